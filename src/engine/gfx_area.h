@@ -1,0 +1,4 @@
+// Engine state of the gfx area: drawing device, batch, matrices and render targets.
+#pragma once
+
+struct GfxArea {};

@@ -1,0 +1,269 @@
+// SDL2 window: creation, styles, cursor, and translation of SDL events into window messages.
+#include "platform/window.h"
+
+#include "platform/key_map.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+
+SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
+
+KeyboardState ReadKeyboardState() {
+    SDL_Keymod mod = SDL_GetModState();
+    KeyboardState keys;
+    keys.shift = (mod & KMOD_SHIFT) != 0;
+    keys.ctrl = (mod & KMOD_CTRL) != 0;
+    keys.alt = (mod & KMOD_ALT) != 0;
+    keys.capsLock = (mod & KMOD_CAPS) != 0;
+    keys.scrollLock = (mod & KMOD_SCROLL) != 0;
+    keys.numLock = (mod & KMOD_NUM) != 0;
+    return keys;
+}
+
+uint32_t FirstCodePoint(const char* utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    if (s[0] < 0x80)
+        return s[0];
+    int extra = s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : 1;
+    uint32_t cp = s[0] & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    return cp;
+}
+
+// The character a key-down produces: the text SDL queued right behind it, else the control
+// characters a keyboard gives for keys that type no text.
+uint32_t CharacterForKeyDown(int vk, const KeyboardState& keys) {
+    SDL_Event text;
+    if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+        return FirstCodePoint(text.text.text);
+    switch (vk) {
+    case 0x08: case 0x09: case 0x0D: case 0x1B:
+        return static_cast<uint32_t>(vk);
+    default:
+        break;
+    }
+    if (keys.ctrl && vk >= 'A' && vk <= 'Z')
+        return static_cast<uint32_t>(vk - 'A' + 1);
+    return 0;
+}
+
+int ButtonFromSdl(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool InitVideo(std::string* error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void GetDesktopSize(int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        *width = mode.w;
+        *height = mode.h;
+    } else {
+        *width = 1024;
+        *height = 768;
+    }
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, const WindowRect& rect, bool fullScreen,
+                                       std::string* error) {
+    if (!InitVideo(error))
+        return nullptr;
+    // The render device draws through an OpenGL 3.3 core context on this window.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), rect.left, rect.top, rect.Width(), rect.Height(), flags);
+    if (!window) {
+        if (error)
+            *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::unique_ptr<Window>(new Window(window));
+}
+
+Window::~Window() { SDL_DestroyWindow(Sdl(window_)); }
+
+void Window::Show() { SDL_ShowWindow(Sdl(window_)); }
+
+void Window::SetTitle(const std::string& titleUtf8) { SDL_SetWindowTitle(Sdl(window_), titleUtf8.c_str()); }
+
+void Window::ApplyStyle(bool fullScreen, const WindowRect& rect) {
+    SDL_Window* window = Sdl(window_);
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowAlwaysOnTop(window, fullScreen ? SDL_TRUE : SDL_FALSE);
+    if (!fullScreen) {
+        SDL_SetWindowSize(window, rect.Width(), rect.Height());
+        SDL_SetWindowPosition(window, rect.left, rect.top);
+    }
+}
+
+void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void Window::TakeFocus() { SDL_RaiseWindow(Sdl(window_)); }
+
+void Window::WarpMouse(int x, int y) { SDL_WarpMouseInWindow(Sdl(window_), x, y); }
+
+void Window::ScreenToClient(int* x, int* y) const {
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+    *x -= wx;
+    *y -= wy;
+}
+
+void Window::GetMousePosition(int* x, int* y) const {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+    *x = gx - wx;
+    *y = gy - wy;
+}
+
+bool Window::IsMouseOver() const { return SDL_GetMouseFocus() == Sdl(window_); }
+
+void Window::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+bool Window::IsKeyDown(int vk) const {
+    if (vk == 1 || vk == 2 || vk == 4) {
+        Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+        Uint32 mask = vk == 1 ? SDL_BUTTON_LMASK : vk == 2 ? SDL_BUTTON_RMASK : SDL_BUTTON_MMASK;
+        return (buttons & mask) != 0;
+    }
+    int scancode = SdlScancodeFromVirtualKey(vk);
+    if (scancode == 0)
+        return false;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return scancode < count && state[scancode] != 0;
+}
+
+int Window::ClientWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Sdl(window_), &w, &h);
+    return w;
+}
+
+int Window::ClientHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Sdl(window_), &w, &h);
+    return h;
+}
+
+bool Window::PollEvent(WindowEvent* out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        WindowEvent ev;
+        ev.keys = ReadKeyboardState();
+        switch (e.type) {
+        case SDL_QUIT:
+            ev.type = WindowEventType::Close;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                ev.type = WindowEventType::Close;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: {
+                Uint32 flags = SDL_GetWindowFlags(Sdl(window_));
+                ev.type = WindowEventType::Activate;
+                ev.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0 || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                ev.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                            (e.window.event == SDL_WINDOWEVENT_RESTORED && (flags & SDL_WINDOW_INPUT_FOCUS));
+                ev.active = ev.active && !ev.minimized;
+                break;
+            }
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ev.type = WindowEventType::Size;
+                ev.width = e.window.data1;
+                ev.height = e.window.data2;
+                break;
+            default:
+                continue;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            ev.vk = VirtualKeyFromSdlKey(e.key.keysym.sym);
+            if (ev.vk == 0)
+                continue;
+            ev.scan = e.key.keysym.scancode;
+            bool down = e.type == SDL_KEYDOWN;
+            // Keys pressed while Alt is held arrive as system keys, as the game's key handling expects.
+            bool system = ev.keys.alt;
+            if (down) {
+                ev.type = system ? WindowEventType::SysKeyDown : WindowEventType::KeyDown;
+                ev.repeat = e.key.repeat != 0;
+                ev.chr = CharacterForKeyDown(ev.vk, ev.keys);
+                keyChars_[ev.vk & 0xFF] = ev.chr;
+            } else {
+                ev.type = system ? WindowEventType::SysKeyUp : WindowEventType::KeyUp;
+                ev.chr = keyChars_[ev.vk & 0xFF];
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // Text that no key-down took (an input method's composed text) carries no key of its own.
+            continue;
+        case SDL_MOUSEMOTION:
+            ev.type = WindowEventType::MouseMove;
+            ev.x = e.motion.x;
+            ev.y = e.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            ev.button = ButtonFromSdl(e.button.button);
+            if (ev.button == 0)
+                continue;
+            if (e.type == SDL_MOUSEBUTTONUP)
+                ev.type = WindowEventType::ButtonUp;
+            else
+                ev.type = e.button.clicks == 2 ? WindowEventType::DoubleClick : WindowEventType::ButtonDown;
+            ev.x = e.button.x;
+            ev.y = e.button.y;
+            break;
+        case SDL_MOUSEWHEEL: {
+            ev.type = WindowEventType::Wheel;
+            ev.wheelDelta = e.wheel.y * 120;
+            SDL_GetGlobalMouseState(&ev.x, &ev.y);
+            break;
+        }
+        default:
+            continue;
+        }
+        *out = ev;
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+// One top-level window over SDL2 with an OpenGL-capable surface, and its message source.
+#pragma once
+
+#include "platform/window_event.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+// Starts SDL's video (and events) once per process; false with a reason when there is no video driver.
+bool InitVideo(std::string* error);
+// Size of the desktop in pixels (1024 x 768 when the driver cannot tell).
+void GetDesktopSize(int* width, int* height);
+
+class Window {
+public:
+    // Creates a hidden window with a client area of rect's size; null with a reason on failure.
+    static std::unique_ptr<Window> Create(const std::string& titleUtf8, const WindowRect& rect, bool fullScreen,
+                                          std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void Show();
+    void SetTitle(const std::string& titleUtf8);
+    // Puts the window into full-screen or windowed mode with the given rectangle (client area).
+    void ApplyStyle(bool fullScreen, const WindowRect& rect);
+    void SetCursorVisible(bool visible);
+    void TakeFocus();
+    // Moves the system cursor to a position in window pixels.
+    void WarpMouse(int x, int y);
+    // Converts a desktop position to window pixels.
+    void ScreenToClient(int* x, int* y) const;
+    // Cursor position in window pixels.
+    void GetMousePosition(int* x, int* y) const;
+    // Whether the cursor lies over this window's client area.
+    bool IsMouseOver() const;
+    void CaptureMouse(bool capture);
+    // Whether the key with this virtual-key number is down now.
+    bool IsKeyDown(int vk) const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Takes one message; false when none is waiting.
+    bool PollEvent(WindowEvent* event);
+
+    // The SDL window, for the render device only.
+    void* NativeHandle() const { return window_; }
+
+private:
+    explicit Window(void* window) : window_(window) {}
+    void* window_;
+    // The character each key produced when it went down, repeated on its key-up.
+    uint32_t keyChars_[256] = {};
+};
+
+} // namespace platform
