@@ -1,0 +1,319 @@
+// Tokenizer of resource scripts: keywords, numbers, words and quoted strings, with error lines.
+#include "engine/qel_script_parser.h"
+
+#include "engine/qel_impl.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Keyword {
+    const char* text;
+    int kind;
+};
+
+// Compared in this order; the first keyword the text starts with wins.
+const Keyword kKeywords[] = {
+    {"=", TTEQUALS},
+    {":", TTSEPARATOR},
+    {",", TTCOMMA},
+    {"{", TTOPENBLOCK},
+    {"}", TTCLOSEBLOCK},
+    {"true", TTBOOL},
+    {"false", TTBOOL},
+    {"Include", TTRES_INCLUDE},
+    {"Resource", TTRES_RESOURCE},
+    {"Texture", TTRES_TEXTURE},
+    {"Sound", TTRES_SOUND},
+    {"Music", TTRES_MUSIC},
+    {"Stream", TTRES_STREAM},
+    {"Target", TTRES_TARGET},
+    {"Sprite", TTRES_SPRITE},
+    {"Animation", TTRES_ANIMATION},
+    {"Font", TTRES_FONT},
+    {"Particle", TTRES_PARTICLE},
+    {"Distortion", TTRES_DISTORT},
+    {"StringTable", TTRES_STRTABLE},
+    {"filename", TTPAR_FILENAME},
+    {"resgroup", TTPAR_RESGROUP},
+    {"mipmap", TTPAR_MIPMAP},
+    {"amplify", TTPAR_AMPLIFY},
+    {"size", TTPAR_SIZE},
+    {"zbuffer", TTPAR_ZBUFFER},
+    {"texture", TTPAR_TEXTURE},
+    {"rect", TTPAR_RECT},
+    {"hotspot", TTPAR_HOTSPOT},
+    {"blendmode", TTPAR_BLENDMODE},
+    {"color", TTPAR_COLOR},
+    {"zorder", TTPAR_ZORDER},
+    {"flip", TTPAR_FLIP},
+    {"scale", TTPAR_SCALE},
+    {"proportion", TTPAR_PROPORTION},
+    {"rotation", TTPAR_ROTATION},
+    {"frames", TTPAR_FRAMES},
+    {"fps", TTPAR_FPS},
+    {"mode", TTPAR_MODE},
+    {"tracking", TTPAR_TRACKING},
+    {"spacing", TTPAR_SPACING},
+    {"sprite", TTPAR_SPRITE},
+    {"mesh", TTPAR_MESH},
+    {"min_limit", TTPAR_MINLIMIT},
+    {"max_limit", TTPAR_MAXLIMIT},
+    {"COLORMUL", TTCON_COLORMUL},
+    {"COLORADD", TTCON_COLORADD},
+    {"ALPHABLEND", TTCON_ALPHABLND},
+    {"ALPHAADD", TTCON_ALPHAADD},
+    {"ZWRITE", TTCON_ZWRITE},
+    {"NOZWRITE", TTCON_NOZWRITE},
+    {"FORWARD", TTCON_FORWARD},
+    {"REVERSE", TTCON_REVERSE},
+    {"PINGPONG", TTCON_PINGPONG},
+    {"NOPINGPONG", TTCON_NOPINGPONG},
+    {"LOOP", TTCON_LOOP},
+    {"NOLOOP", TTCON_NOLOOP},
+    {"CIRCLE", TTCON_CIRCLE},
+    {"RECT", TTCON_RECT},
+    {"ALPHA", TTCON_ALPHA},
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool EndsWord(char c) {
+    return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ':' || c == '=' ||
+           c == '{' || c == '}';
+}
+
+// Length of the leading decimal number in s: sign, digits, fraction and (with real) an exponent.
+size_t DecimalPrefix(const char* s, bool real) {
+    size_t i = 0;
+    if (s[i] == '+' || s[i] == '-')
+        ++i;
+    size_t digits = 0;
+    while (IsDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (!real)
+        return digits ? i : 0;
+    if (s[i] == '.') {
+        ++i;
+        while (IsDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (s[i] == 'e' || s[i] == 'E') {
+        size_t j = i + 1;
+        if (s[j] == '+' || s[j] == '-')
+            ++j;
+        if (IsDigit(s[j])) {
+            while (IsDigit(s[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+qelScriptParser::qelScriptParser(const char* name, const char* script)
+    : position(script ? script : ""), scriptName(name ? name : ""), tokenStart(position),
+      qel(static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION))) {}
+
+qelScriptParser::~qelScriptParser() {
+    if (qel)
+        qel->Release();
+}
+
+int qelScriptParser::GetToken() {
+    for (;;) {
+        while (*position == ' ' || *position == '\t' || *position == '\r' || *position == '\n') {
+            if (*position == '\n')
+                ++line;
+            ++position;
+        }
+        if (*position != ';')
+            break;
+        while (*position && *position != '\r' && *position != '\n')
+            ++position;
+    }
+
+    tokenStart = position;
+    text.clear();
+
+    if (!*position) {
+        kind = TTEND;
+        return kind;
+    }
+
+    if (IsDigit(*position) || *position == '.' || *position == '-') {
+        kind = TTNUMBER;
+        while (IsDigit(*position) || *position == '.' || *position == '-')
+            text += *position++;
+        if (IsHexLetter(*position)) {
+            kind = TTSTRING;
+            while (IsHexLetter(*position))
+                text += *position++;
+        }
+        return kind;
+    }
+
+    if (*position == '"') {
+        kind = TTSTRING;
+        ++position;
+        while (*position && *position != '"' && *position != '\r' && *position != '\n')
+            text += *position++;
+        if (*position)
+            ++position;
+        return kind;
+    }
+
+    for (const Keyword& k : kKeywords) {
+        size_t len = std::strlen(k.text);
+        if (std::strncmp(position, k.text, len) == 0) {
+            kind = k.kind;
+            text = k.text;
+            position += len;
+            return kind;
+        }
+    }
+
+    kind = TTSTRING;
+    while (!EndsWord(*position))
+        text += *position++;
+    return kind;
+}
+
+// Returns to where the current token started (for a quoted string that includes its quotes).
+void qelScriptParser::PutBack() { position = tokenStart; }
+
+int qelScriptParser::TokenAsInt() const {
+    size_t len = DecimalPrefix(text.c_str(), false);
+    if (!len)
+        return 0;
+    errno = 0;
+    long value = std::strtol(std::string(text, 0, len).c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int>(value);
+}
+
+float qelScriptParser::TokenAsFloat() const {
+    size_t len = DecimalPrefix(text.c_str(), true);
+    if (!len)
+        return 0.0f;
+    return std::strtof(std::string(text, 0, len).c_str(), nullptr);
+}
+
+bool qelScriptParser::TokenAsBool() const { return !text.empty() && (text[0] == 't' || text[0] == 'T'); }
+
+uint32_t qelScriptParser::TokenAsHex() const {
+    uint32_t value = 0;
+    for (char ch : text) {
+        int d = static_cast<unsigned char>(ch);
+        if (d >= 'a')
+            d -= 39;
+        if (d >= 'A')
+            d -= 7;
+        d -= '0';
+        if (d > 15)
+            d = 15;
+        // A digit below '0' is negative and, as a signed byte, sets every higher bit.
+        value = (value << 4) | static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(d)));
+    }
+    return value;
+}
+
+void qelScriptParser::PostError(const char* message, const char* tail) {
+    if (!qel)
+        return;
+    qel->System_WriteLog("%s, line %d: %s'%s'%s", scriptName, line, message, text.empty() ? "<EOF>" : text.c_str(),
+                         tail);
+}
+
+bool ScriptSkipToParam(qelScriptParser* sp, bool ignore) {
+    if (ignore)
+        sp->PutBack();
+    bool pending = ignore;
+    for (;;) {
+        int kind = sp->GetToken();
+        if (kind == TTCLOSEBLOCK) {
+            if (ignore)
+                sp->PutBack();
+            return ignore;
+        }
+        if (kind == TTEND || kind == TTRES_INCLUDE || IsBlockType(kind)) {
+            sp->PutBack();
+            if (ignore)
+                return true;
+            sp->PostError("'}' missed, ", " encountered.");
+            return false;
+        }
+        if (pending) {
+            pending = false;
+            sp->PostError("Unsupported resource parameter ", ".");
+            do {
+                kind = sp->GetToken();
+            } while (!IsParamKeyword(kind) && kind != TTRES_INCLUDE && !IsBlockType(kind) && kind != TTCLOSEBLOCK &&
+                     kind != TTEND);
+            sp->PutBack();
+            continue;
+        }
+        if (ignore)
+            sp->PutBack();
+        return true;
+    }
+}
+
+namespace {
+
+// Reads "= V, V, ..." applying each value keyword through apply; false from apply reports the value.
+template <typename Apply> void ReadValueList(qelScriptParser* sp, Apply apply) {
+    for (;;) {
+        int kind = sp->GetToken();
+        if (kind != TTEQUALS && kind != TTCOMMA) {
+            sp->PutBack();
+            return;
+        }
+        sp->GetToken();
+        if (!apply(sp->GetTokenType()))
+            sp->PostError("Unsupported value ", ".");
+    }
+}
+
+} // namespace
+
+void ScriptReadBlendMode(qelScriptParser* sp, int* blend) {
+    ReadValueList(sp, [blend](int kind) {
+        switch (kind) {
+        case TTCON_COLORMUL: *blend &= ~1; return true;
+        case TTCON_COLORADD: *blend |= 1; return true;
+        case TTCON_ALPHABLND: *blend |= 2; return true;
+        case TTCON_ALPHAADD: *blend &= ~2; return true;
+        case TTCON_ZWRITE: *blend |= 4; return true;
+        case TTCON_NOZWRITE: *blend &= ~4; return true;
+        default: return false;
+        }
+    });
+}
+
+void ScriptReadAnimMode(qelScriptParser* sp, int* mode) {
+    ReadValueList(sp, [mode](int kind) {
+        switch (kind) {
+        case TTCON_FORWARD: *mode &= ~1; return true;
+        case TTCON_REVERSE: *mode |= 1; return true;
+        case TTCON_PINGPONG: *mode |= 2; return true;
+        case TTCON_NOPINGPONG: *mode &= ~2; return true;
+        case TTCON_LOOP: *mode |= 4; return true;
+        case TTCON_NOLOOP: *mode &= ~4; return true;
+        default: return false;
+        }
+    });
+}
