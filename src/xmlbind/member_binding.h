@@ -1,0 +1,230 @@
+// Record bindings: one holder per bound member, each reading and writing one child element in member
+// order, and the value policies through which holders reach the members.
+#pragma once
+
+#include "xmlbind/binding.h"
+#include "xmlbind/primitive_binding.h"
+#include "xmlbind/value_text.h"
+
+#include <tinyxml.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class T> class MemberTiXmlBinding;
+
+template <class M> struct IsXmlVector : std::false_type {};
+template <class X, class A> struct IsXmlVector<std::vector<X, A>> : std::true_type {};
+
+// Equality of two bound values as the writer sees it: numbers by value (so a negative zero equals zero
+// and a NaN equals nothing), texts by content, vectors by length and items, records by their bound
+// members.
+template <class M> bool XmlValuesEqual(const M& a, const M& b) {
+    if constexpr (std::is_arithmetic_v<M> || std::is_same_v<M, std::string>) {
+        return a == b;
+    } else if constexpr (IsXmlVector<M>::value) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!XmlValuesEqual(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    } else {
+        return static_cast<const MemberTiXmlBinding<M>*>(BindingOf<M>())->MembersEqual(a, b);
+    }
+}
+
+// True when value equals the default state of its type, which an optional member does not write.
+template <class M> bool XmlIsDefaultValue(const M& value) {
+    if constexpr (std::is_arithmetic_v<M>) {
+        return value == M{};
+    } else if constexpr (std::is_same_v<M, std::string> || IsXmlVector<M>::value) {
+        return value.empty();
+    } else {
+        static const M defaultValue{};
+        return XmlValuesEqual(value, defaultValue);
+    }
+}
+
+// One bound member of a record of type T.
+template <class T> class IMemberHolder {
+public:
+    virtual ~IMemberHolder() = default;
+    // Tag 0 is the member's element name; tags 1 and 2 are carried along unread.
+    virtual const char* Tag(int index) const { return tags.tag[index]; }
+    // Reads the member from child; true when child was the member's element and its content was read.
+    // A name mismatch resets an optional member; a failed nested read leaves the member as it was.
+    virtual bool ReadMember(const TiXmlElement& child, T& record) = 0;
+    // Sets the member to the default state of its type.
+    virtual void ResetMember(T& record) = 0;
+    // Appends the member's element to parent; an optional member in its default state writes nothing.
+    virtual bool WriteMember(TiXmlElement& parent, const T& record) = 0;
+    // True for a holder that reads the record's own element instead of a child element.
+    virtual bool UsesParentElement() const = 0;
+    // Whether the member is equal in both records (used to find records in their default state).
+    virtual bool MemberEquals(const T& a, const T& b) const = 0;
+
+    bool IsOptional() const { return (flags & 1u) != 0; }
+
+    // Bit 0: the member may be missing.
+    uint32_t flags = 0;
+    TBindingTags tags;
+    // The tags handed to the member's binding, refreshed before every nested read or write.
+    TBindingTags nestedTags;
+};
+
+// How a holder reaches its member inside a record.
+template <class T, class M> class IMemberValuePolicy {
+public:
+    virtual ~IMemberValuePolicy() = default;
+    virtual const M& GetValue(const T& record) const = 0;
+    virtual void SetValue(T& record, const M& value) const = 0;
+};
+
+// Reaches the member through a pointer to a data member.
+template <class T, class M> class MemberPtrHolder final : public IMemberValuePolicy<T, M> {
+public:
+    explicit MemberPtrHolder(M T::*member) : member_(member) {}
+    const M& GetValue(const T& record) const override { return record.*member_; }
+    void SetValue(T& record, const M& value) const override { record.*member_ = value; }
+    // Replaces the member as a whole with a freshly read value without copying it again.
+    void MoveValue(T& record, M&& value) const { record.*member_ = std::move(value); }
+
+private:
+    M T::*member_;
+};
+
+// The holder of a member of type M stored in one child element, read and written by BindingOf<M>.
+template <class T, class M> class FromXmlChildElement final : public IMemberHolder<T> {
+public:
+    explicit FromXmlChildElement(M T::*member) : policy_(member) {}
+
+    bool ReadMember(const TiXmlElement& child, T& record) override {
+        if (!XmlNamesEqual(child.Value(), this->tags.tag[0])) {
+            if (this->IsOptional()) {
+                ResetMember(record);
+            }
+            return false;
+        }
+        M value{};
+        this->nestedTags = this->tags;
+        if (!BindingOf<M>()->ReadElement(child, value, this->nestedTags)) {
+            return false;
+        }
+        policy_.MoveValue(record, std::move(value));
+        return true;
+    }
+
+    void ResetMember(T& record) override { policy_.MoveValue(record, M{}); }
+
+    bool WriteMember(TiXmlElement& parent, const T& record) override {
+        const M& value = policy_.GetValue(record);
+        if (this->IsOptional() && XmlIsDefaultValue(value)) {
+            return true;
+        }
+        auto element = std::make_unique<TiXmlElement>(this->tags.tag[0]);
+        this->nestedTags = this->tags;
+        if (!BindingOf<M>()->WriteElement(*element, value, this->nestedTags)) {
+            return false;
+        }
+        parent.LinkEndChild(element.release());
+        return true;
+    }
+
+    bool UsesParentElement() const override { return false; }
+
+    bool MemberEquals(const T& a, const T& b) const override {
+        return XmlValuesEqual(policy_.GetValue(a), policy_.GetValue(b));
+    }
+
+    const IMemberValuePolicy<T, M>& ValuePolicy() const { return policy_; }
+
+private:
+    MemberPtrHolder<T, M> policy_;
+};
+
+// A new holder for member, with empty tags; usable once MemberTiXmlBinding::AddMember has taken it.
+template <class T, class M> FromXmlChildElement<T, M>* NewMemberHolder(M T::*member) {
+    return new FromXmlChildElement<T, M>(member);
+}
+
+// The binding of a record: its members are the record element's child elements, in list order.
+template <class T> class MemberTiXmlBinding final : public TiXmlBinding<T> {
+public:
+    // Takes the holder over, clears its flags, sets its tags and appends it; returns it so that the
+    // caller can mark it optional.
+    IMemberHolder<T>* AddMember(TBindingTags memberTags, IMemberHolder<T>* holder) {
+        holder->flags = 0;
+        holder->tags = memberTags;
+        members_.emplace_back(holder);
+        return holder;
+    }
+
+    bool IsEmpty() const { return members_.empty(); }
+    std::size_t MemberCount() const { return members_.size(); }
+    const IMemberHolder<T>& Member(std::size_t index) const { return *members_[index]; }
+
+    // Members are matched by position: each holder sees only the current child element.
+    bool ReadElement(const TiXmlElement& element, T& out, const TBindingTags&) const override {
+        const TiXmlElement* child = element.FirstChildElement();
+        for (const auto& holder : members_) {
+            if (holder->UsesParentElement()) {
+                holder->ReadMember(element, out);
+                continue;
+            }
+            if (child == nullptr) {
+                if (holder->IsOptional()) {
+                    continue;
+                }
+                return false;
+            }
+            if (holder->ReadMember(*child, out)) {
+                child = child->NextSiblingElement();
+            } else if (!holder->IsOptional()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool WriteElement(TiXmlElement& target, const T& value, const TBindingTags&) const override {
+        for (const auto& holder : members_) {
+            holder->WriteMember(target, value);
+        }
+        return true;
+    }
+
+    bool MembersEqual(const T& a, const T& b) const {
+        for (const auto& holder : members_) {
+            if (!holder->MemberEquals(a, b)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<IMemberHolder<T>>> members_;
+};
+
+// Declaration helpers: append a member that must be present, or one that may be missing.
+template <class T, class M, class C>
+IMemberHolder<T>* BindRequired(MemberTiXmlBinding<T>& binding, const char* element, M C::*member) {
+    return binding.AddMember(TBindingTags{{element, nullptr, nullptr}},
+                             NewMemberHolder<T, M>(static_cast<M T::*>(member)));
+}
+
+template <class T, class M, class C>
+IMemberHolder<T>* BindOptional(MemberTiXmlBinding<T>& binding, const char* element, M C::*member) {
+    IMemberHolder<T>* holder = BindRequired(binding, element, member);
+    holder->flags |= 1u;
+    return holder;
+}

@@ -1,0 +1,193 @@
+// Parsing and formatting of primitive element texts with the classic stream conventions, without the
+// cost of a stream per value.
+#include "xmlbind/value_text.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads an optional sign and decimal digits after leading white space. False when no digit starts the
+// number; the magnitude saturates above 2^32 so that any out-of-range value stays out of range.
+bool ScanInteger(const char* text, bool* negative, uint64_t* magnitude) {
+    const char* p = text;
+    while (IsBlank(*p)) {
+        ++p;
+    }
+    *negative = false;
+    if (*p == '+' || *p == '-') {
+        *negative = *p == '-';
+        ++p;
+    }
+    if (!IsDigit(*p)) {
+        return false;
+    }
+    uint64_t value = 0;
+    const uint64_t limit = uint64_t{1} << 33;
+    for (; IsDigit(*p); ++p) {
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value > limit) {
+            value = limit;
+        }
+    }
+    *magnitude = value;
+    return true;
+}
+
+} // namespace
+
+template <> void ParseValue<int>(const char* text, int* out) {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (text == nullptr || !ScanInteger(text, &negative, &magnitude)) {
+        return;
+    }
+    if (negative) {
+        if (magnitude <= uint64_t{2147483648}) {
+            *out = static_cast<int>(-static_cast<int64_t>(magnitude));
+        }
+    } else if (magnitude <= uint64_t{2147483647}) {
+        *out = static_cast<int>(magnitude);
+    }
+}
+
+template <> void ParseValue<unsigned int>(const char* text, unsigned int* out) {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (text == nullptr || !ScanInteger(text, &negative, &magnitude) || magnitude > uint64_t{4294967295}) {
+        return;
+    }
+    // A minus sign wraps around as unsigned arithmetic does: "-1" is the largest value.
+    unsigned int value = static_cast<unsigned int>(magnitude);
+    *out = negative ? 0u - value : value;
+}
+
+template <> void ParseValue<bool>(const char* text, bool* out) {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (text == nullptr || !ScanInteger(text, &negative, &magnitude)) {
+        return;
+    }
+    if (magnitude == 0) {
+        *out = false;
+    } else if (magnitude == 1 && !negative) {
+        *out = true;
+    }
+}
+
+template <> void ParseValue<float>(const char* text, float* out) {
+    if (text == nullptr) {
+        return;
+    }
+    const char* p = text;
+    while (IsBlank(*p)) {
+        ++p;
+    }
+    // from_chars takes no leading plus sign, and the stream form takes no hexadecimal or named values,
+    // so the number is delimited here and only its own characters are converted.
+    const char* start = p;
+    if (*p == '+') {
+        start = ++p;
+    } else if (*p == '-') {
+        ++p;
+    }
+    int digits = 0;
+    for (; IsDigit(*p); ++p) {
+        ++digits;
+    }
+    if (*p == '.') {
+        ++p;
+        for (; IsDigit(*p); ++p) {
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return;
+    }
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-') {
+            ++q;
+        }
+        if (IsDigit(*q)) {
+            while (IsDigit(*q)) {
+                ++q;
+            }
+            p = q;
+        }
+    }
+    float value = 0.0f;
+    auto result = std::from_chars(start, p, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == p) {
+        *out = value;
+    }
+}
+
+template <> void ParseValue<std::string>(const char* text, std::string* out) {
+    if (text != nullptr) {
+        out->assign(text);
+    }
+}
+
+template <> const char* FormatValue<int>(const int& value) {
+    static std::string result;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d", value);
+    result.assign(buffer);
+    return result.c_str();
+}
+
+template <> const char* FormatValue<unsigned int>(const unsigned int& value) {
+    static std::string result;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%u", value);
+    result.assign(buffer);
+    return result.c_str();
+}
+
+template <> const char* FormatValue<float>(const float& value) {
+    static std::string result;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    result.assign(buffer);
+    return result.c_str();
+}
+
+template <> const char* FormatValue<bool>(const bool& value) {
+    static std::string result;
+    result.assign(value ? "1" : "0");
+    return result.c_str();
+}
+
+template <> const char* FormatValue<std::string>(const std::string& value) {
+    static std::string result;
+    result.assign(value);
+    return result.c_str();
+}
+
+bool XmlNamesEqual(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char ca = *a;
+        char cb = *b;
+        if (ca >= 'A' && ca <= 'Z') {
+            ca = static_cast<char>(ca - 'A' + 'a');
+        }
+        if (cb >= 'A' && cb <= 'Z') {
+            cb = static_cast<char>(cb - 'A' + 'a');
+        }
+        if (ca != cb) {
+            return false;
+        }
+        if (ca == '\0') {
+            return true;
+        }
+    }
+}
