@@ -1,0 +1,165 @@
+// CLocalization: localised texts keyed by the CRC-32 of their token.
+#include "app/localization.h"
+
+#include "app/plugin_modules.h"
+
+#include <tinyxml.h>
+
+#include <string_view>
+#include <utility>
+
+CLocalization g_Localization;
+
+namespace {
+
+// UTF-8 to wide text; bytes that do not form a valid sequence become U+FFFD.
+std::wstring WidenUtf8(std::string_view text) {
+    std::wstring result;
+    result.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        uint32_t code = 0;
+        uint32_t minimum = 0;
+        if (lead < 0x80) {
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1F;
+            minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0F;
+            minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07;
+            minimum = 0x10000;
+        } else {
+            result.push_back(L'\xFFFD');
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool valid = true;
+        for (int k = 0; k < extra; ++k, ++j) {
+            if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
+        }
+        if (!valid) {
+            result.push_back(L'\xFFFD');
+            ++i;
+            continue;
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            result.push_back(L'\xFFFD');
+            i = j;
+            continue;
+        }
+        result.push_back(static_cast<wchar_t>(code));
+        i = j;
+    }
+    return result;
+}
+
+// The text of an element whose first child is a text node, else null.
+const char* TextContent(const TiXmlElement* element) {
+    return element != nullptr ? element->GetText() : nullptr;
+}
+
+} // namespace
+
+CLocalization::CLocalization() {
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        crcTable_[n] = c;
+    }
+}
+
+uint32_t CLocalization::HashKey(const char* key) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key); *p != 0; ++p) {
+        crc = crcTable_[(crc ^ *p) & 0xFFu] ^ (crc >> 8);
+    }
+    lastHash_ = crc ^ 0xFFFFFFFFu;
+    return lastHash_;
+}
+
+void CLocalization::Store(const char* key, std::wstring text) {
+    std::vector<Entry>& slot = texts_[HashKey(key)];
+    for (Entry& entry : slot) {
+        if (entry.key == key) {
+            entry.text = std::move(text);
+            return;
+        }
+    }
+    slot.push_back(Entry{key, std::move(text)});
+}
+
+void CLocalization::Load(const char* path) {
+    texts_.clear();
+    if (path == nullptr) {
+        return;
+    }
+    uint32_t size = 0;
+    void* buffer = VfsReadFile(path, &size);
+    if (buffer == nullptr) {
+        return;
+    }
+    std::string text(static_cast<const char*>(buffer), size);
+    VfsFreeFile(buffer);
+    LoadFromText(text.c_str(), text.size());
+}
+
+void CLocalization::LoadFromText(const char* text, std::size_t length) {
+    texts_.clear();
+    if (text == nullptr) {
+        return;
+    }
+    TiXmlDocument document;
+    std::string copy(text, length);
+    document.Parse(copy.c_str());
+    const TiXmlElement* root = document.FirstChildElement("Localization");
+    if (root == nullptr) {
+        return;
+    }
+    for (const TiXmlElement* element = root->FirstChildElement("Element"); element != nullptr;
+         element = element->NextSiblingElement("Element")) {
+        const char* token = TextContent(element->FirstChildElement("Token"));
+        const char* value = TextContent(element->FirstChildElement("Text"));
+        if (token == nullptr || value == nullptr || *token == '\0' || *value == '\0') {
+            continue;
+        }
+        Store(token, WidenUtf8(value));
+    }
+}
+
+std::wstring CLocalization::GetText(const char* key) {
+    if (key == nullptr) {
+        return std::wstring();
+    }
+    auto found = texts_.find(HashKey(key));
+    if (found != texts_.end()) {
+        for (const Entry& entry : found->second) {
+            if (entry.key == key) {
+                return entry.text;
+            }
+        }
+    }
+    return WidenUtf8(key);
+}
+
+std::size_t CLocalization::Size() const {
+    std::size_t count = 0;
+    for (const auto& slot : texts_) {
+        count += slot.second.size();
+    }
+    return count;
+}
