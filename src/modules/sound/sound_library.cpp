@@ -1,0 +1,721 @@
+// The sound library's exported functions: device, samples, streams, music and channels, all under one lock.
+#include "modules/sound/sound_library.h"
+
+#include "modules/sound/mixer.h"
+#include "modules/sound/sources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#define QS_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace qelsound {
+namespace {
+
+constexpr uint32_t kKindSample = 0x10000000;
+constexpr uint32_t kKindSampleChannel = 0x20000000;
+constexpr uint32_t kKindStream = 0x30000000;
+constexpr uint32_t kKindMusic = 0x40000000;
+constexpr uint32_t kKindMask = 0xF0000000;
+constexpr uint32_t kError32 = 0xFFFFFFFF;
+constexpr uint64_t kError64 = ~0ull;
+
+struct Sample {
+    std::shared_ptr<SampleData> data;
+    uint32_t max = 1;
+    uint32_t flags = 0;
+    std::vector<uint32_t> slots; // channel handle playing in each slot (0 = none)
+};
+
+struct Library {
+    std::mutex lock;
+    bool initialized = false;
+    int device = 0;
+    SDL_AudioDeviceID sdlDevice = 0;
+    std::string description;
+    Mixer mixer;
+    std::map<uint32_t, std::unique_ptr<Sample>> samples;
+    std::map<uint32_t, std::unique_ptr<Channel>> channels;
+    uint32_t nextId = 1;
+    uint64_t playSerial = 0;
+
+    uint32_t NewHandle(uint32_t kind) {
+        uint32_t id = nextId;
+        nextId = nextId >= 0x0FFFFFFF ? 1 : nextId + 1;
+        return kind | id;
+    }
+    Channel* FindChannel(uint32_t handle) {
+        auto it = channels.find(handle);
+        return it == channels.end() ? nullptr : it->second.get();
+    }
+    Sample* FindSample(uint32_t handle) {
+        auto it = samples.find(handle);
+        return it == samples.end() ? nullptr : it->second.get();
+    }
+    void Reset() {
+        channels.clear();
+        samples.clear();
+        initialized = false;
+        device = 0;
+        mixer = Mixer();
+    }
+};
+
+Library& Lib() {
+    static Library library;
+    return library;
+}
+
+// A sample made by BASS_SampleCreate, waiting for BASS_SampleCreateDone on the same thread.
+struct PendingSample {
+    std::shared_ptr<SampleData> data;
+    uint32_t max = 1;
+    uint32_t flags = 0;
+};
+// Kept by thread id rather than in a thread_local, so the library can be unloaded cleanly.
+std::map<SDL_threadID, PendingSample>& Pending() {
+    static std::map<SDL_threadID, PendingSample> pending;
+    return pending;
+}
+
+void AudioCallback(void*, Uint8* stream, int len) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.mixer.Render(lib.channels, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
+}
+
+uint32_t AddSample(Library& lib, std::shared_ptr<SampleData> data, uint32_t max, uint32_t flags) {
+    auto sample = std::make_unique<Sample>();
+    sample->data = std::move(data);
+    sample->max = std::clamp<uint32_t>(max, 1, 65535);
+    sample->flags = flags & (QS_SAMPLE_LOOP | QS_SAMPLE_OVER_VOL);
+    if (sample->data->eightBit)
+        sample->flags |= QS_SAMPLE_8BITS;
+    sample->slots.assign(sample->max, 0);
+    uint32_t handle = lib.NewHandle(kKindSample);
+    lib.samples[handle] = std::move(sample);
+    return handle;
+}
+
+// Picks the slot of a new playback: a free one, else (unless only a new one is wanted) the quietest
+// playback when the sample asks for that, else the one that has played longest.
+int PickSlot(Library& lib, Sample& sample, bool onlyNew) {
+    for (size_t i = 0; i < sample.slots.size(); ++i) {
+        Channel* c = lib.FindChannel(sample.slots[i]);
+        if (!c || c->state == ChannelState::Stopped)
+            return static_cast<int>(i);
+    }
+    if (onlyNew)
+        return -1;
+    int best = 0;
+    for (size_t i = 1; i < sample.slots.size(); ++i) {
+        Channel* a = lib.FindChannel(sample.slots[i]);
+        Channel* b = lib.FindChannel(sample.slots[static_cast<size_t>(best)]);
+        bool better =
+            (sample.flags & QS_SAMPLE_OVER_VOL)
+                ? a->volume < b->volume || (a->volume == b->volume && a->startSerial < b->startSerial)
+                : a->startSerial < b->startSerial;
+        if (better)
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+uint32_t ClassFlags(const Channel& c) {
+    return c.flags;
+}
+
+} // namespace
+} // namespace qelsound
+
+using namespace qelsound;
+
+QS_EXPORT uint32_t BASS_GetVersion() {
+    return QS_VERSION;
+}
+
+QS_EXPORT const char* BASS_GetDeviceDescription(uint32_t device) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (device == 0)
+        return "No sound";
+    if (device != 1)
+        return nullptr;
+    const char* driver = SDL_WasInit(SDL_INIT_AUDIO) ? SDL_GetCurrentAudioDriver() : nullptr;
+    lib.description = driver ? std::string("Default output (") + driver + ")" : "Default output";
+    return lib.description.c_str();
+}
+
+QS_EXPORT int BASS_Init(int device, uint32_t freq, uint32_t, void*, const void*) {
+    Library& lib = Lib();
+    uint32_t rate = std::clamp<uint32_t>(freq, 8000, 192000);
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (lib.initialized)
+            return 0;
+        if (device == 0) {
+            lib.Reset();
+            lib.initialized = true;
+            lib.mixer.rate = rate;
+            return 1;
+        }
+        if (device != -1 && device != 1)
+            return 0;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(rate);
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    SDL_AudioSpec have{};
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        lib.Reset();
+        lib.mixer.rate = rate;
+        lib.initialized = true;
+        lib.device = 1;
+    }
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        {
+            std::lock_guard<std::mutex> guard(lib.lock);
+            lib.Reset();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        lib.sdlDevice = id;
+    }
+    // SDL calls are made without holding the lock: the audio thread takes it inside the callback.
+    SDL_PauseAudioDevice(id, 0);
+    return 1;
+}
+
+QS_EXPORT int BASS_Free() {
+    Library& lib = Lib();
+    SDL_AudioDeviceID id = 0;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (!lib.initialized)
+            return 0;
+        id = lib.sdlDevice;
+        lib.sdlDevice = 0;
+    }
+    if (id != 0) {
+        SDL_CloseAudioDevice(id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.Reset();
+    Pending().clear();
+    return 1;
+}
+
+QS_EXPORT int BASS_Start() {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return 0;
+    lib.mixer.paused = false;
+    return 1;
+}
+
+QS_EXPORT int BASS_Pause() {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return 0;
+    lib.mixer.paused = true;
+    return 1;
+}
+
+QS_EXPORT int BASS_Stop() {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return 0;
+    for (auto& [handle, channel] : lib.channels) {
+        if (!channel->Decoding())
+            channel->state = ChannelState::Stopped;
+    }
+    lib.mixer.paused = true;
+    return 1;
+}
+
+QS_EXPORT int BASS_SetConfig(uint32_t option, uint32_t value) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    value = std::min<uint32_t>(value, 100);
+    switch (option) {
+    case QS_CONFIG_GVOL_SAMPLE:
+        lib.mixer.volumeSample = value;
+        return 1;
+    case QS_CONFIG_GVOL_STREAM:
+        lib.mixer.volumeStream = value;
+        return 1;
+    case QS_CONFIG_GVOL_MUSIC:
+        lib.mixer.volumeMusic = value;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+QS_EXPORT uint32_t BASS_SampleLoad(int mem, const void* file, uint64_t offset, uint32_t length, uint32_t max,
+                                   uint32_t flags) {
+    // Everything arrives from memory; names are not opened.
+    if (!mem || !file || length == 0 || max == 0)
+        return 0;
+    std::shared_ptr<SampleData> data = DecodeSoundFile(static_cast<const uint8_t*>(file) + offset, length);
+    if (!data)
+        return 0;
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return 0;
+    return AddSample(lib, std::move(data), max, flags);
+}
+
+QS_EXPORT void* BASS_SampleCreate(uint32_t length, uint32_t freq, uint32_t chans, uint32_t max,
+                                  uint32_t flags) {
+    if (length == 0 || freq == 0 || chans < 1 || chans > 2 || max == 0)
+        return nullptr;
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return nullptr;
+    PendingSample pending;
+    pending.data = std::make_shared<SampleData>();
+    pending.data->freq = freq;
+    pending.data->chans = chans;
+    pending.data->eightBit = (flags & QS_SAMPLE_8BITS) != 0;
+    try {
+        pending.data->bytes.assign(length, pending.data->eightBit ? 128 : 0);
+    } catch (...) {
+        return nullptr;
+    }
+    pending.max = max;
+    pending.flags = flags;
+    void* buffer = pending.data->bytes.data();
+    Pending()[SDL_ThreadID()] = std::move(pending);
+    return buffer;
+}
+
+QS_EXPORT uint32_t BASS_SampleCreateDone() {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    auto it = Pending().find(SDL_ThreadID());
+    if (it == Pending().end() || !lib.initialized)
+        return 0;
+    PendingSample pending = std::move(it->second);
+    Pending().erase(it);
+    if (pending.data->Frames() == 0)
+        return 0;
+    return AddSample(lib, std::move(pending.data), pending.max, pending.flags);
+}
+
+QS_EXPORT int BASS_SampleGetInfo(uint32_t handle, QelSampleInfo* info) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Sample* sample = lib.FindSample(handle);
+    if (!sample || !info)
+        return 0;
+    info->freq = sample->data->freq;
+    info->volume = 100;
+    info->pan = 0;
+    info->flags = sample->flags;
+    info->length = static_cast<uint32_t>(sample->data->bytes.size());
+    info->max = sample->max;
+    info->chans = sample->data->chans;
+    return 1;
+}
+
+QS_EXPORT uint32_t BASS_SampleGetChannel(uint32_t handle, int onlyNew) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Sample* sample = lib.FindSample(handle);
+    if (!sample)
+        return 0;
+    int slot = PickSlot(lib, *sample, onlyNew != 0);
+    if (slot < 0)
+        return 0;
+    uint32_t& slotHandle = sample->slots[static_cast<size_t>(slot)];
+    lib.channels.erase(slotHandle);
+    auto channel = std::make_unique<Channel>();
+    channel->handle = lib.NewHandle(kKindSampleChannel);
+    channel->kind = ChannelKind::Sample;
+    channel->sample = handle;
+    channel->source = std::make_unique<SampleSource>(sample->data);
+    channel->flags = sample->flags;
+    channel->defaultFreq = sample->data->freq;
+    channel->freq = sample->data->freq;
+    channel->bytesPerFrame = sample->data->BytesPerFrame();
+    slotHandle = channel->handle;
+    lib.channels[channel->handle] = std::move(channel);
+    return slotHandle;
+}
+
+QS_EXPORT int BASS_SampleFree(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Sample* sample = lib.FindSample(handle);
+    if (!sample)
+        return 0;
+    for (uint32_t channel : sample->slots)
+        lib.channels.erase(channel);
+    lib.samples.erase(handle);
+    return 1;
+}
+
+QS_EXPORT uint32_t BASS_MusicLoad(int mem, const void* file, uint64_t offset, uint32_t length, uint32_t flags,
+                                  uint32_t freq) {
+    if (!mem || !file || length == 0)
+        return 0;
+    Library& lib = Lib();
+    uint32_t rate = 0;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (!lib.initialized)
+            return 0;
+        rate = freq ? freq : lib.mixer.rate;
+    }
+    std::unique_ptr<MusicSource> music =
+        MusicSource::Open(static_cast<const uint8_t*>(file) + offset, length, rate);
+    if (!music)
+        return 0;
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return 0;
+    auto channel = std::make_unique<Channel>();
+    channel->handle = lib.NewHandle(kKindMusic);
+    channel->kind = ChannelKind::Music;
+    channel->music = music.get();
+    channel->defaultFreq = music->Rate();
+    channel->freq = music->Rate();
+    channel->bytesPerFrame = 4;
+    channel->flags = flags & QS_SAMPLE_LOOP;
+    music->SetLooping((channel->flags & QS_SAMPLE_LOOP) != 0);
+    channel->source = std::move(music);
+    uint32_t handle = channel->handle;
+    lib.channels[handle] = std::move(channel);
+    return handle;
+}
+
+QS_EXPORT int BASS_MusicFree(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if ((handle & kKindMask) != kKindMusic)
+        return 0;
+    return lib.channels.erase(handle) ? 1 : 0;
+}
+
+namespace {
+MusicSource* FindMusic(Library& lib, uint32_t handle) {
+    Channel* c = lib.FindChannel(handle);
+    return c ? c->music : nullptr;
+}
+} // namespace
+
+QS_EXPORT uint32_t BASS_MusicGetOrders(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    MusicSource* music = FindMusic(lib, handle);
+    return music ? music->Orders() : kError32;
+}
+
+QS_EXPORT uint32_t BASS_MusicGetOrderPosition(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    MusicSource* music = FindMusic(lib, handle);
+    return music ? music->OrderPosition() : kError32;
+}
+
+QS_EXPORT int BASS_MusicSetAttribute(uint32_t handle, uint32_t attrib, uint32_t value) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    MusicSource* music = FindMusic(lib, handle);
+    return music && music->SetAttribute(attrib, value) ? 1 : 0;
+}
+
+QS_EXPORT uint32_t BASS_MusicGetAttribute(uint32_t handle, uint32_t attrib) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    MusicSource* music = FindMusic(lib, handle);
+    uint32_t value = 0;
+    return music && music->GetAttribute(attrib, &value) ? value : kError32;
+}
+
+QS_EXPORT uint32_t BASS_StreamCreateFile(int mem, const void* file, uint64_t offset, uint64_t length,
+                                         uint32_t flags) {
+    if (!mem || !file || length == 0)
+        return 0;
+    std::unique_ptr<StreamSource> stream =
+        StreamSource::Open(static_cast<const uint8_t*>(file) + offset, static_cast<size_t>(length));
+    if (!stream)
+        return 0;
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return 0;
+    auto channel = std::make_unique<Channel>();
+    channel->handle = lib.NewHandle(kKindStream);
+    channel->kind = ChannelKind::Stream;
+    channel->stream = stream.get();
+    channel->defaultFreq = stream->Rate();
+    channel->freq = stream->Rate();
+    channel->bytesPerFrame = stream->Channels() * 2;
+    channel->flags = flags & (QS_SAMPLE_LOOP | QS_STREAM_DECODE);
+    channel->source = std::move(stream);
+    uint32_t handle = channel->handle;
+    lib.channels[handle] = std::move(channel);
+    return handle;
+}
+
+QS_EXPORT int BASS_StreamFree(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if ((handle & kKindMask) != kKindStream)
+        return 0;
+    return lib.channels.erase(handle) ? 1 : 0;
+}
+
+QS_EXPORT int BASS_ChannelGetInfo(uint32_t handle, QelChannelInfo* info) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c || !info)
+        return 0;
+    info->freq = c->defaultFreq;
+    info->chans = c->source->Channels();
+    info->flags = ClassFlags(*c);
+    info->ctype = c->kind == ChannelKind::Sample   ? QS_CTYPE_SAMPLE
+                  : c->kind == ChannelKind::Stream ? QS_CTYPE_STREAM
+                                                   : QS_CTYPE_MUSIC;
+    return 1;
+}
+
+QS_EXPORT int BASS_ChannelGetAttributes(uint32_t handle, uint32_t* freq, uint32_t* volume, int* pan) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return 0;
+    if (freq)
+        *freq = static_cast<uint32_t>(std::lround(c->freq));
+    if (volume)
+        *volume = static_cast<uint32_t>(std::lround(c->volume));
+    if (pan)
+        *pan = static_cast<int>(std::lround(c->pan));
+    return 1;
+}
+
+namespace {
+double FreqValue(const Channel& c, int freq) {
+    return freq == 0 ? c.defaultFreq : std::clamp(freq, 100, 200000);
+}
+} // namespace
+
+QS_EXPORT int BASS_ChannelSetAttributes(uint32_t handle, int freq, int volume, int pan) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return 0;
+    if (freq != -1) {
+        c->freq = FreqValue(*c, freq);
+        c->slideFreq.active = false;
+    }
+    if (volume != -1) {
+        c->volume = std::clamp(volume, 0, 100);
+        c->slideVolume.active = false;
+    }
+    if (pan != -101) {
+        c->pan = std::clamp(pan, -100, 100);
+        c->slidePan.active = false;
+    }
+    return 1;
+}
+
+QS_EXPORT int BASS_ChannelSlideAttributes(uint32_t handle, int freq, int volume, int pan, uint32_t time) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return 0;
+    uint64_t frames = static_cast<uint64_t>(time) * lib.mixer.rate / 1000;
+    if (freq != -1) {
+        double target = FreqValue(*c, freq);
+        c->SetSlide(&c->slideFreq, c->freq, target, frames);
+        if (frames == 0)
+            c->freq = target;
+    }
+    if (volume != -1) {
+        double target = std::clamp(volume, 0, 100);
+        c->SetSlide(&c->slideVolume, c->volume, target, frames);
+        if (frames == 0)
+            c->volume = target;
+    }
+    if (pan != -101) {
+        double target = std::clamp(pan, -100, 100);
+        c->SetSlide(&c->slidePan, c->pan, target, frames);
+        if (frames == 0)
+            c->pan = target;
+    }
+    return 1;
+}
+
+QS_EXPORT uint32_t BASS_ChannelIsSliding(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return 0;
+    return (c->slideFreq.active ? QS_SLIDE_FREQ : 0) | (c->slideVolume.active ? QS_SLIDE_VOL : 0) |
+           (c->slidePan.active ? QS_SLIDE_PAN : 0);
+}
+
+QS_EXPORT uint32_t BASS_ChannelSetFlags(uint32_t handle, uint32_t flags) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return kError32;
+    c->flags = (c->flags & ~QS_SAMPLE_LOOP) | (flags & QS_SAMPLE_LOOP);
+    c->source->SetLooping((c->flags & QS_SAMPLE_LOOP) != 0);
+    return c->flags;
+}
+
+QS_EXPORT uint32_t BASS_ChannelGetData(uint32_t handle, void* buffer, uint32_t length) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c || !c->stream || !c->Decoding() || !buffer)
+        return kError32;
+    size_t frames = length / c->bytesPerFrame;
+    size_t got = c->stream->ReadShorts(static_cast<int16_t*>(buffer), frames);
+    c->readIndex += got;
+    c->prevIndex = c->readIndex;
+    return static_cast<uint32_t>(got * c->bytesPerFrame);
+}
+
+QS_EXPORT int BASS_ChannelPlay(uint32_t handle, int restart) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c || c->Decoding())
+        return 0;
+    if ((restart || c->ended) && !c->SeekFrame(0))
+        return 0;
+    c->state = ChannelState::Playing;
+    c->startSerial = ++lib.playSerial;
+    return 1;
+}
+
+QS_EXPORT int BASS_ChannelPause(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c || c->state != ChannelState::Playing)
+        return 0;
+    c->state = ChannelState::Paused;
+    return 1;
+}
+
+QS_EXPORT int BASS_ChannelStop(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return 0;
+    c->state = ChannelState::Stopped;
+    return 1;
+}
+
+QS_EXPORT uint32_t BASS_ChannelIsActive(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return QS_ACTIVE_STOPPED;
+    if (c->Decoding())
+        return c->readIndex < c->source->LengthFrames() ? QS_ACTIVE_PLAYING : QS_ACTIVE_STOPPED;
+    switch (c->state) {
+    case ChannelState::Playing:
+        return QS_ACTIVE_PLAYING;
+    case ChannelState::Paused:
+        return QS_ACTIVE_PAUSED;
+    default:
+        return QS_ACTIVE_STOPPED;
+    }
+}
+
+QS_EXPORT uint64_t BASS_ChannelGetLength(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    return c ? c->source->LengthFrames() * c->bytesPerFrame : kError64;
+}
+
+QS_EXPORT uint64_t BASS_ChannelGetPosition(uint32_t handle) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    return c ? c->PositionFrame() * c->bytesPerFrame : kError64;
+}
+
+QS_EXPORT int BASS_ChannelSetPosition(uint32_t handle, uint64_t pos) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c)
+        return 0;
+    if (c->music && pos >= 0x80000000ull && pos <= 0xFFFFFFFFull) {
+        uint32_t order = static_cast<uint32_t>(pos & 0xFFFF);
+        uint32_t row = static_cast<uint32_t>((pos >> 16) & 0xFFFF) - 0x8000;
+        if (!c->music->SetOrderRow(order, row))
+            return 0;
+        c->Resync(c->music->PositionFrame());
+        return 1;
+    }
+    return c->SeekFrame(pos / c->bytesPerFrame) ? 1 : 0;
+}
+
+QS_EXPORT uint64_t BASS_ChannelSeconds2Bytes(uint32_t handle, float seconds) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c || !(seconds >= 0.0f))
+        return kError64;
+    return static_cast<uint64_t>(static_cast<double>(seconds) * c->defaultFreq) * c->bytesPerFrame;
+}
+
+QS_EXPORT float BASS_ChannelBytes2Seconds(uint32_t handle, uint64_t pos) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    Channel* c = lib.FindChannel(handle);
+    if (!c || pos == kError64)
+        return -1.0f;
+    return static_cast<float>(static_cast<double>(pos / c->bytesPerFrame) / c->defaultFreq);
+}
+
+QS_EXPORT uint32_t QelSound_Render(int16_t* out, uint32_t frames) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized || !out)
+        return 0;
+    lib.mixer.Render(lib.channels, out, frames);
+    return frames;
+}
