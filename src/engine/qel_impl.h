@@ -227,6 +227,8 @@ public:
     // --- internal operations: files area (qel_resource.cpp) ---
     // Ends a folder listing that is still open.
     void Resource_EndListing();
+    // Starts a listing (pattern given) or steps the one in progress; the next folder or file name, or null.
+    const char* Resource_NextListed(const char* wildcard, bool folders);
 
     // --- state ---
     // Window (see WindowProc and System_Initiate).

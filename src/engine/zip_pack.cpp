@@ -1,0 +1,177 @@
+// Zip pack entry reads over minizip, with the zip format's traditional encryption decoded here.
+#include "engine/zip_pack.h"
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <vector>
+
+std::string PackEntryKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
+        else if (c == '/')
+            c = '\\';
+    }
+    return key;
+}
+
+bool IsZipPack(const std::string& path) {
+    unzFile zip = unzOpen(path.c_str());
+    if (!zip)
+        return false;
+    unzClose(zip);
+    return true;
+}
+
+namespace {
+
+constexpr uint32_t kEncryptionHeaderBytes = 12;
+
+// The traditional zip cipher: three keys stirred by the password and then by every plain byte.
+class ZipCipher {
+public:
+    explicit ZipCipher(const std::string& password) : table_(get_crc_table()) {
+        for (char c : password)
+            Update(static_cast<unsigned char>(c));
+    }
+    unsigned char Decode(unsigned char cipher) {
+        unsigned temp = (keys_[2] | 2u) & 0xFFFFu;
+        auto plain =
+            static_cast<unsigned char>(cipher ^ static_cast<unsigned char>((temp * (temp ^ 1u)) >> 8));
+        Update(plain);
+        return plain;
+    }
+
+private:
+    uint32_t Crc(uint32_t crc, unsigned char byte) const {
+        return static_cast<uint32_t>(table_[(crc ^ byte) & 0xFFu]) ^ (crc >> 8);
+    }
+    void Update(unsigned char byte) {
+        keys_[0] = Crc(keys_[0], byte);
+        keys_[1] = (keys_[1] + (keys_[0] & 0xFFu)) * 134775813u + 1u;
+        keys_[2] = Crc(keys_[2], static_cast<unsigned char>(keys_[1] >> 24));
+    }
+    const z_crc_t* table_;
+    uint32_t keys_[3] = {0x12345678u, 0x23456789u, 0x34567890u};
+};
+
+// Reads the open entry's remaining bytes into data (exactly count of them); false when fewer arrive.
+bool ReadExactly(unzFile zip, char* data, uint32_t count) {
+    uint32_t total = 0;
+    while (total < count) {
+        int got = unzReadCurrentFile(zip, data + total, count - total);
+        if (got <= 0)
+            return false;
+        total += static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
+// A plain entry: minizip inflates and, once the end is read, tests the checksum (reported by the close).
+bool ReadPlainEntry(unzFile zip, char* data, uint32_t declared) {
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return false;
+    char probe;
+    bool complete = ReadExactly(zip, data, declared) && unzReadCurrentFile(zip, &probe, 1) == 0;
+    bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
+    return complete && intact;
+}
+
+// An encrypted entry: its raw bytes are decoded with the password, inflated when compressed, and
+// checked against the entry's checksum here.
+bool ReadEncryptedEntry(unzFile zip, const unz_file_info& info, const std::string& password, char* data,
+                        uint32_t declared) {
+    if (password.empty() || info.compressed_size < kEncryptionHeaderBytes ||
+        info.compressed_size > kMaxPackEntryBytes + declared / 8 + 1024)
+        return false;
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+        return false;
+    std::vector<char> raw(info.compressed_size);
+    char probe;
+    bool complete = ReadExactly(zip, raw.data(), static_cast<uint32_t>(raw.size())) &&
+                    unzReadCurrentFile(zip, &probe, 1) == 0;
+    unzCloseCurrentFile(zip);
+    if (!complete || (method != 0 && method != Z_DEFLATED))
+        return false;
+
+    ZipCipher cipher(password);
+    for (char& c : raw)
+        c = static_cast<char>(cipher.Decode(static_cast<unsigned char>(c)));
+    // The header's last byte repeats the checksum's top byte (or the time's, for entries whose sizes
+    // follow their data): a quick test of the password.
+    auto check = static_cast<unsigned char>(raw[kEncryptionHeaderBytes - 1]);
+    unsigned char expected = (info.flag & 8) ? static_cast<unsigned char>((info.dosDate >> 8) & 0xFF)
+                                             : static_cast<unsigned char>((info.crc >> 24) & 0xFF);
+    if (check != expected)
+        return false;
+    const auto* body = reinterpret_cast<Bytef*>(raw.data() + kEncryptionHeaderBytes);
+    uint32_t bodySize = static_cast<uint32_t>(raw.size()) - kEncryptionHeaderBytes;
+
+    if (method == 0) {
+        if (bodySize != declared)
+            return false;
+        std::copy(body, body + bodySize, reinterpret_cast<Bytef*>(data));
+    } else {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return false;
+        stream.next_in = const_cast<Bytef*>(body);
+        stream.avail_in = bodySize;
+        stream.next_out = reinterpret_cast<Bytef*>(data);
+        stream.avail_out = declared;
+        int result = inflate(&stream, Z_FINISH);
+        bool whole = result == Z_STREAM_END && stream.total_out == declared;
+        inflateEnd(&stream);
+        if (!whole)
+            return false;
+    }
+    return crc32(0L, reinterpret_cast<const Bytef*>(data), declared) == info.crc;
+}
+
+PackReadResult ReadCurrentEntry(unzFile zip, const unz_file_info& info, const std::string& password,
+                                void** buffer, uint32_t* size) {
+    if (info.uncompressed_size > kMaxPackEntryBytes)
+        return PackReadResult::Failed;
+    auto declared = static_cast<uint32_t>(info.uncompressed_size);
+    char* data = static_cast<char*>(std::malloc(declared ? declared : 1));
+    if (!data)
+        return PackReadResult::Failed;
+    // Every declared byte must arrive intact: a short or damaged entry never hands back its buffer.
+    bool read = (info.flag & 1) ? ReadEncryptedEntry(zip, info, password, data, declared)
+                                : ReadPlainEntry(zip, data, declared);
+    if (!read) {
+        std::free(data);
+        return PackReadResult::Failed;
+    }
+    *buffer = data;
+    *size = declared;
+    return PackReadResult::Found;
+}
+
+} // namespace
+
+PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key, const std::string& password,
+                             void** buffer, uint32_t* size) {
+    unzFile zip = unzOpen(packPath.c_str());
+    if (!zip)
+        return PackReadResult::Missing;
+    PackReadResult result = PackReadResult::Missing;
+    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        unz_file_info info;
+        char name[1024];
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        name[sizeof(name) - 1] = '\0';
+        if (PackEntryKey(name) != key)
+            continue;
+        result = ReadCurrentEntry(zip, info, password, buffer, size);
+        break;
+    }
+    unzClose(zip);
+    return result;
+}

@@ -1,0 +1,23 @@
+// Reading single entries of zip packs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Largest entry a pack read hands out: a bound against sizes a damaged or hostile directory declares.
+constexpr uint32_t kMaxPackEntryBytes = 256u * 1024u * 1024u;
+
+// A pack entry name as packs compare names: ASCII upper case, every '/' turned into '\'.
+std::string PackEntryKey(const std::string& name);
+
+// True when the file opens as a zip archive.
+bool IsZipPack(const std::string& path);
+
+enum class PackReadResult { Found, Missing, Failed };
+
+// Looks for the first entry whose key equals the given key, walking the directory from its first entry,
+// and reads it whole into a new buffer from malloc. Missing when the pack has no such entry (or does not
+// open); Failed when the entry is there but cannot be read completely and intact (wrong password,
+// damaged data, size over the bound, no memory).
+PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key, const std::string& password,
+                             void** buffer, uint32_t* size);

@@ -1,0 +1,187 @@
+// The file-system plug-in's reads: the zip pack first when packed data is active, then the data folders.
+#include "modules/vfs/vfs_module.h"
+
+#include "platform/data_paths.h"
+
+#include <minizip/unzip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Names in the pack and asked for are compared ignoring ASCII case and separator style.
+std::string PackKey(const std::string& name) {
+    std::string key = platform::NormalizeSeparators(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return key;
+}
+
+bool ReadDisk(const std::string& path, void** buffer, uint32_t* size) {
+    std::string real;
+    std::error_code error;
+    if (!platform::FindDataPath(path, &real) || !std::filesystem::is_regular_file(real, error))
+        return false;
+    std::uintmax_t length = std::filesystem::file_size(real, error);
+    if (error || length > UINT32_MAX)
+        return false;
+    FILE* file = std::fopen(real.c_str(), "rb");
+    if (!file)
+        return false;
+    char* data = static_cast<char*>(std::malloc(length ? length : 1));
+    size_t got = data ? std::fread(data, 1, length, file) : 0;
+    std::fclose(file);
+    if (!data || got != length) {
+        std::free(data);
+        return false;
+    }
+    *buffer = data;
+    *size = static_cast<uint32_t>(length);
+    return true;
+}
+
+} // namespace
+
+CVfsModule::CVfsModule(std::string root) : root_(std::move(root)) {
+    if (!root_.empty() && root_.back() != '/')
+        root_ += '/';
+}
+
+CVfsModule::~CVfsModule() {
+    ClosePackLocked();
+}
+
+void CVfsModule::Initialise() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string real;
+    packedActive_ = platform::FindDataPath(root_ + kPackName, &real);
+}
+
+bool CVfsModule::IsPackedDataActive() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return packedActive_;
+}
+
+void CVfsModule::SetPackedDataActive(bool active) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    packedActive_ = active;
+}
+
+void CVfsModule::Release(int) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ClosePackLocked();
+    packedActive_ = false;
+}
+
+void CVfsModule::FreeFile(void** buffer) {
+    if (!buffer)
+        return;
+    std::free(*buffer);
+    *buffer = nullptr;
+}
+
+void* CVfsModule::ReadFile(const char* name, uint32_t* size) {
+    if (!name || !*name)
+        return nullptr;
+    std::string text = name;
+    void* buffer = nullptr;
+    uint32_t length = 0;
+    bool absolute = text[0] == '/' || text[0] == '\\';
+    if (!absolute) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (packedActive_) {
+            int result = ReadFromPackLocked(text, &buffer, &length);
+            if (result < 0)
+                return nullptr;
+            if (result > 0) {
+                if (size)
+                    *size = length;
+                return buffer;
+            }
+        }
+    }
+    if (!ReadDisk(absolute ? text : root_ + text, &buffer, &length))
+        return nullptr;
+    if (size)
+        *size = length;
+    return buffer;
+}
+
+bool CVfsModule::OpenPackLocked() {
+    if (pack_)
+        return true;
+    if (packTried_)
+        return false;
+    packTried_ = true;
+    std::string real;
+    if (!platform::FindDataPath(root_ + kPackName, &real))
+        return false;
+    unzFile zip = unzOpen64(real.c_str());
+    if (!zip)
+        return false;
+    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        unz_file_info64 info;
+        char entryName[1024];
+        if (unzGetCurrentFileInfo64(zip, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
+            break;
+        entryName[sizeof(entryName) - 1] = '\0';
+        unz64_file_pos pos;
+        if (unzGetFilePos64(zip, &pos) != UNZ_OK)
+            break;
+        // The first entry of a name wins, as a walk from the start would find it.
+        index_.emplace(PackKey(entryName), EntryPos{pos.pos_in_zip_directory, pos.num_of_file});
+    }
+    pack_ = zip;
+    return true;
+}
+
+void CVfsModule::ClosePackLocked() {
+    if (pack_)
+        unzClose(static_cast<unzFile>(pack_));
+    pack_ = nullptr;
+    packTried_ = false;
+    index_.clear();
+}
+
+int CVfsModule::ReadFromPackLocked(const std::string& name, void** buffer, uint32_t* size) {
+    if (!OpenPackLocked())
+        return 0;
+    auto it = index_.find(PackKey(name));
+    if (it == index_.end())
+        return 0;
+    unzFile zip = static_cast<unzFile>(pack_);
+    unz64_file_pos pos{it->second.directoryOffset, it->second.fileNumber};
+    unz_file_info64 info;
+    if (unzGoToFilePos64(zip, &pos) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxEntryBytes || unzOpenCurrentFile(zip) != UNZ_OK)
+        return -1;
+    uint32_t declared = static_cast<uint32_t>(info.uncompressed_size);
+    char* data = static_cast<char*>(std::malloc(declared ? declared : 1));
+    if (!data) {
+        unzCloseCurrentFile(zip);
+        return -1;
+    }
+    uint32_t total = 0;
+    while (total < declared) {
+        int got = unzReadCurrentFile(zip, data + total, declared - total);
+        if (got <= 0)
+            break;
+        total += static_cast<uint32_t>(got);
+    }
+    // Every declared byte must arrive and the checksum (tested at the end of the entry) must hold.
+    char probe;
+    bool complete = total == declared && unzReadCurrentFile(zip, &probe, 1) == 0;
+    bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
+    if (!complete || !intact) {
+        std::free(data);
+        return -1;
+    }
+    *buffer = data;
+    *size = declared;
+    return 1;
+}

@@ -1,0 +1,33 @@
+// The one data-path resolver: names are matched to the files on disk ignoring ASCII letter case,
+// with '\' read as '/', through a cached index of the folders of the data tree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Replaces every '\' by '/' and folds runs of '/' into one.
+std::string NormalizeSeparators(const std::string& path);
+
+// True when the path names an existing file or folder, each part matched ignoring ASCII case
+// (the exact spelling wins when several names differ only in case); its real path goes to *real.
+bool FindDataPath(const std::string& path, std::string* real);
+
+// The real path of a data path: the leading parts that exist are matched as FindDataPath does, the
+// rest is kept as written (with '/' separators), so a new file lands in the existing folder.
+std::string ResolveDataPath(const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
+
+// The entries of a folder found as FindDataPath finds it, without "." and "..", sorted by name
+// ignoring ASCII case; empty when there is no such folder.
+std::vector<FolderEntry> ListDataFolder(const std::string& folder);
+
+// Forgets every cached folder index (the next lookups read the folders again).
+void ForgetDataPathIndex();
+
+} // namespace platform

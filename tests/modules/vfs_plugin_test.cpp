@@ -1,0 +1,88 @@
+// Loading the plug-in modules by absolute path, and the two data-file hooks that forward to the file system.
+#include "app/plugin_modules.h"
+#include "app/xml_text.h"
+#include "engine/resource_fixtures.h"
+#include "fake_vfs.h"
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace {
+
+class PluginModulesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReleaseVfsInterface(); }
+    void TearDown() override { ReleaseVfsInterface(); }
+};
+
+TEST_F(PluginModulesTest, WithoutModuleTheHooksDoNothing) {
+    TempFolder empty;
+    LoadPluginModulesFrom(empty.Slash());
+    EXPECT_EQ(GetVfsInterface(), nullptr);
+    uint32_t size = 5;
+    EXPECT_EQ(VfsReadFile("<Scene/>", &size), nullptr);
+    EXPECT_EQ(size, 5u);
+    char buffer[4] = "abc";
+    VfsFreeFile(buffer); // must not free memory it does not own
+    TiXmlDocument document;
+    EXPECT_FALSE(LoadXmlDocument("<Scene/>", document));
+}
+
+TEST_F(PluginModulesTest, SecondLoadKeepsTheFirstInterface) {
+    LoadPluginModulesFrom(QEL_FAKE_VFS_DIR);
+    auto* fake = static_cast<IFakeVfs*>(GetVfsInterface());
+    ASSERT_NE(fake, nullptr);
+    int initialised = fake->InitialiseCount();
+    LoadPluginModulesFrom(QEL_FAKE_VFS_DIR);
+    EXPECT_EQ(GetVfsInterface(), fake);
+    EXPECT_EQ(fake->InitialiseCount(), initialised);
+    // Forgotten at shutdown, a new load initialises again.
+    ReleaseVfsInterface();
+    EXPECT_EQ(GetVfsInterface(), nullptr);
+    LoadPluginModulesFrom(QEL_FAKE_VFS_DIR);
+    EXPECT_EQ(fake->InitialiseCount(), initialised + 1);
+}
+
+TEST_F(PluginModulesTest, HooksForwardToTheModule) {
+    LoadPluginModulesFrom(QEL_FAKE_VFS_DIR);
+    auto* fake = static_cast<IFakeVfs*>(GetVfsInterface());
+    ASSERT_NE(fake, nullptr);
+    uint32_t size = 0;
+    void* data = VfsReadFile("<a/>", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(VfsReadFile("missing.xml", nullptr), nullptr);
+    VfsFreeFile(data);
+    EXPECT_EQ(fake->LastFreedBuffer(), data)
+        << "the free operation receives the address of the buffer pointer";
+    EXPECT_NE(fake->LastFreedAddress(), nullptr);
+
+    // The file text carries no terminator: the document holds exactly its bytes, nothing that follows.
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadXmlDocument("<Scene><Item>1</Item></Scene>", document));
+    ASSERT_NE(document.RootElement(), nullptr);
+    EXPECT_STREQ(document.RootElement()->Value(), "Scene");
+    EXPECT_EQ(document.RootElement()->NextSiblingElement(), nullptr);
+    EXPECT_FALSE(document.Error());
+    EXPECT_FALSE(LoadXmlDocument(nullptr, document));
+    EXPECT_FALSE(LoadXmlDocument("missing.xml", document));
+}
+
+TEST_F(PluginModulesTest, RealModuleFromTheProgramFolder) {
+    LoadPluginModules();
+    IVfsModule* vfs = GetVfsInterface();
+    ASSERT_NE(vfs, nullptr) << "libqel_vfs.so is built beside the programs";
+    // The module reads the program's folder, names matched ignoring case.
+    std::string real = platform::ProgramFolder() + kVfsModuleFile;
+    uint32_t size = 0;
+    void* data = VfsReadFile("LIBQEL_VFS.SO", &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, std::filesystem::file_size(real));
+    VfsFreeFile(data);
+    EXPECT_EQ(VfsReadFile("no such file", nullptr), nullptr);
+    vfs->SetPackedDataActive(false);
+    EXPECT_FALSE(vfs->IsPackedDataActive());
+}
+
+} // namespace
