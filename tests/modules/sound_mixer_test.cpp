@@ -296,6 +296,36 @@ TEST_F(SoundMixer, StreamsDecodeCompressedDataEachWithItsOwnPosition) {
     EXPECT_FALSE(lib.BASS_StreamFree(a));
 }
 
+TEST_F(SoundMixer, EveryFileFormatLoadsAsSampleAndAsStream) {
+    struct Format {
+        const char* name;
+        int format;
+    } formats[] = {
+        {"wav 8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8}, {"wav float", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},     {"ogg vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+    };
+    for (const Format& f : formats) {
+        std::vector<uint8_t> file = MakeTone(f.format, kRate, kRate / 2, 1000.0, 0.5);
+        ASSERT_FALSE(file.empty()) << f.name;
+        uint32_t sample = lib.BASS_SampleLoad(1, file.data(), 0, static_cast<uint32_t>(file.size()), 1, 0);
+        ASSERT_NE(sample, 0u) << f.name;
+        uint32_t stream = lib.BASS_StreamCreateFile(1, file.data(), 0, file.size(), 0);
+        ASSERT_NE(stream, 0u) << f.name;
+        uint32_t sampleChannel = lib.BASS_SampleGetChannel(sample, 0);
+        lib.BASS_ChannelSetAttributes(sampleChannel, -1, 100, -100);
+        lib.BASS_ChannelSetAttributes(stream, -1, 100, 100);
+        lib.BASS_ChannelPlay(sampleChannel, 1);
+        lib.BASS_ChannelPlay(stream, 1);
+        std::vector<int16_t> out = Render(12288);
+        // The sample on the left, the stream on the right, each at the tone's own level.
+        EXPECT_NEAR(ToneLevel(out.data() + 8192 * 2, 4096, 0, 1000.0, kRate), 0.5, 0.03) << f.name;
+        EXPECT_NEAR(ToneLevel(out.data() + 8192 * 2, 4096, 1, 1000.0, kRate), 0.5, 0.03) << f.name;
+        lib.BASS_SampleFree(sample);
+        lib.BASS_StreamFree(stream);
+    }
+}
+
 TEST_F(SoundMixer, DecodeOnlyStreamsAreReadNotPlayed) {
     std::vector<uint8_t> wav = MakeWav16(kRate, 1, 50, [](int f, int) { return int16_t(f * 3); });
     uint32_t stream = lib.BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), QS_STREAM_DECODE);

@@ -66,6 +66,13 @@ SNDFILE* OpenMemory(Memory* memory, SF_INFO* info) {
     return file;
 }
 
+// Decoded values are read as floats (-1.0 to 1.0 in every format) and made 16-bit here, so that
+// floating-point files keep their level.
+void FloatsToShorts(const float* in, int16_t* out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<int16_t>(std::clamp(std::lrint(in[i] * 32768.0f), -32768L, 32767L));
+}
+
 // Discards libopenmpt's log text.
 class NullBuffer final : public std::streambuf {
 protected:
@@ -87,12 +94,14 @@ std::shared_ptr<SampleData> DecodeSoundFile(const void* data, size_t size) {
     sample->chans = static_cast<uint32_t>(info.channels);
     // The frame count in a header may be wrong (or unknown for some formats): read until the decoder stops.
     std::vector<int16_t> pcm;
-    std::vector<int16_t> block(4096 * sample->chans);
+    std::vector<float> block(4096 * sample->chans);
     for (;;) {
-        sf_count_t got = sf_readf_short(file, block.data(), 4096);
+        sf_count_t got = sf_readf_float(file, block.data(), 4096);
         if (got <= 0)
             break;
-        pcm.insert(pcm.end(), block.begin(), block.begin() + got * sample->chans);
+        size_t first = pcm.size();
+        pcm.resize(first + static_cast<size_t>(got) * sample->chans);
+        FloatsToShorts(block.data(), pcm.data() + first, static_cast<size_t>(got) * sample->chans);
     }
     sf_close(file);
     if (pcm.empty())
@@ -159,8 +168,18 @@ size_t StreamSource::Read(float* out, size_t frames) {
 }
 
 size_t StreamSource::ReadShorts(int16_t* out, size_t frames) {
-    sf_count_t got = sf_readf_short(static_cast<SNDFILE*>(file_), out, static_cast<sf_count_t>(frames));
-    return got > 0 ? static_cast<size_t>(got) : 0;
+    std::vector<float> block(std::min<size_t>(frames, 4096) * chans_);
+    size_t done = 0;
+    while (done < frames) {
+        size_t want = std::min<size_t>(frames - done, 4096);
+        sf_count_t got =
+            sf_readf_float(static_cast<SNDFILE*>(file_), block.data(), static_cast<sf_count_t>(want));
+        if (got <= 0)
+            break;
+        FloatsToShorts(block.data(), out + done * chans_, static_cast<size_t>(got) * chans_);
+        done += static_cast<size_t>(got);
+    }
+    return done;
 }
 
 bool StreamSource::Seek(uint64_t frame) {
