@@ -8,3 +8,8 @@ qel_add_test(qel_engine_sound_tests
 target_compile_definitions(qel_engine_sound_tests
     PRIVATE QEL_WRONG_SOUND_LIBRARY="$<TARGET_FILE:qel_sound_wrong_version>")
 add_dependencies(qel_engine_sound_tests qel_sound qel_sound_wrong_version)
+
+qel_add_test(qel_engine_sound_file_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_files_test.cpp
+    LINKS qel_engine qel_test_support PkgConfig::SNDFILE Threads::Threads)
+add_dependencies(qel_engine_sound_file_tests qel_sound)
