@@ -10,7 +10,8 @@ int GridCellToIndex(int column, int row, int columns, int rows) {
 }
 
 TGridCell GridIndexToCell(int index, int columns, int rows) {
-    if (columns <= 0 || rows <= 0 || index < 0 || static_cast<long long>(index) >= static_cast<long long>(columns) * rows)
+    if (columns <= 0 || rows <= 0 || index < 0 ||
+        static_cast<long long>(index) >= static_cast<long long>(columns) * rows)
         return {};
     return {index % columns, index / columns};
 }
@@ -40,7 +41,8 @@ VMPolygon* BuildSegmentPolygon(qelVector a, qelVector b, float halfWidth) {
     // The side offsets are (-w, 0) turned to either side of the direction, so they keep length w exactly.
     // A zero-length segment has no direction: its angle from (-1, 0) counts as a quarter turn.
     const float quarter = 1.5707964f;
-    const float angle = (d.x == 0.0f && d.y == 0.0f) ? quarter : std::atan2(d.y, d.x) - std::atan2(0.0f, -1.0f);
+    const float angle =
+        (d.x == 0.0f && d.y == 0.0f) ? quarter : std::atan2(d.y, d.x) - std::atan2(0.0f, -1.0f);
     qelVector left = qelVector(-halfWidth, 0.0f).Rotate(angle + quarter);
     qelVector right = qelVector(-halfWidth, 0.0f).Rotate(angle - quarter);
     polygon->AddPoint(a.x + left.x, a.y + left.y);

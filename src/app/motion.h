@@ -3,8 +3,8 @@
 
 #include "engine/qel_vector.h"
 
-// Moves value towards target at speed units per second over the step (timer 0's frame time when step is null).
-// Returns true while still moving; false once the value has arrived and equals target exactly.
+// Moves value towards target at speed units per second over the step (timer 0's frame time when step is
+// null). Returns true while still moving; false once the value has arrived and equals target exactly.
 bool MoveValueTowards(float& value, const float& target, float speed, const float* step = nullptr);
 // As MoveValueTowards, timed by timer 0, but a value within one unit only snaps before a step.
 bool MoveFloatTowards(float* value, float target, float speed);

@@ -78,8 +78,12 @@ const Keyword kKeywords[] = {
     {"ALPHA", TTCON_ALPHA},
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexLetter(char c) { return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexLetter(char c) {
+    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 bool EndsWord(char c) {
     return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ':' || c == '=' ||
            c == '{' || c == '}';
@@ -190,7 +194,9 @@ int qelScriptParser::GetToken() {
 }
 
 // Returns to where the current token started (for a quoted string that includes its quotes).
-void qelScriptParser::PutBack() { position = tokenStart; }
+void qelScriptParser::PutBack() {
+    position = tokenStart;
+}
 
 int qelScriptParser::TokenAsInt() const {
     size_t len = DecimalPrefix(text.c_str(), false);
@@ -212,7 +218,9 @@ float qelScriptParser::TokenAsFloat() const {
     return std::strtof(std::string(text, 0, len).c_str(), nullptr);
 }
 
-bool qelScriptParser::TokenAsBool() const { return !text.empty() && (text[0] == 't' || text[0] == 'T'); }
+bool qelScriptParser::TokenAsBool() const {
+    return !text.empty() && (text[0] == 't' || text[0] == 'T');
+}
 
 uint32_t qelScriptParser::TokenAsHex() const {
     uint32_t value = 0;
@@ -234,8 +242,8 @@ uint32_t qelScriptParser::TokenAsHex() const {
 void qelScriptParser::PostError(const char* message, const char* tail) {
     if (!qel)
         return;
-    qel->System_WriteLog("%s, line %d: %s'%s'%s", scriptName, line, message, text.empty() ? "<EOF>" : text.c_str(),
-                         tail);
+    qel->System_WriteLog("%s, line %d: %s'%s'%s", scriptName, line, message,
+                         text.empty() ? "<EOF>" : text.c_str(), tail);
 }
 
 bool ScriptSkipToParam(qelScriptParser* sp, bool ignore) {
@@ -261,8 +269,8 @@ bool ScriptSkipToParam(qelScriptParser* sp, bool ignore) {
             sp->PostError("Unsupported resource parameter ", ".");
             do {
                 kind = sp->GetToken();
-            } while (!IsParamKeyword(kind) && kind != TTRES_INCLUDE && !IsBlockType(kind) && kind != TTCLOSEBLOCK &&
-                     kind != TTEND);
+            } while (!IsParamKeyword(kind) && kind != TTRES_INCLUDE && !IsBlockType(kind) &&
+                     kind != TTCLOSEBLOCK && kind != TTEND);
             sp->PutBack();
             continue;
         }
@@ -293,13 +301,26 @@ template <typename Apply> void ReadValueList(qelScriptParser* sp, Apply apply) {
 void ScriptReadBlendMode(qelScriptParser* sp, int* blend) {
     ReadValueList(sp, [blend](int kind) {
         switch (kind) {
-        case TTCON_COLORMUL: *blend &= ~1; return true;
-        case TTCON_COLORADD: *blend |= 1; return true;
-        case TTCON_ALPHABLND: *blend |= 2; return true;
-        case TTCON_ALPHAADD: *blend &= ~2; return true;
-        case TTCON_ZWRITE: *blend |= 4; return true;
-        case TTCON_NOZWRITE: *blend &= ~4; return true;
-        default: return false;
+        case TTCON_COLORMUL:
+            *blend &= ~1;
+            return true;
+        case TTCON_COLORADD:
+            *blend |= 1;
+            return true;
+        case TTCON_ALPHABLND:
+            *blend |= 2;
+            return true;
+        case TTCON_ALPHAADD:
+            *blend &= ~2;
+            return true;
+        case TTCON_ZWRITE:
+            *blend |= 4;
+            return true;
+        case TTCON_NOZWRITE:
+            *blend &= ~4;
+            return true;
+        default:
+            return false;
         }
     });
 }
@@ -307,13 +328,26 @@ void ScriptReadBlendMode(qelScriptParser* sp, int* blend) {
 void ScriptReadAnimMode(qelScriptParser* sp, int* mode) {
     ReadValueList(sp, [mode](int kind) {
         switch (kind) {
-        case TTCON_FORWARD: *mode &= ~1; return true;
-        case TTCON_REVERSE: *mode |= 1; return true;
-        case TTCON_PINGPONG: *mode |= 2; return true;
-        case TTCON_NOPINGPONG: *mode &= ~2; return true;
-        case TTCON_LOOP: *mode |= 4; return true;
-        case TTCON_NOLOOP: *mode &= ~4; return true;
-        default: return false;
+        case TTCON_FORWARD:
+            *mode &= ~1;
+            return true;
+        case TTCON_REVERSE:
+            *mode |= 1;
+            return true;
+        case TTCON_PINGPONG:
+            *mode |= 2;
+            return true;
+        case TTCON_NOPINGPONG:
+            *mode &= ~2;
+            return true;
+        case TTCON_LOOP:
+            *mode |= 4;
+            return true;
+        case TTCON_NOLOOP:
+            *mode &= ~4;
+            return true;
+        default:
+            return false;
         }
     });
 }

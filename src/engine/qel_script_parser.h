@@ -76,8 +76,12 @@ enum : int {
     TTCON_ALPHA = 67,
 };
 
-inline bool IsBlockType(int kind) { return kind >= TTRES_RESOURCE && kind <= TTRES_STRTABLE; }
-inline bool IsParamKeyword(int kind) { return kind >= TTPAR_FILENAME && kind <= TTPAR_MAXLIMIT; }
+inline bool IsBlockType(int kind) {
+    return kind >= TTRES_RESOURCE && kind <= TTRES_STRTABLE;
+}
+inline bool IsParamKeyword(int kind) {
+    return kind >= TTPAR_FILENAME && kind <= TTPAR_MAXLIMIT;
+}
 
 class qelScriptParser {
 public:

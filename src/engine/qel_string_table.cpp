@@ -10,7 +10,9 @@ namespace {
 constexpr char kHeader[] = "[QELSTRINGTABLE]";
 constexpr size_t kHeaderSize = 16;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 } // namespace
 

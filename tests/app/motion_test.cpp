@@ -19,7 +19,7 @@ TEST_F(MotionTest, MoveValueTowardsStepsAndSnaps) {
         {100.005f, 100.0f, 1.0f, 0.1f, 100.0f, false}, // within 0.01 before it
         {0.0f, 10.0f, 1000.0f, 0.1f, 10.0f, false},    // would pass the target
         {20.0f, 10.0f, 1000.0f, 0.1f, 10.0f, false},
-        {0.0f, 10.0f, 1000.0f, 0.0f, 0.0f, true},      // paused timer
+        {0.0f, 10.0f, 1000.0f, 0.0f, 0.0f, true}, // paused timer
     };
     for (const Case& c : cases) {
         float value = c.from;

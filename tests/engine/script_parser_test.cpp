@@ -25,25 +25,42 @@ TEST_F(ScriptParserTest, SplitsTextIntoTokens) {
         const char* text;
         Tokens expected;
     } cases[] = {
-        {"Sprite spr_a : spr_b {", {{TTRES_SPRITE, "Sprite"}, {TTSTRING, "spr_a"}, {TTSEPARATOR, ":"},
-                                    {TTSTRING, "spr_b"}, {TTOPENBLOCK, "{"}}},
-        {"rect=1,2.5,-3", {{TTPAR_RECT, "rect"}, {TTEQUALS, "="}, {TTNUMBER, "1"}, {TTCOMMA, ","},
-                           {TTNUMBER, "2.5"}, {TTCOMMA, ","}, {TTNUMBER, "-3"}}},
+        {"Sprite spr_a : spr_b {",
+         {{TTRES_SPRITE, "Sprite"},
+          {TTSTRING, "spr_a"},
+          {TTSEPARATOR, ":"},
+          {TTSTRING, "spr_b"},
+          {TTOPENBLOCK, "{"}}},
+        {"rect=1,2.5,-3",
+         {{TTPAR_RECT, "rect"},
+          {TTEQUALS, "="},
+          {TTNUMBER, "1"},
+          {TTCOMMA, ","},
+          {TTNUMBER, "2.5"},
+          {TTCOMMA, ","},
+          {TTNUMBER, "-3"}}},
         // A number followed by hex letters is a string; a digit after the letters starts a new token.
         {"80FFFFFF 8F8F", {{TTSTRING, "80FFFFFF"}, {TTSTRING, "8F"}, {TTSTRING, "8F"}}},
         // Keywords need no delimiter after them and are case-sensitive.
-        {"spriteX Textures texture", {{TTPAR_SPRITE, "sprite"}, {TTSTRING, "X"}, {TTRES_TEXTURE, "Texture"},
-                                      {TTSTRING, "s"}, {TTPAR_TEXTURE, "texture"}}},
+        {"spriteX Textures texture",
+         {{TTPAR_SPRITE, "sprite"},
+          {TTSTRING, "X"},
+          {TTRES_TEXTURE, "Texture"},
+          {TTSTRING, "s"},
+          {TTPAR_TEXTURE, "texture"}}},
         {"true false TRUE", {{TTBOOL, "true"}, {TTBOOL, "false"}, {TTSTRING, "TRUE"}}},
         // Quoted strings end at the quote or the line end and have no escapes; ';' inside a word is kept.
         {"\"a b\\\" x;y", {{TTSTRING, "a b\\"}, {TTSTRING, "x;y"}}},
         {"\"open\nnext", {{TTSTRING, "open"}, {TTSTRING, "next"}}},
-        {"filename = a.png ; b.png\n}", {{TTPAR_FILENAME, "filename"}, {TTEQUALS, "="}, {TTSTRING, "a.png"},
-                                          {TTCLOSEBLOCK, "}"}}},
-        {"ALPHABLEND ALPHA NOZWRITE Include", {{TTCON_ALPHABLND, "ALPHABLEND"}, {TTCON_ALPHA, "ALPHA"},
-                                               {TTCON_NOZWRITE, "NOZWRITE"}, {TTRES_INCLUDE, "Include"}}},
-        {"StringTable Distortion min_limit", {{TTRES_STRTABLE, "StringTable"}, {TTRES_DISTORT, "Distortion"},
-                                              {TTPAR_MINLIMIT, "min_limit"}}},
+        {"filename = a.png ; b.png\n}",
+         {{TTPAR_FILENAME, "filename"}, {TTEQUALS, "="}, {TTSTRING, "a.png"}, {TTCLOSEBLOCK, "}"}}},
+        {"ALPHABLEND ALPHA NOZWRITE Include",
+         {{TTCON_ALPHABLND, "ALPHABLEND"},
+          {TTCON_ALPHA, "ALPHA"},
+          {TTCON_NOZWRITE, "NOZWRITE"},
+          {TTRES_INCLUDE, "Include"}}},
+        {"StringTable Distortion min_limit",
+         {{TTRES_STRTABLE, "StringTable"}, {TTRES_DISTORT, "Distortion"}, {TTPAR_MINLIMIT, "min_limit"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadAll(c.text), c.expected) << c.text;
@@ -102,8 +119,9 @@ TEST_F(ScriptParserTest, ErrorLineNamesScriptLineAndToken) {
     sp.PostError("Base resource ", " is not defined.");
     sp.GetToken();
     sp.PostError("'}' missed, ", " encountered.");
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Data/main.res, line 3: Base resource 'word' is not defined.",
-                                                    "Data/main.res, line 3: '}' missed, '<EOF>' encountered."}));
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"Data/main.res, line 3: Base resource 'word' is not defined.",
+                                        "Data/main.res, line 3: '}' missed, '<EOF>' encountered."}));
 }
 
 TEST_F(ScriptParserTest, ReadsBlendAndAnimationModeLists) {

@@ -1,4 +1,5 @@
-// Makes a bitmap font from a TrueType font: a PNG picture of white glyphs whose alpha is their coverage, and a
+// Makes a bitmap font from a TrueType font: a PNG picture of white glyphs whose alpha is their coverage, and
+// a
 // "[QELFONT]" text file naming the picture and placing every glyph on it with its spacing.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -32,10 +33,11 @@ struct Glyph {
 };
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: qel_fontgen --font FILE.ttf --out PATH [--size PIXELS] [--width PIXELS] [--padding N]\n"
-                 "                   [--chars FIRST-LAST[,FIRST-LAST...]]\n"
-                 "writes PATH.fnt and PATH.png; characters default to 20-7E,A0-FF (hexadecimal)\n");
+    std::fprintf(
+        stderr,
+        "usage: qel_fontgen --font FILE.ttf --out PATH [--size PIXELS] [--width PIXELS] [--padding N]\n"
+        "                   [--chars FIRST-LAST[,FIRST-LAST...]]\n"
+        "writes PATH.fnt and PATH.png; characters default to 20-7E,A0-FF (hexadecimal)\n");
 }
 
 bool ParseRanges(const std::string& text, std::vector<uint32_t>& codes) {
@@ -90,7 +92,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
            o.width <= 8192 && o.padding >= 0 && o.padding <= 16 && ParseRanges(chars, o.codes);
 }
 
-// The code as the font file writes it: up to FF the character itself, above that its UTF-8 bytes as one number.
+// The code as the font file writes it: up to FF the character itself, above that its UTF-8 bytes as one
+// number.
 uint32_t FileCode(uint32_t code) {
     if (code <= 0xFF)
         return code;
@@ -217,7 +220,8 @@ int main(int argc, char** argv) {
         for (int row = 0; row < g.h; ++row)
             for (int col = 0; col < g.w; ++col)
                 pixels[static_cast<size_t>(g.y + row) * o.width + g.x + col] =
-                    (static_cast<uint32_t>(g.coverage[static_cast<size_t>(row) * g.w + col]) << 24) | 0xFFFFFFu;
+                    (static_cast<uint32_t>(g.coverage[static_cast<size_t>(row) * g.w + col]) << 24) |
+                    0xFFFFFFu;
 
     const std::string pngPath = o.output + ".png";
     if (!WritePng(pngPath, o.width, height, pixels)) {
@@ -228,15 +232,15 @@ int main(int argc, char** argv) {
     fnt << "[QELFONT]\n\nBitmap=" << BaseName(pngPath) << "\n\n";
     for (const Glyph& g : glyphs) {
         char line[96];
-        std::snprintf(line, sizeof line, "Char=%X,%d,%d,%d,%d,%d,%d\n", FileCode(g.code), g.x, g.y, g.w, g.h, g.pre,
-                      g.post);
+        std::snprintf(line, sizeof line, "Char=%X,%d,%d,%d,%d,%d,%d\n", FileCode(g.code), g.x, g.y, g.w, g.h,
+                      g.pre, g.post);
         fnt << line;
     }
     if (!fnt) {
         std::fprintf(stderr, "qel_fontgen: cannot write %s.fnt\n", o.output.c_str());
         return 1;
     }
-    std::printf("%s.fnt: %zu glyphs, line height %d, picture %dx%d\n", o.output.c_str(), glyphs.size(), lineHeight,
-                o.width, height);
+    std::printf("%s.fnt: %zu glyphs, line height %d, picture %dx%d\n", o.output.c_str(), glyphs.size(),
+                lineHeight, o.width, height);
     return 0;
 }
