@@ -13,3 +13,9 @@ qel_add_test(qel_engine_sound_file_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_files_test.cpp
     LINKS qel_engine qel_test_support PkgConfig::SNDFILE Threads::Threads)
 add_dependencies(qel_engine_sound_file_tests qel_sound)
+
+qel_add_test(qel_engine_sound_window_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/sound_window_test.cpp
+    LINKS qel_engine qel_test_support
+    LABELS gl)
+add_dependencies(qel_engine_sound_window_tests qel_sound)
