@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // The file's text, or "<null>" when the module does not hold it.
@@ -80,6 +82,25 @@ TEST(VfsModule, DamagedPackEntryIsNotHandedOut) {
     EXPECT_EQ(Read(vfs, "short.txt"), "<null>");
     EXPECT_EQ(Read(vfs, "big.txt"), "<null>");
     EXPECT_EQ(Read(vfs, "ok.txt"), "fine");
+}
+
+// The music thread reads while the main thread does: both get whole, correct files.
+TEST(VfsModule, ConcurrentReaders) {
+    TempFolder root;
+    std::string music(50000, 'm');
+    ASSERT_TRUE(
+        WriteZip(root / "Packs/pack.dat", {{"Music/theme.ogg", music}, {"Data/level.xml", "<Level/>"}}));
+    CVfsModule vfs(root.Path());
+    vfs.Initialise();
+    int wrong = 0;
+    std::thread musicThread([&] {
+        for (int i = 0; i < 100; ++i)
+            wrong += Read(vfs, "music/THEME.ogg") != music;
+    });
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Read(vfs, "DATA/Level.xml"), "<Level/>");
+    musicThread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
