@@ -1,0 +1,174 @@
+// The binding declarations against their member tables: bound and optional members per record, distinct
+// element names, and the totals over every declaration.
+#include "schemas/member_counts.h"
+
+#include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "schemas/maps.h"
+#include "schemas/minigame_saves.h"
+#include "schemas/scene_layout.h"
+#include "schemas/scene_objects.h"
+#include "schemas/shared_values.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+
+namespace {
+
+struct RecordCount {
+    const char* record;
+    TDeclaredMembers declared;
+    TDeclaredMembers expected;
+};
+
+template <class T> RecordCount Expect(const char* record, std::size_t bound, std::size_t optional) {
+    return {record, CountDeclaredMembers<T>(), {bound, optional}};
+}
+
+TEST(MemberCountsTest, LocationSceneObjectMapAndSaveRecordsDeclareTheirTables) {
+    const RecordCount records[] = {
+        Expect<TLocation>("TLocation", 7, 3),
+        Expect<TPlayerBlockDesc>("TPlayerBlockDesc", 13, 11),
+        Expect<TSubLocation>("TSubLocation", 7, 6),
+        Expect<TGame>("TGame", 70, 64),
+        Expect<TSubGameDesc>("TSubGameDesc", 14, 14),
+        Expect<TSubGameBlock>("TSubGameBlock", 20, 20),
+        Expect<TActivateObj>("TActivateObj", 3, 2),
+        Expect<TBlockFindOpen>("TBlockFindOpen", 7, 5),
+        Expect<TInventoryFinish>("TInventoryFinish", 5, 4),
+        Expect<TPromt>("TPromt", 4, 0),
+        Expect<THOScene>("THOScene", 1, 0),
+        Expect<TWorldField>("TWorldField", 3, 1),
+        Expect<THOObject>("THOObject", 23, 18),
+        Expect<TSceneAnimations>("TSceneAnimations", 1, 0),
+        Expect<TSceneMagicParticles>("TSceneMagicParticles", 3, 3),
+        Expect<TMagicParticleDescStruct>("TMagicParticleDescStruct", 6, 6),
+        Expect<THidingObjectDesc>("THidingObjectDesc", 74, 70),
+        Expect<TStateHidingObjDesc>("TStateHidingObjDesc", 69, 69),
+        Expect<TObjectParticles>("TObjectParticles", 6, 6),
+        Expect<TWorldAnimBind>("TWorldAnimBind", 3, 3),
+        Expect<TGlobalObject>("TGlobalObject", 6, 0),
+        Expect<TGlobalRoomDesc>("TGlobalRoomDesc", 1, 1),
+        Expect<TGlobalMapDesc>("TGlobalMapDesc", 5, 5),
+        Expect<TGlobalMapSub>("TGlobalMapSub", 18, 18),
+        Expect<TStateGlobalSub>("TStateGlobalSub", 2, 2),
+        Expect<TTransitionGlobalMap>("TTransitionGlobalMap", 6, 6),
+        Expect<TGlobalMapAdvanced>("TGlobalMapAdvanced", 4, 4),
+        Expect<TElementGlobalMap>("TElementGlobalMap", 5, 3),
+        Expect<TMapLevelSprites>("TMapLevelSprites", 1, 0),
+        Expect<TLevelSprite>("TLevelSprite", 2, 0),
+        Expect<TMatch3Serialize>("TMatch3Serialize", 8, 0),
+        Expect<TPairStrExVec>("TPairStrExVec", 2, 0),
+        Expect<TPairStr>("TPairStr", 2, 0),
+        Expect<TMiniGameWordsSerialize>("TMiniGameWordsSerialize", 3, 0),
+        Expect<TMiniGameFieldSerialize>("TMiniGameFieldSerialize", 3, 0),
+        Expect<TIndiciesWords>("TIndiciesWords", 1, 0),
+        Expect<TSVecStringSerialize>("TSVecStringSerialize", 1, 0),
+        Expect<TSerializePaletteFlower>("TSerializePaletteFlower", 2, 0),
+        Expect<TSpriteFlower>("TSpriteFlower", 6, 0),
+        Expect<TMemoryCellSave>("TMemoryCellSave", 2, 0),
+    };
+    TDeclaredMembers total;
+    for (const auto& r : records) {
+        EXPECT_EQ(r.declared.bound, r.expected.bound) << r.record;
+        EXPECT_EQ(r.declared.optional, r.expected.optional) << r.record;
+        total += r.declared;
+    }
+    EXPECT_EQ(total, (TDeclaredMembers{419, 344}));
+}
+
+// Element names of one declaration: none empty, none repeated, also when letter case is ignored.
+template <class T> void ExpectDistinctElementNames(const char* record) {
+    std::set<std::string> seen;
+    for (const std::string& name : DeclaredElementNames<T>()) {
+        EXPECT_FALSE(name.empty()) << record;
+        std::string folded;
+        for (char c : name) {
+            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        EXPECT_TRUE(seen.insert(folded).second) << record << ": " << name;
+    }
+}
+
+template <class... T> TDeclaredMembers CheckDeclarations(const char* const (&names)[sizeof...(T)]) {
+    std::size_t i = 0;
+    (ExpectDistinctElementNames<T>(names[i++]), ...);
+    return CountDeclaredMembersOf<T...>();
+}
+
+TEST(MemberCountsTest, DeclarationsAddUpToTheTotals) {
+    // The game parameters, the shared values and the location, scene, object, map and saved-state
+    // families; the description families of mini-games, effects, conversations and the shop join below.
+    const char* const names[] = {"TGameParams",
+                                 "TDefSettings",
+                                 "TThunderStormAuthorize",
+                                 "TEdgeFieldMask",
+                                 "qelVector",
+                                 "TRECT",
+                                 "ColorKey",
+                                 "TSoundDesc",
+                                 "TSoundArray",
+                                 "TSerializeIntArray",
+                                 "TSerializeQelVectorArray",
+                                 "TSerializeFloatArray",
+                                 "TIntAndQelVector",
+                                 "TLocation",
+                                 "TPlayerBlockDesc",
+                                 "TSubLocation",
+                                 "TGame",
+                                 "TSubGameDesc",
+                                 "TSubGameBlock",
+                                 "TActivateObj",
+                                 "TBlockFindOpen",
+                                 "TInventoryFinish",
+                                 "TPromt",
+                                 "THOScene",
+                                 "TWorldField",
+                                 "THOObject",
+                                 "TSceneAnimations",
+                                 "TSceneMagicParticles",
+                                 "TMagicParticleDescStruct",
+                                 "THidingObjectDesc",
+                                 "TStateHidingObjDesc",
+                                 "TObjectParticles",
+                                 "TWorldAnimBind",
+                                 "TGlobalObject",
+                                 "TGlobalRoomDesc",
+                                 "TGlobalMapDesc",
+                                 "TGlobalMapSub",
+                                 "TStateGlobalSub",
+                                 "TTransitionGlobalMap",
+                                 "TGlobalMapAdvanced",
+                                 "TElementGlobalMap",
+                                 "TMapLevelSprites",
+                                 "TLevelSprite",
+                                 "TMatch3Serialize",
+                                 "TPairStrExVec",
+                                 "TPairStr",
+                                 "TMiniGameWordsSerialize",
+                                 "TMiniGameFieldSerialize",
+                                 "TIndiciesWords",
+                                 "TSVecStringSerialize",
+                                 "TSerializePaletteFlower",
+                                 "TSpriteFlower",
+                                 "TMemoryCellSave"};
+    TDeclaredMembers total =
+        CheckDeclarations<TGameParams, TDefSettings, TThunderStormAuthorize, TEdgeFieldMask, qelVector, TRECT,
+                          ColorKey, TSoundDesc, TSoundArray, TSerializeIntArray, TSerializeQelVectorArray,
+                          TSerializeFloatArray, TIntAndQelVector, TLocation, TPlayerBlockDesc, TSubLocation,
+                          TGame, TSubGameDesc, TSubGameBlock, TActivateObj, TBlockFindOpen, TInventoryFinish,
+                          TPromt, THOScene, TWorldField, THOObject, TSceneAnimations, TSceneMagicParticles,
+                          TMagicParticleDescStruct, THidingObjectDesc, TStateHidingObjDesc, TObjectParticles,
+                          TWorldAnimBind, TGlobalObject, TGlobalRoomDesc, TGlobalMapDesc, TGlobalMapSub,
+                          TStateGlobalSub, TTransitionGlobalMap, TGlobalMapAdvanced, TElementGlobalMap,
+                          TMapLevelSprites, TLevelSprite, TMatch3Serialize, TPairStrExVec, TPairStr,
+                          TMiniGameWordsSerialize, TMiniGameFieldSerialize, TIndiciesWords,
+                          TSVecStringSerialize, TSerializePaletteFlower, TSpriteFlower, TMemoryCellSave>(
+            names);
+    EXPECT_EQ(total, (TDeclaredMembers{616, 525}));
+}
+
+} // namespace
