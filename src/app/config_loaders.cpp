@@ -2,6 +2,7 @@
 #include "app/config_loaders.h"
 
 #include "app/plugin_modules.h"
+#include "platform/data_paths.h"
 #include "schemas/game_params.h"
 
 #include <tinyxml.h>
@@ -13,7 +14,8 @@ bool LoadXmlFileOrVfs(const char* path, TiXmlDocument& document) {
     if (path == nullptr) {
         return false;
     }
-    if (document.LoadFile(path)) {
+    std::string real;
+    if (platform::FindDataPath(path, &real) && document.LoadFile(real.c_str())) {
         return true;
     }
     uint32_t size = 0;
@@ -32,7 +34,8 @@ bool LoadXmlFileOrVfs(const char* path, TiXmlDocument& document) {
 
 bool LoadDrawingParams(const char* path, TDisplayParams& params) {
     TiXmlDocument document;
-    if (path == nullptr || !document.LoadFile(path)) {
+    std::string real;
+    if (path == nullptr || !platform::FindDataPath(path, &real) || !document.LoadFile(real.c_str())) {
         return false;
     }
     const TiXmlElement* root = document.FirstChildElement();

@@ -2,68 +2,20 @@
 #include "app/localization.h"
 
 #include "app/plugin_modules.h"
+#include "app/text_format.h"
 
 #include <tinyxml.h>
 
-#include <string_view>
 #include <utility>
 
 CLocalization g_Localization;
 
 namespace {
 
-// UTF-8 to wide text; bytes that do not form a valid sequence become U+FFFD.
-std::wstring WidenUtf8(std::string_view text) {
-    std::wstring result;
-    result.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        uint32_t code = 0;
-        uint32_t minimum = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            code = lead & 0x1F;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            code = lead & 0x0F;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            code = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            result.push_back(L'\xFFFD');
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool valid = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-        }
-        if (!valid) {
-            result.push_back(L'\xFFFD');
-            ++i;
-            continue;
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            result.push_back(L'\xFFFD');
-            i = j;
-            continue;
-        }
-        result.push_back(static_cast<wchar_t>(code));
-        i = j;
-    }
-    return result;
+std::wstring WidenUtf8(const char* text) {
+    std::wstring wide;
+    Utf8ToWide(text, wide);
+    return wide;
 }
 
 // The text of an element whose first child is a text node, else null.

@@ -302,6 +302,19 @@ TEST_F(ConfigFilesTest, GlobalRecordIsTheDefaultTarget) {
     g_GameParams = saved;
 }
 
+TEST_F(ConfigFilesTest, DataPathsAreFoundWhateverTheirCaseAndSeparators) {
+    std::filesystem::create_directories(folder_ / "Data");
+    Write("Data/Game_Param.xml", "<Game_Params><max_list_profiles>4</max_list_profiles></Game_Params>");
+    TGameParams p;
+    EXPECT_TRUE(LoadGameParams((folder_.string() + "\\data\\GAME_PARAM.xml").c_str(), p));
+    EXPECT_EQ(p.max_list_profiles, 4);
+
+    Write("Data/drawing_params.xml", "<a><b><Window fullscreen=\"1\"/></b></a>");
+    TDisplayParams display;
+    EXPECT_TRUE(LoadDrawingParams((folder_.string() + "/DATA/Drawing_Params.XML").c_str(), display));
+    EXPECT_FALSE(display.windowed);
+}
+
 TEST_F(ConfigFilesTest, DiskFileOrVfsLoadsAWholeDocument) {
     TiXmlDocument document;
     EXPECT_TRUE(LoadXmlFileOrVfs(Write("doc.xml", "<a><b/></a>").c_str(), document));
