@@ -148,7 +148,8 @@ TEST_F(EngineSound, MusicPlaysFromAnOrderAndRowOrContinuesWhereItIs) {
 
 TEST_F(EngineSound, EffectsPlayWithTheirSettings) {
     ASSERT_TRUE(engine->Sound_Init());
-    std::vector<uint8_t> wav = MakeWav16(22050, 1, 11025, [](int f, int) { return int16_t(f % 100); });
+    // Ten seconds long, so that no playback ends by itself while the test runs on the real-time device.
+    std::vector<uint8_t> wav = MakeWav16(22050, 1, 220500, [](int f, int) { return int16_t(f % 100); });
     HEFFECT effect =
         engine->Effect_Open(reinterpret_cast<const char*>(wav.data()), static_cast<uint32_t>(wav.size()));
     ASSERT_NE(effect, 0u);
@@ -180,9 +181,9 @@ TEST_F(EngineSound, EffectsPlayWithTheirSettings) {
     engine->Channel_Pause(adjusted);
     EXPECT_TRUE(engine->Channel_IsPaused(adjusted));
     EXPECT_FALSE(engine->Channel_IsPlaying(adjusted));
-    EXPECT_NEAR(engine->Channel_GetLength(adjusted), 0.5f, 1e-4);
-    engine->Channel_SetPosition(adjusted, 0.25f);
-    EXPECT_NEAR(engine->Channel_GetPosition(adjusted), 0.25f, 1e-4);
+    EXPECT_NEAR(engine->Channel_GetLength(adjusted), 10.0f, 1e-4);
+    engine->Channel_SetPosition(adjusted, 2.5f);
+    EXPECT_NEAR(engine->Channel_GetPosition(adjusted), 2.5f, 1e-4);
     engine->Channel_Rewind(adjusted);
     EXPECT_EQ(engine->Channel_GetPosition(adjusted), 0.0f);
     engine->Channel_Resume(adjusted);
@@ -268,10 +269,10 @@ TEST_F(DiskOutput, EffectAndStreamPlayTogetherAtTheirLevels) {
     ASSERT_TRUE(engine->Sound_Init());
     ASSERT_FALSE(engine->sound->silent);
     engine->System_SetStateInt(QEL_FXVOLUME, 50);
-    // A 0.1 s effect at 441 Hz that must loop to last, and a 1 s stream at 1102.5 Hz (whole periods
+    // A 0.1 s effect at 441 Hz that must loop to last, and a 2 s stream at 1102.5 Hz (whole periods
     // in 4096-frame windows are not needed: the filter reads a tone's level within a few percent).
     std::vector<uint8_t> effectWav = MakeTone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 4410, 441.0, 0.4);
-    std::vector<uint8_t> streamOgg = MakeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 44100, 1102.5, 0.4);
+    std::vector<uint8_t> streamOgg = MakeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 88200, 1102.5, 0.4);
     HEFFECT effect = engine->Effect_Open(reinterpret_cast<const char*>(effectWav.data()),
                                          static_cast<uint32_t>(effectWav.size()));
     ASSERT_NE(effect, 0u);
@@ -280,15 +281,15 @@ TEST_F(DiskOutput, EffectAndStreamPlayTogetherAtTheirLevels) {
     ASSERT_NE(stream, 0u);
     HCHANNEL channel = engine->Effect_PlayAdjusted(effect, 100, -100, 1.0f, true);
     engine->Stream_Play(stream, true, 100);
-    // The disk driver writes as fast as it can: wait until half the stream has been mixed.
-    for (long spins = 0; engine->Channel_GetPosition(stream) < 0.5f && spins < 200000000; ++spins)
+    // The disk driver writes as fast as it can: wait until a second of the stream has been mixed.
+    for (long spins = 0; engine->Channel_GetPosition(stream) < 1.0f && spins < 200000000; ++spins)
         std::this_thread::yield();
-    ASSERT_GE(engine->Channel_GetPosition(stream), 0.5f);
+    ASSERT_GE(engine->Channel_GetPosition(stream), 1.0f);
     EXPECT_TRUE(engine->Channel_IsPlaying(channel)) << "the looping effect still plays";
     engine->Sound_Done();
 
     std::vector<uint8_t> raw = ReadAll(outputPath);
-    ASSERT_GT(raw.size(), 4u * 44100 / 2);
+    ASSERT_GT(raw.size(), 4u * 44100);
     const int16_t* frames = reinterpret_cast<const int16_t*>(raw.data());
     size_t count = raw.size() / 4;
     int together = 0;

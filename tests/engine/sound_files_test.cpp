@@ -66,7 +66,7 @@ TEST_F(EngineSound, TwoStreamsOfOneFileEachKeepTheirOwnBuffer) {
     EXPECT_TRUE(g_freed.empty()) << "the library reads the buffers while they play";
 
     EXPECT_EQ(engine->Stream_Play(first, true, 60), first);
-    EXPECT_EQ(engine->Stream_Play(second, false, 100), second);
+    EXPECT_EQ(engine->Stream_Play(second, true, 100), second);
     EXPECT_EQ(engine->Channel_GetVolume(first), 60);
     engine->Stream_Close(first);
     ASSERT_EQ(g_freed.size(), 1u);
