@@ -42,6 +42,51 @@ bool ScanInteger(const char* text, bool* negative, uint64_t* magnitude) {
     return true;
 }
 
+// The decimal order of magnitude of a number already checked to have the form
+// [-]digits[.digits][(e|E)[+-]digits]: 0 for values in [1, 10), negative below 1.
+long DecimalOrder(const char* p, const char* end) {
+    if (*p == '-') {
+        ++p;
+    }
+    long integerDigits = 0;
+    long index = 0;
+    long firstNonZero = -1;
+    bool fraction = false;
+    for (; p < end && (IsDigit(*p) || *p == '.'); ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (!fraction) {
+            ++integerDigits;
+        }
+        if (firstNonZero < 0 && *p != '0') {
+            firstNonZero = index;
+        }
+        ++index;
+    }
+    if (firstNonZero < 0) {
+        return 0;
+    }
+    long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = *p == '-';
+        if (*p == '+' || *p == '-') {
+            ++p;
+        }
+        for (; p < end && IsDigit(*p); ++p) {
+            if (exponent < 1000000) {
+                exponent = exponent * 10 + (*p - '0');
+            }
+        }
+        if (negative) {
+            exponent = -exponent;
+        }
+    }
+    return integerDigits - 1 - firstNonZero + exponent;
+}
+
 } // namespace
 
 template <> void ParseValue<int>(const char* text, int* out) {
@@ -128,6 +173,9 @@ template <> void ParseValue<float>(const char* text, float* out) {
     auto result = std::from_chars(start, p, value, std::chars_format::general);
     if (result.ec == std::errc() && result.ptr == p) {
         *out = value;
+    } else if (result.ec == std::errc::result_out_of_range && DecimalOrder(start, p) < 0) {
+        // Too small for a float: the stream form reads it as zero; only too large a number is refused.
+        *out = *start == '-' ? -0.0f : 0.0f;
     }
 }
 

@@ -75,9 +75,12 @@ TEST(ParseValueTest, FloatTakesDecimalAndExponentFormsOnly) {
     struct Case {
         const char* text;
         float expected;
-    } cases[] = {{"1.5e3", 1500.0f}, {"2.5abc", 2.5f}, {"-.5", -0.5f}, {"+3", 3.0f},  {"7.", 7.0f},
-                 {"1e", 1.0f},       {"1e+06", 1e6f},  {"0x10", 0.0f}, {"inf", 9.0f}, {"nan", 9.0f},
-                 {".", 9.0f},        {"1e99", 9.0f},   {" 0.1", 0.1f}, {"abc", 9.0f}, {"-0", -0.0f}};
+    } cases[] = {{"1.5e3", 1500.0f},    {"2.5abc", 2.5f},  {"-.5", -0.5f},     {"+3", 3.0f},
+                 {"7.", 7.0f},          {"1e", 1.0f},      {"1e+06", 1e6f},    {"0x10", 0.0f},
+                 {"inf", 9.0f},         {"nan", 9.0f},     {".", 9.0f},        {"1e99", 9.0f},
+                 {" 0.1", 0.1f},        {"abc", 9.0f},     {"-0", -0.0f},      {"1e-50", 0.0f},
+                 {"0.00001e-50", 0.0f}, {"1e-40", 1e-40f}, {"0.001e50", 9.0f}, {"3.5e38", 9.0f},
+                 {"-1e-60", -0.0f}};
     for (const auto& c : cases) {
         float value = 9.0f;
         ParseValue<float>(c.text, &value);
