@@ -1,4 +1,46 @@
 // Engine state of the gfx area: drawing device, batch, matrices and render targets.
 #pragma once
 
-struct GfxArea {};
+#include "engine/qel_types.h"
+#include "platform/gl/render_device.h"
+
+#include <memory>
+
+// A render target: its size, its texture record, and the next node of the engine's list.
+struct qelTargetNode {
+    int width = 0;
+    int height = 0;
+    HTEXTURE tex = nullptr;
+    void* depth = nullptr; // never made: render targets have no depth buffer
+    qelTargetNode* next = nullptr;
+};
+
+struct GfxArea {
+    static constexpr int kMaxVertices = platform::RenderDevice::kMaxVertices;
+
+    std::unique_ptr<platform::RenderDevice> device;
+    // What Gfx_GetDevice hands out; Gfx_SetDevice replaces only this.
+    void* handedDevice = nullptr;
+    bool waitForDisplay = false;
+
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    // The batch: the vertex array is non-null only while a scene is open.
+    qelVertex vertices[kMaxVertices];
+    qelVertex* vertArray = nullptr;
+    int primCount = 0;
+    int primType = QELPRIM_QUADS;
+    int curBlend = BLEND_DEFAULT;
+    HTEXTURE curTexture = nullptr;
+
+    qelTargetNode* targets = nullptr;
+    qelTargetNode* curTarget = nullptr;
+
+    // Row-vector view matrix and the size the projection maps onto the target.
+    float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float projWidth = 800.0f;
+    float projHeight = 600.0f;
+    // The last clip rectangle set (the whole target after a target switch).
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+};

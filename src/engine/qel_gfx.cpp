@@ -1,37 +1,583 @@
-// Drawing operations. Until the render device exists the engine runs without drawing.
+// Drawing operations: the render device's life cycle, quad batching, clip rectangle, view transform,
+// render targets and screenshots.
 #include "engine/gfx_area.h"
+#include "engine/image_codec.h"
 #include "engine/qel_impl.h"
+#include "engine/texture_area.h"
 
-bool Qel_Impl::Gfx_Init() { return true; }
-void Qel_Impl::Gfx_Done() {}
-bool Qel_Impl::Gfx_Restore() { return true; }
-void Qel_Impl::Gfx_Resize(int, int) {}
-bool Qel_Impl::Gfx_HasDevice() const { return false; }
-bool Qel_Impl::Gfx_IsDrawingScene() const { return false; }
-void Qel_Impl::Gfx_ApplyTextureFilter() {}
-void Qel_Impl::Gfx_SetPresentInterval(bool) {}
-void Qel_Impl::Gfx_SwitchMode(bool) {}
-void Qel_Impl::Gfx_ResetProjection() {}
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
 
-bool Qel_Impl::Gfx_BeginScene(HTARGET) { return false; }
-void Qel_Impl::Gfx_EndScene() {}
-void Qel_Impl::Gfx_Clear(uint32_t) {}
-void Qel_Impl::Gfx_DrawLine(float, float, float, float, uint32_t, float) {}
-void Qel_Impl::Gfx_DrawTriple(const qelTriple*) {}
-void Qel_Impl::Gfx_DrawQuad(const qelQuad*) {}
-qelVertex* Qel_Impl::Gfx_BeginBatch(int, HTEXTURE*, int, int* maxPrim) {
-    if (maxPrim)
-        *maxPrim = 0;
-    return nullptr;
+static_assert(sizeof(qelVertex) == sizeof(platform::DeviceVertex), "vertex layouts must agree");
+static_assert(offsetof(qelVertex, col) == offsetof(platform::DeviceVertex, color), "vertex layouts must agree");
+static_assert(offsetof(qelVertex, tx) == offsetof(platform::DeviceVertex, u), "vertex layouts must agree");
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+void Identity(float m[16]) {
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
-void Qel_Impl::Gfx_EndBatch(int) {}
-void Qel_Impl::Gfx_SetClipRect(int, int, int, int) {}
-void Qel_Impl::Gfx_SetTransform(float, float, float, float, float, float, float) {}
-HTARGET Qel_Impl::Target_Create(int, int, bool, bool) { return nullptr; }
-void Qel_Impl::Target_Release(HTARGET) {}
-HTEXTURE Qel_Impl::Target_GetTexture(HTARGET) { return nullptr; }
-void Qel_Impl::Gfx_SetDevice(void*) {}
-void* Qel_Impl::Gfx_GetDevice() { return nullptr; }
-void* Qel_Impl::Gfx_GetDirect3D() { return nullptr; }
-void Qel_Impl::System_SaveScreenshotW(const wchar_t*) {}
-void Qel_Impl::System_SaveScreenshot(const char*) {}
+
+void Multiply(const float a[16], const float b[16], float out[16]) {
+    float r[16];
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[row * 4 + k] * b[k * 4 + col];
+            r[row * 4 + col] = sum;
+        }
+    std::memcpy(out, r, sizeof r);
+}
+
+void Translation(float m[16], float x, float y) {
+    Identity(m);
+    m[12] = x;
+    m[13] = y;
+}
+
+void Scaling(float m[16], float x, float y) {
+    Identity(m);
+    m[0] = x;
+    m[5] = y;
+}
+
+// Rotation about z for row vectors: (x, y) becomes (x cos a - y sin a, x sin a + y cos a).
+void RotationZ(float m[16], float angle) {
+    Identity(m);
+    float c = std::cos(angle), s = std::sin(angle);
+    m[0] = c;
+    m[1] = s;
+    m[4] = -s;
+    m[5] = c;
+}
+
+std::string Narrow(const wchar_t* text) {
+    std::string out;
+    for (; *text; ++text) {
+        auto c = static_cast<uint32_t>(*text);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool Qel_Impl::Gfx_HasDevice() const { return gfx->device != nullptr; }
+bool Qel_Impl::Gfx_IsDrawingScene() const { return gfx->vertArray != nullptr; }
+uint64_t Qel_Impl::Gfx_GetDrawCalls() const { return gfx->device ? gfx->device->DrawCalls() : 0; }
+
+bool Qel_Impl::Gfx_Init() {
+    std::string reason;
+    if (!window) {
+        PostError("Can't create D3D device");
+        return false;
+    }
+    gfx->device = platform::RenderDevice::Create(window->NativeHandle(), &reason);
+    if (!gfx->device) {
+        PostError("Can't create D3D device");
+        if (!reason.empty())
+            WriteLogLine(reason);
+        return false;
+    }
+    gfx->handedDevice = gfx->device.get();
+    System_WriteLog("Render device: %s", gfx->device->Describe().c_str());
+    screenBpp = 32;
+    gfx->frameWidth = screenWidth;
+    gfx->frameHeight = screenHeight;
+    gfx->waitForDisplay = fps == QEL_FPS_VSYNC;
+    gfx->device->SetSwapInterval(gfx->waitForDisplay);
+    ApplyWindowStyle();
+    System_WriteLog("Mode: %d x %d x %s\n", screenWidth, screenHeight, "X8R8G8B8");
+
+    gfx->vertArray = nullptr;
+    Texture_FreeAll(); // records made before initiation are not kept
+    Gfx_SetProjection(screenWidth, screenHeight);
+    Identity(gfx->view);
+    if (!Gfx_InitBuffers())
+        return false;
+    Gfx_Clear(0);
+    return true;
+}
+
+bool Qel_Impl::Gfx_InitBuffers() {
+    platform::RenderDevice* device = gfx->device.get();
+    platform::RenderDeviceLock lock(device);
+    for (qelTargetNode* node = gfx->targets; node; node = node->next) {
+        if (node->tex)
+            continue;
+        platform::GlTexture* texture = device->CreateRenderTarget(node->width, node->height);
+        if (!texture) {
+            PostError("Can't create render target texture");
+            continue;
+        }
+        node->tex = Texture_AddRecord(node->width, node->height, nullptr, 0);
+        node->tex->texture = texture;
+        node->tex->renderTarget = true;
+        node->tex->format = qelimage::kFormatA8R8G8B8;
+    }
+    if (!device->CreateBuffers()) {
+        PostError("Can't create D3D vertex buffer");
+        return false;
+    }
+    device->SetAlphaBlend(true);
+    device->SetColorAdd(false);
+    device->SetDepthWrite(false);
+    device->SetLinearFilter(textureFilter);
+    device->SetTexture(nullptr);
+    gfx->primCount = 0;
+    gfx->primType = QELPRIM_QUADS;
+    gfx->curBlend = BLEND_DEFAULT;
+    gfx->curTexture = nullptr;
+    gfx->curTarget = nullptr;
+    device->SetRenderTarget(nullptr);
+    device->SetDepthTest(zBuffer);
+    device->SetTransform(gfx->view, gfx->projWidth, gfx->projHeight);
+    device->ResetClip();
+    gfx->viewX = gfx->viewY = 0;
+    gfx->viewW = gfx->frameWidth;
+    gfx->viewH = gfx->frameHeight;
+    return true;
+}
+
+void Qel_Impl::Gfx_Done() {
+    if (!gfx->device) {
+        Texture_FreeAll();
+        return;
+    }
+    if (gfx->vertArray) {
+        gfx->vertArray = nullptr;
+        gfx->device->Unlock();
+    }
+    Texture_FreeAll();
+    while (gfx->targets) {
+        qelTargetNode* next = gfx->targets->next;
+        delete gfx->targets;
+        gfx->targets = next;
+    }
+    gfx->curTarget = nullptr;
+    gfx->curTexture = nullptr;
+    gfx->device.reset();
+    gfx->handedDevice = nullptr;
+}
+
+bool Qel_Impl::Gfx_Restore() {
+    if (!gfx->device)
+        return false;
+    if (beforeRestoreFunc)
+        beforeRestoreFunc();
+    {
+        platform::RenderDeviceLock lock(gfx->device.get());
+        // Render targets get new textures and new records; the old records are freed only once the new
+        // ones exist, so that no new handle can equal an old one.
+        std::vector<HTEXTURE> old;
+        for (qelTargetNode* node = gfx->targets; node; node = node->next) {
+            if (node->tex) {
+                if (gfx->curTexture == node->tex)
+                    gfx->curTexture = nullptr;
+                gfx->device->DestroyTexture(node->tex->texture);
+                node->tex->texture = nullptr;
+                old.push_back(node->tex);
+            }
+            node->tex = nullptr;
+        }
+        gfx->device->DestroyBuffers();
+        // The record bound last may be gone or hold a new texture: the next bind must reach the device.
+        textures->lastBound = nullptr;
+        bool ready = Gfx_InitBuffers();
+        for (HTEXTURE entry : old)
+            Texture_Release(entry);
+        if (!ready)
+            return false;
+    }
+    return gfxRestoreFunc ? gfxRestoreFunc() : true;
+}
+
+void Qel_Impl::Gfx_Resize(int width, int height) {
+    if (!parentWindow || !gfx->device)
+        return;
+    screenWidth = gfx->frameWidth = width;
+    screenHeight = gfx->frameHeight = height;
+    Gfx_SetProjection(width, height);
+    Gfx_Restore();
+}
+
+void Qel_Impl::Gfx_ApplyTextureFilter() {
+    if (!gfx->device)
+        return;
+    Gfx_FlushBatch(false);
+    gfx->device->SetLinearFilter(textureFilter);
+}
+
+void Qel_Impl::Gfx_SetPresentInterval(bool waitForDisplay) {
+    if (!gfx->device)
+        return;
+    gfx->waitForDisplay = waitForDisplay;
+    gfx->device->SetSwapInterval(waitForDisplay);
+    Gfx_Restore();
+}
+
+void Qel_Impl::Gfx_SwitchMode(bool) {
+    if (!gfx->device)
+        return;
+    gfx->frameWidth = screenWidth;
+    gfx->frameHeight = screenHeight;
+    Gfx_SetProjection(screenWidth, screenHeight);
+    Gfx_Restore();
+}
+
+void Qel_Impl::Gfx_SetProjection(int width, int height) {
+    gfx->projWidth = static_cast<float>(width);
+    gfx->projHeight = static_cast<float>(height);
+}
+
+void Qel_Impl::Gfx_ResetProjection() { Gfx_SetProjection(screenWidth, screenHeight); }
+
+bool Qel_Impl::Gfx_BeginScene(HTARGET target) {
+    if (!gfx->device)
+        return false;
+    if (gfx->vertArray) {
+        PostError("Gfx_BeginScene: Scene is already being rendered");
+        return false;
+    }
+    platform::RenderDevice* device = gfx->device.get();
+    device->Lock();
+    if (target != gfx->curTarget) {
+        platform::GlTexture* surface = nullptr;
+        if (target) {
+            surface = target->tex ? target->tex->texture : nullptr;
+            if (!surface || !device->SetRenderTarget(surface)) {
+                PostError("Gfx_BeginScene: Can't set render target");
+                device->Unlock();
+                return false;
+            }
+        } else {
+            device->SetRenderTarget(nullptr);
+            device->SetDepthTest(zBuffer);
+        }
+        if (target)
+            Gfx_SetProjection(target->width, target->height);
+        else
+            Gfx_SetProjection(gfx->frameWidth, gfx->frameHeight);
+        Identity(gfx->view);
+        device->SetTransform(gfx->view, gfx->projWidth, gfx->projHeight);
+        // A new target is drawn whole until a clip rectangle is set.
+        device->ResetClip();
+        gfx->viewX = gfx->viewY = 0;
+        gfx->viewW = target ? target->width : gfx->frameWidth;
+        gfx->viewH = target ? target->height : gfx->frameHeight;
+        gfx->curTarget = target;
+    }
+    gfx->vertArray = gfx->vertices;
+    return true;
+}
+
+void Qel_Impl::Gfx_EndScene() {
+    if (!gfx->device || !gfx->vertArray)
+        return;
+    Gfx_FlushBatch(true);
+    if (!gfx->curTarget)
+        gfx->device->Present();
+    gfx->device->Unlock();
+}
+
+void Qel_Impl::Gfx_Clear(uint32_t color) {
+    if (!gfx->device)
+        return;
+    gfx->device->Clear(color, !gfx->curTarget && zBuffer);
+}
+
+void Qel_Impl::Gfx_FlushBatch(bool endScene) {
+    if (!gfx->vertArray)
+        return;
+    if (gfx->primCount > 0) {
+        gfx->device->Draw(gfx->primType, reinterpret_cast<const platform::DeviceVertex*>(gfx->vertices),
+                          gfx->primCount);
+        gfx->primCount = 0;
+    }
+    if (endScene)
+        gfx->vertArray = nullptr;
+}
+
+void Qel_Impl::Gfx_SetBlendMode(int mode) {
+    platform::RenderDevice* device = gfx->device.get();
+    int changed = mode ^ gfx->curBlend;
+    if (changed & BLEND_ALPHABLEND)
+        device->SetAlphaBlend((mode & BLEND_ALPHABLEND) != 0);
+    if (changed & BLEND_ZWRITE)
+        device->SetDepthWrite((mode & BLEND_ZWRITE) != 0);
+    if (changed & BLEND_COLORADD)
+        device->SetColorAdd((mode & BLEND_COLORADD) != 0);
+    gfx->curBlend = mode;
+}
+
+void Qel_Impl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+    if (!gfx->vertArray)
+        return;
+    if (gfx->primType != QELPRIM_LINES || gfx->primCount >= GfxArea::kMaxVertices / QELPRIM_LINES || gfx->curTexture ||
+        gfx->curBlend != BLEND_DEFAULT) {
+        Gfx_FlushBatch(false);
+        gfx->primType = QELPRIM_LINES;
+        if (gfx->curBlend != BLEND_DEFAULT)
+            Gfx_SetBlendMode(BLEND_DEFAULT);
+        if (gfx->curTexture) {
+            Texture_Bind(nullptr);
+            gfx->curTexture = nullptr;
+        }
+    }
+    qelVertex* v = &gfx->vertArray[gfx->primCount * QELPRIM_LINES];
+    v[0] = {x1, y1, z, color, 0.0f, 0.0f};
+    v[1] = {x2, y2, z, color, 0.0f, 0.0f};
+    ++gfx->primCount;
+}
+
+void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
+    if (!gfx->vertArray || !triple)
+        return;
+    if (gfx->primType != QELPRIM_TRIPLES || gfx->primCount >= GfxArea::kMaxVertices / QELPRIM_TRIPLES ||
+        gfx->curTexture != triple->tex || gfx->curBlend != triple->blend) {
+        Gfx_FlushBatch(false);
+        gfx->primType = QELPRIM_TRIPLES;
+        if (gfx->curBlend != triple->blend)
+            Gfx_SetBlendMode(triple->blend);
+        if (gfx->curTexture != triple->tex) {
+            Texture_Bind(triple->tex);
+            gfx->curTexture = triple->tex;
+        }
+    }
+    if (triple->tex)
+        triple->tex->lastUse = loopCounter;
+    std::memcpy(&gfx->vertArray[gfx->primCount * QELPRIM_TRIPLES], triple->v, sizeof triple->v);
+    ++gfx->primCount;
+}
+
+void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
+    if (!gfx->vertArray || !quad)
+        return;
+    if (gfx->primType != QELPRIM_QUADS || gfx->primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS ||
+        gfx->curTexture != quad->tex || gfx->curBlend != quad->blend) {
+        Gfx_FlushBatch(false);
+        gfx->primType = QELPRIM_QUADS;
+        if (gfx->curBlend != quad->blend)
+            Gfx_SetBlendMode(quad->blend);
+        if (gfx->curTexture != quad->tex) {
+            Texture_Bind(quad->tex);
+            gfx->curTexture = quad->tex;
+        }
+    }
+    if (quad->tex)
+        quad->tex->lastUse = loopCounter;
+    std::memcpy(&gfx->vertArray[gfx->primCount * QELPRIM_QUADS], quad->v, sizeof quad->v);
+    ++gfx->primCount;
+}
+
+qelVertex* Qel_Impl::Gfx_BeginBatch(int primType, HTEXTURE* texture, int blend, int* maxPrim) {
+    if (!gfx->vertArray || (primType != QELPRIM_LINES && primType != QELPRIM_TRIPLES && primType != QELPRIM_QUADS))
+        return nullptr;
+    Gfx_FlushBatch(false);
+    gfx->primType = primType;
+    if (gfx->curBlend != blend)
+        Gfx_SetBlendMode(blend);
+    HTEXTURE tex = texture ? *texture : nullptr;
+    if (gfx->curTexture != tex) {
+        Texture_Bind(tex);
+        gfx->curTexture = tex;
+    }
+    if (tex)
+        tex->lastUse = loopCounter;
+    if (maxPrim)
+        *maxPrim = GfxArea::kMaxVertices / primType;
+    return gfx->vertArray;
+}
+
+void Qel_Impl::Gfx_EndBatch(int numPrims) {
+    if (!gfx->vertArray)
+        return;
+    int max = GfxArea::kMaxVertices / gfx->primType;
+    gfx->primCount = numPrims < 0 ? 0 : numPrims > max ? max : numPrims;
+}
+
+void Qel_Impl::Gfx_SetClipRect(int x, int y, int w, int h) {
+    if (!gfx->device)
+        return;
+    int targetW = 0, targetH = 0;
+    if (!gfx->curTarget) {
+        targetW = screenWidth;
+        targetH = screenHeight;
+    } else {
+        targetW = Texture_GetWidth(&gfx->curTarget->tex, false);
+        targetH = Texture_GetHeight(&gfx->curTarget->tex, false);
+    }
+    if (x >= targetW || y >= targetH)
+        return;
+    if (w == 0) {
+        x = y = 0;
+        w = targetW;
+        h = targetH;
+    } else {
+        if (x < 0) {
+            w += x;
+            x = 0;
+        }
+        if (y < 0) {
+            h += y;
+            y = 0;
+        }
+        if (x + w > targetW)
+            w = targetW - x;
+        if (y + h > targetH)
+            h = targetH - y;
+    }
+    if (x == gfx->viewX && y == gfx->viewY && w == gfx->viewW && h == gfx->viewH)
+        return;
+    Gfx_FlushBatch(false);
+    gfx->viewX = x;
+    gfx->viewY = y;
+    gfx->viewW = w;
+    gfx->viewH = h;
+    // Coordinates stay those of the whole target; only the pixels outside the rectangle are kept.
+    if (x == 0 && y == 0 && w >= targetW && h >= targetH)
+        gfx->device->ResetClip();
+    else
+        gfx->device->SetClip(x, y, w, h);
+    gfx->device->SetTransform(gfx->view, gfx->projWidth, gfx->projHeight);
+}
+
+void Qel_Impl::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {
+    if (vscale == 0.0f) {
+        Identity(gfx->view);
+    } else {
+        float m[16];
+        Translation(gfx->view, -x, -y);
+        Scaling(m, hscale, vscale);
+        Multiply(gfx->view, m, gfx->view);
+        RotationZ(m, -rot);
+        Multiply(gfx->view, m, gfx->view);
+        Translation(m, x + dx, y + dy);
+        Multiply(gfx->view, m, gfx->view);
+    }
+    if (!gfx->device)
+        return;
+    Gfx_FlushBatch(false);
+    gfx->device->SetTransform(gfx->view, gfx->projWidth, gfx->projHeight);
+}
+
+HTARGET Qel_Impl::Target_Create(int width, int height, bool, bool) {
+    if (!gfx->device)
+        return nullptr;
+    platform::GlTexture* texture = gfx->device->CreateRenderTarget(width, height);
+    if (!texture) {
+        PostError("Can't create render target texture");
+        return nullptr;
+    }
+    auto* node = new qelTargetNode;
+    node->width = gfx->device->TextureWidth(texture);
+    node->height = gfx->device->TextureHeight(texture);
+    node->tex = Texture_AddRecord(node->width, node->height, nullptr, 0);
+    node->tex->texture = texture;
+    node->tex->renderTarget = true;
+    node->tex->format = qelimage::kFormatA8R8G8B8;
+    node->next = gfx->targets;
+    gfx->targets = node;
+    return node;
+}
+
+void Qel_Impl::Target_Release(HTARGET target) {
+    qelTargetNode** link = &gfx->targets;
+    while (*link && *link != target)
+        link = &(*link)->next;
+    if (!target || !*link)
+        return;
+    *link = target->next;
+    if (gfx->curTarget == target) {
+        // Its framebuffer goes away: later scenes must switch target again.
+        gfx->curTarget = nullptr;
+        if (gfx->device)
+            gfx->device->SetRenderTarget(nullptr);
+    }
+    if (target->tex)
+        Texture_Release(target->tex);
+    delete target;
+}
+
+HTEXTURE Qel_Impl::Target_GetTexture(HTARGET target) { return target ? target->tex : nullptr; }
+
+void Qel_Impl::Gfx_SetDevice(void* device) { gfx->handedDevice = device; }
+void* Qel_Impl::Gfx_GetDevice() { return gfx->handedDevice; }
+void* Qel_Impl::Gfx_GetDirect3D() { return gfx->device.get(); }
+
+namespace {
+
+// Reads the screen's back buffer and saves the centred column of the snapshot aspect as JPEG.
+void SaveScreenRect(Qel_Impl* engine, const std::string& path) {
+    platform::RenderDevice* device = engine->gfx->device.get();
+    platform::RenderDeviceLock lock(device);
+    int width = 0, height = 0;
+    device->GetScreenSize(&width, &height);
+    if (width <= 0 || height <= 0 || engine->snapshotAspectHeight == 0)
+        return;
+    double crop = static_cast<double>(engine->snapshotAspectWidth * height) / engine->snapshotAspectHeight;
+    if (crop > width)
+        crop = width; // a wider aspect than the frame saves the whole frame
+    if (crop < 1.0)
+        return;
+    int left = static_cast<int>((width - crop) / 2);
+    int cropWidth = static_cast<int>(left + crop) - left;
+    std::vector<uint32_t> pixels(static_cast<size_t>(cropWidth) * height);
+    platform::GlTexture* target = engine->gfx->curTarget && engine->gfx->curTarget->tex
+                                      ? engine->gfx->curTarget->tex->texture
+                                      : nullptr;
+    if (target)
+        device->SetRenderTarget(nullptr);
+    bool read = device->ReadPixels(left, 0, cropWidth, height, pixels.data());
+    if (target)
+        device->SetRenderTarget(target);
+    if (read)
+        qelimage::WriteJpeg(path, cropWidth, height, pixels.data(), kJpegQuality);
+}
+
+} // namespace
+
+void Qel_Impl::System_SaveScreenshotW(const wchar_t* filename) {
+    if (!gfx->device || !filename)
+        return;
+    SaveScreenRect(this, Narrow(filename));
+}
+
+void Qel_Impl::System_SaveScreenshot(const char* filename) {
+    if (!gfx->device)
+        return;
+    std::string path;
+    if (filename) {
+        path = filename;
+    } else {
+        int count = 0;
+        for (const char* name = Resource_FindFiles("shot???.jpg"); name; name = Resource_FindFiles(nullptr))
+            ++count;
+        char shot[32];
+        std::snprintf(shot, sizeof shot, "shot%03d.jpg", count);
+        path = Resource_GetFullPath(shot);
+    }
+    SaveScreenRect(this, path);
+}

@@ -213,6 +213,20 @@ public:
     // Prepares the device for the windowed or full-screen mode at the screen-size states and restores it.
     void Gfx_SwitchMode(bool windowed);
     void Texture_Sweep(uint32_t loopCounter);
+    bool Gfx_InitBuffers();
+    // Draws what the batch holds; with endScene the vertex array is given up until the next scene.
+    void Gfx_FlushBatch(bool endScene);
+    void Gfx_SetBlendMode(int mode);
+    void Gfx_SetProjection(int width, int height);
+    // Draw calls the device has made since it was created.
+    uint64_t Gfx_GetDrawCalls() const;
+    // A new record (count 1, no device texture yet) appended to the texture list.
+    HTEXTURE Texture_AddRecord(int width, int height, const char* name, uint32_t flags);
+    // Makes the device texture of a record, from its pixels or else from its file.
+    bool Texture_Realize(HTEXTURE texture);
+    void Texture_Bind(HTEXTURE texture);
+    // Frees every record with its device texture and empties the list.
+    void Texture_FreeAll();
     void Splash_Init();
     void Splash_Done();
     static bool Splash_Frame();

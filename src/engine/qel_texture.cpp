@@ -1,18 +1,478 @@
-// Texture cache operations.
+// Texture cache: records opened by name and realised on first use, CPU copies of the pixels, locks,
+// alpha masks for pixel and overlap tests, and the sweep that gives back unused device textures.
+#include "engine/gfx_area.h"
+#include "engine/image_codec.h"
 #include "engine/qel_impl.h"
 #include "engine/texture_area.h"
 
-HTEXTURE Qel_Impl::Texture_Create(int, int, int) { return nullptr; }
-HTEXTURE Qel_Impl::Texture_CreateFromMemory(const void*, uint32_t, qelImageInfo*, const char*) { return nullptr; }
-HTEXTURE Qel_Impl::Texture_Open(const char*, uint32_t, bool) { return nullptr; }
-void Qel_Impl::Texture_Release(HTEXTURE) {}
-int Qel_Impl::Texture_GetWidth(HTEXTURE*, bool) { return 1; }
-int Qel_Impl::Texture_GetHeight(HTEXTURE*, bool) { return 1; }
-uint32_t* Qel_Impl::Texture_Lock(HTEXTURE, bool, int, int, int, int) { return nullptr; }
-void Qel_Impl::Texture_Unlock(HTEXTURE) {}
-int32_t Qel_Impl::Texture_UploadBitmap(const void*, HTEXTURE, bool, const void*) { return -1; }
-bool Qel_Impl::Texture_TestPixel(HTEXTURE, int, int, bool) { return false; }
-bool Qel_Impl::Texture_TestOverlap(HTEXTURE, int, int, HTEXTURE, int, int, bool) { return false; }
-int32_t Qel_Impl::Texture_CopyTo(HTEXTURE, HTEXTURE) { return -1; }
-bool Qel_Impl::Texture_FillFromPixels(int, int, const uint32_t*, HTEXTURE*, HTEXTURE*) { return false; }
-void Qel_Impl::Texture_Sweep(uint32_t) {}
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kResultOk = 0;
+constexpr auto kResultFail = static_cast<int32_t>(0x80004005u);
+constexpr auto kResultInvalidCall = static_cast<int32_t>(0x8876086Cu);
+// A texture not drawn for more passes than this gives back its device texture.
+constexpr uint32_t kSweepPasses = 180;
+
+bool BitSet(const qelTextureEntry* entry, int index) {
+    int byte = index / 8;
+    if (index < 0 || byte >= entry->maskSize)
+        return false;
+    return (entry->mask[byte] & (0x80 >> (index % 8))) != 0;
+}
+
+// One bit per pixel of the image, set where alpha is not 0.
+void BuildMask(qelTextureEntry* entry) {
+    entry->maskSize = entry->width * entry->height / 8 + 1;
+    entry->mask = std::make_unique<uint8_t[]>(entry->maskSize);
+    std::memset(entry->mask.get(), 0, entry->maskSize);
+    int w = std::min(entry->width, entry->surfaceWidth);
+    int h = std::min(entry->height, entry->surfaceHeight);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if ((entry->pixels[static_cast<size_t>(y) * entry->surfaceWidth + x] >> 24) == 0)
+                continue;
+            int i = y * entry->width + x;
+            entry->mask[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+        }
+}
+
+void FillInfo(const qelimage::ImageInfo& from, qelImageInfo* info) {
+    if (!info)
+        return;
+    info->width = static_cast<uint32_t>(from.width);
+    info->height = static_cast<uint32_t>(from.height);
+    info->depth = 1;
+    info->mipLevels = 1;
+    info->format = from.format;
+    info->fileFormat = from.fileFormat;
+}
+
+} // namespace
+
+HTEXTURE Qel_Impl::Texture_AddRecord(int width, int height, const char* name, uint32_t flags) {
+    auto* entry = new qelTextureEntry;
+    entry->width = entry->surfaceWidth = width;
+    entry->height = entry->surfaceHeight = height;
+    entry->flags = flags;
+    entry->name = name ? name : "";
+    textures->list.push_back(entry);
+    textures->live.insert(entry);
+    return entry;
+}
+
+void Qel_Impl::Texture_FreeAll() {
+    for (qelTextureEntry* entry : textures->list) {
+        if (gfx->device && entry->texture)
+            gfx->device->DestroyTexture(entry->texture);
+        delete entry;
+    }
+    textures->list.clear();
+    textures->live.clear();
+    textures->decoded.clear();
+    textures->lastBound = nullptr;
+    gfx->curTexture = nullptr;
+    for (qelTargetNode* node = gfx->targets; node; node = node->next)
+        node->tex = nullptr;
+}
+
+HTEXTURE Qel_Impl::Texture_Create(int width, int height, int) {
+    platform::GlTexture* texture = nullptr;
+    std::vector<uint32_t> pixels;
+    if (gfx->device && width > 0 && height > 0) {
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+        texture = gfx->device->CreateTexture(width, height, false, pixels.data());
+    }
+    if (!texture) {
+        PostError("Can't create static texture ");
+        return nullptr;
+    }
+    HTEXTURE entry = Texture_AddRecord(width, height, nullptr, 0);
+    entry->texture = texture;
+    entry->pixels = std::move(pixels);
+    entry->format = qelimage::kFormatA8R8G8B8;
+    return entry;
+}
+
+HTEXTURE Qel_Impl::Texture_CreateFromMemory(const void* data, uint32_t size, qelImageInfo* info, const char* name) {
+    if (name && *name) {
+        for (qelTextureEntry* entry : textures->list)
+            if (entry->name == name) {
+                ++entry->refCount;
+                return entry;
+            }
+    }
+    qelimage::Image image;
+    if (!qelimage::Decode(data, size, &image))
+        return nullptr;
+    FillInfo(image.info, info);
+    if (!gfx->device)
+        return nullptr;
+    platform::GlTexture* texture =
+        gfx->device->CreateTexture(image.info.width, image.info.height, false, image.pixels.data());
+    if (!texture)
+        return nullptr;
+    HTEXTURE entry = Texture_AddRecord(image.info.width, image.info.height, name, 0);
+    entry->texture = texture;
+    entry->pixels = std::move(image.pixels);
+    entry->format = qelimage::kFormatA8R8G8B8;
+    return entry;
+}
+
+HTEXTURE Qel_Impl::Texture_Open(const char* filenameOrData, uint32_t size, bool mipmap) {
+    if (!filenameOrData)
+        return nullptr;
+    if (size != 0) {
+        qelimage::Image image;
+        platform::GlTexture* texture = nullptr;
+        if (qelimage::Decode(filenameOrData, size, &image) && gfx->device)
+            texture = gfx->device->CreateTexture(image.info.width, image.info.height, mipmap, image.pixels.data());
+        if (!texture) {
+            PostError("Can't create texture from memory");
+            return nullptr;
+        }
+        HTEXTURE entry = Texture_AddRecord(image.info.width, image.info.height, nullptr, 0);
+        entry->texture = texture;
+        entry->mipmap = mipmap;
+        entry->pixels = std::move(image.pixels);
+        entry->format = image.info.format;
+        entry->blocks = std::move(image.blocks);
+        if (!qelimage::IsDxt(entry->format))
+            entry->format = qelimage::kFormatA8R8G8B8;
+        return entry;
+    }
+    for (qelTextureEntry* entry : textures->list)
+        if (entry->name == filenameOrData) {
+            ++entry->refCount;
+            return entry;
+        }
+    uint32_t bytes = 0;
+    void* data = Resource_ReadFile(filenameOrData, &bytes);
+    qelimage::ImageInfo info;
+    HTEXTURE entry = nullptr;
+    if (data && qelimage::ReadInfo(data, bytes, &info)) {
+        entry = Texture_AddRecord(info.width, info.height, filenameOrData, TEXTURE_UNLOADABLE);
+        entry->mipmap = mipmap;
+    }
+    if (data)
+        Resource_FreeFile(data);
+    if (!entry)
+        PostError(std::string("Can't create texture ") + filenameOrData);
+    return entry;
+}
+
+bool Qel_Impl::Texture_Realize(HTEXTURE entry) {
+    if (!entry || !gfx->device)
+        return false;
+    if (entry->texture)
+        return true;
+    if (entry->pixels.empty()) {
+        // First use: the image is read from its file once; from then on the CPU copy is kept, so edits
+        // made through locks survive the sweep.
+        if (entry->name.empty())
+            return false;
+        uint32_t bytes = 0;
+        void* data = Resource_ReadFile(entry->name.c_str(), &bytes);
+        if (!data)
+            return false;
+        qelimage::Image image;
+        bool decoded = qelimage::Decode(data, bytes, &image);
+        Resource_FreeFile(data);
+        if (!decoded) {
+            PostError("Can't create texture " + entry->name);
+            return false;
+        }
+        entry->surfaceWidth = image.info.width;
+        entry->surfaceHeight = image.info.height;
+        entry->pixels = std::move(image.pixels);
+        entry->blocks = std::move(image.blocks);
+        entry->format = qelimage::IsDxt(image.info.format) ? image.info.format : qelimage::kFormatA8R8G8B8;
+    }
+    entry->texture =
+        gfx->device->CreateTexture(entry->surfaceWidth, entry->surfaceHeight, entry->mipmap, entry->pixels.data());
+    if (!entry->texture) {
+        PostError("Can't create texture " + entry->name);
+        return false;
+    }
+    if (!entry->mask)
+        BuildMask(entry);
+    return true;
+}
+
+void Qel_Impl::Texture_Bind(HTEXTURE entry) {
+    if (entry && !textures->Contains(entry))
+        entry = nullptr;
+    if (entry)
+        entry->lastUse = loopCounter;
+    if (!gfx->device) {
+        textures->lastBound = entry;
+        return;
+    }
+    if (entry == textures->lastBound)
+        return;
+    if (entry && !entry->texture)
+        Texture_Realize(entry);
+    gfx->device->SetTexture(entry ? entry->texture : nullptr);
+    textures->lastBound = entry;
+}
+
+void Qel_Impl::Texture_Sweep(uint32_t counter) {
+    if (!gfx->device)
+        return;
+    for (qelTextureEntry* entry : textures->list) {
+        if (!entry->texture || !(entry->flags & TEXTURE_UNLOADABLE) || counter - entry->lastUse <= kSweepPasses)
+            continue;
+        if (gfx->curTexture == entry) {
+            Gfx_FlushBatch(false);
+            gfx->curTexture = nullptr;
+        }
+        if (textures->lastBound == entry)
+            textures->lastBound = nullptr;
+        gfx->device->DestroyTexture(entry->texture);
+        entry->texture = nullptr;
+    }
+}
+
+void Qel_Impl::Texture_Release(HTEXTURE entry) {
+    if (!textures->Contains(entry))
+        return;
+    if (--entry->refCount >= 1)
+        return;
+    if (gfx->curTexture == entry) {
+        Gfx_FlushBatch(false);
+        gfx->curTexture = nullptr;
+    }
+    // A later record may be given the same address: the bound one must be forgotten.
+    if (textures->lastBound == entry)
+        textures->lastBound = nullptr;
+    if (entry->texture && gfx->device)
+        gfx->device->DestroyTexture(entry->texture);
+    textures->decoded.erase(entry);
+    textures->live.erase(entry);
+    textures->list.erase(std::find(textures->list.begin(), textures->list.end(), entry));
+    delete entry;
+}
+
+int Qel_Impl::Texture_GetWidth(HTEXTURE* texture, bool imageSize) {
+    if (!texture || !textures->Contains(*texture))
+        return 1;
+    HTEXTURE entry = *texture;
+    if (imageSize)
+        return entry->width;
+    if (entry->surfaceWidth == 0) {
+        if (!entry->texture)
+            Texture_Realize(entry);
+        if (!entry->texture)
+            return 1;
+        entry->surfaceWidth = gfx->device->TextureWidth(entry->texture);
+    }
+    return entry->surfaceWidth ? entry->surfaceWidth : 1;
+}
+
+int Qel_Impl::Texture_GetHeight(HTEXTURE* texture, bool imageSize) {
+    if (!texture || !textures->Contains(*texture))
+        return 1;
+    HTEXTURE entry = *texture;
+    if (imageSize)
+        return entry->height;
+    if (entry->surfaceHeight == 0) {
+        if (!entry->texture)
+            Texture_Realize(entry);
+        if (!entry->texture)
+            return 1;
+        entry->surfaceHeight = gfx->device->TextureHeight(entry->texture);
+    }
+    return entry->surfaceHeight ? entry->surfaceHeight : 1;
+}
+
+uint32_t* Qel_Impl::Texture_Lock(HTEXTURE entry, bool readOnly, int left, int top, int width, int height) {
+    if (!textures->Contains(entry))
+        return nullptr;
+    if (!entry->texture && !Texture_Realize(entry))
+        return nullptr;
+    int sw = entry->surfaceWidth, sh = entry->surfaceHeight;
+    if (width == 0 || height == 0) {
+        left = top = 0;
+        width = sw;
+        height = sh;
+    }
+    if (left < 0 || top < 0 || width < 0 || height < 0 || left + width > sw || top + height > sh) {
+        PostError("Can't lock texture");
+        return nullptr;
+    }
+    if (qelimage::IsDxt(entry->format)) {
+        std::vector<uint32_t> whole(static_cast<size_t>(sw) * sh);
+        if (!qelimage::DecodeDxtRgba(entry->blocks, entry->format, sw, sh, reinterpret_cast<uint8_t*>(whole.data()))) {
+            PostError("Can't lock texture");
+            return nullptr;
+        }
+        std::vector<uint32_t>& buffer = textures->decoded[entry];
+        if (width == sw && height == sh) {
+            buffer = std::move(whole);
+        } else {
+            buffer.assign(static_cast<size_t>(width) * height, 0);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(&buffer[static_cast<size_t>(y) * width], &whole[static_cast<size_t>(top + y) * sw + left],
+                            width * 4u);
+        }
+        return buffer.data();
+    }
+    if (entry->locked) {
+        PostError("Can't lock texture");
+        return nullptr;
+    }
+    if (entry->renderTarget) {
+        entry->pixels.resize(static_cast<size_t>(sw) * sh);
+        if (!gfx->device->ReadTexture(entry->texture, entry->pixels.data())) {
+            PostError("Can't lock texture");
+            return nullptr;
+        }
+    }
+    entry->locked = true;
+    entry->lockReadOnly = readOnly;
+    entry->lockX = left;
+    entry->lockY = top;
+    entry->lockW = width;
+    entry->lockH = height;
+    return &entry->pixels[static_cast<size_t>(top) * sw + left];
+}
+
+void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
+    if (!textures->Contains(entry) || !entry->texture)
+        return;
+    if (qelimage::IsDxt(entry->format)) {
+        textures->decoded.erase(entry); // edits of a decoded copy are not written back
+        return;
+    }
+    if (!entry->locked)
+        return;
+    entry->locked = false;
+    if (!entry->lockReadOnly && gfx->device)
+        gfx->device->UploadTexture(entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
+                                   &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth +
+                                                  entry->lockX],
+                                   entry->surfaceWidth);
+}
+
+int32_t Qel_Impl::Texture_UploadBitmap(const void* bitmap, HTEXTURE entry, bool, const void* alphaSource) {
+    if (!bitmap || !textures->Contains(entry) || !entry->texture)
+        return kResultFail;
+    int header[3];
+    std::memcpy(header, bitmap, sizeof header);
+    int width = header[1], height = header[2];
+    if (header[0] < 0 || width <= 0 || height <= 0)
+        return kResultFail;
+    const auto* pixels = static_cast<const uint8_t*>(bitmap) + header[0];
+    const auto* alpha = static_cast<const uint8_t*>(alphaSource);
+    uint32_t* dest = Texture_Lock(entry, false, 0, 0, 0, 0);
+    if (!dest)
+        return kResultFail;
+    int pitch = entry->surfaceWidth;
+    // A bitmap larger than the texture writes only what lies inside it.
+    int columns = std::min(width, entry->surfaceWidth);
+    for (int i = 0; i < height; ++i) {
+        int row = height - 1 - i;
+        if (row >= entry->surfaceHeight)
+            continue;
+        for (int x = 0; x < columns; ++x) {
+            size_t at = (static_cast<size_t>(i) * width + x) * 3;
+            uint32_t a = alpha ? alpha[at] : 255u;
+            dest[static_cast<size_t>(row) * pitch + x] =
+                a << 24 | static_cast<uint32_t>(pixels[at + 2]) << 16 | static_cast<uint32_t>(pixels[at + 1]) << 8 |
+                pixels[at];
+        }
+    }
+    Texture_Unlock(entry);
+    return kResultOk;
+}
+
+bool Qel_Impl::Texture_FillFromPixels(int width, int height, const uint32_t* pixels, HTEXTURE* texture,
+                                      HTEXTURE* alphaTexture) {
+    if (!pixels || !texture || !textures->Contains(*texture) || !(*texture)->texture)
+        return false;
+    HTEXTURE entry = *texture;
+    HTEXTURE alphaEntry = alphaTexture && textures->Contains(*alphaTexture) && (*alphaTexture)->texture
+                              ? *alphaTexture
+                              : nullptr;
+    const uint32_t* alpha = alphaEntry ? Texture_Lock(alphaEntry, true, 0, 0, 0, 0) : nullptr;
+    uint32_t* dest = Texture_Lock(entry, false, 0, 0, 0, 0);
+    if (!dest) {
+        if (alpha)
+            Texture_Unlock(alphaEntry);
+        return false;
+    }
+    int rows = std::min(height, entry->surfaceHeight);
+    int columns = std::min(width, entry->surfaceWidth);
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t* src = pixels + static_cast<size_t>(y) * width;
+        uint32_t* out = dest + static_cast<size_t>(y) * entry->surfaceWidth;
+        if (!alpha) {
+            std::memcpy(out, src, columns * 4u);
+            continue;
+        }
+        for (int x = 0; x < columns; ++x) {
+            const auto* s = reinterpret_cast<const uint8_t*>(src + x);
+            uint32_t a = 0;
+            if (y < alphaEntry->surfaceHeight && x < alphaEntry->surfaceWidth)
+                a = reinterpret_cast<const uint8_t*>(alpha + static_cast<size_t>(y) * alphaEntry->surfaceWidth + x)[2];
+            out[x] = a << 24 | static_cast<uint32_t>(s[0]) << 16 | static_cast<uint32_t>(s[1]) << 8 | s[2];
+        }
+    }
+    Texture_Unlock(entry);
+    if (alpha)
+        Texture_Unlock(alphaEntry);
+    return true;
+}
+
+bool Qel_Impl::Texture_TestPixel(HTEXTURE entry, int x, int y, bool boundsOnly) {
+    if (!textures->Contains(entry))
+        return false;
+    if (x < 0 || y < 0 || x >= entry->width || y >= entry->height)
+        return false;
+    if (boundsOnly)
+        return true;
+    if (entry->mask)
+        return BitSet(entry, y * entry->width + x);
+    const uint32_t* pixels = Texture_Lock(entry, true, 0, 0, 0, 0);
+    if (!pixels)
+        return false;
+    bool opaque = false;
+    if (x < entry->surfaceWidth && y < entry->surfaceHeight)
+        opaque = (pixels[static_cast<size_t>(y) * entry->surfaceWidth + x] >> 24) != 0;
+    Texture_Unlock(entry);
+    return opaque;
+}
+
+bool Qel_Impl::Texture_TestOverlap(HTEXTURE a, int xa, int ya, HTEXTURE b, int xb, int yb, bool boundsOnly) {
+    if (!textures->Contains(a) || !textures->Contains(b))
+        return false;
+    int left = std::max(xa, xb), top = std::max(ya, yb);
+    int right = std::min(xa + a->width, xb + b->width), bottom = std::min(ya + a->height, yb + b->height);
+    if (left >= right || top >= bottom)
+        return false;
+    if (!a->mask || !b->mask)
+        return false;
+    if (boundsOnly)
+        return true;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (BitSet(a, (y - ya) * a->width + (x - xa)) && BitSet(b, (y - yb) * b->width + (x - xb)))
+                return true;
+    return false;
+}
+
+int32_t Qel_Impl::Texture_CopyTo(HTEXTURE source, HTEXTURE destination) {
+    if (!gfx->device || !textures->Contains(source) || !textures->Contains(destination) || !source->texture ||
+        !destination->texture || source->surfaceWidth != destination->surfaceWidth ||
+        source->surfaceHeight != destination->surfaceHeight || source->pixels.empty() ||
+        destination->renderTarget || qelimage::IsDxt(destination->format))
+        return kResultInvalidCall;
+    if (source->renderTarget)
+        gfx->device->ReadTexture(source->texture, source->pixels.data());
+    destination->pixels = source->pixels;
+    gfx->device->UploadTexture(destination->texture, 0, 0, destination->surfaceWidth, destination->surfaceHeight,
+                               destination->pixels.data(), destination->surfaceWidth);
+    return kResultOk;
+}

@@ -1,4 +1,70 @@
 // Engine state of the texture area: texture list and the cache's bookkeeping.
 #pragma once
 
-struct TextureArea {};
+#include "engine/qel_types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+struct GlTexture;
+}
+
+// Texture flag bits.
+enum : uint32_t { TEXTURE_UNLOADABLE = 1 };
+
+// One cached texture. The CPU copy of its pixels is the source of truth: the device texture is made
+// from it, and locks read and write it.
+struct qelTextureEntry {
+    int refCount = 1;
+    platform::GlTexture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    uint32_t flags = 0;
+    std::string name;
+    // Alpha mask, one bit per pixel, most significant bit first; width x height / 8 + 1 bytes.
+    std::unique_ptr<uint8_t[]> mask;
+    int maskSize = 0;
+    bool mipmap = false;
+    uint32_t lastUse = 0;
+
+    // Top-down ARGB rows of surfaceWidth x surfaceHeight; empty until the image was first read.
+    std::vector<uint32_t> pixels;
+    // Pixel format of the image (A8R8G8B8, or DXT1/3/5 with their blocks kept).
+    uint32_t format = 0;
+    std::vector<uint8_t> blocks;
+    // Render-target textures live only on the device; locks read them back.
+    bool renderTarget = false;
+
+    // The rectangle of an open lock of an ARGB texture.
+    bool locked = false;
+    bool lockReadOnly = true;
+    int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
+};
+
+struct TextureArea {
+    // Records in creation order, and the same set for membership tests.
+    std::vector<qelTextureEntry*> list;
+    std::unordered_set<qelTextureEntry*> live;
+    // The record bound last for drawing.
+    qelTextureEntry* lastBound = nullptr;
+    // Decoded copies handed out by locks of compressed textures.
+    std::unordered_map<qelTextureEntry*, std::vector<uint32_t>> decoded;
+
+    TextureArea() = default;
+    TextureArea(const TextureArea&) = delete;
+    TextureArea& operator=(const TextureArea&) = delete;
+    ~TextureArea() {
+        for (qelTextureEntry* entry : list)
+            delete entry; // device textures went with the device (Gfx_Done)
+    }
+    bool Contains(const qelTextureEntry* entry) const {
+        return entry && live.count(const_cast<qelTextureEntry*>(entry)) != 0;
+    }
+};

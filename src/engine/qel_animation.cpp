@@ -1,0 +1,119 @@
+// qelAnimation: frame layout over rows of the texture and the play modes.
+#include "engine/qel_animation.h"
+
+qelAnimation::qelAnimation(HTEXTURE texture, int frameCount, float fps, float x, float y, float w, float h)
+    : qelSprite(texture, x, y, w, h), frames(frameCount) {
+    if (engine_)
+        origWidth = engine_->Texture_GetWidth(&texture, true);
+    speed = 1.0f / fps;
+    SetFrame(0);
+}
+
+bool qelAnimation::FrameCorner(float* outX, float* outY) {
+    int w = static_cast<int>(width);
+    if (w == 0)
+        return false;
+    int columns = origWidth / w;
+    if (width > static_cast<float>(origWidth))
+        width = static_cast<float>(origWidth);
+    float x = current * width + tx, y = ty;
+    if (x > origWidth - width) {
+        int inRow = static_cast<int>(origWidth - tx) / w;
+        int k = current - inRow;
+        if (columns == 0)
+            return false;
+        x = static_cast<float>(k % columns) * width;
+        y = static_cast<float>(k / columns + 1) * height + ty;
+    }
+    *outX = x;
+    *outY = y;
+    return true;
+}
+
+void qelAnimation::SetFrame(int frame) {
+    if (static_cast<int>(width) == 0 || frames <= 0)
+        return;
+    current = frame % frames;
+    if (current < 0)
+        current += frames;
+    float x = 0.0f, y = 0.0f;
+    if (!FrameCorner(&x, &y))
+        return;
+    SetCoordinates(x / texWidth, y / texHeight, (x + width) / texWidth, (y + height) / texHeight);
+}
+
+void qelAnimation::SetTextureRect(float, float, float w, float h) {
+    float x = 0.0f, y = 0.0f;
+    if (static_cast<int>(width) == 0 || !FrameCorner(&x, &y))
+        return;
+    SetCoordinates(x / texWidth, y / texHeight, (x + w) / texWidth, (y + h) / texHeight);
+}
+
+void qelAnimation::SetDelayRange(float min, float max) {
+    delayMin = min;
+    delayMax = max;
+    delay = engine_ ? engine_->Random_NextFloat(min, max) : min;
+}
+
+void qelAnimation::SetMode(int m, bool jump) {
+    mode = m;
+    delta = (mode & QELANIM_REV) ? -1 : 1;
+    if (jump)
+        SetFrame((mode & QELANIM_REV) ? frames - 1 : 0);
+}
+
+void qelAnimation::Play() {
+    sinceLastFrame = -1.0f;
+    playing = true;
+    if (mode & QELANIM_REV) {
+        delta = -1;
+        SetFrame(frames - 1);
+    } else {
+        delta = 1;
+        SetFrame(0);
+    }
+}
+
+void qelAnimation::Update(float dt) {
+    if (!playing)
+        return;
+    delay -= dt;
+    if (delay > 0.0f)
+        return;
+    looped = false;
+    if (sinceLastFrame == -1.0f) {
+        sinceLastFrame = 0.0f;
+        delay = engine_ ? engine_->Random_NextFloat(delayMin, delayMax) : delayMin;
+    } else {
+        sinceLastFrame += dt;
+    }
+    // A speed of 0 or less would never use up the time.
+    if (!(speed > 0.0f))
+        return;
+    while (sinceLastFrame >= speed) {
+        sinceLastFrame -= speed;
+        int next = current + delta;
+        bool stop = false;
+        if (next == frames) {
+            switch (mode) {
+            case 0: case 3: stop = true; break;
+            case 2: case 6: case 7: delta = -delta; break;
+            default: break;
+            }
+        } else if (next < 0) {
+            switch (mode) {
+            case 1: case 2: stop = true; break;
+            case 3: case 6: case 7: delta = -delta; break;
+            default: break;
+            }
+        }
+        if (stop) {
+            playing = false;
+            delay = engine_ ? engine_->Random_NextFloat(delayMin, delayMax) : delayMin;
+            return;
+        }
+        SetFrame(current + delta);
+        if (current == 0)
+            looped = true;
+    }
+}

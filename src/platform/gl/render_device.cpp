@@ -1,0 +1,530 @@
+// OpenGL 3.3 core implementation of the render device.
+#include "platform/gl/render_device.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+struct GlTexture {
+    GLuint id = 0;
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+namespace {
+
+SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
+
+// The fixed pipeline the engine draws with: colour = texture x or + vertex colour, alpha = texture x
+// vertex alpha, and texels of alpha 0 never reach the target.
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 uMatrix;
+out vec4 vColor;
+out vec2 vTexCoord;
+void main() {
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+    vColor = aColor;
+    vTexCoord = aTexCoord;
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+uniform bool uColorAdd;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vTexCoord);
+    vec3 rgb = uColorAdd ? min(t.rgb + vColor.rgb, vec3(1.0)) : t.rgb * vColor.rgb;
+    float a = t.a * vColor.a;
+    if (a < 0.5 / 255.0)
+        discard;
+    fragColor = vec4(rgb, a);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+        if (error)
+            *error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void Multiply(const float a[16], const float b[16], float out[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+} // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(void* sdlWindow, std::string* error) {
+    if (!sdlWindow) {
+        if (error)
+            *error = "no window";
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(Sdl(sdlWindow));
+    if (!context) {
+        if (error)
+            *error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->window_ = sdlWindow;
+    device->context_ = context;
+    // The new context is current here until set-up ends, as if the device lock were held.
+    device->mutex_.lock();
+    device->lockDepth_ = 1;
+    struct SetupLock {
+        RenderDevice* device;
+        ~SetupLock() { device->Unlock(); }
+    } setupLock{device.get()};
+
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
+    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!vs || !fs)
+        return nullptr;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        if (error)
+            *error = "shader link failed";
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    device->program_ = program;
+    glUseProgram(program);
+    device->matrixLocation_ = glGetUniformLocation(program, "uMatrix");
+    device->colorAddLocation_ = glGetUniformLocation(program, "uColorAdd");
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    glUniform1i(device->colorAddLocation_, 0);
+
+    // Drawing without a texture samples opaque white, so the vertex colour shows unchanged.
+    glGenTextures(1, &device->whiteTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, device->whiteTexture_);
+    const uint32_t white = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    glGenSamplers(1, &device->sampler_);
+    glSamplerParameteri(device->sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(device->sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindSampler(0, device->sampler_);
+    device->linear_ = false;
+    device->SetLinearFilter(true);
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    device->SetRenderTarget(nullptr);
+    return device;
+}
+
+RenderDevice::~RenderDevice() {
+    mutex_.lock();
+    ++lockDepth_;
+    SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+    DestroyBuffers();
+    if (sampler_)
+        glDeleteSamplers(1, &sampler_);
+    if (whiteTexture_)
+        glDeleteTextures(1, &whiteTexture_);
+    if (program_)
+        glDeleteProgram(program_);
+    SDL_GL_MakeCurrent(Sdl(window_), nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    --lockDepth_;
+    mutex_.unlock();
+}
+
+void RenderDevice::Lock() {
+    mutex_.lock();
+    if (lockDepth_++ == 0)
+        SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+}
+
+void RenderDevice::Unlock() {
+    // The context is let go at the outermost unlock, so that whichever thread takes the lock next can
+    // make it current.
+    if (--lockDepth_ == 0)
+        SDL_GL_MakeCurrent(Sdl(window_), nullptr);
+    mutex_.unlock();
+}
+
+std::string RenderDevice::Describe() {
+    RenderDeviceLock lock(this);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
+}
+
+void RenderDevice::GetScreenSize(int* width, int* height) { SDL_GL_GetDrawableSize(Sdl(window_), width, height); }
+
+GlTexture* RenderDevice::CreateTexture(int width, int height, bool mipmap, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    RenderDeviceLock lock(this);
+    auto* texture = new GlTexture;
+    texture->width = width;
+    texture->height = height;
+    glGenTextures(1, &texture->id);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    if (mipmap && pixels)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    else
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture->id);
+        delete texture;
+        texture = nullptr;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id : whiteTexture_);
+    return texture;
+}
+
+GlTexture* RenderDevice::CreateRenderTarget(int width, int height) {
+    RenderDeviceLock lock(this);
+    GlTexture* texture = CreateTexture(width, height, false, nullptr);
+    if (!texture)
+        return nullptr;
+    glGenFramebuffers(1, &texture->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, texture->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->framebuffer : 0);
+    ApplyScissor();
+    if (!complete) {
+        DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+void RenderDevice::DestroyTexture(GlTexture* texture) {
+    if (!texture)
+        return;
+    RenderDeviceLock lock(this);
+    if (texture == texture_)
+        SetTexture(nullptr);
+    if (texture == target_)
+        SetRenderTarget(nullptr);
+    if (texture->framebuffer)
+        glDeleteFramebuffers(1, &texture->framebuffer);
+    glDeleteTextures(1, &texture->id);
+    delete texture;
+}
+
+int RenderDevice::TextureWidth(const GlTexture* texture) const { return texture ? texture->width : 0; }
+int RenderDevice::TextureHeight(const GlTexture* texture) const { return texture ? texture->height : 0; }
+bool RenderDevice::IsRenderTarget(const GlTexture* texture) const { return texture && texture->framebuffer; }
+
+void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, int height, const uint32_t* pixels,
+                                 int pitch) {
+    if (!texture || !pixels || width <= 0 || height <= 0)
+        return;
+    RenderDeviceLock lock(this);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    GLint maxLevel = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    if (maxLevel > 0)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id : whiteTexture_);
+}
+
+bool RenderDevice::ReadTexture(GlTexture* texture, uint32_t* out) {
+    if (!texture || !out)
+        return false;
+    RenderDeviceLock lock(this);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id : whiteTexture_);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool RenderDevice::CreateBuffers() {
+    RenderDeviceLock lock(this);
+    DestroyBuffers();
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(DeviceVertex), nullptr, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DeviceVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DeviceVertex),
+                          reinterpret_cast<void*>(offsetof(DeviceVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DeviceVertex),
+                          reinterpret_cast<void*>(offsetof(DeviceVertex, u)));
+    std::vector<uint16_t> indices(kMaxQuads * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        auto n = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &indices[q * 6];
+        i[0] = n;
+        i[1] = static_cast<uint16_t>(n + 1);
+        i[2] = static_cast<uint16_t>(n + 2);
+        i[3] = static_cast<uint16_t>(n + 2);
+        i[4] = static_cast<uint16_t>(n + 3);
+        i[5] = n;
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint16_t), indices.data(), GL_STATIC_DRAW);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void RenderDevice::DestroyBuffers() {
+    RenderDeviceLock lock(this);
+    if (vao_) {
+        glBindVertexArray(0);
+        glDeleteVertexArrays(1, &vao_);
+    }
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (ibo_)
+        glDeleteBuffers(1, &ibo_);
+    vao_ = vbo_ = ibo_ = 0;
+}
+
+bool RenderDevice::SetRenderTarget(GlTexture* target) {
+    RenderDeviceLock lock(this);
+    if (target && !target->framebuffer)
+        return false;
+    target_ = target;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
+    int width = 0, height = 0;
+    if (target) {
+        width = target->width;
+        height = target->height;
+    } else {
+        GetScreenSize(&width, &height);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+    }
+    glViewport(0, 0, width, height);
+    ApplyMatrix();
+    ApplyScissor();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void RenderDevice::SetTransform(const float view[16], float projWidth, float projHeight) {
+    RenderDeviceLock lock(this);
+    std::memcpy(view_, view, sizeof view_);
+    projWidth_ = projWidth > 0.0f ? projWidth : 1.0f;
+    projHeight_ = projHeight > 0.0f ? projHeight : 1.0f;
+    ApplyMatrix();
+}
+
+void RenderDevice::ApplyMatrix() {
+    // Pixel space to clip space. Render targets are drawn upside down in OpenGL's bottom-up rows, so
+    // that their first row in memory is the top of the picture, like every uploaded texture.
+    float flip = target_ ? 1.0f : -1.0f;
+    const float projection[16] = {2.0f / projWidth_, 0, 0, 0, 0, flip * 2.0f / projHeight_, 0, 0, 0, 0, 2.0f, 0,
+                                  -1.0f, -flip, -1.0f, 1.0f};
+    float matrix[16];
+    Multiply(view_, projection, matrix);
+    glUniformMatrix4fv(matrixLocation_, 1, GL_FALSE, matrix);
+}
+
+void RenderDevice::SetClip(int x, int y, int width, int height) {
+    RenderDeviceLock lock(this);
+    clipX_ = x;
+    clipY_ = y;
+    clipH_ = height > 0 ? height : 0;
+    clipW_ = width > 0 ? width : 0;
+    clipOn_ = true;
+    ApplyScissor();
+}
+
+void RenderDevice::ResetClip() {
+    RenderDeviceLock lock(this);
+    clipOn_ = false;
+    ApplyScissor();
+}
+
+void RenderDevice::ApplyScissor() {
+    if (!clipOn_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (target_) {
+        glScissor(clipX_, clipY_, clipW_, clipH_);
+    } else {
+        int width = 0, height = 0;
+        GetScreenSize(&width, &height);
+        glScissor(clipX_, height - (clipY_ + clipH_), clipW_, clipH_);
+    }
+}
+
+void RenderDevice::SetTexture(GlTexture* texture) {
+    RenderDeviceLock lock(this);
+    texture_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : whiteTexture_);
+}
+
+void RenderDevice::SetColorAdd(bool add) {
+    RenderDeviceLock lock(this);
+    glUniform1i(colorAddLocation_, add ? 1 : 0);
+}
+
+void RenderDevice::SetAlphaBlend(bool blend) {
+    RenderDeviceLock lock(this);
+    glBlendFunc(GL_SRC_ALPHA, blend ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+}
+
+void RenderDevice::SetDepthWrite(bool write) {
+    RenderDeviceLock lock(this);
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void RenderDevice::SetDepthTest(bool test) {
+    RenderDeviceLock lock(this);
+    if (test)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+
+void RenderDevice::SetLinearFilter(bool linear) {
+    RenderDeviceLock lock(this);
+    if (linear == linear_)
+        return;
+    linear_ = linear;
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
+void RenderDevice::SetSwapInterval(bool waitForDisplay) {
+    RenderDeviceLock lock(this);
+    SDL_GL_SetSwapInterval(waitForDisplay ? 1 : 0); // may be refused (offscreen): not an error
+}
+
+void RenderDevice::Clear(uint32_t argb, bool depth) {
+    RenderDeviceLock lock(this);
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    GLboolean depthMask = GL_FALSE;
+    if (depth) {
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(bits);
+    if (depth)
+        glDepthMask(depthMask);
+}
+
+void RenderDevice::Draw(int kind, const DeviceVertex* vertices, int primitives) {
+    if (!vertices || primitives <= 0)
+        return;
+    int count = primitives * kind;
+    if (count > kMaxVertices)
+        return;
+    RenderDeviceLock lock(this);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(DeviceVertex), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, count * sizeof(DeviceVertex), vertices);
+    switch (kind) {
+    case 4:
+        glDrawElements(GL_TRIANGLES, primitives * 6, GL_UNSIGNED_SHORT, nullptr);
+        break;
+    case 3:
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        break;
+    case 2:
+        glDrawArrays(GL_LINES, 0, count);
+        break;
+    default:
+        return;
+    }
+    ++drawCalls_;
+}
+
+void RenderDevice::Present() {
+    RenderDeviceLock lock(this);
+    SDL_GL_SwapWindow(Sdl(window_));
+}
+
+void RenderDevice::Finish() {
+    RenderDeviceLock lock(this);
+    glFinish();
+}
+
+bool RenderDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {
+    if (!out || width <= 0 || height <= 0)
+        return false;
+    RenderDeviceLock lock(this);
+    int targetHeight = 0;
+    if (target_) {
+        targetHeight = target_->height;
+    } else {
+        int targetWidth = 0;
+        GetScreenSize(&targetWidth, &targetHeight);
+    }
+    int glY = target_ ? y : targetHeight - (y + height);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(x, glY, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    if (!target_) {
+        // The screen's rows come bottom-up.
+        std::vector<uint32_t> row(width);
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            std::memcpy(row.data(), out + static_cast<size_t>(top) * width, width * 4u);
+            std::memcpy(out + static_cast<size_t>(top) * width, out + static_cast<size_t>(bottom) * width, width * 4u);
+            std::memcpy(out + static_cast<size_t>(bottom) * width, row.data(), width * 4u);
+        }
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+// The render device over OpenGL 3.3: one shader pair in place of the fixed pipeline, the dynamic vertex
+// buffer and static quad index buffer, textures, render targets as FBO textures, and the device lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+// A device texture: an OpenGL texture, with a framebuffer when it is a render target.
+struct GlTexture;
+
+// Vertex layout the device draws: position, ARGB colour word, texture coordinates (24 bytes).
+struct DeviceVertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+class RenderDevice {
+public:
+    static constexpr int kMaxVertices = 4000;
+    static constexpr int kMaxQuads = 1000;
+
+    // Creates an OpenGL context on the SDL window; null with a reason on failure.
+    static std::unique_ptr<RenderDevice> Create(void* sdlWindow, std::string* error);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // The device lock: recursive; the context is made current on the thread that holds it.
+    void Lock();
+    void Unlock();
+
+    // Renderer and version strings for the log.
+    std::string Describe();
+    // Size of the window's drawable (the screen back buffer).
+    void GetScreenSize(int* width, int* height);
+
+    // Textures of 32-bit ARGB words; pixels may be null (contents undefined).
+    GlTexture* CreateTexture(int width, int height, bool mipmap, const uint32_t* pixels);
+    GlTexture* CreateRenderTarget(int width, int height);
+    void DestroyTexture(GlTexture* texture);
+    int TextureWidth(const GlTexture* texture) const;
+    int TextureHeight(const GlTexture* texture) const;
+    bool IsRenderTarget(const GlTexture* texture) const;
+    // Uploads a rectangle; rows of the source are pitch pixels apart.
+    void UploadTexture(GlTexture* texture, int x, int y, int width, int height, const uint32_t* pixels,
+                       int pitch);
+    // Reads level 0 back as top-down ARGB rows.
+    bool ReadTexture(GlTexture* texture, uint32_t* out);
+
+    // The vertex and index buffers; false when OpenGL could not make them.
+    bool CreateBuffers();
+    void DestroyBuffers();
+
+    // Null selects the screen.
+    bool SetRenderTarget(GlTexture* target);
+    // Transform: a row-vector view matrix followed by the pixel projection of a projW x projH area
+    // (y down, pixel (0, 0) the top-left corner of the target).
+    void SetTransform(const float view[16], float projWidth, float projHeight);
+    // Clip rectangle in target pixels (top-left origin); an empty one keeps every pixel out.
+    void SetClip(int x, int y, int width, int height);
+    // Draws on the whole target again.
+    void ResetClip();
+    void SetTexture(GlTexture* texture);
+    void SetColorAdd(bool add);
+    void SetAlphaBlend(bool blend);
+    void SetDepthWrite(bool write);
+    void SetDepthTest(bool test);
+    void SetLinearFilter(bool linear);
+    void SetSwapInterval(bool waitForDisplay);
+
+    void Clear(uint32_t argb, bool depth);
+    // Uploads the vertices and draws them: kind 2 lines, 3 triangles, 4 quads (indexed).
+    void Draw(int kind, const DeviceVertex* vertices, int primitives);
+    void Present();
+    void Finish();
+    // Reads a rectangle of the current target as top-down ARGB rows.
+    bool ReadPixels(int x, int y, int width, int height, uint32_t* out);
+
+    // Draw calls sent since creation.
+    uint64_t DrawCalls() const { return drawCalls_; }
+
+private:
+    RenderDevice() = default;
+    void ApplyMatrix();
+    void ApplyScissor();
+
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+
+    std::recursive_mutex mutex_;
+    int lockDepth_ = 0;
+
+    unsigned program_ = 0;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    unsigned ibo_ = 0;
+    unsigned sampler_ = 0;
+    unsigned whiteTexture_ = 0;
+    int matrixLocation_ = -1;
+    int colorAddLocation_ = -1;
+
+    GlTexture* target_ = nullptr;
+    GlTexture* texture_ = nullptr;
+    float view_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float projWidth_ = 1.0f;
+    float projHeight_ = 1.0f;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+    bool clipOn_ = false;
+    bool linear_ = true;
+    uint64_t drawCalls_ = 0;
+};
+
+// Holds the device lock for a scope.
+class RenderDeviceLock {
+public:
+    explicit RenderDeviceLock(RenderDevice* device) : device_(device) {
+        if (device_)
+            device_->Lock();
+    }
+    ~RenderDeviceLock() {
+        if (device_)
+            device_->Unlock();
+    }
+    RenderDeviceLock(const RenderDeviceLock&) = delete;
+    RenderDeviceLock& operator=(const RenderDeviceLock&) = delete;
+
+private:
+    RenderDevice* device_;
+};
+
+} // namespace platform
