@@ -1,0 +1,74 @@
+// Click masks of object states and the point-in-sprite test.
+#include "app/pixel_mask.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
+    if (!state)
+        return false;
+    if (state->maskBits)
+        return true;
+    if (!sprite || !sprite->quad.tex)
+        return false;
+    Qel* qel = CreateEngine(QEL_VERSION);
+    HTEXTURE tex = sprite->quad.tex;
+    int texWidth = qel->Texture_GetWidth(&tex, false);
+    int texHeight = qel->Texture_GetHeight(&tex, false);
+    state->maskLeft = sprite->tx;
+    state->maskTop = sprite->ty;
+    state->maskRight = std::min(sprite->tx + sprite->width, static_cast<float>(texWidth));
+    state->maskBottom = std::min(sprite->ty + sprite->height, static_cast<float>(texHeight));
+    const uint32_t* pixels = qel->Texture_Lock(tex, true, 0, 0, texWidth, texHeight);
+    if (!pixels) {
+        qel->Release();
+        return false;
+    }
+    int left = std::max(0, static_cast<int>(state->maskLeft)), top = std::max(0, static_cast<int>(state->maskTop));
+    int columns = std::max(0, static_cast<int>(state->maskRight) - left);
+    int rows = std::max(0, static_cast<int>(state->maskBottom) - top);
+    state->maskLeft = static_cast<float>(left);
+    state->maskTop = static_cast<float>(top);
+    state->maskBytes = (rows * columns + 7) / 8;
+    state->maskBits = new uint8_t[state->maskBytes > 0 ? state->maskBytes : 1]();
+    int bit = 0;
+    for (int r = top; r < top + rows; ++r)
+        for (int c = left; c < left + columns; ++c, ++bit)
+            if ((pixels[static_cast<size_t>(r) * texWidth + c] >> 24) != 0)
+                state->maskBits[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+    qel->Texture_Unlock(tex);
+    qel->Release();
+    return true;
+}
+
+bool TestPixelMask(const TPixelMask* state, const qelVector& point) {
+    if (!state || !state->maskBits)
+        return false;
+    int columns = static_cast<int>(state->maskRight) - static_cast<int>(state->maskLeft);
+    int rows = static_cast<int>(state->maskBottom) - static_cast<int>(state->maskTop);
+    if (point.x < 0.0f || point.y < 0.0f || point.x >= static_cast<float>(columns) ||
+        point.y >= static_cast<float>(rows))
+        return false;
+    int k = columns * static_cast<int>(point.y) + static_cast<int>(point.x);
+    int byte = k / 8;
+    if (byte >= state->maskBytes)
+        return false;
+    return (state->maskBits[byte] >> (k % 8)) & 1;
+}
+
+void FreePixelMask(TPixelMask* state) {
+    if (!state || !state->maskBits)
+        return;
+    delete[] state->maskBits;
+    state->maskBits = nullptr;
+}
+
+bool TestSpritePixel(const qelSprite* sprite, const qelVector& point, float, float, bool boundsOnly) {
+    if (!sprite || !sprite->quad.tex)
+        return false;
+    Qel* qel = CreateEngine(QEL_VERSION);
+    bool hit = qel->Texture_TestPixel(sprite->quad.tex, static_cast<int>(point.x), static_cast<int>(point.y),
+                                      boundsOnly);
+    qel->Release();
+    return hit;
+}
