@@ -12,6 +12,7 @@ namespace platform {
 
 struct GlTexture {
     GLuint id = 0;
+    bool mipmapped = false;
     GLuint framebuffer = 0;
     int width = 0;
     int height = 0;
@@ -37,21 +38,55 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// Fragment shaders by colour operation (multiply, add) and alpha test. Texels of alpha 0 change neither
+// colour nor alpha under either blend, so the test (which costs the rasteriser its fast path) is only
+// needed while depth is tested or written.
+const char* const kFragmentShaders[4] = {
+    R"(#version 330 core
 in vec4 vColor;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
-uniform bool uColorAdd;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vTexCoord) * vColor;
+}
+)",
+    R"(#version 330 core
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vTexCoord);
-    vec3 rgb = uColorAdd ? min(t.rgb + vColor.rgb, vec3(1.0)) : t.rgb * vColor.rgb;
+    fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+}
+)",
+    R"(#version 330 core
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vTexCoord) * vColor;
+    if (c.a < 0.5 / 255.0)
+        discard;
+    fragColor = c;
+}
+)",
+    R"(#version 330 core
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vTexCoord);
     float a = t.a * vColor.a;
     if (a < 0.5 / 255.0)
         discard;
-    fragColor = vec4(rgb, a);
+    fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), a);
 }
-)";
+)",
+};
 
 GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
@@ -106,29 +141,35 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(void* sdlWindow, std::string*
     } setupLock{device.get()};
 
     GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs)
+    if (!vs)
         return nullptr;
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        if (error)
-            *error = "shader link failed";
-        glDeleteProgram(program);
-        return nullptr;
+    for (int i = 0; i < 4; ++i) {
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaders[i], error);
+        if (!fs) {
+            glDeleteShader(vs);
+            return nullptr;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        device->programs_[i] = program;
+        if (!linked) {
+            if (error)
+                *error = "shader link failed";
+            glDeleteShader(vs);
+            return nullptr;
+        }
+        glUseProgram(program);
+        device->matrixLocations_[i] = glGetUniformLocation(program, "uMatrix");
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     }
-    device->program_ = program;
-    glUseProgram(program);
-    device->matrixLocation_ = glGetUniformLocation(program, "uMatrix");
-    device->colorAddLocation_ = glGetUniformLocation(program, "uColorAdd");
-    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    glUniform1i(device->colorAddLocation_, 0);
+    glDeleteShader(vs);
+    device->program_ = 0;
+    device->UseProgram();
 
     // Drawing without a texture samples opaque white, so the vertex colour shows unchanged.
     glGenTextures(1, &device->whiteTexture_);
@@ -166,8 +207,9 @@ RenderDevice::~RenderDevice() {
         glDeleteSamplers(1, &sampler_);
     if (whiteTexture_)
         glDeleteTextures(1, &whiteTexture_);
-    if (program_)
-        glDeleteProgram(program_);
+    for (GLuint program : programs_)
+        if (program)
+            glDeleteProgram(program);
     SDL_GL_MakeCurrent(Sdl(window_), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     --lockDepth_;
@@ -208,8 +250,10 @@ GlTexture* RenderDevice::CreateTexture(int width, int height, bool mipmap, const
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-    if (mipmap && pixels)
+    if (mipmap && pixels) {
         glGenerateMipmap(GL_TEXTURE_2D);
+        texture->mipmapped = true;
+    }
     else
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (glGetError() != GL_NO_ERROR) {
@@ -371,7 +415,18 @@ void RenderDevice::ApplyMatrix() {
                                   -1.0f, -flip, -1.0f, 1.0f};
     float matrix[16];
     Multiply(view_, projection, matrix);
-    glUniformMatrix4fv(matrixLocation_, 1, GL_FALSE, matrix);
+    std::memcpy(matrix_, matrix, sizeof matrix_);
+    glUniformMatrix4fv(matrixLocations_[program_], 1, GL_FALSE, matrix_);
+}
+
+void RenderDevice::UseProgram() {
+    int program = (colorAdd_ ? 1 : 0) | (depthWrite_ || depthTest_ ? 2 : 0);
+    if (program == program_ && programUsed_)
+        return;
+    program_ = program;
+    programUsed_ = true;
+    glUseProgram(programs_[program]);
+    glUniformMatrix4fv(matrixLocations_[program], 1, GL_FALSE, matrix_);
 }
 
 void RenderDevice::SetClip(int x, int y, int width, int height) {
@@ -409,11 +464,32 @@ void RenderDevice::SetTexture(GlTexture* texture) {
     RenderDeviceLock lock(this);
     texture_ = texture;
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id : whiteTexture_);
+    ApplyFilter();
+}
+
+void RenderDevice::ApplyFilter() {
+    // Mip levels are sampled only where a texture has them, which keeps the rasteriser's fast path for the
+    // rest.
+    GLint min = GL_NEAREST;
+    if (texture_ && texture_->mipmapped)
+        min = linear_ ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    else if (linear_)
+        min = GL_LINEAR;
+    if (min != samplerMin_) {
+        glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, min);
+        samplerMin_ = min;
+    }
+    GLint mag = linear_ ? GL_LINEAR : GL_NEAREST;
+    if (mag != samplerMag_) {
+        glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, mag);
+        samplerMag_ = mag;
+    }
 }
 
 void RenderDevice::SetColorAdd(bool add) {
     RenderDeviceLock lock(this);
-    glUniform1i(colorAddLocation_, add ? 1 : 0);
+    colorAdd_ = add;
+    UseProgram();
 }
 
 void RenderDevice::SetAlphaBlend(bool blend) {
@@ -424,6 +500,8 @@ void RenderDevice::SetAlphaBlend(bool blend) {
 void RenderDevice::SetDepthWrite(bool write) {
     RenderDeviceLock lock(this);
     glDepthMask(write ? GL_TRUE : GL_FALSE);
+    depthWrite_ = write;
+    UseProgram();
 }
 
 void RenderDevice::SetDepthTest(bool test) {
@@ -432,6 +510,8 @@ void RenderDevice::SetDepthTest(bool test) {
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
+    depthTest_ = test;
+    UseProgram();
 }
 
 void RenderDevice::SetLinearFilter(bool linear) {
@@ -439,8 +519,7 @@ void RenderDevice::SetLinearFilter(bool linear) {
     if (linear == linear_)
         return;
     linear_ = linear;
-    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    ApplyFilter();
 }
 
 void RenderDevice::SetSwapInterval(bool waitForDisplay) {

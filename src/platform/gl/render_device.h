@@ -95,14 +95,25 @@ private:
     std::recursive_mutex mutex_;
     int lockDepth_ = 0;
 
-    unsigned program_ = 0;
+    void UseProgram();
+    void ApplyFilter();
+    int samplerMin_ = 0;
+    int samplerMag_ = 0;
+
+    // Programs by colour add (bit 0) and alpha test (bit 1), and the one in use.
+    unsigned programs_[4] = {};
+    int matrixLocations_[4] = {-1, -1, -1, -1};
+    int program_ = 0;
+    bool programUsed_ = false;
+    bool colorAdd_ = false;
+    bool depthWrite_ = false;
+    bool depthTest_ = false;
+    float matrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
     unsigned sampler_ = 0;
     unsigned whiteTexture_ = 0;
-    int matrixLocation_ = -1;
-    int colorAddLocation_ = -1;
 
     GlTexture* target_ = nullptr;
     GlTexture* texture_ = nullptr;

@@ -1,0 +1,399 @@
+// Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one buffer upload
+// per 1000 quads (the limit), and through SDL_RenderGeometry, and prints the ratios of their frame times.
+#include "engine/gfx_area.h"
+#include "engine/qel_impl.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kTextures = 4;
+
+struct Sprite {
+    float x, y, size;
+    int texture; // -1: the background
+};
+
+// A scene: sprites grouped texture by texture, after an optional full-screen background.
+std::vector<Sprite> MakeScene(bool fill) {
+    std::vector<Sprite> sprites;
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    if (fill)
+        sprites.push_back({0, 0, 0, -1});
+    int count = fill ? 300 : 5000;
+    float size = fill ? 64.0f : 16.0f;
+    for (int t = 0; t < kTextures; ++t)
+        for (int i = 0; i < count / kTextures; ++i)
+            sprites.push_back({next(kWidth - static_cast<int>(size)), next(kHeight - static_cast<int>(size)), size, t});
+    return sprites;
+}
+
+std::vector<uint32_t> SpritePixels(int size, int t) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int dx = x - size / 2, dy = y - size / 2;
+            uint32_t alpha = dx * dx + dy * dy < size * size / 4 ? 0xFF : 0x00;
+            pixels[static_cast<size_t>(y) * size + x] = alpha << 24 | (0x40u * (t + 1)) << 16 | 0x8080u;
+        }
+    return pixels;
+}
+
+std::vector<uint32_t> BackgroundPixels() {
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[static_cast<size_t>(y) * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 8 | (y & 0xFF);
+    return pixels;
+}
+
+// ---- the engine ----
+
+struct EngineWay {
+    Qel_Impl* engine = nullptr;
+    HTEXTURE background = nullptr;
+    HTEXTURE textures[kTextures] = {};
+    HTEXTURE small[kTextures] = {};
+
+    bool Init() {
+        engine = static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION));
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
+        if (!engine->System_Initiate()) {
+            std::fprintf(stderr, "engine: %s\n", engine->System_GetErrorText());
+            return false;
+        }
+        background = Make(kWidth, kHeight, BackgroundPixels());
+        for (int t = 0; t < kTextures; ++t) {
+            textures[t] = Make(64, 64, SpritePixels(64, t));
+            small[t] = Make(16, 16, SpritePixels(16, t));
+        }
+        return true;
+    }
+    HTEXTURE Make(int w, int h, const std::vector<uint32_t>& pixels) {
+        HTEXTURE tex = engine->Texture_Create(w, h, 0);
+        uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
+        std::copy(pixels.begin(), pixels.end(), p);
+        engine->Texture_Unlock(tex);
+        return tex;
+    }
+    void Frame(const std::vector<Sprite>& scene, bool fill) {
+        engine->Gfx_BeginScene(nullptr);
+        engine->Gfx_Clear(0xFF000000);
+        qelQuad q;
+        q.blend = BLEND_DEFAULT;
+        for (const Sprite& s : scene) {
+            float w = s.texture < 0 ? kWidth : s.size, h = s.texture < 0 ? kHeight : s.size;
+            q.tex = s.texture < 0 ? background : (fill ? textures[s.texture] : small[s.texture]);
+            q.v[0] = {s.x, s.y, 0.5f, 0xFFFFFFFF, 0, 0};
+            q.v[1] = {s.x + w, s.y, 0.5f, 0xFFFFFFFF, 1, 0};
+            q.v[2] = {s.x + w, s.y + h, 0.5f, 0xFFFFFFFF, 1, 1};
+            q.v[3] = {s.x, s.y + h, 0.5f, 0xFFFFFFFF, 0, 1};
+            engine->Gfx_DrawQuad(&q);
+        }
+        engine->Gfx_EndScene();
+        engine->gfx->device->Finish();
+    }
+};
+
+// ---- raw OpenGL ----
+
+const char* const kVertex = R"(#version 330 core
+layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
+uniform vec2 size; out vec4 vc; out vec2 vt;
+void main() { gl_Position = vec4(p.x * 2.0 / size.x - 1.0, 1.0 - p.y * 2.0 / size.y, p.z * 2.0 - 1.0, 1.0); vc = c; vt = t; }
+)";
+const char* const kFragment = R"(#version 330 core
+in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
+void main() { o = texture(tex, vt) * vc; }
+)";
+
+struct RawVertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+struct RawWay {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLuint background = 0, textures[kTextures] = {}, small[kTextures] = {};
+    std::vector<RawVertex> vertices;
+
+    static GLuint Texture(int w, int h, const std::vector<uint32_t>& pixels) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return id;
+    }
+    bool Init() {
+        window = SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context)
+            return false;
+        auto shader = [](GLenum kind, const char* source) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &source, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        program = glCreateProgram();
+        glAttachShader(program, shader(GL_VERTEX_SHADER, kVertex));
+        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragment));
+        glLinkProgram(program);
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "size"), kWidth, kHeight);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RawVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(16));
+        std::vector<uint16_t> indices;
+        for (int q = 0; q < 1000; ++q) {
+            auto n = static_cast<uint16_t>(q * 4);
+            for (uint16_t i : {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
+                indices.push_back(i);
+        }
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, kWidth, kHeight);
+        background = Texture(kWidth, kHeight, BackgroundPixels());
+        for (int t = 0; t < kTextures; ++t) {
+            textures[t] = Texture(64, 64, SpritePixels(64, t));
+            small[t] = Texture(16, 16, SpritePixels(16, t));
+        }
+        vertices.reserve(4000);
+        return true;
+    }
+    void Flush() {
+        if (vertices.empty())
+            return;
+        glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, vertices.size() * sizeof(RawVertex), vertices.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        vertices.clear();
+    }
+    void Frame(const std::vector<Sprite>& scene, bool fill) {
+        SDL_GL_MakeCurrent(window, context);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLuint bound = 0;
+        for (const Sprite& s : scene) {
+            GLuint tex = s.texture < 0 ? background : (fill ? textures[s.texture] : small[s.texture]);
+            if (tex != bound || vertices.size() == 4000) {
+                Flush();
+                glBindTexture(GL_TEXTURE_2D, tex);
+                bound = tex;
+            }
+            float w = s.texture < 0 ? kWidth : s.size, h = s.texture < 0 ? kHeight : s.size;
+            vertices.push_back({s.x, s.y, 0.5f, 0xFFFFFFFF, 0, 0});
+            vertices.push_back({s.x + w, s.y, 0.5f, 0xFFFFFFFF, 1, 0});
+            vertices.push_back({s.x + w, s.y + h, 0.5f, 0xFFFFFFFF, 1, 1});
+            vertices.push_back({s.x, s.y + h, 0.5f, 0xFFFFFFFF, 0, 1});
+        }
+        Flush();
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+};
+
+// ---- SDL's renderer ----
+
+struct SdlWay {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* background = nullptr;
+    SDL_Texture* textures[kTextures] = {};
+    SDL_Texture* small[kTextures] = {};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    SDL_Texture* Texture(int w, int h, const std::vector<uint32_t>& pixels) {
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        return tex;
+    }
+    bool Init() {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!renderer)
+            return false;
+        background = Texture(kWidth, kHeight, BackgroundPixels());
+        for (int t = 0; t < kTextures; ++t) {
+            textures[t] = Texture(64, 64, SpritePixels(64, t));
+            small[t] = Texture(16, 16, SpritePixels(16, t));
+        }
+        return true;
+    }
+    void Flush(SDL_Texture* tex) {
+        if (vertices.empty())
+            return;
+        SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        vertices.clear();
+        indices.clear();
+    }
+    void Frame(const std::vector<Sprite>& scene, bool fill) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Texture* bound = nullptr;
+        const SDL_Color white = {255, 255, 255, 255};
+        for (const Sprite& s : scene) {
+            SDL_Texture* tex = s.texture < 0 ? background : (fill ? textures[s.texture] : small[s.texture]);
+            if (tex != bound) {
+                Flush(bound);
+                bound = tex;
+            }
+            float w = s.texture < 0 ? kWidth : s.size, h = s.texture < 0 ? kHeight : s.size;
+            int n = static_cast<int>(vertices.size());
+            vertices.push_back({{s.x, s.y}, white, {0, 0}});
+            vertices.push_back({{s.x + w, s.y}, white, {1, 0}});
+            vertices.push_back({{s.x + w, s.y + h}, white, {1, 1}});
+            vertices.push_back({{s.x, s.y + h}, white, {0, 1}});
+            for (int i : {n, n + 1, n + 2, n + 2, n + 3, n})
+                indices.push_back(i);
+        }
+        Flush(bound);
+        SDL_RenderPresent(renderer);
+        SDL_RenderFlush(renderer);
+        glFinish(); // the renderer's context is current after its calls
+    }
+};
+
+EngineWay* g_engine = nullptr;
+RawWay* g_raw = nullptr;
+SdlWay* g_sdl = nullptr;
+const std::vector<Sprite>* g_scenes[2] = {};
+
+void BM_Engine(benchmark::State& state) {
+    bool fill = state.range(0) == 0;
+    for (auto _ : state)
+        g_engine->Frame(*g_scenes[state.range(0)], fill);
+}
+void BM_Raw(benchmark::State& state) {
+    bool fill = state.range(0) == 0;
+    for (auto _ : state)
+        g_raw->Frame(*g_scenes[state.range(0)], fill);
+}
+void BM_Sdl(benchmark::State& state) {
+    bool fill = state.range(0) == 0;
+    for (auto _ : state)
+        g_sdl->Frame(*g_scenes[state.range(0)], fill);
+}
+
+// Keeps each run's mean time per frame while printing as usual.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) {
+                double& best = times[run.run_name.function_name];
+                double time = run.GetAdjustedRealTime();
+                if (best == 0.0 || time < best)
+                    best = time;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    std::vector<Sprite> fill = MakeScene(true), small = MakeScene(false);
+    g_scenes[0] = &fill;
+    g_scenes[1] = &small;
+    EngineWay engine;
+    RawWay raw;
+    SdlWay sdl;
+    if (!engine.Init() || !raw.Init() || !sdl.Init()) {
+        std::fprintf(stderr, "batching: no OpenGL context (%s)\n", SDL_GetError());
+        return 1;
+    }
+    g_engine = &engine;
+    g_raw = &raw;
+    g_sdl = &sdl;
+
+    int drawCalls[2];
+    for (int scene = 0; scene < 2; ++scene) {
+        for (int warm = 0; warm < 5; ++warm) {
+            raw.Frame(*g_scenes[scene], scene == 0);
+            sdl.Frame(*g_scenes[scene], scene == 0);
+            engine.Frame(*g_scenes[scene], scene == 0);
+        }
+        uint64_t before = engine.engine->Gfx_GetDrawCalls();
+        engine.Frame(*g_scenes[scene], scene == 0);
+        drawCalls[scene] = static_cast<int>(engine.engine->Gfx_GetDrawCalls() - before);
+    }
+
+    // The three ways alternate scene by scene and round by round so that they share the machine's state;
+    // each keeps its best round.
+    for (int round = 0; round < 3; ++round)
+    for (int scene = 0; scene < 2; ++scene) {
+        const char* name = scene == 0 ? "fill" : "small";
+        using Way = std::pair<const char*, void (*)(benchmark::State&)>;
+        for (const Way& way : {Way{"engine/", &BM_Engine}, Way{"raw/", &BM_Raw}, Way{"sdl/", &BM_Sdl}})
+            benchmark::RegisterBenchmark((way.first + std::string(name)).c_str(), way.second)
+                ->Arg(scene)
+                ->UseRealTime()
+                ->MinTime(0.5)
+                ->Unit(benchmark::kMillisecond);
+    }
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+
+    for (int scene = 0; scene < 2; ++scene) {
+        std::string name = scene == 0 ? "fill" : "small";
+        double e = recorder.times["engine/" + name], r = recorder.times["raw/" + name],
+               s = recorder.times["sdl/" + name];
+        if (e <= 0 || r <= 0 || s <= 0) {
+            std::printf("batching %s: not measured\n", name.c_str());
+            continue;
+        }
+        std::printf("batching %s: engine/raw=%.3f engine/sdl=%.3f drawcalls=%d\n", name.c_str(), e / r, e / s,
+                    drawCalls[scene]);
+    }
+    engine.engine->Release();
+    return 0;
+}
