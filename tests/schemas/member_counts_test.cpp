@@ -2,13 +2,19 @@
 // element names, and the totals over every declaration.
 #include "schemas/member_counts.h"
 
+#include "schemas/conversations.h"
+#include "schemas/effects.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "schemas/maps.h"
 #include "schemas/minigame_saves.h"
+#include "schemas/puzzles.h"
 #include "schemas/scene_layout.h"
 #include "schemas/scene_objects.h"
 #include "schemas/shared_values.h"
+#include "schemas/shop.h"
+#include "schemas/sprite_groups.h"
+#include "schemas/template_minigame.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +106,7 @@ template <class... T> TDeclaredMembers CheckDeclarations(const char* const (&nam
 }
 
 TEST(MemberCountsTest, DeclarationsAddUpToTheTotals) {
-    // The game parameters, the shared values and the location, scene, object, map and saved-state
-    // families; the description families of mini-games, effects, conversations and the shop join below.
+    // Every bound record of the game, in the order of the file families.
     const char* const names[] = {"TGameParams",
                                  "TDefSettings",
                                  "TThunderStormAuthorize",
@@ -145,6 +150,22 @@ TEST(MemberCountsTest, DeclarationsAddUpToTheTotals) {
                                  "TElementGlobalMap",
                                  "TMapLevelSprites",
                                  "TLevelSprite",
+                                 "TWordsDesc",
+                                 "TPuzzleDesc",
+                                 "TMiniGameField",
+                                 "TBonusDesc",
+                                 "TMemoryDesc",
+                                 "TSpecialCounter",
+                                 "TCellCounterGui",
+                                 "TSpecialObjectUp",
+                                 "TBonusesSpecArray",
+                                 "TSpriteStates",
+                                 "TClassicPuzzleDesc",
+                                 "TReadWordsDesc",
+                                 "TLettersDesc",
+                                 "TCirclesDesc",
+                                 "TPaletteDesc",
+                                 "TPaletteElementXML",
                                  "TMatch3Serialize",
                                  "TPairStrExVec",
                                  "TPairStr",
@@ -154,21 +175,59 @@ TEST(MemberCountsTest, DeclarationsAddUpToTheTotals) {
                                  "TSVecStringSerialize",
                                  "TSerializePaletteFlower",
                                  "TSpriteFlower",
-                                 "TMemoryCellSave"};
-    TDeclaredMembers total =
-        CheckDeclarations<TGameParams, TDefSettings, TThunderStormAuthorize, TEdgeFieldMask, qelVector, TRECT,
-                          ColorKey, TSoundDesc, TSoundArray, TSerializeIntArray, TSerializeQelVectorArray,
-                          TSerializeFloatArray, TIntAndQelVector, TLocation, TPlayerBlockDesc, TSubLocation,
-                          TGame, TSubGameDesc, TSubGameBlock, TActivateObj, TBlockFindOpen, TInventoryFinish,
-                          TPromt, THOScene, TWorldField, THOObject, TSceneAnimations, TSceneMagicParticles,
-                          TMagicParticleDescStruct, THidingObjectDesc, TStateHidingObjDesc, TObjectParticles,
-                          TWorldAnimBind, TGlobalObject, TGlobalRoomDesc, TGlobalMapDesc, TGlobalMapSub,
-                          TStateGlobalSub, TTransitionGlobalMap, TGlobalMapAdvanced, TElementGlobalMap,
-                          TMapLevelSprites, TLevelSprite, TMatch3Serialize, TPairStrExVec, TPairStr,
-                          TMiniGameWordsSerialize, TMiniGameFieldSerialize, TIndiciesWords,
-                          TSVecStringSerialize, TSerializePaletteFlower, TSpriteFlower, TMemoryCellSave>(
-            names);
-    EXPECT_EQ(total, (TDeclaredMembers{616, 525}));
+                                 "TMemoryCellSave",
+                                 "TLightManagerDesc",
+                                 "TLightManagerData",
+                                 "TLightDesc",
+                                 "TMovieDescStr",
+                                 "TMovieDesc",
+                                 "TVarlinMovie",
+                                 "TLayerMovie",
+                                 "TAffineBehavior",
+                                 "TDeclarations",
+                                 "TDeclaration",
+                                 "TWindStruct",
+                                 "TPersDialogs",
+                                 "TPersDialog",
+                                 "TConversation",
+                                 "TImage",
+                                 "THintBehavior",
+                                 "TBlockHint",
+                                 "TStepHint",
+                                 "THintDesc",
+                                 "TTutorialDesc",
+                                 "TTutorial",
+                                 "THistoryCommics",
+                                 "TDialogHintObj",
+                                 "TDialogHintObjDesc",
+                                 "TGlobalObjectStr",
+                                 "TShopingObjectDesc",
+                                 "TGardenDesc",
+                                 "TGardenField",
+                                 "TLaboratoryDesc",
+                                 "TLabDesc",
+                                 "TParticleConst"};
+    TDeclaredMembers total = CheckDeclarations<
+        TGameParams, TDefSettings, TThunderStormAuthorize, TEdgeFieldMask, qelVector, TRECT, ColorKey,
+        TSoundDesc, TSoundArray, TSerializeIntArray, TSerializeQelVectorArray, TSerializeFloatArray,
+        TIntAndQelVector, TLocation, TPlayerBlockDesc, TSubLocation, TGame, TSubGameDesc, TSubGameBlock,
+        TActivateObj, TBlockFindOpen, TInventoryFinish, TPromt, THOScene, TWorldField, THOObject,
+        TSceneAnimations, TSceneMagicParticles, TMagicParticleDescStruct, THidingObjectDesc,
+        TStateHidingObjDesc, TObjectParticles, TWorldAnimBind, TGlobalObject, TGlobalRoomDesc, TGlobalMapDesc,
+        TGlobalMapSub, TStateGlobalSub, TTransitionGlobalMap, TGlobalMapAdvanced, TElementGlobalMap,
+        TMapLevelSprites, TLevelSprite, TWordsDesc, TPuzzleDesc, TMiniGameField, TBonusDesc, TMemoryDesc,
+        TSpecialCounter, TCellCounterGui, TSpecialObjectUp, TBonusesSpecArray, TSpriteStates,
+        TClassicPuzzleDesc, TReadWordsDesc, TLettersDesc, TCirclesDesc, TPaletteDesc, TPaletteElementXML,
+        TMatch3Serialize, TPairStrExVec, TPairStr, TMiniGameWordsSerialize, TMiniGameFieldSerialize,
+        TIndiciesWords, TSVecStringSerialize, TSerializePaletteFlower, TSpriteFlower, TMemoryCellSave,
+        TLightManagerDesc, TLightManagerData, TLightDesc, TMovieDescStr, TMovieDesc, TVarlinMovie,
+        TLayerMovie, TAffineBehavior, TDeclarations, TDeclaration, TWindStruct, TPersDialogs, TPersDialog,
+        TConversation, TImage, THintBehavior, TBlockHint, TStepHint, THintDesc, TTutorialDesc, TTutorial,
+        THistoryCommics, TDialogHintObj, TDialogHintObjDesc, TGlobalObjectStr, TShopingObjectDesc,
+        TGardenDesc, TGardenField, TLaboratoryDesc, TLabDesc, TParticleConst>(names);
+    EXPECT_EQ(sizeof names / sizeof names[0], 100u);
+    // The member tables of the file families add up to these figures.
+    EXPECT_EQ(total, (TDeclaredMembers{1039, 839}));
 }
 
 } // namespace
