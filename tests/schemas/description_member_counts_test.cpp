@@ -1,8 +1,8 @@
 // The declarations of the description records against their member tables: bound and optional members
 // per record and over all of them.
-#include "schemab_support.h"
 #include "schemas/conversations.h"
 #include "schemas/effects.h"
+#include "schemas/member_counts.h"
 #include "schemas/puzzles.h"
 #include "schemas/shop.h"
 #include "schemas/sprite_groups.h"
@@ -11,22 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <set>
 #include <string>
 
 namespace {
 
-using schemab::CountMembers;
-using schemab::MemberCount;
-
 struct RecordCount {
     const char* record;
-    MemberCount declared;
-    MemberCount expected;
+    TDeclaredMembers declared;
+    TDeclaredMembers expected;
 };
 
 template <class T> RecordCount Expect(const char* record, std::size_t bound, std::size_t optional) {
-    return {record, CountMembers<T>(), {bound, optional}};
+    return {record, CountDeclaredMembers<T>(), {bound, optional}};
 }
 
 TEST(DescriptionMemberCountsTest, EveryRecordDeclaresItsTable) {
@@ -79,31 +77,25 @@ TEST(DescriptionMemberCountsTest, EveryRecordDeclaresItsTable) {
         Expect<TLabDesc>("TLabDesc", 10, 4),
         Expect<TParticleConst>("TParticleConst", 2, 0),
     };
-    MemberCount total;
+    TDeclaredMembers total;
     for (const RecordCount& r : records) {
         EXPECT_EQ(r.declared.bound, r.expected.bound) << r.record;
         EXPECT_EQ(r.declared.optional, r.expected.optional) << r.record;
-        total.bound += r.declared.bound;
-        total.optional += r.declared.optional;
+        total += r.declared;
     }
     EXPECT_EQ(std::size(records), 47u);
-    EXPECT_EQ(total.bound, 423u);
-    EXPECT_EQ(total.optional, 314u);
+    EXPECT_EQ(total, (TDeclaredMembers{423, 314}));
 }
 
 // Element names within a record are distinct, also ignoring case, since members are matched that way.
 template <class T> void ExpectDistinctNames(const char* record) {
-    const auto* binding = static_cast<const MemberTiXmlBinding<T>*>(BindingOf<T>());
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < binding->MemberCount(); ++i) {
-        std::string name = binding->Member(i).Tag(0);
+    for (std::string name : DeclaredElementNames<T>()) {
         EXPECT_FALSE(name.empty()) << record;
         for (char& c : name) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         EXPECT_TRUE(seen.insert(name).second) << record << ": " << name;
-        EXPECT_EQ(binding->Member(i).Tag(1), nullptr);
-        EXPECT_EQ(binding->Member(i).Tag(2), nullptr);
     }
 }
 

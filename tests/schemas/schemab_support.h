@@ -1,5 +1,5 @@
-// Helpers of the description-file tests: loading a document text by its root rule, writing a record
-// back, and counting a record's bound members.
+// Helpers of the description-file tests: loading a document text by its root rule and writing a record
+// back.
 #pragma once
 
 #include "xmlbind/xmlbind.h"
@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <cstddef>
-#include <memory>
 #include <string>
 
 namespace schemab {
@@ -74,24 +72,6 @@ template <class T> void ExpectRoundTrip(const char* root, const char* xml) {
         again.RootElement()->SetValue(original.RootElement()->Value());
     }
     EXPECT_EQ(Print(*again.RootElement()), fixtureRoot);
-}
-
-struct MemberCount {
-    std::size_t bound = 0;
-    std::size_t optional = 0;
-};
-
-// Bound and optional members of T's declaration.
-template <class T> MemberCount CountMembers() {
-    const auto* binding = static_cast<const MemberTiXmlBinding<T>*>(BindingOf<T>());
-    MemberCount count;
-    count.bound = binding->MemberCount();
-    for (std::size_t i = 0; i < count.bound; ++i) {
-        if (binding->Member(i).IsOptional()) {
-            ++count.optional;
-        }
-    }
-    return count;
 }
 
 } // namespace schemab
