@@ -1,0 +1,410 @@
+// Resource scripts read into a manager: every block type, bases, includes, the error lines and lazy sharing.
+#include "engine/qel_animation.h"
+#include "engine/qel_distortion_mesh.h"
+#include "engine/qel_font.h"
+#include "engine/qel_particle_system.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "engine/qel_string_table.h"
+#include "engine/res_desc.h"
+#include "resmgr_test_files.h"
+
+#include <memory>
+
+using ResourceManagerTest = ResFilesTest;
+
+namespace {
+
+template <typename T> T* Find(qelResourceManager& rm, int type, const char* name) {
+    return dynamic_cast<T*>(rm.FindResource(type, name));
+}
+
+} // namespace
+
+TEST_F(ResourceManagerTest, ReadsEveryBlockTypeWithItsParameters) {
+    Files()["main.res"] = R"(; every block type
+Resource raw { filename = "data/raw.bin" resgroup = 3 }
+Texture tex { filename = gfx/tex.png mipmap = true resgroup = 2 }
+Sound snd { filename = "sfx/click.ogg" }
+Music mus { filename = music.xm amplify = 70 }
+Stream str { filename = "music/theme.ogg" }
+Target tgt { size = 128, 64 zbuffer = true }
+Sprite spr {
+    texture = tex
+    rect = 1, 2.5, 30, 40
+    hotspot = 15, 20
+    blendmode = COLORADD, ZWRITE
+    color = 80FFFFFF
+    zorder = 0.25
+    flip = true, false
+}
+Animation anim { texture = tex rect = 0,0,16,16 frames = 4 fps = 8 mode = REVERSE, NOLOOP min_limit = 1 max_limit = 2 }
+Font fnt { filename = fonts/f.fnt mipmap = true blendmode = ALPHAADD color = FFFF0000 zorder = 0.1
+           scale = 1.5 proportion = 0.8 rotation = 0.3 tracking = 2 spacing = 1.2 }
+Particle part { filename = "fx/sparks.psi" sprite = spr }
+Distortion dist { texture = tex rect = 0, 0, 64, 32 mesh = 8, 4 blendmode = COLORMUL color = AA00FF00 zorder = 0.75 }
+StringTable strs { filename = "text/strings.txt" resgroup = 5 }
+)";
+    qelResourceManager rm("main.res");
+    EXPECT_TRUE(LogLines().empty()) << LogLines()[0];
+
+    auto* raw = Find<RResource>(rm, RES_RESOURCE, "raw");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->filename, "data/raw.bin");
+    EXPECT_EQ(raw->resgroup, 3);
+    auto* tex = Find<RTexture>(rm, RES_TEXTURE, "tex");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->filename, "gfx/tex.png");
+    EXPECT_TRUE(tex->mipmap);
+    EXPECT_EQ(tex->resgroup, 2);
+    EXPECT_EQ(Find<REffect>(rm, RES_EFFECT, "snd")->filename, "sfx/click.ogg");
+    auto* mus = Find<RMusic>(rm, RES_MUSIC, "mus");
+    EXPECT_EQ(mus->filename, "music.xm");
+    EXPECT_EQ(mus->amplify, 70);
+    EXPECT_EQ(Find<RStream>(rm, RES_STREAM, "str")->filename, "music/theme.ogg");
+    auto* tgt = Find<RTarget>(rm, RES_TARGET, "tgt");
+    EXPECT_EQ(tgt->width, 128);
+    EXPECT_EQ(tgt->height, 64);
+    EXPECT_TRUE(tgt->zbuffer);
+
+    auto* spr = Find<RSprite>(rm, RES_SPRITE, "spr");
+    ASSERT_NE(spr, nullptr);
+    EXPECT_EQ(spr->texname, "tex");
+    EXPECT_FLOAT_EQ(spr->tx, 1.0f);
+    EXPECT_FLOAT_EQ(spr->ty, 2.5f);
+    EXPECT_FLOAT_EQ(spr->w, 30.0f);
+    EXPECT_FLOAT_EQ(spr->h, 40.0f);
+    EXPECT_FLOAT_EQ(spr->hotx, 15.0f);
+    EXPECT_FLOAT_EQ(spr->hoty, 20.0f);
+    EXPECT_EQ(spr->blend, 1 | 2 | 4);
+    EXPECT_EQ(spr->color, 0x80FFFFFFu);
+    EXPECT_FLOAT_EQ(spr->z, 0.25f);
+    EXPECT_TRUE(spr->bXFlip);
+    EXPECT_FALSE(spr->bYFlip);
+
+    auto* anim = Find<RAnimation>(rm, RES_ANIMATION, "anim");
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->frames, 4);
+    EXPECT_FLOAT_EQ(anim->fps, 8.0f);
+    EXPECT_EQ(anim->mode, 1);
+    EXPECT_FLOAT_EQ(anim->delayMin, 1.0f);
+    EXPECT_FLOAT_EQ(anim->delayMax, 2.0f);
+
+    auto* fnt = Find<RFont>(rm, RES_FONT, "fnt");
+    ASSERT_NE(fnt, nullptr);
+    EXPECT_EQ(fnt->filename, "fonts/f.fnt");
+    EXPECT_TRUE(fnt->mipmap);
+    EXPECT_EQ(fnt->blend, 0);
+    EXPECT_EQ(fnt->color, 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(fnt->z, 0.1f);
+    EXPECT_FLOAT_EQ(fnt->scale, 1.5f);
+    EXPECT_FLOAT_EQ(fnt->proportion, 0.8f);
+    EXPECT_FLOAT_EQ(fnt->rotation, 0.3f);
+    EXPECT_FLOAT_EQ(fnt->tracking, 2.0f);
+    EXPECT_FLOAT_EQ(fnt->spacing, 1.2f);
+
+    auto* part = Find<RParticle>(rm, RES_PARTICLE, "part");
+    EXPECT_EQ(part->filename, "fx/sparks.psi");
+    EXPECT_EQ(part->spritename, "spr");
+    auto* dist = Find<RDistort>(rm, RES_DISTORT, "dist");
+    EXPECT_EQ(dist->cols, 8);
+    EXPECT_EQ(dist->rows, 4);
+    EXPECT_FLOAT_EQ(dist->w, 64.0f);
+    EXPECT_EQ(dist->blend, 2);
+    EXPECT_EQ(dist->color, 0xAA00FF00u);
+    EXPECT_FLOAT_EQ(dist->z, 0.75f);
+    auto* strs = Find<RStringTable>(rm, RES_STRTABLE, "strs");
+    EXPECT_EQ(strs->filename, "text/strings.txt");
+    EXPECT_EQ(strs->resgroup, 5);
+
+    // Nothing is created while reading: only the script itself was read.
+    EXPECT_EQ(Reads(), std::vector<std::string>{"main.res"});
+    EXPECT_EQ(rm.FindResource(RES_SCRIPT, "main.res"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, DefaultsAndBases) {
+    Files()["main.res"] = R"(Sprite plain { }
+Animation a { texture = t.png rect = 1, 2, 3, 4 mode = PINGPONG min_limit = 0.5 max_limit = 1.5 color = FFFF0000 }
+Animation b : a { fps = 24 }
+Font f { }
+Distortion d { }
+Target t { }
+Music m { }
+)";
+    qelResourceManager rm("main.res");
+    auto* plain = Find<RSprite>(rm, RES_SPRITE, "plain");
+    EXPECT_EQ(plain->blend, 2);
+    EXPECT_EQ(plain->color, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(plain->z, 0.5f);
+    auto* b = Find<RAnimation>(rm, RES_ANIMATION, "b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->name, "b");
+    EXPECT_EQ(b->texname, "t.png");
+    EXPECT_FLOAT_EQ(b->tx, 1.0f);
+    EXPECT_FLOAT_EQ(b->h, 4.0f);
+    EXPECT_EQ(b->mode, 4 | 2);
+    EXPECT_FLOAT_EQ(b->delayMin, 0.5f);
+    EXPECT_FLOAT_EQ(b->delayMax, 1.5f);
+    EXPECT_EQ(b->color, 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(b->fps, 24.0f);
+    EXPECT_EQ(b->frames, 1);
+    EXPECT_FLOAT_EQ(Find<RAnimation>(rm, RES_ANIMATION, "a")->fps, 12.0f);
+    auto* f = Find<RFont>(rm, RES_FONT, "f");
+    EXPECT_FLOAT_EQ(f->scale, 1.0f);
+    EXPECT_FLOAT_EQ(f->spacing, 1.0f);
+    EXPECT_EQ(f->blend, 2);
+    auto* d = Find<RDistort>(rm, RES_DISTORT, "d");
+    EXPECT_EQ(d->cols, 2);
+    EXPECT_EQ(d->rows, 2);
+    auto* t = Find<RTarget>(rm, RES_TARGET, "t");
+    EXPECT_EQ(t->width, 256);
+    EXPECT_EQ(t->height, 256);
+    EXPECT_FALSE(t->zbuffer);
+    EXPECT_EQ(Find<RMusic>(rm, RES_MUSIC, "m")->amplify, 50);
+
+    // An animation of texture and rectangle only plays one frame at 12 frames a second, looping forward.
+    qelAnimation* anim = rm.GetAnimation("b");
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->frames, 1);
+    EXPECT_EQ(anim->mode, 6);
+    EXPECT_FLOAT_EQ(anim->speed, 1.0f / 24.0f);
+    EXPECT_EQ(anim->quad.v[0].col, 0xFFFF0000u);
+}
+
+TEST_F(ResourceManagerTest, ErrorsLogOneLineEachAndParsingGoesOn) {
+    Files()["Data/main.res"] =
+        "Sprite spr_a : spr_b { rect = 1, 2, 3, 4 }\n"                // 1 missing base
+        "Sprite spr_a { rect = 9, 9, 9, 9 }\n"                        // 2 same name twice
+        "Texture spr_a { filename = a.png }\n"                        // 3 another type may share it
+        "Texture t1 { filename = a.png, mipmap = true }\n"            // 4 stray comma
+        "Sprite s2 { rect = 1, 2, 3, 4 frames = 3 zorder = 0.2 }\n"   // 5 animation key in a sprite
+        "textureA { }\n"                                              // 6 a keyword where a block starts
+        "Texture textureA { filename = x.png }\n"                     // 7 name split at a keyword
+        "Texture t2 { filename = b.png ; c.png\n"                     // 8 comment after the value
+        "}\n"                                                         // 9
+        "Texture t3 { mipmap true }\n"                                // 10 '}' taken as the value
+        "Sprite s3 { rect = 1, 2, 3, 4\n"                             // 11 missing '}'
+        "Texture t4 { filename = d.png }\n"                           // 12
+        "Include \"inc.res\"\n"                                       // 13
+        "Include \"Data/main.res\"\n"                                 // 14 includes itself
+        "Include \"missing.res\"\n"                                   // 15
+        "Sprite s4 { blendmode = COLORADD, LOOP color = 8F8F8F8F }\n" // 16 wrong value; colour ends after 8F
+        "Font open { filename = \"f.fnt\"\n";                         // 17 still open at the end
+    Files()["inc.res"] = "Texture fromInclude { filename = inc.png }\n";
+    qelResourceManager rm("Data/main.res");
+
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  "Data/main.res, line 1: Base resource 'spr_b' is not defined.",
+                  "Data/main.res, line 2: Resource 'spr_a' of the same type already has been defined.",
+                  "Data/main.res, line 4: Unsupported resource parameter ','.",
+                  "Data/main.res, line 5: Unsupported resource parameter 'frames'.",
+                  "Data/main.res, line 6: Unrecognized resource specificator 'texture'.",
+                  "Data/main.res, line 7: Illegal resource syntax, 'A' found; '{' expected.",
+                  "Data/main.res, line 11: '}' missed, 'Sprite' encountered.",
+                  "Data/main.res, line 12: '}' missed, 'Texture' encountered.",
+                  "Data/main.res, line 14: Script 'Data/main.res' already has been parsed.",
+                  "Data/main.res, line 15: Script 'missing.res' not found.",
+                  "Data/main.res, line 16: Unsupported value 'LOOP'.",
+                  "Data/main.res, line 16: Unsupported resource parameter '8F'.",
+                  "Data/main.res, line 18: '}' missed, '<EOF>' encountered.",
+              }));
+
+    auto* a = Find<RSprite>(rm, RES_SPRITE, "spr_a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->tx, 1.0f); // the first declaration stays
+    EXPECT_EQ(a->blend, 2);
+    EXPECT_NE(Find<RTexture>(rm, RES_TEXTURE, "spr_a"), nullptr);
+    auto* t1 = Find<RTexture>(rm, RES_TEXTURE, "t1");
+    EXPECT_EQ(t1->filename, "a.png");
+    EXPECT_TRUE(t1->mipmap);
+    EXPECT_FLOAT_EQ(Find<RSprite>(rm, RES_SPRITE, "s2")->z, 0.2f);
+    EXPECT_EQ(rm.FindResource(RES_TEXTURE, "texture"), nullptr);
+    EXPECT_EQ(Find<RTexture>(rm, RES_TEXTURE, "t2")->filename, "b.png");
+    EXPECT_NE(rm.FindResource(RES_TEXTURE, "t3"), nullptr);
+    EXPECT_NE(rm.FindResource(RES_SPRITE, "s3"), nullptr);
+    EXPECT_EQ(Find<RTexture>(rm, RES_TEXTURE, "t4")->filename, "d.png");
+    EXPECT_EQ(Find<RTexture>(rm, RES_TEXTURE, "fromInclude")->filename, "inc.png");
+    EXPECT_EQ(Find<RSprite>(rm, RES_SPRITE, "s4")->color, 0x8Fu);
+    EXPECT_EQ(Find<RSprite>(rm, RES_SPRITE, "s4")->blend, 3);
+    EXPECT_EQ(Find<RFont>(rm, RES_FONT, "open")->filename, "f.fnt");
+}
+
+TEST_F(ResourceManagerTest, MissingTopScriptIsLogged) {
+    qelResourceManager rm("nothing.res");
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Script 'nothing.res' not found."});
+    qelResourceManager none(nullptr);
+    EXPECT_EQ(LogLines().size(), 1u);
+}
+
+TEST_F(ResourceManagerTest, ObjectsAreMadeOnFirstRequestAndShared) {
+    Files()["main.res"] = "Sprite s { rect = 0, 0, 8, 8 color = FF00FF00 hotspot = 4, 4 }\n"
+                          "Font f { filename = nofont.fnt scale = 2 tracking = 1 color = FF112233 }\n"
+                          "Particle p { filename = nofile.psi sprite = s }\n"
+                          "Distortion d { rect = 0, 0, 30, 20 mesh = 4, 3 }\n"
+                          "StringTable st { filename = strings.txt }\n";
+    Files()["strings.txt"] = "[QELSTRINGTABLE]\nhello = \"world\"\n";
+    qelResourceManager rm("main.res");
+
+    qelSprite* s = rm.GetSprite("s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(rm.GetSprite("s"), s);
+    EXPECT_EQ(s->quad.v[2].col, 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(s->hotX, 4.0f);
+    EXPECT_EQ(rm.GetSprite("nope"), nullptr);
+    EXPECT_EQ(rm.GetSprite(nullptr), nullptr);
+
+    // Objects whose files are missing are still made, empty.
+    qelFont* f = rm.GetFont("f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f, rm.GetFont("f"));
+    EXPECT_FLOAT_EQ(f->scale, 2.0f);
+    EXPECT_FLOAT_EQ(f->tracking, 1.0f);
+    EXPECT_EQ(f->colour, 0xFF112233u);
+    EXPECT_TRUE(f->glyphs.empty());
+
+    qelParticleSystem* p = rm.GetParticleSystem("p");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->info.sprite, s);
+    EXPECT_EQ(p->info.emission, 0);
+
+    qelDistortionMesh* d = rm.GetDistortionMesh("d");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetColumns(), 4);
+    EXPECT_EQ(d->GetRows(), 3);
+
+    qelStringTable* st = rm.GetStringTable("st");
+    ASSERT_NE(st, nullptr);
+    EXPECT_STREQ(st->GetString("hello"), "world");
+    EXPECT_EQ(rm.GetStringTable("st"), st);
+
+    // Released sprites are made afresh on the next request.
+    rm.ReleaseSprite(s);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "s")->handle, 0u);
+    qelSprite* again = rm.GetSprite("s");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->quad.v[0].col, 0xFF00FF00u);
+    qelSprite stranger(nullptr, 0, 0, 1, 1);
+    rm.ReleaseSprite(&stranger);
+    EXPECT_EQ(rm.GetSprite("s"), again);
+}
+
+TEST_F(ResourceManagerTest, AutoRegisteringGettersLoadByFileName) {
+    Files()["data.bin"] = "payload";
+    Files()["strings.txt"] = "[QELSTRINGTABLE]\nk = \"v\"\n";
+    qelResourceManager rm(nullptr);
+
+    void* data = rm.GetResource("data.bin", 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), 7), "payload");
+    auto* desc = Find<RResource>(rm, RES_RESOURCE, "data.bin");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->filename, "data.bin");
+    EXPECT_EQ(desc->resgroup, 4);
+    EXPECT_EQ(rm.GetResource("data.bin"), data);
+    EXPECT_EQ(std::count(Reads().begin(), Reads().end(), "data.bin"), 1);
+
+    EXPECT_EQ(rm.GetResource("absent.bin"), nullptr);
+    EXPECT_EQ(rm.FindResource(RES_RESOURCE, "absent.bin"), nullptr);
+
+    // A string table is always registered, even for a missing file.
+    qelStringTable* table = rm.GetStringTable("strings.txt", 2);
+    EXPECT_STREQ(table->GetString("k"), "v");
+    EXPECT_NE(rm.GetStringTable("missing.txt"), nullptr);
+    EXPECT_NE(rm.FindResource(RES_STRTABLE, "missing.txt"), nullptr);
+
+    // Without a texture file (and without a device) nothing is registered.
+    EXPECT_EQ(rm.GetTexture("absent.png"), nullptr);
+    EXPECT_EQ(rm.FindResource(RES_TEXTURE, "absent.png"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, PurgeFreesByGroupAndRequestsRemake) {
+    Files()["main.res"] = "Resource r1 { filename = one.bin resgroup = 3 }\n"
+                          "Resource r2 { filename = two.bin resgroup = 4 }\n"
+                          "Sprite s { resgroup = 3 }\n";
+    Files()["one.bin"] = "1";
+    Files()["two.bin"] = "2";
+    qelResourceManager rm("main.res");
+    EXPECT_TRUE(rm.Precache(3));
+    ResDesc* r1 = rm.FindResource(RES_RESOURCE, "r1");
+    ResDesc* r2 = rm.FindResource(RES_RESOURCE, "r2");
+    EXPECT_NE(r1->handle, 0u);
+    EXPECT_EQ(r2->handle, 0u);
+    EXPECT_NE(rm.FindResource(RES_SPRITE, "s")->handle, 0u);
+    EXPECT_TRUE(rm.Precache(0));
+    EXPECT_NE(r2->handle, 0u);
+
+    rm.Purge(3);
+    EXPECT_EQ(r1->handle, 0u);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "s")->handle, 0u);
+    EXPECT_NE(r2->handle, 0u);
+    rm.Purge(0);
+    EXPECT_EQ(r2->handle, 0u);
+    EXPECT_NE(rm.GetResource("r1"), nullptr);
+
+    // A description that cannot be made is reported, and made later once its file exists.
+    Files().erase("two.bin");
+    EXPECT_FALSE(rm.Precache(4));
+    Files()["two.bin"] = "2";
+    EXPECT_TRUE(rm.Precache(4));
+}
+
+TEST_F(ResourceManagerTest, ChangeScriptReloadsWithoutDuplicateErrors) {
+    Files()["main.res"] = "Include inc.res\nResource s { filename = s.bin }\n";
+    Files()["inc.res"] = "Sprite i { }\n";
+    Files()["s.bin"] = "s";
+    qelResourceManager rm("main.res");
+    ASSERT_NE(rm.GetResource("s"), nullptr);
+    rm.ChangeScript("main.res");
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+    EXPECT_EQ(rm.FindResource(RES_RESOURCE, "s")->handle, 0u);
+    EXPECT_NE(rm.FindResource(RES_SPRITE, "i"), nullptr);
+
+    Files()["other.res"] = "Texture t { }\n";
+    rm.ChangeScript("other.res");
+    EXPECT_EQ(rm.FindResource(RES_RESOURCE, "s"), nullptr);
+    EXPECT_NE(rm.FindResource(RES_TEXTURE, "t"), nullptr);
+
+    // Loading a script on top keeps what is there.
+    rm.LoadScript("inc.res");
+    EXPECT_NE(rm.FindResource(RES_TEXTURE, "t"), nullptr);
+    EXPECT_NE(rm.FindResource(RES_SPRITE, "i"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, AddAndFindResource) {
+    qelResourceManager rm(nullptr);
+    auto* first = new RSprite();
+    first->name = "x";
+    rm.AddResource(RES_SPRITE, first);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "x"), first);
+    EXPECT_EQ(rm.FindResource(RES_TEXTURE, "x"), nullptr);
+    qelSprite* made = rm.GetSprite("x");
+    ASSERT_NE(made, nullptr);
+
+    auto* second = new RSprite();
+    second->name = "x";
+    rm.AddResource(RES_SPRITE, second);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "x"), second);
+    // The displaced description's sprite stays usable until the manager empties.
+    made->SetColor(0xFF000000u, -1);
+
+    rm.AddResource(RES_SPRITE, new RSprite()); // empty name: nothing stored
+    rm.AddResource(RES_SPRITE, nullptr);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, ""), nullptr);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, nullptr), nullptr);
+    EXPECT_EQ(rm.GetSpriteTextureFile("x"), nullptr);
+    EXPECT_EQ(rm.GetSpriteTextureFile("none"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, HelperObjectsHoldEngineReferences) {
+    Files()["main.res"] = "Sprite s { }\nFont f { }\nStringTable t { }\n";
+    const int before = g_qelRefCount;
+    {
+        qelResourceManager rm("main.res");
+        rm.GetSprite("s");
+        rm.GetFont("f");
+        rm.GetStringTable("t");
+        EXPECT_GT(g_qelRefCount, before);
+    }
+    EXPECT_EQ(g_qelRefCount, before);
+}
