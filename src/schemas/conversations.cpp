@@ -55,6 +55,17 @@ const char* const kHintEventTypes[] = {
 
 } // namespace
 
+THintTextEntry SplitHintText(const std::string& entry) {
+    THintTextEntry result;
+    std::size_t bar = entry.find('|');
+    result.key = entry.substr(0, bar);
+    if (bar != std::string::npos) {
+        result.sprite = entry.substr(bar + 1);
+        result.has_sprite = true;
+    }
+    return result;
+}
+
 int HintEventTypeFromName(const std::string& name) {
     for (std::size_t i = 0; i < std::size(kHintEventTypes); ++i) {
         if (name == kHintEventTypes[i]) {

@@ -166,6 +166,16 @@ struct TGlobalObjectStr {
     std::vector<TImage> Images;
 };
 
+// One entry of a balloon's "list_text": a text key and, after the first '|', a sprite name.
+struct THintTextEntry {
+    std::string key;
+    std::string sprite;
+    bool has_sprite = false;
+};
+
+// Splits a "list_text" entry at its first '|'; an entry without one is a text key only.
+THintTextEntry SplitHintText(const std::string& entry);
+
 // Number of a hint event name (exact, case-sensitive), or -1 for a name that is not an event type.
 int HintEventTypeFromName(const std::string& name);
 // Name of a hint event number, or null outside the table.

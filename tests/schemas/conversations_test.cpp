@@ -128,4 +128,21 @@ TEST(ConversationFilesTest, HintEventTypesByExactName) {
     EXPECT_EQ(HintEventTypeName(-1), nullptr);
 }
 
+TEST(ConversationFilesTest, BalloonTextsSplitAtTheFirstBar) {
+    struct Case {
+        const char* entry;
+        const char* key;
+        const char* sprite;
+        bool hasSprite;
+    } cases[] = {{"HINT_KEY", "HINT_KEY", "", false}, {"HINT_KEY|picture", "HINT_KEY", "picture", true},
+                 {"KEY|a|b", "KEY", "a|b", true},     {"|picture", "", "picture", true},
+                 {"KEY|", "KEY", "", true},           {"", "", "", false}};
+    for (const Case& c : cases) {
+        THintTextEntry entry = SplitHintText(c.entry);
+        EXPECT_EQ(entry.key, c.key) << c.entry;
+        EXPECT_EQ(entry.sprite, c.sprite) << c.entry;
+        EXPECT_EQ(entry.has_sprite, c.hasSprite) << c.entry;
+    }
+}
+
 } // namespace
