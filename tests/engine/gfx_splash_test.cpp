@@ -1,5 +1,6 @@
 // The built-in splash: fade in, hold, fade out by timer 0, and the frame that ends it draws nothing.
 #include "gfx_fixture.h"
+#include "support/virtual_clock.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ TEST_F(SplashTest, FadesByTheFrameTimerAndEndsAtOneAndAQuarterSeconds) {
     EXPECT_EQ(Pixel(ReadScreen(), 2, 2), 0u); // black around the logo
     engine->Splash_Done();
     EXPECT_TRUE(engine->textures->list.empty());
+}
+
+TEST_F(EngineTest, InitiationShowsTheSplashAndReturnsWhenItEnds) {
+    ScopedVirtualClock clock;
+    clock->SetAdvancePerRead(10); // every pass of the loop is 10 ms later
+    engine->System_SetStateBool(QEL_WINDOWED, true);
+    engine->System_SetStateBool(QEL_DONTSUSPEND, true);
+    engine->System_SetStateInt(QEL_SCREENWIDTH, 160);
+    engine->System_SetStateInt(QEL_SCREENHEIGHT, 160);
+    ASSERT_TRUE(engine->System_GetStateBool(QEL_SHOWSPLASH));
+    uint32_t start = engine->loopCounter;
+    ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
+    EXPECT_GE(clock->Slept(), 200u);
+    // About 1.25 s of 10 ms passes ran; the splash's texture is gone again.
+    EXPECT_GE(engine->loopCounter - start, 100u);
+    EXPECT_LE(engine->loopCounter - start, 130u);
+    EXPECT_TRUE(engine->textures->list.empty());
+    EXPECT_EQ(engine->System_GetStateFunc(QEL_FRAMEFUNC), nullptr);
 }
 
 } // namespace
