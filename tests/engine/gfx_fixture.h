@@ -14,6 +14,7 @@ protected:
         EngineTest::SetUp();
         engine->System_SetStateBool(QEL_WINDOWED, true);
         engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
         engine->System_SetStateInt(QEL_SCREENWIDTH, ScreenWidth());
         engine->System_SetStateInt(QEL_SCREENHEIGHT, ScreenHeight());
         ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();

@@ -74,6 +74,7 @@ protected:
         engine->System_SetStateBool(QEL_ZBUFFER, true);
         engine->System_SetStateBool(QEL_WINDOWED, true);
         engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
         engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
         engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
         ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();

@@ -47,6 +47,7 @@ TEST_F(EngineTest, InitiationShowsTheSplashAndReturnsWhenItEnds) {
     clock->SetAdvancePerRead(10); // every pass of the loop is 10 ms later
     engine->System_SetStateBool(QEL_WINDOWED, true);
     engine->System_SetStateBool(QEL_DONTSUSPEND, true);
+    engine->System_SetStateBool(QEL_USESOUND, false);
     engine->System_SetStateInt(QEL_SCREENWIDTH, 160);
     engine->System_SetStateInt(QEL_SCREENHEIGHT, 160);
     ASSERT_TRUE(engine->System_GetStateBool(QEL_SHOWSPLASH));
