@@ -59,7 +59,7 @@ HTEXTURE Qel_Impl::Texture_AddRecord(int width, int height, const char* name, ui
     entry->flags = flags;
     entry->name = name ? name : "";
     textures->list.push_back(entry);
-    textures->live.insert(entry);
+    textures->Insert(entry);
     return entry;
 }
 
@@ -70,7 +70,7 @@ void Qel_Impl::Texture_FreeAll() {
         delete entry;
     }
     textures->list.clear();
-    textures->live.clear();
+    textures->EraseAll();
     textures->decoded.clear();
     textures->lastBound = nullptr;
     gfx->curTexture = nullptr;
@@ -250,7 +250,7 @@ void Qel_Impl::Texture_Release(HTEXTURE entry) {
     if (entry->texture && gfx->device)
         gfx->device->DestroyTexture(entry->texture);
     textures->decoded.erase(entry);
-    textures->live.erase(entry);
+    textures->Erase(entry);
     textures->list.erase(std::find(textures->list.begin(), textures->list.end(), entry));
     delete entry;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,9 +50,11 @@ struct qelTextureEntry {
 };
 
 struct TextureArea {
-    // Records in creation order, and the same set for membership tests.
+    // Records in creation order, and the same set for membership tests. The set is also read by a thread
+    // that draws while the main thread opens textures, so it is changed and read under its own lock.
     std::vector<qelTextureEntry*> list;
     std::unordered_set<qelTextureEntry*> live;
+    mutable std::mutex liveMutex;
     // The record bound last for drawing.
     qelTextureEntry* lastBound = nullptr;
     // Decoded copies handed out by locks of compressed textures.
@@ -65,6 +68,21 @@ struct TextureArea {
             delete entry; // device textures went with the device (Gfx_Done)
     }
     bool Contains(const qelTextureEntry* entry) const {
-        return entry && live.count(const_cast<qelTextureEntry*>(entry)) != 0;
+        if (!entry)
+            return false;
+        std::lock_guard<std::mutex> lock(liveMutex);
+        return live.count(const_cast<qelTextureEntry*>(entry)) != 0;
+    }
+    void Insert(qelTextureEntry* entry) {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        live.insert(entry);
+    }
+    void Erase(qelTextureEntry* entry) {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        live.erase(entry);
+    }
+    void EraseAll() {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        live.clear();
     }
 };

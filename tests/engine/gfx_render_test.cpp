@@ -383,6 +383,31 @@ TEST_F(GfxTest, RestoreGivesRenderTargetsNewTexturesAndCallsBack) {
     EXPECT_EQ(engine->Target_GetTexture(nullptr), nullptr);
 }
 
+int g_restoreCount = 0;
+bool CountRestore() {
+    ++g_restoreCount;
+    return true;
+}
+
+TEST_F(GfxTest, SwitchingToWaitForTheDisplayRestoresAndDrawingGoesOn) {
+    g_restoreCount = 0;
+    engine->System_SetStateFunc(QEL_GFXRESTOREFUNC, &CountRestore);
+    engine->System_SetStateInt(QEL_FPS, QEL_FPS_VSYNC);
+    EXPECT_EQ(g_restoreCount, 1);
+    engine->System_SetStateInt(QEL_FPS, 60); // from waiting to not waiting: restored again
+    EXPECT_EQ(g_restoreCount, 2);
+    engine->System_SetStateInt(QEL_FPS, 30); // no change of kind: nothing to restore
+    EXPECT_EQ(g_restoreCount, 2);
+    HTEXTURE tex = SolidTexture(2, 2, 0xFF00FF00);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0);
+    qelQuad q = Quad(0, 0, 8, 8, tex);
+    engine->Gfx_DrawQuad(&q);
+    engine->Gfx_EndScene();
+    EXPECT_EQ(Pixel(ReadScreen(), 4, 4), 0x00FF00u);
+    engine->Texture_Release(tex);
+}
+
 TEST_F(GfxTest, AnotherThreadCanDrawAWholeScene) {
     HTEXTURE tex = SolidTexture(4, 4, 0xFF00FFFF);
     std::thread worker([&] {
