@@ -4,11 +4,13 @@
 #include "engine/image_codec.h"
 #include "engine/qel_impl.h"
 #include "engine/texture_area.h"
+#include "platform/system.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -572,12 +574,21 @@ void Qel_Impl::System_SaveScreenshot(const char* filename) {
     if (filename) {
         path = filename;
     } else {
+        // Numbered after the shots already there, in the user's documents folder: nothing is written into
+        // the program's folder.
+        std::string folder = platform::DocumentsFolder();
         int count = 0;
-        for (const char* name = Resource_FindFiles("shot???.jpg"); name; name = Resource_FindFiles(nullptr))
-            ++count;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string name = entry.path().filename().string();
+            if (!entry.is_directory(error) && name.size() == 11 && name.compare(0, 4, "shot") == 0 &&
+                name.compare(7, 4, ".jpg") == 0)
+                ++count;
+        }
         char shot[32];
         std::snprintf(shot, sizeof shot, "shot%03d.jpg", count);
-        path = Resource_GetFullPath(shot);
+        path = folder + "/" + shot;
     }
     SaveScreenRect(this, path);
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -463,6 +465,29 @@ TEST_F(ScreenshotTest, CropsTheFrameToTheSnapshotAspect) {
         EXPECT_GT(middle & 0xFF, 200u);
         std::remove(path.c_str());
     }
+}
+
+TEST_F(GfxTest, UnnamedScreenshotsAreNumberedInTheDocumentsFolder) {
+    std::string folder = testing::TempDir() + "qel_shots";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/shot999.jpg"); // a folder: not counted
+    const char* saved = std::getenv("XDG_DOCUMENTS_DIR");
+    std::string previous = saved ? saved : "";
+    setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+    engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, 1);
+    engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, 1);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF404040);
+    engine->Gfx_EndScene();
+    engine->System_SaveScreenshot(nullptr);
+    engine->System_SaveScreenshot(nullptr);
+    if (saved)
+        setenv("XDG_DOCUMENTS_DIR", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/shot000.jpg"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/shot001.jpg"));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
