@@ -2,6 +2,7 @@
 #include "app/text_format.h"
 
 #include "engine/qel.h"
+#include "engine/utf8.h"
 #include "platform/clock.h"
 
 #include <cstdarg>
@@ -89,29 +90,9 @@ std::wstring DecodeUtf8(const std::string& input) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = kReplacement;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Encodes code points as UTF-8, stopping at the first zero character; a character that would pass the
 // limit is left out whole.
-std::string EncodeUtf8(const std::wstring& input) {
+std::string EncodeUtf8Limited(const std::wstring& input) {
     std::string out;
     for (wchar_t c : input) {
         if (c == 0)
@@ -169,12 +150,12 @@ bool Utf8ToWide(const std::string& input, std::wstring& output) {
 }
 
 bool WideToUtf8(const std::wstring& input, std::string& output) {
-    output = EncodeUtf8(input);
+    output = EncodeUtf8Limited(input);
     return true;
 }
 
 bool AnsiToUtf8(const std::string& input, std::string& output) {
-    output = EncodeUtf8(DecodeUtf8(input));
+    output = EncodeUtf8Limited(DecodeUtf8(input));
     return true;
 }
 
@@ -183,7 +164,7 @@ bool Utf8ToAnsi(const std::string& input, std::string& output) {
         output.clear();
         return true;
     }
-    output = EncodeUtf8(DecodeUtf8(std::string(input.c_str())));
+    output = EncodeUtf8Limited(DecodeUtf8(std::string(input.c_str())));
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "engine/utf8.h"
 
 #include <cmath>
 #include <cstring>
@@ -35,24 +36,6 @@ std::wstring DecodeUtf8(const unsigned char* s, size_t n) {
         i += static_cast<size_t>(extra) + 1;
     }
     return out;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | ((code >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Next line of text (up to a carriage return, line feed or the end); the run of line breaks after it is
@@ -144,7 +127,7 @@ std::string TexturePath(const char* fontFile, const std::wstring& name) {
         cut = font.rfind('/');
     std::string path = cut == std::string::npos ? std::string() : font.substr(0, cut + 1);
     for (wchar_t c : name)
-        AppendUtf8(path, static_cast<uint32_t>(c));
+        AppendUtf8(path, static_cast<char32_t>(c));
     return path;
 }
 

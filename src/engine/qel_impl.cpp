@@ -5,6 +5,7 @@
 #include "engine/resource_area.h"
 #include "engine/sound_area.h"
 #include "engine/texture_area.h"
+#include "engine/utf8.h"
 #include "platform/system.h"
 
 #include <cstdio>
@@ -227,26 +228,7 @@ void Qel_Impl::System_SetStateWString(int state, const wchar_t* value) {
     if (wideTitle.size() > kTitleChars)
         wideTitle.resize(kTitleChars);
     if (window) {
-        std::string utf8;
-        for (wchar_t wc : wideTitle) {
-            auto c = static_cast<uint32_t>(wc);
-            if (c < 0x80) {
-                utf8 += static_cast<char>(c);
-            } else if (c < 0x800) {
-                utf8 += static_cast<char>(0xC0 | (c >> 6));
-                utf8 += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                utf8 += static_cast<char>(0xE0 | (c >> 12));
-                utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                utf8 += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                utf8 += static_cast<char>(0xF0 | (c >> 18));
-                utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                utf8 += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        window->SetTitle(utf8);
+        window->SetTitle(EncodeUtf8(wideTitle));
     }
 }
 

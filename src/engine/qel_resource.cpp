@@ -56,28 +56,6 @@ bool MatchMask(const std::string& mask, const std::string& name) {
     return false;
 }
 
-bool ReadDiskFile(const std::string& path, void** buffer, uint32_t* size) {
-    std::string real;
-    std::error_code error;
-    if (!platform::FindDataPath(path, &real) || !std::filesystem::is_regular_file(real, error))
-        return false;
-    std::uintmax_t length = std::filesystem::file_size(real, error);
-    if (error || length > UINT32_MAX)
-        return false;
-    FILE* file = std::fopen(real.c_str(), "rb");
-    if (!file)
-        return false;
-    char* data = static_cast<char*>(std::malloc(length ? length : 1));
-    size_t got = data ? std::fread(data, 1, length, file) : 0;
-    std::fclose(file);
-    if (!data || got != length) {
-        std::free(data);
-        return false;
-    }
-    *buffer = data;
-    *size = static_cast<uint32_t>(length);
-    return true;
-}
 
 } // namespace
 
@@ -110,7 +88,7 @@ void* Qel_Impl::Resource_ReadFile(const char* name, uint32_t* size) {
             break;
         }
     }
-    if (!found && !ReadDiskFile(Resource_GetFullPath(name), &buffer, &length)) {
+    if (!found && !platform::ReadDataFile(Resource_GetFullPath(name), &buffer, &length)) {
         PostError(std::string("Can't load resource: ") + name);
         return nullptr;
     }

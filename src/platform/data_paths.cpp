@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -182,6 +185,29 @@ std::vector<FolderEntry> ListDataFolder(const std::string& folder) {
 void ForgetDataPathIndex() {
     std::lock_guard<std::mutex> lock(g_indexMutex);
     g_index.clear();
+}
+
+bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
+    std::string real;
+    std::error_code error;
+    if (!FindDataPath(path, &real) || !std::filesystem::is_regular_file(real, error))
+        return false;
+    std::uintmax_t length = std::filesystem::file_size(real, error);
+    if (error || length > UINT32_MAX)
+        return false;
+    FILE* file = std::fopen(real.c_str(), "rb");
+    if (!file)
+        return false;
+    char* data = static_cast<char*>(std::malloc(length ? length : 1));
+    size_t got = data ? std::fread(data, 1, length, file) : 0;
+    std::fclose(file);
+    if (!data || got != length) {
+        std::free(data);
+        return false;
+    }
+    *buffer = data;
+    *size = static_cast<uint32_t>(length);
+    return true;
 }
 
 } // namespace platform

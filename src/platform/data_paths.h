@@ -2,6 +2,7 @@
 // with '\' read as '/', through a cached index of the folders of the data tree.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ bool FindDataPath(const std::string& path, std::string* real);
 // The real path of a data path: the leading parts that exist are matched as FindDataPath does, the
 // rest is kept as written (with '/' separators), so a new file lands in the existing folder.
 std::string ResolveDataPath(const std::string& path);
+
+// Reads the whole file a data path names (found as FindDataPath finds it) into a new buffer from the
+// C allocator (at least one byte, so an empty file still gives a buffer); false when it is missing,
+// larger than 4 GiB or cannot be read whole.
+bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size);
 
 struct FolderEntry {
     std::string name;

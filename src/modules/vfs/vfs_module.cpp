@@ -20,28 +20,6 @@ std::string PackKey(const std::string& name) {
     return key;
 }
 
-bool ReadDisk(const std::string& path, void** buffer, uint32_t* size) {
-    std::string real;
-    std::error_code error;
-    if (!platform::FindDataPath(path, &real) || !std::filesystem::is_regular_file(real, error))
-        return false;
-    std::uintmax_t length = std::filesystem::file_size(real, error);
-    if (error || length > UINT32_MAX)
-        return false;
-    FILE* file = std::fopen(real.c_str(), "rb");
-    if (!file)
-        return false;
-    char* data = static_cast<char*>(std::malloc(length ? length : 1));
-    size_t got = data ? std::fread(data, 1, length, file) : 0;
-    std::fclose(file);
-    if (!data || got != length) {
-        std::free(data);
-        return false;
-    }
-    *buffer = data;
-    *size = static_cast<uint32_t>(length);
-    return true;
-}
 
 } // namespace
 
@@ -103,7 +81,7 @@ void* CVfsModule::ReadFile(const char* name, uint32_t* size) {
             }
         }
     }
-    if (!ReadDisk(absolute ? text : root_ + text, &buffer, &length))
+    if (!platform::ReadDataFile(absolute ? text : root_ + text, &buffer, &length))
         return nullptr;
     if (size)
         *size = length;
