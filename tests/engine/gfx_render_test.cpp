@@ -326,6 +326,16 @@ TEST_F(GfxTest, BatchesAreCutOnlyWhereTheRulesSay) {
     HTEXTURE b = SolidTexture(4, 4, 0xFF00FF00);
     for (const BatchCase& c : cases)
         EXPECT_EQ(CallsFor(this, engine, c.draw, a, b), c.calls) << c.name;
+
+    // The recording of the calls shows how the primitives were split.
+    std::vector<int> recorded;
+    engine->gfx->device->RecordDraws(&recorded);
+    CallsFor(this, engine, cases[0].draw, a, b);
+    EXPECT_EQ(recorded, (std::vector<int>{1000, 1}));
+    recorded.clear();
+    CallsFor(this, engine, cases[3].draw, a, b);
+    EXPECT_EQ(recorded, (std::vector<int>{1, 1, 1}));
+    engine->gfx->device->RecordDraws(nullptr);
     engine->Texture_Release(a);
     engine->Texture_Release(b);
 }

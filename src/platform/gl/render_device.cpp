@@ -568,6 +568,8 @@ void RenderDevice::Draw(int kind, const DeviceVertex* vertices, int primitives) 
         return;
     }
     ++drawCalls_;
+    if (recorded_)
+        recorded_->push_back(primitives);
 }
 
 void RenderDevice::Present() {

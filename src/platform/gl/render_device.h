@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +84,8 @@ public:
 
     // Draw calls sent since creation.
     uint64_t DrawCalls() const { return drawCalls_; }
+    // While set, the primitive count of every draw call is appended to the list.
+    void RecordDraws(std::vector<int>* primitives) { recorded_ = primitives; }
 
 private:
     RenderDevice() = default;
@@ -124,6 +127,7 @@ private:
     bool clipOn_ = false;
     bool linear_ = true;
     uint64_t drawCalls_ = 0;
+    std::vector<int>* recorded_ = nullptr;
 };
 
 // Holds the device lock for a scope.
