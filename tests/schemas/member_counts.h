@@ -48,3 +48,14 @@ template <class... T> TDeclaredMembers CountDeclaredMembersOf() {
     (total += ... += CountDeclaredMembers<T>());
     return total;
 }
+
+// One record's declared counts beside the counts its member table gives.
+struct RecordCount {
+    const char* record;
+    TDeclaredMembers declared;
+    TDeclaredMembers expected;
+};
+
+template <class T> RecordCount ExpectCounts(const char* record, std::size_t bound, std::size_t optional) {
+    return {record, CountDeclaredMembers<T>(), {bound, optional}};
+}

@@ -24,58 +24,48 @@
 
 namespace {
 
-struct RecordCount {
-    const char* record;
-    TDeclaredMembers declared;
-    TDeclaredMembers expected;
-};
-
-template <class T> RecordCount Expect(const char* record, std::size_t bound, std::size_t optional) {
-    return {record, CountDeclaredMembers<T>(), {bound, optional}};
-}
-
 TEST(MemberCountsTest, LocationSceneObjectMapAndSaveRecordsDeclareTheirTables) {
     const RecordCount records[] = {
-        Expect<TLocation>("TLocation", 7, 3),
-        Expect<TPlayerBlockDesc>("TPlayerBlockDesc", 13, 11),
-        Expect<TSubLocation>("TSubLocation", 7, 6),
-        Expect<TGame>("TGame", 70, 64),
-        Expect<TSubGameDesc>("TSubGameDesc", 14, 14),
-        Expect<TSubGameBlock>("TSubGameBlock", 20, 20),
-        Expect<TActivateObj>("TActivateObj", 3, 2),
-        Expect<TBlockFindOpen>("TBlockFindOpen", 7, 5),
-        Expect<TInventoryFinish>("TInventoryFinish", 5, 4),
-        Expect<TPromt>("TPromt", 4, 0),
-        Expect<THOScene>("THOScene", 1, 0),
-        Expect<TWorldField>("TWorldField", 3, 1),
-        Expect<THOObject>("THOObject", 23, 18),
-        Expect<TSceneAnimations>("TSceneAnimations", 1, 0),
-        Expect<TSceneMagicParticles>("TSceneMagicParticles", 3, 3),
-        Expect<TMagicParticleDescStruct>("TMagicParticleDescStruct", 6, 6),
-        Expect<THidingObjectDesc>("THidingObjectDesc", 74, 70),
-        Expect<TStateHidingObjDesc>("TStateHidingObjDesc", 69, 69),
-        Expect<TObjectParticles>("TObjectParticles", 6, 6),
-        Expect<TWorldAnimBind>("TWorldAnimBind", 3, 3),
-        Expect<TGlobalObject>("TGlobalObject", 6, 0),
-        Expect<TGlobalRoomDesc>("TGlobalRoomDesc", 1, 1),
-        Expect<TGlobalMapDesc>("TGlobalMapDesc", 5, 5),
-        Expect<TGlobalMapSub>("TGlobalMapSub", 18, 18),
-        Expect<TStateGlobalSub>("TStateGlobalSub", 2, 2),
-        Expect<TTransitionGlobalMap>("TTransitionGlobalMap", 6, 6),
-        Expect<TGlobalMapAdvanced>("TGlobalMapAdvanced", 4, 4),
-        Expect<TElementGlobalMap>("TElementGlobalMap", 5, 3),
-        Expect<TMapLevelSprites>("TMapLevelSprites", 1, 0),
-        Expect<TLevelSprite>("TLevelSprite", 2, 0),
-        Expect<TMatch3Serialize>("TMatch3Serialize", 8, 0),
-        Expect<TPairStrExVec>("TPairStrExVec", 2, 0),
-        Expect<TPairStr>("TPairStr", 2, 0),
-        Expect<TMiniGameWordsSerialize>("TMiniGameWordsSerialize", 3, 0),
-        Expect<TMiniGameFieldSerialize>("TMiniGameFieldSerialize", 3, 0),
-        Expect<TIndiciesWords>("TIndiciesWords", 1, 0),
-        Expect<TSVecStringSerialize>("TSVecStringSerialize", 1, 0),
-        Expect<TSerializePaletteFlower>("TSerializePaletteFlower", 2, 0),
-        Expect<TSpriteFlower>("TSpriteFlower", 6, 0),
-        Expect<TMemoryCellSave>("TMemoryCellSave", 2, 0),
+        ExpectCounts<TLocation>("TLocation", 7, 3),
+        ExpectCounts<TPlayerBlockDesc>("TPlayerBlockDesc", 13, 11),
+        ExpectCounts<TSubLocation>("TSubLocation", 7, 6),
+        ExpectCounts<TGame>("TGame", 70, 64),
+        ExpectCounts<TSubGameDesc>("TSubGameDesc", 14, 14),
+        ExpectCounts<TSubGameBlock>("TSubGameBlock", 20, 20),
+        ExpectCounts<TActivateObj>("TActivateObj", 3, 2),
+        ExpectCounts<TBlockFindOpen>("TBlockFindOpen", 7, 5),
+        ExpectCounts<TInventoryFinish>("TInventoryFinish", 5, 4),
+        ExpectCounts<TPromt>("TPromt", 4, 0),
+        ExpectCounts<THOScene>("THOScene", 1, 0),
+        ExpectCounts<TWorldField>("TWorldField", 3, 1),
+        ExpectCounts<THOObject>("THOObject", 23, 18),
+        ExpectCounts<TSceneAnimations>("TSceneAnimations", 1, 0),
+        ExpectCounts<TSceneMagicParticles>("TSceneMagicParticles", 3, 3),
+        ExpectCounts<TMagicParticleDescStruct>("TMagicParticleDescStruct", 6, 6),
+        ExpectCounts<THidingObjectDesc>("THidingObjectDesc", 74, 70),
+        ExpectCounts<TStateHidingObjDesc>("TStateHidingObjDesc", 69, 69),
+        ExpectCounts<TObjectParticles>("TObjectParticles", 6, 6),
+        ExpectCounts<TWorldAnimBind>("TWorldAnimBind", 3, 3),
+        ExpectCounts<TGlobalObject>("TGlobalObject", 6, 0),
+        ExpectCounts<TGlobalRoomDesc>("TGlobalRoomDesc", 1, 1),
+        ExpectCounts<TGlobalMapDesc>("TGlobalMapDesc", 5, 5),
+        ExpectCounts<TGlobalMapSub>("TGlobalMapSub", 18, 18),
+        ExpectCounts<TStateGlobalSub>("TStateGlobalSub", 2, 2),
+        ExpectCounts<TTransitionGlobalMap>("TTransitionGlobalMap", 6, 6),
+        ExpectCounts<TGlobalMapAdvanced>("TGlobalMapAdvanced", 4, 4),
+        ExpectCounts<TElementGlobalMap>("TElementGlobalMap", 5, 3),
+        ExpectCounts<TMapLevelSprites>("TMapLevelSprites", 1, 0),
+        ExpectCounts<TLevelSprite>("TLevelSprite", 2, 0),
+        ExpectCounts<TMatch3Serialize>("TMatch3Serialize", 8, 0),
+        ExpectCounts<TPairStrExVec>("TPairStrExVec", 2, 0),
+        ExpectCounts<TPairStr>("TPairStr", 2, 0),
+        ExpectCounts<TMiniGameWordsSerialize>("TMiniGameWordsSerialize", 3, 0),
+        ExpectCounts<TMiniGameFieldSerialize>("TMiniGameFieldSerialize", 3, 0),
+        ExpectCounts<TIndiciesWords>("TIndiciesWords", 1, 0),
+        ExpectCounts<TSVecStringSerialize>("TSVecStringSerialize", 1, 0),
+        ExpectCounts<TSerializePaletteFlower>("TSerializePaletteFlower", 2, 0),
+        ExpectCounts<TSpriteFlower>("TSpriteFlower", 6, 0),
+        ExpectCounts<TMemoryCellSave>("TMemoryCellSave", 2, 0),
     };
     TDeclaredMembers total;
     for (const auto& r : records) {
