@@ -4,6 +4,7 @@
 #include "engine/image_codec.h"
 #include "engine/qel_impl.h"
 #include "engine/texture_area.h"
+#include "engine/utf8.h"
 #include "platform/system.h"
 
 #include <cmath>
@@ -59,29 +60,6 @@ void RotationZ(float m[16], float angle) {
     m[1] = s;
     m[4] = -s;
     m[5] = c;
-}
-
-std::string Narrow(const wchar_t* text) {
-    std::string out;
-    for (; *text; ++text) {
-        auto c = static_cast<uint32_t>(*text);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -564,7 +542,7 @@ void SaveScreenRect(Qel_Impl* engine, const std::string& path) {
 void Qel_Impl::System_SaveScreenshotW(const wchar_t* filename) {
     if (!gfx->device || !filename)
         return;
-    SaveScreenRect(this, Narrow(filename));
+    SaveScreenRect(this, EncodeUtf8(filename));
 }
 
 void Qel_Impl::System_SaveScreenshot(const char* filename) {
