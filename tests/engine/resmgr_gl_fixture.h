@@ -2,8 +2,7 @@
 // driver, reading "Data/..." through the load hook from the project's demo data folder.
 #pragma once
 
-#include "engine/gfx_area.h"
-#include "support/engine_fixture.h"
+#include "gfx_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,38 +30,15 @@ inline void FreeBuffer(void* buffer) {
     std::free(buffer);
 }
 
-class ResGlTest : public EngineTest {
+class ResGlTest : public GfxTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine->System_SetStateBool(QEL_WINDOWED, true);
-        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-        engine->System_SetStateBool(QEL_USESOUND, false);
-        engine->System_SetStateInt(QEL_SCREENWIDTH, ScreenWidth());
-        engine->System_SetStateInt(QEL_SCREENHEIGHT, ScreenHeight());
+        GfxTest::SetUp();
         engine->System_SetLoadHook(QEL_LOADHOOK, &LoadFromDataFolder);
         engine->System_SetFreeHook(QEL_FREEHOOK, &FreeBuffer);
-        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
     }
-    int ScreenWidth() const { return 160; }
-    int ScreenHeight() const { return 64; }
-
-    HTEXTURE SolidTexture(int w, int h, uint32_t color) {
-        HTEXTURE tex = engine->Texture_Create(w, h, 0);
-        uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
-        for (int i = 0; i < w * h; ++i)
-            p[i] = color;
-        engine->Texture_Unlock(tex);
-        return tex;
-    }
-    std::vector<uint32_t> ReadScreen() {
-        std::vector<uint32_t> pixels(static_cast<size_t>(ScreenWidth()) * ScreenHeight());
-        engine->gfx->device->ReadPixels(0, 0, ScreenWidth(), ScreenHeight(), pixels.data());
-        return pixels;
-    }
-    uint32_t Pixel(const std::vector<uint32_t>& screen, int x, int y) const {
-        return screen[static_cast<size_t>(y) * ScreenWidth() + x] & 0x00FFFFFFu;
-    }
+    int ScreenWidth() const override { return 160; }
+    int ScreenHeight() const override { return 64; }
 
     struct Lit {
         int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
