@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -72,9 +73,11 @@ inline std::vector<uint8_t> ReadAll(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes a sound file with libsndfile (format e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16) and returns its bytes.
-inline std::vector<uint8_t> MakeSoundFile(int format, int rate, int chans, int frames,
-                                          const std::function<float(int frame, int chan)>& value) {
+// Writes a sound file with libsndfile from samples of type Sample (float or int16_t, written as they are)
+// and returns its bytes.
+template <typename Sample>
+std::vector<uint8_t> WriteSoundFile(int format, int rate, int chans, int frames,
+                                    const std::function<Sample(int frame, int chan)>& value) {
     char path[] = "/tmp/qel_sound_fixture_XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0)
@@ -89,43 +92,30 @@ inline std::vector<uint8_t> MakeSoundFile(int format, int rate, int chans, int f
         std::remove(path);
         return {};
     }
-    std::vector<float> data(static_cast<size_t>(frames) * chans);
+    std::vector<Sample> data(static_cast<size_t>(frames) * chans);
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < chans; ++c)
             data[static_cast<size_t>(f) * chans + c] = value(f, c);
-    sf_writef_float(file, data.data(), frames);
+    if constexpr (std::is_same_v<Sample, float>)
+        sf_writef_float(file, data.data(), frames);
+    else
+        sf_writef_short(file, data.data(), frames);
     sf_close(file);
     std::vector<uint8_t> bytes = ReadAll(path);
     std::remove(path);
     return bytes;
 }
 
+// A sound file in the given format (e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16) from float samples.
+inline std::vector<uint8_t> MakeSoundFile(int format, int rate, int chans, int frames,
+                                          const std::function<float(int frame, int chan)>& value) {
+    return WriteSoundFile<float>(format, rate, chans, frames, value);
+}
+
 // A 16-bit PCM WAV file with exactly the given values.
 inline std::vector<uint8_t> MakeWav16(int rate, int chans, int frames,
                                       const std::function<int16_t(int, int)>& value) {
-    char path[] = "/tmp/qel_sound_fixture_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0)
-        return {};
-    close(fd);
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = chans;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path, SFM_WRITE, &info);
-    if (!file) {
-        std::remove(path);
-        return {};
-    }
-    std::vector<int16_t> data(static_cast<size_t>(frames) * chans);
-    for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < chans; ++c)
-            data[static_cast<size_t>(f) * chans + c] = value(f, c);
-    sf_writef_short(file, data.data(), frames);
-    sf_close(file);
-    std::vector<uint8_t> bytes = ReadAll(path);
-    std::remove(path);
-    return bytes;
+    return WriteSoundFile<int16_t>(SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, chans, frames, value);
 }
 
 inline std::vector<uint8_t> MakeTone(int format, int rate, int frames, double hz, double amplitude) {
