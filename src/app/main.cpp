@@ -19,6 +19,14 @@ bool OnFrame() {
     return false;
 }
 
+bool OnRender() {
+    if (g_engine->Gfx_BeginScene(nullptr)) {
+        g_engine->Gfx_Clear(0xFF000000u);
+        g_engine->Gfx_EndScene();
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int, char**) {
@@ -31,11 +39,11 @@ int main(int, char**) {
         g_framesLeft = std::strtol(frames, nullptr, 10);
     g_engine->System_SetStateString(QEL_TITLE, "Qel Adventure");
     g_engine->System_SetStateBool(QEL_WINDOWED, true);
-    g_engine->System_SetStateBool(QEL_SHOWSPLASH, false);
     g_engine->System_SetStateBool(QEL_HIDEMOUSE, false);
     g_engine->System_SetStateInt(QEL_SCREENWIDTH, 1024);
     g_engine->System_SetStateInt(QEL_SCREENHEIGHT, 768);
     g_engine->System_SetStateFunc(QEL_FRAMEFUNC, &OnFrame);
+    g_engine->System_SetStateFunc(QEL_RENDERFUNC, &OnRender);
     int code = 0;
     if (g_engine->System_Initiate()) {
         g_engine->System_Start();
