@@ -18,5 +18,12 @@ function(qel_add_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE QEL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+    set(test_environment "")
+    if(QEL_SANITIZE AND "gl" IN_LIST ARG_LABELS)
+        # The OpenGL driver is unloaded at exit with allocations of its own still held; the leak checker
+        # can no longer name them, so leak checking is left to the tests that need no driver.
+        set(test_environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${test_environment}"
+                         DISCOVERY_TIMEOUT 60)
 endfunction()
