@@ -41,52 +41,35 @@ void main() {
 // Fragment shaders by colour operation (multiply, add) and alpha test. Texels of alpha 0 change neither
 // colour nor alpha under either blend, so the test (which costs the rasteriser its fast path) is only
 // needed while depth is tested or written.
-const char* const kFragmentShaders[4] = {
-    R"(#version 330 core
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vTexCoord) * vColor;
-}
-)",
-    R"(#version 330 core
+// Variant i defines COLOR_ADD when bit 1 is set and ALPHA_TEST when bit 2 is set.
+const char* const kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vTexCoord);
-    fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
-}
-)",
-    R"(#version 330 core
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uTexture, vTexCoord) * vColor;
+#ifdef COLOR_ADD
+    vec4 c = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+#else
+    vec4 c = t * vColor;
+#endif
+#ifdef ALPHA_TEST
     if (c.a < 0.5 / 255.0)
         discard;
+#endif
     fragColor = c;
 }
-)",
-    R"(#version 330 core
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vTexCoord);
-    float a = t.a * vColor.a;
-    if (a < 0.5 / 255.0)
-        discard;
-    fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), a);
+)";
+
+std::string FragmentShaderVariant(int variant) {
+    std::string source = "#version 330 core\n";
+    if (variant & 1)
+        source += "#define COLOR_ADD\n";
+    if (variant & 2)
+        source += "#define ALPHA_TEST\n";
+    return source + kFragmentShader;
 }
-)",
-};
 
 GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
@@ -144,7 +127,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(void* sdlWindow, std::string*
     if (!vs)
         return nullptr;
     for (int i = 0; i < 4; ++i) {
-        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaders[i], error);
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, FragmentShaderVariant(i).c_str(), error);
         if (!fs) {
             glDeleteShader(vs);
             return nullptr;
