@@ -243,15 +243,20 @@ size_t MusicSource::Read(float* out, size_t frames) {
     return done;
 }
 
+// After a jump no row has been played yet and no channel holds a known instrument.
+void MusicSource::AfterJump() {
+    lastPattern_ = lastRow_ = -1;
+    std::fill(channelInstrument_.begin(), channelInstrument_.end(), -1);
+    ApplyChannelVolumes();
+}
+
 bool MusicSource::Seek(uint64_t frame) {
     try {
         module_->mod->set_position_seconds(static_cast<double>(frame) / rate_);
     } catch (...) {
         return false;
     }
-    lastPattern_ = lastRow_ = -1;
-    std::fill(channelInstrument_.begin(), channelInstrument_.end(), -1);
-    ApplyChannelVolumes();
+    AfterJump();
     return true;
 }
 
@@ -285,9 +290,7 @@ bool MusicSource::SetOrderRow(uint32_t order, uint32_t row) {
     } catch (...) {
         return false;
     }
-    lastPattern_ = lastRow_ = -1;
-    std::fill(channelInstrument_.begin(), channelInstrument_.end(), -1);
-    ApplyChannelVolumes();
+    AfterJump();
     return true;
 }
 

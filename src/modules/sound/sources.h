@@ -104,6 +104,7 @@ public:
 private:
     MusicSource() = default;
     void ApplyChannelVolumes();
+    void AfterJump();
     void TrackRow();
 
     struct Module;
