@@ -253,7 +253,6 @@ public:
     bool windowed = false;
     platform::WindowRect windowedRect;
     platform::WindowRect fullScreenRect;
-    bool windowClassRegistered = false;
 
     // Texts.
     std::string errorText;

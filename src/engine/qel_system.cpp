@@ -2,6 +2,7 @@
 // focus and power status.
 #include "engine/qel_impl.h"
 
+#include "engine/utf8.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 
@@ -53,25 +54,19 @@ bool Qel_Impl::System_Initiate() {
         PostError("Can't register window class");
         return false;
     }
-    windowClassRegistered = true;
 
     ComputeWindowedRect();
     fullScreenRect = {0, 0, screenWidth, screenHeight};
 
     bool fullScreen = !windowed;
     const platform::WindowRect& rect = fullScreen ? fullScreenRect : windowedRect;
-    std::string windowTitle = title;
-    if (!wideTitle.empty()) {
-        // The wide title, when set, is what the window shows.
-        System_SetStateWString(QEL_TITLE, wideTitle.c_str());
-    }
-    window = platform::Window::Create(windowTitle, rect, fullScreen, &reason);
+    window = platform::Window::Create(title, rect, fullScreen, &reason);
     if (!window) {
         PostError("Can't create window");
         return false;
     }
-    if (!wideTitle.empty())
-        System_SetStateWString(QEL_TITLE, std::wstring(wideTitle).c_str());
+    if (!wideTitle.empty()) // the wide title, when set, is what the window shows
+        window->SetTitle(EncodeUtf8(wideTitle));
 
     window->Show();
     Random_SetSeed(0);
@@ -120,7 +115,6 @@ void Qel_Impl::System_Finish() {
     Sound_Done();
     Gfx_Done();
     window.reset();
-    windowClassRegistered = false;
     WriteLogLine("The End.");
 }
 
