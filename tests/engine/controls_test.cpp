@@ -1,6 +1,6 @@
 // Control manager: focus navigation, hover and mouse routing, key delivery and enter/leave transitions.
 #include "engine/qel_control_manager.h"
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Engine object: creation and release, the state table, the log and the last error text.
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Frame loop passes, the fixed step and clamp, frame counting, timers and random numbers.
-#include "support/engine_fixture.h"
-#include "support/virtual_clock.h"
+#include "fixtures/engine_fixture.h"
+#include "fixtures/virtual_clock.h"
 
 #include <cmath>
 

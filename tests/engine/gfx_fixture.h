@@ -3,7 +3,7 @@
 
 #include "engine/gfx_area.h"
 #include "engine/texture_area.h"
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <cstdint>
 #include <vector>

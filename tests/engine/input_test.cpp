@@ -1,5 +1,5 @@
 // Input: window messages become queued events, key-table bits, mouse, wheel, last key and character.
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <vector>
 

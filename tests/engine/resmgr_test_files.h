@@ -1,7 +1,7 @@
 // Test support for the resource tests: in-memory files served through the engine's load hook, and the log.
 #pragma once
 
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Folder listings, ini values and the case-insensitive data-path resolver.
 #include "engine/resource_fixtures.h"
 #include "platform/data_paths.h"
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <set>
 

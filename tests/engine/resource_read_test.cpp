@@ -2,7 +2,7 @@
 #include "engine/resource_area.h"
 #include "engine/resource_fixtures.h"
 #include "engine/zip_pack.h"
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include <cstdlib>
 #include <cstring>

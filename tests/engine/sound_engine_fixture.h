@@ -2,7 +2,7 @@
 #pragma once
 
 #include "modules/sound_test_support.h"
-#include "support/engine_fixture.h"
+#include "fixtures/engine_fixture.h"
 
 #include "engine/sound_area.h"
 

@@ -1,7 +1,7 @@
 // Sound through the engine's window life cycle: initiation needs the sound library, and the use-sound
 // state stops and restarts it while the window exists.
-#include "support/engine_fixture.h"
-#include "support/virtual_clock.h"
+#include "fixtures/engine_fixture.h"
+#include "fixtures/virtual_clock.h"
 
 #include "engine/sound_area.h"
 

@@ -1,6 +1,6 @@
 // A real window on the headless video driver: initiation, the frame loop, closing, shutdown.
-#include "support/engine_fixture.h"
-#include "support/virtual_clock.h"
+#include "fixtures/engine_fixture.h"
+#include "fixtures/virtual_clock.h"
 
 #include <SDL.h>
 

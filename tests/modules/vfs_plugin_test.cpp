@@ -1,6 +1,6 @@
 // Loading the plug-in modules by absolute path, and the two data-file hooks that forward to the file system.
-#include "app/plugin_modules.h"
-#include "app/xml_text.h"
+#include "support/plugin_modules.h"
+#include "support/xml_text.h"
 #include "engine/resource_fixtures.h"
 #include "fake_vfs.h"
 #include "platform/system.h"

@@ -1,7 +1,7 @@
 // XML documents to text and from the file-system plug-in.
-#include "app/xml_text.h"
+#include "support/xml_text.h"
 
-#include "app/plugin_modules.h"
+#include "support/plugin_modules.h"
 
 #include <tinyxml.h>
 

@@ -1,5 +1,5 @@
 // Move-towards steps: each snaps onto the target when it arrives or would pass it.
-#include "app/motion.h"
+#include "support/motion.h"
 
 #include "engine/qel.h"
 

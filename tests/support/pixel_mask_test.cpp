@@ -1,6 +1,6 @@
 // Click masks, the sprite pixel test, colour keys, brightening and region shading.
-#include "app/pixel_mask.h"
-#include "app/texture_pixels.h"
+#include "support/pixel_mask.h"
+#include "support/texture_pixels.h"
 #include "engine/gfx_fixture.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // CLocalization: localised texts keyed by the CRC-32 of their token.
-#include "app/localization.h"
+#include "support/localization.h"
 
-#include "app/plugin_modules.h"
-#include "app/text_format.h"
+#include "support/plugin_modules.h"
+#include "support/text_format.h"
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
 # Text formatting rings, conversions, number and time texts, random integers and XML printing.
 qel_add_test(qel_text_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_format_test.cpp ${CMAKE_CURRENT_LIST_DIR}/xml_text_test.cpp
-    LINKS qel_app qel_test_support PkgConfig::TINYXML Threads::Threads)
+    LINKS qel_support qel_test_support PkgConfig::TINYXML Threads::Threads)

@@ -1,5 +1,5 @@
 // Grid cell numbering, polygon points and the segment rectangle.
-#include "app/geometry.h"
+#include "support/geometry.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The localization table: loading entries, lookups, fall-back to the key, clashing key hashes.
-#include "app/localization.h"
+#include "support/localization.h"
 
 #include <gtest/gtest.h>
 

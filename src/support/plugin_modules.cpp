@@ -1,5 +1,5 @@
 // Plug-in module loading and the data-file hooks.
-#include "app/plugin_modules.h"
+#include "support/plugin_modules.h"
 
 #include "modules/vfs/vfs_interface.h"
 #include "platform/module_loader.h"

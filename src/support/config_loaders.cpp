@@ -1,7 +1,7 @@
 // Loading the display configuration and the game parameters.
-#include "app/config_loaders.h"
+#include "support/config_loaders.h"
 
-#include "app/plugin_modules.h"
+#include "support/plugin_modules.h"
 #include "platform/data_paths.h"
 #include "schemas/game_params.h"
 

@@ -1,7 +1,7 @@
 // Documents that are not on disk are read through the file-system plug-in.
-#include "app/config_loaders.h"
-#include "app/localization.h"
-#include "app/plugin_modules.h"
+#include "support/config_loaders.h"
+#include "support/localization.h"
+#include "support/plugin_modules.h"
 #include "schemas/game_params.h"
 
 #include <gtest/gtest.h>

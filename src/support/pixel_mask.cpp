@@ -1,5 +1,5 @@
 // Click masks of object states and the point-in-sprite test.
-#include "app/pixel_mask.h"
+#include "support/pixel_mask.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Formatting rings, encoding conversions, number and time texts and random integers.
-#include "app/text_format.h"
+#include "support/text_format.h"
 #include "engine/qel_impl.h"
-#include "support/virtual_clock.h"
+#include "fixtures/virtual_clock.h"
 
 #include <gtest/gtest.h>
 

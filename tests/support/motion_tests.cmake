@@ -1,3 +1,3 @@
 qel_add_test(qel_motion_tests
     SOURCES motion_test.cpp
-    LINKS qel_app qel_engine qel_test_support)
+    LINKS qel_support qel_engine qel_test_support)

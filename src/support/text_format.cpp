@@ -1,5 +1,5 @@
 // Text formatting rings, encoding conversions, number and time texts, random integers.
-#include "app/text_format.h"
+#include "support/text_format.h"
 
 #include "engine/qel.h"
 #include "engine/utf8.h"

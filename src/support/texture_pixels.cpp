@@ -1,5 +1,5 @@
 // Colour keys, brightening and region shading over 32-bit ARGB pixels.
-#include "app/texture_pixels.h"
+#include "support/texture_pixels.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Loading the drawing parameters and the game parameters from files.
-#include "app/config_loaders.h"
+#include "support/config_loaders.h"
 #include "schemas/game_params.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Printing XML documents to text.
-#include "app/xml_text.h"
+#include "support/xml_text.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
