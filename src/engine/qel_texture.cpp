@@ -412,12 +412,13 @@ bool Qel_Impl::Texture_FillFromPixels(int width, int height, const uint32_t* pix
             std::memcpy(out, src, columns * 4u);
             continue;
         }
+        // The source pixels are 32-bit ARGB words (bytes B, G, R, A), as the texture's own: the colour
+        // stays where it is and only the alpha byte is taken from the alpha texture.
         for (int x = 0; x < columns; ++x) {
-            const auto* s = reinterpret_cast<const uint8_t*>(src + x);
             uint32_t a = 0;
             if (y < alphaEntry->surfaceHeight && x < alphaEntry->surfaceWidth)
                 a = reinterpret_cast<const uint8_t*>(alpha + static_cast<size_t>(y) * alphaEntry->surfaceWidth + x)[2];
-            out[x] = a << 24 | static_cast<uint32_t>(s[0]) << 16 | static_cast<uint32_t>(s[1]) << 8 | s[2];
+            out[x] = a << 24 | (src[x] & 0x00FFFFFFu);
         }
     }
     Texture_Unlock(entry);

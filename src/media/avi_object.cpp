@@ -1,0 +1,202 @@
+// Movie objects: decoding a video and its alpha companion into engine textures as the clock passes.
+#include "media/avi_object.h"
+
+#include "engine/qel_sprite.h"
+#include "media/movie_draw.h"
+#include "media/video_decoder.h"
+
+#include <algorithm>
+
+std::list<CRenderConditionListener*> g_renderConditionList;
+
+namespace {
+
+// The companion of "folder/intro.avi" is "folder/intro_alpha.avi": "_alpha" goes before the first ".".
+std::string CompanionName(const std::string& name) {
+    size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return std::string();
+    return name.substr(0, dot) + "_alpha" + name.substr(dot);
+}
+
+} // namespace
+
+CAVIObject::CAVIObject() = default;
+
+CAVIObject::CAVIObject(const CAVIObject& other)
+    : CRenderConditionListener(other), time_(other.time_), maskSprite_(other.maskSprite_), loop_(other.loop_),
+      x_(other.x_), y_(other.y_) {}
+
+CAVIObject& CAVIObject::operator=(const CAVIObject& other) {
+    if (this != &other) {
+        time_ = other.time_;
+        maskSprite_ = other.maskSprite_;
+        loop_ = other.loop_;
+        x_ = other.x_;
+        y_ = other.y_;
+    }
+    return *this;
+}
+
+CAVIObject::~CAVIObject() {
+    decoder_.reset();
+    alphaDecoder_.reset();
+    FreeTextures();
+    Unlist();
+    if (engine_)
+        engine_->Release();
+}
+
+Qel* CAVIObject::Engine() {
+    if (!engine_)
+        engine_ = CreateEngine(QEL_VERSION);
+    return engine_;
+}
+
+int CAVIObject::FrameWidth() const {
+    return decoder_ ? decoder_->FrameWidth() : 0;
+}
+
+int CAVIObject::FrameHeight() const {
+    return decoder_ ? decoder_->FrameHeight() : 0;
+}
+
+void CAVIObject::Unlist() {
+    if (!listed_)
+        return;
+    auto it = std::find(g_renderConditionList.begin(), g_renderConditionList.end(), this);
+    if (it != g_renderConditionList.end())
+        g_renderConditionList.erase(it);
+    listed_ = false;
+}
+
+void CAVIObject::FreeTextures() {
+    if (!frameTexture_ && !uploadTexture_ && !alphaTexture_)
+        return;
+    Qel* engine = Engine();
+    for (HTEXTURE* texture : {&frameTexture_, &uploadTexture_, &alphaTexture_}) {
+        if (*texture && engine)
+            engine->Texture_Release(*texture);
+        *texture = nullptr;
+    }
+}
+
+void CAVIObject::ReleaseTextures() {
+    if (!frameTexture_)
+        return;
+    FreeTextures();
+    if (sprite_)
+        sprite_->SetTexture(nullptr);
+}
+
+void CAVIObject::RestoreTextures() {
+    Update(0.01f);
+}
+
+bool CAVIObject::Open(const char* path, const ColorKey* colorKey) {
+    if (opened_)
+        return true;
+    OpenWide(nullptr, colorKey);
+    std::string name = path ? path : "";
+    Qel* engine = Engine();
+    std::string real;
+    if (engine && ResolveVideoPath(name, &real))
+        decoder_.reset(CVideoDecoder::Create(real, engine));
+    if (!decoder_) {
+        if (engine)
+            engine->System_WriteLog("Can't open video: %s", name.c_str());
+        return false;
+    }
+    std::string companion = CompanionName(name);
+    if (!companion.empty() && ResolveVideoPath(companion, &real)) {
+        alphaDecoder_.reset(CVideoDecoder::Create(real, engine));
+        // Every video pixel takes one companion pixel: a smaller companion cannot cover the frame.
+        if (alphaDecoder_ && (alphaDecoder_->FrameWidth() < decoder_->FrameWidth() ||
+                              alphaDecoder_->FrameHeight() < decoder_->FrameHeight())) {
+            engine->System_WriteLog("Video alpha smaller than its picture, played without it: %s",
+                                    companion.c_str());
+            alphaDecoder_.reset();
+        }
+        hasAlphaCompanion_ = alphaDecoder_ != nullptr;
+    }
+    Update(0.0f);
+    Update(0.0f);
+    return true;
+}
+
+bool CAVIObject::OpenWide(const wchar_t*, const ColorKey*) {
+    opened_ = true;
+    return true;
+}
+
+void CAVIObject::Update(float dt) {
+    time_ += dt * 1000.0f;
+    if (!decoder_)
+        return;
+    Qel* engine = Engine();
+    if (!engine)
+        return;
+    if (!frameTexture_) {
+        int w = decoder_->FrameWidth(), h = decoder_->FrameHeight();
+        frameTexture_ = engine->Texture_Create(w, h, 2);
+        uploadTexture_ = engine->Texture_Create(w, h, 1);
+        if (alphaDecoder_)
+            alphaTexture_ =
+                engine->Texture_Create(alphaDecoder_->FrameWidth(), alphaDecoder_->FrameHeight(), 1);
+        if (frameTexture_ && !listed_) {
+            g_renderConditionList.push_back(this);
+            listed_ = true;
+        }
+        if (sprite_) {
+            sprite_->SetTexture(frameTexture_);
+        } else {
+            sprite_ = std::make_unique<qelSprite>(frameTexture_, 0.0f, 0.0f, static_cast<float>(w),
+                                                  static_cast<float>(h));
+            time_ = 0.0f;
+        }
+    }
+    if (alphaDecoder_)
+        alphaDecoder_->DecodeAt(time_, &alphaTexture_, nullptr);
+    HTEXTURE maskTexture = maskSprite_ ? maskSprite_->quad.tex : nullptr;
+    HTEXTURE* alphaSource = maskSprite_ ? &maskTexture : (alphaTexture_ ? &alphaTexture_ : nullptr);
+    int result = decoder_->DecodeAt(time_, &uploadTexture_, alphaSource);
+    if (result == CVideoDecoder::kNewFrame) {
+        if (uploadTexture_ && frameTexture_)
+            engine->Texture_CopyTo(uploadTexture_, frameTexture_);
+    } else if (result == CVideoDecoder::kEndOfStream) {
+        if (loop_) {
+            time_ = 0.0f;
+            decoder_->Rewind();
+            if (alphaDecoder_)
+                alphaDecoder_->Rewind();
+        } else {
+            Close();
+        }
+    }
+}
+
+void CAVIObject::Play() {
+    if (opened_)
+        playing_ = true;
+}
+
+bool CAVIObject::IsPlaying() {
+    return playing_;
+}
+
+void CAVIObject::Close() {
+    playing_ = false;
+    closed_ = true;
+    if (!frameTexture_)
+        return;
+    FreeTextures();
+    sprite_.reset();
+    Unlist();
+}
+
+void CAVIObject::Render(int alpha) {
+    if (!sprite_ || !frameTexture_)
+        return;
+    uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+    DrawMovieSprite(sprite_.get(), x_, y_, 0.0f, 1.0f, a << 24 | 0xFFFFFFu);
+}

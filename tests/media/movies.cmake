@@ -1,0 +1,5 @@
+# Movies: the video decoder and movie objects (OpenGL on the offscreen driver), and the scripted movies.
+qel_add_test(qel_movie_video_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/movies_video_test.cpp
+    LINKS qel_media qel_videogen_lib qel_test_support
+    LABELS gl)

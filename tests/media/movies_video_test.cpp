@@ -1,0 +1,253 @@
+// Movie objects and the video decoder: cadence by time, loop and close, the alpha companion and mask,
+// failures, and the textures around a device reset.
+#include "engine/qel_sprite.h"
+#include "movies_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using VideoTest = MovieEngineTest;
+
+bool Listed(const CAVIObject& object) {
+    return std::find(g_renderConditionList.begin(), g_renderConditionList.end(), &object) !=
+           g_renderConditionList.end();
+}
+
+TEST_F(VideoTest, OpenShowsTheFirstPictureAndEachFortyMillisecondsTheNext) {
+    WriteCadenceVideo("cadence.avi", 10);
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("cadence.avi", nullptr));
+    ASSERT_NE(video.FrameTexture(), nullptr);
+    EXPECT_TRUE(Listed(video));
+    EXPECT_EQ(video.FrameWidth(), 16);
+    EXPECT_EQ(TexturePixel(video.FrameTexture(), 3, 3), 0xFF000000u | FrameColor(0));
+    for (int step = 1; step < 10; ++step) {
+        video.Update(0.040f);
+        EXPECT_EQ(FrameOf(TexturePixel(video.FrameTexture(), 3, 3)), step) << "after step " << step;
+    }
+}
+
+TEST_F(VideoTest, DecodesByTimeNotByCall) {
+    // Each entry: update step in seconds, the picture shown after each of the updates.
+    struct Case {
+        float dt;
+        std::vector<int> pictures;
+    };
+    const Case cases[] = {
+        {0.100f, {2, 5, 7, 10}}, // 100 ms of video per update: two or three pictures each
+        {0.010f, {0, 0, 0, 1}},  // a picture every fourth update
+        {0.0f, {0, 0, 0, 0}},    // the clock stands: nothing new
+    };
+    for (const Case& c : cases) {
+        WriteCadenceVideo("time.avi", 12);
+        CAVIObject video;
+        ASSERT_TRUE(video.Open("time.avi", nullptr));
+        for (size_t i = 0; i < c.pictures.size(); ++i) {
+            video.Update(c.dt);
+            EXPECT_EQ(FrameOf(TexturePixel(video.FrameTexture(), 0, 0)), c.pictures[i])
+                << "dt " << c.dt << " #" << i;
+        }
+        video.Close();
+    }
+}
+
+TEST_F(VideoTest, DecoderReportsNothingNewUntilTheNextPictureIsDue) {
+    WriteCadenceVideo("due.avi", 4);
+    std::string real;
+    ASSERT_TRUE(ResolveVideoPath("due.avi", &real));
+    std::unique_ptr<CVideoDecoder> decoder(CVideoDecoder::Create(real, engine));
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_DOUBLE_EQ(decoder->FrameRate(), 25.0);
+    HTEXTURE upload = engine->Texture_Create(16, 16, 1);
+    EXPECT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
+    EXPECT_FLOAT_EQ(decoder->NextFrameTime(), 40.0f);
+    EXPECT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNoNewFrame);
+    EXPECT_EQ(decoder->DecodeAt(39.0f, &upload, nullptr), CVideoDecoder::kNoNewFrame);
+    EXPECT_EQ(decoder->DecodeAt(40.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
+    EXPECT_EQ(decoder->DecodeAt(1000.0f, &upload, nullptr), CVideoDecoder::kEndOfStream);
+    decoder->Rewind();
+    EXPECT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
+    EXPECT_EQ(FrameOf(TexturePixel(upload, 1, 1)), 0);
+    engine->Texture_Release(upload);
+}
+
+TEST_F(VideoTest, AtTheEndAVideoClosesOrStartsAgain) {
+    WriteCadenceVideo("end.avi", 3);
+    CAVIObject once;
+    ASSERT_TRUE(once.Open("end.avi", nullptr));
+    once.Play();
+    EXPECT_TRUE(once.IsPlaying());
+    for (int i = 0; i < 5 && !once.IsClosed(); ++i)
+        once.Update(0.040f);
+    EXPECT_TRUE(once.IsClosed());
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_EQ(once.FrameTexture(), nullptr);
+    EXPECT_EQ(once.Sprite(), nullptr);
+    EXPECT_FALSE(Listed(once));
+
+    CAVIObject looped;
+    looped.SetLoop(true);
+    ASSERT_TRUE(looped.Open("end.avi", nullptr));
+    looped.Play();
+    std::vector<int> shown;
+    for (int i = 0; i < 8; ++i) {
+        looped.Update(0.040f);
+        shown.push_back(FrameOf(TexturePixel(looped.FrameTexture(), 0, 0)));
+    }
+    EXPECT_FALSE(looped.IsClosed());
+    EXPECT_TRUE(looped.IsPlaying());
+    // Pictures 1 and 2, the end (time back to 0, the last picture stays), then pictures 0 and 1 are due
+    // together 40 ms later.
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 1, 2, 2, 1, 2}));
+}
+
+// The colour video is red on its left half and blue on its right; the alpha sources give the halves
+// different alphas. The colours must stay where they are.
+class AlphaVideoTest : public MovieEngineTest {
+protected:
+    static uint32_t Halves(int, int x, int) { return x < 8 ? 0xFF0000u : 0x0000FFu; }
+    static uint32_t AlphaHalves(int, int x, int) { return x < 8 ? 0xFFFFFFu : 0x808080u; }
+};
+
+TEST_F(AlphaVideoTest, CompanionGivesTheAlphaAndKeepsRedAndBlue) {
+    WriteVideo("pair.avi", 16, 8, 3, Halves);
+    WriteVideo("pair_alpha.avi", 16, 8, 3, AlphaHalves);
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("pair.avi", nullptr));
+    EXPECT_TRUE(video.HasAlphaCompanion());
+    EXPECT_EQ(TexturePixel(video.FrameTexture(), 2, 4), 0xFFFF0000u);
+    EXPECT_EQ(TexturePixel(video.FrameTexture(), 12, 4), 0x800000FFu);
+
+    // Drawn over black: the left half full red, the right half blue at half strength.
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF000000u);
+    video.SetPosition(8.0f, 8.0f);
+    video.Render(255);
+    engine->Gfx_EndScene();
+    std::vector<uint32_t> screen = ReadScreen();
+    EXPECT_EQ(ScreenPixel(screen, 10, 10), 0xFF0000u);
+    uint32_t right = ScreenPixel(screen, 20, 10);
+    EXPECT_EQ(right & 0xFFFF00u, 0u);
+    EXPECT_NEAR(static_cast<int>(right & 0xFFu), 128, 2);
+    EXPECT_EQ(ScreenPixel(screen, 40, 40), 0u);
+}
+
+TEST_F(AlphaVideoTest, MaskSpriteGivesTheAlphaWhenLargeEnough) {
+    WriteVideo("masked.avi", 16, 8, 3, Halves);
+    struct Case {
+        int w, h;
+        uint32_t alpha; // expected alpha of every pixel
+    };
+    const Case cases[] = {
+        {16, 8, 0x40u},  // same size: used
+        {32, 16, 0x40u}, // larger: used
+        {8, 8, 0xFFu},   // narrower: refused, the video stays opaque
+        {16, 4, 0xFFu},  // shorter: refused
+    };
+    for (const Case& c : cases) {
+        HTEXTURE maskTexture = AlphaTexture(c.w, c.h, 0x40);
+        qelSprite mask(maskTexture, 0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
+        CAVIObject video;
+        video.SetAlphaMaskSprite(&mask);
+        ASSERT_TRUE(video.Open("masked.avi", nullptr));
+        EXPECT_FALSE(video.HasAlphaCompanion());
+        EXPECT_EQ(TexturePixel(video.FrameTexture(), 1, 1), c.alpha << 24 | 0xFF0000u) << c.w << "x" << c.h;
+        EXPECT_EQ(TexturePixel(video.FrameTexture(), 15, 7), c.alpha << 24 | 0x0000FFu) << c.w << "x" << c.h;
+        video.Close();
+        engine->Texture_Release(maskTexture);
+    }
+}
+
+TEST_F(AlphaVideoTest, SmallerCompanionIsRefused) {
+    WriteVideo("big.avi", 16, 8, 3, Halves);
+    WriteVideo("big_alpha.avi", 8, 8, 3, AlphaHalves);
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("big.avi", nullptr));
+    EXPECT_FALSE(video.HasAlphaCompanion());
+    EXPECT_EQ(video.AlphaTexture(), nullptr);
+    EXPECT_EQ(TexturePixel(video.FrameTexture(), 12, 4), 0xFF0000FFu);
+}
+
+TEST_F(AlphaVideoTest, NameWithoutDotHasNoCompanion) {
+    WriteVideo("plain.avi", 16, 8, 2, Halves);
+    std::filesystem::rename(root / "plain.avi", root / "plain");
+    WriteVideo("plain_alpha.avi", 16, 8, 2, AlphaHalves);
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("plain", nullptr));
+    EXPECT_FALSE(video.HasAlphaCompanion());
+    EXPECT_EQ(TexturePixel(video.FrameTexture(), 12, 4), 0xFF0000FFu);
+}
+
+TEST_F(VideoTest, BadFilesFailCleanly) {
+    WriteCadenceVideo("good.avi", 6);
+    {
+        std::ofstream junk(root / "junk.avi", std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            junk.put(static_cast<char>((i * 7919) & 0xFF));
+    }
+    WriteVideo("long.avi", 64, 64, 12, [](int n, int x, int y) { return FrameColor(n) ^ (x * 4 + y) << 8; });
+    std::filesystem::copy_file(root / "long.avi", root / "cut.avi");
+    std::filesystem::resize_file(root / "cut.avi", std::filesystem::file_size(root / "long.avi") * 3 / 5);
+    std::filesystem::create_directories(root / "sub");
+
+    // name, whether it opens
+    const std::pair<const char*, bool> cases[] = {
+        {"missing.avi", false}, {"junk.avi", false},        {"", false},
+        {"../good.avi", false}, {"sub/../good.avi", false}, {"/etc/hostname", false},
+        {"sub", false},         {"GOOD.AVI", true},         {"sub\\..\\good.avi", false},
+    };
+    for (const auto& [name, opens] : cases) {
+        CAVIObject video;
+        EXPECT_EQ(video.Open(name, nullptr), opens) << name;
+        EXPECT_EQ(video.HasDecoder(), opens) << name;
+        EXPECT_TRUE(video.IsOpened()) << name;
+        video.Play();
+        video.Update(0.5f);
+        video.Render(255);
+        video.Close();
+        EXPECT_FALSE(Listed(video));
+    }
+
+    // A cut file plays what it holds and then ends as any video ends.
+    CAVIObject cut;
+    ASSERT_TRUE(cut.Open("cut.avi", nullptr));
+    for (int i = 0; i < 20 && !cut.IsClosed(); ++i)
+        cut.Update(0.040f);
+    EXPECT_TRUE(cut.IsClosed());
+}
+
+TEST_F(VideoTest, SecondOpenKeepsTheFirstFile) {
+    WriteCadenceVideo("first.avi", 4);
+    WriteVideo("second.avi", 32, 32, 4, [](int, int, int) { return 0x00FF00u; });
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("first.avi", nullptr));
+    EXPECT_TRUE(video.Open("second.avi", nullptr));
+    EXPECT_EQ(video.FrameWidth(), 16);
+}
+
+TEST_F(VideoTest, TexturesFollowTheDevice) {
+    WriteCadenceVideo("device.avi", 10);
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("device.avi", nullptr));
+    video.Update(0.040f);
+    ASSERT_EQ(g_renderConditionList.size(), 1u);
+    for (CRenderConditionListener* listener : g_renderConditionList)
+        listener->OnDeviceLost();
+    EXPECT_EQ(video.FrameTexture(), nullptr);
+    EXPECT_EQ(video.UploadTexture(), nullptr);
+    ASSERT_NE(video.Sprite(), nullptr);
+    EXPECT_EQ(video.Sprite()->quad.tex, nullptr);
+    float before = video.Time();
+    for (CRenderConditionListener* listener : g_renderConditionList)
+        listener->OnDeviceRestored();
+    EXPECT_FLOAT_EQ(video.Time(), before + 10.0f);
+    ASSERT_NE(video.FrameTexture(), nullptr);
+    EXPECT_EQ(video.Sprite()->quad.tex, video.FrameTexture());
+    // Decoding goes on from where it was: the next picture arrives at its own time.
+    video.Update(0.030f);
+    EXPECT_EQ(FrameOf(TexturePixel(video.FrameTexture(), 0, 0)), 2);
+}
+
+} // namespace
