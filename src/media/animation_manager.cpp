@@ -1,0 +1,488 @@
+// The sprite-animation manager: definitions read at start-up, shared engine animations loaded on first
+// use, and the playback state of each instance swapped into them around every advance and draw.
+#include "media/animation_manager.h"
+
+#include "engine/qel.h"
+#include "engine/qel_animation.h"
+#include "engine/qel_resource_manager.h"
+#include "support/engine_xml.h"
+
+#include <tinyxml.h>
+
+#include <tuple>
+
+CAnimationManager g_AnimationManager;
+bool g_animationReleaseInProgress = false;
+
+namespace {
+
+constexpr const char* kDefinitionsFile = "data/Scripts/Animations/Animations.xml";
+
+std::string ChildText(const TiXmlElement* parent, const char* name) {
+    const TiXmlElement* child = parent->FirstChildElement(name);
+    const char* text = child ? child->GetText() : nullptr;
+    return text ? text : "";
+}
+
+} // namespace
+
+TAnimationDef::TAnimationDef() = default;
+TAnimationDef::~TAnimationDef() = default;
+TAnimationDef::TAnimationDef(TAnimationDef&&) noexcept = default;
+TAnimationDef& TAnimationDef::operator=(TAnimationDef&&) noexcept = default;
+
+bool TAnimationDef::LoadFile(const char* path) {
+    if (!path || !*path)
+        return false;
+    TiXmlDocument document;
+    if (!LoadXmlThroughEngine(path, document))
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::string(root->Value()) != "Animation")
+        return false;
+    const TiXmlElement* resource = root->FirstChildElement("Resource");
+    if (!resource || !resource->Attribute("path"))
+        return false;
+    resourceScript = resource->Attribute("path");
+    for (const TiXmlElement* part = resource->FirstChildElement("part"); part;
+         part = part->NextSiblingElement("part")) {
+        std::string partName = ChildText(part, "name");
+        if (!partName.empty())
+            parts.push_back(partName);
+    }
+    return !parts.empty();
+}
+
+bool TAnimationKey::operator<(const TAnimationKey& other) const {
+    return std::tie(owner, id, definition) < std::tie(other.owner, other.id, other.definition);
+}
+
+CAnimationManager::~CAnimationManager() {
+    ReleaseAll();
+}
+
+void CAnimationManager::LoadDefinitions() {
+    ReadDefinitionsFile(kDefinitionsFile);
+}
+
+void CAnimationManager::ReadDefinitionsFile(const char* path) {
+    definitions.clear();
+    TiXmlDocument document;
+    if (!LoadXmlThroughEngine(path, document))
+        return;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::string(root->Value()) != "Animations")
+        return;
+    for (const TiXmlElement* entry = root->FirstChildElement("Animation"); entry;
+         entry = entry->NextSiblingElement("Animation")) {
+        const std::string name = ChildText(entry, "name");
+        if (definitions.count(name))
+            continue;
+        TAnimationDef definition;
+        if (!definition.LoadFile(ChildText(entry, "path").c_str()))
+            continue;
+        definition.name = name;
+        definitions.emplace(name, std::move(definition));
+    }
+}
+
+void CAnimationManager::ReleaseAll() {
+    for (auto& entry : definitions)
+        entry.second.resources.reset();
+    definitions.clear();
+}
+
+void CAnimationManager::Reset() {
+    ReleaseAll();
+    instances.clear();
+    freeInstances.clear();
+    ids.clear();
+    nextId = 0;
+    passEnded = false;
+}
+
+qelAnimation* CAnimationManager::PartAnimation(TAnimationDef* definition, int part) {
+    if (!definition || !definition->resources || part < 0 ||
+        part >= static_cast<int>(definition->parts.size()))
+        return nullptr;
+    return definition->resources->GetAnimation(definition->parts[static_cast<size_t>(part)].c_str());
+}
+
+TAnimationDef* CAnimationManager::AcquireDefinition(const char* name) {
+    auto found = definitions.find(name);
+    if (found == definitions.end())
+        return nullptr;
+    TAnimationDef& definition = found->second;
+    if (definition.resources) {
+        ++definition.useCount;
+        return &definition;
+    }
+    definition.resources = std::make_unique<qelResourceManager>(definition.resourceScript.c_str());
+    for (const std::string& part : definition.parts) {
+        qelAnimation* animation = definition.resources->GetAnimation(part.c_str());
+        if (!animation)
+            continue;
+        definition.textureRect[0] = animation->tx;
+        definition.textureRect[1] = animation->ty;
+        definition.textureRect[2] = animation->width;
+        definition.textureRect[3] = animation->height;
+        animation->Play();
+    }
+    definition.useCount = 1;
+    return &definition;
+}
+
+int CAnimationManager::CreateAnimation(const char* name) {
+    if (!name || !*name)
+        return -1;
+    TAnimationDef* definition = AcquireDefinition(name);
+    if (!definition)
+        return -1;
+    const int id = nextId++;
+    TAnimationKey key{this, id, definition};
+    TAnimationIdEntry entry;
+    entry.instance = CreateInstance(key);
+    entry.key = key;
+    ids[id] = entry;
+    return id;
+}
+
+TAnimationInstance* CAnimationManager::CreateInstance(const TAnimationKey& key) {
+    if (!key.definition || !key.owner)
+        return nullptr;
+    auto found = instances.find(key);
+    if (found != instances.end())
+        return &found->second;
+    qelAnimation* first = PartAnimation(key.definition, 0);
+    if (!first)
+        return nullptr;
+    first->Play();
+    TAnimationInstance instance;
+    instance.owner = key.owner;
+    instance.definition = key.definition;
+    instance.frameTimer = first->sinceLastFrame;
+    instance.frame = first->current;
+    instance.delay = first->delay;
+    instance.part = (first->mode & QELANIM_REV) ? static_cast<int>(key.definition->parts.size()) - 1 : 0;
+    instance.playing = false;
+    return &instances.emplace(key, instance).first->second;
+}
+
+TAnimationInstance* CAnimationManager::FindInstance(int id) {
+    if (id == -1)
+        return nullptr;
+    auto entry = ids.find(id);
+    return entry == ids.end() ? nullptr : entry->second.instance;
+}
+
+TAnimationIdEntry* CAnimationManager::GetInstanceEntry(int id) {
+    auto entry = ids.find(id);
+    return entry == ids.end() ? nullptr : &entry->second;
+}
+
+void CAnimationManager::RestoreInstanceState(TAnimationInstance* instance) {
+    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
+    if (!animation)
+        return;
+    if (instance->playing && !animation->playing)
+        animation->Play();
+    animation->sinceLastFrame = instance->frameTimer;
+    instance->definition->currentPart = instance->part;
+    animation->SetFrame(instance->frame);
+    animation->delay = instance->delay;
+}
+
+void CAnimationManager::SaveInstanceState(TAnimationInstance* instance) {
+    instance->part = instance->definition->currentPart;
+    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
+    if (!animation)
+        return;
+    instance->frameTimer = animation->sinceLastFrame;
+    instance->frame = animation->current;
+    instance->delay = animation->delay;
+}
+
+void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition) {
+    passEnded = false;
+    qelAnimation* animation = PartAnimation(definition, definition->currentPart);
+    if (!animation)
+        return;
+    animation->SetMode(animation->mode & ~QELANIM_REV, false);
+    animation->Update(dt);
+    const bool ended =
+        (animation->current >= animation->frames - 1 && !animation->playing) || animation->looped;
+    if (!ended) {
+        passEnded = !animation->playing;
+        return;
+    }
+    const int lastPart = static_cast<int>(definition->parts.size()) - 1;
+    if (definition->currentPart < lastPart) {
+        ++definition->currentPart;
+        if (qelAnimation* next = PartAnimation(definition, definition->currentPart)) {
+            next->Play();
+            next->SetMode(animation->mode & ~QELANIM_REV, false);
+            next->sinceLastFrame = -animation->sinceLastFrame;
+        }
+        return;
+    }
+    passEnded = true;
+    qelAnimation* first = PartAnimation(definition, 0);
+    if (!first || !(first->mode & QELANIM_LOOP))
+        return;
+    definition->currentPart = 0;
+    first->Play();
+    first->sinceLastFrame = -animation->sinceLastFrame;
+    first->SetMode(first->mode & ~QELANIM_REV, false);
+    first->Update(dt);
+    Qel* qel = CreateEngine(QEL_VERSION);
+    first->delay = qel->Random_NextFloat(first->delayMin, first->delayMax);
+    qel->Release();
+}
+
+void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt) {
+    auto found = instances.find(key);
+    if (found == instances.end())
+        return;
+    TAnimationInstance* instance = &found->second;
+    if (!instance->playing || !PartAnimation(instance->definition, instance->part))
+        return;
+    RestoreInstanceState(instance);
+    AdvanceInstance(dt, instance->definition);
+    SaveInstanceState(instance);
+}
+
+void CAnimationManager::UpdateAnimation(int id, float dt) {
+    if (!FindInstance(id))
+        return;
+    AdvanceInstanceByKey(ids[id].key, dt);
+}
+
+void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation,
+                                          float scale, const float* alpha) {
+    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
+    if (!animation)
+        return;
+    const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
+    const float* rect = instance->definition->textureRect;
+    animation->SetTextureRect(rect[0], rect[1], rect[2], rect[3]);
+    animation->width = rect[2];
+    animation->height = rect[3];
+    const uint32_t color =
+        alpha ? (static_cast<uint32_t>(static_cast<int>(*alpha) & 0xFF) << 24) | 0x00FFFFFFu : 0xFFFFFFFFu;
+    animation->SetColor(color, -1);
+    animation->RenderEx(x, y, rotation, scale, scale);
+    animation->SetTextureRect(tx, ty, width, height);
+    animation->width = width;
+    animation->height = height;
+}
+
+void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation, const float* scale,
+                                        const float* alpha) {
+    if (alpha && *alpha == 0.0f)
+        return;
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance || !instance->playing)
+        return;
+    RestoreInstanceState(instance);
+    DrawInstanceFrame(instance, x, y, rotation, scale ? *scale : 1.0f, alpha);
+    SaveInstanceState(instance);
+}
+
+void CAnimationManager::StartInstance(const TAnimationKey& key, bool start, bool rewind) {
+    auto found = instances.find(key);
+    if (found == instances.end())
+        return;
+    TAnimationInstance* instance = &found->second;
+    if (!PartAnimation(instance->definition, instance->part))
+        return;
+    if (!rewind && instance->playing == start)
+        return;
+    TAnimationDef* definition = instance->definition;
+    definition->currentPart = 0;
+    for (int part = 0; part < static_cast<int>(definition->parts.size()); ++part)
+        if (qelAnimation* animation = PartAnimation(definition, part))
+            animation->SetFrame(0);
+    instance->playing = true;
+    if (rewind) {
+        instance->part = 0;
+        instance->frame = 0;
+    }
+}
+
+bool CAnimationManager::PlayAnimation(int id, bool start, bool rewind, bool hold) {
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance)
+        return false;
+    StartInstance(ids[id].key, start, rewind);
+    if (hold) {
+        instance->part = instance->definition->currentPart;
+        qelAnimation* first = PartAnimation(instance->definition, 0);
+        if (!first)
+            return false;
+        instance->delay = first->delay = 1.0f;
+        instance->frameTimer = first->sinceLastFrame = 0.0f;
+    }
+    return true;
+}
+
+void CAnimationManager::StopAnimation(int id) {
+    if (TAnimationInstance* instance = FindInstance(id)) {
+        instance->part = 0;
+        instance->frame = 0;
+        instance->playing = false;
+    }
+}
+
+void CAnimationManager::RewindAnimation(int id) {
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance)
+        return;
+    instance->part = 0;
+    instance->frame = 0;
+    if (qelAnimation* first = PartAnimation(instance->definition, 0))
+        first->Play();
+}
+
+int CAnimationManager::SetAnimationLoop(int id, bool loop) {
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance)
+        return 0;
+    TAnimationDef* definition = instance->definition;
+    for (int part = 0; part < static_cast<int>(definition->parts.size()); ++part)
+        if (qelAnimation* animation = PartAnimation(definition, part))
+            animation->SetMode(loop ? QELANIM_LOOP : QELANIM_FWD, true);
+    return static_cast<int>(definition->parts.size());
+}
+
+void CAnimationManager::JumpToEnd(int id) {
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance || !instance->playing)
+        return;
+    instance->part = static_cast<int>(instance->definition->parts.size()) - 1;
+    if (qelAnimation* animation = PartAnimation(instance->definition, instance->part)) {
+        animation->SetFrame(animation->frames - 1);
+        instance->frame = animation->current;
+    }
+}
+
+bool CAnimationManager::IsAnimationPlaying(int id) {
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance)
+        return false;
+    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
+    return animation && animation->playing;
+}
+
+bool CAnimationManager::IsAnimationFinished(int id) {
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance)
+        return true;
+    if (instance->part != static_cast<int>(instance->definition->parts.size()) - 1)
+        return false;
+    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
+    return !animation || !animation->playing || animation->current == animation->frames - 1;
+}
+
+bool CAnimationManager::DeleteAnimation(int* id, bool freeResources) {
+    if (!id || *id == -1)
+        return false;
+    auto entry = ids.find(*id);
+    if (entry != ids.end() && entry->second.instance) {
+        TAnimationDef* definition = entry->second.instance->definition;
+        --definition->useCount;
+        std::vector<int> collected;
+        if ((freeResources || g_animationReleaseInProgress) && definition->useCount < 1) {
+            for (const auto& other : ids)
+                if (other.first != *id && other.second.instance &&
+                    other.second.instance->definition->resources == definition->resources)
+                    collected.push_back(other.first);
+            definition->resources.reset();
+        }
+        instances.erase(entry->second.key);
+        ids.erase(entry);
+        for (int other : collected) {
+            auto found = ids.find(other);
+            if (found == ids.end())
+                continue;
+            instances.erase(found->second.key);
+            ids.erase(found);
+        }
+    } else if (entry != ids.end()) {
+        ids.erase(entry);
+    }
+    *id = -1;
+    return true;
+}
+
+qelAnimation* CAnimationManager::GetCurrentAnimation(int id, TAnimationDef** definition) {
+    if (definition)
+        *definition = nullptr;
+    TAnimationInstance* instance = FindInstance(id);
+    if (!instance)
+        return nullptr;
+    if (definition)
+        *definition = instance->definition;
+    return PartAnimation(instance->definition, instance->part);
+}
+
+qelAnimation* CAnimationManager::GetPartAnimation(const char* name, int part) {
+    if (!name)
+        return nullptr;
+    auto found = definitions.find(name);
+    if (found == definitions.end())
+        return nullptr;
+    return PartAnimation(&found->second, part);
+}
+
+qelAnimation* CAnimationManager::GetInstanceAnimation(const TAnimationKey& key) {
+    auto found = instances.find(key);
+    if (found == instances.end())
+        return nullptr;
+    return PartAnimation(found->second.definition, found->second.part);
+}
+
+void CAnimationManager::RemoveInstanceByKey(const TAnimationKey& key) {
+    instances.erase(key);
+    freeInstances.erase(key);
+}
+
+void CAnimationManager::UpdateFreeInstances(float dt) {
+    for (auto& entry : freeInstances) {
+        instances[entry.first] = entry.second;
+        AdvanceInstanceByKey(entry.first, dt);
+        entry.second = instances[entry.first];
+    }
+    RemoveFinishedFreeInstances();
+}
+
+void CAnimationManager::RemoveFinishedFreeInstances() {
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto& entry : freeInstances) {
+            qelAnimation* animation = PartAnimation(entry.second.definition, entry.second.part);
+            if (!animation || !animation->playing) {
+                RemoveInstanceByKey(TAnimationKey(entry.first));
+                removed = true;
+                break;
+            }
+        }
+    }
+}
+
+void CAnimationManager::RenderFreeInstances() {
+    for (auto& entry : freeInstances) {
+        TAnimationInstance& instance = instances[entry.first];
+        instance = entry.second;
+        if (!instance.playing)
+            continue;
+        RestoreInstanceState(&instance);
+        DrawInstanceFrame(&instance, instance.x, instance.y, instance.rotation, 1.0f, nullptr);
+        SaveInstanceState(&instance);
+    }
+}
+
+void CAnimationManager::ClearFreeInstances() {
+    for (const auto& entry : freeInstances)
+        instances.erase(entry.first);
+    freeInstances.clear();
+}

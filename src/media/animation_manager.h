@@ -1,0 +1,125 @@
+// Named sprite animations: sequences of engine animations (parts) defined in resource scripts, loaded on
+// first use and shared by every instance; instances are ids with a small playback state of their own.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class qelAnimation;
+class qelResourceManager;
+class CAnimationManager;
+
+struct TAnimationDef {
+    TAnimationDef();
+    ~TAnimationDef();
+    TAnimationDef(TAnimationDef&&) noexcept;
+    TAnimationDef& operator=(TAnimationDef&&) noexcept;
+
+    // Reads an animation file: root "Animation", its "Resource" with the script's "path", and the
+    // "part" entries with their "name". False when anything required is missing or no part was read.
+    bool LoadFile(const char* path);
+
+    std::string resourceScript;
+    std::string name;
+    int useCount = 0;
+    std::unique_ptr<qelResourceManager> resources;
+    std::vector<std::string> parts;
+    int currentPart = 0;
+    float textureRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct TAnimationKey {
+    CAnimationManager* owner = nullptr;
+    int id = 0;
+    TAnimationDef* definition = nullptr;
+    bool operator<(const TAnimationKey& other) const;
+};
+
+struct TAnimationInstance {
+    CAnimationManager* owner = nullptr;
+    int part = 0;
+    int frame = 0;
+    float frameTimer = -1.0f;
+    TAnimationDef* definition = nullptr;
+    bool playing = false;
+    float rotation = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float delay = 0.0f;
+};
+
+struct TAnimationIdEntry {
+    TAnimationInstance* instance = nullptr;
+    TAnimationKey key;
+};
+
+// Set by the game controller while it releases its game: deleting an animation then frees the shared
+// resources when the last counted instance goes, as a delete with the free flag does.
+extern bool g_animationReleaseInProgress;
+
+class CAnimationManager {
+public:
+    CAnimationManager() = default;
+    ~CAnimationManager();
+    CAnimationManager(const CAnimationManager&) = delete;
+    CAnimationManager& operator=(const CAnimationManager&) = delete;
+
+    // Reads "data/Scripts/Animations/Animations.xml".
+    void LoadDefinitions();
+    // Reads an animation list file; the first definition of a name wins.
+    void ReadDefinitionsFile(const char* path);
+    void ReleaseAll();
+
+    int CreateAnimation(const char* name);
+    bool PlayAnimation(int id, bool start = true, bool rewind = false, bool hold = false);
+    void UpdateAnimation(int id, float dt);
+    void RenderAnimation(int id, float x, float y, float rotation, const float* scale = nullptr,
+                         const float* alpha = nullptr);
+    void StopAnimation(int id);
+    void RewindAnimation(int id);
+    int SetAnimationLoop(int id, bool loop);
+    void JumpToEnd(int id);
+    bool IsAnimationPlaying(int id);
+    bool IsAnimationFinished(int id);
+    bool DeleteAnimation(int* id, bool freeResources);
+    qelAnimation* GetCurrentAnimation(int id, TAnimationDef** definition = nullptr);
+    TAnimationIdEntry* GetInstanceEntry(int id);
+    qelAnimation* GetPartAnimation(const char* name, int part);
+    qelAnimation* GetInstanceAnimation(const TAnimationKey& key);
+    TAnimationInstance* CreateInstance(const TAnimationKey& key);
+
+    void UpdateFreeInstances(float dt);
+    void RenderFreeInstances();
+    void ClearFreeInstances();
+
+    // Back to the state after construction (for tests).
+    void Reset();
+
+    // True when the last UpdateAnimation ended a pass of the sequence (or found it not playing).
+    bool passEnded = false;
+
+    std::map<std::string, TAnimationDef> definitions;
+    std::map<TAnimationKey, TAnimationInstance> instances;
+    std::map<TAnimationKey, TAnimationInstance> freeInstances;
+    std::map<int, TAnimationIdEntry> ids;
+    int nextId = 0;
+
+private:
+    TAnimationDef* AcquireDefinition(const char* name);
+    TAnimationInstance* FindInstance(int id);
+    static qelAnimation* PartAnimation(TAnimationDef* definition, int part);
+    void RestoreInstanceState(TAnimationInstance* instance);
+    void SaveInstanceState(TAnimationInstance* instance);
+    void AdvanceInstance(float dt, TAnimationDef* definition);
+    void AdvanceInstanceByKey(const TAnimationKey& key, float dt);
+    void StartInstance(const TAnimationKey& key, bool start, bool rewind);
+    void DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation, float scale,
+                           const float* alpha);
+    void RemoveInstanceByKey(const TAnimationKey& key);
+    void RemoveFinishedFreeInstances();
+};
+
+// The one animation manager of the game.
+extern CAnimationManager g_AnimationManager;

@@ -1,0 +1,8 @@
+// Storage of the shell's game-wide values.
+#include "support/shell_state.h"
+
+qelResourceManager* g_pResourceManager = nullptr;
+int g_screenWidth = 0;
+int g_screenHeight = 0;
+qelSprite* g_blackScreenSprite = nullptr;
+int g_frameOverlayAlpha = 0;

@@ -1,0 +1,52 @@
+// The view transform (scroll offset and zoom of the logical picture), the screen scale of full-screen
+// mode, and the mouse in picture coordinates.
+#pragma once
+
+#include "engine/qel_vector.h"
+
+// Scroll and zoom of the picture: view x = (screen x + offsetX) / scale, view y = (screen y - offsetY) /
+// scale.
+struct TViewTransform {
+    int width = 0;
+    int height = 0;
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float effectsWidth = 10000.0f;
+    float scrollWidth = 10000.0f;
+    float scrollHeight = 10000.0f;
+
+    qelVector* ScreenToView(qelVector* out, const qelVector* in) const;
+    qelVector* ViewToScreen(qelVector* out, const qelVector* in) const;
+    void Init(int w, int h);
+};
+
+extern TViewTransform g_viewTransform;
+
+// A rectangle of four floats in picture coordinates.
+struct TBarRect {
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+};
+
+// Picture-to-screen factors of full-screen mode (0 when windowed) and the letterbox bars.
+struct TScreenScale {
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    TBarRect leftBar;
+    TBarRect rightBar;
+    float lastPictureWidth = 0.0f;
+    float lastPictureHeight = 0.0f;
+    // The shell keeps this true while a current profile exists; the mouse is converted only then.
+    bool profilePresent = false;
+};
+
+extern TScreenScale g_screenScale;
+
+// The mouse in picture coordinates (either pointer null: nothing).
+void GetVirtualMousePos(float* x, float* y);
+// Moves the mouse to a picture position; in scaled full-screen mode both variables receive the screen
+// position.
+void SetVirtualMousePos(float* x, float* y);
