@@ -3,3 +3,7 @@ qel_add_test(qel_movie_video_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/movies_video_test.cpp
     LINKS qel_media qel_videogen_lib qel_test_support
     LABELS gl)
+
+qel_add_test(qel_movie_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/movies_timing_test.cpp
+    LINKS qel_media qel_test_support)
