@@ -1,0 +1,118 @@
+// The video plug-in module: its export, and a movie played through its six operations as the splash
+// scene calls them, drawn over the screen and timed by the engine's frame timer.
+#include "engine/gfx_area.h"
+#include "engine/qel_impl.h"
+#include "modules/video/video_interface.h"
+#include "platform/module_loader.h"
+#include "video_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScreen = 32;
+
+// Picture n is grey level n * 40 (exact with a lossless encoder).
+uint32_t Grey(int n) {
+    uint32_t v = static_cast<uint32_t>(n * 40);
+    return v << 16 | v << 8 | v;
+}
+
+class VideoModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(g_qelInstance, nullptr);
+        engine = static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION));
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, kScreen);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, kScreen);
+        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
+        module = platform::LoadModule(std::string(QEL_VIDEO_MODULE_DIR) + "libqel_video.so");
+        ASSERT_NE(module, nullptr);
+        auto describe =
+            reinterpret_cast<void* (*)()>(platform::GetModuleSymbol(module, "GetModuleDescription"));
+        ASSERT_NE(describe, nullptr);
+        video = static_cast<IVideoModule*>(describe());
+        ASSERT_NE(video, nullptr);
+        // Videos are named from the data, inside the program's folder: the fixture goes there.
+        folder = std::string("qel-video-module-test-") + std::to_string(::getpid());
+        std::filesystem::create_directories(std::string(QEL_VIDEO_MODULE_DIR) + folder);
+        VideoSpec spec;
+        spec.width = 16;
+        spec.height = 16;
+        spec.frames = 5;
+        std::string error;
+        ASSERT_TRUE(WriteVideo(
+            std::string(QEL_VIDEO_MODULE_DIR) + folder + "/menu_rolik.avi", spec,
+            [](int n, int, int) { return Grey(n); }, &error))
+            << error;
+    }
+    void TearDown() override {
+        if (video)
+            video->ReleaseDevice();
+        std::filesystem::remove_all(std::string(QEL_VIDEO_MODULE_DIR) + folder);
+        while (g_qelInstance)
+            g_qelInstance->Release();
+    }
+    // One frame of dt seconds through operation 1; the middle pixel of the screen afterwards.
+    uint32_t Frame(float dt) {
+        engine->timers[0].delta = dt;
+        EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(0xFFFF00FFu);
+        video->Frame();
+        engine->Gfx_EndScene();
+        std::vector<uint32_t> pixels(kScreen * kScreen);
+        engine->gfx->device->ReadPixels(0, 0, kScreen, kScreen, pixels.data());
+        return pixels[kScreen / 2 * kScreen + kScreen / 2] & 0xFFFFFFu;
+    }
+
+    Qel_Impl* engine = nullptr;
+    void* module = nullptr;
+    IVideoModule* video = nullptr;
+    std::string folder;
+};
+
+TEST_F(VideoModuleTest, PlaysAMovieOverTheScreenAtItsRateToItsEnd) {
+    ASSERT_TRUE(video->Open(engine, nullptr, (folder + "/MENU_ROLIK.AVI").c_str()));
+    EXPECT_FALSE(video->IsFinished());
+    EXPECT_EQ(Frame(0.0f), Grey(0));
+    EXPECT_EQ(Frame(0.040f), Grey(1));
+    EXPECT_EQ(Frame(0.020f), Grey(1));
+    EXPECT_EQ(Frame(0.020f), Grey(2));
+    EXPECT_EQ(video->GetPosition(), 80);
+    for (int i = 0; i < 4; ++i)
+        Frame(0.040f);
+    EXPECT_TRUE(video->IsFinished());
+}
+
+TEST_F(VideoModuleTest, DeviceResetKeepsThePosition) {
+    ASSERT_TRUE(video->Open(engine, nullptr, (folder + "/menu_rolik.avi").c_str()));
+    Frame(0.040f);
+    Frame(0.040f);
+    intptr_t kept = video->GetPosition();
+    video->ReleaseDevice();
+    ASSERT_TRUE(video->Open(engine, nullptr, (folder + "/menu_rolik.avi").c_str()));
+    video->RestorePosition(kept);
+    EXPECT_EQ(video->GetPosition(), kept);
+    EXPECT_EQ(Frame(0.0f), Grey(2));
+}
+
+TEST_F(VideoModuleTest, MissingOrRefusedMoviesAreFinishedAtOnce) {
+    for (const std::string& name :
+         {folder + "/none.avi", std::string("../menu_rolik.avi"), std::string("/etc/hostname")}) {
+        EXPECT_FALSE(video->Open(engine, nullptr, name.c_str())) << name;
+        EXPECT_TRUE(video->IsFinished()) << name;
+        EXPECT_EQ(Frame(0.040f), 0xFF00FFu) << name; // nothing drawn
+    }
+    EXPECT_FALSE(video->Open(nullptr, nullptr, (folder + "/menu_rolik.avi").c_str()));
+    EXPECT_FALSE(video->Open(engine, nullptr, nullptr));
+}
+
+} // namespace
