@@ -1,0 +1,266 @@
+// The scene base: resources, the animation list and the particle and movie layers.
+#include "scenes/base_scene.h"
+
+#include "engine/qel.h"
+#include "engine/qel_resource_manager.h"
+#include "media/animation_manager.h"
+#include "scenes/scene_host.h"
+#include "support/engine_xml.h"
+#include "support/motion.h"
+#include "xmlbind/binding.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+TSceneServices g_sceneServices;
+
+namespace {
+
+template <class T> bool ReadListFile(const char* path, const char* rootName, T& record) {
+    if (!path)
+        return false;
+    TiXmlDocument document;
+    if (!LoadXmlThroughEngine(path, document))
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::strcmp(root->Value(), rootName) != 0)
+        return false;
+    ReadXmlStruct(*root, record);
+    return true;
+}
+
+float RandomFloat(float min, float max) {
+    Qel* qel = CreateEngine(QEL_VERSION);
+    const float value = qel->Random_NextFloat(min, max);
+    qel->Release();
+    return value;
+}
+
+} // namespace
+
+CBaseScene::CBaseScene() = default;
+CBaseScene::~CBaseScene() = default;
+
+bool CBaseScene::Init(const char* resourceScript) {
+    if (!resourceScript)
+        return false;
+    resources = std::make_unique<qelResourceManager>(resourceScript);
+    return true;
+}
+
+bool CBaseScene::LoadAnimationList(const char* path) {
+    if (!ReadListFile(path, "Animations", animationList))
+        return false;
+    IScriptedMovies* movies = g_sceneServices.movies;
+    for (const THOObject& entry : animationList.Objects) {
+        if (entry.type == 1) {
+            const int id = g_AnimationManager.CreateAnimation(entry.name.c_str());
+            if (id == -1)
+                continue;
+            animationInstances.push_back({id, 0, entry.anim_begin, entry.under_gui});
+            g_AnimationManager.PlayAnimation(id, true, false, false);
+        } else if (entry.type == 3 && movies) {
+            CVarlinMovie* movie = movies->OpenMovie(entry.name.c_str());
+            if (!movie)
+                continue;
+            if (entry.loop)
+                movies->SetMovieFlags(movie, 1);
+            movies->SetMoviePosition(movie, entry.position);
+            listMovies.push_back(movie);
+        }
+    }
+    return true;
+}
+
+bool CBaseScene::LoadParticleList(const char* path) {
+    if (!ReadListFile(path, "ParticlesScene", particleLayers))
+        return false;
+    StartSceneParticles(particleLayers.lower_layer);
+    StartSceneParticles(particleLayers.middle_layer);
+    StartSceneParticles(particleLayers.upper_layer);
+    return true;
+}
+
+bool CBaseScene::LoadMovieList(const char* path) {
+    if (!ReadListFile(path, "MoviesScene", movieLayers))
+        return false;
+    OpenSceneMovies(movieLayers.lower_layer);
+    OpenSceneMovies(movieLayers.middle_layer);
+    OpenSceneMovies(movieLayers.upper_layer);
+    return true;
+}
+
+void CBaseScene::StartSceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
+    IParticleSystems* particles = g_sceneServices.particles;
+    for (TMagicParticleDescStruct& entry : layer) {
+        if (particles) {
+            entry.emitter = particles->CreateEmitter(entry.name.c_str());
+            particles->StartEmitter(entry.emitter);
+            particles->SetEmitterLoopMode(entry.emitter, entry.loop);
+        }
+        entry.sound.Start();
+    }
+}
+
+void CBaseScene::UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& layer, float dt) {
+    IParticleSystems* particles = g_sceneServices.particles;
+    for (TMagicParticleDescStruct& entry : layer) {
+        if (particles)
+            particles->UpdateEmitter(entry.emitter, dt);
+        entry.sound.Update(dt);
+        if (particles && particles->IsEmitterActive(entry.emitter))
+            continue;
+        if (!entry.waiting) {
+            entry.sound.StopLoop(false);
+            entry.waiting = true;
+            entry.countdown = RandomFloat(entry.period_time_min_limit, entry.period_time_max_limit);
+        } else {
+            entry.countdown -= dt;
+            if (entry.countdown <= 0.0f) {
+                if (particles)
+                    particles->StartEmitter(entry.emitter);
+                entry.waiting = false;
+                entry.sound.Start();
+            }
+        }
+    }
+}
+
+void CBaseScene::RenderSceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
+    IParticleSystems* particles = g_sceneServices.particles;
+    if (!particles)
+        return;
+    for (TMagicParticleDescStruct& entry : layer) {
+        particles->SetEmitterPosition(entry.emitter, entry.position, true);
+        particles->RenderEmitter(entry.emitter);
+    }
+}
+
+void CBaseScene::DestroySceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
+    if (IParticleSystems* particles = g_sceneServices.particles)
+        for (TMagicParticleDescStruct& entry : layer)
+            particles->DestroyEmitter(&entry.emitter);
+    layer.clear();
+}
+
+void CBaseScene::MuteSceneParticleSounds(std::vector<TMagicParticleDescStruct>& layer) {
+    for (TMagicParticleDescStruct& entry : layer) {
+        entry.sound.StopLoop(false);
+        entry.sound.countdown = 1000000.0f;
+        entry.sound.name.clear();
+    }
+}
+
+void CBaseScene::MuteAllSceneParticleSounds() {
+    MuteSceneParticleSounds(particleLayers.lower_layer);
+    MuteSceneParticleSounds(particleLayers.middle_layer);
+    MuteSceneParticleSounds(particleLayers.upper_layer);
+}
+
+void CBaseScene::OpenSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
+    IScriptedMovies* movies = g_sceneServices.movies;
+    for (TMagicParticleDescStruct& entry : layer)
+        entry.movie = movies ? movies->OpenMovie(entry.name.c_str()) : nullptr;
+}
+
+void CBaseScene::UpdateSceneMovies(std::vector<TMagicParticleDescStruct>& layer, float dt) {
+    if (IScriptedMovies* movies = g_sceneServices.movies)
+        for (TMagicParticleDescStruct& entry : layer)
+            if (entry.movie)
+                movies->UpdateMovie(entry.movie, dt);
+}
+
+void CBaseScene::RenderSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
+    if (IScriptedMovies* movies = g_sceneServices.movies)
+        for (TMagicParticleDescStruct& entry : layer)
+            if (entry.movie)
+                movies->RenderMovie(entry.movie);
+}
+
+void CBaseScene::CloseSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
+    if (IScriptedMovies* movies = g_sceneServices.movies)
+        for (TMagicParticleDescStruct& entry : layer)
+            if (entry.movie)
+                movies->CloseMovie(entry.movie);
+    layer.clear();
+}
+
+void CBaseScene::Update(float dt) {
+    const float zero = 0.0f;
+    for (size_t i = 0; i < animationInstances.size(); ++i) {
+        TSceneAnimationInstance& instance = animationInstances[i];
+        if (instance.phase == 0) {
+            if (!MoveValueTowards(instance.timer, zero, 1.0f))
+                instance.phase = 1;
+            continue;
+        }
+        g_AnimationManager.UpdateAnimation(instance.id, dt);
+        if (g_AnimationManager.passEnded) {
+            g_AnimationManager.RewindAnimation(instance.id);
+            instance.phase = 0;
+            instance.timer = i < animationList.Objects.size() ? animationList.Objects[i].anim_idle : 0.0f;
+        }
+    }
+    UpdateSceneParticles(particleLayers.lower_layer, dt);
+    UpdateSceneParticles(particleLayers.middle_layer, dt);
+    UpdateSceneParticles(particleLayers.upper_layer, dt);
+    UpdateSceneMovies(movieLayers.lower_layer, dt);
+    UpdateSceneMovies(movieLayers.middle_layer, dt);
+    UpdateSceneMovies(movieLayers.upper_layer, dt);
+    if (IScriptedMovies* movies = g_sceneServices.movies)
+        for (CVarlinMovie* movie : listMovies)
+            movies->UpdateMovie(movie, dt);
+}
+
+void CBaseScene::RenderAnimations(bool underGui) {
+    for (size_t i = 0; i < animationInstances.size(); ++i) {
+        // Instances pair with list entries by position; an instance past the list has no place to be drawn.
+        if (i >= animationList.Objects.size())
+            break;
+        const THOObject& entry = animationList.Objects[i];
+        if (entry.under_gui != underGui)
+            continue;
+        g_AnimationManager.RenderAnimation(animationInstances[i].id, entry.position.x, entry.position.y,
+                                           entry.rotation);
+    }
+}
+
+void CBaseScene::RenderMiddle() {
+    RenderAnimations(true);
+    RenderSceneMovies(movieLayers.middle_layer);
+    RenderSceneParticles(particleLayers.middle_layer);
+}
+
+void CBaseScene::RenderBack() {
+    RenderSceneMovies(movieLayers.lower_layer);
+    RenderSceneParticles(particleLayers.lower_layer);
+}
+
+void CBaseScene::RenderFront() {
+    RenderAnimations(false);
+    if (IScriptedMovies* movies = g_sceneServices.movies)
+        for (CVarlinMovie* movie : listMovies)
+            movies->RenderMovie(movie);
+    RenderSceneMovies(movieLayers.upper_layer);
+    RenderSceneParticles(particleLayers.upper_layer);
+}
+
+void CBaseScene::Release() {
+    resources.reset();
+    if (g_sceneServices.gui)
+        g_sceneServices.gui->DestroyCurrentLayer();
+    for (TSceneAnimationInstance& instance : animationInstances)
+        g_AnimationManager.DeleteAnimation(&instance.id, true);
+    animationInstances.clear();
+    if (IScriptedMovies* movies = g_sceneServices.movies)
+        for (CVarlinMovie* movie : listMovies)
+            movies->CloseMovie(movie);
+    listMovies.clear();
+    DestroySceneParticles(particleLayers.lower_layer);
+    DestroySceneParticles(particleLayers.middle_layer);
+    DestroySceneParticles(particleLayers.upper_layer);
+    CloseSceneMovies(movieLayers.upper_layer);
+    CloseSceneMovies(movieLayers.middle_layer);
+    CloseSceneMovies(movieLayers.lower_layer);
+}

@@ -1,0 +1,28 @@
+// The start-up splash: the pictures of the branding folder, each fading in from black, standing and
+// fading out, then the main menu.
+#pragma once
+
+#include "scenes/base_scene.h"
+
+#include <vector>
+
+class qelSprite;
+
+class CSplashScene : public CBaseScene {
+public:
+    CSplashScene() = default;
+    ~CSplashScene() override;
+
+    bool Init(const char* resourceScript) override;
+    void Update(float dt) override;
+    void RenderMiddle() override;
+    void RenderFront() override;
+    void Release() override;
+
+    int splashState = 0; // 0 start, 1 showing pictures, 6 leaving to the main menu
+    float imageAlpha = 0.0f;
+    float holdTimer = 0.0f;
+    std::vector<qelSprite*> images;
+    int imageIndex = 0;
+    int imagePhase = 0; // 0 fading in, 2 standing, 1 fading out
+};
