@@ -1,0 +1,25 @@
+// CCheckBox: a button that stays pressed while checked; a click toggles it and fires event 0; boxes with a
+// non-zero "mutex" behave as radio buttons within their interface.
+#pragma once
+
+#include "gui/button.h"
+
+class CCheckBox : public CButton {
+public:
+    CCheckBox() = default;
+
+    void Update(float dt) override;
+    bool Init() override;
+    int GetMutexGroup() override;
+
+    void SetChecked(bool on);
+    void ApplyRadioRule(bool on);
+    void SetKeepChecked(bool on) { keepChecked = on; }
+
+    int radioGroup = -1;
+    bool checked = false;
+    bool keepChecked = false;
+
+private:
+    void Press();
+};

@@ -1,0 +1,157 @@
+// Engine reads, frame flags and the drawing seam of the widgets.
+#include "gui/gui_env.h"
+
+#include "engine/qel.h"
+#include "engine/qel_font.h"
+#include "engine/qel_sprite.h"
+#include "support/pixel_mask.h"
+
+#include <cstdlib>
+
+TGuiFrameState g_GuiFrame;
+qelResourceManager* g_GuiGlobalResources = nullptr;
+IGuiDrawRecorder* g_GuiDrawRecorder = nullptr;
+TGuiHeldKeyQuery g_GuiHeldKeyQuery = nullptr;
+
+namespace {
+
+// One reference to the engine for the duration of a call.
+class EngineRef {
+public:
+    EngineRef() : qel_(CreateEngine(QEL_VERSION)) {}
+    ~EngineRef() {
+        if (qel_)
+            qel_->Release();
+    }
+    EngineRef(const EngineRef&) = delete;
+    EngineRef& operator=(const EngineRef&) = delete;
+    Qel* operator->() const { return qel_; }
+    explicit operator bool() const { return qel_ != nullptr; }
+
+private:
+    Qel* qel_;
+};
+
+} // namespace
+
+namespace gui {
+
+void GetVirtualMousePos(float* x, float* y) {
+    float mx = 0.0f, my = 0.0f;
+    if (EngineRef qel; qel)
+        qel->Input_GetMousePos(&mx, &my);
+    if (x)
+        *x = mx;
+    if (y)
+        *y = my;
+}
+
+bool KeyPressed(int key) {
+    EngineRef qel;
+    return qel && qel->Input_KeyPressed(key);
+}
+
+bool KeyReleased(int key) {
+    EngineRef qel;
+    return qel && qel->Input_KeyReleased(key);
+}
+
+bool KeyHeld(int key) {
+    if (g_GuiHeldKeyQuery)
+        return g_GuiHeldKeyQuery(key);
+    EngineRef qel;
+    return qel && qel->Input_KeyHeld(key);
+}
+
+int GetWheel() {
+    EngineRef qel;
+    return qel ? qel->Input_GetWheel() : 0;
+}
+
+float TimerDelta(int timer) {
+    EngineRef qel;
+    return qel ? qel->Timer_GetDelta(timer) : 0.0f;
+}
+
+float TimerTime(int timer) {
+    EngineRef qel;
+    return qel ? qel->Timer_GetTime(timer) : 0.0f;
+}
+
+int RandomInt(int min, int max) {
+    EngineRef qel;
+    return qel ? qel->Random_NextInt(min, max) : min;
+}
+
+void WriteLog(const std::string& text) {
+    if (EngineRef qel; qel)
+        qel->System_WriteLog("%s", text.c_str());
+}
+
+void DrawSpriteEx(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
+                  const uint32_t* colour) {
+    if (!sprite)
+        return;
+    if (g_GuiDrawRecorder) {
+        TGuiDrawRecord record;
+        record.kind = TGuiDrawRecord::Sprite;
+        record.sprite = sprite;
+        record.x = x;
+        record.y = y;
+        record.rotation = rotation;
+        record.hscale = hscale;
+        record.vscale = vscale == 0.0f ? hscale : vscale;
+        record.colour = colour ? *colour : SpriteColour(sprite);
+        g_GuiDrawRecorder->OnDraw(record);
+    }
+    if (!colour) {
+        sprite->RenderEx(x, y, rotation, hscale, vscale);
+        return;
+    }
+    uint32_t saved[4];
+    for (int i = 0; i < 4; ++i)
+        saved[i] = sprite->quad.v[i].col;
+    sprite->SetColor(*colour);
+    sprite->RenderEx(x, y, rotation, hscale, vscale);
+    for (int i = 0; i < 4; ++i)
+        sprite->quad.v[i].col = saved[i];
+}
+
+void DrawText(qelFont* font, float x, float y, int align, const wchar_t* text, int stopIndex, int stopAlpha,
+              float* penX, float* penY) {
+    if (!font || !text)
+        return;
+    if (g_GuiDrawRecorder) {
+        TGuiDrawRecord record;
+        record.kind = TGuiDrawRecord::Text;
+        record.font = font;
+        record.text = text;
+        record.x = x;
+        record.y = y;
+        record.hscale = font->scale;
+        record.vscale = font->scale;
+        record.colour = font->colour;
+        record.align = align;
+        record.stopIndex = stopIndex;
+        g_GuiDrawRecorder->OnDraw(record);
+    }
+    font->Render(x, y, align, text, stopIndex, stopAlpha, penX, penY);
+}
+
+uint32_t SpriteColour(const qelSprite* sprite) {
+    return sprite ? sprite->quad.v[0].col : 0u;
+}
+
+bool TestSpritePixelAt(const qelSprite* sprite, float x, float y, bool boundsOnly) {
+    return TestSpritePixel(sprite, qelVector(x, y), 0.0f, 0.0f, boundsOnly);
+}
+
+int ToInt(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+float ToFloat(const std::string& text) {
+    return static_cast<float>(std::atof(text.c_str()));
+}
+
+} // namespace gui

@@ -1,0 +1,264 @@
+// CInterface: initialisation, states, destruction, and the update and drawing passes of its controls.
+#include "gui/gui_interface.h"
+
+#include "engine/qel_resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_env.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+CInterface::~CInterface() {
+    ClearControls(true);
+}
+
+bool CInterface::IsCheatButton(CBaseGui* control) {
+    if (g_GuiFrame.cheatsOn || control->typeIndex != 1)
+        return false;
+    return control->name == "button_scenes" || control->name == "button_active" ||
+           control->name == "button_next_location";
+}
+
+void CInterface::InitControls() {
+    if (initialised)
+        return;
+    std::set<CBaseGui*> done;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CBaseGui* control = controls[i];
+        if (!control)
+            return;
+        control->Init();
+        control->Update(0.0f);
+        done.insert(control);
+    }
+    auto state1 = states.find(1);
+    if (state1 != states.end()) {
+        for (size_t i = 0; i < state1->second.size(); ++i) {
+            CBaseGui* control = state1->second[i];
+            if (!control)
+                return;
+            // Entries that state 1 shares with the control list were initialised above; initialising
+            // them again would make their effects and registrations twice.
+            if (done.count(control))
+                continue;
+            control->Init();
+            control->Update(0.0f);
+        }
+    }
+    initialised = true;
+}
+
+void CInterface::SetState(int n) {
+    if (n == currentState)
+        return;
+    if (currentState == -1) {
+        auto state0 = states.find(0);
+        if (state0 != states.end()) {
+            controls = state0->second;
+            currentState = 0;
+        }
+        return;
+    }
+    auto state1 = states.find(1);
+    if (state1 != states.end()) {
+        // A state 1 shorter than the control list pairs only the entries both lists have.
+        const size_t count = std::min(controls.size(), state1->second.size());
+        for (size_t i = 0; i < count; ++i)
+            if (controls[i] && state1->second[i])
+                controls[i]->Swap(state1->second[i]);
+    }
+    currentState = n;
+}
+
+void CInterface::ClearControls(bool destroy) {
+    if (!destroy) {
+        for (CBaseGui* control : controls)
+            if (control)
+                control->ResetContent();
+        for (auto& [stateId, list] : states)
+            for (CBaseGui* control : list)
+                if (control)
+                    control->ResetContent();
+        return;
+    }
+    if (sharesControls) {
+        controls.clear();
+        states.clear();
+        children.clear();
+        resources = nullptr;
+        return;
+    }
+    std::set<CBaseGui*> deleted;
+    std::vector<CBaseGui*> list = std::move(controls);
+    controls.clear();
+    for (CBaseGui* control : list) {
+        if (!control || deleted.count(control))
+            continue;
+        for (auto& [stateId, stateList] : states)
+            stateList.erase(std::remove(stateList.begin(), stateList.end(), control), stateList.end());
+        deleted.insert(control);
+        control->Release();
+        delete control;
+    }
+    std::map<int, std::vector<CBaseGui*>> left = std::move(states);
+    states.clear();
+    for (auto& [stateId, stateList] : left)
+        for (CBaseGui* control : stateList) {
+            if (!control || deleted.count(control))
+                continue;
+            deleted.insert(control);
+            control->Release();
+            delete control;
+        }
+    std::map<int, CInterface*> table = std::move(children);
+    children.clear();
+    for (auto& [childId, child] : table) {
+        if (!child)
+            continue;
+        child->ClearControls(true);
+        delete child;
+    }
+    if (!sharesResources)
+        delete resources;
+    resources = nullptr;
+}
+
+void CInterface::Update(float dt) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CBaseGui* control = controls[i];
+        if (!control || !control->enabled || !control->visible || control->manualUpdate ||
+            IsCheatButton(control))
+            continue;
+        const qelVector saved = control->position;
+        control->position = control->position + position;
+        control->Update(dt);
+        control->position = saved;
+    }
+}
+
+void CInterface::Render() {
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CBaseGui* control = controls[i];
+        if (!control || !control->visible || control->manualRender || control->typeIndex == 2 ||
+            IsCheatButton(control))
+            continue;
+        const qelVector saved = control->position;
+        control->position = {saved.x * control->scale + position.x, saved.y * control->scale + position.y};
+        control->Render();
+        control->RenderParticles();
+        control->position = saved;
+    }
+}
+
+void CInterface::RenderDialogs(bool topPass, bool lowerPass) {
+    std::vector<CBaseGui*> collected;
+    std::multimap<int, CBaseGui*> ordered;
+    for (CBaseGui* control : controls) {
+        if (!control || !control->visible || control->manualRender || control->typeIndex != 2)
+            continue;
+        if (control->IsTopDrawPass() != topPass || control->IsLowerDrawPass() != lowerPass)
+            continue;
+        collected.push_back(control);
+        if (control->GetDrawOrder() != -1)
+            ordered.emplace(control->GetDrawOrder(), control);
+    }
+    auto draw = [this](CBaseGui* dialog) {
+        const qelVector saved = dialog->position;
+        dialog->position = dialog->position + position;
+        dialog->Render();
+        dialog->position = saved;
+    };
+    if (ordered.size() < 2) {
+        for (CBaseGui* dialog : collected)
+            draw(dialog);
+        return;
+    }
+    for (CBaseGui* dialog : collected)
+        if (dialog->GetDrawOrder() == -1)
+            draw(dialog);
+    for (auto& [order, dialog] : ordered)
+        draw(dialog);
+}
+
+void CInterface::UpdateEffects(float dt) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CBaseGui* control = controls[i];
+        if (!control)
+            continue;
+        const qelVector saved = control->position;
+        control->position = control->position + position;
+        control->UpdateEffects(dt);
+        // The effects step may move the widget (slides); only the interface offset is taken off again.
+        control->position = {control->position.x - position.x, control->position.y - position.y};
+        (void)saved;
+    }
+}
+
+void CInterface::OnChar(int ch) {
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i] && controls[i]->enabled)
+            controls[i]->OnChar(ch);
+}
+
+void CInterface::OnKeyDown(int key) {
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i] && controls[i]->enabled)
+            controls[i]->OnKeyDown(key);
+}
+
+void CInterface::SetAlpha(int a) {
+    for (CBaseGui* control : controls)
+        if (control)
+            control->SetAlpha(a);
+}
+
+void CInterface::SetScale(float s) {
+    scale = s;
+    for (CBaseGui* control : controls)
+        if (control)
+            control->SetScale(s);
+}
+
+qelVector CInterface::GetScreenPos() const {
+    return parent ? position + parent->GetScreenPos() : position;
+}
+
+CBaseGui* CInterface::FindWidgetById(int widgetId) const {
+    for (CBaseGui* control : controls)
+        if (control && control->id == widgetId)
+            return control;
+    return nullptr;
+}
+
+int CInterface::GetIdByName(const char* widgetName) const {
+    if (!widgetName)
+        return -1;
+    for (CBaseGui* control : controls)
+        if (control && control->name == widgetName)
+            return control->id;
+    return -1;
+}
+
+CBaseGui* CInterface::FindWidgetByName(const std::string& widgetName) const {
+    for (CBaseGui* control : controls)
+        if (control && control->name == widgetName)
+            return control;
+    return nullptr;
+}
+
+void CInterface::CopyFrom(const CInterface& other) {
+    type = other.type;
+    name = other.name;
+    children = other.children;
+    controls = other.controls;
+    position = other.position;
+    parent = other.parent;
+    initialised = other.initialised;
+    sharesResources = true;
+    resources = other.resources;
+    states = other.states;
+    currentState = other.currentState;
+    scale = other.scale;
+    sharesControls = true;
+}

@@ -1,0 +1,378 @@
+// Fixture for the GUI tests: a fresh engine and GUI per test, fake media and game adapters that log every
+// call, a recorded draw list, layout and resource files written into a temporary folder, and helpers that
+// feed engine input events and run frames in the order the shell does.
+#pragma once
+
+#include "engine/qel_font.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "fixtures/engine_fixture.h"
+#include "gui/base_gui.h"
+#include "gui/gui_env.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_factory.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/gui_services.h"
+#include "gui/xdialog.h"
+#include "platform/window_event.h"
+#include "schemas/scene_layout.h"
+#include "schemas/shared_values.h"
+#include "support/plugin_modules.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace guitest {
+
+// Media adapter that logs every call as one text line ("sound:button_click", "emitter+:fx", ...).
+class FakeMedia : public IGuiMedia {
+public:
+    std::vector<std::string> log;
+    std::set<std::string> knownMovies;
+    std::set<std::string> knownAnimations;
+    int nextHandle = 1;
+
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> out;
+        for (const std::string& line : log)
+            if (line.rfind("sound:", 0) == 0)
+                out.push_back(line.substr(6));
+        return out;
+    }
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& line : log)
+            n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    int PlaySound(const char* name) override {
+        log.push_back(std::string("sound:") + name);
+        return 1;
+    }
+    void ResumeSecondMusic() override { log.push_back("music:resume"); }
+    void StartSound(TSoundDesc& sound) override {
+        sound.started = true;
+        log.push_back("start:" + sound.name);
+    }
+    void UpdateSound(TSoundDesc&, float) override {}
+    void StopSoundLoop(TSoundDesc& sound, bool) override { sound.loopChannel = -1; }
+    int CreateEmitter(const char* effect) override {
+        log.push_back(std::string("emitter+:") + effect);
+        return nextHandle++;
+    }
+    void StartEmitter(int handle) override { log.push_back("emitter>:" + std::to_string(handle)); }
+    void StopEmitter(int handle, bool) override { log.push_back("emitter|:" + std::to_string(handle)); }
+    void UpdateEmitter(float, int) override {}
+    void SetEmitterPosition(int, const qelVector&, bool) override {}
+    void RenderEmitter(int handle, const float*) override {
+        log.push_back("emitter@:" + std::to_string(handle));
+    }
+    void DestroyEmitter(int& handle) override {
+        log.push_back("emitter-:" + std::to_string(handle));
+        handle = -1;
+    }
+    bool IsEmitterActive(int) override { return true; }
+    void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
+        for (TMagicParticleDescStruct& p : list)
+            p.emitter = CreateEmitter(p.name.c_str());
+    }
+    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>&, float) override {}
+    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>&) override {}
+    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
+        for (TMagicParticleDescStruct& p : list)
+            DestroyEmitter(p.emitter);
+    }
+    int CreateAnimation(const char* name) override {
+        if (!knownAnimations.count(name))
+            return -1;
+        log.push_back(std::string("anim+:") + name);
+        return nextHandle++;
+    }
+    void PlayAnimation(int id) override { log.push_back("anim>:" + std::to_string(id)); }
+    void UpdateAnimation(int, float) override {}
+    void RenderAnimation(int id, float, float, int alpha) override {
+        log.push_back("anim@:" + std::to_string(id) + ":" + std::to_string(alpha));
+    }
+    void DeleteAnimation(int& id) override {
+        log.push_back("anim-:" + std::to_string(id));
+        id = -1;
+    }
+    void JumpAnimationToEnd(int) override {}
+    CVarlinMovie* OpenMovie(const char* name) override {
+        if (!knownMovies.count(name))
+            return nullptr;
+        log.push_back(std::string("movie+:") + name);
+        return reinterpret_cast<CVarlinMovie*>(static_cast<intptr_t>(nextHandle++));
+    }
+    void CloseMovie(CVarlinMovie*) override { log.push_back("movie-"); }
+    void UpdateMovie(CVarlinMovie*, float) override {}
+    void RenderMovie(CVarlinMovie*) override {}
+};
+
+// Game adapter: a tutorial that allows every button unless told otherwise, notes logged.
+class FakeGame : public IGuiGame {
+public:
+    std::vector<std::string> notes;
+    bool allowButtons = true;
+    int gameType = -1;
+    std::vector<int> selectedCursors;
+
+    bool IsButtonAllowed(CBaseGui*) override { return allowButtons; }
+    void NoteButtonPressed(const std::string& name) override { notes.push_back("pressed:" + name); }
+    void NoteDialogOpened(const std::string& name) override { notes.push_back("opened:" + name); }
+    void NoteDialogClosed(const std::string& name) override { notes.push_back("closed:" + name); }
+    int CurrentGameType() override { return gameType; }
+    bool IsSpotDifferenceGame() override { return false; }
+    int FindCursor(const char* name) override { return std::string(name) == "hand" ? 3 : -1; }
+    void SelectCursor(int index) override { selectedCursors.push_back(index); }
+    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
+    std::string GetWorldObjectName(intptr_t) override { return "object"; }
+    std::string GetWorldObjectTagName(intptr_t) override { return "tag"; }
+};
+
+class DrawLog : public IGuiDrawRecorder {
+public:
+    std::vector<TGuiDrawRecord> records;
+    void OnDraw(const TGuiDrawRecord& record) override { records.push_back(record); }
+    std::vector<const qelSprite*> Sprites() const {
+        std::vector<const qelSprite*> out;
+        for (const TGuiDrawRecord& r : records)
+            if (r.kind == TGuiDrawRecord::Sprite)
+                out.push_back(r.sprite);
+        return out;
+    }
+    std::vector<std::wstring> Texts() const {
+        std::vector<std::wstring> out;
+        for (const TGuiDrawRecord& r : records)
+            if (r.kind == TGuiDrawRecord::Text)
+                out.push_back(r.text);
+        return out;
+    }
+};
+
+// Held keys and buttons as the fed events leave them.
+inline std::set<int>& HeldKeys() {
+    static std::set<int> held;
+    return held;
+}
+inline bool QueryHeld(int key) {
+    return HeldKeys().count(key) != 0;
+}
+
+// Records of every event fired on channel 0, as "widget-name:event".
+inline std::vector<std::string>& EventLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+inline void LogEvent(void* source, void* event) {
+    auto* widget = static_cast<CBaseGui*>(source);
+    EventLog().push_back(widget->name + ":" + std::to_string(reinterpret_cast<intptr_t>(event)));
+}
+
+class GuiTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine->active = true;
+        static bool pluginsLoaded = false;
+        if (!pluginsLoaded) {
+            LoadPluginModulesFrom(QEL_GUI_PLUGIN_DIR);
+            pluginsLoaded = true;
+        }
+        ASSERT_NE(GetVfsInterface(), nullptr) << "the file-system module was not found";
+        folder = std::filesystem::temp_directory_path() /
+                 ("qel_gui_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        logPath = (folder / "engine.log").string();
+        engine->System_SetStateString(QEL_LOGFILE, logPath.c_str());
+
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        ResetGuiClassTables();
+        g_GuiFrame = TGuiFrameState();
+        g_GuiMedia = &media;
+        g_GuiGame = &game;
+        g_GuiDrawRecorder = &draws;
+        HeldKeys().clear();
+        EventLog().clear();
+        g_GuiHeldKeyQuery = &QueryHeld;
+
+        WriteFile("font.fnt", FontText());
+        WriteFile("main.res", "Font main { filename = \"" + Path("font.fnt") +
+                                  "\" }\n"
+                                  "Font second { filename = \"" +
+                                  Path("font.fnt") +
+                                  "\" }\n"
+                                  "Sprite select { rect = 0, 0, 16, 16 }\n");
+        globalResources = new qelResourceManager(Path("main.res").c_str());
+        g_GuiGlobalResources = globalResources;
+    }
+
+    void TearDown() override {
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        ResetGuiClassTables();
+        g_GuiGlobalResources = nullptr;
+        delete globalResources;
+        globalResources = nullptr;
+        g_GuiMedia = nullptr;
+        g_GuiGame = nullptr;
+        g_GuiDrawRecorder = nullptr;
+        g_GuiHeldKeyQuery = nullptr;
+        g_GuiFrame = TGuiFrameState();
+        EngineTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // A font of 8 x 10 glyphs for the printable ASCII range and a few more characters.
+    static std::string FontText() {
+        std::string text = "[QELFONT]\n";
+        char line[64];
+        for (int c = 0x20; c < 0x7F; ++c) {
+            std::snprintf(line, sizeof line, "Char=%X,0,0,8,10,0,0\n", c);
+            text += line;
+        }
+        for (int c : {0xE9, 0x416, 0x2116}) {
+            std::snprintf(line, sizeof line, "Char=%X,0,0,8,10,0,0\n", c);
+            text += line;
+        }
+        return text;
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << text;
+        return Path(name);
+    }
+    std::string EngineLog() const {
+        std::ifstream in(logPath);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // A layout file: root "gui" named name, the resource script, position and the given body.
+    std::string Layout(const std::string& body, const std::string& res = "gui.res", float x = 0,
+                       float y = 0) {
+        return "<gui name=\"test\"><Resources>" + Path(res) + "</Resources><pos x=\"" + std::to_string(x) +
+               "\" y=\"" + std::to_string(y) + "\"/>" + body + "</gui>";
+    }
+    // Writes the standard sprite script and a layout, then loads it as the current layer.
+    bool LoadLayout(const std::string& body, int layer = 2) {
+        WriteFile("gui.res", SpriteScript());
+        const std::string path = WriteFile("layer.xml", Layout(body));
+        g_GuiManager.currentLayer = layer;
+        return g_GuiManager.LoadLayerFile(layer, path.c_str());
+    }
+    static std::string SpriteScript() {
+        return "Sprite a { rect = 0, 0, 40, 20 }\n"
+               "Sprite b { rect = 0, 0, 40, 20 }\n"
+               "Sprite c { rect = 0, 0, 40, 20 }\n"
+               "Sprite d { rect = 0, 0, 40, 20 }\n"
+               "Sprite e { rect = 0, 0, 40, 20 }\n";
+    }
+
+    CBaseGui* Find(const char* name, int layer = 2) { return g_GuiManager.FindWidget(layer, name); }
+    template <typename T> T* FindAs(const char* name, int layer = 2) {
+        return dynamic_cast<T*>(Find(name, layer));
+    }
+
+    // Logs the given events of a widget into EventLog().
+    void Listen(CBaseGui* widget, std::initializer_list<int> events) {
+        for (int e : events)
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, e, widget,
+                                        reinterpret_cast<void*>(static_cast<intptr_t>(e)), &LogEvent);
+    }
+
+    // Input as the window delivers it.
+    void MoveMouse(float x, float y) {
+        platform::WindowEvent e;
+        e.type = platform::WindowEventType::MouseMove;
+        e.x = static_cast<int>(x);
+        e.y = static_cast<int>(y);
+        engine->WindowProc(e);
+    }
+    void Button(bool down, int button = 1) {
+        platform::WindowEvent e;
+        e.type = down ? platform::WindowEventType::ButtonDown : platform::WindowEventType::ButtonUp;
+        e.button = button;
+        e.x = static_cast<int>(engine->mouseX);
+        e.y = static_cast<int>(engine->mouseY);
+        engine->WindowProc(e);
+        if (down)
+            HeldKeys().insert(button);
+        else
+            HeldKeys().erase(button);
+    }
+    void Key(int vk, uint32_t chr = 0) {
+        platform::WindowEvent e;
+        e.type = platform::WindowEventType::KeyDown;
+        e.vk = vk;
+        e.chr = chr;
+        engine->WindowProc(e);
+        e.type = platform::WindowEventType::KeyUp;
+        engine->WindowProc(e);
+    }
+    void Wheel(int notches) {
+        platform::WindowEvent e;
+        e.type = platform::WindowEventType::Wheel;
+        e.wheelDelta = notches * 120;
+        e.x = static_cast<int>(engine->mouseX);
+        e.y = static_cast<int>(engine->mouseY);
+        engine->WindowProc(e);
+    }
+
+    // One frame as the shell runs it: focus default, typed input, update, the four draw passes; then the
+    // engine forgets this frame's keys.
+    void Frame(float dt = 1.0f / 60.0f) {
+        engine->Timer_Advance(dt);
+        if (!g_GuiManager.focus)
+            if (CXDialog* top = GetTopDialog())
+                top->SetFocus();
+        if (int ch = engine->Input_GetLastChar())
+            g_GuiManager.OnChar(ch);
+        if (int key = engine->Input_GetLastKey())
+            g_GuiManager.OnKeyDown(key);
+        g_GuiManager.Update(dt);
+        draws.records.clear();
+        g_GuiManager.Render();
+        g_GuiManager.RenderDialogs(false, true);
+        g_GuiManager.RenderDialogs(false, false);
+        g_GuiManager.RenderDialogs(true, false);
+        engine->Input_ClearQueue();
+    }
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i)
+            Frame(dt);
+    }
+    // Moves, presses and releases over a point, one frame each.
+    void ClickAt(float x, float y) {
+        MoveMouse(x, y);
+        Frame();
+        Button(true);
+        Frame();
+        Button(false);
+        Frame();
+    }
+
+    FakeMedia media;
+    FakeGame game;
+    DrawLog draws;
+    qelResourceManager* globalResources = nullptr;
+    std::filesystem::path folder;
+    std::string logPath;
+};
+
+} // namespace guitest
+
+using guitest::GuiTest;
