@@ -1,0 +1,131 @@
+// CAnimWorldObject: animation instances per binding, a start delay, growth when appearing, and drawing.
+#include "world/anim_world_object.h"
+
+#include "engine/qel.h"
+#include "support/motion.h"
+#include "world/world_services.h"
+#include "world/world_view.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+bool IsMainName(const std::string& name) {
+    return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
+}
+
+} // namespace
+
+CAnimWorldObject::~CAnimWorldObject() {
+    ReleaseAnimations();
+}
+
+bool CAnimWorldObject::InitFromDesc(TObjectDesc* d) {
+    if (!d)
+        return false;
+    BindDesc(d);
+    LoadAnimations();
+    return anim_main != -1;
+}
+
+void CAnimWorldObject::LoadAnimations() {
+    TObjectDesc* d = GetDesc();
+    if (!d)
+        return;
+    ReleaseAnimations();
+    IWorldMedia& media = WorldMedia();
+    std::map<std::string, int> made;
+    auto instance = [&](const std::string& name) {
+        auto it = made.find(name);
+        if (it != made.end())
+            return it->second;
+        int id = media.CreateAnimation(name);
+        made[name] = id;
+        return id;
+    };
+    for (const TWorldAnimBind& bind : d->animation_descs) {
+        TAnimStateInstances lists;
+        for (const std::string& name : bind.states) {
+            int id = instance(name);
+            lists.first.push_back(id);
+            if (IsMainName(bind.name)) {
+                media.SetAnimationLoop(id, true);
+                anim_main = id;
+            }
+            media.PlayAnimation(id, true, false, false);
+        }
+        for (const std::string& name : bind.states_second) {
+            int id = instance(name);
+            lists.second.push_back(id);
+            if (IsMainName(bind.name)) {
+                media.SetAnimationLoop(id, true);
+                anim_second = id;
+            }
+            media.PlayAnimation(id, true, false, false);
+        }
+        state_instances[bind.name] = lists;
+    }
+}
+
+void CAnimWorldObject::ReleaseAnimations() {
+    std::set<int> ids;
+    for (const auto& [name, lists] : state_instances) {
+        ids.insert(lists.first.begin(), lists.first.end());
+        ids.insert(lists.second.begin(), lists.second.end());
+    }
+    ids.erase(-1);
+    for (int id : ids) {
+        int handle = id;
+        WorldMedia().DeleteAnimation(handle);
+    }
+    state_instances.clear();
+    anim_main = anim_second = -1;
+}
+
+void CAnimWorldObject::Update(float dt) {
+    CWorldObject::Update(dt);
+    IWorldMedia& media = WorldMedia();
+    if (phase == 0) {
+        float target = 0.0f;
+        delaying = 1;
+        if (!MoveValueTowards(anim_begin, target, 1.0f, &dt))
+            phase = 1;
+    } else if (phase == 1 && HasAnimation() && anim_main != -1) {
+        media.UpdateAnimation(anim_main, dt);
+    }
+    if (particle != -1)
+        media.UpdateEmitter(particle, dt);
+}
+
+void CAnimWorldObject::Render() {
+    IWorldMedia& media = WorldMedia();
+    IWorldGame& game = WorldGame();
+    float ox = g_worldView.offsetX, oy = g_worldView.offsetY;
+    if (particle != -1) {
+        media.MoveEmitter(particle, position.x - ox, position.y + oy, true);
+        media.RenderEmitter(particle, 255);
+    }
+    if (appearing) {
+        // Worked in thousandths: towards 1000 at 2000 per second.
+        float grown = scale * 1000.0f;
+        float target = 1000.0f;
+        Qel* qel = CreateEngine(QEL_VERSION);
+        float dt = qel ? qel->Timer_GetDelta(0) : 0.0f;
+        if (qel)
+            qel->Release();
+        bool moving = MoveValueTowards(grown, target, 2000.0f, &dt);
+        scale = grown / 1000.0f;
+        alpha = scale * 100.0f * 2.55f;
+        if (!moving)
+            appearing = false;
+    }
+    int a = static_cast<int>(alpha);
+    if (game.RenderingInWindow())
+        a = std::min(a, static_cast<int>(game.WindowAlpha()));
+    float x = position.x + draw_offset.x - ox, y = position.y + draw_offset.y + oy;
+    if (anim_main != -1)
+        media.RenderAnimation(anim_main, x, y, rotation, GetScale(), a);
+    if (anim_second != -1)
+        media.RenderAnimation(anim_second, x, y, rotation, GetScale(), a);
+}

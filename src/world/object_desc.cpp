@@ -1,0 +1,35 @@
+// Loaded object descriptions, reading object files, and the check that keeps data-named paths in the data.
+#include "world/object_desc.h"
+
+#include "world/world_files.h"
+
+#include <tinyxml.h>
+
+TObjectDesc::~TObjectDesc() {
+    FreeMasks();
+}
+
+TStateRuntime* TObjectDesc::Runtime(int i) {
+    if (i < 0 || i >= static_cast<int>(states.size()))
+        return nullptr;
+    if (runtime.size() < states.size())
+        runtime.resize(states.size());
+    return &runtime[static_cast<size_t>(i)];
+}
+
+void TObjectDesc::FreeMasks() {
+    for (TStateRuntime& state : runtime)
+        FreePixelMask(&state.mask);
+}
+
+bool LoadObjectFile(const std::string& path, THidingObjectDesc& desc) {
+    if (path.empty())
+        return false;
+    TiXmlDocument document;
+    if (!LoadWorldXml(path, document))
+        return false;
+    const TiXmlElement* root = document.FirstChildElement();
+    if (root)
+        ReadXmlStruct(*root, desc);
+    return !desc.name.empty() && (!desc.sprite.empty() || !desc.animation.empty());
+}

@@ -1,0 +1,66 @@
+// A loaded object description: the record read from its file plus the run-time pieces that every object
+// of the description shares (loaded sprites, click masks, lights, movies, videos, emitters, timers).
+#pragma once
+
+#include "schemas/scene_objects.h"
+#include "support/pixel_mask.h"
+
+#include <string>
+#include <vector>
+
+class CAVIObject;
+class CVarlinMovie;
+class TLightInstance;
+
+// Wait and fire timers of one entry of a state's further particle effects.
+struct TParticleTimers {
+    float wait = 0.0f;
+    float fire = 0.0f;
+};
+
+// The shared run-time record of one state.
+struct TStateRuntime {
+    qelSprite* sprite_effect_ptr = nullptr;
+    TPixelMask mask;
+    // Set once the mask was looked for, so files are not searched again every frame.
+    bool maskTried = false;
+    float maskHotX = 0.0f;
+    float maskHotY = 0.0f;
+    TLightInstance* light = nullptr;
+    CVarlinMovie* translate_movie = nullptr;
+    CVarlinMovie* movie = nullptr;
+    CVarlinMovie* mode_param_movie = nullptr;
+    CVarlinMovie* click_anim_movie = nullptr;
+    CAVIObject* translate_video = nullptr;
+    CAVIObject* mode_param_video = nullptr;
+    int particle_emitter = -1;
+    bool hide_on_hint = false;
+    int trans_particle_emitter = -1;
+    float wait_countdown = 1.0e10f;
+    std::vector<TParticleTimers> particle_timers;
+};
+
+struct TObjectDesc : THidingObjectDesc {
+    TObjectDesc() = default;
+    TObjectDesc(const TObjectDesc&) = delete;
+    TObjectDesc& operator=(const TObjectDesc&) = delete;
+    ~TObjectDesc();
+
+    // The run-time record of state i (grown to the state list on demand); null outside the list.
+    TStateRuntime* Runtime(int i);
+    // Frees every mask (the sprites belong to the sprite cache and the resources).
+    void FreeMasks();
+
+    // Set while LoadObjectStateSprites runs.
+    bool loading = false;
+    qelSprite* left_gui_norm_ptr = nullptr;
+    qelSprite* left_gui_back_ptr = nullptr;
+    int load_marker = 0;
+    // Objects bound to the description; the shared state media are released with the last of them.
+    int users = 0;
+    std::vector<TStateRuntime> runtime;
+};
+
+// Reads one object file (through the file layer) into the description; true when the result is accepted:
+// a non-empty "name" and a "sprite" or an "animation". False for an empty or unsafe path or a missing file.
+bool LoadObjectFile(const std::string& path, THidingObjectDesc& desc);

@@ -1,0 +1,233 @@
+// Scene description files, applying a layout to the world objects, object state capture, global-map
+// files, named counters and global-object labels.
+#include "world/scene_description.h"
+
+#include "engine/qel_font.h"
+#include "schemas/locations.h"
+#include "support/config_loaders.h"
+#include "support/xml_text.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+void ApplyScene(const THOScene& scene, CBaseGame* game) {
+    CWorldObjectManager& manager = g_worldObjectManager;
+    if (manager.HandOverPrevious() && manager.HandOverNext() &&
+        manager.ReassignFieldGame(manager.HandOverPrevious(), manager.HandOverNext()))
+        return;
+    for (const TWorldField& layout : scene.fields) {
+        TActiveWorldField* field = manager.AddField(layout, game);
+        if (!field)
+            continue;
+        for (const THOObject& record : layout.objects) {
+            CWorldObject* o =
+                manager.CreateObject(record.name, record.type, field, record.layer, record.loop);
+            if (!o)
+                continue;
+            o->SetPosition(record.position.x, record.position.y);
+            o->rotation = record.rotation;
+            o->hide = record.hide;
+            o->hide_type = record.hide_type;
+            o->SetAnimIdle(record.anim_idle);
+            o->SetAnimBegin(record.anim_begin);
+            o->receiver_mutex = record.receiver_mutex;
+            o->enabled = !record.disable;
+            o->state_index = record.current_state;
+            o->StartStateLoopSound();
+            o->combi_mutex = record.combi_mutex;
+            o->layer = record.layer;
+            o->sub_object = record.sub_object;
+            o->loop = record.loop;
+            o->hide_mutex_secret = record.hide_mutex_secret;
+            o->hide_object_mutex = record.hide_object_mutex;
+            o->time_secret_last = record.time_secret_last;
+            o->bonus_score = record.bonus_score;
+            o->manual_render = record.manual_render;
+            o->click_type = record.click_type;
+            o->inventory_obj = record.inventory_obj;
+            o->PrepareStates();
+        }
+    }
+}
+
+namespace {
+
+// Loads the file and checks its root name exactly; the root is returned inside the document.
+const TiXmlElement* LoadRoot(const char* path, TiXmlDocument& document, const char* rootName) {
+    if (!path || !LoadXmlFileOrVfs(path, document))
+        return nullptr;
+    const TiXmlElement* root = document.FirstChildElement();
+    if (!root || std::strcmp(root->Value(), rootName) != 0)
+        return nullptr;
+    return root;
+}
+
+// A document with the declaration and a "Scene" root holding the record (none for the empty form).
+void BuildSceneDocument(TiXmlDocument& document, const THOScene* scene) {
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    auto* root = new TiXmlElement("Scene");
+    if (scene)
+        WriteXmlStruct(*root, *scene);
+    document.LinkEndChild(root);
+}
+
+} // namespace
+
+bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game) {
+    TiXmlDocument document;
+    const TiXmlElement* root = LoadRoot(path, document, "Scene");
+    if (!root)
+        return false;
+    THOScene scene;
+    ReadXmlStruct(*root, scene);
+    if (out)
+        *out = std::move(scene);
+    else
+        CreateSceneObjects(scene, game);
+    return true;
+}
+
+bool ApplySceneDescription(const char* text, CBaseGame* game) {
+    if (!text)
+        return false;
+    TiXmlDocument document;
+    document.Parse(text);
+    if (document.Error())
+        return false;
+    const TiXmlElement* root = document.FirstChildElement();
+    if (!root || std::strcmp(root->Value(), "Scene") != 0)
+        return false;
+    THOScene scene;
+    ReadXmlStruct(*root, scene);
+    CreateSceneObjects(scene, game);
+    return true;
+}
+
+bool SceneDescriptionToText(char** text, CBaseGame* game) {
+    if (!text)
+        return false;
+    THOScene scene;
+    CollectGameObjectEntries(scene, game);
+    TiXmlDocument document;
+    BuildSceneDocument(document, &scene);
+    return XmlDocumentToText(document, text);
+}
+
+bool EmptySceneToText(char** text) {
+    if (!text)
+        return false;
+    TiXmlDocument document;
+    BuildSceneDocument(document, nullptr);
+    return XmlDocumentToText(document, text);
+}
+
+bool SaveSceneDescription(const char* path) {
+    if (!path)
+        return false;
+    THOScene scene;
+    CollectGameObjectEntries(scene, nullptr);
+    TiXmlDocument document;
+    BuildSceneDocument(document, &scene);
+    return document.SaveFile(path);
+}
+
+bool LoadRoomFile(TGlobalMapDesc* record, const char* path) {
+    TiXmlDocument document;
+    const TiXmlElement* root = record ? LoadRoot(path, document, "Room") : nullptr;
+    if (!root)
+        return false;
+    ReadXmlStruct(*root, *record);
+    return true;
+}
+
+bool LoadMapFile(TGlobalRoomDesc* record, const char* path) {
+    TiXmlDocument document;
+    const TiXmlElement* root = record ? LoadRoot(path, document, "map") : nullptr;
+    if (!root)
+        return false;
+    ReadXmlStruct(*root, *record);
+    return true;
+}
+
+void CollectGameObjectEntries(THOScene& scene, CBaseGame* game) {
+    for (const auto& [index, field] : g_worldObjectManager.fields) {
+        if (field.owner != game)
+            continue;
+        TWorldField record;
+        record.index = field.index;
+        record.rect = field.rect;
+        for (CWorldObject* o : field.objects) {
+            if (o->kind == 4)
+                continue;
+            THOObject entry;
+            CaptureObjectState(entry, o);
+            record.objects.push_back(entry);
+        }
+        scene.fields.push_back(std::move(record));
+    }
+}
+
+void CaptureObjectState(THOObject& record, const CWorldObject* object) {
+    if (!object)
+        return;
+    TObjectDesc* desc = object->GetDesc();
+    record.name = desc ? desc->name : std::string();
+    // Movie objects are kind 3: their name is the movie's.
+    if (object->kind == 3)
+        object->GetMovieName(record.name);
+    record.position = object->GetPosition();
+    record.rotation = object->rotation;
+    record.hide = object->hide;
+    record.type = object->kind;
+    record.hide_type = object->hide_type;
+    record.receiver_mutex = object->receiver_mutex;
+    record.combi_mutex = object->combi_mutex;
+    record.hide_mutex_secret = object->hide_mutex_secret;
+    record.hide_object_mutex = object->hide_object_mutex;
+    record.time_secret_last = object->time_secret_last;
+    record.bonus_score = object->bonus_score;
+    record.manual_render = object->manual_render;
+    record.layer = object->layer;
+    record.loop = object->loop;
+    record.sub_object = object->sub_object;
+    record.click_type = object->click_type;
+    record.current_state = object->state_index;
+    record.anim_idle = object->GetAnimIdle();
+    record.anim_begin = object->GetAnimBegin();
+    record.inventory_obj = object->GetInventoryObj();
+    record.disable = false;
+    record.desc = desc;
+}
+
+TNamedCounter* FindNamedCounter(std::vector<TNamedCounter>& entries, const std::string& name) {
+    for (TNamedCounter& entry : entries)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+void MoveNamedCounterBack(std::vector<TNamedCounter>& entries, const std::string& name, size_t index) {
+    if (index >= entries.size())
+        return;
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (entries[k].name == name && k + 1 < entries.size())
+            std::swap(entries[k], entries[k + 1]);
+}
+
+void ApplySubLocationDependencies(TLocation& location) {
+    for (TSubLocation& sub : location.Location)
+        if (!sub.enable_dependes.empty()) {
+            sub.enable_default = false;
+            sub.dependency_state = 1;
+        }
+}
+
+void TGlobalObjectLabel::Reset() {
+    delete font;
+    font = nullptr;
+    name.clear();
+    displayName.clear();
+}

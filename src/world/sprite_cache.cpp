@@ -1,0 +1,229 @@
+// Reference-counted texture and sprite caches for object images, lazy sprite loading and state masks.
+#include "world/sprite_cache.h"
+
+#include "engine/qel.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "engine/res_desc.h"
+#include "world/object_desc.h"
+#include "world/world_files.h"
+#include "world/world_object_manager.h"
+
+#include <map>
+#include <memory>
+
+qelResourceManager* g_worldSpriteResources = nullptr;
+
+namespace {
+
+struct TTextureEntry {
+    HTEXTURE texture = nullptr;
+    int count = 0;
+    std::string file;
+};
+
+struct TSpriteEntry {
+    std::unique_ptr<qelSprite> sprite;
+    int count = 0;
+};
+
+std::map<std::string, TTextureEntry>& Textures() {
+    static std::map<std::string, TTextureEntry> textures;
+    return textures;
+}
+
+std::map<std::string, TSpriteEntry>& Sprites() {
+    static std::map<std::string, TSpriteEntry> sprites;
+    return sprites;
+}
+
+void Forget(qelSprite*& slot, const qelSprite* sprite) {
+    if (slot == sprite)
+        slot = nullptr;
+}
+
+} // namespace
+
+bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, std::string* textureFile) {
+    qelResourceManager* resources = g_worldSpriteResources;
+    if (!resources || !slot || name.empty())
+        return false;
+    auto* spriteRes = dynamic_cast<RSprite*>(resources->FindResource(RES_SPRITE, name.c_str()));
+    std::string key = spriteRes ? spriteRes->texname : name;
+
+    Qel* qel = CreateEngine(QEL_VERSION);
+    if (!qel)
+        return false;
+    HTEXTURE texture = nullptr;
+    bool opened = false;
+    std::string file;
+    auto texIt = Textures().find(key);
+    if (texIt != Textures().end()) {
+        texIt->second.count += 1;
+        texture = texIt->second.texture;
+        if (textureFile)
+            *textureFile = texIt->second.file;
+    } else {
+        auto* texRes = dynamic_cast<RTexture*>(resources->FindResource(RES_TEXTURE, key.c_str()));
+        file = texRes ? texRes->filename : key;
+        // Image names come from data: they are opened only inside the data root.
+        if (!IsSafeDataPath(file) || !WorldFileExists(file)) {
+            qel->Release();
+            return false;
+        }
+        texture = qel->Texture_Open(file.c_str());
+        if (!texture) {
+            qel->Release();
+            return false;
+        }
+        opened = true;
+    }
+
+    auto spriteIt = Sprites().find(name);
+    if (spriteIt != Sprites().end() && spriteIt->second.sprite) {
+        spriteIt->second.count += 1;
+        *slot = spriteIt->second.sprite.get();
+    } else {
+        std::unique_ptr<qelSprite> sprite;
+        if (spriteRes) {
+            sprite = std::make_unique<qelSprite>(texture, 0.0f, 0.0f, spriteRes->w, spriteRes->h);
+            sprite->SetTextureRect(spriteRes->tx, spriteRes->ty, spriteRes->w, spriteRes->h);
+            sprite->hotX = spriteRes->hotx;
+            sprite->hotY = spriteRes->hoty;
+            sprite->quad.blend = spriteRes->blend;
+            if (clip) {
+                sprite->insetOn = true;
+                sprite->inset = 0.5f;
+            }
+        } else {
+            float w = static_cast<float>(qel->Texture_GetWidth(&texture, false));
+            float h = static_cast<float>(qel->Texture_GetHeight(&texture, false));
+            sprite = std::make_unique<qelSprite>(texture, 0.0f, 0.0f, w, h);
+        }
+        *slot = sprite.get();
+        TSpriteEntry& entry = Sprites()[name];
+        entry.sprite = std::move(sprite);
+        entry.count = 1;
+    }
+    if (opened) {
+        Textures()[key] = TTextureEntry{texture, 1, file};
+        if (textureFile)
+            *textureFile = file;
+    }
+    qel->Release();
+    return true;
+}
+
+void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
+    if (name.empty() || !slot || !*slot)
+        return;
+    auto it = Sprites().find(name);
+    if (it == Sprites().end()) {
+        *slot = nullptr;
+        return;
+    }
+    if (!it->second.sprite)
+        return;
+    qelSprite* sprite = it->second.sprite.get();
+    it->second.count -= 1;
+    for (auto tex = Textures().begin(); tex != Textures().end(); ++tex) {
+        if (tex->second.texture != sprite->quad.tex)
+            continue;
+        if (--tex->second.count <= 0) {
+            if (Qel* qel = CreateEngine(QEL_VERSION)) {
+                qel->Texture_Release(tex->second.texture);
+                qel->Release();
+            }
+            Textures().erase(tex);
+            break;
+        }
+    }
+    *slot = nullptr;
+    if (it->second.count > 0)
+        return;
+    g_worldObjectManager.ForEachDesc([sprite](TObjectDesc& desc) {
+        Forget(desc.sprite_ptr, sprite);
+        for (size_t i = 0; i < desc.states.size(); ++i) {
+            TStateHidingObjDesc& state = desc.states[i];
+            Forget(state.sprite_ptr, sprite);
+            Forget(state.over_sprite_ptr, sprite);
+            Forget(state.mask_sprite_ptr, sprite);
+            if (TStateRuntime* rt = desc.Runtime(static_cast<int>(i)))
+                Forget(rt->sprite_effect_ptr, sprite);
+        }
+    });
+    Sprites().erase(it);
+}
+
+std::string StripExtension(const std::string& name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(0, dot);
+}
+
+void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const std::string& textureFile) {
+    std::string base = StripExtension(textureFile);
+    if (WorldFileExists(base + ".bin"))
+        return;
+    if (!state.mask_sprite_ptr) {
+        if (!state.mask_sprite.empty()) {
+            AcquireCachedSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr);
+        } else {
+            state.mask_sprite = base + "-mask." + "dds";
+            if (!AcquireCachedSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr)) {
+                state.mask_sprite = base + "-mask." + "png";
+                if (!AcquireCachedSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr))
+                    state.mask_sprite.clear();
+            }
+        }
+    }
+    if (state.mask_sprite_ptr) {
+        if (!BuildPixelMask(&runtime.mask, state.mask_sprite_ptr)) {
+            if (Qel* qel = CreateEngine(QEL_VERSION)) {
+                qel->System_WriteLog("Can't make mask for object state with sprite: %s",
+                                     state.sprite.c_str());
+                qel->Release();
+            }
+        }
+        runtime.maskHotX = state.mask_sprite_ptr->hotX;
+        runtime.maskHotY = state.mask_sprite_ptr->hotY;
+    } else if (state.sprite_ptr) {
+        BuildPixelMask(&runtime.mask, state.sprite_ptr);
+    }
+}
+
+void LoadObjectStateSprites(TObjectDesc* desc) {
+    if (!desc || desc->loading)
+        return;
+    desc->loading = true;
+    if (!desc->sprite.empty() && !desc->sprite_ptr)
+        AcquireCachedSprite(desc->sprite, &desc->sprite_ptr, desc->clip_textures, nullptr);
+    for (size_t i = 0; i < desc->states.size(); ++i) {
+        TStateHidingObjDesc& state = desc->states[i];
+        TStateRuntime& runtime = *desc->Runtime(static_cast<int>(i));
+        std::string textureFile;
+        if (!state.sprite.empty() && !state.sprite_ptr)
+            AcquireCachedSprite(state.sprite, &state.sprite_ptr, desc->clip_textures, &textureFile);
+        if (!state.over_sprite.empty() && !state.over_sprite_ptr)
+            AcquireCachedSprite(state.over_sprite, &state.over_sprite_ptr, false, nullptr);
+        if (!state.no_sprite_mask && !runtime.mask.maskBits && !runtime.maskTried) {
+            runtime.maskTried = true;
+            BuildStateMask(state, runtime, textureFile);
+        }
+        if (!state.sprite_effect.empty() && !runtime.sprite_effect_ptr)
+            AcquireCachedSprite(state.sprite_effect, &runtime.sprite_effect_ptr, false, nullptr);
+    }
+    desc->loading = false;
+}
+
+int CachedTextureCount() {
+    return static_cast<int>(Textures().size());
+}
+
+int CachedSpriteCount() {
+    return static_cast<int>(Sprites().size());
+}
+
+int CachedSpriteRefs(const std::string& name) {
+    auto it = Sprites().find(name);
+    return it == Sprites().end() ? 0 : it->second.count;
+}

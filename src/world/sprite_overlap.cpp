@@ -1,0 +1,233 @@
+// Sprite overlap tests and the colour-mask cutting of a picture into region sprites.
+#include "world/sprite_overlap.h"
+
+#include "engine/qel.h"
+#include "engine/qel_sprite.h"
+#include "support/texture_pixels.h"
+#include "world/polygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct EngineRef {
+    EngineRef() : qel(CreateEngine(QEL_VERSION)) {}
+    ~EngineRef() {
+        if (qel)
+            qel->Release();
+    }
+    Qel* qel;
+};
+
+bool Coloured(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 0 && ((pixel >> 8) & 0xFF) > 0 && (pixel & 0xFF) > 0;
+}
+
+using Key = std::pair<int, int>;
+
+struct Region {
+    std::set<Key> cells;
+    int left = 10000, top = 10000, right = 0, bottom = 0;
+};
+
+void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height, int pitch,
+                         std::set<Key>& visited, Region& region) {
+    if (x < 0 || y < 0 || x >= width || y >= height || visited.count({x, y}))
+        return;
+    std::deque<Key> queue;
+    std::set<Key> queued;
+    auto push = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= width || py >= height)
+            return;
+        if (queued.insert({px, py}).second)
+            queue.emplace_back(px, py);
+    };
+    push(x, y);
+    while (!queue.empty()) {
+        auto [cx, cy] = queue.front();
+        queue.pop_front();
+        region.left = std::min(region.left, cx);
+        region.top = std::min(region.top, cy);
+        region.right = std::max(region.right, cx);
+        region.bottom = std::max(region.bottom, cy);
+        region.cells.insert({cx, cy});
+        visited.insert({cx, cy});
+        if (Coloured(mask[static_cast<size_t>(cy) * pitch + cx])) {
+            push(cx + 1, cy);
+            push(cx - 1, cy);
+            push(cx, cy + 1);
+            push(cx, cy - 1);
+        }
+    }
+}
+
+qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* picture, const uint32_t* alpha,
+                            int pitch, int maskHeight) {
+    int width = region.right - region.left, height = region.bottom - region.top;
+    HTEXTURE texture = qel->Texture_Create(width + 1, height + 1, 0);
+    if (!texture)
+        return nullptr;
+    int tw = qel->Texture_GetWidth(&texture, false), th = qel->Texture_GetHeight(&texture, false);
+    uint32_t* pixels = qel->Texture_Lock(texture, false, 0, 0, 0, 0);
+    if (!pixels) {
+        qel->Texture_Release(texture);
+        return nullptr;
+    }
+    for (const Key& cell : region.cells) {
+        int tx = cell.first - region.left, ty = cell.second - region.top;
+        if (tx >= tw || ty >= th)
+            continue;
+        size_t at = static_cast<size_t>(cell.second) * pitch + cell.first;
+        uint32_t p = picture[at];
+        if (alpha)
+            p = (p & 0x00FFFFFFu) | (((alpha[at] >> 16) & 0xFFu) << 24);
+        pixels[static_cast<size_t>(ty) * tw + tx] = p;
+    }
+    // The region's shading takes its alpha from the alpha picture; without one the picture's own alpha stays.
+    if (alpha)
+        ShadeRegionPixels(pixels, tw, th, alpha, region.left, region.top, pitch, maskHeight);
+    qel->Texture_Unlock(texture);
+    if (tw <= 5 || th <= 5) {
+        qel->Texture_Release(texture);
+        return nullptr;
+    }
+    auto* sprite = new qelSprite(texture, 1.0f, 1.0f, static_cast<float>(tw - 2), static_cast<float>(th - 2));
+    sprite->quad.blend = 2;
+    sprite->hotX = sprite->hotY = 0.0f;
+    return sprite;
+}
+
+} // namespace
+
+bool TestSpritesOverlap(const qelSprite* a, float xa, float ya, const qelSprite* b, float xb, float yb,
+                        bool rectanglesOnly) {
+    if (!a || !b)
+        return false;
+    EngineRef engine;
+    if (!engine.qel)
+        return false;
+    return engine.qel->Texture_TestOverlap(a->quad.tex, static_cast<int>(xa), static_cast<int>(ya),
+                                           b->quad.tex, static_cast<int>(xb), static_cast<int>(yb),
+                                           rectanglesOnly);
+}
+
+bool TestSpritesOverlapPixels(const qelSprite* a, float xa, float ya, const qelSprite* b, float xb, float yb,
+                              float threshold) {
+    if (!a || !b || !a->quad.tex || !b->quad.tex)
+        return false;
+    EngineRef engine;
+    Qel* qel = engine.qel;
+    if (!qel)
+        return false;
+    HTEXTURE ta = a->quad.tex, tb = b->quad.tex;
+    int wa = qel->Texture_GetWidth(&ta, false), ha = qel->Texture_GetHeight(&ta, false);
+    int wb = qel->Texture_GetWidth(&tb, false), hb = qel->Texture_GetHeight(&tb, false);
+    float minX = std::min(xa, xb), minY = std::min(ya, yb);
+    xa -= minX, xb -= minX, ya -= minY, yb -= minY;
+    VMPolygon pa, pb;
+    pa.AddPoint(xa, ya), pa.AddPoint(xa + wa, ya), pa.AddPoint(xa + wa, ya + ha), pa.AddPoint(xa, ya + ha);
+    pb.AddPoint(xb, yb), pb.AddPoint(xb + wb, yb), pb.AddPoint(xb + wb, yb + hb), pb.AddPoint(xb, yb + hb);
+    qelVector contact;
+    if (!Intersects(pa, pb, &contact, true, nullptr))
+        return false;
+    const uint32_t* pixelsA = qel->Texture_Lock(ta, true, 0, 0, wa - 1, ha - 1);
+    const uint32_t* pixelsB = ta == tb ? pixelsA : qel->Texture_Lock(tb, true, 0, 0, wb - 1, hb - 1);
+    auto unlock = [&] {
+        if (pixelsA)
+            qel->Texture_Unlock(ta);
+        if (tb != ta && pixelsB)
+            qel->Texture_Unlock(tb);
+    };
+    if (!pixelsA || !pixelsB) {
+        unlock();
+        return false;
+    }
+    for (int x = 0; x < wa; ++x)
+        for (int y = 0; y < ha; ++y) {
+            if (static_cast<float>(pixelsA[static_cast<size_t>(y) * wa + x] >> 24) / 255.0f <= threshold)
+                continue;
+            int bx = static_cast<int>(static_cast<float>(x) + (xa - xb));
+            int by = static_cast<int>(static_cast<float>(y) + (ya - yb));
+            if (bx < 0 || by < 0 || bx >= wb || by >= hb)
+                continue;
+            if (static_cast<float>(pixelsB[static_cast<size_t>(by) * wb + bx] >> 24) / 255.0f > threshold) {
+                unlock();
+                return true;
+            }
+        }
+    unlock();
+    return false;
+}
+
+qelSprite*& GetOrAddCellSprite(TRegionSprites& regions, int x, int y) {
+    return regions[{x, y}];
+}
+
+bool CutSpritesByColourMask(const void* mask, uint32_t maskSize, const void* picture, uint32_t pictureSize,
+                            const void* alphaPicture, uint32_t alphaSize, TRegionSprites& regions) {
+    EngineRef engine;
+    Qel* qel = engine.qel;
+    if (!qel || !qel->Gfx_GetDirect3D() || !mask || !picture)
+        return false;
+    qelImageInfo info{};
+    HTEXTURE maskTex = qel->Texture_CreateFromMemory(mask, maskSize, &info, nullptr);
+    HTEXTURE pictureTex = qel->Texture_CreateFromMemory(picture, pictureSize, nullptr, nullptr);
+    HTEXTURE alphaTex =
+        alphaPicture ? qel->Texture_CreateFromMemory(alphaPicture, alphaSize, nullptr, nullptr) : nullptr;
+    auto release = [&] {
+        for (HTEXTURE t : {maskTex, pictureTex, alphaTex})
+            if (t)
+                qel->Texture_Release(t);
+    };
+    if (!maskTex || !pictureTex) {
+        release();
+        return false;
+    }
+    int width = qel->Texture_GetWidth(&maskTex, false), height = qel->Texture_GetHeight(&maskTex, false);
+    const uint32_t* maskPixels = qel->Texture_Lock(maskTex, true, 0, 0, 0, 0);
+    const uint32_t* alphaPixels = alphaTex ? qel->Texture_Lock(alphaTex, true, 0, 0, 0, 0) : nullptr;
+    const uint32_t* picturePixels = qel->Texture_Lock(pictureTex, true, 0, 0, 0, 0);
+    auto unlock = [&] {
+        if (maskPixels)
+            qel->Texture_Unlock(maskTex);
+        if (alphaPixels)
+            qel->Texture_Unlock(alphaTex);
+        if (picturePixels)
+            qel->Texture_Unlock(pictureTex);
+    };
+    // The three images are read with the mask's row length: pictures of another size are refused
+    // rather than read past their end.
+    HTEXTURE pt = pictureTex;
+    bool sameSize =
+        qel->Texture_GetWidth(&pt, false) == width && qel->Texture_GetHeight(&pt, false) == height;
+    if (alphaTex) {
+        HTEXTURE at = alphaTex;
+        sameSize = sameSize && qel->Texture_GetWidth(&at, false) == width &&
+                   qel->Texture_GetHeight(&at, false) == height;
+    }
+    if (!maskPixels || !picturePixels || !sameSize) {
+        unlock();
+        release();
+        return false;
+    }
+    std::set<Key> visited;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!Coloured(maskPixels[static_cast<size_t>(y) * width + x]) || visited.count({x, y}))
+                continue;
+            Region region;
+            FloodFillMaskRegion(x, y, maskPixels, width, height, width, visited, region);
+            if (qelSprite* sprite =
+                    MakeRegionSprite(qel, region, picturePixels, alphaPixels, width, height)) {
+                qelSprite*& slot = GetOrAddCellSprite(regions, region.left, region.top);
+                slot = sprite;
+            }
+        }
+    unlock();
+    release();
+    return true;
+}

@@ -1,0 +1,197 @@
+// CWorldObject: the base of every object placed in a scene: where it stands, which state of its
+// description is current, the scenario actions of that state and the run-time pieces it plays.
+#pragma once
+
+#include "engine/qel_vector.h"
+#include "world/object_desc.h"
+
+#include <cstdint>
+#include <string>
+
+class CAVIObject;
+class CBaseGame;
+class CBaseGui;
+class CVarlinMovie;
+class qelSprite;
+
+// The collect and scale effects of a sprite object: a timed scale and fade of one sprite.
+struct TObjectEffect {
+    qelSprite* sprite = nullptr;
+    float time = 0.0f;
+    float duration = 0.0f;
+    float fromScale = 1.0f;
+    float toScale = 1.0f;
+    bool fade = false;
+    bool running = false;
+    int emitter = -1;
+
+    void Start(qelSprite* s, float seconds, float from, float to, bool fadeOut);
+    // Advances the effect; true once it has finished.
+    bool Update(float dt);
+    void Render(float x, float y, float rotation);
+    void Stop() { running = false; }
+};
+
+class CWorldObject {
+public:
+    CWorldObject() = default;
+    CWorldObject(const CWorldObject&) = delete;
+    CWorldObject& operator=(const CWorldObject&) = delete;
+    virtual ~CWorldObject();
+
+    virtual void Collect();
+    virtual bool InitFromName(const std::string& name);
+    virtual bool InitFromDesc(TObjectDesc* desc);
+    virtual void StartScaleEffect() {}
+    virtual bool IsSpriteObject() const { return false; }
+    virtual qelVector GetPosition() const { return position; }
+    virtual TObjectDesc* GetDesc() const { return desc; }
+    virtual bool IsVisible() const { return visible; }
+    virtual float GetAnimIdle() const { return 0.0f; }
+    virtual float GetAnimBegin() const { return 0.0f; }
+    virtual void GetMovieName(std::string& /*out*/) const {}
+    virtual void RemoveDeferred();
+    virtual bool PrepareStates();
+    virtual void Release();
+    virtual void Render() = 0;
+    virtual void Update(float dt);
+    virtual void SetPosition(float x, float y) { position = qelVector(x, y); }
+    virtual void AttachParticle(const std::string& effect);
+    virtual void FireParticle();
+    virtual void SetAnimBegin(float /*seconds*/) {}
+    virtual void SetAnimIdle(float /*seconds*/) {}
+    virtual void SwapSpriteState() {}
+    virtual void SetVisible(bool value) { visible = value; }
+    virtual void SetActionTime(float /*seconds*/) {}
+    virtual void ActivateState();
+    virtual bool IsBusy() const { return false; }
+    virtual bool HitTest(float x, float y) = 0;
+    virtual void CancelBusy() {}
+
+    // The description's state at state_index clamped to the last state; null without description or
+    // states, or with a negative index. The run-time record of that state likewise.
+    TStateHidingObjDesc* GetCurrentState() const;
+    TStateRuntime* GetCurrentRuntime() const;
+    int CurrentStateIndex() const;
+
+    qelSprite* GetDrawSprite() const;
+    qelSprite* GetSprite() const;
+    qelSprite* GetMaskSprite() const;
+    qelSprite* GetStateMaskSprite() const;
+    void StopParticle();
+
+    // Per-state queries (on the current state).
+    int GetStateAction() const;
+    bool IsStateAutoPlay() const;
+    bool IsStateClickPlay() const;
+    bool IsStateActiveObj() const;
+    bool IsStateIterateObj() const;
+    bool IsStateAcceptObj() const;
+    bool IsStateScaleTranslate() const;
+    bool GetStateCursor(std::string& out) const;
+    std::string GetStateModeParam() const;
+    std::string GetStateModeParam2() const;
+    std::string GetStateFalseInventoryClickDialog() const;
+    std::string GetStateInventoryCastObj() const;
+    bool CanCastInventoryObject(const std::string& name) const;
+    std::string GetStateOverSoundName() const;
+    bool HasClickAction() const;
+    std::string GetName() const;
+    std::string GetType() const;
+    std::string GetDragSpriteName() const;
+    std::string GetInventoryObj() const { return inventory_obj; }
+
+    void SetState(int index);
+    void StopStateMovie();
+    // The skip-to-continue button's handler: the playing state movie runs on past its waiting point.
+    void ContinueStateMovie();
+    void ShowSkipButtons(int mode);
+    void StartStateLoopSound();
+    void PlayClickAnim();
+    void PlayModeParamMovie();
+    void StartModeParamAvi(bool loop);
+
+    // Per-state effects drawn after the object (position in picture coordinates, alpha or null).
+    void RenderStateExtras(const qelVector& at, const int* alpha);
+    bool ShouldDropStateParticle(TStateHidingObjDesc& state, TStateRuntime& runtime) const;
+    bool IsInNewestWindowField() const;
+
+    int trans_particle = -1;
+    qelVector trans_particle_pos;
+    float trans_particle_time = 0.0f;
+    CVarlinMovie* state_movie = nullptr;
+    uint8_t game_byte = 0;
+    float highlight_alpha = 0.0f;
+    float click_anim_alpha = -1.0f;
+    int click_anim_phase = 1;
+    bool first_sprite_set = true;
+    int32_t game_int = 0;
+    CAVIObject* playing_avi = nullptr;
+    float zoom = 1.0f;
+    bool visible = true;
+    bool game_flag = true;
+    float scale = 1.0f;
+    float extra_scale = 1.0f;
+    qelVector position;
+    int particle = -1;
+    bool draw_as_silhouette = false;
+    bool manual_render = false;
+    uint8_t game_byte2 = 0;
+    CWorldObject* linked_object = nullptr;
+    bool enabled = true;
+    int state_index = 0;
+    int previous_state_index = -1;
+    void* game_pointer = nullptr;
+    std::string inventory_obj;
+    int click_type = 0;
+    qelVector draw_offset;
+    bool appearing = false;
+    int sub_object = 0;
+    float rotation = 0.0f;
+    int kind = -1;
+    TObjectDesc* desc = nullptr;
+    bool hide = false;
+    int draw_layer = 0;
+    int desc_layer = 0;
+    bool combi_highlight = false;
+    qelSprite* combi_highlight_sprite = nullptr;
+    int home_layer = -1;
+    TObjectEffect collect_effect;
+    TObjectEffect scale_effect;
+    int effect_state = 0;
+    int hide_type = 0;
+    bool loop = false;
+    int receiver_mutex = 0;
+    int combi_mutex = 0;
+    int hide_mutex_secret = 0;
+    int hide_object_mutex = 0;
+    float time_secret_last = 0.0f;
+    float alpha = 255.0f;
+    int bonus_score = 0;
+    int layer = 0;
+    CBaseGame* owner_game = nullptr;
+    float particle_wait = 0.0f;
+    float particle_fire = 0.0f;
+    int loop_channel = -1;
+
+protected:
+    // Binds the object to a description (one more user of its shared media); null unbinds.
+    void BindDesc(TObjectDesc* d);
+    // The base InitFromDesc steps after the description was stored.
+    bool InitStates();
+    void RegisterCurrentStateEvent();
+    void RenderCombiHighlight(qelSprite* sprite, const qelVector& at, float drawScale, uint32_t colour);
+    void ReleaseBase();
+    // Gives the description back: the last object of a description releases its shared state media.
+    void Unbind();
+
+private:
+    void RunParticleCycle(int& emitter, float& wait, float& fire, float waitMin, float waitMax, float fireMin,
+                          float fireMax, float dt);
+    void RenderEmitterAt(int emitter, const qelVector& at, const qelVector& offset, int alphaLimit);
+    bool bound_ = false;
+};
+
+// The state media every object of the description shares: lights, particles, movies, videos, sprites
+// and masks. Released when the last object bound to the description goes, or with the description.
+void ReleaseSharedStateMedia(TObjectDesc* desc);

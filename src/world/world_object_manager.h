@@ -1,0 +1,223 @@
+// CWorldObjectManager: the keeper of the world objects of the running scene, in fields owned by games;
+// the factory, deferred deletion and lookups; the object descriptions; drawing and picking; global
+// objects and instruments; the state-event table.
+#pragma once
+
+#include "schemas/scene_layout.h"
+#include "schemas/scene_objects.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CBaseGame;
+class CWorldObject;
+class qelResourceManager;
+class qelSprite;
+struct TObjectDesc;
+
+// A set of object pointers ordered by identity, kept in one array so that walking it is cheap.
+class TObjectSet {
+public:
+    using const_iterator = std::vector<CWorldObject*>::const_iterator;
+    bool insert(CWorldObject* o) {
+        auto it = std::lower_bound(items_.begin(), items_.end(), o);
+        if (it != items_.end() && *it == o)
+            return false;
+        items_.insert(it, o);
+        return true;
+    }
+    bool erase(CWorldObject* o) {
+        auto it = std::lower_bound(items_.begin(), items_.end(), o);
+        if (it == items_.end() || *it != o)
+            return false;
+        items_.erase(it);
+        return true;
+    }
+    bool contains(const CWorldObject* o) const {
+        return std::binary_search(items_.begin(), items_.end(), const_cast<CWorldObject*>(o));
+    }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    void clear() { items_.clear(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    const std::vector<CWorldObject*>& items() const { return items_; }
+
+private:
+    std::vector<CWorldObject*> items_;
+};
+
+// One run-time field: an area of the scene picture owned by one game, with its objects.
+struct TActiveWorldField {
+    TRECT rect;
+    int index = 0;
+    TObjectSet objects;
+    CBaseGame* owner = nullptr;
+};
+
+// A collectable set of parts spread over the locations, with two words the games use.
+struct TGlobalObjectRecord : TGlobalObject {
+    int gameWord1 = 0;
+    int gameWord2 = 0;
+};
+
+class CWorldObjectManager {
+public:
+    CWorldObjectManager() = default;
+    ~CWorldObjectManager();
+    CWorldObjectManager(const CWorldObjectManager&) = delete;
+    CWorldObjectManager& operator=(const CWorldObjectManager&) = delete;
+
+    // Back to the state of a fresh manager: every object, field, description and table is destroyed.
+    void Reset();
+
+    // ---- fields and objects ----
+    CWorldObject* CreateObject(const std::string& name, int kind, TActiveWorldField* field, int layer,
+                               bool loop);
+    CWorldObject* CreateObjectAt(const std::string& name, float x, float y, CBaseGame* game);
+    TActiveWorldField* AddField(const TWorldField& layout, CBaseGame* owner);
+    TActiveWorldField* FindFieldAt(float x, float y, CBaseGame* game);
+    bool ReassignFieldGame(CBaseGame* oldGame, CBaseGame* newGame);
+    TActiveWorldField* GetNewestField();
+    bool IsInLastField(const CWorldObject* object) const;
+    void Update(float dt);
+    void DeleteObject(CWorldObject*& object);
+    void QueueDelete(CWorldObject* object);
+    void RemoveObject(CWorldObject* object, bool deleteLater);
+    void AddMatch3Object(CWorldObject* object);
+    void QueueTakenObjects(const std::map<std::string, std::set<std::string>>& taken);
+    void DestroyGameFields(CBaseGame* game);
+    void DeleteAllObjects();
+    void DeleteObjectsWithoutHideMutex();
+    void RemoveGameObjectEmitters(CBaseGame* game);
+    CWorldObject* LookupLiveObject(CWorldObject* object) const;
+    bool ContainsObject(const CWorldObject* object) const;
+    bool IsObjectListed(const CWorldObject* object) const;
+    CWorldObject* FindObjectByTypeInGame(const std::string& type, CBaseGame* game);
+    CWorldObject* FindObjectByHideMutexSecret(int value);
+    CWorldObject* FindObjectByReceiverMutex(int value);
+    bool CollectObjectsByType(const std::string& type, std::vector<CWorldObject*>& out, CBaseGame* game);
+    bool CollectObjectsByName(const std::string& name, std::vector<CWorldObject*>& out, CBaseGame* game);
+    bool CollectObjectsOfDesc(const THidingObjectDesc* desc, std::vector<CWorldObject*>& out);
+    void CollectObjectsByHideMutex(int value, std::set<CWorldObject*>& out);
+    void CollectObjectsWithoutHideMutex(std::set<CWorldObject*>& out);
+    void SetGameObjectsToLastState(CBaseGame* game);
+
+    // The two games of a field hand-over (the one handing its field over and the one taking it); the
+    // controller names them while a game starts.
+    void SetFieldHandOver(CBaseGame* previous, CBaseGame* next) {
+        handOverPrevious = previous;
+        handOverNext = next;
+    }
+    CBaseGame* HandOverPrevious() const { return handOverPrevious; }
+    CBaseGame* HandOverNext() const { return handOverNext; }
+
+    // ---- descriptions ----
+    void LoadLocation(const char* objectListPath, const char* resourceScriptPath);
+    bool LoadObjectList(const char* path, bool instruments);
+    void LoadObjectDescs(const std::vector<std::string>& paths, bool instruments);
+    void UnloadObjectDescs();
+    TObjectDesc* GetDesc(const char* name) const;
+    TObjectDesc* GetDescByType(const char* type) const;
+    qelSprite* GetLocationSprite(const char* name) const;
+    const std::vector<TObjectDesc*>& AllDescs() const { return allDescs; }
+    const std::map<std::string, TObjectDesc*>& InstrumentDescs() const { return instrumentDescs; }
+    const std::string& LocationName() const { return locationName; }
+    qelResourceManager* ObjectResources() const { return objectResources.get(); }
+    // Calls fn for every description the manager holds (location and instruments).
+    void ForEachDesc(const std::function<void(TObjectDesc&)>& fn);
+
+    // ---- drawing and picking ----
+    void RenderObjects(CBaseGame* game, const int* alphaCap);
+    CWorldObject* GetObjectAtPoint(float x, float y, CBaseGame* game, bool preferSubGames);
+    // Asks for the object to be drawn once more above everything in the current drawing pass.
+    void DrawOnTop(CWorldObject* object) { drawOnTop.insert(object); }
+
+    // ---- global objects and instruments ----
+    void LoadInstruments();
+    bool LoadGlobalObjects(const char* indexPath);
+    const TGlobalObjectRecord* FindGlobalObjectOf(const CWorldObject* object) const;
+    qelSprite* GetInstrumentSprite(const char* name) const;
+    const std::vector<TGlobalObjectRecord>& GlobalObjects() const { return globalObjects; }
+
+    // ---- state events ----
+    void RegisterStateEvent(const std::string& eventName, const std::string& parameters,
+                            CWorldObject* object);
+    void FireStateEvent(int index, const std::string& first, const std::string& second);
+    void FireStateEventInt(int index, const std::string& first, int number);
+    void UnregisterStateEvents(CWorldObject* object);
+    // Number of objects waiting on an event pair (for checks).
+    size_t StateEventWaiters(int index, const std::string& first, const std::string& second) const;
+
+    // The global object-to-emitter map of the games: an emitter tied to an object.
+    std::map<CWorldObject*, int> objectEmitters;
+
+    std::map<int, TActiveWorldField> fields;
+    int fieldCounter = 0;
+    std::set<CWorldObject*> deleteQueue;
+    std::set<CWorldObject*> deferredDeletes;
+    std::set<CWorldObject*> freeObjects;
+    std::set<CWorldObject*> liveObjects;
+    std::set<CWorldObject*> drawOnTop;
+    bool drawHiddenObjects = false;
+
+private:
+    using TEventPair = std::pair<std::string, std::string>;
+
+    void DestroyObject(CWorldObject* object);
+    void DeleteLocationDescs();
+    bool FieldHolds(const CWorldObject* object) const;
+    TActiveWorldField* FirstFieldOf(CBaseGame* game);
+    template <class Fn> void ForEachFieldObject(CBaseGame* game, bool allFields, Fn fn);
+
+    CBaseGame* handOverPrevious = nullptr;
+    CBaseGame* handOverNext = nullptr;
+
+    std::map<std::string, TObjectDesc*> descsByName;
+    std::map<std::string, TObjectDesc*> descsByType;
+    std::map<std::string, TObjectDesc*> instrumentDescs;
+    std::vector<TObjectDesc*> allDescs;
+    // Every description loaded, filed or not, overwritten or not: location ones and instruments.
+    std::vector<std::unique_ptr<TObjectDesc>> locationDescs;
+    std::vector<std::unique_ptr<TObjectDesc>> instrumentOwned;
+    std::unique_ptr<qelResourceManager> objectResources;
+    std::unique_ptr<qelResourceManager> instrumentResources;
+    std::string locationName;
+
+    std::vector<TGlobalObjectRecord> globalObjects;
+    std::map<std::string, std::string> globalObjectOfPart;
+
+    std::map<int, std::map<TEventPair, std::set<CWorldObject*>>> stateEvents;
+    // The sets of the firings in progress (a firing may fire another one).
+    std::vector<std::set<CWorldObject*>*> pendingFire;
+
+    // Scratch list of the picking pass, kept to avoid allocating on every click.
+    struct TPickEntry {
+        int key;
+        CWorldObject* object;
+    };
+    std::vector<TPickEntry> pickScratch;
+    std::vector<TPickEntry> pickSorted;
+};
+
+extern CWorldObjectManager g_worldObjectManager;
+
+// Makes the match-3 tiles of object kind 2; without one, kind 2 makes a plain animation object.
+void SetMatch3ObjectFactory(std::function<CWorldObject*()> factory);
+
+// The loading screen's shares: the scene's and the extra share are read, the objects' share is written
+// under the lock while descriptions load.
+extern float g_loadProgressScene;
+extern float g_loadProgressExtra;
+extern float g_loadProgressObjects;
+extern std::recursive_mutex g_loadProgressLock;
+
+// The sub-location window of the last drawing pass (null when none was open).
+extern const struct TSubLocationWindow* g_openSubLocationWindow;

@@ -1,0 +1,140 @@
+// CWorldObjectManager, drawing and picking: the objects of a game by layer, the close-up window's group
+// above the scene layers, and the top object under a point.
+#include "world/world_object_manager.h"
+
+#include "world/world_object.h"
+#include "world/world_services.h"
+#include "world/world_view.h"
+
+namespace {
+
+constexpr int kWindowLayerKey = 51;
+
+TSubLocationWindow g_windowStorage;
+
+} // namespace
+
+const TSubLocationWindow* g_openSubLocationWindow = nullptr;
+
+void CWorldObjectManager::RenderObjects(CBaseGame* game, const int* alphaCap) {
+    IWorldGame& services = WorldGame();
+    float gameZoom = game ? services.GameZoom(game) : 1.0f;
+    std::map<int, std::vector<CWorldObject*>> layers;
+    std::set<CWorldObject*> after;
+    for (auto& [index, field] : fields) {
+        if (game && field.owner != game)
+            continue;
+        for (CWorldObject* o : field.objects) {
+            o->zoom = gameZoom;
+            o->owner_game = game;
+            if (o->effect_state == 1) {
+                after.insert(o);
+                continue;
+            }
+            if ((o->hide_type == 1 && !drawHiddenObjects) || o->receiver_mutex > 0 ||
+                o->hide_object_mutex > 0)
+                continue;
+            if (o->hide_object_mutex == -1 && o->time_secret_last < 3.0f)
+                o->alpha = ((o->time_secret_last - 0.2f) / 3.0f) * 100.0f * 2.55f;
+            // Objects of a close-up group lie above the scene layers below 51.
+            layers[o->sub_object != 0 ? kWindowLayerKey : o->draw_layer].push_back(o);
+        }
+    }
+    g_openSubLocationWindow = services.GetOpenSubLocationWindow(g_windowStorage) ? &g_windowStorage : nullptr;
+    for (auto& [key, list] : layers) {
+        for (CWorldObject* o : list) {
+            if (o->sub_object != 0 &&
+                (!g_openSubLocationWindow || o->sub_object != g_openSubLocationWindow->group))
+                continue;
+            if (alphaCap && o->alpha >= static_cast<float>(*alphaCap)) {
+                float saved = o->alpha;
+                o->alpha = static_cast<float>(*alphaCap);
+                o->Render();
+                o->alpha = saved;
+            } else {
+                o->Render();
+            }
+        }
+    }
+    for (CWorldObject* o : after)
+        if (o->owner_game == game)
+            o->Render();
+    for (CWorldObject* o : std::vector<CWorldObject*>(freeObjects.begin(), freeObjects.end()))
+        if (o->owner_game == game)
+            o->Render();
+    for (CWorldObject* o : std::vector<CWorldObject*>(drawOnTop.begin(), drawOnTop.end()))
+        if (o->owner_game == game)
+            o->Render();
+    drawOnTop.clear();
+}
+
+CWorldObject* CWorldObjectManager::GetObjectAtPoint(float x, float y, CBaseGame* game, bool preferSubGames) {
+    qelVector view = WorldScreenToView({x, y});
+    TActiveWorldField* field = FindFieldAt(view.x, view.y, game);
+    if (!field)
+        return nullptr;
+    IWorldGame& services = WorldGame();
+    TSubLocationWindow window;
+    bool windowOpen = services.GetOpenSubLocationWindow(window);
+
+    // Gather with the layer keys, then order by key; within a key the later gathered is tested first.
+    pickScratch.clear();
+    int minKey = 0, maxKey = 0;
+    bool hasNull = false;
+    for (CWorldObject* o : field->objects) {
+        if (!o) {
+            hasNull = true;
+            continue;
+        }
+        if (o->sub_object != 0 && (!windowOpen || o->sub_object != window.group))
+            continue;
+        if (o->kind == 1)
+            continue;
+        int key = (windowOpen && o->sub_object != 0) ? kWindowLayerKey : o->draw_layer;
+        if (pickScratch.empty()) {
+            minKey = maxKey = key;
+        } else {
+            minKey = std::min(minKey, key);
+            maxKey = std::max(maxKey, key);
+        }
+        pickScratch.push_back({key, o});
+    }
+    if (hasNull)
+        field->objects.erase(nullptr);
+    const std::vector<TPickEntry>* order = &pickScratch;
+    if (minKey != maxKey) {
+        // A stable counting pass by key when the keys are close together, a stable sort otherwise.
+        long long range = static_cast<long long>(maxKey) - minKey + 1;
+        pickSorted.resize(pickScratch.size());
+        if (range <= 256) {
+            int counts[257] = {};
+            for (const TPickEntry& e : pickScratch)
+                ++counts[e.key - minKey + 1];
+            for (long long k = 1; k <= range; ++k)
+                counts[k] += counts[k - 1];
+            for (const TPickEntry& e : pickScratch)
+                pickSorted[static_cast<size_t>(counts[e.key - minKey]++)] = e;
+        } else {
+            pickSorted = pickScratch;
+            std::stable_sort(pickSorted.begin(), pickSorted.end(),
+                             [](const TPickEntry& a, const TPickEntry& b) { return a.key < b.key; });
+        }
+        order = &pickSorted;
+    }
+    CWorldObject* remembered = nullptr;
+    for (auto it = order->rbegin(); it != order->rend(); ++it) {
+        CWorldObject* o = it->object;
+        bool inWindow = windowOpen && o->sub_object != 0;
+        float px = inWindow ? x - window.x : view.x;
+        float py = inWindow ? y - window.y : view.y;
+        if (!o->HitTest(px, py))
+            continue;
+        if (!preferSubGames)
+            return o;
+        if (services.IsSubGameObject(o))
+            return o;
+        if (!remembered)
+            remembered = o;
+    }
+    return remembered;
+}

@@ -1,0 +1,164 @@
+// What world objects ask of the media managers and of the game above them, as two narrow interfaces.
+// The shell installs the real implementations; while none is installed the calls do nothing and answer
+// "none" (-1, null, false), which is also how the world behaves without a running game.
+#pragma once
+
+#include <string>
+
+class CAVIObject;
+class CBaseGame;
+class CVarlinMovie;
+class CWorldObject;
+class TLightInstance;
+class qelSprite;
+struct THidingObjectDesc;
+
+// Sounds, animations, particle emitters, scripted movies, video objects and lights by handle.
+class IWorldMedia {
+public:
+    virtual ~IWorldMedia() = default;
+
+    // Sounds by name; a channel of -1 or 0 stands for none.
+    virtual int PlaySound(const std::string& /*name*/, bool /*loop*/) { return -1; }
+    virtual void StopChannel(int /*channel*/) {}
+    virtual bool IsSoundPlaying(const std::string& /*name*/) { return false; }
+
+    // Sprite animations by instance id (-1 none).
+    virtual int CreateAnimation(const std::string& /*name*/) { return -1; }
+    // Deletes the instance (forced) and sets the caller's id to -1.
+    virtual void DeleteAnimation(int& id) { id = -1; }
+    virtual void PlayAnimation(int /*id*/, bool /*start*/, bool /*rewind*/, bool /*hold*/) {}
+    virtual void SetAnimationLoop(int /*id*/, bool /*loop*/) {}
+    // Advances the instance; true when its pass ended in this step.
+    virtual bool UpdateAnimation(int /*id*/, float /*dt*/) { return false; }
+    virtual void RenderAnimation(int /*id*/, float /*x*/, float /*y*/, float /*rotation*/, float /*scale*/,
+                                 int /*alpha*/) {}
+
+    // Particle effects by declared name and emitters by handle (-1 none).
+    virtual bool FindEffectDesc(const std::string& /*effect*/) { return false; }
+    virtual bool IsEffectAvailable(const std::string& /*effect*/) { return false; }
+    virtual int GetEffectNeedLevel(const std::string& /*effect*/) { return 0; }
+    virtual bool HidesOnActiveHint(const std::string& /*effect*/) { return false; }
+    virtual int CreateEmitter(const std::string& /*effect*/) { return -1; }
+    virtual void StartEmitter(int /*emitter*/) {}
+    virtual void StopEmitter(int /*emitter*/, bool /*atOnce*/) {}
+    // Destroys the emitter and sets the caller's handle to -1.
+    virtual void DestroyEmitter(int& emitter) { emitter = -1; }
+    virtual bool IsEmitterActive(int /*emitter*/) { return false; }
+    virtual void UpdateEmitter(int /*emitter*/, float /*dt*/) {}
+    virtual void MoveEmitter(int /*emitter*/, float /*x*/, float /*y*/, bool /*withParticles*/) {}
+    virtual void ScaleEmitter(int /*emitter*/, float /*scale*/) {}
+    virtual void RenderEmitter(int /*emitter*/, int /*alphaLimit*/) {}
+
+    // Scripted movies: opening counts one use, closing gives one back.
+    virtual CVarlinMovie* OpenMovie(const std::string& /*name*/) { return nullptr; }
+    // Closes one use through the movie manager and clears the caller's pointer.
+    virtual void CloseMovie(CVarlinMovie*& movie) { movie = nullptr; }
+    virtual void CloseMovieByName(const std::string& /*name*/) {}
+    virtual void CreateMovieLayers(CVarlinMovie* /*movie*/) {}
+    virtual void UpdateMovie(CVarlinMovie* /*movie*/, float /*dt*/) {}
+    virtual bool IsMovieEnded(CVarlinMovie* /*movie*/) { return true; }
+    virtual void RestartMovie(CVarlinMovie* /*movie*/) {}
+    virtual void SetMovieLoop(CVarlinMovie* /*movie*/, bool /*loop*/) {}
+    virtual void ContinueMovie(CVarlinMovie* /*movie*/) {}
+    virtual void RenderMovie(CVarlinMovie* /*movie*/, float /*x*/, float /*y*/, float /*scale*/,
+                             int /*alpha*/) {}
+
+    // Video objects, owned by whoever created them.
+    virtual CAVIObject* CreateVideo() { return nullptr; }
+    virtual void DeleteVideo(CAVIObject*& video) { video = nullptr; }
+    virtual bool OpenVideo(CAVIObject* /*video*/, const std::string& /*path*/) { return false; }
+    virtual bool IsVideoOpen(CAVIObject* /*video*/) { return false; }
+    virtual void PlayVideo(CAVIObject* /*video*/) {}
+    virtual void CloseVideo(CAVIObject* /*video*/) {}
+    virtual bool IsVideoPlaying(CAVIObject* /*video*/) { return false; }
+    virtual void SetVideoLoop(CAVIObject* /*video*/, bool /*loop*/) {}
+    virtual void UpdateVideo(CAVIObject* /*video*/, float /*dt*/) {}
+    virtual void PlaceVideo(CAVIObject* /*video*/, float /*x*/, float /*y*/) {}
+    virtual void RenderVideo(CAVIObject* /*video*/, int /*alpha*/) {}
+
+    // Lights made from a declared template.
+    virtual TLightInstance* CreateLight(const std::string& /*templateName*/) { return nullptr; }
+    virtual void DeleteLight(TLightInstance*& light) { light = nullptr; }
+    virtual void SetLightSprite(TLightInstance* /*light*/, qelSprite* /*sprite*/) {}
+    virtual void UpdateLight(TLightInstance* /*light*/, float /*dt*/) {}
+    virtual void RenderLight(TLightInstance* /*light*/, float /*x*/, float /*y*/) {}
+};
+
+// The open close-up window of a group of scene objects.
+struct TSubLocationWindow {
+    int group = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    float zoom = 1.0f;
+    float alpha = 255.0f;
+};
+
+// The running game, its controller, its dialogs and the profile, as far as world objects use them.
+class IWorldGame {
+public:
+    virtual ~IWorldGame() = default;
+
+    virtual CBaseGame* CurrentGame() { return nullptr; }
+    virtual float GameZoom(CBaseGame* /*game*/) { return 1.0f; }
+    virtual bool IsDraggedObject(const CWorldObject* /*object*/) { return false; }
+    virtual bool IsSearchedObject(const THidingObjectDesc* /*desc*/) { return false; }
+    virtual bool IsInVisibleSearchList(const THidingObjectDesc* /*desc*/) { return false; }
+    virtual bool IsHiddenObjectGame() { return false; }
+    virtual bool HasSubGameFor(const CWorldObject* /*object*/) { return false; }
+    virtual bool IsSubGameObject(const CWorldObject* /*object*/) { return false; }
+    virtual void OpenObjectCloseUp(CWorldObject* /*object*/) {}
+    virtual bool FlyingItemsDone() { return true; }
+    // Starts the flight of a collected object into the list of objects to find; false without a game.
+    virtual bool StartCollectFlight(CWorldObject* /*object*/, qelSprite* /*sprite*/,
+                                    const std::string& /*particle*/) {
+        return false;
+    }
+    // A state with linked objects was activated: the list row of the description's name changes font.
+    virtual void MarkLinkedObjectsRow(const std::string& /*nameDesc*/) {}
+    // A state's second sprite was shown with a notebook page: the profile gets the page (counted from 0).
+    virtual void AddNotebookPage(int /*page*/) {}
+    // Opens the hint dialog of the object with the description file; false when it cannot.
+    virtual bool OpenHintObjectDialog(const std::string& /*descriptionFile*/) { return false; }
+    // Awards a global object's achievement to the current profile; true when it was awarded.
+    virtual bool AwardGlobalObject(const std::string& /*achievement*/) { return false; }
+    // Removes and then adds a game task pair ("%d|%d") of the current profile.
+    virtual void ChangeGameTasks(const std::string& /*remove*/, const std::string& /*add*/) {}
+
+    // The controller.
+    virtual void UpdateMoveLocationButton() {}
+    virtual void StartViewShift(float /*amplitude*/) {}
+    virtual void SetWorldActionRunning(bool /*running*/) {}
+    virtual bool FreeSearchMode() { return false; }
+    virtual CBaseGame* LastWindowGame() { return nullptr; }
+    virtual bool UsesMiniWindowBackground() { return false; }
+    virtual bool RenderingInWindow() { return false; }
+    virtual float WindowAlpha() { return 255.0f; }
+
+    // Dialogs and widgets.
+    virtual bool IsDialogOpen() { return false; }
+    virtual std::string TopDialogName() { return {}; }
+    virtual bool GetOpenSubLocationWindow(TSubLocationWindow& /*window*/) { return false; }
+    // Shows and enables (or hides and disables) "ButtonSkip" and "ButtonSkipToContinue".
+    virtual void ShowSkipButtons(bool /*skip*/, bool /*skipToContinue*/) {}
+    virtual void RenderSkipButtons() {}
+    // Routes the skip buttons' clicks to the object's StopStateMovie and ContinueStateMovie.
+    virtual void RegisterSkipHandlers(CWorldObject* /*object*/) {}
+    virtual void UnregisterUserData(CWorldObject* /*object*/) {}
+    virtual void SetInventoryFlag(bool /*flag*/) {}
+    virtual bool IsHintSplashVisible() { return false; }
+    virtual bool IsDialogEnabled(const char* /*name*/) { return false; }
+};
+
+// The installed services; never null (a do-nothing instance stands in while none is installed).
+IWorldMedia& WorldMedia();
+IWorldGame& WorldGame();
+// Installs (or, with null, removes) the services; the caller keeps ownership.
+void SetWorldMedia(IWorldMedia* media);
+void SetWorldGame(IWorldGame* game);
+
+// Values the shell pushes down: the debug highlight switch and the type of the last activated object.
+extern bool g_worldDebugHighlight;
+extern std::string g_lastActivatedType;

@@ -1,0 +1,184 @@
+// Scene description files: round trip of a game's object state, the empty form, root names, global
+// objects, named counters and sub-location dependencies.
+#include "schemas/locations.h"
+#include "world/scene_description.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using WorldSceneFiles = WorldTest;
+
+const char* kLayout =
+    "<Scene><fields><field><index>7</index><rect><left>0</left><top>0</top><right>100</right>"
+    "<bottom>80</bottom></rect><objects>"
+    "<object><name>a</name><click_type>2</click_type><layer>3</layer><position><x>10</x><y>20</y>"
+    "</position><rotation>0.5</rotation><hide>1</hide><type>0</type><hide_type>1</hide_type>"
+    "<receiver_mutex>4</receiver_mutex><inventory_obj>inv</inventory_obj>"
+    "<current_state>1</current_state></object>"
+    "<object><name>movie_m</name><position><x>1</x><y>2</y></position><rotation>0</rotation>"
+    "<hide>0</hide><type>3</type></object>"
+    "</objects></field></fields></Scene>";
+
+TEST_F(WorldSceneFiles, StateOfAGameRoundTrips) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("") + State(""))}});
+    ASSERT_TRUE(ApplySceneDescription(kLayout, nullptr));
+    ASSERT_EQ(g_worldObjectManager.fields.size(), 1u);
+    char* text = nullptr;
+    ASSERT_TRUE(SceneDescriptionToText(&text, nullptr));
+    std::unique_ptr<char[]> owned(text);
+    std::string first = text;
+    EXPECT_NE(first.find("<name>movie_m</name>"), std::string::npos);
+
+    // Applying the written state to a fresh set of fields gives the same text again.
+    g_worldObjectManager.DeleteAllObjects();
+    ASSERT_TRUE(ApplySceneDescription(first.c_str(), nullptr));
+    char* again = nullptr;
+    ASSERT_TRUE(SceneDescriptionToText(&again, nullptr));
+    std::unique_ptr<char[]> ownedAgain(again);
+    EXPECT_EQ(std::string(again), first);
+
+    THOObject record;
+    CWorldObject* o = nullptr;
+    for (CWorldObject* candidate : g_worldObjectManager.fields.begin()->second.objects)
+        if (candidate->kind == 0)
+            o = candidate;
+    ASSERT_NE(o, nullptr);
+    CaptureObjectState(record, o);
+    EXPECT_EQ(record.name, "a");
+    EXPECT_EQ(record.position, qelVector(10, 20));
+    EXPECT_FLOAT_EQ(record.rotation, 0.5f);
+    EXPECT_TRUE(record.hide);
+    EXPECT_EQ(record.hide_type, 1);
+    EXPECT_EQ(record.receiver_mutex, 4);
+    EXPECT_EQ(record.click_type, 2);
+    EXPECT_EQ(record.layer, 3);
+    EXPECT_EQ(record.current_state, 1);
+    EXPECT_EQ(record.inventory_obj, "inv");
+    EXPECT_EQ(record.desc, o->GetDesc());
+    THOObject untouched;
+    untouched.name = "keep";
+    CaptureObjectState(untouched, nullptr);
+    EXPECT_EQ(untouched.name, "keep");
+}
+
+TEST_F(WorldSceneFiles, EmptyFormAndRootNames) {
+    char* text = nullptr;
+    EXPECT_FALSE(EmptySceneToText(nullptr));
+    ASSERT_TRUE(EmptySceneToText(&text));
+    std::unique_ptr<char[]> owned(text);
+    EXPECT_EQ(std::string(text), "<?xml version=\"1.0\" ?>\n<Scene />\n");
+    EXPECT_FALSE(ApplySceneDescription(nullptr, nullptr));
+    EXPECT_FALSE(ApplySceneDescription("<scene />", nullptr));
+    EXPECT_FALSE(ApplySceneDescription("<Scene", nullptr));
+
+    auto dir = std::filesystem::temp_directory_path() / ("qel_world_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string lower = (dir / "lower.xml").string(), good = (dir / "good.xml").string();
+    std::ofstream(lower) << "<scene><fields /></scene>";
+    std::ofstream(good) << kLayout;
+    THOScene scene;
+    EXPECT_FALSE(LoadSceneDescription(lower.c_str(), &scene, nullptr));
+    EXPECT_TRUE(LoadSceneDescription(good.c_str(), &scene, nullptr));
+    ASSERT_EQ(scene.fields.size(), 1u);
+    EXPECT_EQ(scene.fields[0].objects.size(), 2u);
+    EXPECT_TRUE(g_worldObjectManager.fields.empty()); // read into the record, not applied
+    TGlobalMapDesc room;
+    std::ofstream((dir / "room.xml").string()) << "<Room><room_id>3</room_id></Room>";
+    EXPECT_FALSE(LoadRoomFile(&room, good.c_str()));
+    EXPECT_FALSE(LoadRoomFile(nullptr, (dir / "room.xml").string().c_str()));
+    TGlobalRoomDesc map;
+    EXPECT_FALSE(LoadMapFile(&map, (dir / "room.xml").string().c_str()));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(WorldSceneFiles, GlobalObjectsMapTheirParts) {
+    Files()["g/index.xml"] =
+        "<Objects><Object>g/one.xml</Object><Object>g/two.xml</Object>"
+        "<Object>g/wrong.xml</Object><Object>g/short.xml</Object><Object></Object></Objects>";
+    auto global = [](const std::string& name, const std::string& parts, const std::string& rest) {
+        return "<global_object><name>" + name + "</name><name_desc>d</name_desc><parts>" + parts +
+               "</parts>" + rest + "</global_object>";
+    };
+    Files()["g/one.xml"] = global("one", "<action>a</action><action>b</action>",
+                                  "<sprite>s</sprite><desc>x</desc>"
+                                  "<scores>5</scores>");
+    Files()["g/two.xml"] =
+        global("two", "<action>b</action>", "<sprite>s</sprite><desc>x</desc><scores>7</scores>");
+    Files()["g/wrong.xml"] = "<Global_Object><name>wrong</name></Global_Object>";
+    Files()["g/short.xml"] = global("short", "<action>c</action>", "");
+    EXPECT_FALSE(g_worldObjectManager.LoadGlobalObjects(nullptr));
+    EXPECT_FALSE(g_worldObjectManager.LoadGlobalObjects("g/none.xml"));
+    ASSERT_TRUE(g_worldObjectManager.LoadGlobalObjects("g/index.xml"));
+    ASSERT_EQ(g_worldObjectManager.GlobalObjects().size(), 3u);
+    EXPECT_EQ(g_worldObjectManager.GlobalObjects()[2].scores, 0);
+
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")},
+                 {"o/b.xml", ObjectXml("b", "t", "")},
+                 {"o/c.xml", ObjectXml("c", "t", "")},
+                 {"o/z.xml", ObjectXml("z", "t", "")}});
+    TActiveWorldField* f = Field(0, 0, 9, 9);
+    struct Case {
+        const char* name;
+        const char* global;
+    } cases[] = {{"a", "one"}, {"b", "two"}, {"c", "short"}, {"z", nullptr}};
+    for (const Case& c : cases) {
+        CWorldObject* o = g_worldObjectManager.CreateObject(c.name, 0, f, 0, false);
+        const TGlobalObjectRecord* record = g_worldObjectManager.FindGlobalObjectOf(o);
+        if (c.global) {
+            ASSERT_NE(record, nullptr) << c.name;
+        }
+        EXPECT_EQ(record ? record->name : std::string(), c.global ? c.global : "") << c.name;
+    }
+    // Parts found earlier leave the new scene.
+    g_worldObjectManager.QueueTakenObjects({{"one", {"a"}}});
+    EXPECT_EQ(f->objects.size(), 3u);
+    EXPECT_EQ(g_worldObjectManager.deleteQueue.size(), 1u);
+}
+
+TEST(WorldCounters, NamedCountersAndDependencies) {
+    auto make = [] {
+        std::vector<TNamedCounter> v(4);
+        const char* names[] = {"A", "B", "C", "D"};
+        for (int i = 0; i < 4; ++i)
+            v[i].name = names[i];
+        return v;
+    };
+    auto names = [](const std::vector<TNamedCounter>& v) {
+        std::string s;
+        for (const auto& e : v)
+            s += e.name;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        size_t index;
+        const char* order;
+    } cases[] = {{"B", 0, "ACDB"}, {"B", 4, "ABCD"}, {"X", 0, "ABCD"}, {"D", 3, "ABCD"}, {"A", 1, "BCDA"}};
+    for (const Case& c : cases) {
+        auto v = make();
+        MoveNamedCounterBack(v, c.name, c.index);
+        EXPECT_EQ(names(v), c.order) << c.name << " " << c.index;
+    }
+    auto v = make();
+    EXPECT_EQ(FindNamedCounter(v, "C"), &v[2]);
+    EXPECT_EQ(FindNamedCounter(v, "c"), nullptr);
+    EXPECT_EQ(FindNamedCounter(v, "C "), nullptr);
+    EXPECT_EQ(v[0].values[0], 1);
+    EXPECT_EQ(v[0].last, -1);
+
+    TLocation location;
+    location.Location.resize(2);
+    location.Location[1].enable_dependes = {3};
+    ApplySubLocationDependencies(location);
+    EXPECT_TRUE(location.Location[0].enable_default);
+    EXPECT_FALSE(location.Location[1].enable_default);
+    EXPECT_EQ(location.Location[1].dependency_state, 1);
+}
+
+} // namespace

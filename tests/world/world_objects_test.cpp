@@ -1,0 +1,582 @@
+// World objects without drawing: scenario actions, descriptions, the manager's fields, factory, deferred
+// deletion and lookups, state activation with its media, shared state media and state events.
+#include "world/anim_world_object.h"
+#include "world/movie_world_object.h"
+#include "world/polygon.h"
+#include "world/scene_description.h"
+#include "world/sprite_world_object.h"
+#include "world/world_actions.h"
+#include "world/world_files.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CBaseGame* GameToken(int n) {
+    return reinterpret_cast<CBaseGame*>(static_cast<uintptr_t>(0x1000 * n));
+}
+
+TEST(WorldActions, ModeTextsSelectTheFirstActionOfTheTable) {
+    struct Case {
+        const char* mode;
+        int action;
+    } cases[] = {
+        {"ToInventory", 0}, {"Click", 1},           {"Click ToInventory", 0},       {"xxClickxx", 1},
+        {"WaitTime 3", 11}, {"Earthquake", 19},     {"ExtraContentOpenPuzzle", 24}, {"click", -1},
+        {"", -1},           {"MoviePlay,Click", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindObjectActionIndex(c.mode), c.action) << c.mode;
+}
+
+TEST(WorldFiles, DataNamedPathsStayInsideTheDataRoot) {
+    struct Case {
+        const char* path;
+        bool safe;
+    } cases[] = {{"Data/Maps/a.xml", true},
+                 {"data\\maps\\a.xml", true},
+                 {"a..b/c.xml", true},
+                 {"/etc/passwd", false},
+                 {"\\x", false},
+                 {"C:/x.xml", false},
+                 {"Data/../../x", false},
+                 {"..\\x", false},
+                 {"a/..", false},
+                 {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafeDataPath(c.path), c.safe) << c.path;
+}
+
+using WorldDescriptions = WorldTest;
+
+std::vector<float>& ShareLog() {
+    static std::vector<float> log;
+    return log;
+}
+
+TEST_F(WorldDescriptions, BindingAcceptsOrRejectsAsTheMembersAreRead) {
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool accepted;
+        int layer;
+        std::string sprite;
+    } cases[] = {
+        {"complete",
+         "<o><name>a</name><name_desc>A</name_desc><sprite>s.png</sprite><layer>4</layer>"
+         "<hide_alpha>9</hide_alpha></o>",
+         true, 4, "s.png"},
+        {"no name_desc", "<o><name>a</name><sprite>s.png</sprite><layer>4</layer></o>", false, 1, ""},
+        {"no layer", "<o><name>a</name><name_desc>A</name_desc><sprite>s.png</sprite><decor>0</decor></o>",
+         true, 1, "s.png"},
+        {"mask before sprite",
+         "<o><name>a</name><name_desc>A</name_desc><mask_sprite>m</mask_sprite>"
+         "<sprite>s.png</sprite><layer>2</layer></o>",
+         false, 1, ""},
+        {"animation only",
+         "<o><name>a</name><name_desc>A</name_desc><animation>an</animation><layer>3</layer>"
+         "</o>",
+         true, 3, ""},
+        {"empty name", "<o><name></name><name_desc>A</name_desc><sprite>s.png</sprite></o>", false, 1,
+         "s.png"},
+        {"not XML", "<<<", false, 1, ""},
+    };
+    for (const Case& c : cases) {
+        Files()["d.xml"] = c.xml;
+        THidingObjectDesc desc;
+        EXPECT_EQ(LoadObjectFile("d.xml", desc), c.accepted) << c.name;
+        EXPECT_EQ(desc.layer, c.layer) << c.name;
+        EXPECT_EQ(desc.sprite, c.sprite) << c.name;
+    }
+    THidingObjectDesc desc;
+    EXPECT_FALSE(LoadObjectFile("missing.xml", desc));
+    EXPECT_FALSE(LoadObjectFile("", desc));
+}
+
+TEST_F(WorldDescriptions, LocationFilesByNameAndTypeAndReadsOnce) {
+    Files()["../outside.xml"] = ObjectXml("outside", "t", "");
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "shared", State("<inventory_cast_obj>|x||y|</inventory_cast_obj>"))},
+         {"o/b.xml", ObjectXml("b", "shared", "")},
+         {"o/c.xml", ObjectXml("c", "other", "", 1, "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    ASSERT_NE(m.GetDesc("a"), nullptr);
+    ASSERT_NE(m.GetDesc("b"), nullptr);
+    EXPECT_EQ(m.GetDesc("c"), nullptr); // neither sprite nor animation
+    EXPECT_EQ(m.GetDescByType("shared"), m.GetDesc("b"));
+    EXPECT_EQ(m.GetDesc(nullptr), nullptr);
+    EXPECT_EQ(m.GetDesc("zzz"), nullptr);
+    EXPECT_EQ(m.GetDesc("a")->states[0].inventory_cast_set, (std::set<std::string>{"x", "y"}));
+    EXPECT_EQ(m.AllDescs().size(), 2u);
+
+    // The same list again reads nothing; an object list entry leading out of the data is never read.
+    int reads = ReadCount("o/a.xml");
+    m.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+    EXPECT_EQ(ReadCount("o/a.xml"), reads);
+    Files()["loc2/Objects.xml"] =
+        "<Objects><Object>../outside.xml</Object><Object>o/a.xml</Object></Objects>";
+    m.LoadLocation("loc2/Objects.xml", "loc/Objects.res");
+    EXPECT_EQ(ReadCount("../outside.xml"), 0);
+    EXPECT_EQ(m.GetDesc("outside"), nullptr);
+    EXPECT_NE(m.GetDesc("a"), nullptr);
+    EXPECT_EQ(m.GetDesc("b"), nullptr);
+}
+
+TEST_F(WorldDescriptions, OverwrittenAndUnfiledDescriptionsAreOwned) {
+    Files()["x1.xml"] = ObjectXml("x", "t", "");
+    Files()["x2.xml"] = ObjectXml("x", "t", "");
+    // Without resources the descriptions stay unfiled; with them the second overwrites the first. The
+    // leak checker of the sanitizer build sees any description that is not freed.
+    g_worldObjectManager.LoadObjectDescs({"x1.xml", "x2.xml"}, false);
+    EXPECT_EQ(g_worldObjectManager.AllDescs().size(), 2u);
+    EXPECT_EQ(g_worldObjectManager.GetDesc("x"), nullptr);
+    LoadObjects({{"x1.xml", ObjectXml("x", "t", "")}, {"x2.xml", ObjectXml("x", "t", "")}});
+    EXPECT_EQ(g_worldObjectManager.GetDesc("x"), g_worldObjectManager.AllDescs()[1]);
+    g_worldObjectManager.UnloadObjectDescs();
+    EXPECT_EQ(g_worldObjectManager.GetDesc("x"), nullptr);
+    EXPECT_TRUE(g_worldObjectManager.LocationName().empty());
+}
+
+TEST_F(WorldDescriptions, ObjectSharePublishedWhileLoading) {
+    g_loadProgressScene = 25.0f;
+    g_loadProgressExtra = 0.0f;
+    std::vector<float> shares;
+    // The share is read by the loading screen after each file: the next file's read sees the last value.
+    engine->System_SetLoadHook(QEL_LOADHOOK, [](const char* name, uint32_t* size) -> void* {
+        if (std::string(name).rfind("p", 0) == 0)
+            ShareLog().push_back(g_loadProgressObjects);
+        return Load(name, size);
+    });
+    ShareLog().clear();
+    for (const char* p : {"p1.xml", "p2.xml", "p3.xml", "p4.xml"})
+        Files()[p] = ObjectXml(p, "t", "");
+    g_worldObjectManager.LoadObjectDescs({"p1.xml", "p2.xml", "p3.xml", "p4.xml"}, false);
+    ShareLog().push_back(g_loadProgressObjects);
+    std::vector<float> expected = {0.0f, 0.0f, 12.5f, 25.0f, 37.5f};
+    ASSERT_EQ(ShareLog().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(ShareLog()[i], expected[i]) << i;
+    g_loadProgressScene = 0.0f;
+}
+
+// ---- fields, factory, lookups, deletion ----
+
+using WorldManager = WorldTest;
+
+TEST_F(WorldManager, FieldsAreNumberedAndFoundByPoint) {
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* a = Field(0, 0, 100, 100, GameToken(1));
+    TActiveWorldField* b = Field(50, 50, 200, 200, GameToken(2));
+    EXPECT_EQ(a->index, 1);
+    EXPECT_EQ(b->index, 2);
+    EXPECT_EQ(m.GetNewestField(), b);
+    struct Case {
+        float x, y;
+        CBaseGame* game;
+        TActiveWorldField* field;
+    } cases[] = {{100, 100, nullptr, a}, {75, 75, nullptr, a},           {75, 75, GameToken(2), b},
+                 {200, 200, nullptr, b}, {200.5f, 10, nullptr, nullptr}, {-1, 0, nullptr, nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(m.FindFieldAt(c.x, c.y, c.game), c.field) << c.x << "," << c.y;
+    EXPECT_TRUE(m.ReassignFieldGame(GameToken(1), GameToken(3)));
+    EXPECT_EQ(a->owner, GameToken(3));
+    EXPECT_FALSE(m.ReassignFieldGame(nullptr, GameToken(3)));
+    m.DeleteAllObjects();
+    EXPECT_EQ(Field(0, 0, 1, 1)->index, 1);
+}
+
+TEST_F(WorldManager, FactoryKindsAndLayers) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<mode>Click</mode>"), 5)}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 100, 100);
+    CWorldObject* sprite = m.CreateObject("a", 0, f, 7, false);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->IsSpriteObject());
+    EXPECT_EQ(sprite->draw_layer, 5);
+    EXPECT_EQ(sprite->home_layer, 5);
+    EXPECT_EQ(sprite->kind, 0);
+    EXPECT_EQ(sprite->GetStateAction(), 1);
+    EXPECT_EQ(m.CreateObject("a", 4, f, 7, false), nullptr);
+    EXPECT_EQ(m.CreateObject("nobody", 0, f, 7, false), nullptr);
+    EXPECT_EQ(m.CreateObject("a", 0, nullptr, 7, false), nullptr);
+    // An animation object needs a main animation; a movie object needs its movie.
+    EXPECT_EQ(m.CreateObject("a", 1, f, 7, false), nullptr);
+    CWorldObject* movie = m.CreateObject("movie_intro", 3, f, 7, true);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->draw_layer, 7);
+    std::string name = "kept";
+    sprite->GetMovieName(name);
+    EXPECT_EQ(name, "kept");
+    movie->GetMovieName(name);
+    EXPECT_EQ(name, "movie_intro");
+    EXPECT_EQ(m.CreateObject("nothing", 3, f, 7, false), nullptr);
+    EXPECT_EQ(f->objects.size(), 2u);
+    CWorldObject* placed = m.CreateObjectAt("a", 40, 30, nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetPosition(), qelVector(40, 30));
+    EXPECT_EQ(m.CreateObjectAt("a", 400, 30, nullptr), nullptr);
+}
+
+TEST_F(WorldManager, StateQueriesClampTheIndex) {
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t", State("<mode>Click</mode>") + State("<mode>WaitTime</mode>"))}});
+    CWorldObject* o = g_worldObjectManager.CreateObject("a", 0, Field(0, 0, 9, 9), 0, false);
+    ASSERT_NE(o, nullptr);
+    struct Case {
+        int index;
+        int action;
+        bool click;
+    } cases[] = {{0, 1, true}, {1, 11, false}, {5, 11, false}, {-1, -1, false}};
+    for (const Case& c : cases) {
+        o->state_index = c.index;
+        EXPECT_EQ(o->GetStateAction(), c.action) << c.index;
+        EXPECT_EQ(o->HasClickAction(), c.click) << c.index;
+    }
+    game.subGameObjects.insert(o);
+    o->state_index = 1;
+    EXPECT_TRUE(o->HasClickAction());
+}
+
+TEST_F(WorldManager, LookupsWalkFieldsInOrder) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "ta", "")}, {"o/b.xml", ObjectXml("b", "tb", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f1 = Field(0, 0, 10, 10, GameToken(1));
+    TActiveWorldField* f2 = Field(0, 0, 10, 10, GameToken(1));
+    TActiveWorldField* f3 = Field(0, 0, 10, 10, GameToken(2));
+    CWorldObject* a2 = m.CreateObject("a", 0, f2, 0, false);
+    CWorldObject* b1 = m.CreateObject("b", 0, f1, 0, false);
+    CWorldObject* a3 = m.CreateObject("a", 0, f3, 0, false);
+    a2->receiver_mutex = 4;
+    a3->receiver_mutex = 4;
+    b1->hide_object_mutex = -1;
+    a3->hide_object_mutex = -1;
+    EXPECT_EQ(m.FindObjectByTypeInGame("ta", GameToken(1)), nullptr); // only the game's first field
+    EXPECT_EQ(m.FindObjectByTypeInGame("tb", GameToken(1)), b1);
+    EXPECT_EQ(m.FindObjectByTypeInGame("ta", nullptr), nullptr);
+    EXPECT_EQ(m.FindObjectByReceiverMutex(4), a2);
+    std::vector<CWorldObject*> list{b1};
+    EXPECT_FALSE(m.CollectObjectsByType("", list, nullptr));
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_TRUE(m.CollectObjectsByType("ta", list, nullptr));
+    EXPECT_EQ(list, (std::vector<CWorldObject*>{a2, a3}));
+    EXPECT_TRUE(m.CollectObjectsByName("a", list, GameToken(2)));
+    EXPECT_EQ(list, (std::vector<CWorldObject*>{a3}));
+    EXPECT_FALSE(m.CollectObjectsByName("b", list, GameToken(2)));
+    EXPECT_TRUE(m.CollectObjectsOfDesc(m.GetDesc("a"), list));
+    EXPECT_EQ(list.size(), 2u);
+    std::set<CWorldObject*> hidden;
+    m.CollectObjectsWithoutHideMutex(hidden);
+    EXPECT_EQ(hidden, (std::set<CWorldObject*>{b1, a3}));
+    m.DeleteObjectsWithoutHideMutex();
+    EXPECT_TRUE(m.ContainsObject(a2));
+    EXPECT_EQ(f1->objects.size() + f3->objects.size(), 0u);
+    m.DestroyGameFields(GameToken(1));
+    EXPECT_EQ(m.fields.size(), 1u);
+}
+
+TEST_F(WorldManager, DeletionIsDeferredAndHappensOnce) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 10, 10);
+    CWorldObject* twice = m.CreateObject("a", 0, f, 0, false);
+    CWorldObject* self = m.CreateObject("a", 0, f, 0, false);
+    CWorldObject* freeOne = m.CreateObject("a", 0, f, 0, false);
+    CWorldObject* linked = m.CreateObject("a", 0, f, 0, false);
+    linked->linked_object = twice;
+
+    m.QueueDelete(twice);
+    m.QueueDelete(twice);
+    EXPECT_FALSE(m.ContainsObject(twice));
+    // Collecting starts the effect; its end during an update queues the object itself.
+    self->Collect();
+    EXPECT_EQ(self->effect_state, 1);
+    m.RemoveObject(freeOne, false);
+    EXPECT_FALSE(m.ContainsObject(freeOne));
+    EXPECT_EQ(m.freeObjects.count(freeOne), 1u);
+
+    m.Update(0.1f);
+    EXPECT_TRUE(m.ContainsObject(self));
+    EXPECT_TRUE(m.IsObjectListed(self));
+    EXPECT_EQ(m.freeObjects.count(freeOne), 1u); // alive and updated while its effect runs
+    m.Update(5.0f);
+    EXPECT_FALSE(m.ContainsObject(self));
+    EXPECT_TRUE(m.deleteQueue.empty());
+    EXPECT_TRUE(m.freeObjects.empty()); // the free object's effect ended and it queued itself
+    EXPECT_EQ(linked->linked_object, twice);
+    CWorldObject* none = nullptr;
+    m.DeleteObject(none);
+    EXPECT_EQ(linked->linked_object, twice); // a null pointer does nothing at all
+    CWorldObject* outside = m.CreateObject("a", 0, f, 0, false);
+    m.QueueDelete(outside);
+    m.DeleteObject(outside);
+    EXPECT_NE(outside, nullptr); // held by no field: left alone, but links to dead objects are cleared
+    EXPECT_EQ(linked->linked_object, nullptr);
+    CWorldObject* victim = linked;
+    m.DeleteObject(victim);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_TRUE(f->objects.empty());
+}
+
+TEST_F(WorldManager, UpdateSurvivesObjectsDestroyedByAnotherUpdate) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 10, 10);
+    media.effects.insert("fx");
+    for (int i = 0; i < 6; ++i) {
+        CWorldObject* o = m.CreateObject("a", 0, f, 0, false);
+        m.objectEmitters[o] = 100 + i;
+    }
+    int calls = 0;
+    // The first object updated queues every object and then destroys all fields; the walk must neither
+    // touch freed objects nor destroy anything twice (the sanitizer build checks).
+    media.onUpdateEmitter = [&](int) {
+        if (calls++ == 0) {
+            for (CWorldObject* o : std::vector<CWorldObject*>(f->objects.begin(), f->objects.end()))
+                m.QueueDelete(o);
+            m.DeleteAllObjects();
+        }
+    };
+    m.Update(0.1f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(m.fields.empty());
+    EXPECT_TRUE(m.deleteQueue.empty());
+}
+
+TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 10, 10);
+    CWorldObject* o = m.CreateObject("a", 0, f, 0, false);
+    m.AddMatch3Object(o);
+    m.AddMatch3Object(o);
+    m.Update(0.0f);
+    EXPECT_TRUE(f->objects.empty());
+    EXPECT_TRUE(m.deferredDeletes.empty());
+}
+
+// ---- activation and media ----
+
+using WorldActivation = WorldTest;
+
+TEST_F(WorldActivation, ActivatingAStatePlaysItsMediaAndMovesOn) {
+    media.effects.insert("burst");
+    std::string s0 =
+        State("<trans_particle>burst</trans_particle><trans_particle_time>2</trans_particle_time>"
+              "<mode>Click</mode><sound_fx>click_snd</sound_fx><translate_movie>movie_door"
+              "</translate_movie><show_button_movie>3</show_button_movie>");
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", s0 + State("<mode>ToInventory</mode>"))}});
+    CWorldObject* o = g_worldObjectManager.CreateObject("a", 0, Field(0, 0, 9, 9), 0, false);
+    ASSERT_NE(o, nullptr);
+    o->PrepareStates();
+    EXPECT_TRUE(media.Saw("open movie movie_door"));
+    o->ActivateState();
+    EXPECT_TRUE(media.Saw("sound click_snd"));
+    EXPECT_TRUE(media.Saw("emitter burst"));
+    EXPECT_NE(o->trans_particle, -1);
+    EXPECT_TRUE(media.activeEmitters.count(o->trans_particle));
+    EXPECT_NE(o->state_movie, nullptr);
+    EXPECT_TRUE(media.Saw("update movie movie_door"));
+    EXPECT_EQ(game.log, (std::vector<std::string>{"skip 00", "skip 11", "action on"}));
+    EXPECT_EQ(o->state_index, 1);
+    EXPECT_EQ(o->GetStateAction(), 0);
+    EXPECT_EQ(g_lastActivatedType, "t");
+
+    // The skip button stops the movie and gives its use back by name.
+    o->StopStateMovie();
+    EXPECT_EQ(o->state_movie, nullptr);
+    EXPECT_TRUE(media.Saw("close movie by name movie_door"));
+    EXPECT_EQ(game.log.back(), "action off");
+
+    // The trans particle burns for its time and is then forgotten.
+    media.activeEmitters.clear();
+    o->Update(3.0f);
+    EXPECT_EQ(o->trans_particle, -1);
+
+    // Past the last state the object reports its last state.
+    o->ActivateState();
+    EXPECT_EQ(o->state_index, 2);
+    EXPECT_EQ(o->GetStateAction(), 0);
+}
+
+TEST_F(WorldActivation, LayoutStartsLoopedSoundsOnce) {
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t", State("<sound_fx>hum</sound_fx><loop_sound>1</loop_sound>"))}});
+    THOScene scene;
+    TWorldField field;
+    field.rect = {0, 0, 100, 100};
+    THOObject placed;
+    placed.name = "a";
+    placed.type = 0;
+    placed.position = qelVector(5, 6);
+    field.objects = {placed, placed};
+    field.objects[1].name = "missing";
+    scene.fields.push_back(field);
+    ApplyScene(scene, nullptr);
+    EXPECT_EQ(media.Count("sound hum loop"), 1);
+    ASSERT_EQ(g_worldObjectManager.fields.size(), 1u);
+    EXPECT_EQ(g_worldObjectManager.fields.begin()->second.objects.size(), 1u);
+}
+
+TEST_F(WorldActivation, ReleasingOneObjectKeepsTheSharedMediaOfItsSiblings) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<LightTypeTemplate>glow</LightTypeTemplate>"))}});
+    // Without resources no light is made; the light is created when the description is filed.
+    TObjectDesc* desc = g_worldObjectManager.GetDesc("a");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(media.lightsMade, 1);
+    ASSERT_NE(desc->runtime[0].light, nullptr);
+    TActiveWorldField* f = Field(0, 0, 9, 9);
+    CWorldObject* first = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
+    CWorldObject* second = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
+    EXPECT_EQ(desc->users, 2);
+    g_worldObjectManager.DeleteObject(first);
+    EXPECT_NE(desc->runtime[0].light, nullptr);
+    EXPECT_EQ(media.lightsDeleted, 0);
+    g_worldObjectManager.DeleteObject(second);
+    EXPECT_EQ(desc->runtime[0].light, nullptr);
+    EXPECT_EQ(media.lightsDeleted, 1);
+}
+
+TEST_F(WorldActivation, MovieObjectsGiveTheirMovieBackThroughTheManager) {
+    TActiveWorldField* f = Field(0, 0, 9, 9);
+    CWorldObject* movie = g_worldObjectManager.CreateObject("movie_a", 3, f, 2, false);
+    CWorldObject* released = g_worldObjectManager.CreateObject("movie_b", 3, f, 2, false);
+    ASSERT_NE(movie, nullptr);
+    released->Release();
+    EXPECT_EQ(media.openMovies["movie_b"], 0);
+    g_worldObjectManager.DeleteAllObjects();
+    EXPECT_EQ(media.openMovies["movie_a"], 0);
+    EXPECT_EQ(media.Count("close movie movie_b"), 1);
+    EXPECT_TRUE(media.movies.empty());
+}
+
+// ---- state events ----
+
+using WorldStateEvents = WorldTest;
+
+TEST_F(WorldStateEvents, EventsActivateWaitingObjectsOnce) {
+    std::string waiter =
+        State("<event>END_MOVIE</event><event_parameters>movie_x</event_parameters>") + State("");
+    std::string iterate =
+        State("<event>ITERATE_OBJECT</event><event_parameters>door|2</event_parameters>") + State("");
+    std::string lower =
+        State("<event>end_movie</event><event_parameters>movie_x</event_parameters>") + State("");
+    LoadObjects({{"o/w.xml", ObjectXml("w", "t", waiter)},
+                 {"o/i.xml", ObjectXml("i", "t", iterate)},
+                 {"o/l.xml", ObjectXml("l", "t", lower)},
+                 {"o/door.xml", ObjectXml("door", "t", State("") + State("") + State("") + State(""))}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 9, 9);
+    CWorldObject* w1 = m.CreateObject("w", 0, f, 0, false);
+    CWorldObject* w2 = m.CreateObject("w", 0, f, 0, false);
+    CWorldObject* gone = m.CreateObject("w", 0, f, 0, false);
+    CWorldObject* it = m.CreateObject("i", 0, f, 0, false);
+    CWorldObject* low = m.CreateObject("l", 0, f, 0, false);
+    CWorldObject* door = m.CreateObject("door", 0, f, 0, false);
+    for (CWorldObject* o : {w1, w2, gone, it, low, door})
+        o->PrepareStates();
+    EXPECT_EQ(m.StateEventWaiters(1, "movie_x", ""), 3u);
+    m.DeleteObject(gone);
+    EXPECT_EQ(m.StateEventWaiters(1, "movie_x", ""), 2u);
+
+    m.FireStateEvent(1, "movie_y", "");
+    m.FireStateEvent(0, "movie_x", "");
+    EXPECT_EQ(w1->state_index, 0);
+    m.FireStateEvent(1, "movie_x", "");
+    EXPECT_EQ(w1->state_index, 1);
+    EXPECT_EQ(w2->state_index, 1);
+    EXPECT_EQ(low->state_index, 0);
+    m.FireStateEvent(1, "movie_x", "");
+    EXPECT_EQ(w1->state_index, 1);
+
+    // Reaching state 2 by being set there does not count; reaching it by activation does, once.
+    door->SetState(2);
+    EXPECT_EQ(it->state_index, 0);
+    door->SetState(0);
+    door->ActivateState();
+    EXPECT_EQ(it->state_index, 0);
+    door->ActivateState();
+    EXPECT_EQ(it->state_index, 1);
+    door->ActivateState();
+    EXPECT_EQ(it->state_index, 1);
+}
+
+TEST_F(WorldStateEvents, ActivationsMayFireAndReleaseDuringAFiring) {
+    // a waits for movie_m; activating a moves a to state 1 and fires ITERATE_OBJECT a|1, on which b
+    // waits; b's activation fires b|1, on which c waits. One firing runs the whole chain.
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t",
+                                       State("<event>BEGIN_MOVIE</event><event_parameters>movie_m"
+                                             "</event_parameters>") +
+                                           State(""))},
+                 {"o/b.xml", ObjectXml("b", "t",
+                                       State("<event>ITERATE_OBJECT</event><event_parameters>a|1"
+                                             "</event_parameters>") +
+                                           State(""))},
+                 {"o/c.xml", ObjectXml("c", "t",
+                                       State("<event>ITERATE_OBJECT</event><event_parameters>b|1"
+                                             "</event_parameters>") +
+                                           State(""))}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 9, 9);
+    CWorldObject* a = m.CreateObject("a", 0, f, 0, false);
+    CWorldObject* b = m.CreateObject("b", 0, f, 0, false);
+    CWorldObject* c = m.CreateObject("c", 0, f, 0, false);
+    for (CWorldObject* o : {a, b, c})
+        o->PrepareStates();
+    game.current = GameToken(1);
+    game.log.clear();
+    m.FireStateEvent(0, "movie_m", "");
+    EXPECT_EQ(a->state_index, 1);
+    EXPECT_EQ(b->state_index, 1);
+    EXPECT_EQ(c->state_index, 1);
+    EXPECT_EQ(game.log.size(), 3u); // each activation told the game first
+    EXPECT_EQ(m.StateEventWaiters(2, "a", "1"), 0u);
+}
+
+// ---- polygons ----
+
+VMPolygon Poly(std::initializer_list<std::pair<float, float>> points) {
+    VMPolygon p;
+    for (auto [x, y] : points)
+        p.AddPoint(x, y);
+    return p;
+}
+
+TEST(WorldPolygons, ContainsPointUsesTheBoxAndTheHalfOpenRule) {
+    VMPolygon square = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    VMPolygon triangle = Poly({{0, 0}, {10, 0}, {0, 10}});
+    struct Case {
+        const VMPolygon* p;
+        float x, y;
+        bool inside;
+    } cases[] = {{&square, 5, 5, true},   {&square, 5, 0, true},    {&square, 5, 10, false},
+                 {&square, 10, 5, true},  {&square, 0, 5, false},   {&square, 11, 5, false},
+                 {&triangle, 2, 2, true}, {&triangle, 8, 8, false}, {&triangle, -1, 2, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ContainsPoint(*c.p, c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
+TEST(WorldPolygons, SegmentsAndPolygonsIntersect) {
+    qelVector out;
+    EXPECT_TRUE(IntersectSegments(0, 0, 10, 10, 0, 10, 10, 0, &out));
+    EXPECT_EQ(out, qelVector(5, 5));
+    EXPECT_FALSE(IntersectSegments(0, 0, 10, 0, 0, 1, 10, 1, &out));
+    EXPECT_FALSE(IntersectSegments(0, 0, 1, 1, 3, 0, 2, 1, &out));
+
+    VMPolygon a = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    VMPolygon touching = Poly({{10, 0}, {20, 0}, {20, 10}, {10, 10}});
+    VMPolygon inside = Poly({{2, 2}, {4, 2}, {4, 4}});
+    EXPECT_FALSE(Intersects(a, touching, &out, true, nullptr));
+    EXPECT_TRUE(Intersects(a, inside, &out, false, nullptr));
+    EXPECT_EQ(out, qelVector(2, 2));
+    // A cross: no corner inside the other, the edges cross.
+    VMPolygon bar = Poly({{-5, 4}, {15, 4}, {15, 6}, {-5, 6}});
+    EXPECT_FALSE(Intersects(a, bar, &out, false, nullptr));
+    EXPECT_TRUE(Intersects(a, bar, &out, true, nullptr));
+    EXPECT_EQ(out, qelVector(10, 4));
+    qelVector reference(0, 6);
+    EXPECT_TRUE(Intersects(a, bar, &out, true, &reference));
+    EXPECT_EQ(out, qelVector(10, 6)); // the nearest crossing, found after (10, 4)
+}
+
+} // namespace

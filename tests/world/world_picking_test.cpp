@@ -1,0 +1,333 @@
+// World objects on a drawing device: the shared sprite caches, click masks from mask files, pixel-exact
+// picking through layers, the close-up window, drawing with an alpha cap, the demo location, and the
+// sprite overlap and colour-mask cutting.
+#include "engine/gfx_area.h"
+#include "engine/image_codec.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "world/scene_description.h"
+#include "world/sprite_cache.h"
+#include "world/sprite_overlap.h"
+#include "world/sprite_world_object.h"
+#include "world/world_view.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorldGfxTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
+        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
+        resources = std::make_unique<qelResourceManager>();
+        g_worldSpriteResources = resources.get();
+        g_worldView = TWorldView{};
+        g_worldView.width = 64;
+        g_worldView.height = 64;
+    }
+    void TearDown() override {
+        g_worldObjectManager.Reset();
+        g_worldSpriteResources = nullptr;
+        resources.reset();
+        engine->System_Finish();
+        WorldTest::TearDown();
+    }
+
+    // A PNG of w x h whose pixel (x, y) is given by the function, kept as an in-memory file.
+    template <class Fn> void Png(const std::string& path, int w, int h, Fn pixel) {
+        std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                argb[static_cast<size_t>(y) * w + x] = pixel(x, y);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(qelimage::EncodePng(w, h, argb.data(), &bytes));
+        Files()[path] = std::string(bytes.begin(), bytes.end());
+    }
+    // An opaque w x h square with a transparent left half when holed.
+    void Square(const std::string& path, int w, int h, bool holed = false) {
+        Png(path, w, h, [=](int x, int) { return holed && x < w / 2 ? 0x00FFFFFFu : 0xFFFFFFFFu; });
+    }
+    std::vector<uint32_t> Screen() {
+        std::vector<uint32_t> pixels(64 * 64);
+        engine->gfx->device->ReadPixels(0, 0, 64, 64, pixels.data());
+        return pixels;
+    }
+
+    std::unique_ptr<qelResourceManager> resources;
+};
+
+TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
+    Square("img/a.png", 8, 8);
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
+                 {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")}});
+    TObjectDesc* a = g_worldObjectManager.GetDesc("a");
+    TObjectDesc* b = g_worldObjectManager.GetDesc("b");
+    TActiveWorldField* f = Field(0, 0, 64, 64);
+    CWorldObject* oa = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
+    CWorldObject* ob = g_worldObjectManager.CreateObject("b", 0, f, 0, false);
+    LoadObjectStateSprites(a);
+    LoadObjectStateSprites(b);
+    EXPECT_EQ(CachedTextureCount(), 1);
+    EXPECT_EQ(CachedSpriteCount(), 1);
+    EXPECT_EQ(CachedSpriteRefs("img/a.png"), 4);
+    EXPECT_EQ(a->states[0].sprite_ptr, b->states[0].sprite_ptr);
+    g_worldObjectManager.DeleteObject(oa);
+    EXPECT_EQ(b->states[0].sprite_ptr, ob->GetDrawSprite());
+    EXPECT_NE(ob->GetDrawSprite(), nullptr);
+    EXPECT_EQ(CachedSpriteRefs("img/a.png"), 2);
+    g_worldObjectManager.DeleteObject(ob);
+    EXPECT_EQ(CachedSpriteCount(), 0);
+    EXPECT_EQ(CachedTextureCount(), 0);
+    qelSprite* slot = nullptr;
+    EXPECT_FALSE(AcquireCachedSprite("img/missing.png", &slot, false, nullptr));
+    EXPECT_FALSE(AcquireCachedSprite("../img/a.png", &slot, false, nullptr));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(StripExtension("dir.x/a.b.png"), "dir.x/a.b");
+    EXPECT_EQ(StripExtension("noext"), "");
+}
+
+TEST_F(WorldGfxTest, MaskFilesBesideTheImageDecideTheClickArea) {
+    // "plain": mask from its own alpha; "masked": a mask image wider than the picture; "binary": a ".bin"
+    // file beside it, so the engine's pixel test answers.
+    Square("img/plain.png", 8, 8, true);
+    Square("img/masked.png", 8, 8, true);
+    Square("img/masked-mask.png", 8, 8, false);
+    Square("img/binary.png", 8, 8, true);
+    Files()["img/binary.bin"] = "x";
+    LoadObjects(
+        {{"o/p.xml", ObjectXml("p", "t", State("<sprite>img/plain.png</sprite>"), 1, "img/plain.png")},
+         {"o/m.xml", ObjectXml("m", "t", State("<sprite>img/masked.png</sprite>"), 1, "img/masked.png")},
+         {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/binary.png</sprite>"), 1, "img/binary.png")}});
+    TActiveWorldField* f = Field(0, 0, 64, 64);
+    struct Case {
+        const char* name;
+        bool leftHalf;
+        bool hasBits;
+        const char* maskName;
+    } cases[] = {{"p", false, true, "img/plain-mask.png"},
+                 {"m", true, true, "img/masked-mask.png"},
+                 {"b", false, false, ""}};
+    for (const Case& c : cases) {
+        CWorldObject* o = g_worldObjectManager.CreateObject(c.name, 0, f, 0, false);
+        o->SetPosition(10, 10);
+        LoadObjectStateSprites(o->GetDesc());
+        TStateRuntime* rt = o->GetCurrentRuntime();
+        EXPECT_EQ(rt->mask.maskBits != nullptr, c.hasBits) << c.name;
+        EXPECT_EQ(o->GetCurrentState()->mask_sprite, c.hasBits && c.leftHalf ? c.maskName : "") << c.name;
+        EXPECT_EQ(o->HitTest(11, 12), c.leftHalf) << c.name;
+        EXPECT_TRUE(o->HitTest(16, 12)) << c.name;
+        EXPECT_FALSE(o->HitTest(18, 12)) << c.name;
+        EXPECT_FALSE(o->HitTest(9, 12)) << c.name;
+    }
+}
+
+class WorldPicking : public WorldGfxTest {
+protected:
+    void SetUp() override {
+        WorldGfxTest::SetUp();
+        Square("img/full.png", 16, 16);
+        Square("img/holed.png", 16, 16, true);
+        LoadObjects(
+            {{"o/low.xml", ObjectXml("low", "t", State("<sprite>img/full.png</sprite>"), 2, "img/full.png")},
+             {"o/high.xml",
+              ObjectXml("high", "t", State("<sprite>img/holed.png</sprite>"), 5, "img/holed.png")}});
+        field = Field(0, 0, 40, 40);
+        low = Place("low", 10, 10);
+        high = Place("high", 10, 10);
+        for (CWorldObject* o : {low, high})
+            LoadObjectStateSprites(o->GetDesc());
+    }
+    CWorldObject* Place(const char* name, float x, float y, int kind = 0) {
+        CWorldObject* o = g_worldObjectManager.CreateObject(name, kind, field, 0, false);
+        if (o)
+            o->SetPosition(x, y);
+        return o;
+    }
+    CWorldObject* Pick(float x, float y, bool prefer = false) {
+        return g_worldObjectManager.GetObjectAtPoint(x, y, nullptr, prefer);
+    }
+    TActiveWorldField* field = nullptr;
+    CWorldObject* low = nullptr;
+    CWorldObject* high = nullptr;
+};
+
+TEST_F(WorldPicking, TheTopObjectIsPickedWhereItIsOpaque) {
+    struct Case {
+        float x, y;
+        const char* picked;
+    } cases[] = {{20, 12, "high"}, {12, 12, "low"}, {30, 12, nullptr}, {45, 12, nullptr}, {10, 25.9f, "low"}};
+    for (const Case& c : cases) {
+        CWorldObject* o = Pick(c.x, c.y);
+        EXPECT_EQ(o ? o->GetName() : std::string(), c.picked ? c.picked : "") << c.x << "," << c.y;
+    }
+    // Swapping the layers swaps the answer where both are opaque.
+    high->draw_layer = 1;
+    EXPECT_EQ(Pick(20, 12), low);
+    // A sub-game object under a plain one is preferred when asked.
+    high->draw_layer = 5;
+    game.subGameObjects.insert(low);
+    EXPECT_EQ(Pick(20, 12, true), low);
+    EXPECT_EQ(Pick(20, 12, false), high);
+    // The view scroll applies before the field and the objects are tested.
+    g_worldView.offsetX = 8;
+    EXPECT_EQ(Pick(12, 12), high);
+}
+
+TEST_F(WorldPicking, CloseUpGroupsUseKey51AndWindowCoordinates) {
+    high->sub_object = 3;
+    EXPECT_EQ(Pick(20, 12), low); // group 3 is not picked without its window
+    game.windowOpen = true;
+    game.window.group = 3;
+    game.window.x = 4;
+    game.window.y = 0;
+    // Window objects are tested at the screen point minus the window position, above every scene layer.
+    low->draw_layer = 50;
+    EXPECT_EQ(Pick(24, 12), high);
+    EXPECT_EQ(Pick(20, 12), low);
+    game.window.group = 4;
+    EXPECT_EQ(Pick(24, 12), low);
+}
+
+TEST_F(WorldPicking, DrawingUsesLayersAlphaCapAndHiding) {
+    // On a black screen a white object shows its alpha in every channel.
+    auto draw = [&](const int* cap) {
+        engine->Gfx_BeginScene(nullptr);
+        engine->Gfx_Clear(0xFF000000u);
+        g_worldObjectManager.RenderObjects(nullptr, cap);
+        engine->Gfx_EndScene();
+        return Screen();
+    };
+    high->sub_object = 0;
+    std::vector<uint32_t> screen = draw(nullptr);
+    EXPECT_EQ(screen[12 * 64 + 20] & 0xFF, 0xFFu);
+    EXPECT_EQ(screen[12 * 64 + 12] & 0xFF, 0xFFu); // the low object shows through the hole
+    EXPECT_EQ(screen[12 * 64 + 30] & 0xFF, 0x00u);
+    int cap = 100;
+    low->hide_object_mutex = 2; // not drawn at all
+    screen = draw(&cap);
+    EXPECT_NEAR(static_cast<int>(screen[12 * 64 + 20] & 0xFF), 100, 1);
+    EXPECT_EQ(screen[12 * 64 + 12] & 0xFF, 0x00u);
+    EXPECT_FLOAT_EQ(high->alpha, 255.0f);
+    struct Case {
+        float time;
+        float alpha;
+    } cases[] = {{0.2f, 0.0f}, {1.7f, 127.5f}, {3.0f, 77.0f}};
+    for (const Case& c : cases) {
+        high->alpha = 77.0f;
+        high->hide_object_mutex = -1;
+        high->time_secret_last = c.time;
+        draw(nullptr);
+        EXPECT_NEAR(high->alpha, c.alpha, 0.01f) << c.time;
+    }
+}
+
+TEST_F(WorldGfxTest, TheDemoLocationLoadsDrawsAndPicks) {
+    // The demo data is read from the program's folder, where the build mirrors data/.
+    engine->System_SetLoadHook(QEL_LOADHOOK, nullptr);
+    engine->System_SetFreeHook(QEL_FREEHOOK, nullptr);
+    g_worldObjectManager.LoadLocation("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
+    ASSERT_EQ(g_worldObjectManager.AllDescs().size(), 3u);
+    ASSERT_NE(g_worldObjectManager.GetDesc("demo_key"), nullptr);
+    EXPECT_NE(g_worldObjectManager.GetLocationSprite("spt_demo_key_drag"), nullptr);
+    THOScene scene;
+    ASSERT_TRUE(
+        LoadSceneDescription(engine->Resource_GetFullPath("Data/Maps/Demo/scene.xml"), &scene, nullptr));
+    ApplyScene(scene, nullptr);
+    g_worldView.width = 1024;
+    g_worldView.height = 768;
+    engine->Gfx_BeginScene(nullptr);
+    g_worldObjectManager.RenderObjects(nullptr, nullptr);
+    engine->Gfx_EndScene();
+    // The key lies over the chest; its click area is its mask image, wider than the key's picture.
+    CWorldObject* key = g_worldObjectManager.GetObjectAtPoint(320 + 30, 430 + 20, nullptr, false);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetName(), "demo_key");
+    CWorldObject* chest = g_worldObjectManager.GetObjectAtPoint(300 + 50, 420 + 50, nullptr, false);
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->GetName(), "demo_chest");
+    EXPECT_EQ(g_worldObjectManager.GetObjectAtPoint(5, 5, nullptr, false), nullptr);
+}
+
+TEST_F(WorldGfxTest, SpriteOverlapByMasksAndByAlpha) {
+    auto texture = [&](int w, int h, bool rightHalfOnly) {
+        HTEXTURE t = engine->Texture_Create(w, h, 0);
+        uint32_t* p = engine->Texture_Lock(t, false, 0, 0, 0, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p[y * w + x] = (!rightHalfOnly || x >= w / 2) ? 0xFFFFFFFFu : 0x00000000u;
+        engine->Texture_Unlock(t);
+        return t;
+    };
+    HTEXTURE solid = texture(64, 64, false), half = texture(64, 64, true);
+    qelSprite a(solid, 0, 0, 64, 64), b(half, 0, 0, 64, 64);
+    struct Case {
+        float xb;
+        bool pixels;
+    } cases[] = {{100, false}, {64, false}, {40, false}, {20, true}, {-40, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TestSpritesOverlapPixels(&a, 0, 0, &b, c.xb, 0, 0.2f), c.pixels) << c.xb;
+    EXPECT_FALSE(TestSpritesOverlap(nullptr, 0, 0, &b, 0, 0, true));
+    EXPECT_FALSE(TestSpritesOverlapPixels(nullptr, 0, 0, &b, 0, 0, 0.2f));
+    // Alpha exactly at the threshold does not count.
+    HTEXTURE faint = engine->Texture_Create(4, 4, 0);
+    uint32_t* p = engine->Texture_Lock(faint, false, 0, 0, 0, 0);
+    for (int i = 0; i < 16; ++i)
+        p[i] = 0x33FFFFFFu; // 51 = 0.2 * 255
+    engine->Texture_Unlock(faint);
+    qelSprite f(faint, 0, 0, 4, 4);
+    EXPECT_FALSE(TestSpritesOverlapPixels(&a, 0, 0, &f, 2, 2, 0.2f));
+    EXPECT_TRUE(TestSpritesOverlapPixels(&a, 0, 0, &f, 2, 2, 0.19f));
+    for (HTEXTURE t : {solid, half, faint})
+        engine->Texture_Release(t);
+}
+
+TEST_F(WorldGfxTest, ColourMaskRegionsBecomeSprites) {
+    auto png = [&](int w, int h, auto pixel) {
+        std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                argb[static_cast<size_t>(y) * w + x] = pixel(x, y);
+        std::vector<uint8_t> bytes;
+        qelimage::EncodePng(w, h, argb.data(), &bytes);
+        return bytes;
+    };
+    // A white 10 x 10 square at (5, 5), a pure red square (not coloured), a 3 x 3 blob (too small) and two
+    // squares touching only at a corner.
+    auto mask = png(40, 40, [](int x, int y) -> uint32_t {
+        if (x >= 5 && x < 15 && y >= 5 && y < 15)
+            return 0xFFFFFFFFu;
+        if (x >= 20 && x < 30 && y >= 5 && y < 15)
+            return 0xFFFF0000u;
+        if (x >= 30 && x < 33 && y >= 30 && y < 33)
+            return 0xFFFFFFFFu;
+        if ((x >= 5 && x < 12 && y >= 20 && y < 27) || (x >= 12 && x < 19 && y >= 27 && y < 34))
+            return 0xFF808080u;
+        return 0xFF000000u;
+    });
+    auto picture = png(40, 40, [](int, int) { return 0xFF3366CCu; });
+    TRegionSprites regions;
+    EXPECT_FALSE(CutSpritesByColourMask(nullptr, 0, picture.data(), static_cast<uint32_t>(picture.size()),
+                                        nullptr, 0, regions));
+    ASSERT_TRUE(CutSpritesByColourMask(mask.data(), static_cast<uint32_t>(mask.size()), picture.data(),
+                                       static_cast<uint32_t>(picture.size()), nullptr, 0, regions));
+    ASSERT_EQ(regions.size(), 3u);
+    ASSERT_TRUE(regions.count({4, 4}));
+    qelSprite* square = regions[{4, 4}];
+    EXPECT_EQ(square->width, 10.0f);
+    EXPECT_EQ(square->tx, 1.0f);
+    EXPECT_TRUE(regions.count({4, 19}));
+    EXPECT_TRUE(regions.count({11, 26}));
+    for (auto& [key, sprite] : regions) {
+        engine->Texture_Release(sprite->quad.tex);
+        delete sprite;
+    }
+}
+
+} // namespace
