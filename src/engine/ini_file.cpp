@@ -93,8 +93,9 @@ bool IniReadValue(const std::string& path, const std::string& section, const std
 
 bool IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
+    // A key line that starts with '[' would read back as a section line.
     if (section.find_first_of("\r\n]") != std::string::npos ||
-        key.find_first_of("\r\n=") != std::string::npos || Trim(key).empty())
+        key.find_first_of("\r\n=") != std::string::npos || Trim(key).empty() || Trim(key)[0] == '[')
         return false;
     std::string text = value.substr(0, value.find_first_of("\r\n"));
     std::string entry = key + "=" + text;

@@ -1,6 +1,18 @@
 // qelAnimation: frame layout over rows of the texture and the play modes.
 #include "engine/qel_animation.h"
 
+#include "engine/float_convert.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Frame steps one update may take: a huge frame rate or a long pause cannot hold the frame loop.
+constexpr int kMaxStepsPerUpdate = 1000;
+
+} // namespace
+
 qelAnimation::qelAnimation(HTEXTURE texture, int frameCount, float fps, float x, float y, float w, float h)
     : qelSprite(texture, x, y, w, h), frames(frameCount) {
     if (engine_)
@@ -10,7 +22,7 @@ qelAnimation::qelAnimation(HTEXTURE texture, int frameCount, float fps, float x,
 }
 
 bool qelAnimation::FrameCorner(float* outX, float* outY) {
-    int w = static_cast<int>(width);
+    int w = TruncToInt(width);
     if (w == 0)
         return false;
     int columns = origWidth / w;
@@ -18,8 +30,8 @@ bool qelAnimation::FrameCorner(float* outX, float* outY) {
         width = static_cast<float>(origWidth);
     float x = current * width + tx, y = ty;
     if (x > origWidth - width) {
-        int inRow = static_cast<int>(origWidth - tx) / w;
-        int k = current - inRow;
+        int inRow = TruncToInt(origWidth - tx) / w;
+        int64_t k = static_cast<int64_t>(current) - inRow;
         if (columns == 0)
             return false;
         x = static_cast<float>(k % columns) * width;
@@ -31,7 +43,7 @@ bool qelAnimation::FrameCorner(float* outX, float* outY) {
 }
 
 void qelAnimation::SetFrame(int frame) {
-    if (static_cast<int>(width) == 0 || frames <= 0)
+    if (TruncToInt(width) == 0 || frames <= 0)
         return;
     current = frame % frames;
     if (current < 0)
@@ -44,7 +56,7 @@ void qelAnimation::SetFrame(int frame) {
 
 void qelAnimation::SetTextureRect(float, float, float w, float h) {
     float x = 0.0f, y = 0.0f;
-    if (static_cast<int>(width) == 0 || !FrameCorner(&x, &y))
+    if (TruncToInt(width) == 0 || !FrameCorner(&x, &y))
         return;
     SetCoordinates(x / texWidth, y / texHeight, (x + w) / texWidth, (y + h) / texHeight);
 }
@@ -90,21 +102,45 @@ void qelAnimation::Update(float dt) {
     // A speed of 0 or less would never use up the time.
     if (!(speed > 0.0f))
         return;
+    int steps = 0;
     while (sinceLastFrame >= speed) {
+        if (++steps > kMaxStepsPerUpdate) {
+            // The time left over is dropped; only the part of a frame already begun is kept.
+            sinceLastFrame = std::fmod(sinceLastFrame, speed);
+            if (!std::isfinite(sinceLastFrame))
+                sinceLastFrame = 0.0f;
+            break;
+        }
         sinceLastFrame -= speed;
         int next = current + delta;
         bool stop = false;
         if (next == frames) {
             switch (mode) {
-            case 0: case 3: stop = true; break;
-            case 2: case 6: case 7: delta = -delta; break;
-            default: break;
+            case 0:
+            case 3:
+                stop = true;
+                break;
+            case 2:
+            case 6:
+            case 7:
+                delta = -delta;
+                break;
+            default:
+                break;
             }
         } else if (next < 0) {
             switch (mode) {
-            case 1: case 2: stop = true; break;
-            case 3: case 6: case 7: delta = -delta; break;
-            default: break;
+            case 1:
+            case 2:
+                stop = true;
+                break;
+            case 3:
+            case 6:
+            case 7:
+                delta = -delta;
+                break;
+            default:
+                break;
             }
         }
         if (stop) {

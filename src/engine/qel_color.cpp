@@ -1,9 +1,15 @@
 // qelColor packing.
 #include "engine/qel_color.h"
 
+#include "engine/float_convert.h"
+
 namespace {
 
-uint32_t Channel(float value) { return static_cast<uint32_t>(static_cast<int32_t>(value * 255.0f)); }
+// The channel times 255, truncated; beyond the int range the low bits of the wider integer are kept, so
+// the carry into neighbouring channels continues as it does for small overflows.
+uint32_t Channel(float value) {
+    return TruncToLow32(value * 255.0f);
+}
 
 } // namespace
 

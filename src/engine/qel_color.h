@@ -13,5 +13,6 @@ struct qelColor {
     qelColor(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
 
     // Channels are truncated to bytes without clamping, so out-of-range values carry into neighbours.
+    // A NaN channel counts as 0.
     uint32_t GetArgb() const;
 };

@@ -1,15 +1,21 @@
 // qelDistortionMesh: regular grid over a texture rectangle, per-vertex edits and drawing cell by cell.
 #include "engine/qel_distortion_mesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 qelDistortionMesh::qelDistortionMesh(int cols, int rowCount)
     : rows(rowCount), columns(cols), engine_(CreateEngine(QEL_VERSION)) {
-    // A mesh needs at least two vertices each way to have a cell.
-    if (rows < 2)
-        rows = 2;
-    if (columns < 2)
-        columns = 2;
+    // A mesh needs at least two vertices each way to have a cell. A grid from data is also bounded, so a
+    // damaged size costs a few megabytes at most instead of failing to allocate.
+    if (rows > kMaxDistortionMeshSide || columns > kMaxDistortionMeshSide) {
+        if (engine_)
+            engine_->System_WriteLog(
+                "Distortion mesh of %d x %d vertices is too large; %d is the most each way.", cols, rowCount,
+                kMaxDistortionMeshSide);
+    }
+    rows = std::clamp(rows, 2, kMaxDistortionMeshSide);
+    columns = std::clamp(columns, 2, kMaxDistortionMeshSide);
     quad.tex = nullptr;
     quad.blend = BLEND_COLORMUL | BLEND_ALPHABLEND | BLEND_ZWRITE;
     qelVertex blank;

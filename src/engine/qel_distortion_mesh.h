@@ -8,6 +8,9 @@
 // Displacement references: from the vertex's grid node, from the mesh's top-left, from its centre.
 enum : int { QELDISP_NODE = 0, QELDISP_TOPLEFT = 1, QELDISP_CENTER = 2 };
 
+// Most vertices a mesh has in each direction; larger grids are cut to it.
+constexpr int kMaxDistortionMeshSide = 1024;
+
 class qelDistortionMesh {
 public:
     qelDistortionMesh(int columns, int rows);
@@ -39,6 +42,8 @@ public:
     qelQuad quad;
 
 private:
-    bool Inside(int column, int row) const { return column >= 0 && row >= 0 && column < columns && row < rows; }
+    bool Inside(int column, int row) const {
+        return column >= 0 && row >= 0 && column < columns && row < rows;
+    }
     Qel* engine_ = nullptr;
 };

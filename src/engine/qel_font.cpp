@@ -1,15 +1,20 @@
 // Bitmap fonts: reading "[QELFONT]" files, measuring and drawing wide text glyph by glyph.
 #include "engine/qel_font.h"
 
+#include "engine/float_convert.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "engine/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// Largest magnitude of a glyph's rectangle and spacing numbers (2^24: every int up to it is a float).
+constexpr int kMaxGlyphValue = 1 << 24;
 
 // Decodes UTF-8 bytes into characters; a malformed sequence gives U+FFFD for its first byte.
 std::wstring DecodeUtf8(const unsigned char* s, size_t n) {
@@ -200,6 +205,10 @@ qelFont::qelFont(const char* filename, bool mipmap) : qel(CreateEngine(QEL_VERSI
                 complete = complete && ReadCommaInt(line, i, value);
             if (!complete)
                 continue;
+            // Rectangles and spacings are held to sizes a float keeps exactly, far beyond any real glyph,
+            // so that line advances and centring stay well inside the int range.
+            for (int& value : v)
+                value = std::clamp(value, -kMaxGlyphValue, kMaxGlyphValue);
             auto* glyph = new qelSprite(texture, static_cast<float>(v[0]), static_cast<float>(v[1]),
                                         static_cast<float>(v[2]), static_cast<float>(v[3]));
             qelSprite*& slot = glyphs[code];
@@ -304,7 +313,7 @@ float qelFont::AlignedPen(float x, int align, const wchar_t* line) const {
     case QELTEXT_RIGHT:
         return x - GetStringWidth(line, false);
     case QELTEXT_CENTER:
-        return x - static_cast<float>(static_cast<int>(GetStringWidth(line, false) * 0.5f));
+        return x - static_cast<float>(TruncToInt(GetStringWidth(line, false) * 0.5f));
     default:
         return x;
     }
@@ -324,7 +333,7 @@ void qelFont::Render(float x, float y, int align, const wchar_t* text, int stopI
         if (text[i] == L'\n') {
             // The product is formed in double so that a scale stored slightly below its decimal value
             // (1.3 as a float) truncates to the line height below, as the engine has always drawn it.
-            y += static_cast<float>(static_cast<int>(static_cast<double>(scale) * height * spacing));
+            y += static_cast<float>(TruncToInt(static_cast<double>(scale) * height * spacing));
             pen = AlignedPen(x, align, text + i + 1);
         } else if (glyph) {
             pen += scale * GetPreSpacing(code) * proportion;

@@ -4,6 +4,7 @@
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,12 +26,33 @@ int32_t ReadInt(const unsigned char* data, size_t offset) {
     return static_cast<int32_t>(bits);
 }
 
-// The record as stored in a particle file: little-endian fields at fixed offsets.
+// Bounds of a colour channel read from a file: far beyond any visible value, well inside the range of
+// the integers the colours are packed through.
+constexpr float kColourBound = 1024.0f;
+
+// A value from a file that becomes a time or a blend factor: anything but a number counts as 0.
+float FiniteOr0(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+// A colour channel from a file: NaN counts as 0, anything else is held within the colour bound.
+float BoundedChannel(float value) {
+    if (std::isnan(value))
+        return 0.0f;
+    return std::clamp(value, -kColourBound, kColourBound);
+}
+
+qelColor BoundedColour(float r, float g, float b, float a) {
+    return qelColor(BoundedChannel(r), BoundedChannel(g), BoundedChannel(b), BoundedChannel(a));
+}
+
+// The record as stored in a particle file: little-endian fields at fixed offsets. Values that end up in
+// colour packing (lives, colours, their variations) are bounded here.
 void DecodeInfo(const unsigned char* d, qelParticleSystemInfo* info) {
     info->emission = ReadInt(d, 4);
     info->lifetime = ReadFloat(d, 8);
-    info->particleLifeMin = ReadFloat(d, 12);
-    info->particleLifeMax = ReadFloat(d, 16);
+    info->particleLifeMin = FiniteOr0(ReadFloat(d, 12));
+    info->particleLifeMax = FiniteOr0(ReadFloat(d, 16));
     info->direction = ReadFloat(d, 20);
     info->spread = ReadFloat(d, 24);
     info->relative = d[28] != 0;
@@ -48,10 +70,11 @@ void DecodeInfo(const unsigned char* d, qelParticleSystemInfo* info) {
     info->spinStart = ReadFloat(d, 76);
     info->spinEnd = ReadFloat(d, 80);
     info->spinVar = ReadFloat(d, 84);
-    info->colorStart = qelColor(ReadFloat(d, 88), ReadFloat(d, 92), ReadFloat(d, 96), ReadFloat(d, 100));
-    info->colorEnd = qelColor(ReadFloat(d, 104), ReadFloat(d, 108), ReadFloat(d, 112), ReadFloat(d, 116));
-    info->colorVar = ReadFloat(d, 120);
-    info->alphaVar = ReadFloat(d, 124);
+    info->colorStart = BoundedColour(ReadFloat(d, 88), ReadFloat(d, 92), ReadFloat(d, 96), ReadFloat(d, 100));
+    info->colorEnd =
+        BoundedColour(ReadFloat(d, 104), ReadFloat(d, 108), ReadFloat(d, 112), ReadFloat(d, 116));
+    info->colorVar = FiniteOr0(ReadFloat(d, 120));
+    info->alphaVar = FiniteOr0(ReadFloat(d, 124));
 }
 
 // Truncates toward zero into the byte range of a colour channel's integer (out-of-range values wrap).
@@ -135,8 +158,15 @@ void qelParticleSystem::Update(float dt) {
 
     if (age != -2.0f) {
         const float needed = static_cast<float>(info.emission) * dt + emissionResidue;
-        const int created = static_cast<int>(needed);
-        emissionResidue = needed - static_cast<float>(created);
+        int created = 0;
+        if (needed > -2147483648.0f && needed < 2147483648.0f) {
+            created = static_cast<int>(needed);
+            emissionResidue = needed - static_cast<float>(created);
+        } else {
+            // Far more than can live at once (or no number at all): fill up to the limit, carry nothing.
+            created = needed > 0.0f ? MAX_PARTICLES : 0;
+            emissionResidue = 0.0f;
+        }
 
         for (int n = 0; n < created && particlesAlive < MAX_PARTICLES; ++n) {
             qelParticle& p = particles[particlesAlive];
@@ -164,11 +194,14 @@ void qelParticleSystem::Update(float dt) {
 
             p.size = qel->Random_NextFloat(info.sizeStart,
                                            info.sizeStart + (info.sizeEnd - info.sizeStart) * info.sizeVar);
-            p.sizeDelta = (info.sizeEnd - p.size) / p.terminalAge;
+            // A particle without a life dies at the next update before it moves: it changes nothing, and
+            // no division by its life makes infinite or undefined rates.
+            const bool lives = p.terminalAge > 0.0f;
+            p.sizeDelta = lives ? (info.sizeEnd - p.size) / p.terminalAge : 0.0f;
 
             p.spin = qel->Random_NextFloat(info.spinStart,
                                            info.spinStart + (info.spinEnd - info.spinStart) * info.spinVar);
-            p.spinDelta = (info.spinEnd - p.spin) / p.terminalAge;
+            p.spinDelta = lives ? (info.spinEnd - p.spin) / p.terminalAge : 0.0f;
 
             const qelColor& cs = info.colorStart;
             const qelColor& ce = info.colorEnd;
@@ -177,10 +210,14 @@ void qelParticleSystem::Update(float dt) {
             p.colour.b = qel->Random_NextFloat(cs.b, cs.b + (ce.b - cs.b) * info.colorVar);
             p.colour.a = qel->Random_NextFloat(cs.a, cs.a + (ce.a - cs.a) * info.alphaVar);
 
-            p.colourDelta.r = (ce.r - p.colour.r) / p.terminalAge;
-            p.colourDelta.g = (ce.g - p.colour.g) / p.terminalAge;
-            p.colourDelta.b = (ce.b - p.colour.b) / p.terminalAge;
-            p.colourDelta.a = (ce.a - p.colour.a) / p.terminalAge;
+            if (lives) {
+                p.colourDelta.r = (ce.r - p.colour.r) / p.terminalAge;
+                p.colourDelta.g = (ce.g - p.colour.g) / p.terminalAge;
+                p.colourDelta.b = (ce.b - p.colour.b) / p.terminalAge;
+                p.colourDelta.a = (ce.a - p.colour.a) / p.terminalAge;
+            } else {
+                p.colourDelta = qelColor();
+            }
 
             if (trackBoundingBox)
                 boundingBox.Encapsulate(p.location.x, p.location.y);

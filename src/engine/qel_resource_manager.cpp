@@ -42,13 +42,23 @@ void qelResourceManager::RemoveAll() {
 }
 
 void qelResourceManager::AddResource(int type, ResDesc* resource) {
+    Register(type, resource);
+}
+
+bool qelResourceManager::Register(int type, ResDesc* resource) {
     std::unique_ptr<ResDesc> owned(resource);
-    if (type < 0 || type >= RES_TYPE_COUNT || !owned || owned->name.empty())
-        return;
+    if (!owned)
+        return false;
+    if (type < 0 || type >= RES_TYPE_COUNT || owned->name.empty()) {
+        // Whatever the description already made goes with it.
+        owned->Free();
+        return false;
+    }
     std::unique_ptr<ResDesc>& slot = maps[type][owned->name];
     if (slot)
         displaced.push_back(std::move(slot));
     slot = std::move(owned);
+    return true;
 }
 
 ResDesc* qelResourceManager::FindResource(int type, const char* name) {
@@ -84,7 +94,8 @@ void* qelResourceManager::GetResource(const char* name, int resgroup) {
     void* data = qel->Resource_ReadFile(name, nullptr);
     if (!data)
         return nullptr;
-    AddResource(RES_RESOURCE, NewFileDesc<RResource>(name, resgroup, reinterpret_cast<uintptr_t>(data)));
+    if (!Register(RES_RESOURCE, NewFileDesc<RResource>(name, resgroup, reinterpret_cast<uintptr_t>(data))))
+        return nullptr;
     return data;
 }
 
@@ -98,8 +109,7 @@ HTEXTURE qelResourceManager::GetTexture(const char* name, int resgroup) {
         return nullptr;
     auto* desc = NewFileDesc<RTexture>(name, resgroup, 0);
     desc->tex = tex;
-    AddResource(RES_TEXTURE, desc);
-    return tex;
+    return Register(RES_TEXTURE, desc) ? tex : nullptr;
 }
 
 HEFFECT qelResourceManager::GetEffect(const char* name, int resgroup) {
@@ -110,8 +120,7 @@ HEFFECT qelResourceManager::GetEffect(const char* name, int resgroup) {
     HEFFECT effect = qel->Effect_Open(name, 0);
     if (!effect)
         return 0;
-    AddResource(RES_EFFECT, NewFileDesc<REffect>(name, resgroup, effect));
-    return effect;
+    return Register(RES_EFFECT, NewFileDesc<REffect>(name, resgroup, effect)) ? effect : 0;
 }
 
 HMUSIC qelResourceManager::GetMusic(const char* name, int resgroup) {
@@ -125,8 +134,7 @@ HMUSIC qelResourceManager::GetMusic(const char* name, int resgroup) {
     auto* desc = NewFileDesc<RMusic>(name, resgroup, music);
     // The same amplification a script block without "amplify" gives, so a purge and reload sound alike.
     qel->Music_SetAmplify(music, desc->amplify);
-    AddResource(RES_MUSIC, desc);
-    return music;
+    return Register(RES_MUSIC, desc) ? music : 0;
 }
 
 HSTREAM qelResourceManager::GetStream(const char* name, int resgroup) {
@@ -137,8 +145,7 @@ HSTREAM qelResourceManager::GetStream(const char* name, int resgroup) {
     HSTREAM stream = qel->Stream_Open(name, 0);
     if (!stream)
         return 0;
-    AddResource(RES_STREAM, NewFileDesc<RStream>(name, resgroup, stream));
-    return stream;
+    return Register(RES_STREAM, NewFileDesc<RStream>(name, resgroup, stream)) ? stream : 0;
 }
 
 qelStringTable* qelResourceManager::GetStringTable(const char* name, int resgroup) {
@@ -147,7 +154,9 @@ qelStringTable* qelResourceManager::GetStringTable(const char* name, int resgrou
     if (ResDesc* desc = FindResource(RES_STRTABLE, name))
         return reinterpret_cast<qelStringTable*>(desc->Get(this));
     auto* table = new qelStringTable(name);
-    AddResource(RES_STRTABLE, NewFileDesc<RStringTable>(name, resgroup, reinterpret_cast<uintptr_t>(table)));
+    if (!Register(RES_STRTABLE,
+                  NewFileDesc<RStringTable>(name, resgroup, reinterpret_cast<uintptr_t>(table))))
+        return nullptr;
     return table;
 }
 

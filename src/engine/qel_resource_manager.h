@@ -27,7 +27,8 @@ public:
     void ChangeScript(const char* scriptName);
     void LoadScript(const char* scriptName);
     void RemoveAll();
-    // Takes ownership; an absent description or an empty name stores nothing.
+    // Takes ownership; an absent description, an unknown type or an empty name stores nothing, and a
+    // refused description is freed with whatever it made.
     void AddResource(int type, ResDesc* resource);
     ResDesc* FindResource(int type, const char* name);
 
@@ -53,6 +54,8 @@ public:
 private:
     using ResMap = std::map<std::string, std::unique_ptr<ResDesc>>;
     uintptr_t GetHandle(int type, const char* name);
+    // AddResource's work; true when the description was stored.
+    bool Register(int type, ResDesc* resource);
 
     ResMap maps[13];
     // Descriptions displaced by AddResource under a taken name: unreachable, but what they made may still be

@@ -2,6 +2,7 @@
 #include "engine/qel_impl.h"
 #include "engine/sound_area.h"
 
+#include "platform/clock.h"
 #include "platform/module_loader.h"
 #include "platform/system.h"
 
@@ -16,6 +17,13 @@ constexpr uint32_t kFlagDecode = QS_STREAM_DECODE;
 constexpr uint32_t kMusicLoadFlags = 0x420200;
 constexpr uint32_t kEffectMaxPlaybacks = 4;
 constexpr uint32_t kSampleMaxPlaybacks = 10;
+// Most bytes an effect decoded whole may take: a damaged header can claim gigabytes.
+constexpr uint64_t kMaxDecodedEffectBytes = 256u * 1024u * 1024u;
+
+// The engine's clock in milliseconds, given to the sound library for its no-sound device.
+uint32_t EngineClockMs() {
+    return platform::CurrentClock().NowMs();
+}
 
 // Frequency times a pitch, truncated, kept inside the int range.
 int ScaledFreq(uint32_t freq, float pitch) {
@@ -104,6 +112,8 @@ bool Qel_Impl::Sound_Init() {
         PostError("Incorrect BASS.DLL version");
         return false;
     }
+    // Optional: libraries without it leave the no-sound device to explicit rendering.
+    Lookup(module, "QelSound_SetClock", &functions.SetClock);
     sound->module = module;
     sound->bass = functions;
     const qelSoundFunctions& bass = sound->bass;
@@ -118,6 +128,9 @@ bool Qel_Impl::Sound_Init() {
         WriteLogLine("BASS Init failed, using no sound");
         bass.Init(0, static_cast<uint32_t>(sampleRate), 0, windowHandle, nullptr);
         sound->silent = true;
+        // Without a device nothing would move playing channels on: the library follows the engine's clock.
+        if (bass.SetClock)
+            bass.SetClock(&EngineClockMs);
     }
     bass.SetConfig(QS_CONFIG_GVOL_SAMPLE, static_cast<uint32_t>(fxVolume));
     bass.SetConfig(QS_CONFIG_GVOL_MUSIC, static_cast<uint32_t>(musVolume));
@@ -130,6 +143,8 @@ void Qel_Impl::Sound_Done() {
         return;
     sound->bass.Stop();
     sound->bass.Free();
+    if (sound->bass.SetClock)
+        sound->bass.SetClock(nullptr);
     platform::FreeModule(sound->module);
     sound->module = nullptr;
     sound->bass = qelSoundFunctions();
@@ -184,6 +199,13 @@ HEFFECT Qel_Impl::Effect_Open(const char* filenameOrData, uint32_t size) {
             uint64_t bytes = bass.ChannelGetLength(stream);
             QelChannelInfo info{};
             bass.ChannelGetInfo(stream, &info);
+            if (bytes > kMaxDecodedEffectBytes && bytes != ~0ull) {
+                bass.StreamFree(stream);
+                PostError("Can't create sound effect: decoded data too large");
+                if (read)
+                    Resource_FreeFile(read);
+                return 0;
+            }
             // The buffer holds exactly the decoded data that is copied into it, in its own channel layout.
             void* buffer = bytes > 0 && bytes <= UINT32_MAX
                                ? bass.SampleCreate(static_cast<uint32_t>(bytes), info.freq, info.chans,
@@ -509,8 +531,10 @@ void Qel_Impl::Channel_SlideAttributes(HCHANNEL channel, float time, int volume,
     QelChannelInfo info{};
     sound->bass.ChannelGetInfo(channel, &info);
     int freq = pitch == -1.0f ? -1 : ScaledFreq(info.freq, pitch);
-    sound->bass.ChannelSlideAttributes(channel, freq, volume, pan,
-                                       time > 0.0f ? static_cast<uint32_t>(time * 1000) : 0u);
+    // Milliseconds of the slide; times beyond the 32-bit range (about 49 days) take its end.
+    float ms = time * 1000;
+    uint32_t duration = !(ms > 0.0f) ? 0u : ms >= 4294967296.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(ms);
+    sound->bass.ChannelSlideAttributes(channel, freq, volume, pan, duration);
 }
 
 bool Qel_Impl::Channel_IsSliding(HCHANNEL channel) {

@@ -15,7 +15,9 @@ float InvSqrtFast(float x) {
     return y * (1.5f - (x * half) * y * y);
 }
 
-float qelVector::Length() const { return std::sqrt(x * x + y * y); }
+float qelVector::Length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 qelVector& qelVector::Normalize() {
     float squared = x * x + y * y;
@@ -43,5 +45,10 @@ float qelVector::Angle(const qelVector* other) const {
     a.Normalize();
     b.Normalize();
     float dot = a.y * b.y + a.x * b.x;
+    // The fast normalisation may leave a length slightly above 1; the cosine is kept inside acos's domain.
+    if (dot > 1.0f)
+        dot = 1.0f;
+    else if (dot < -1.0f)
+        dot = -1.0f;
     return std::acos(dot);
 }

@@ -442,6 +442,18 @@ void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, cons
 void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char* name) {
     if (!rm || !name)
         return;
+    // A script has a name to be known by; an empty one could neither be registered nor guard against
+    // being included again.
+    if (!*name) {
+        Qel* log = CreateEngine(QEL_VERSION);
+        if (parent)
+            log->System_WriteLog("%s, line %d: Script without a name is not included.", parent->scriptName,
+                                 parent->line);
+        else
+            log->System_WriteLog("Script without a name is not read.");
+        log->Release();
+        return;
+    }
     if (rm->FindResource(RES_SCRIPT, name)) {
         if (parent)
             parent->PostError("Script ", " already has been parsed.");
@@ -463,11 +475,12 @@ void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char*
     qel->Resource_FreeFile(data);
     qel->Release();
 
+    const std::string scriptName = name;
     auto* desc = new RScript();
-    desc->name = name;
+    desc->name = scriptName;
     rm->AddResource(RES_SCRIPT, desc);
 
-    qelScriptParser sp(desc->name.c_str(), script.c_str());
+    qelScriptParser sp(scriptName.c_str(), script.c_str());
     int kind = sp.GetToken();
     while (kind != TTEND) {
         if (kind == TTRES_INCLUDE) {

@@ -4,11 +4,22 @@
 #include "engine/qel_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Qel;
 class qelResourceManager;
 class qelScriptParser;
+class qelSprite;
+
+// A sprite made by a description, shared with the objects that draw with it so that it outlives a purge
+// of its own description. A copy of a description starts without one.
+struct SharedSprite {
+    SharedSprite() = default;
+    SharedSprite(const SharedSprite&) {}
+    SharedSprite& operator=(const SharedSprite&) { return *this; }
+    std::shared_ptr<qelSprite> object;
+};
 
 // Resource type ids; a block keyword's token kind minus TTRES_INCLUDE.
 enum : int {
@@ -111,6 +122,8 @@ class RSprite : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
+    // The sprite made by Get (null before), to be held by whoever draws with it.
+    std::shared_ptr<qelSprite> Shared() const { return made.object; }
     std::string texname;
     float tx = 0.0f, ty = 0.0f, w = 0.0f, h = 0.0f;
     float hotx = 0.0f, hoty = 0.0f;
@@ -118,6 +131,9 @@ public:
     uint32_t color = 0xFFFFFFFFu;
     float z = 0.5f;
     bool bXFlip = false, bYFlip = false;
+
+protected:
+    SharedSprite made;
 };
 
 class RAnimation : public RSprite {
@@ -153,6 +169,10 @@ public:
     void Free() override;
     std::string filename;
     std::string spritename;
+
+private:
+    // The system draws with this sprite, so it is held here for as long as the system lives.
+    SharedSprite sprite;
 };
 
 class RDistort : public ResDesc {

@@ -10,6 +10,8 @@
 #include "engine/qel_sprite.h"
 #include "engine/qel_string_table.h"
 
+#include <memory>
+
 namespace {
 
 // Colour, depth, blend mode, hot spot and mirroring as a sprite block gives them.
@@ -26,32 +28,35 @@ void ApplySpriteLook(qelSprite* spr, const RSprite* rc) {
 
 uintptr_t RSprite::Get(qelResourceManager* rm) {
     if (!handle) {
-        auto* spr = new qelSprite(rm->GetTexture(texname.c_str(), resgroup), tx, ty, w, h);
-        ApplySpriteLook(spr, this);
-        handle = reinterpret_cast<uintptr_t>(spr);
+        auto spr = std::make_shared<qelSprite>(rm->GetTexture(texname.c_str(), resgroup), tx, ty, w, h);
+        ApplySpriteLook(spr.get(), this);
+        made.object = spr;
+        handle = reinterpret_cast<uintptr_t>(spr.get());
     }
     return handle;
 }
 
+// The sprite is deleted here unless a particle system still draws with it; it then goes with the system.
 void RSprite::Free() {
-    delete reinterpret_cast<qelSprite*>(handle);
+    made.object.reset();
     handle = 0;
 }
 
 uintptr_t RAnimation::Get(qelResourceManager* rm) {
     if (!handle) {
-        auto* anim = new qelAnimation(rm->GetTexture(texname.c_str(), resgroup), frames, fps, tx, ty, w, h);
-        ApplySpriteLook(anim, this);
+        auto anim = std::make_shared<qelAnimation>(rm->GetTexture(texname.c_str(), resgroup), frames, fps, tx,
+                                                   ty, w, h);
+        ApplySpriteLook(anim.get(), this);
         anim->SetDelayRange(delayMin, delayMax);
         anim->SetMode(mode, true);
-        handle = reinterpret_cast<uintptr_t>(anim);
+        made.object = anim;
+        handle = reinterpret_cast<uintptr_t>(anim.get());
     }
     return handle;
 }
 
 void RAnimation::Free() {
-    delete reinterpret_cast<qelAnimation*>(handle);
-    handle = 0;
+    RSprite::Free();
 }
 
 uintptr_t RFont::Get(qelResourceManager*) {
@@ -76,15 +81,21 @@ void RFont::Free() {
 }
 
 uintptr_t RParticle::Get(qelResourceManager* rm) {
-    if (!handle)
-        handle = reinterpret_cast<uintptr_t>(
-            new qelParticleSystem(filename.c_str(), rm->GetSprite(spritename.c_str())));
+    if (!handle) {
+        sprite.object.reset();
+        if (auto* desc = dynamic_cast<RSprite*>(rm->FindResource(RES_SPRITE, spritename.c_str()))) {
+            desc->Get(rm);
+            sprite.object = desc->Shared();
+        }
+        handle = reinterpret_cast<uintptr_t>(new qelParticleSystem(filename.c_str(), sprite.object.get()));
+    }
     return handle;
 }
 
 void RParticle::Free() {
     delete reinterpret_cast<qelParticleSystem*>(handle);
     handle = 0;
+    sprite.object.reset();
 }
 
 uintptr_t RDistort::Get(qelResourceManager* rm) {

@@ -47,6 +47,8 @@ struct qelSoundFunctions {
     PFN_BASS_ChannelSetPosition ChannelSetPosition = nullptr;
     PFN_BASS_ChannelSeconds2Bytes ChannelSeconds2Bytes = nullptr;
     PFN_BASS_ChannelBytes2Seconds ChannelBytes2Seconds = nullptr;
+    // Optional: the clock the no-sound device moves channels on by (null in libraries without it).
+    PFN_QelSound_SetClock SetClock = nullptr;
 };
 
 // A stream whose file the engine read itself; the library plays from this buffer until Stream_Close.

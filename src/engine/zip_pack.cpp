@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 std::string PackEntryKey(const std::string& name) {
@@ -18,6 +20,22 @@ std::string PackEntryKey(const std::string& name) {
     return key;
 }
 
+bool PackEntrySizesPlausible(uint64_t compressed, uint64_t declared, int method, bool encrypted,
+                             uint64_t packLength) {
+    if (declared > kMaxPackEntryBytes || compressed > packLength)
+        return false;
+    uint64_t header = encrypted ? kPackEncryptionHeaderBytes : 0;
+    if (compressed < header)
+        return false;
+    uint64_t body = compressed - header;
+    if (method == 0)
+        return body == declared;
+    if (method == Z_DEFLATED)
+        return declared <= body * kMaxDeflateRatio + kMaxDeflateRatio;
+    // Other methods cannot be read anyway; their sizes are not trusted either.
+    return false;
+}
+
 bool IsZipPack(const std::string& path) {
     unzFile zip = unzOpen(path.c_str());
     if (!zip)
@@ -28,7 +46,7 @@ bool IsZipPack(const std::string& path) {
 
 namespace {
 
-constexpr uint32_t kEncryptionHeaderBytes = 12;
+constexpr uint32_t kEncryptionHeaderBytes = kPackEncryptionHeaderBytes;
 
 // The traditional zip cipher: three keys stirred by the password and then by every plain byte.
 class ZipCipher {
@@ -84,8 +102,8 @@ bool ReadPlainEntry(unzFile zip, char* data, uint32_t declared) {
 // checked against the entry's checksum here.
 bool ReadEncryptedEntry(unzFile zip, const unz_file_info& info, const std::string& password, char* data,
                         uint32_t declared) {
-    if (password.empty() || info.compressed_size < kEncryptionHeaderBytes ||
-        info.compressed_size > kMaxPackEntryBytes + declared / 8 + 1024)
+    // The compressed size was checked against the pack's length and the declared size before this.
+    if (password.empty() || info.compressed_size < kEncryptionHeaderBytes)
         return false;
     int method = 0;
     int level = 0;
@@ -134,8 +152,10 @@ bool ReadEncryptedEntry(unzFile zip, const unz_file_info& info, const std::strin
 }
 
 PackReadResult ReadCurrentEntry(unzFile zip, const unz_file_info& info, const std::string& password,
-                                void** buffer, uint32_t* size) {
-    if (info.uncompressed_size > kMaxPackEntryBytes)
+                                uint64_t packLength, void** buffer, uint32_t* size) {
+    // Nothing is allocated for sizes the pack cannot hold: a damaged directory costs no memory.
+    if (!PackEntrySizesPlausible(info.compressed_size, info.uncompressed_size,
+                                 static_cast<int>(info.compression_method), (info.flag & 1) != 0, packLength))
         return PackReadResult::Failed;
     auto declared = static_cast<uint32_t>(info.uncompressed_size);
     char* data = static_cast<char*>(std::malloc(declared ? declared : 1));
@@ -160,6 +180,10 @@ PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key
     unzFile zip = unzOpen(packPath.c_str());
     if (!zip)
         return PackReadResult::Missing;
+    std::error_code error;
+    uint64_t packLength = std::filesystem::file_size(packPath, error);
+    if (error)
+        packLength = 0;
     PackReadResult result = PackReadResult::Missing;
     for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
         unz_file_info info;
@@ -169,7 +193,7 @@ PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key
         name[sizeof(name) - 1] = '\0';
         if (PackEntryKey(name) != key)
             continue;
-        result = ReadCurrentEntry(zip, info, password, buffer, size);
+        result = ReadCurrentEntry(zip, info, password, packLength, buffer, size);
         break;
     }
     unzClose(zip);

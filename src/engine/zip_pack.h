@@ -7,6 +7,17 @@
 // Largest entry a pack read hands out: a bound against sizes a damaged or hostile directory declares.
 constexpr uint32_t kMaxPackEntryBytes = 256u * 1024u * 1024u;
 
+// Bytes the traditional zip encryption puts before an entry's data.
+constexpr uint32_t kPackEncryptionHeaderBytes = 12;
+// Most bytes deflate makes of one compressed byte.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// True when an entry's sizes from the pack's directory can be real: the compressed data fits in the
+// pack, a stored entry holds exactly its declared bytes, a deflated one expands no more than deflate
+// can, and nothing declares more than the bound. Checked before any buffer is sized from them.
+bool PackEntrySizesPlausible(uint64_t compressed, uint64_t declared, int method, bool encrypted,
+                             uint64_t packLength);
+
 // A pack entry name as packs compare names: ASCII upper case, every '/' turned into '\'.
 std::string PackEntryKey(const std::string& name);
 

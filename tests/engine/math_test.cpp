@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 TEST(InvSqrtFast, StaysWithinItsKnownErrorBand) {
@@ -46,16 +47,19 @@ TEST(QelVector, NormalizeRotateAndAngles) {
     EXPECT_FALSE(qelVector(NAN, 0) == qelVector(NAN, 0));
 }
 
-TEST(QelVector, AngleOfAVectorWithItselfCanBeNotANumber) {
-    // The fast inverse square root may make a normalised vector slightly longer than 1, so the
-    // unclamped dot product can exceed 1; this happens for some vectors and must not be hidden.
-    int nan = 0;
+TEST(QelVector, AngleOfAVectorWithItselfIsANumberNearZero) {
+    // The fast inverse square root may make a normalised vector slightly longer than 1, so the dot
+    // product can exceed 1; it is kept inside the cosine's domain, so the angle is a number.
     for (int i = 1; i <= 200; ++i) {
         qelVector v(static_cast<float>(i), static_cast<float>(i % 7 + 1));
-        if (std::isnan(v.Angle(&v)))
-            ++nan;
+        float angle = v.Angle(&v);
+        ASSERT_FALSE(std::isnan(angle)) << i;
+        EXPECT_NEAR(angle, 0.0f, 0.1f) << i; // the fast normalisation's error band, steep near 0
+        qelVector opposite(-v.x, -v.y);
+        float back = v.Angle(&opposite);
+        ASSERT_FALSE(std::isnan(back)) << i;
+        EXPECT_NEAR(back, std::numbers::pi_v<float>, 0.1f) << i;
     }
-    EXPECT_GT(nan, 0);
 }
 
 TEST(QelRect, EncapsulateTestPointAndIntersect) {
@@ -81,8 +85,12 @@ TEST(QelRect, EncapsulateTestPointAndIntersect) {
     EXPECT_EQ(rect.x2, 2);
 
     qelRect box(0, 0, 10, 10);
-    struct Point { float x, y; bool inside; };
-    for (Point p : {Point{0, 0, true}, {9.99f, 9.99f, true}, {10, 5, false}, {5, 10, false}, {-0.01f, 5, false}})
+    struct Point {
+        float x, y;
+        bool inside;
+    };
+    for (Point p :
+         {Point{0, 0, true}, {9.99f, 9.99f, true}, {10, 5, false}, {5, 10, false}, {-0.01f, 5, false}})
         EXPECT_EQ(box.TestPoint(p.x, p.y), p.inside) << p.x << "," << p.y;
 
     EXPECT_FALSE(box.Intersects(qelRect(10, 0, 20, 10)));
@@ -97,4 +105,31 @@ TEST(QelColor, PacksTruncatedChannelsWithoutClamping) {
     EXPECT_EQ(qelColor(0, 0, 0, 0).GetArgb(), 0u);
     // A blue channel above 1 carries into green.
     EXPECT_EQ(qelColor(0, 0, 2.0f, 0).GetArgb(), 0x000001FEu);
+}
+
+TEST(QelColor, ChannelsFarOutsideTheRangePackToDefinedWords) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        qelColor colour;
+        uint32_t argb;
+    };
+    const Case cases[] = {
+        // In the int range: the truncated products, carried into neighbours as before.
+        {qelColor(0, 0, -1.0f, 0), 0xFFFFFF01u},
+        {qelColor(0, 0, 1000.0f, 0), 0x0003E418u},
+        {qelColor(0, 0.5f, 0, 0), 0x00007F00u},
+        // Beyond the int range the low 32 bits of the 64-bit integer: 1e10 * 255 is 2549999992832 as a float.
+        {qelColor(0, 0, 1e10f, 0), static_cast<uint32_t>(2549999992832ull)},
+        {qelColor(0, 0, -1e10f, 0), static_cast<uint32_t>(-2549999992832ll)},
+        // Beyond the 64-bit range the range's ends, NaN as 0.
+        {qelColor(0, 0, inf, 0), 0xFFFFFFFFu},
+        {qelColor(0, 0, -inf, 0), 0u},
+        {qelColor(0, 0, 1e30f, 0), 0xFFFFFFFFu},
+        {qelColor(nan, nan, nan, nan), 0u},
+        {qelColor(1.0f, nan, 0, 1.0f), 0xFFFF0000u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.colour.GetArgb(), c.argb)
+            << c.colour.r << " " << c.colour.g << " " << c.colour.b << " " << c.colour.a;
 }

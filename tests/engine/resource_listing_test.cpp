@@ -1,7 +1,7 @@
 // Folder listings, ini values and the case-insensitive data-path resolver.
 #include "engine/resource_fixtures.h"
-#include "platform/data_paths.h"
 #include "fixtures/engine_fixture.h"
+#include "platform/data_paths.h"
 
 #include <set>
 
@@ -120,6 +120,16 @@ TEST_F(ResourceFolderTest, IniValues) {
     engine->Ini_WriteString("Game", "name", "Bob\n[Cheats]\nenabled=1");
     EXPECT_STREQ(engine->Ini_ReadString("Game", "name", ""), "Bob");
     EXPECT_EQ(engine->Ini_ReadInt("Cheats", "enabled", 0), 0);
+
+    // Nor a key: a key line that starts with '[' would read back as a section, so such keys are refused.
+    for (const char* key : {"[Cheats]", "  [Cheats", "[x"}) {
+        engine->Ini_WriteString("Game", key, "1");
+        EXPECT_EQ(ReadTextFile(folder / "game.ini").find("[Cheats"), std::string::npos) << key;
+        EXPECT_EQ(ReadTextFile(folder / "game.ini").find("[x"), std::string::npos) << key;
+    }
+    engine->Ini_WriteString("Game", "after", "2");
+    EXPECT_EQ(engine->Ini_ReadInt("Game", "after", 0), 2);
+    EXPECT_EQ(engine->Ini_ReadInt("Game", "mixed", 0), -42);
 
     // Long values come back cut to the buffer's 255 characters.
     engine->Ini_WriteString("Game", "long", std::string(400, 'v').c_str());

@@ -1,8 +1,9 @@
 // Shared fixture of the engine sound tests: a fresh engine whose files come from a load hook.
 #pragma once
 
-#include "modules/sound_test_support.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/virtual_clock.h"
+#include "modules/sound_test_support.h"
 
 #include "engine/sound_area.h"
 
@@ -77,6 +78,8 @@ protected:
         ASSERT_TRUE(engine->Sound_Init());
         ASSERT_TRUE(engine->sound->silent);
     }
+    // The engine's clock, which the no-sound device follows: it moves only when a test moves it.
+    ScopedVirtualClock clock;
     uint32_t Render(uint32_t frames) {
         auto render = reinterpret_cast<PFN_QelSound_Render>(
             platform::GetModuleSymbol(engine->sound->module, "QelSound_Render"));

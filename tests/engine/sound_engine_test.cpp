@@ -2,6 +2,7 @@
 // effects, music, channels, and output written by the disk audio driver.
 #include "sound_engine_fixture.h"
 
+#include <limits>
 #include <thread>
 
 using namespace soundtest;
@@ -232,6 +233,77 @@ TEST_F(EngineSound, DecodingFallbackMakesASampleSizedForItsData) {
     EXPECT_EQ(info.flags & QS_SAMPLE_OVER_VOL, QS_SAMPLE_OVER_VOL);
     HCHANNEL channel = engine->Effect_Play(effect);
     EXPECT_NEAR(engine->Channel_GetLength(channel), 5000.0f / 22050, 1e-4);
+}
+
+// A damaged header can claim gigabytes of decoded data: the fallback refuses more than its bound before
+// asking the library for a buffer.
+uint64_t g_claimedLength = 0;
+uint64_t ClaimedLength(uint32_t) {
+    return g_claimedLength;
+}
+
+TEST_F(EngineSound, DecodingFallbackRefusesClaimsOverTheBound) {
+    std::string log = ::testing::TempDir() + "qel_sound_claims.log";
+    std::remove(log.c_str());
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    ASSERT_TRUE(engine->Sound_Init());
+    engine->sound->bass.SampleLoad = &RefuseSample;
+    engine->sound->bass.ChannelGetLength = &ClaimedLength;
+    std::vector<uint8_t> wav = MakeWav16(22050, 1, 500, [](int f, int) { return int16_t(f); });
+    const char* data = reinterpret_cast<const char*>(wav.data());
+    const auto size = static_cast<uint32_t>(wav.size());
+
+    g_claimedLength = 256u * 1024 * 1024 + 2;
+    EXPECT_EQ(engine->Effect_Open(data, size), 0u);
+    EXPECT_STREQ(engine->System_GetErrorText(), "Can't create sound effect: decoded data too large");
+    EXPECT_NE(ReadText(log).find("decoded data too large"), std::string::npos);
+    g_claimedLength = 1000;
+    EXPECT_NE(engine->Effect_Open(data, size), 0u) << "a length within the bound is taken";
+    std::remove(log.c_str());
+}
+
+// On the no-sound device music moves on by the engine's clock: a track that does not loop ends.
+TEST_F(EngineSound, MusicOnTheNoSoundDeviceMovesOnByTheEngineClock) {
+    StartSilent();
+    std::vector<uint8_t> mod = MakeTrackerModule();
+    HMUSIC music =
+        engine->Music_Open(reinterpret_cast<const char*>(mod.data()), static_cast<uint32_t>(mod.size()));
+    ASSERT_NE(music, 0u);
+    ASSERT_EQ(engine->Music_Play(music, false, 100, 1, 40), music);
+    int order = -1, row = -1;
+    clock->Advance(100); // five rows a tenth of a second
+    ASSERT_TRUE(engine->Music_GetPosition(music, &order, &row));
+    EXPECT_EQ(order, 1);
+    EXPECT_NEAR(row, 45, 1);
+    EXPECT_TRUE(engine->Channel_IsPlaying(music));
+    clock->Advance(600); // past its last row
+    EXPECT_FALSE(engine->Channel_IsPlaying(music));
+    // Looping music keeps playing from its start.
+    ASSERT_EQ(engine->Music_Play(music, true, 100, 1, 60), music);
+    clock->Advance(600);
+    EXPECT_TRUE(engine->Channel_IsPlaying(music));
+    ASSERT_TRUE(engine->Music_GetPosition(music, &order, &row));
+    EXPECT_EQ(order, 0);
+}
+
+// Slide times in seconds become milliseconds for the library; beyond its 32-bit range they take its end.
+TEST_F(EngineSound, SlideTimesBeyondTheMillisecondRangeTakeItsEnd) {
+    StartSilent();
+    std::vector<uint8_t> mod = MakeTrackerModule();
+    HMUSIC music =
+        engine->Music_Open(reinterpret_cast<const char*>(mod.data()), static_cast<uint32_t>(mod.size()));
+    ASSERT_EQ(engine->Music_Play(music, true, 100, 0, 0), music);
+    for (float time : {5e6f, 1e30f, std::numeric_limits<float>::infinity()}) {
+        engine->Channel_SlideAttributes(music, time, 0, -101, -1.0f);
+        EXPECT_TRUE(engine->Channel_IsSliding(music)) << time;
+        Render(4410);
+        EXPECT_TRUE(engine->Channel_IsSliding(music)) << time << ": still far from its end";
+    }
+    for (float time : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        engine->Channel_SlideAttributes(music, time, 50, -101, -1.0f);
+        EXPECT_FALSE(engine->Channel_IsSliding(music)) << time << ": set at once";
+        EXPECT_EQ(engine->Channel_GetVolume(music), 50) << time;
+    }
 }
 
 TEST_F(EngineSound, UseSoundStateStopsAndRestartsTheLibraryWithAWindowOnly) {

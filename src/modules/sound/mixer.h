@@ -33,7 +33,8 @@ struct Channel {
     uint32_t defaultFreq = 44100;
     uint32_t bytesPerFrame = 4;
     ChannelState state = ChannelState::Stopped;
-    bool ended = false; // stopped by reaching its end
+    bool ended = false;   // stopped by reaching its end
+    bool reading = false; // a decode-only stream being read without the library lock
     double freq = 44100.0;
     double volume = 100.0;
     double pan = 0.0;

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,21 @@ struct Sample {
     std::vector<uint32_t> slots; // channel handle playing in each slot (0 = none)
 };
 
+// Most output frames the no-sound device catches up in one step; a longer gap is dropped.
+constexpr uint64_t kMaxSilentCatchUp = 10 * 192000;
+
 struct Library {
     std::mutex lock;
+    // Signalled when a decode-only stream that was read without the lock is free again.
+    std::condition_variable idle;
+    int decoding = 0; // reads in progress without the lock
+    // The host's millisecond clock, by which the no-sound device moves its channels on (none: only
+    // QelSound_Render moves them).
+    QelSoundClock clock = nullptr;
+    bool clockStarted = false;
+    uint32_t clockLast = 0;
+    uint64_t clockRemainder = 0; // elapsed milliseconds times the rate, below one frame
+    std::vector<int16_t> silentOut;
     bool initialized = false;
     int device = 0;
     SDL_AudioDeviceID sdlDevice = 0;
@@ -66,7 +81,43 @@ struct Library {
         initialized = false;
         device = 0;
         mixer = Mixer();
+        clockStarted = false;
+        clockRemainder = 0;
     }
+    // On the no-sound device, mixes (and drops) the output frames the host's clock says have passed,
+    // so that channels advance, end and report their positions as on a real device.
+    void AdvanceSilent() {
+        if (!initialized || device != 0 || !clock)
+            return;
+        uint32_t now = clock();
+        if (!clockStarted) {
+            clockStarted = true;
+            clockLast = now;
+            return;
+        }
+        uint32_t elapsed = now - clockLast;
+        clockLast = now;
+        uint64_t units = static_cast<uint64_t>(elapsed) * mixer.rate + clockRemainder;
+        uint64_t frames = units / 1000;
+        clockRemainder = units % 1000;
+        frames = std::min(frames, kMaxSilentCatchUp);
+        constexpr uint32_t kPiece = 4096;
+        silentOut.resize(kPiece * 2);
+        while (frames > 0) {
+            uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames, kPiece));
+            mixer.Render(channels, silentOut.data(), n);
+            frames -= n;
+        }
+    }
+};
+
+// The library lock; on the no-sound device the channels are first moved on by the host's clock.
+class Locked {
+public:
+    explicit Locked(Library& lib) : guard_(lib.lock) { lib.AdvanceSilent(); }
+
+private:
+    std::lock_guard<std::mutex> guard_;
 };
 
 Library& Lib() {
@@ -218,7 +269,9 @@ QS_EXPORT int BASS_Free() {
         SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    std::lock_guard<std::mutex> guard(lib.lock);
+    std::unique_lock<std::mutex> guard(lib.lock);
+    // A stream read without the lock is still in use: the channels go once it is done.
+    lib.idle.wait(guard, [&] { return lib.decoding == 0; });
     lib.Reset();
     Pending().clear();
     return 1;
@@ -226,7 +279,7 @@ QS_EXPORT int BASS_Free() {
 
 QS_EXPORT int BASS_Start() {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     if (!lib.initialized)
         return 0;
     lib.mixer.paused = false;
@@ -235,7 +288,7 @@ QS_EXPORT int BASS_Start() {
 
 QS_EXPORT int BASS_Pause() {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     if (!lib.initialized)
         return 0;
     lib.mixer.paused = true;
@@ -244,7 +297,7 @@ QS_EXPORT int BASS_Pause() {
 
 QS_EXPORT int BASS_Stop() {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     if (!lib.initialized)
         return 0;
     for (auto& [handle, channel] : lib.channels) {
@@ -279,6 +332,7 @@ QS_EXPORT uint32_t BASS_SampleLoad(int mem, const void* file, uint64_t offset, u
     // Everything arrives from memory; names are not opened.
     if (!mem || !file || length == 0 || max == 0)
         return 0;
+    // Decoded without the lock, so the audio callback never waits for it.
     std::shared_ptr<SampleData> data = DecodeSoundFile(static_cast<const uint8_t*>(file) + offset, length);
     if (!data)
         return 0;
@@ -286,31 +340,46 @@ QS_EXPORT uint32_t BASS_SampleLoad(int mem, const void* file, uint64_t offset, u
     std::lock_guard<std::mutex> guard(lib.lock);
     if (!lib.initialized)
         return 0;
-    return AddSample(lib, std::move(data), max, flags);
+    try {
+        return AddSample(lib, std::move(data), max, flags);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 QS_EXPORT void* BASS_SampleCreate(uint32_t length, uint32_t freq, uint32_t chans, uint32_t max,
                                   uint32_t flags) {
-    if (length == 0 || freq == 0 || chans < 1 || chans > 2 || max == 0)
+    if (length == 0 || length > kMaxDecodedBytes || freq < kMinFrequency || freq > kMaxFrequency ||
+        chans < 1 || chans > 2 || max == 0)
         return nullptr;
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
-    if (!lib.initialized)
-        return nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lib.lock);
+        if (!lib.initialized)
+            return nullptr;
+    }
+    // The buffer is made and filled without the lock, so the audio callback never waits for it.
     PendingSample pending;
-    pending.data = std::make_shared<SampleData>();
-    pending.data->freq = freq;
-    pending.data->chans = chans;
-    pending.data->eightBit = (flags & QS_SAMPLE_8BITS) != 0;
     try {
+        pending.data = std::make_shared<SampleData>();
+        pending.data->freq = freq;
+        pending.data->chans = chans;
+        pending.data->eightBit = (flags & QS_SAMPLE_8BITS) != 0;
         pending.data->bytes.assign(length, pending.data->eightBit ? 128 : 0);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
     pending.max = max;
     pending.flags = flags;
     void* buffer = pending.data->bytes.data();
-    Pending()[SDL_ThreadID()] = std::move(pending);
+    std::lock_guard<std::mutex> guard(lib.lock);
+    if (!lib.initialized)
+        return nullptr;
+    try {
+        Pending()[SDL_ThreadID()] = std::move(pending);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return buffer;
 }
 
@@ -324,7 +393,11 @@ QS_EXPORT uint32_t BASS_SampleCreateDone() {
     Pending().erase(it);
     if (pending.data->Frames() == 0)
         return 0;
-    return AddSample(lib, std::move(pending.data), pending.max, pending.flags);
+    try {
+        return AddSample(lib, std::move(pending.data), pending.max, pending.flags);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 QS_EXPORT int BASS_SampleGetInfo(uint32_t handle, QelSampleInfo* info) {
@@ -345,7 +418,7 @@ QS_EXPORT int BASS_SampleGetInfo(uint32_t handle, QelSampleInfo* info) {
 
 QS_EXPORT uint32_t BASS_SampleGetChannel(uint32_t handle, int onlyNew) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Sample* sample = lib.FindSample(handle);
     if (!sample)
         return 0;
@@ -431,28 +504,28 @@ MusicSource* FindMusic(Library& lib, uint32_t handle) {
 
 QS_EXPORT uint32_t BASS_MusicGetOrders(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     MusicSource* music = FindMusic(lib, handle);
     return music ? music->Orders() : kError32;
 }
 
 QS_EXPORT uint32_t BASS_MusicGetOrderPosition(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     MusicSource* music = FindMusic(lib, handle);
     return music ? music->OrderPosition() : kError32;
 }
 
 QS_EXPORT int BASS_MusicSetAttribute(uint32_t handle, uint32_t attrib, uint32_t value) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     MusicSource* music = FindMusic(lib, handle);
     return music && music->SetAttribute(attrib, value) ? 1 : 0;
 }
 
 QS_EXPORT uint32_t BASS_MusicGetAttribute(uint32_t handle, uint32_t attrib) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     MusicSource* music = FindMusic(lib, handle);
     uint32_t value = 0;
     return music && music->GetAttribute(attrib, &value) ? value : kError32;
@@ -462,15 +535,20 @@ QS_EXPORT uint32_t BASS_StreamCreateFile(int mem, const void* file, uint64_t off
                                          uint32_t flags) {
     if (!mem || !file || length == 0)
         return 0;
-    std::unique_ptr<StreamSource> stream =
-        StreamSource::Open(static_cast<const uint8_t*>(file) + offset, static_cast<size_t>(length));
+    std::unique_ptr<StreamSource> stream;
+    std::unique_ptr<Channel> channel;
+    try {
+        stream = StreamSource::Open(static_cast<const uint8_t*>(file) + offset, static_cast<size_t>(length));
+        channel = std::make_unique<Channel>();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     if (!stream)
         return 0;
     Library& lib = Lib();
     std::lock_guard<std::mutex> guard(lib.lock);
     if (!lib.initialized)
         return 0;
-    auto channel = std::make_unique<Channel>();
     channel->handle = lib.NewHandle(kKindStream);
     channel->kind = ChannelKind::Stream;
     channel->stream = stream.get();
@@ -480,21 +558,39 @@ QS_EXPORT uint32_t BASS_StreamCreateFile(int mem, const void* file, uint64_t off
     channel->flags = flags & (QS_SAMPLE_LOOP | QS_STREAM_DECODE);
     channel->source = std::move(stream);
     uint32_t handle = channel->handle;
-    lib.channels[handle] = std::move(channel);
+    try {
+        lib.channels[handle] = std::move(channel);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     return handle;
 }
 
+namespace {
+// Waits (releasing the lock) while the channel is read without the lock; the channel found afterwards,
+// or null when it is gone.
+Channel* WaitUntilNotReading(Library& lib, std::unique_lock<std::mutex>& guard, uint32_t handle) {
+    for (;;) {
+        Channel* c = lib.FindChannel(handle);
+        if (!c || !c->reading)
+            return c;
+        lib.idle.wait(guard);
+    }
+}
+} // namespace
+
 QS_EXPORT int BASS_StreamFree(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    std::unique_lock<std::mutex> guard(lib.lock);
     if ((handle & kKindMask) != kKindStream)
         return 0;
+    WaitUntilNotReading(lib, guard, handle);
     return lib.channels.erase(handle) ? 1 : 0;
 }
 
 QS_EXPORT int BASS_ChannelGetInfo(uint32_t handle, QelChannelInfo* info) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c || !info)
         return 0;
@@ -509,7 +605,7 @@ QS_EXPORT int BASS_ChannelGetInfo(uint32_t handle, QelChannelInfo* info) {
 
 QS_EXPORT int BASS_ChannelGetAttributes(uint32_t handle, uint32_t* freq, uint32_t* volume, int* pan) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return 0;
@@ -530,7 +626,7 @@ double FreqValue(const Channel& c, int freq) {
 
 QS_EXPORT int BASS_ChannelSetAttributes(uint32_t handle, int freq, int volume, int pan) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return 0;
@@ -551,7 +647,7 @@ QS_EXPORT int BASS_ChannelSetAttributes(uint32_t handle, int freq, int volume, i
 
 QS_EXPORT int BASS_ChannelSlideAttributes(uint32_t handle, int freq, int volume, int pan, uint32_t time) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return 0;
@@ -579,7 +675,7 @@ QS_EXPORT int BASS_ChannelSlideAttributes(uint32_t handle, int freq, int volume,
 
 QS_EXPORT uint32_t BASS_ChannelIsSliding(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return 0;
@@ -589,7 +685,7 @@ QS_EXPORT uint32_t BASS_ChannelIsSliding(uint32_t handle) {
 
 QS_EXPORT uint32_t BASS_ChannelSetFlags(uint32_t handle, uint32_t flags) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return kError32;
@@ -600,20 +696,39 @@ QS_EXPORT uint32_t BASS_ChannelSetFlags(uint32_t handle, uint32_t flags) {
 
 QS_EXPORT uint32_t BASS_ChannelGetData(uint32_t handle, void* buffer, uint32_t length) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
-    Channel* c = lib.FindChannel(handle);
+    std::unique_lock<std::mutex> guard(lib.lock);
+    Channel* c = WaitUntilNotReading(lib, guard, handle);
     if (!c || !c->stream || !c->Decoding() || !buffer)
         return kError32;
-    size_t frames = length / c->bytesPerFrame;
-    size_t got = c->stream->ReadShorts(static_cast<int16_t*>(buffer), frames);
+    // Decoding may take long: it runs without the lock, the channel marked so that nothing frees or moves
+    // it meanwhile (decode-only channels are never mixed).
+    c->reading = true;
+    ++lib.decoding;
+    StreamSource* stream = c->stream;
+    uint32_t bytesPerFrame = c->bytesPerFrame;
+    size_t frames = length / bytesPerFrame;
+    guard.unlock();
+    size_t got = 0;
+    bool failed = false;
+    try {
+        got = stream->ReadShorts(static_cast<int16_t*>(buffer), frames);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    guard.lock();
+    c->reading = false;
+    --lib.decoding;
     c->readIndex += got;
     c->prevIndex = c->readIndex;
-    return static_cast<uint32_t>(got * c->bytesPerFrame);
+    lib.idle.notify_all();
+    if (failed)
+        return kError32;
+    return static_cast<uint32_t>(got * bytesPerFrame);
 }
 
 QS_EXPORT int BASS_ChannelPlay(uint32_t handle, int restart) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c || c->Decoding())
         return 0;
@@ -626,7 +741,7 @@ QS_EXPORT int BASS_ChannelPlay(uint32_t handle, int restart) {
 
 QS_EXPORT int BASS_ChannelPause(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c || c->state != ChannelState::Playing)
         return 0;
@@ -636,7 +751,7 @@ QS_EXPORT int BASS_ChannelPause(uint32_t handle) {
 
 QS_EXPORT int BASS_ChannelStop(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return 0;
@@ -646,7 +761,7 @@ QS_EXPORT int BASS_ChannelStop(uint32_t handle) {
 
 QS_EXPORT uint32_t BASS_ChannelIsActive(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c)
         return QS_ACTIVE_STOPPED;
@@ -664,22 +779,23 @@ QS_EXPORT uint32_t BASS_ChannelIsActive(uint32_t handle) {
 
 QS_EXPORT uint64_t BASS_ChannelGetLength(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     return c ? c->source->LengthFrames() * c->bytesPerFrame : kError64;
 }
 
 QS_EXPORT uint64_t BASS_ChannelGetPosition(uint32_t handle) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     return c ? c->PositionFrame() * c->bytesPerFrame : kError64;
 }
 
 QS_EXPORT int BASS_ChannelSetPosition(uint32_t handle, uint64_t pos) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
-    Channel* c = lib.FindChannel(handle);
+    std::unique_lock<std::mutex> guard(lib.lock);
+    lib.AdvanceSilent();
+    Channel* c = WaitUntilNotReading(lib, guard, handle);
     if (!c)
         return 0;
     if (c->music && pos >= 0x80000000ull && pos <= 0xFFFFFFFFull) {
@@ -695,20 +811,32 @@ QS_EXPORT int BASS_ChannelSetPosition(uint32_t handle, uint64_t pos) {
 
 QS_EXPORT uint64_t BASS_ChannelSeconds2Bytes(uint32_t handle, float seconds) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c || !(seconds >= 0.0f))
         return kError64;
-    return static_cast<uint64_t>(static_cast<double>(seconds) * c->defaultFreq) * c->bytesPerFrame;
+    // Far past any end (or infinite): held to a frame count whose byte position cannot wrap; setting
+    // such a position fails as any position past the end does.
+    constexpr double kMaxFrames = 1e18;
+    double frames = std::min(static_cast<double>(seconds) * c->defaultFreq, kMaxFrames);
+    return static_cast<uint64_t>(frames) * c->bytesPerFrame;
 }
 
 QS_EXPORT float BASS_ChannelBytes2Seconds(uint32_t handle, uint64_t pos) {
     Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.lock);
+    Locked guard(lib);
     Channel* c = lib.FindChannel(handle);
     if (!c || pos == kError64)
         return -1.0f;
     return static_cast<float>(static_cast<double>(pos / c->bytesPerFrame) / c->defaultFreq);
+}
+
+QS_EXPORT void QelSound_SetClock(QelSoundClock clock) {
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> guard(lib.lock);
+    lib.clock = clock;
+    lib.clockStarted = false;
+    lib.clockRemainder = 0;
 }
 
 QS_EXPORT uint32_t QelSound_Render(int16_t* out, uint32_t frames) {

@@ -66,7 +66,8 @@ struct QelChannelInfo {
 // Function types, under the names the library exports them (BASS_GetVersion is PFN_BASS_GetVersion).
 using PFN_BASS_GetVersion = uint32_t (*)();
 using PFN_BASS_GetDeviceDescription = const char* (*)(uint32_t device);
-// device -1 = default output, 0 = no sound (the mixer is rendered only through QelSound_Render).
+// device -1 = default output, 0 = no sound (the mixer moves on by the clock given to QelSound_SetClock,
+// and is rendered through QelSound_Render).
 using PFN_BASS_Init = int (*)(int device, uint32_t freq, uint32_t flags, void* window, const void* clsid);
 using PFN_BASS_Free = int (*)();
 using PFN_BASS_Start = int (*)();
@@ -123,5 +124,12 @@ using PFN_BASS_ChannelBytes2Seconds = float (*)(uint32_t handle, uint64_t pos);
 // Mixes the next frames into out (16-bit stereo, interleaved) without any device; the no-sound device
 // uses this only. Returns the number of frames written (0 when the library is not initialised).
 using PFN_QelSound_Render = uint32_t (*)(int16_t* out, uint32_t frames);
+
+// A millisecond clock of the host (wrapping at 2^32).
+using QelSoundClock = uint32_t (*)();
+// Gives the no-sound device the clock by which it moves playing channels on: on every call that looks at
+// or changes channels it first mixes, and drops, the output of the milliseconds passed since (at most
+// ten seconds at a time). Null (the default) leaves it to QelSound_Render alone. Optional for hosts.
+using PFN_QelSound_SetClock = void (*)(QelSoundClock clock);
 
 } // extern "C"

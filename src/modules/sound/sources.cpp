@@ -59,7 +59,10 @@ SNDFILE* OpenMemory(Memory* memory, SF_INFO* info) {
     SNDFILE* file = sf_open_virtual(&g_memoryIo, SFM_READ, info, memory);
     if (!file)
         return nullptr;
-    if (info->channels < 1 || info->channels > 2 || info->samplerate <= 0 || info->frames < 0) {
+    // A rate outside what a channel may be set to would make the mixer fetch thousands of source frames
+    // for each frame it outputs: such files are refused.
+    if (info->channels < 1 || info->channels > 2 || info->samplerate < static_cast<int>(kMinFrequency) ||
+        info->samplerate > static_cast<int>(kMaxFrequency) || info->frames < 0) {
         sf_close(file);
         return nullptr;
     }
@@ -67,8 +70,9 @@ SNDFILE* OpenMemory(Memory* memory, SF_INFO* info) {
 }
 
 // Decoded values are read as floats (-1.0 to 1.0 in every format) and made 16-bit here, so that
-// floating-point files keep their level.
-void FloatsToShorts(const float* in, int16_t* out, size_t count) {
+// floating-point files keep their level. They are sanitised first.
+void FloatsToShorts(float* in, int16_t* out, size_t count) {
+    SanitizeSamples(in, count);
     for (size_t i = 0; i < count; ++i)
         out[i] = static_cast<int16_t>(std::clamp(std::lrint(in[i] * 32768.0f), -32768L, 32767L));
 }
@@ -81,7 +85,27 @@ protected:
 
 } // namespace
 
+void SanitizeSamples(float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        float v = values[i];
+        if (std::isnan(v))
+            values[i] = 0.0f;
+        else if (v > kSampleBound)
+            values[i] = kSampleBound;
+        else if (v < -kSampleBound)
+            values[i] = -kSampleBound;
+    }
+}
+
 std::shared_ptr<SampleData> DecodeSoundFile(const void* data, size_t size) {
+    try {
+        return DecodeSoundFileOrThrow(data, size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<SampleData> DecodeSoundFileOrThrow(const void* data, size_t size) {
     if (!data || size == 0)
         return nullptr;
     Memory memory{static_cast<const uint8_t*>(data), static_cast<int64_t>(size), 0};
@@ -95,16 +119,23 @@ std::shared_ptr<SampleData> DecodeSoundFile(const void* data, size_t size) {
     // The frame count in a header may be wrong (or unknown for some formats): read until the decoder stops.
     std::vector<int16_t> pcm;
     std::vector<float> block(4096 * sample->chans);
+    bool tooLong = false;
     for (;;) {
         sf_count_t got = sf_readf_float(file, block.data(), 4096);
         if (got <= 0)
             break;
         size_t first = pcm.size();
+        // Decoded data has a bound whatever the file claims or holds: a few kilobytes of damaged
+        // compressed data can decode to gigabytes.
+        if ((first + static_cast<size_t>(got) * sample->chans) * sizeof(int16_t) > kMaxDecodedBytes) {
+            tooLong = true;
+            break;
+        }
         pcm.resize(first + static_cast<size_t>(got) * sample->chans);
         FloatsToShorts(block.data(), pcm.data() + first, static_cast<size_t>(got) * sample->chans);
     }
     sf_close(file);
-    if (pcm.empty())
+    if (pcm.empty() || tooLong)
         return nullptr;
     sample->bytes.resize(pcm.size() * sizeof(int16_t));
     std::memcpy(sample->bytes.data(), pcm.data(), sample->bytes.size());
@@ -164,7 +195,10 @@ StreamSource::~StreamSource() {
 
 size_t StreamSource::Read(float* out, size_t frames) {
     sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(file_), out, static_cast<sf_count_t>(frames));
-    return got > 0 ? static_cast<size_t>(got) : 0;
+    if (got <= 0)
+        return 0;
+    SanitizeSamples(out, static_cast<size_t>(got) * chans_);
+    return static_cast<size_t>(got);
 }
 
 size_t StreamSource::ReadShorts(int16_t* out, size_t frames) {
@@ -233,6 +267,7 @@ size_t MusicSource::Read(float* out, size_t frames) {
         } catch (...) {
             got = 0;
         }
+        SanitizeSamples(out + done * 2, got * 2);
         for (size_t i = 0; i < got * 2; ++i)
             out[done * 2 + i] *= gain;
         done += got;

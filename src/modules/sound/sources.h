@@ -8,6 +8,19 @@
 
 namespace qelsound {
 
+// Frequencies a channel may play at; sound data of another rate is refused.
+constexpr uint32_t kMinFrequency = 100;
+constexpr uint32_t kMaxFrequency = 200000;
+// Most bytes of 16-bit PCM that decoding one sound file may produce.
+constexpr size_t kMaxDecodedBytes = 256u * 1024u * 1024u;
+// Decoded values beyond this magnitude are clipped long before output; larger ones are held to it,
+// infinities included, so that sums in the mixer stay numbers.
+constexpr float kSampleBound = 16.0f;
+
+// Makes decoded float samples safe to mix: NaN becomes silence (0), values beyond the bound (infinities
+// included) take the bound with their sign.
+void SanitizeSamples(float* values, size_t count);
+
 // A sound that produces interleaved float frames at its own rate, from a position that can be moved.
 class Source {
 public:
@@ -34,8 +47,11 @@ struct SampleData {
 };
 
 // Decodes a whole sound file held in memory (any format libsndfile reads) into 16-bit PCM.
-// Null when the data is not a sound file or has more than two channels.
+// Null when the data is not a sound file, has more than two channels or a rate outside the channel
+// frequencies, decodes to more than kMaxDecodedBytes, or memory runs out.
 std::shared_ptr<SampleData> DecodeSoundFile(const void* data, size_t size);
+// As DecodeSoundFile, letting std::bad_alloc through.
+std::shared_ptr<SampleData> DecodeSoundFileOrThrow(const void* data, size_t size);
 
 class SampleSource final : public Source {
 public:
