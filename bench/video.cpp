@@ -1,0 +1,237 @@
+// Decoding the demo's 640 x 480, 25 fps intro into the engine texture (decode, conversion to 32-bit
+// pixels, upload texture and copy into the drawn texture) against FFmpeg decoding the same pictures
+// alone. The two run interleaved in rounds of one second of video; the median of the per-round ratios is
+// printed last as "video: engine/decode=R".
+#include "engine/qel_impl.h"
+#include "media/video_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVideo = "Data/Movies/intro.avi";
+constexpr int kFramesPerRound = 25;
+constexpr int kRounds = 41;
+
+// FFmpeg alone: packets read and decoded to pictures, nothing else; starts again at the end.
+class RawDecoder {
+public:
+    explicit RawDecoder(const std::string& path) {
+        if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) != 0 ||
+            avformat_find_stream_info(format_, nullptr) < 0)
+            return;
+        stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream_ < 0)
+            return;
+        const AVCodec* codec = avcodec_find_decoder(format_->streams[stream_]->codecpar->codec_id);
+        codec_ = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar);
+        if (avcodec_open2(codec_, codec, nullptr) < 0)
+            return;
+        frame_ = av_frame_alloc();
+        packet_ = av_packet_alloc();
+        ok_ = true;
+    }
+    ~RawDecoder() {
+        av_packet_free(&packet_);
+        av_frame_free(&frame_);
+        avcodec_free_context(&codec_);
+        avformat_close_input(&format_);
+    }
+    bool Ok() const { return ok_; }
+    // Decodes the next picture.
+    void Next() {
+        for (;;) {
+            if (avcodec_receive_frame(codec_, frame_) == 0) {
+                av_frame_unref(frame_);
+                return;
+            }
+            if (av_read_frame(format_, packet_) < 0) {
+                av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+                avcodec_flush_buffers(codec_);
+                continue;
+            }
+            if (packet_->stream_index == stream_)
+                avcodec_send_packet(codec_, packet_);
+            av_packet_unref(packet_);
+        }
+    }
+
+private:
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    int stream_ = -1;
+    bool ok_ = false;
+};
+
+// The engine's path: the movie object's decoder writing into its upload texture, copied into the frame
+// texture at each new picture; starts again at the end.
+class EnginePath {
+public:
+    explicit EnginePath(Qel* engine, const std::string& path) : engine_(engine) {
+        decoder_.reset(CVideoDecoder::Create(path, engine));
+        if (!decoder_)
+            return;
+        frame_ = engine->Texture_Create(decoder_->FrameWidth(), decoder_->FrameHeight(), 2);
+        upload_ = engine->Texture_Create(decoder_->FrameWidth(), decoder_->FrameHeight(), 1);
+    }
+    ~EnginePath() {
+        if (frame_)
+            engine_->Texture_Release(frame_);
+        if (upload_)
+            engine_->Texture_Release(upload_);
+    }
+    bool Ok() const { return decoder_ && frame_ && upload_; }
+    // Decoding and conversion to 32-bit pixels only, without the textures.
+    void NextWithoutTextures() {
+        time_ += 40.0f;
+        if (decoder_->DecodeAt(time_, nullptr, nullptr) == CVideoDecoder::kEndOfStream) {
+            decoder_->Rewind();
+            time_ = 0.0f;
+        }
+    }
+    // Decoding and conversion into the upload texture, without the copy.
+    void NextWithoutCopy() {
+        time_ += 40.0f;
+        if (decoder_->DecodeAt(time_, &upload_, nullptr) == CVideoDecoder::kEndOfStream) {
+            decoder_->Rewind();
+            time_ = 0.0f;
+        }
+    }
+    void Next() {
+        time_ += 40.0f;
+        int result = decoder_->DecodeAt(time_, &upload_, nullptr);
+        if (result == CVideoDecoder::kNewFrame) {
+            engine_->Texture_CopyTo(upload_, frame_);
+        } else if (result == CVideoDecoder::kEndOfStream) {
+            decoder_->Rewind();
+            time_ = 0.0f;
+            if (decoder_->DecodeAt(time_, &upload_, nullptr) == CVideoDecoder::kNewFrame)
+                engine_->Texture_CopyTo(upload_, frame_);
+        }
+    }
+
+private:
+    Qel* engine_;
+    std::unique_ptr<CVideoDecoder> decoder_;
+    HTEXTURE frame_ = nullptr;
+    HTEXTURE upload_ = nullptr;
+    float time_ = 0.0f;
+};
+
+struct Setup {
+    Qel_Impl* engine = nullptr;
+    std::string path;
+    std::unique_ptr<EnginePath> enginePath;
+    std::unique_ptr<RawDecoder> raw;
+    bool ok = false;
+
+    Setup() {
+        engine = static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION));
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, 640);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, 480);
+        if (!engine->System_Initiate() || !ResolveVideoPath(kVideo, &path))
+            return;
+        enginePath = std::make_unique<EnginePath>(engine, path);
+        raw = std::make_unique<RawDecoder>(path);
+        ok = enginePath->Ok() && raw->Ok();
+    }
+    ~Setup() {
+        enginePath.reset();
+        raw.reset();
+        engine->System_Finish();
+        engine->Release();
+    }
+};
+
+Setup& Fixture() {
+    static Setup setup;
+    return setup;
+}
+
+template <typename Path> double SecondsFor(Path& path, int frames) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        path.Next();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_EngineDecodeIntoTexture(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    for (auto _ : state)
+        Fixture().enginePath->Next();
+}
+
+void BM_EngineDecodeAndConvertOnly(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    for (auto _ : state)
+        Fixture().enginePath->NextWithoutTextures();
+}
+
+void BM_EngineDecodeIntoUploadOnly(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    for (auto _ : state)
+        Fixture().enginePath->NextWithoutCopy();
+}
+
+void BM_FfmpegDecodeAlone(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    for (auto _ : state)
+        Fixture().raw->Next();
+}
+
+BENCHMARK(BM_EngineDecodeIntoTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDecodeAndConvertOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDecodeIntoUploadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FfmpegDecodeAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Setup& setup = Fixture();
+    if (!setup.ok) {
+        std::printf("video: the demo video %s did not open\n", kVideo);
+        return 1;
+    }
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        double engineSeconds = SecondsFor(*setup.enginePath, kFramesPerRound);
+        double rawSeconds = SecondsFor(*setup.raw, kFramesPerRound);
+        ratios.push_back(engineSeconds / rawSeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("video: engine/decode=%.3f\n", ratios[ratios.size() / 2]);
+    benchmark::Shutdown();
+    return 0;
+}
