@@ -1,0 +1,165 @@
+// Lights: declarations, creation, the flicker cycle's burst timing and the glow passes of the drawing.
+#include "engine/qel_sprite.h"
+#include "media/particles_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string LightFile(int ability, int density, const char* p1, const char* p2, int emission = 2) {
+    return "<Light><Sprite>spt_lamp</Sprite><Ability>" + std::to_string(ability) +
+           "</Ability><Receiver>0</Receiver><MaxLightDensity>" + std::to_string(density) +
+           "</MaxLightDensity><Emission>" + std::to_string(emission) + "</Emission><Param1>" + p1 +
+           "</Param1><Param2>" + p2 + "</Param2></Light>";
+}
+
+class LightsTest : public EffectsTest {
+protected:
+    void Declare() {
+        Write("data/Scripts/Lighting/Descritpion.xml",
+              "<LightsManager><Resources>Data/Lights/lights.res</Resources><Lights>"
+              "<Light><name>flicker</name><path>Data/Lights/flicker.xml</path></Light>"
+              "<Light><name>steady</name><path>Data/Lights/steady.xml</path></Light>"
+              "<Light><name>nonsense</name><path>Data/Lights/nonsense.xml</path></Light>"
+              "<Light><name>wrongroot</name><path>Data/Lights/wrongroot.xml</path></Light>"
+              "<Light><name>missing</name><path>Data/Lights/missing.xml</path></Light>"
+              "</Lights></LightsManager>");
+        Write("Data/Lights/flicker.xml", LightFile(0, 200, "2", "4"));
+        Write("Data/Lights/steady.xml", LightFile(1, 200, "2", "4"));
+        Write("Data/Lights/nonsense.xml", LightFile(0, 100, "soon", "later"));
+        Write("Data/Lights/wrongroot.xml", "<Lamp/>");
+        Write("Data/Lights/lights.res", "");
+        g_lightsManager.Load();
+    }
+    // One frame: the engine's frame time and the manager's update.
+    void Frame(float dt) {
+        engine->timers[0].delta = dt;
+        g_lightsManager.Update(dt);
+    }
+};
+
+} // namespace
+
+TEST_F(LightsTest, DeclarationsAndCreation) {
+    Declare();
+    const auto& d = g_lightsManager.Declarations();
+    EXPECT_EQ(d.size(), 3u);
+    EXPECT_EQ(d.count("wrongroot"), 0u);
+    EXPECT_EQ(d.count("missing"), 0u);
+    EXPECT_EQ(d.at("flicker").MaxLightDensity, 200);
+    EXPECT_NE(g_lightsManager.Resources(), nullptr);
+
+    const qelVector at(12, 34);
+    TLightInstance* light = g_lightsManager.CreateLight("flicker", &at);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->position, at);
+    EXPECT_EQ(light->declaration, &d.at("flicker"));
+    EXPECT_EQ(light->sprite, nullptr); // the resource script holds no such sprite
+    EXPECT_GE(light->pause, 2.0f);
+    EXPECT_LE(light->pause, 4.0f);
+    EXPECT_EQ(g_lightsManager.Lights().count(light), 1u);
+    EXPECT_EQ(g_lightsManager.CreateLight("undeclared", &at), nullptr);
+    EXPECT_EQ(g_lightsManager.CreateLight(nullptr, &at), nullptr);
+
+    // Numbers that are not numbers count as 0: the bursts follow each other directly.
+    TLightInstance* nonsense = g_lightsManager.CreateLight("nonsense", nullptr);
+    ASSERT_NE(nonsense, nullptr);
+    EXPECT_EQ(nonsense->pause, 0.0f);
+
+    g_lightsManager.DestroyLight(light);
+    EXPECT_EQ(light, nullptr);
+    g_lightsManager.DestroyLight(light); // a second time: nothing
+    EXPECT_EQ(g_lightsManager.Lights().size(), 1u);
+
+    // A catalogue with another root, or none at all, declares nothing.
+    Write("other.xml", "<Lights/>");
+    EXPECT_FALSE(g_lightsManager.LoadDescriptions("other.xml"));
+    EXPECT_TRUE(g_lightsManager.Declarations().empty());
+    EXPECT_FALSE(g_lightsManager.LoadDescriptions("none.xml"));
+}
+
+TEST_F(LightsTest, BurstTiming) {
+    Declare();
+    TLightInstance* light = g_lightsManager.CreateLight("flicker", nullptr);
+    ASSERT_NE(light, nullptr);
+    const float firstPause = light->pause;
+    const float dt = 0.01f;
+    float time = 0.0f;
+    float firstLight = -1.0f;
+    int bursts = 0, longestBurst = 0, peaksInBurst = 0;
+    float lowestBetweenFlashes = 1000.0f;
+    bool atPeak = false;
+    float previous = 0.0f;
+    for (int frame = 0; frame < 4000; ++frame) {
+        Frame(dt);
+        time += dt;
+        const float i = light->intensity;
+        EXPECT_EQ(g_lightsManager.GetFrameMaxIntensity(), i);
+        EXPECT_EQ(light->color, static_cast<uint32_t>(static_cast<int>(i)) << 24 | 0xFFFFFFu);
+        EXPECT_GE(i, 0.0f);
+        EXPECT_LE(i, 200.0f);
+        if (i > 0.0f && firstLight < 0.0f)
+            firstLight = time;
+        if (i == 200.0f && !atPeak) {
+            atPeak = true;
+            ++peaksInBurst;
+        }
+        if (i < 200.0f)
+            atPeak = false;
+        // Between two flashes of one burst the light only dips to 150; after the last it goes out.
+        if (peaksInBurst > 0 && light->flashes > 0 && i < 200.0f && light->phase == 0 && previous < i)
+            lowestBetweenFlashes = std::min(lowestBetweenFlashes, previous);
+        if (i == 0.0f && previous > 0.0f) {
+            ++bursts;
+            longestBurst = std::max(longestBurst, peaksInBurst);
+            peaksInBurst = 0;
+        }
+        previous = i;
+    }
+    EXPECT_NEAR(firstLight, firstPause + dt, 2 * dt);
+    EXPECT_GE(bursts, 5);
+    EXPECT_LE(longestBurst, 3);
+    ASSERT_GE(longestBurst, 2) << "the seeded run should hold a burst of several flashes";
+    EXPECT_EQ(lowestBetweenFlashes, 150.0f);
+}
+
+TEST_F(LightsTest, SteadyLightsNeverChange) {
+    Declare();
+    TLightInstance* light = g_lightsManager.CreateLight("steady", nullptr);
+    for (int frame = 0; frame < 600; ++frame)
+        Frame(0.01f);
+    light->Update(0.01f);
+    EXPECT_EQ(light->intensity, 0.0f);
+    EXPECT_EQ(light->color, 0xFFFFFFFFu);
+    EXPECT_EQ(g_lightsManager.GetFrameMaxIntensity(), 0.0f);
+}
+
+TEST_F(LightsTest, GlowPassesShowAboveFifteen) {
+    Declare();
+    RecordingEffectView view;
+    SetEffectView(&view);
+    qelSprite sprite(nullptr, 0, 0, 16, 16);
+    const qelVector at(5, 6);
+    TLightInstance* light = g_lightsManager.CreateLight("flicker", &at);
+    light->Render(); // no sprite: nothing
+    EXPECT_TRUE(view.draws.empty());
+    light->sprite = &sprite;
+    const struct {
+        float intensity;
+        float glowAlpha;
+    } cases[] = {{0.0f, 0.0f}, {15.0f, 0.0f}, {16.0f, 16.0f}, {200.0f, 200.0f}};
+    for (const auto& c : cases) {
+        view.draws.clear();
+        light->intensity = c.intensity;
+        light->color = static_cast<uint32_t>(c.intensity) << 24 | 0xFFFFFFu;
+        light->Render();
+        ASSERT_EQ(view.draws.size(), 1u);
+        const auto& d = view.draws[0];
+        EXPECT_EQ(d.x, 5.0f);
+        EXPECT_EQ(d.y, 6.0f);
+        EXPECT_EQ(d.color, light->color);
+        EXPECT_TRUE(d.glow);
+        EXPECT_EQ(d.passes, 2);
+        EXPECT_EQ(d.glowAlpha, c.glowAlpha) << c.intensity;
+    }
+}
