@@ -1,0 +1,70 @@
+// The little-endian encodings of the profile files ("options.cfg", ".prf", ".save" and the mini-games
+// file): one writer that builds a file in memory and one reader that checks every value against the
+// bytes left.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Strings are read in pieces of this many bytes; each piece ends at its first zero byte.
+constexpr std::size_t kStringPieceBytes = 4096;
+// No list of a profile file holds more entries than this.
+constexpr uint32_t kMaxListEntries = 1u << 20;
+
+class CByteWriter {
+public:
+    void WriteU32(uint32_t value);
+    void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
+    void WriteByte(uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
+    void WriteFlag8(bool value) { WriteByte(value ? 1 : 0); }
+    void WriteFlag32(bool value) { WriteU32(value ? 1 : 0); }
+    void WriteFloat(float value);
+    // A float stored as a 32-bit integer, truncated toward zero (clamped to the integer range).
+    void WriteTrunc32(float value);
+    // A 32-bit byte count followed by the bytes, no terminator.
+    void WriteString(const std::string& text);
+    void WriteCount(std::size_t count) { WriteU32(static_cast<uint32_t>(count)); }
+    // Overwrites bytes already written (used to put a marker in front last).
+    void Patch(std::size_t offset, const std::string& bytes);
+
+    const std::string& Bytes() const { return bytes_; }
+    std::size_t Size() const { return bytes_.size(); }
+
+private:
+    std::string bytes_;
+};
+
+// Every read fails, and leaves the value untouched, when the bytes left do not hold the whole value;
+// after the first failure every further read fails too.
+class CByteReader {
+public:
+    CByteReader(const char* data, std::size_t size) : data_(data), size_(size) {}
+    explicit CByteReader(const std::string& bytes) : CByteReader(bytes.data(), bytes.size()) {}
+
+    bool ReadU32(uint32_t& value);
+    bool ReadI32(int32_t& value);
+    bool ReadByte(uint8_t& value);
+    bool ReadFlag8(bool& value);
+    bool ReadFlag32(bool& value);
+    bool ReadFloat(float& value);
+    bool ReadTrunc32(float& value);
+    // Reads a string; each 4096-byte piece is taken up to its first zero byte.
+    bool ReadString(std::string& text);
+    // Reads a list count and checks that the bytes left can hold that many entries of at least
+    // minEntryBytes each (and no more than kMaxListEntries).
+    bool ReadCount(uint32_t& count, std::size_t minEntryBytes);
+
+    std::size_t Remaining() const { return failed_ ? 0 : size_ - offset_; }
+    std::size_t Offset() const { return offset_; }
+    bool AtEnd() const { return offset_ == size_; }
+    bool Failed() const { return failed_; }
+
+private:
+    bool Take(void* out, std::size_t count);
+
+    const char* data_;
+    std::size_t size_;
+    std::size_t offset_ = 0;
+    bool failed_ = false;
+};

@@ -1,0 +1,395 @@
+// Loading, choosing, creating, renaming and deleting player profiles, "options.cfg" and the rank table.
+#include "profiles/profile_manager.h"
+
+#include "profiles/achievements.h"
+#include "profiles/binary_io.h"
+#include "profiles/extras_catalogue.h"
+#include "profiles/profile_paths.h"
+#include "profiles/profile_services.h"
+#include "profiles/safe_file.h"
+#include "schemas/game_params.h"
+#include "support/config_loaders.h"
+#include "support/text_format.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+#include <tinyxml.h>
+
+bool g_FirstStartFlag = false;
+bool g_ProfilesLostFlag = false;
+CProfileManager g_ProfileManager;
+
+namespace {
+
+constexpr std::size_t kMaxOptionsFileBytes = 64 * 1024;
+
+// The integer at the start of a text: blanks, an optional sign, then digits up to the first other
+// character; 0 without digits.
+int LeadingInteger(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    long value = std::strtol(text, nullptr, 10);
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+std::string Utf8Of(const std::wstring& text) {
+    std::string utf8;
+    WideToUtf8(text, utf8);
+    return utf8;
+}
+
+} // namespace
+
+void CProfileManager::Reset() {
+    ranks_.clear();
+    profileFiles_.clear();
+    profiles_.clear();
+    currentName_.clear();
+    g_FirstStartFlag = false;
+    g_ProfilesLostFlag = false;
+    ResetGamePath();
+}
+
+void CProfileManager::LoadAll() {
+    std::error_code error;
+    std::filesystem::path profilesFolder = GetProfilesFolder();
+    if (!profilesFolder.empty()) {
+        std::filesystem::create_directories(profilesFolder, error);
+    }
+    LoadRanks(kRankFile);
+    bool optionsExisted = OptionsFileExists();
+    CollectProfileFiles();
+    if (LoadProfiles()) {
+        ProfileLog("PROF:7");
+        std::wstring last = ReadOptionsFile();
+        ProfileLog("PROF:8");
+        SelectProfile(last);
+        ProfileLog("PROF:9");
+        GetCurrentProfile();
+        ProfileLog("PROF:10");
+        WriteOptionsFile();
+        ProfileLog("PROF:11");
+        return;
+    }
+    if (optionsExisted) {
+        g_ProfilesLostFlag = true;
+    } else {
+        g_FirstStartFlag = true;
+    }
+    ProfileLog("PROF:1");
+    ProfileLog("PROF:3");
+    if (ranks_.empty()) {
+        ProfileLog("Error: no rank table; the default profile gets an unnamed rank");
+    }
+    std::wstring defaultName;
+    Utf8ToWide(g_GameParams.default_player_name, defaultName);
+    std::string rank = GetFirstRankName();
+    CreateProfile(defaultName, rank.c_str());
+    SelectProfile(defaultName);
+    ProfileLog("PROF:4");
+    WriteOptionsFile();
+    ProfileLog("PROF:5");
+    ProfileLog("PROF:6");
+}
+
+bool CProfileManager::LoadRanks(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
+    ranks_.clear();
+    TiXmlDocument document;
+    if (!LoadXmlFileOrVfs(path, document)) {
+        return false;
+    }
+    const TiXmlElement* root = document.RootElement();
+    if (root == nullptr || std::string(root->Value()) != "Ranks") {
+        return false;
+    }
+    for (const TiXmlElement* rank = root->FirstChildElement("Rank"); rank != nullptr;
+         rank = rank->NextSiblingElement("Rank")) {
+        const TiXmlElement* name = rank->FirstChildElement("Name");
+        const TiXmlElement* minScores = rank->FirstChildElement("MinScores");
+        if (name == nullptr || minScores == nullptr) {
+            continue;
+        }
+        TRankDesc desc;
+        desc.Name = name->GetText() != nullptr ? name->GetText() : "";
+        desc.MinScores = LeadingInteger(minScores->GetText());
+        ranks_.push_back(std::move(desc));
+    }
+    // Neighbour swaps until a pass swaps nothing: ranks with equal scores keep their file order.
+    for (bool swapped = true; swapped && ranks_.size() > 1;) {
+        swapped = false;
+        for (std::size_t i = 1; i < ranks_.size(); ++i) {
+            if (ranks_[i - 1].MinScores > ranks_[i].MinScores) {
+                std::swap(ranks_[i - 1], ranks_[i]);
+                swapped = true;
+            }
+        }
+    }
+    return true;
+}
+
+std::string CProfileManager::GetFirstRankName() const {
+    return ranks_.empty() ? std::string() : ranks_[0].Name;
+}
+
+TProfile* CProfileManager::GetCurrentProfile() {
+    if (profiles_.empty()) {
+        return nullptr;
+    }
+    if (!currentName_.empty()) {
+        auto it = profiles_.find(currentName_);
+        if (it != profiles_.end()) {
+            return &it->second;
+        }
+    }
+    auto first = profiles_.begin();
+    currentName_ = first->first;
+    return &first->second;
+}
+
+TProfile* CProfileManager::FindProfile(const std::wstring& name) {
+    std::wstring wanted = LowerCaseWide(name);
+    for (auto& [key, profile] : profiles_) {
+        if (LowerCaseWide(key) == wanted) {
+            return &profile;
+        }
+    }
+    return nullptr;
+}
+
+TProfile* CProfileManager::GetProfile(const std::wstring& name) {
+    auto it = profiles_.find(name);
+    return it != profiles_.end() ? &it->second : nullptr;
+}
+
+void CProfileManager::SelectProfile(const std::wstring& name) {
+    currentName_.clear();
+    TProfile* profile = name.empty() ? nullptr : GetProfile(name);
+    if (profile == nullptr) {
+        return;
+    }
+    currentName_ = name;
+    g_ExtrasCatalogue.LoadState(profile);
+    WriteOptionsFile();
+}
+
+bool CProfileManager::CreateProfile(const std::wstring& name, const char* rankName) {
+    if (name.empty() || rankName == nullptr) {
+        return false;
+    }
+    TProfile profile;
+    if (!profile.Init(name, rankName)) {
+        return false;
+    }
+    profiles_.insert_or_assign(name, std::move(profile));
+    g_AchievementManager.Load();
+    return true;
+}
+
+bool CProfileManager::DeleteProfile(const std::wstring& name) {
+    auto it = profiles_.find(name);
+    if (it == profiles_.end()) {
+        return false;
+    }
+    it->second.DeleteProfileFolder();
+    profiles_.erase(it);
+    return true;
+}
+
+bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstring& newName) {
+    auto old = profiles_.find(oldName);
+    if (old == profiles_.end() || profiles_.count(newName) != 0 || !IsValidProfileName(newName)) {
+        return false;
+    }
+    const std::filesystem::path profilesFolder = GetProfilesFolder();
+    const std::filesystem::path oldFolder = GetPlayerFolder(oldName);
+    const std::filesystem::path newFolder = GetPlayerFolder(newName);
+    std::error_code error;
+    if (oldFolder.empty() || newFolder.empty() ||
+        std::filesystem::exists(std::filesystem::symlink_status(newFolder, error))) {
+        return false;
+    }
+    // The player's folder moves whole, with its saved game and screenshot, before anything is written.
+    bool moved = false;
+    if (IsRealFolderBelow(oldFolder, profilesFolder)) {
+        std::filesystem::rename(oldFolder, newFolder, error);
+        if (error) {
+            return false;
+        }
+        moved = true;
+    } else if (std::filesystem::exists(std::filesystem::symlink_status(oldFolder, error))) {
+        return false; // something that is not a real folder: leave it alone
+    }
+    auto rollBack = [&]() {
+        std::error_code ignored;
+        std::filesystem::remove(GetPlayerFile(newName, ".prf"), ignored);
+        for (const char* ending : {".save", ".minisave"}) {
+            std::filesystem::path renamed = GetPlayerFile(newName, ending);
+            if (std::filesystem::exists(renamed, ignored)) {
+                std::filesystem::rename(renamed, newFolder / (Utf8Of(oldName) + ending), ignored);
+            }
+        }
+        if (moved) {
+            std::filesystem::rename(newFolder, oldFolder, ignored);
+        } else {
+            std::filesystem::remove(newFolder, ignored);
+        }
+    };
+
+    TProfile renamed = old->second;
+    renamed.name = newName;
+    if (moved) {
+        for (const char* ending : {".save", ".minisave"}) {
+            std::filesystem::path from = newFolder / (Utf8Of(oldName) + ending);
+            if (std::filesystem::exists(std::filesystem::symlink_status(from, error))) {
+                std::filesystem::rename(from, GetPlayerFile(newName, ending), error);
+                if (error) {
+                    rollBack();
+                    return false;
+                }
+            }
+        }
+    }
+    std::string written;
+    if (!renamed.WriteProfileFile() ||
+        !ReadFileLimited(GetPlayerFile(newName, ".prf"), kMaxProfileFileBytes, written) ||
+        written != renamed.EncodeProfileFile()) {
+        rollBack();
+        return false;
+    }
+    if (moved) {
+        std::filesystem::path oldProfileFile = newFolder / (Utf8Of(oldName) + ".prf");
+        if (oldProfileFile != GetPlayerFile(newName, ".prf")) {
+            std::filesystem::remove(oldProfileFile, error);
+        }
+    }
+    const bool wasCurrent = currentName_ == oldName;
+    profiles_.erase(old);
+    TProfile& stored = profiles_.emplace(newName, std::move(renamed)).first->second;
+    if (wasCurrent) {
+        currentName_ = newName;
+        WriteOptionsFile();
+    }
+    // The in-memory progress may be newer than the file that moved along: written when it may be.
+    stored.SaveOrLoadGame(false);
+    return true;
+}
+
+void CProfileManager::ValidateCurrentProfile() {
+    if (FindProfile(currentName_) == nullptr) {
+        currentName_.clear();
+    }
+}
+
+std::wstring CProfileManager::GetCurrentProfileFolder() {
+    TProfile* profile = GetCurrentProfile();
+    if (profile == nullptr) {
+        return {};
+    }
+    std::filesystem::path folder = GetPlayerFolder(profile->name);
+    if (folder.empty()) {
+        return {};
+    }
+    std::wstring wide;
+    Utf8ToWide(folder.string() + "/", wide);
+    return wide;
+}
+
+std::filesystem::path CProfileManager::GetOptionsPath() {
+    std::filesystem::path profiles = GetProfilesFolder();
+    return profiles.empty() ? profiles : profiles / "options.cfg";
+}
+
+bool CProfileManager::OptionsFileExists() {
+    std::error_code error;
+    std::filesystem::path path = GetOptionsPath();
+    return !path.empty() && std::filesystem::exists(path, error) &&
+           !std::filesystem::is_directory(path, error);
+}
+
+std::wstring CProfileManager::ReadOptionsFile() {
+    std::string bytes;
+    std::filesystem::path path = GetOptionsPath();
+    if (path.empty() || !ReadFileLimited(path, kMaxOptionsFileBytes, bytes)) {
+        return {};
+    }
+    CByteReader reader(bytes);
+    std::string utf8;
+    if (!reader.ReadString(utf8)) {
+        return {};
+    }
+    std::wstring name;
+    Utf8ToWide(utf8, name);
+    return name;
+}
+
+bool CProfileManager::WriteOptionsFile() {
+    std::filesystem::path path = GetOptionsPath();
+    if (path.empty()) {
+        return false;
+    }
+    CByteWriter writer;
+    writer.WriteString(Utf8Of(currentName_));
+    return WriteFileReplacing(path, writer.Bytes());
+}
+
+void CProfileManager::CollectProfileFiles() {
+    std::filesystem::path profiles = GetProfilesFolder();
+    std::error_code error;
+    if (profiles.empty() ||
+        !std::filesystem::is_directory(std::filesystem::symlink_status(profiles, error))) {
+        return;
+    }
+    std::filesystem::directory_iterator folders(profiles, error);
+    for (; !error && folders != std::filesystem::directory_iterator(); folders.increment(error)) {
+        std::error_code statusError;
+        std::string folderName = folders->path().filename().string();
+        if (folderName == ".svn" ||
+            !std::filesystem::is_directory(std::filesystem::symlink_status(folders->path(), statusError))) {
+            continue; // files beside the player folders, and links, are not profiles
+        }
+        std::wstring wideFolder;
+        Utf8ToWide(folderName, wideFolder);
+        // Several profile files in one folder: the last by name counts. Temporary files of an unfinished
+        // write are never profiles.
+        std::vector<std::filesystem::path> found;
+        std::filesystem::directory_iterator files(folders->path(), statusError);
+        for (; !statusError && files != std::filesystem::directory_iterator(); files.increment(statusError)) {
+            std::string fileName = files->path().filename().string();
+            std::error_code fileError;
+            if (fileName == "Thumbs.db" || fileName == "options.cfg" ||
+                fileName.find(".prf") == std::string::npos || fileName.ends_with(".tmp") ||
+                !std::filesystem::is_regular_file(
+                    std::filesystem::symlink_status(files->path(), fileError))) {
+                continue;
+            }
+            found.push_back(files->path());
+        }
+        std::sort(found.begin(), found.end());
+        if (!found.empty()) {
+            profileFiles_[wideFolder] = found.back();
+        }
+    }
+}
+
+bool CProfileManager::LoadProfiles() {
+    for (const auto& [folder, path] : profileFiles_) {
+        TProfile profile;
+        if (profile.ReadProfileFile(path)) {
+            std::wstring name = profile.name;
+            profiles_.insert_or_assign(name, std::move(profile));
+        }
+    }
+    return !profiles_.empty();
+}

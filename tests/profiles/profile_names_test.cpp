@@ -1,0 +1,101 @@
+// Player names that become folders: the validation table and the folders they give.
+#include "profile_fixture.h"
+
+namespace {
+
+TEST(ProfileNameTest, ValidationTable) {
+    struct Case {
+        std::wstring name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {L"Player", true},
+        {L"player", true},
+        {L"PLAYER", true},
+        {L"Анна", true},
+        {L"José Ñ", true},
+        {L"two words", true},
+        {L"", false},
+        {L".", false},
+        {L"..", false},
+        {L"a/b", false},
+        {L"a\\b", false},
+        {L"/", false},
+        {L"../x", false},
+        {std::wstring(L"a\0b", 3), false},
+        {L"tab\there", false},
+        {L"line\nbreak", false},
+        {L"del\x7f", false},
+        {L"trailing ", false},
+        {L" leading", false},
+        {std::wstring(300, L'a'), false},
+        {std::wstring(100, L'a'), true},
+        {std::wstring(101, L'a'), false},
+        // 100 characters but 300 UTF-8 bytes
+        {std::wstring(100, L'\x4E2D'), false},
+        {L"...", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidProfileName(c.name), c.valid) << "name of " << c.name.size() << " characters";
+    }
+}
+
+class ProfilePathTest : public ProfileTest {};
+
+TEST_F(ProfilePathTest, PlayerFoldersStayDirectlyInsideProfiles) {
+    EXPECT_EQ(GetProfilesFolder(), ProfilesFolder());
+    EXPECT_EQ(GetPlayerFolder(L"Анна"), ProfilesFolder() / "Анна");
+    EXPECT_EQ(GetPlayerFile(L"Bob", ".prf"), ProfilesFolder() / "Bob" / "Bob.prf");
+    for (const wchar_t* bad : {L"..", L".", L"a/b", L"a\\b", L""}) {
+        EXPECT_TRUE(GetPlayerFolder(bad).empty());
+        EXPECT_TRUE(GetPlayerFile(bad, ".save").empty());
+    }
+}
+
+TEST_F(ProfilePathTest, GameFolderLeavesOutNamesThatAreNotPlainFolders) {
+    g_GameParams.publisher = "..";
+    g_GameParams.company = "a/b";
+    ResetGamePath();
+    EXPECT_EQ(GetGameFolder(), dataHome / "Game");
+}
+
+TEST_F(ProfilePathTest, DeletingTheGameFolderNeedsAFolderTheGameMadeBelowTheRoot) {
+    // Without any name parameter the game folder would be the whole application-data folder.
+    g_GameParams.publisher.clear();
+    g_GameParams.company.clear();
+    g_GameParams.game_tech_name.clear();
+    ResetGamePath();
+    fs::create_directories(dataHome / "Profiles");
+    WriteAll(dataHome / "other_program" / "keep.txt", "x");
+    EXPECT_FALSE(DeleteGameFolder());
+    EXPECT_TRUE(fs::exists(dataHome / "other_program" / "keep.txt"));
+
+    // A folder of the game's own, but without the "Profiles" folder the game makes.
+    g_GameParams.game_tech_name = "Game";
+    ResetGamePath();
+    GetGameFolder();
+    EXPECT_FALSE(DeleteGameFolder());
+    EXPECT_TRUE(fs::exists(dataHome / "Game"));
+
+    fs::create_directories(dataHome / "Game" / "Profiles" / "Bob");
+    WriteAll(dataHome / "Game" / "Profiles" / "options.cfg", "x");
+    WriteAll(root / "outside.txt", "keep");
+    fs::create_symlink(root / "outside.txt", dataHome / "Game" / "Profiles" / "Bob" / "link");
+    EXPECT_FALSE(DeleteGameFolder()); // the link stays, so its folders stay
+    EXPECT_TRUE(fs::exists(root / "outside.txt"));
+    EXPECT_FALSE(fs::exists(dataHome / "Game" / "Profiles" / "options.cfg"));
+    fs::remove(dataHome / "Game" / "Profiles" / "Bob" / "link");
+    EXPECT_TRUE(DeleteGameFolder());
+    EXPECT_FALSE(fs::exists(dataHome / "Game"));
+    EXPECT_TRUE(fs::exists(dataHome / "other_program" / "keep.txt"));
+}
+
+TEST_F(ProfilePathTest, AGameFolderThatIsALinkIsNotDeleted) {
+    fs::create_directories(root / "elsewhere" / "Profiles");
+    fs::create_directories(dataHome / "Pub" / "Co");
+    fs::create_directory_symlink(root / "elsewhere", dataHome / "Pub" / "Co" / "Game");
+    EXPECT_FALSE(DeleteGameFolder());
+    EXPECT_TRUE(fs::exists(root / "elsewhere" / "Profiles"));
+}
+
+} // namespace

@@ -1,0 +1,424 @@
+// The saved game: golden bytes from the layout, reading back, refused files, interrupted writes and the
+// rules for restoring sub-location states.
+#include "profile_fixture.h"
+#include "profiles/binary_io.h"
+
+namespace {
+
+class RestoreFlow : public IProfileGameFlow {
+public:
+    bool IsFreeSearchMode() const override { return freeSearch; }
+    int GetCurrentPlayerIndex() const override { return 0; }
+    int GetChosenMiniGame() const override { return chosen; }
+    bool IsBackgroundMusicOn() const override { return false; }
+    bool IsResumeMusicRequested() const override { return false; }
+    void ClearResumeMusicRequest() override {}
+    bool IsAchievementsSwitchOn() const override { return false; }
+    bool IsMiniWindowSwitchOn() const override { return false; }
+    bool IsGameEndSwitchOn() const override { return false; }
+    bool IsFirstRestoreSwitchOn() const override { return firstRestore; }
+    bool IsSecondRestoreSwitchOn() const override { return secondRestore; }
+    IRecordedGame* GetRecordedGame(const TGame&) override { return nullptr; }
+    float GetRecordTimer(const TGame&) const override { return 0; }
+    std::set<int> GetRecordUsedObjectIds(const TGame&) const override { return {}; }
+    bool GetSubLocationFlagA(const TSubLocation&) const override { return false; }
+    bool GetSubLocationFlagB(const TSubLocation&) const override { return false; }
+    qelVector GetSavedViewPoint() const override { return {}; }
+    std::string GetPreviousLocationName(const std::string&) const override { return {}; }
+    bool GetCurrentGameRemainingTime(int&) const override { return false; }
+
+    bool freeSearch = false;
+    bool firstRestore = false;
+    bool secondRestore = false;
+    int chosen = -1;
+};
+
+TSavedGameState SampleState() {
+    TSavedGameState s;
+    s.caption = "cap";
+    s.global_description = "glob";
+    s.game_path = "not stored";
+    s.sub_location = 4;
+    s.game_by_player = {{0, 2}, {1, -1}};
+    s.second_game_by_player = {{0, 7}};
+    s.scene_text = "<Scene/>";
+    s.start_scene_text = "start";
+    s.state_text = "state";
+    s.resume_text = "resume";
+    s.progress_text = "(1/2)";
+    s.texts_by_game = {{2, "t2"}};
+    s.texts_after_progress_by_game = {{3, "p3"}};
+    s.counters_a = {{1, 10}};
+    s.counters_b = {{2, 20}};
+    s.counters_c = {{3, 30}};
+    s.points_by_game = {{2, qelVector(12.9f, -3.5f)}};
+    s.number_set = {5, 6};
+    s.counters_d = {{4, 40}};
+    s.spare_text = "not stored";
+    s.sub_location_flag_a = true;
+    s.sub_location_flag_b = false;
+    s.play_seconds = 77;
+    s.score_counter = 88;
+    s.object_counts = {{{"lamp", 2}, 2}};
+    s.timer = 12.75f;
+    s.is_sub_game = false;
+    s.used_object_ids = {9};
+    s.achievement_names = {"gold"};
+    s.points_a = 1;
+    s.points_b = 2;
+    s.done_flag = true;
+    s.completed = true;
+    s.value_c = 3;
+    return s;
+}
+
+TPlayerProgress SampleProgress() {
+    TPlayerProgress p;
+    p.location_name = "Town";
+    p.resume_location_name = "Start";
+    p.adventure_completed = true;
+    p.player_flags = {"flag0"};
+    p.named_marks = {"mark"};
+    p.palette = {true, false, {1, 2}, {3}};
+    p.player_index = 0;
+    p.player0_game = 5;
+    p.player1_game = 6;
+    p.free_play_unlocked = true;
+    p.sub_location_states[4] = SampleState();
+    p.notepad_pages = {{0, {11}}, {1, {}}};
+    p.activated_objects = {{1, {"a"}}};
+    p.iterated_objects = {{2, {{"it", {3, 4}}}}};
+    p.accepted_objects = {{3, {"b", "c"}}};
+    p.found_global_objects = {{"key", {"p1"}}};
+    p.achievement_values = {{"gold", 2}};
+    p.shown_prompts = {"pr"};
+    p.behavior_counters = {{"bc", 5}};
+    p.shown_dialogs = {"dlg"};
+    p.global_object_names = {"gon"};
+    p.first_game_started = true;
+    p.shown_tutorial_splashes = {8};
+    p.name_list = {"n1", "n2"};
+    p.game_finished_once = true;
+    p.last_player_index = 1;
+    p.score = 1234;
+    TInventoryState& inventory = p.GetInventoryState(0);
+    TInventoryItem item;
+    item.name = "coin";
+    item.count = 2;
+    item.pending = 3;
+    item.reserve = 1;
+    item.value_a = 4;
+    item.value_b = 5;
+    item.value_c = 6;
+    item.pos_x = 7.8f;
+    item.pos_y = 9.0f;
+    item.link = 10;
+    inventory.items.push_back(item);
+    inventory.remaining_time = 30;
+    p.seen_objects = {"seen"};
+    p.object_marks = {{"om", 200}};
+    p.money = 99;
+    p.play_time = 61.9f;
+    p.purchases = {{"hat", 1}};
+    p.placed_items = {{"chair", 1.5f, 2.5f, 3, 4}};
+    p.tutorial_on = false;
+    p.end_level_hint_shown = true;
+    p.match3_intro_shown = true;
+    p.match3_type5_intro_shown = false;
+    p.reserved_number = 17;
+    p.toolbar_hint_shown = true;
+    p.game_started_flag = true;
+    p.notepad_text_a = "na";
+    p.notepad_text_b = "nb";
+    p.global_object_text = "got";
+    p.first_find_done = true;
+    p.game_pairs = {{1, {2, 3}}};
+    p.sub_location_values = {{1, 2}};
+    p.toolbar_locked = true;
+    p.extras_state = {"<x/>"};
+    p.sub_location = 4;
+    return p;
+}
+
+// The saved game of SampleProgress, field by field from the layout table.
+std::string GoldenSave(const std::string& marker) {
+    GoldenBytes b;
+    b.Str(marker).Str("Town").Str("Start").I32(99).I32(5).I32(6).I32(0).I32(61).I32(1);
+    b.Byte(1).Byte(0).I32(4).U32(1).U32(1).U32(1).Byte(1).U32(1).U32(1).U32(0).I32(17);
+    b.Byte(1).Byte(1).Byte(0).Str("na").Str("nb").Str("got").Byte(1).Byte(1);
+    b.U32(1).I32(1).U32(2).I32(2).I32(3);                   // game_pairs
+    b.U32(2).I32(1).I32(2).U32(1).I32(3);                   // palette lists
+    b.U32(1).Str("bc").I32(5);                              // behavior_counters
+    b.U32(1).I32(11).U32(0);                                // notepad pages of players 0 and 1
+    b.U32(1).I32(1).U32(1).Str("a");                        // activated
+    b.U32(1).I32(2).U32(1).Str("it").I32(3).I32(4);         // iterated
+    b.U32(1).I32(3).U32(2).Str("b").Str("c");               // accepted
+    b.U32(1).I32(8);                                        // tutorial splashes
+    b.U32(2).Str("n1").Str("n2");                           // name_list
+    b.U32(1).Str("<x/>");                                   // extras_state
+    b.U32(1).Str("mark");                                   // named_marks
+    b.U32(1).Str("hat").I32(1);                             // purchases
+    b.U32(1).Str("chair").I32(1).I32(2).I32(3);             // placed_items
+    b.U32(1).Str("dlg");                                    // shown_dialogs
+    b.U32(1).Str("flag0");                                  // player_flags
+    b.U32(1).I32(0).I32(-1).I32(30).I32(0).I32(70).I32(-1); // inventory 0
+    b.U32(1).Str("coin").I32(5).I32(7).I32(1).I32(4).I32(5).I32(6).I32(10);
+    b.U32(1).Str("seen");
+    b.U32(1).Str("om").Byte(200);
+    b.I32(1234);
+    b.U32(1).Str("gold").I32(2);
+    b.U32(1).Str("pr");
+    b.U32(1).Str("key").U32(1).Str("p1");
+    b.U32(1).Str("gon");
+    b.U32(1).I32(1).I32(2);
+    // one sub-location state
+    b.U32(1).Str("cap").Str("glob").Byte(0).I32(1).I32(2).I32(3).I32(88).I32(77).I32(12).Byte(1).Byte(0).I32(
+        4);
+    b.U32(2).I32(2).I32(-1).U32(1).I32(7);
+    b.Str("<Scene/>").Str("start").Str("state");
+    b.U32(1).I32(2).Str("t2");
+    b.U32(2).I32(5).I32(6);
+    b.U32(1).I32(3).Str("p3");
+    b.U32(1).I32(1).I32(10).U32(1).I32(2).I32(20).U32(1).I32(3).I32(30);
+    b.U32(1).I32(2).I32(12).I32(-3);
+    b.U32(1).I32(4).I32(40);
+    b.Str("resume").Str("(1/2)").Byte(1).Byte(1);
+    b.U32(1).Str("gold");
+    b.U32(1).Str("lamp").I32(2).I32(2);
+    b.U32(1).I32(9);
+    return b.str();
+}
+
+class SavedGameTest : public ProfileTest {
+protected:
+    TProfile& MakeCurrent(const std::wstring& name = L"Bob") {
+        EXPECT_TRUE(g_ProfileManager.CreateProfile(name, "R"));
+        g_ProfileManager.SelectProfile(name);
+        return *g_ProfileManager.GetCurrentProfile();
+    }
+};
+
+TEST_F(SavedGameTest, WrittenFileEqualsTheLayoutAndReadsBack) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    bob.score = 5;
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save")), GoldenSave("8.7"));
+    EXPECT_EQ(bob.score, 1234) << "the profile takes the progress's score";
+    const TInventoryItem& coin = bob.progress.inventories.at(0).items.at(0);
+    EXPECT_EQ(coin.count, 5) << "pending items became held ones in memory too";
+    EXPECT_EQ(coin.pending, 0);
+
+    TProfile fresh;
+    fresh.name = L"Bob";
+    ASSERT_TRUE(fresh.LoadGame());
+    TPlayerProgress expected = SampleProgress();
+    expected.play_time = 61.0f;
+    TInventoryItem& item = expected.inventories.at(0).items.at(0);
+    item.count = 5;
+    item.pending = 0;
+    item.pos_x = 7.0f;
+    item.pos_y = 0.0f;
+    expected.placed_items[0] = {"chair", 1.0f, 2.0f, 3, 0};
+    TSavedGameState& state = expected.sub_location_states.at(4);
+    state.game_path.clear();
+    state.spare_text.clear();
+    state.timer = 12.0f;
+    state.points_by_game.at(2) = qelVector(12.0f, -3.0f);
+    EXPECT_EQ(fresh.progress, expected);
+    EXPECT_EQ(fresh.score, 1234);
+}
+
+TEST_F(SavedGameTest, RefusedFilesChangeNothing) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::string whole = ReadAll(PlayerFile("Bob", ".save"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"unfinished marker of blanks", GoldenSave("   ")},
+        {"foreign marker", GoldenSave("8.6")},
+        {"trailing bytes", whole + "x"},
+        // 107 bytes hold the fields before the first list (game_pairs).
+        {"huge list count", whole.substr(0, 107) + GoldenBytes().U32(0x7FFFFFFF).str() + whole.substr(111)},
+    };
+    // Every cut of the file: a save ending anywhere is refused.
+    for (std::size_t cut = 0; cut < whole.size(); cut += 7) {
+        cases.push_back({"cut", whole.substr(0, cut)});
+    }
+    for (const Case& c : cases) {
+        WriteAll(PlayerFile("Bob", ".save"), c.bytes);
+        TProfile target;
+        target.name = L"Bob";
+        target.score = 42;
+        target.progress.money = 7;
+        EXPECT_FALSE(target.LoadGame()) << c.what << " " << c.bytes.size();
+        EXPECT_EQ(target.progress.money, 7) << c.what;
+        EXPECT_EQ(target.score, 42) << c.what;
+        EXPECT_TRUE(target.progress.sub_location_states.empty()) << c.what;
+    }
+}
+
+TEST_F(SavedGameTest, InterruptedWriteLeavesThePreviousSaveReadable) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::string before = ReadAll(PlayerFile("Bob", ".save"));
+    bob.progress.money = 1000;
+    bob.score = 55;
+    bob.progress.score = 56;
+    for (long long limit :
+         {0LL, 1LL, 3LL, 7LL, 8LL, 100LL, static_cast<long long>(before.size()) - 1,
+          static_cast<long long>(before.size()), static_cast<long long>(before.size()) + 6}) {
+        SetFileWriteLimitForTesting(limit);
+        bob.score = 55;
+        EXPECT_FALSE(bob.SaveOrLoadGame(false)) << limit;
+        SetFileWriteLimitForTesting(-1);
+        EXPECT_EQ(bob.score, 55) << "a failed save keeps the score";
+        EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save")), before) << limit;
+        EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".save.tmp"))) << limit;
+        TProfile reader;
+        reader.name = L"Bob";
+        ASSERT_TRUE(reader.LoadGame()) << limit;
+        EXPECT_EQ(reader.progress.money, 99);
+    }
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    TProfile reader;
+    reader.name = L"Bob";
+    ASSERT_TRUE(reader.LoadGame());
+    EXPECT_EQ(reader.progress.money, 1000);
+}
+
+TEST_F(SavedGameTest, NothingIsWrittenWithoutALocationOrInFreeSearch) {
+    TProfile& bob = MakeCurrent();
+    bob.score = 9;
+    EXPECT_FALSE(bob.SaveOrLoadGame(false));
+    EXPECT_EQ(bob.score, 9);
+    EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".save")));
+    RestoreFlow flow;
+    flow.freeSearch = true;
+    SetProfileGameFlow(&flow);
+    bob.progress.location_name = "Town";
+    bob.SaveGame();
+    EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".save")));
+    flow.freeSearch = false;
+    bob.SaveGame();
+    ASSERT_TRUE(fs::exists(PlayerFile("Bob", ".save")));
+    flow.freeSearch = true;
+    EXPECT_TRUE(bob.LoadGame()) << "loading is not affected by free search";
+}
+
+TEST_F(SavedGameTest, ReadingMergesContainersAsTheFileSays) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    TProfile target;
+    target.name = L"Bob";
+    TPlayerProgress& p = target.progress;
+    p.achievement_values = {{"gold", 9}, {"silver", 1}};
+    p.shown_prompts = {"old"};
+    p.activated_objects = {{8, {"gone"}}};
+    p.behavior_counters = {{"bc", 1}, {"other", 2}};
+    p.notepad_pages[0] = {1, 2, 3};
+    p.name_list = {"old"};
+    ASSERT_TRUE(target.LoadGame());
+    EXPECT_EQ(p.achievement_values, (std::map<std::string, int>{{"gold", 9}, {"silver", 1}}));
+    EXPECT_EQ(p.shown_prompts, (std::set<std::string>{"old", "pr"}));
+    EXPECT_EQ(p.activated_objects, (std::map<int, std::set<std::string>>{{1, {"a"}}}));
+    EXPECT_EQ(p.behavior_counters, (std::map<std::string, int>{{"bc", 5}, {"other", 2}}));
+    EXPECT_EQ(p.notepad_pages.at(0), std::vector<int>{11});
+    EXPECT_EQ(p.name_list, (std::vector<std::string>{"n1", "n2"}));
+}
+
+TEST_F(SavedGameTest, SubLocationStatesFollowTheRestoreRules) {
+    RestoreFlow flow;
+    SetProfileGameFlow(&flow);
+    struct Case {
+        const char* what;
+        int number;
+        bool subGame;
+        int gameOfPlayer0;
+        bool firstRestore;
+        bool secondRestore;
+        std::vector<int> storedUnder;
+        std::vector<int> copiedUnder; // where the state carries its own number less the offset
+    };
+    const Case cases[] = {
+        {"plain", 4, false, 2, false, false, {4}, {}},
+        {"dropped without a game of the player", 4, false, -1, false, false, {}, {}},
+        {"dropped with number -1", -1, false, 2, false, false, {}, {}},
+        {"second state of a plain game", 1005, false, 2, false, false, {1005, 5}, {5}},
+        {"second state of a sub-game without the switch", 10005, true, 2, false, false, {10005, 5}, {}},
+        {"second state of a sub-game with the switch", 10005, true, 2, false, true, {10005, 5}, {5}},
+    };
+    for (const Case& c : cases) {
+        flow.firstRestore = c.firstRestore;
+        flow.secondRestore = c.secondRestore;
+        TProfile writer;
+        writer.name = L"Bob";
+        writer.progress.location_name = "Town";
+        TSavedGameState state;
+        state.sub_location = c.number;
+        state.is_sub_game = c.subGame;
+        state.game_by_player = {{0, c.gameOfPlayer0}, {1, 0}};
+        state.caption = "c";
+        writer.progress.sub_location_states[0] = state;
+        ASSERT_TRUE(writer.SaveOrLoadGame(false));
+        TProfile reader;
+        reader.name = L"Bob";
+        ASSERT_TRUE(reader.LoadGame()) << c.what;
+        std::vector<int> keys;
+        for (const auto& [key, s] : reader.progress.sub_location_states) {
+            keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::vector<int> expected = c.storedUnder;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys, expected) << c.what;
+        for (int n : c.copiedUnder) {
+            EXPECT_EQ(reader.progress.sub_location_states.at(n).sub_location, n) << c.what;
+            EXPECT_EQ(reader.progress.sub_location_states.at(n).caption, "c") << c.what;
+        }
+    }
+}
+
+TEST_F(SavedGameTest, MiniGamesModeFileHasItsOwnName) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::string save = ReadAll(PlayerFile("Bob", ".save"));
+    bob.score = 300;
+    ASSERT_TRUE(bob.SaveMiniGameSession(nullptr));
+    EXPECT_EQ(ReadAll(PlayerFile("Bob", ".minisave")), GoldenBytes().I32(300).str());
+    std::string entry = "level_1";
+    ASSERT_TRUE(bob.SaveMiniGameSession(&entry));
+    std::string file = ReadAll(PlayerFile("Bob", ".minisave"));
+    CByteReader r(file);
+    int32_t score = 0;
+    std::string name;
+    std::string block;
+    ASSERT_TRUE(r.ReadI32(score) && r.ReadString(name) && r.ReadString(block) && r.AtEnd());
+    EXPECT_EQ(score, 300);
+    EXPECT_EQ(name, "level_1");
+    for (char& c : block) {
+        c = static_cast<char>(static_cast<uint8_t>(c) - kMiniGameBlockShift);
+    }
+    EXPECT_NE(block.find("<?xml version=\"1.0\" ?>"), std::string::npos);
+    EXPECT_NE(block.find("<Scene />"), std::string::npos);
+    EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save")), save) << "the saved game is untouched";
+
+    RestoreFlow flow;
+    flow.chosen = 2;
+    SetProfileGameFlow(&flow);
+    fs::remove(PlayerFile("Bob", ".minisave"));
+    EXPECT_FALSE(bob.SaveMiniGameSession(nullptr));
+    EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".minisave")));
+    EXPECT_EQ(bob.FindMiniGameEntry("level_1"), nullptr);
+    EXPECT_EQ(bob.GetMiniGameEntry(), nullptr);
+}
+
+} // namespace
