@@ -1,0 +1,275 @@
+// One frame of 20,000 live particles: updated and drawn through the particle manager and the atlas adapter,
+// and the same quads drawn by raw OpenGL in one buffer; prints the ratio of their frame times.
+#include "engine/gfx_area.h"
+#include "engine/image_codec.h"
+#include "engine/qel_impl.h"
+#include "media/particle_manager.h"
+#include "modules/particles/mp_manager.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kParticles = 20000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A soft round dot.
+std::vector<uint32_t> DotPixels(int size) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f - size / 2.0f) / (size / 2.0f),
+                        dy = (y + 0.5f - size / 2.0f) / (size / 2.0f);
+            const float d = 1.0f - (dx * dx + dy * dy);
+            const uint32_t a = d > 0.0f ? static_cast<uint32_t>(d * 255.0f) : 0u;
+            pixels[static_cast<size_t>(y) * size + x] = a << 24 | 0xFFFFFFu;
+        }
+    return pixels;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& data) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+struct EngineWay {
+    Qel_Impl* engine = nullptr;
+    int emitter = -1;
+    std::string root;
+
+    bool Init() {
+        engine = static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION));
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
+        if (!engine->System_Initiate()) {
+            std::fprintf(stderr, "engine: %s\n", engine->System_GetErrorText());
+            return false;
+        }
+        // The effect lives in a data root of its own.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qel-particles-bench-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data()))
+            return false;
+        root = name.data();
+        engine->programFolder = root + "/";
+        std::vector<uint8_t> png;
+        const std::vector<uint32_t> dot = DotPixels(32);
+        qelimage::EncodePng(32, 32, dot.data(), &png);
+        WriteFile(std::filesystem::path(root) / "Data/Sprites/fx_textures/dot.png",
+                  std::string(png.begin(), png.end()));
+        WriteFile(std::filesystem::path(root) / "fx/swarm.ptc",
+                  "particles 1\nemitter swarm\ntexture dot.png 32 32\nblend add\nrate 20000\nduration 1\n"
+                  "max_particles 20000\nlife 1 1\nspeed 40 400\nspread 360\nradius 300\nsize 24 16\n"
+                  "color 0 FFC040\ncolor 1 4080FF\nalpha 0 200\nalpha 1 40\nseed 3\nend\n");
+        WriteFile(
+            std::filesystem::path(root) / "magic.xml",
+            "<magic_particles><array><particle><name>swarm</name><dir>fx/swarm.ptc</dir></particle></array>"
+            "</magic_particles>");
+        g_particleManager.SetScreenSize(kWidth, kHeight);
+        g_particleManager.Load();
+        if (!g_particleManager.LoadEffectList("magic.xml"))
+            return false;
+        emitter = g_particleManager.CreateEmitter("swarm");
+        if (emitter == -1)
+            return false;
+        g_particleManager.SetEmitterPosition(emitter, qelVector(kWidth / 2.0f, kHeight / 2.0f), true);
+        g_particleManager.StartEmitter(emitter);
+        // Live particles reach the cap within one life.
+        for (int i = 0; i < 90; ++i)
+            g_particleManager.UpdateEmitter(kFrame, emitter);
+        return Live() >= kParticles * 9 / 10;
+    }
+    size_t Live() const { return MP_Manager::GetInstance().GetEmitter(emitter)->Particles().size(); }
+    void Frame() {
+        g_particleManager.UpdateEmitter(kFrame, emitter);
+        engine->Gfx_BeginScene(nullptr);
+        engine->Gfx_Clear(0xFF000000);
+        const int limit = 255;
+        g_particleManager.RenderEmitter(emitter, &limit, false);
+        engine->Gfx_EndScene();
+        engine->gfx->device->Finish();
+    }
+    void Release() {
+        g_particleManager.Reset();
+        engine->Release();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+const char* const kVertex = R"(#version 330 core
+layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
+uniform vec2 size; out vec4 vc; out vec2 vt;
+void main() { gl_Position = vec4(p.x * 2.0 / size.x - 1.0, 1.0 - p.y * 2.0 / size.y, p.z * 2.0 - 1.0, 1.0); vc = c; vt = t; }
+)";
+const char* const kFragment = R"(#version 330 core
+in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
+void main() { o = texture(tex, vt) * vc; }
+)";
+
+struct RawVertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+// The same quads, captured once from the emitter, drawn from one buffer in one call.
+struct RawWay {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0;
+    std::vector<RawVertex> vertices;
+
+    bool Init(const MP_Emitter& emitter) {
+        window = SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context)
+            return false;
+        auto shader = [](GLenum kind, const char* source) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &source, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        program = glCreateProgram();
+        glAttachShader(program, shader(GL_VERTEX_SHADER, kVertex));
+        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragment));
+        glLinkProgram(program);
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "size"), kWidth, kHeight);
+        for (const MP_Particle& p : emitter.Particles()) {
+            const float h = emitter.ParticleSize(p) * 0.5f;
+            const uint32_t c = emitter.ParticleColor(p);
+            vertices.push_back({p.x - h, p.y - h, 0.5f, c, 0, 0});
+            vertices.push_back({p.x + h, p.y - h, 0.5f, c, 1, 0});
+            vertices.push_back({p.x + h, p.y + h, 0.5f, c, 1, 1});
+            vertices.push_back({p.x - h, p.y + h, 0.5f, c, 0, 1});
+        }
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RawVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex),
+                              reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(16));
+        std::vector<uint32_t> indices;
+        for (uint32_t q = 0; q < vertices.size() / 4; ++q)
+            for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u})
+                indices.push_back(q * 4 + i);
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 4, indices.data(), GL_STATIC_DRAW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glViewport(0, 0, kWidth, kHeight);
+        const std::vector<uint32_t> dot = DotPixels(32);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, dot.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        return true;
+    }
+    void Frame() {
+        SDL_GL_MakeCurrent(window, context);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(RawVertex), vertices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+};
+
+EngineWay* g_engine = nullptr;
+RawWay* g_raw = nullptr;
+
+void BM_Engine(benchmark::State& state) {
+    for (auto _ : state)
+        g_engine->Frame();
+}
+void BM_Raw(benchmark::State& state) {
+    for (auto _ : state)
+        g_raw->Frame();
+}
+
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) {
+                double& best = times[run.run_name.function_name];
+                const double time = run.GetAdjustedRealTime();
+                if (best == 0.0 || time < best)
+                    best = time;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    EngineWay engine;
+    RawWay raw;
+    if (!engine.Init() || !raw.Init(*MP_Manager::GetInstance().GetEmitter(engine.emitter))) {
+        std::fprintf(stderr, "particles: no OpenGL context or no effect (%s)\n", SDL_GetError());
+        return 1;
+    }
+    g_engine = &engine;
+    g_raw = &raw;
+    for (int warm = 0; warm < 5; ++warm) {
+        raw.Frame();
+        engine.Frame();
+    }
+    // The two ways alternate round by round so that they share the machine's state; each keeps its best.
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("engine", &BM_Engine)
+            ->UseRealTime()
+            ->MinTime(0.5)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("raw", &BM_Raw)
+            ->UseRealTime()
+            ->MinTime(0.5)
+            ->Unit(benchmark::kMillisecond);
+    }
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const double e = recorder.times["engine"], r = recorder.times["raw"];
+    const size_t live = engine.Live();
+    engine.Release();
+    if (e <= 0 || r <= 0) {
+        std::printf("particles: not measured\n");
+        return 0;
+    }
+    std::printf("live particles: %zu\n", live);
+    std::printf("particles: engine/raw=%.3f updates_per_s=%.0f\n", e / r,
+                1000.0 / e * static_cast<double>(live));
+    return 0;
+}
