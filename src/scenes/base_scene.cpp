@@ -66,8 +66,8 @@ bool CBaseScene::LoadAnimationList(const char* path) {
                 continue;
             if (entry.loop)
                 movies->SetMovieFlags(movie, 1);
-            movies->SetMoviePosition(movie, entry.position);
             listMovies.push_back(movie);
+            listMoviePositions.push_back(entry.position);
         }
     }
     return true;
@@ -175,7 +175,7 @@ void CBaseScene::RenderSceneMovies(std::vector<TMagicParticleDescStruct>& layer)
     if (IScriptedMovies* movies = g_sceneServices.movies)
         for (TMagicParticleDescStruct& entry : layer)
             if (entry.movie)
-                movies->RenderMovie(entry.movie);
+                movies->RenderMovie(entry.movie, nullptr);
 }
 
 void CBaseScene::CloseSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
@@ -240,8 +240,8 @@ void CBaseScene::RenderBack() {
 void CBaseScene::RenderFront() {
     RenderAnimations(false);
     if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (CVarlinMovie* movie : listMovies)
-            movies->RenderMovie(movie);
+        for (size_t i = 0; i < listMovies.size(); ++i)
+            movies->RenderMovie(listMovies[i], &listMoviePositions[i]);
     RenderSceneMovies(movieLayers.upper_layer);
     RenderSceneParticles(particleLayers.upper_layer);
 }
@@ -257,6 +257,7 @@ void CBaseScene::Release() {
         for (CVarlinMovie* movie : listMovies)
             movies->CloseMovie(movie);
     listMovies.clear();
+    listMoviePositions.clear();
     DestroySceneParticles(particleLayers.lower_layer);
     DestroySceneParticles(particleLayers.middle_layer);
     DestroySceneParticles(particleLayers.upper_layer);

@@ -63,6 +63,8 @@ public:
     TSceneMagicParticles movieLayers;
     std::vector<TSceneAnimationInstance> animationInstances;
     std::vector<CVarlinMovie*> listMovies;
+    // The place of each list movie: its entry's position.
+    std::vector<qelVector> listMoviePositions;
 
 protected:
     // Draws the animation instances whose list entry has under_gui equal to underGui.

@@ -41,9 +41,9 @@ public:
     virtual CVarlinMovie* OpenMovie(const char* name) = 0;
     virtual void CloseMovie(CVarlinMovie* movie) = 0;
     virtual void UpdateMovie(CVarlinMovie* movie, float dt) = 0;
-    virtual void RenderMovie(CVarlinMovie* movie) = 0;
+    // Draws the movie, shifted by the offset when one is given.
+    virtual void RenderMovie(CVarlinMovie* movie, const qelVector* offset) = 0;
     virtual void SetMovieFlags(CVarlinMovie* movie, int flags) = 0;
-    virtual void SetMoviePosition(CVarlinMovie* movie, const qelVector& position) = 0;
 };
 
 struct TSceneServices {

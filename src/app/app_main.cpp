@@ -1,0 +1,403 @@
+// Start-up, the run and shutdown of the game; the command words, the single-instance rule, the exit page
+// and the profile folder's deletion; and the adapters through which the lower layers reach the shell.
+#include "app/shell.h"
+
+#include "app/shell_services.h"
+#include "engine/mutex.h"
+#include "engine/qel.h"
+#include "engine/qel_resource_manager.h"
+#include "media/animation_manager.h"
+#include "media/black_blender.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
+#include "media/rt_list.h"
+#include "media/sound_manager.h"
+#include "media/translate_table.h"
+#include "modules/vfs/vfs_interface.h"
+#include "platform/clock.h"
+#include "platform/desktop_size.h"
+#include "platform/instance_lock.h"
+#include "platform/system.h"
+#include "scenes/base_scene.h"
+#include "scenes/scene_host.h"
+#include "scenes/scene_manager.h"
+#include "schemas/game_params.h"
+#include "support/config_loaders.h"
+#include "support/cursor_set.h"
+#include "support/plugin_modules.h"
+#include "support/shell_state.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+Qel* g_qel = nullptr;
+CMutex* g_loadingLock = nullptr;
+std::string g_dataFolder;
+
+// --- adapters of the lower layers' interfaces ---
+
+class CShellSoundHost final : public ISoundHost {
+public:
+    bool GetProfileVolumes(TSoundVolumes& volumes) override {
+        TShellProfile profile;
+        if (!ShellProfiles().Current(&profile))
+            return false;
+        volumes = profile.volumes;
+        return true;
+    }
+    bool IsMenuDialogVisible() override {
+        TWidgetState state;
+        return ShellGui().FindWidget(-1, "menu_dialog", &state) && state.visible;
+    }
+    std::string GetTopDialogName() override {
+        std::string name;
+        bool enabled = false;
+        return ShellGui().TopDialog(&name, &enabled) ? name : std::string();
+    }
+    // Location music arrives with the game controller; until then there is no location to play.
+    void GetLocationMusic(std::vector<std::string>& tracks, std::vector<float>& pauses) override {
+        tracks.clear();
+        pauses.clear();
+    }
+};
+
+class CShellCursorHost final : public ICursorHost {
+public:
+    int CustomCursorSetting() override {
+        TShellProfile profile;
+        if (!ShellProfiles().Current(&profile))
+            return -1;
+        return profile.customCursor ? 1 : 0;
+    }
+    bool TutorialSkipHovered() override { return false; }
+    bool DialogDialogsVisible() override {
+        TWidgetState state;
+        return ShellGui().FindWidget(2, "dialog_dialogs", &state) && state.visible;
+    }
+};
+
+class CShellBlenderSink final : public IBlenderEventSink {
+public:
+    void Fire(int channel, int event, const void* source) override {
+        ShellGui().FireEvent(channel, event, source);
+    }
+};
+
+class CShellSceneGui final : public ISceneGui {
+public:
+    void ClearEvents() override { ShellGui().ClearEvents(); }
+    void ForgetEditedWidget() override { g_shell.editedWidget.clear(); }
+    void LoadLayer(int layer) override { ShellGui().LoadLayer(layer); }
+    void DestroyCurrentLayer() override { ShellGui().DestroyCurrentLayer(); }
+    void SetWidgetShown(int layer, const char* name, bool visible, bool enabled) override {
+        ShellGui().SetWidgetShown(layer, name, visible, enabled);
+    }
+};
+
+class CShellMovies final : public IScriptedMovies {
+public:
+    CVarlinMovie* OpenMovie(const char* name) override {
+        return g_VarlinMovieManager.OpenMovie(name ? name : "");
+    }
+    void CloseMovie(CVarlinMovie* movie) override { g_VarlinMovieManager.CloseMovie(movie); }
+    void UpdateMovie(CVarlinMovie* movie, float dt) override { movie->Update(dt); }
+    void RenderMovie(CVarlinMovie* movie, const qelVector* offset) override { movie->Render(offset); }
+    void SetMovieFlags(CVarlinMovie* movie, int flags) override { movie->SetFlags(flags); }
+};
+
+CShellSoundHost g_soundHost;
+CShellCursorHost g_cursorHost;
+CShellBlenderSink g_blenderSink;
+CShellSceneGui g_sceneGui;
+CShellMovies g_movies;
+
+// A clock that moves on by a fixed step at every read, for runs whose frames must not depend on the
+// machine's speed (QEL_FIXED_STEP_MS).
+class CSteppingClock final : public platform::Clock {
+public:
+    explicit CSteppingClock(uint32_t step) : step_(step) {}
+    uint32_t NowMs() override { return now_ += step_; }
+    void SleepMs(uint32_t) override {}
+
+private:
+    uint32_t step_;
+    uint32_t now_ = 1000;
+};
+std::unique_ptr<CSteppingClock> g_steppingClock;
+
+void Log(const std::string& text) {
+    if (g_qel)
+        g_qel->System_WriteLog("%s", text.c_str());
+}
+
+} // namespace
+
+std::string ShellDataFolder() {
+    if (!g_dataFolder.empty())
+        return g_dataFolder;
+    std::filesystem::path path = platform::UserDataFolder();
+    for (const std::string* part :
+         {&g_GameParams.publisher, &g_GameParams.company, &g_GameParams.game_tech_name}) {
+        // Only plain names become folders: a name from the parameters never leads out of the data folder.
+        if (part->empty() || part->find('/') != std::string::npos || *part == "." || *part == "..")
+            continue;
+        path /= *part;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    g_dataFolder = path.string();
+    return g_dataFolder;
+}
+
+TCommandWords ReadCommandWords(const char* commandLine) {
+    TCommandWords words;
+    const std::string line = std::string(commandLine ? commandLine : "").substr(0, 511);
+    words.forceFullScreen = line == "-forcefullscreen";
+    words.advancedLog = line.find("log_adv") != std::string::npos;
+    words.cheats = line.find("cheats_on") != std::string::npos;
+    words.noVfs = line.find("novfs") != std::string::npos;
+    words.fastHint = line.find("fast_hint") != std::string::npos;
+    return words;
+}
+
+std::string ReadExitUrl(const char* fileName) {
+    if (!fileName || !*fileName)
+        return std::string();
+    std::ifstream in(fileName);
+    if (!in)
+        return std::string();
+    std::string address;
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("URL=");
+        if (at == std::string::npos)
+            continue;
+        address = line.substr(at + 4);
+        while (!address.empty() &&
+               (address.back() == '\r' || address.back() == ' ' || address.back() == '\t'))
+            address.pop_back();
+        break;
+    }
+    // Only web addresses are opened; anything else (local files, commands) is ignored.
+    const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    return web ? address : std::string();
+}
+
+std::string OpenExitUrl(const char* fileName) {
+    const std::string address = ReadExitUrl(fileName);
+    // Never through a shell: the address is one argument of the desktop's opener.
+    if (!address.empty())
+        platform::OpenWithDesktop(address);
+    return address;
+}
+
+bool DeleteFolderTree(const std::string& folder, const std::string& root) {
+    if (folder.empty() || root.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root, error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = target.lexically_relative(base);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return false;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+    if (error || !std::filesystem::is_directory(status))
+        return false;
+    std::filesystem::remove_all(folder, error);
+    return !error;
+}
+
+int AppMain(const char* commandLine) {
+    platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
+    const TCommandWords words = ReadCommandWords(commandLine);
+    if (const char* step = std::getenv("QEL_FIXED_STEP_MS")) {
+        const long ms = std::strtol(step, nullptr, 10);
+        if (ms > 0) {
+            g_steppingClock = std::make_unique<CSteppingClock>(static_cast<uint32_t>(ms));
+            platform::SetClock(g_steppingClock.get());
+        }
+    }
+    g_qel = CreateEngine(QEL_VERSION);
+    TDisplayParams display;
+    LoadDrawingParams(g_qel->Resource_GetFullPath("resources/xml/drawing_params.xml"), display);
+    if (words.forceFullScreen)
+        display.windowed = false;
+    g_shell.advancedLog = words.advancedLog;
+    g_shell.cheats = words.cheats;
+    LoadPluginModules();
+    if (words.noVfs && GetVfsInterface())
+        GetVfsInterface()->SetPackedDataActive(false);
+    g_shell.fastHint = words.fastHint;
+    g_TranslateTable.Load();
+    const std::wstring title = g_TranslateTable.GetText("GameTitle");
+    if (!platform::AcquireInstanceLock("qel-adventure.lock"))
+        return -1;
+    LoadGameParams("Data/Game_Param.xml");
+    // Logs go to the game's folder in the user data folder; the old debug log goes at every start.
+    const std::string folder = ShellDataFolder();
+    std::filesystem::remove(folder + "/debug3.log");
+    g_qel->System_SetStateString(QEL_LOGFILE, (folder + "/qel.log").c_str());
+    g_loadingLock = CreateMutexWin();
+    if (g_loadingLock)
+        g_loadingLock->Init();
+    if (GetVfsInterface() && GetVfsInterface()->IsPackedDataActive())
+        g_qel->Resource_OpenPack("Packs/pack.dat", nullptr);
+    g_qel->System_SetLoadHook(QEL_LOADHOOK, &VfsReadFile);
+    g_qel->System_SetFreeHook(QEL_FREEHOOK, &VfsFreeFile);
+    g_pResourceManager = new qelResourceManager("Data/main.res");
+    g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &OnFrame);
+    g_qel->System_SetStateFunc(QEL_RENDERFUNC, &OnRender);
+    g_qel->System_SetStateFunc(QEL_FOCUSLOSTFUNC, &OnFocusLost);
+    g_qel->System_SetStateFunc(QEL_FOCUSGAINFUNC, &OnFocusGained);
+    g_qel->System_SetStateFunc(QEL_GFXRESTOREFUNC, &OnGfxRestore);
+    g_qel->System_SetStateFunc(QEL_BEFORERESTOREFUNC, &OnBeforeDeviceRestore);
+    g_qel->System_SetStateInt(QEL_FPS, QEL_FPS_UNLIMITED);
+    g_qel->System_SetStateBool(QEL_DONTSUSPEND, true);
+    g_qel->System_SetStateBool(QEL_HIDEMOUSE, true);
+    g_qel->System_SetStateBool(QEL_SHOWSPLASH, false);
+    g_qel->System_SetStateBool(QEL_USESOUND, true);
+
+    // The lower layers reach the shell through these.
+    g_SoundManager.SetHost(&g_soundHost);
+    g_CursorSet.SetHost(&g_cursorHost);
+    SetBlackBlenderEventSink(&g_blenderSink);
+    g_sceneServices.gui = &g_sceneGui;
+    g_sceneServices.movies = &g_movies;
+    RegisterSceneClasses();
+    if (!ShellGui().IsAvailable())
+        Log("The GUI manager is not part of this build: the game runs without its layouts");
+    if (!ShellProfiles().IsAvailable())
+        Log("Profiles are not part of this build: the game runs without a current profile");
+    Log("Particles, lights, wind, achievements and the main menu are not part of this build yet");
+
+    ShellProfiles().LoadAll();
+    g_viewTransform.width = g_screenWidth =
+        g_GameParams.default_window_width ? g_GameParams.default_window_width : 1024;
+    g_viewTransform.height = g_screenHeight =
+        g_GameParams.default_window_height ? g_GameParams.default_window_height : 768;
+    ApplyWindowSize();
+    g_qel->System_SetStateInt(QEL_SCREENBPP, 32);
+    g_qel->System_SetStateInt(QEL_SCREENWIDTH, g_screenWidth);
+    g_qel->System_SetStateInt(QEL_SCREENHEIGHT, g_screenHeight);
+    g_qel->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, g_GameParams.default_window_width);
+    g_qel->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, g_GameParams.default_window_height);
+    g_VarlinMovieManager.LoadDeclarations();
+    g_qel->System_SetStateWString(QEL_TITLE, title.c_str());
+    bool windowed = true;
+    TShellProfile profile;
+    const bool haveProfile = ShellProfiles().Current(&profile);
+    if (haveProfile) {
+        windowed = !profile.fullScreen;
+        g_qel->System_SetStateBool(QEL_HIDEMOUSE, profile.customCursor);
+    }
+    if (g_shell.desktopWidth == 1024 && g_shell.desktopHeight == 768) {
+        windowed = false;
+        if (haveProfile)
+            ShellProfiles().SetFullScreen(true);
+    }
+    g_qel->System_SetStateBool(QEL_WINDOWED, windowed);
+    return 0;
+}
+
+void AppRun() {
+    if (!g_qel->System_Initiate())
+        return;
+    ApplyScreenScale();
+    g_AnimationManager.LoadDefinitions();
+    g_SoundManager.Load();
+    for (const std::string& name : g_GameParams.Cursors_Anims) {
+        const int id = g_AnimationManager.CreateAnimation(name.c_str());
+        g_AnimationManager.PlayAnimation(id, true, true, false);
+        g_GameParams.cursor_anim_ids.push_back(id);
+    }
+    g_blackScreenSprite = g_pResourceManager->GetSprite("spt_black");
+    if (!g_CursorSet.Load(g_pResourceManager))
+        return;
+    if (!GetVfsInterface()) {
+        Log("The file-system module is missing: the game cannot run");
+        return;
+    }
+    TEdgeFieldMask& edges = g_GameParams.edge_field_mask;
+    edges.left_sprite = g_pResourceManager->GetSprite(edges.left_spt.c_str());
+    edges.top_sprite = g_pResourceManager->GetSprite(edges.top_spt.c_str());
+    edges.right_sprite = g_pResourceManager->GetSprite(edges.right_spt.c_str());
+    edges.bottom_sprite = g_pResourceManager->GetSprite(edges.bottom_spt.c_str());
+    edges.left_sprite_on = g_pResourceManager->GetSprite(edges.left_spt_on.c_str());
+    edges.top_sprite_on = g_pResourceManager->GetSprite(edges.top_spt_on.c_str());
+    edges.right_sprite_on = g_pResourceManager->GetSprite(edges.right_spt_on.c_str());
+    edges.bottom_sprite_on = g_pResourceManager->GetSprite(edges.bottom_spt_on.c_str());
+    g_RenderTargetList.Load();
+    g_CursorSet.SelectCursor(0);
+    g_CursorSet.SelectCursor(-1);
+    g_shell.cursorAnimId = g_AnimationManager.CreateAnimation("cursor_anim");
+    g_AnimationManager.PlayAnimation(g_shell.cursorAnimId, true, true, false);
+    if (!g_SceneManager.ChangeScene(SCENE_SPLASH, true))
+        return;
+    TShellProfile profile;
+    if (ShellProfiles().Current(&profile))
+        ShellProfiles().ApplySettings();
+    g_shell.runStarted = true;
+    g_qel->System_Start();
+}
+
+std::string ShutdownReport() {
+    std::string leftovers;
+    auto check = [&leftovers](bool clean, const char* what) {
+        if (!clean)
+            leftovers += std::string(leftovers.empty() ? "" : ", ") + what;
+    };
+    check(g_qel == nullptr, "engine");
+    check(g_pResourceManager == nullptr, "main resources");
+    check(g_SceneManager.GetCurrentScene() == nullptr, "scene");
+    check(g_AnimationManager.ids.empty() && g_AnimationManager.definitions.empty(), "animations");
+    check(g_soundLock == nullptr && g_SoundManager.samples.empty(), "sounds");
+    check(g_VarlinMovieManager.LiveCount() == 0, "movies");
+    check(g_loadingLock == nullptr, "loading lock");
+    check(!g_CursorSet.controls, "cursor controls");
+    bool targets = true;
+    for (const auto& entry : g_RenderTargetList.targets)
+        targets = targets && !entry.second.target && !entry.second.sprite;
+    check(targets, "render targets");
+    return leftovers.empty() ? "clean" : leftovers;
+}
+
+void AppShutdown() {
+    if (g_shell.runStarted) {
+        g_CursorSet.Release();
+        g_blackScreenSprite = nullptr;
+        g_GameParams.edge_field_mask = TEdgeFieldMask();
+    }
+    // The resource manager goes in every case: start-up made it before the run could fail.
+    delete g_pResourceManager;
+    g_pResourceManager = nullptr;
+    g_AnimationManager.DeleteAnimation(&g_shell.cursorAnimId, true);
+    g_SceneManager.ReleaseScene();
+    g_SceneManager.currentScene.reset();
+    g_VarlinMovieManager.CloseAll();
+    g_AnimationManager.Reset();
+    g_GameParams.cursor_anim_ids.clear();
+    g_RenderTargetList.ReleaseAll();
+    g_SoundManager.StopAll();
+    ReleaseVfsInterface();
+    g_qel->System_Finish();
+    g_qel->Release();
+    g_qel = nullptr;
+    if (g_loadingLock) {
+        g_loadingLock->Destroy();
+        delete g_loadingLock;
+        g_loadingLock = nullptr;
+    }
+    if (g_GameParams.delete_profile)
+        DeleteFolderTree(ShellDataFolder(), platform::UserDataFolder());
+    platform::SetClock(nullptr);
+    g_steppingClock.reset();
+    platform::ReleaseInstanceLock();
+}

@@ -1,0 +1,481 @@
+// The engine's callbacks: the frame step, the picture, focus changes and device resets; and the Escape key.
+#include "app/shell.h"
+
+#include "app/shell_services.h"
+#include "engine/qel.h"
+#include "engine/qel_control_manager.h"
+#include "engine/qel_sprite.h"
+#include "media/animation_manager.h"
+#include "media/avi_object.h"
+#include "media/rt_list.h"
+#include "media/sound_manager.h"
+#include "scenes/scene_manager.h"
+#include "schemas/game_params.h"
+#include "support/cursor_set.h"
+#include "support/draw_helpers.h"
+#include "support/motion.h"
+#include "support/shell_state.h"
+
+#include "platform/clock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+TShellState g_shell;
+
+namespace {
+
+enum : int { kKeyEnter = 13, kKeyAlt = 0x12, kKeyEscape = 27 };
+
+Qel* Engine() {
+    // The shell holds the engine for the whole run; callbacks run only while it exists.
+    static Qel* qel = nullptr;
+    if (!qel) {
+        qel = CreateEngine(QEL_VERSION);
+        qel->Release();
+    }
+    return qel;
+}
+
+bool Shown(IShellGui& gui, int layer, const char* name, bool visibleFlag) {
+    TWidgetState state;
+    if (!gui.FindWidget(layer, name, &state))
+        return false;
+    return visibleFlag ? state.visible : state.enabled;
+}
+
+// Draws an opaque black rectangle given in screen pixels.
+void DrawBlackRect(float x1, float y1, float x2, float y2) {
+    const float xs[4] = {x1, x2, x2, x1};
+    const float ys[4] = {y1, y1, y2, y2};
+    qelQuad quad;
+    quad.tex = nullptr;
+    quad.blend = BLEND_ALPHABLEND;
+    for (int i = 0; i < 4; ++i) {
+        qelVector screen(xs[i], ys[i]);
+        qelVector view;
+        g_viewTransform.ScreenToView(&view, &screen);
+        quad.v[i].x = view.x;
+        quad.v[i].y = view.y;
+        quad.v[i].z = 0.5f;
+        quad.v[i].col = 0xFF000000u;
+    }
+    RenderQuadInView(quad);
+}
+
+void DrawBars() {
+    const TBarRect& l = g_screenScale.leftBar;
+    const TBarRect& r = g_screenScale.rightBar;
+    if (l.x2 == 0.0f && l.y2 == 0.0f && r.x2 == 0.0f && r.y2 == 0.0f)
+        return;
+    DrawBlackRect(l.x1, l.y1, l.x2, l.y2);
+    DrawBlackRect(r.x1, r.y1, r.x2, r.y2);
+}
+
+void DrawBlackOverlay(int alpha, int* frameDimAlpha) {
+    if (!g_blackScreenSprite)
+        return;
+    const uint32_t color =
+        (static_cast<uint32_t>(alpha & 0xFF) << 24) | (g_blackScreenSprite->quad.v[0].col & 0x00FFFFFFu);
+    g_blackScreenSprite->SetColor(color, -1);
+    g_blackScreenSprite->Render(0.0f, 0.0f);
+    if (alpha > *frameDimAlpha)
+        *frameDimAlpha = alpha;
+}
+
+// The dim target from the dialogs and the scene (255 at 50 when the scene dims fully; black_alpha or 0 at
+// 500).
+void UpdateDim(IShellGui& gui) {
+    const bool dialogsOpen = gui.HasOpenDialogs();
+    const bool dimsFully = g_SceneManager.DimsBackgroundFully();
+    bool dim = dimsFully;
+    if (dialogsOpen) {
+        dim = true;
+        std::string top;
+        bool topEnabled = false;
+        const bool hasTop = gui.TopDialog(&top, &topEnabled);
+        if (Shown(gui, 2, "subsublocation_dlg", false) ||
+            (hasTop && topEnabled &&
+             (top == "hint_obj_dialog" || top == "dialog_dialogs_obj" || top == "dialog_dialogs")))
+            dim = false;
+    }
+    float target = 0.0f, speed = 500.0f;
+    if (dim && dimsFully) {
+        target = 255.0f;
+        speed = 50.0f;
+    } else if (dim) {
+        target = g_GameParams.black_alpha;
+    }
+    Qel* qel = Engine();
+    const float step = qel->Timer_GetDelta(g_GameParams.pause_game_on_menu ? 1 : 0);
+    MoveValueTowards(g_shell.dimValue, target, speed, &step);
+}
+
+// Unattended runs: QEL_MAX_FRAMES ends the run after that many frames; QEL_SCREENSHOTS lists frame numbers
+// whose pictures are saved as "<QEL_SCREENSHOT_DIR>/frame<N>.jpg".
+struct TAutomation {
+    long framesLeft = -1;
+    long frame = 0;
+    std::string shots;
+    std::string folder;
+    bool read = false;
+};
+TAutomation g_automation;
+
+void ReadAutomation() {
+    if (g_automation.read)
+        return;
+    g_automation.read = true;
+    if (const char* frames = std::getenv("QEL_MAX_FRAMES"))
+        g_automation.framesLeft = std::strtol(frames, nullptr, 10);
+    if (const char* shots = std::getenv("QEL_SCREENSHOTS"))
+        g_automation.shots = std::string(",") + shots + ",";
+    if (const char* folder = std::getenv("QEL_SCREENSHOT_DIR"))
+        g_automation.folder = folder;
+}
+
+void SaveAutomationShot() {
+    if (g_automation.shots.empty() || g_automation.folder.empty() || g_automation.frame == 0)
+        return;
+    const std::string key = "," + std::to_string(g_automation.frame) + ",";
+    if (g_automation.shots.find(key) == std::string::npos)
+        return;
+    const std::string file = g_automation.folder + "/frame" + std::to_string(g_automation.frame) + ".jpg";
+    Engine()->System_SaveScreenshot(file.c_str());
+}
+
+} // namespace
+
+bool IsEscapeDialogOpen(IShellGui& gui) {
+    struct Entry {
+        const char* name;
+        int layer;
+        bool visible;
+    };
+    static const Entry entries[] = {{"screen_resolution", -1, true},
+                                    {"resolution_windowed_mode", -1, true},
+                                    {"new_profile_dialog", 1, false},
+                                    {"edit_profile_dialog", 1, false},
+                                    {"delete_profile_confirm_dialog", 1, false},
+                                    {"records", 1, false},
+                                    {"help_global", 2, false},
+                                    {"exit_dialog", -1, true},
+                                    {"profile_dialog", -1, true},
+                                    {"setting_dialog", -1, true},
+                                    {"menu_dialog", 2, true},
+                                    {"CustomDifficlutyDialog", 2, true},
+                                    {"offer_dialog", 2, true},
+                                    {"notepad_dialog", 2, false},
+                                    {"CustomDifficlutyDialog", 1, false},
+                                    {"offer_dialog", 1, true},
+                                    {"play_game_confirm_dialog", 1, false}};
+    for (const Entry& entry : entries)
+        if (Shown(gui, entry.layer, entry.name, entry.visible))
+            return true;
+    return false;
+}
+
+bool CloseEscapeDialog(IShellGui& gui) {
+    struct Entry {
+        const char* name;
+        int layer;
+        bool visible;
+        bool result;
+    };
+    static const Entry entries[] = {{"screen_resolution", -1, false, false},
+                                    {"resolution_windowed_mode", -1, false, false},
+                                    {"new_profile_dialog", 1, false, false},
+                                    {"edit_profile_dialog", 1, false, false},
+                                    {"delete_profile_confirm_dialog", 1, false, false},
+                                    {"records", 1, false, false},
+                                    {"help_global", 2, false, false},
+                                    {"exit_dialog", -1, true, false},
+                                    {"profile_dialog", 1, true, false},
+                                    {"CustomDifficlutyDialog", 2, true, false},
+                                    {"offer_dialog", 2, true, false},
+                                    {"CustomDifficlutyDialog", 1, false, false},
+                                    {"offer_dialog", 1, true, true},
+                                    {"setting_dialog", -1, true, false},
+                                    {"menu_dialog", 2, true, false},
+                                    {"notepad_dialog", 2, false, false},
+                                    {"play_game_confirm_dialog", 1, true, true}};
+    for (const Entry& entry : entries) {
+        if (Shown(gui, entry.layer, entry.name, entry.visible)) {
+            gui.CloseDialog(entry.layer, entry.name, entry.result);
+            return true;
+        }
+    }
+    return false;
+}
+
+EscapeAction HandleEscape(IShellGui& gui) {
+    if (IsEscapeDialogOpen(gui)) {
+        CloseEscapeDialog(gui);
+        return EscapeAction::ClosedDialog;
+    }
+    TWidgetState state;
+    switch (gui.CurrentLayer()) {
+    case 1:
+        if (gui.FindWidget(1, "exit_dialog", &state) && !state.visible) {
+            gui.OpenDialog(1, "exit_dialog");
+            return EscapeAction::OpenedExitDialog;
+        }
+        return EscapeAction::None;
+    case 2: {
+        if (Shown(gui, 2, "exit_dialog", true))
+            return EscapeAction::None;
+        EscapeAction action = EscapeAction::None;
+        if (Shown(gui, 2, "setting_dialog", true)) {
+            gui.CloseDialog(2, "setting_dialog", false);
+            action = EscapeAction::ClosedSettings;
+        }
+        if (gui.FindWidget(2, "menu_dialog", &state) && !state.visible) {
+            gui.SetDrawOrder(2, "menu_dialog", 100);
+            gui.OpenDialog(2, "menu_dialog");
+            action = EscapeAction::OpenedMenuDialog;
+        }
+        return action;
+    }
+    case 3:
+        gui.HideOpenDialogs();
+        return EscapeAction::MainMenu;
+    case 4:
+    case 5:
+        return EscapeAction::None;
+    default:
+        return EscapeAction::EndRun;
+    }
+}
+
+bool OnFrame() {
+    ReadAutomation();
+    ++g_automation.frame;
+    Qel* qel = Engine();
+    IShellGui& gui = ShellGui();
+    TShellProfile profile;
+    const bool haveProfile = ShellProfiles().Current(&profile);
+    g_screenScale.profilePresent = haveProfile;
+    g_shell.frameStarted = true;
+    UpdateDebugOverlay();
+    const float dt = qel->Timer_GetDelta(0);
+    if (g_shell.clickReleased)
+        g_shell.clickReady = true;
+
+    if (haveProfile && qel->Input_KeyHeld(kKeyAlt) && qel->Input_KeyReleased(kKeyEnter)) {
+        bool fullScreen = !profile.fullScreen;
+        if (!fullScreen && (g_shell.desktopWidth < g_GameParams.default_window_width ||
+                            g_shell.desktopHeight < g_GameParams.default_window_height)) {
+            fullScreen = true;
+            TWidgetState state;
+            if (gui.FindWidget(-1, "resolution_windowed_mode", &state) && !state.visible)
+                gui.OpenDialog(-1, "resolution_windowed_mode");
+        }
+        ShellProfiles().SetFullScreen(fullScreen);
+    }
+    if (g_shell.interfaceReadyRequest)
+        g_shell.interfaceReady = true;
+
+    g_shell.requestedCursor = 0;
+    g_CursorSet.SelectCursor(0);
+    if (g_CursorSet.controls)
+        g_CursorSet.controls->Update(dt);
+
+    if (!g_shell.interfaceReady) {
+        g_SceneManager.UpdateLoading(dt);
+        return false;
+    }
+    if (const int chr = qel->Input_GetLastChar())
+        gui.OnChar(chr);
+    if (const int key = qel->Input_GetLastKey())
+        gui.OnKeyDown(key);
+    UpdateWidgetEditing();
+
+    g_AnimationManager.UpdateFreeInstances(dt);
+
+    const bool keyboard = qel->Input_IsKeyboardEnabled();
+    qel->Input_EnableKeyboard(true);
+    gui.Update(dt);
+    qel->Input_EnableKeyboard(keyboard);
+
+    g_SceneManager.Update(dt);
+    // A scene asked for a scene this build does not hold (the splash asks for the main menu): the run
+    // ends in order instead of showing the last picture for ever.
+    const int requested = g_SceneManager.requestedType;
+    if (g_SceneManager.changeState == 0 && requested >= SCENE_MAIN_MENU && requested <= SCENE_NEXT_LOCATION &&
+        requested != g_SceneManager.GetCurrentType() && !CSceneManager::IsSceneTypeRegistered(requested)) {
+        qel->System_WriteLog("Scene %d is not part of this build: the run ends", requested);
+        g_shell.quitRequested = true;
+    }
+    if (g_shell.active)
+        g_SoundManager.Update(dt);
+
+    if ((g_shell.desktopWidth < 1024 || g_shell.desktopHeight < 768) && !g_shell.resolutionWarningShown &&
+        gui.CurrentLayer() == 1) {
+        TWidgetState state;
+        if (gui.FindWidget(1, "screen_resolution", &state) && !state.visible)
+            gui.OpenDialog(1, "screen_resolution");
+        g_shell.resolutionWarningShown = true;
+    }
+
+    const bool keyboardBefore = qel->Input_IsKeyboardEnabled();
+    qel->Input_EnableKeyboard(true);
+    const bool escape = qel->Input_KeyPressed(kKeyEscape);
+    qel->Input_EnableKeyboard(keyboardBefore);
+    if (escape) {
+        switch (HandleEscape(gui)) {
+        case EscapeAction::OpenedMenuDialog:
+            g_SoundManager.PauseNextMusic();
+            break;
+        case EscapeAction::MainMenu:
+            if (CSceneManager::IsSceneTypeRegistered(SCENE_MAIN_MENU))
+                g_SceneManager.ChangeScene(SCENE_MAIN_MENU, false);
+            else
+                g_shell.quitRequested = true;
+            break;
+        case EscapeAction::EndRun:
+            // The run ends through the frame loop, so that shutdown runs in order.
+            g_shell.quitRequested = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (int id : g_GameParams.cursor_anim_ids)
+        g_AnimationManager.UpdateAnimation(id, dt);
+    g_debug.M = false;
+
+    if (g_automation.framesLeft > 0 && g_automation.frame >= g_automation.framesLeft)
+        g_shell.quitRequested = true;
+    return g_shell.quitRequested;
+}
+
+bool OnRender() {
+    Qel* qel = Engine();
+    IShellGui& gui = ShellGui();
+    SaveAutomationShot();
+    if (g_shell.screenshotRequest) {
+        const std::string folder = ShellDataFolder() + "/ScreenShots";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string file =
+            folder + "/" + std::to_string(static_cast<long>(qel->Timer_GetTime(0) * 1000)) + ".jpg";
+        qel->System_SaveScreenshot(file.c_str());
+        g_shell.screenshotRequest = false;
+    }
+    qel->Gfx_BeginScene(nullptr);
+    qel->Gfx_Clear(0xFF000000u);
+    g_frameOverlayAlpha = 0;
+
+    if (!g_shell.interfaceReady) {
+        g_SceneManager.RenderLoading();
+        DrawBars();
+        if (g_shell.frameStarted && g_CursorSet.controls)
+            g_CursorSet.controls->Render();
+        qel->Gfx_EndScene();
+        return false;
+    }
+    g_SceneManager.RenderBack();
+    g_SceneManager.RenderMiddle();
+    TWidgetState hint;
+    if (gui.FindWidget(2, "hint_obj_dialog", &hint) && hint.enabled)
+        gui.DrawWidget(2, "hint_obj_dialog");
+    UpdateDim(gui);
+    g_SceneManager.RenderGame();
+    gui.Render();
+    const int dim = static_cast<int>(g_shell.dimValue);
+    if (g_shell.dimValue != 0.0f)
+        DrawBlackOverlay(dim, &g_frameOverlayAlpha);
+    g_SceneManager.RenderFront();
+    gui.RenderDialogs(false, true);
+    if (g_shell.dimValue != 0.0f)
+        DrawBlackOverlay(dim, &g_frameOverlayAlpha);
+    gui.RenderDialogs(false, false);
+    g_SceneManager.RenderOverlay();
+    gui.RenderDialogs(true, false);
+
+    if (g_shell.requestedCursor != 0) {
+        g_CursorSet.SelectCursor(g_shell.requestedCursor);
+        g_shell.requestedCursor = 0;
+    }
+    DrawBars();
+
+    if (g_shell.frameStarted && g_CursorSet.controls) {
+        g_CursorSet.controls->Render();
+        const int index = g_CursorSet.currentIndex;
+        if (qel->Input_IsMouseOver() && index >= 0) {
+            const auto& anims = g_GameParams.cursor_anim_ids;
+            if (index < static_cast<int>(anims.size()) &&
+                anims[static_cast<size_t>(index)] != g_shell.currentCursorAnim) {
+                g_shell.currentCursorAnim = anims[static_cast<size_t>(index)];
+                g_AnimationManager.RewindAnimation(g_shell.currentCursorAnim);
+            }
+            float x = 0.0f, y = 0.0f;
+            GetVirtualMousePos(&x, &y);
+            g_AnimationManager.RenderAnimation(g_shell.currentCursorAnim, x, y, 0.0f);
+        }
+    }
+    const bool showSystem =
+        !qel->Input_IsMouseOver() ||
+        (!g_CursorSet.current && (g_CursorSet.currentIndex == 0 || g_CursorSet.currentIndex == 1));
+    if (showSystem != g_shell.systemCursorShown) {
+        qel->System_SetStateBool(QEL_HIDEMOUSE, !showSystem);
+        g_shell.systemCursorShown = showSystem;
+    }
+    g_SceneManager.RenderFade();
+    if (!g_shell.active && g_blackScreenSprite)
+        DrawBlackOverlay(0xAA, &g_frameOverlayAlpha);
+    qel->Gfx_EndScene();
+
+    TShellProfile profile;
+    if (ShellProfiles().Current(&profile)) {
+        ApplyScreenScale();
+        qel->System_SetStateBool(QEL_WINDOWED, !profile.fullScreen);
+    }
+    if (!g_shell.active)
+        platform::CurrentClock().SleepMs(5);
+    return false;
+}
+
+bool OnFocusLost() {
+    g_shell.active = false;
+    Engine()->Channel_PauseAll();
+    IShellGui& gui = ShellGui();
+    if (gui.CurrentLayer() == 2 && g_shell.interfaceReady) {
+        if (Shown(gui, 2, "setting_dialog", true))
+            gui.CloseDialog(2, "setting_dialog", false);
+        TWidgetState state;
+        if (gui.FindWidget(2, "menu_dialog", &state) && !state.visible) {
+            gui.SetDrawOrder(2, "menu_dialog", 100);
+            gui.OpenDialog(2, "menu_dialog");
+        }
+    }
+    gui.FireEvent(1, 8, nullptr);
+    return true;
+}
+
+bool OnFocusGained() {
+    g_shell.active = true;
+    Engine()->Channel_ResumeAll();
+    // The engine reports the mouse in window pixels already, so there is no screen position to convert
+    // back into the window here.
+    ShellGui().FireEvent(1, 9, nullptr);
+    return true;
+}
+
+bool OnBeforeDeviceRestore() {
+    for (CRenderConditionListener* listener : g_renderConditionList)
+        listener->OnDeviceLost();
+    g_SceneManager.OnDeviceLost();
+    return true;
+}
+
+bool OnGfxRestore() {
+    for (CRenderConditionListener* listener : g_renderConditionList)
+        listener->OnDeviceRestored();
+    g_RenderTargetList.RecreateAll();
+    g_SceneManager.OnDeviceRestored();
+    return true;
+}

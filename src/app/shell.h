@@ -1,0 +1,130 @@
+// The application shell: start-up, the engine's callbacks, the window-size and screen-scale rules, the
+// Escape key, the debug keys of the cheat mode, and shutdown.
+#pragma once
+
+#include "support/view_transform.h"
+
+#include <string>
+
+class IShellGui;
+
+// --- entry phases ---
+// Start-up without a window; 0 to go on, -1 to end at once (another instance runs).
+int AppMain(const char* commandLine);
+// Engine initialisation, media managers, the first scene and the frame loop.
+void AppRun();
+// Releases everything start-up made, in order.
+void AppShutdown();
+// After shutdown: "clean", or the list of what start-up made and shutdown left behind.
+std::string ShutdownReport();
+
+// --- engine callbacks ---
+bool OnFrame();
+bool OnRender();
+bool OnFocusLost();
+bool OnFocusGained();
+bool OnGfxRestore();
+bool OnBeforeDeviceRestore();
+
+// --- window size and screen scale ---
+struct TWindowSize {
+    int width = 0;
+    int height = 0;
+};
+// The window-size rule: the picture size (1280 x 800 wide, else the parameters' size; 1024 x 768 when those
+// are 0) when a profile plays windowed, else the desktop size.
+TWindowSize WindowSizeRule(bool haveProfile, bool fullScreen, bool wideScreen, int paramWidth,
+                           int paramHeight, int desktopWidth, int desktopHeight);
+// The picture size for the current profile's wide-screen setting; 0 x 0 without a profile (the parameters'
+// size with 1024 x 768 for 0).
+TWindowSize PictureSize(bool haveProfile, bool wideScreen, int paramWidth, int paramHeight);
+// Full-screen mapping of a pw x ph picture onto a sw x sh screen.
+struct TFullScreenScale {
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    TBarRect leftBar;
+    TBarRect rightBar;
+    float dx = 0.0f; // the engine transform's horizontal shift, screen pixels
+};
+TFullScreenScale ComputeFullScreenScale(float pw, float ph, float sw, float sh);
+void ApplyWindowSize();
+void ApplyScreenScale();
+void GetDisplaySize(int* width, int* height);
+
+// --- Escape ---
+enum class EscapeAction {
+    None,
+    ClosedDialog,
+    OpenedExitDialog,
+    OpenedMenuDialog,
+    ClosedSettings,
+    MainMenu,
+    EndRun
+};
+bool IsEscapeDialogOpen(IShellGui& gui);
+// Closes the first open escape dialog; true when one was closed.
+bool CloseEscapeDialog(IShellGui& gui);
+// What Escape does on the current GUI layer (the scene request and the end of the run are left to the
+// caller).
+EscapeAction HandleEscape(IShellGui& gui);
+
+// --- command words ---
+struct TCommandWords {
+    bool advancedLog = false;
+    bool cheats = false;
+    bool noVfs = false;
+    bool fastHint = false;
+    bool forceFullScreen = false;
+};
+TCommandWords ReadCommandWords(const char* commandLine);
+
+// --- exit page and profile folder ---
+// Opens the http or https address named by an internet-shortcut file ("URL=" line) with the desktop's
+// opener; anything else is ignored. Returns the address opened, empty when none.
+std::string OpenExitUrl(const char* fileName);
+// The http or https address of an internet-shortcut file's first "URL=" line; empty for anything else.
+std::string ReadExitUrl(const char* fileName);
+// Deletes a folder tree only when it lies strictly below root (no links followed); false otherwise.
+bool DeleteFolderTree(const std::string& folder, const std::string& root);
+
+// --- cheat mode ---
+struct TDebugFlags {
+    bool F4 = false, F5 = false, F2 = false, L = true, M = false;
+    bool toggleTab = false, toggleF7 = false, toggleF8 = false, toggleF = false, toggleA = false;
+    bool showFps = false;
+    bool keyHeld = false, altFHeld = false;
+};
+extern TDebugFlags g_debug;
+void UpdateDebugOverlay();
+void UpdateWidgetEditing();
+
+// --- shell state read by other parts of the shell and its tests ---
+struct TShellState {
+    bool interfaceReady = true;
+    bool interfaceReadyRequest = true;
+    bool active = true;
+    bool frameStarted = true;
+    bool clickReleased = true;
+    bool clickReady = true;
+    int requestedCursor = 0;
+    float dimValue = 0.0f;
+    bool resolutionWarningShown = false;
+    bool systemCursorShown = true;
+    int currentCursorAnim = -1;
+    int currentCursorEmitter = -1;
+    bool screenshotRequest = false;
+    bool profileScreenshotRequest = false;
+    bool runStarted = false;
+    bool cheats = false;
+    bool advancedLog = false;
+    bool fastHint = false;
+    bool quitRequested = false;
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
+    int cursorAnimId = -1;
+    std::string editedWidget;
+};
+extern TShellState g_shell;
+
+// The game's folder in the user data folder (made when missing); logs and screenshots go there.
+std::string ShellDataFolder();

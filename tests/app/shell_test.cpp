@@ -1,0 +1,358 @@
+// The shell's rules: window size, full-screen scale and the virtual mouse, Escape per GUI layer, cursor
+// choice, command words, the exit page and the profile folder's deletion.
+#include "fixtures/engine_fixture.h"
+
+#include "app/shell.h"
+#include "app/shell_services.h"
+#include "support/cursor_set.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+TEST(WindowSizeRule, PictureSizeWhenWindowedElseDesktop) {
+    struct Case {
+        bool profile, fullScreen, wide;
+        int paramW, paramH;
+        int width, height;
+    };
+    const Case cases[] = {
+        {true, false, false, 1024, 768, 1024, 768}, {true, false, true, 1024, 768, 1280, 800},
+        {true, true, false, 1024, 768, 1920, 1080}, {false, false, false, 1024, 768, 1920, 1080},
+        {true, false, false, 800, 600, 800, 600},   {true, false, false, 0, 0, 1024, 768},
+        {true, false, false, 0, 600, 1024, 600},
+    };
+    for (const Case& c : cases) {
+        const TWindowSize size =
+            WindowSizeRule(c.profile, c.fullScreen, c.wide, c.paramW, c.paramH, 1920, 1080);
+        EXPECT_EQ(size.width, c.width) << c.profile << c.fullScreen << c.wide << " " << c.paramW;
+        EXPECT_EQ(size.height, c.height) << c.profile << c.fullScreen << c.wide << " " << c.paramH;
+    }
+    EXPECT_EQ(PictureSize(false, true, 1024, 768).width, 0);
+}
+
+TEST(ScreenScale, WideDesktopsGetBarsOthersAreStretched) {
+    struct Case {
+        float pw, ph, sw, sh;
+        float scaleX, scaleY, leftX1, rightX2, dx;
+    };
+    const Case cases[] = {
+        {1024, 768, 1920, 1080, 1.40625f, 1.40625f, -170.6667f, 1194.6667f, 240.0f},
+        {1024, 768, 1280, 1024, 1.25f, 1.3333334f, 0.0f, 0.0f, 0.0f},
+        {1024, 768, 1024, 768, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+        {1280, 800, 1920, 1080, 1.35f, 1.35f, -71.1111f, 1351.1111f, 96.0f},
+        {0, 0, 1920, 1080, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const TFullScreenScale s = ComputeFullScreenScale(c.pw, c.ph, c.sw, c.sh);
+        EXPECT_NEAR(s.scaleX, c.scaleX, 1e-4f) << c.sw << "x" << c.sh;
+        EXPECT_NEAR(s.scaleY, c.scaleY, 1e-4f) << c.sw << "x" << c.sh;
+        EXPECT_NEAR(s.leftBar.x1, c.leftX1, 1e-3f) << c.sw << "x" << c.sh;
+        EXPECT_NEAR(s.rightBar.x2, c.rightX2, 1e-3f) << c.sw << "x" << c.sh;
+        EXPECT_NEAR(s.dx, c.dx, 1e-3f) << c.sw << "x" << c.sh;
+    }
+}
+
+class VirtualMouseTest : public EngineTest {
+protected:
+    void TearDown() override {
+        g_screenScale = TScreenScale();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(VirtualMouseTest, FullScreenConvertsThroughTheScaleAndBars) {
+    const TFullScreenScale s = ComputeFullScreenScale(1024, 768, 1920, 1080);
+    g_screenScale.scaleX = s.scaleX;
+    g_screenScale.scaleY = s.scaleY;
+    g_screenScale.leftBar = s.leftBar;
+    g_screenScale.profilePresent = true;
+    engine->System_SetStateBool(QEL_WINDOWED, false);
+    struct Case {
+        float screenX, screenY, pictureX, pictureY;
+    };
+    const Case cases[] = {
+        {240.0f, 0.0f, 0.0f, 0.0f}, {960.0f, 540.0f, 512.0f, 384.0f}, {0.0f, 1080.0f, -170.6667f, 768.0f}};
+    for (const Case& c : cases) {
+        engine->mouseX = c.screenX;
+        engine->mouseY = c.screenY;
+        float x = 0.0f, y = 0.0f;
+        GetVirtualMousePos(&x, &y);
+        EXPECT_NEAR(x, c.pictureX, 1e-3f);
+        EXPECT_NEAR(y, c.pictureY, 1e-3f);
+        SetVirtualMousePos(&x, &y);
+        EXPECT_NEAR(x, c.screenX, 1e-3f) << "set writes the screen position back";
+        EXPECT_NEAR(y, c.screenY, 1e-3f);
+    }
+    // Windowed (or without a profile) the window position is the picture position.
+    for (bool windowed : {true, false}) {
+        engine->System_SetStateBool(QEL_WINDOWED, windowed);
+        g_screenScale.profilePresent = !windowed ? false : true;
+        engine->mouseX = 300.0f;
+        engine->mouseY = 200.0f;
+        float x = 0.0f, y = 0.0f;
+        GetVirtualMousePos(&x, &y);
+        EXPECT_FLOAT_EQ(x, 300.0f);
+        EXPECT_FLOAT_EQ(y, 200.0f);
+        float sx = 50.0f, sy = 60.0f;
+        SetVirtualMousePos(&sx, &sy);
+        EXPECT_FLOAT_EQ(sx, 50.0f);
+        EXPECT_FLOAT_EQ(sy, 60.0f);
+    }
+}
+
+// A GUI whose widgets the test lays out: (layer, name) -> flags; -1 reads the current layer.
+class FakeGui : public IShellGui {
+public:
+    int layer = 1;
+    std::map<std::pair<int, std::string>, TWidgetState> widgets;
+    std::vector<std::string> calls;
+
+    bool IsAvailable() override { return true; }
+    int CurrentLayer() override { return layer; }
+    void LoadLayer(int l) override { layer = l; }
+    void DestroyCurrentLayer() override {}
+    bool FindWidget(int l, const char* name, TWidgetState* state) override {
+        auto it = widgets.find({l == -1 ? layer : l, name});
+        if (it == widgets.end())
+            return false;
+        if (state)
+            *state = it->second;
+        return true;
+    }
+    void SetWidgetShown(int, const char*, bool, bool) override {}
+    void SetWidgetText(int, const char*, const std::wstring&) override {}
+    void DrawWidget(int, const char*) override {}
+    void OpenDialog(int l, const char* name) override {
+        calls.push_back("open " + std::to_string(l) + " " + name);
+        widgets[{l == -1 ? layer : l, name}].visible = true;
+    }
+    void CloseDialog(int l, const char* name, bool result) override {
+        calls.push_back("close " + std::to_string(l) + " " + name + (result ? " true" : " false"));
+        widgets[{l == -1 ? layer : l, name}].visible = false;
+    }
+    void SetDrawOrder(int l, const char* name, int order) override {
+        calls.push_back("order " + std::to_string(l) + " " + name + " " + std::to_string(order));
+    }
+    void HideOpenDialogs() override { calls.push_back("hide all"); }
+    bool HasOpenDialogs() override { return false; }
+    bool TopDialog(std::string*, bool*) override { return false; }
+    void Update(float) override {}
+    void Render() override {}
+    void RenderDialogs(bool, bool) override {}
+    void OnChar(int) override {}
+    void OnKeyDown(int) override {}
+    void FireEvent(int, int, const void*) override {}
+    void ClearEvents() override {}
+    bool WidgetAt(float, float, std::string*, float*, float*) override { return false; }
+    void MoveWidget(const std::string&, float, float, float*, float*) override {}
+};
+
+TEST(Escape, ActionPerLayerWithoutOpenDialogs) {
+    struct Case {
+        int layer;
+        EscapeAction action;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {1, EscapeAction::OpenedExitDialog, {"open 1 exit_dialog"}},
+        {2, EscapeAction::OpenedMenuDialog, {"order 2 menu_dialog 100", "open 2 menu_dialog"}},
+        {3, EscapeAction::MainMenu, {"hide all"}},
+        {4, EscapeAction::None, {}},
+        {5, EscapeAction::None, {}},
+        {0, EscapeAction::EndRun, {}},
+        {-1, EscapeAction::EndRun, {}},
+    };
+    for (const Case& c : cases) {
+        FakeGui gui;
+        gui.layer = c.layer;
+        gui.widgets[{1, "exit_dialog"}] = {false, false};
+        gui.widgets[{2, "menu_dialog"}] = {false, false};
+        EXPECT_EQ(HandleEscape(gui), c.action) << "layer " << c.layer;
+        EXPECT_EQ(gui.calls, c.calls) << "layer " << c.layer;
+    }
+}
+
+TEST(Escape, SecondPressClosesWhatTheFirstOpened) {
+    FakeGui gui;
+    gui.layer = 1;
+    gui.widgets[{1, "exit_dialog"}] = {false, false};
+    EXPECT_EQ(HandleEscape(gui), EscapeAction::OpenedExitDialog);
+    EXPECT_TRUE(IsEscapeDialogOpen(gui));
+    EXPECT_EQ(HandleEscape(gui), EscapeAction::ClosedDialog);
+    EXPECT_EQ(gui.calls.back(), "close -1 exit_dialog false");
+
+    FakeGui play;
+    play.layer = 2;
+    play.widgets[{2, "menu_dialog"}] = {false, false};
+    EXPECT_EQ(HandleEscape(play), EscapeAction::OpenedMenuDialog);
+    EXPECT_EQ(HandleEscape(play), EscapeAction::ClosedDialog);
+    EXPECT_EQ(play.calls.back(), "close 2 menu_dialog false");
+}
+
+TEST(Escape, PlayLayerClosesSettingsAndKeepsAVisibleExitDialog) {
+    FakeGui gui;
+    gui.layer = 2;
+    gui.widgets[{2, "exit_dialog"}] = {true, true};
+    // exit_dialog is itself an escape dialog: it is closed, one dialog per press.
+    EXPECT_EQ(HandleEscape(gui), EscapeAction::ClosedDialog);
+    EXPECT_EQ(gui.calls, (std::vector<std::string>{"close -1 exit_dialog false"}));
+}
+
+TEST(Escape, OneDialogClosedPerPressInListOrder) {
+    FakeGui gui;
+    gui.layer = 1;
+    gui.widgets[{1, "records"}] = {true, true};
+    gui.widgets[{1, "offer_dialog"}] = {true, true};
+    gui.widgets[{1, "play_game_confirm_dialog"}] = {true, true};
+    EXPECT_TRUE(CloseEscapeDialog(gui));
+    EXPECT_EQ(gui.calls.back(), "close 1 records false");
+    gui.widgets[{1, "records"}].enabled = false;
+    EXPECT_TRUE(CloseEscapeDialog(gui));
+    EXPECT_EQ(gui.calls.back(), "close 1 offer_dialog true") << "the layer-1 offer closes with true";
+    EXPECT_TRUE(CloseEscapeDialog(gui));
+    EXPECT_EQ(gui.calls.back(), "close 1 play_game_confirm_dialog true");
+    EXPECT_EQ(gui.calls.size(), 3u);
+}
+
+// --- cursor choice ---
+
+struct FakeCursorHost : ICursorHost {
+    int custom = -1;
+    bool skipHovered = false;
+    bool dialogs = false;
+    int CustomCursorSetting() override { return custom; }
+    bool TutorialSkipHovered() override { return skipHovered; }
+    bool DialogDialogsVisible() override { return dialogs; }
+};
+
+TEST(CursorSet, SelectionOverrides) {
+    struct Case {
+        int custom;
+        bool skip, dialogs, locked;
+        int select;
+        int index;
+    };
+    const Case cases[] = {
+        {-1, false, false, false, 0, 0}, // no profile keeps 0
+        {1, false, false, false, 0, 0},  // custom cursor on
+        {0, false, false, false, 0, 1},  // custom cursor off: the system-like cursor
+        {1, false, true, false, 6, 0},   // the dialogue window forces the default
+        {0, true, false, false, 1, 0},   // the tutorial's skip button forces it too
+        {0, false, true, false, 0, 0},   // and replaces the 1 made from 0
+        {1, false, true, false, -1, -1}, // none stays none
+        {1, false, false, true, 6, 3},   // locked: nothing changes
+        {1, false, false, true, -1, 3},  {1, false, false, false, 7, 7},
+    };
+    // Distinct stand-in pointers; the cursor set only hands them on.
+    static char markers[CCursorSet::kCursorCount];
+    auto marker = [](int i) { return reinterpret_cast<qelSprite*>(&markers[i]); };
+    for (const Case& c : cases) {
+        CCursorSet set;
+        FakeCursorHost host;
+        host.custom = c.custom;
+        host.skipHovered = c.skip;
+        host.dialogs = c.dialogs;
+        set.SetHost(&host);
+        for (int i = 0; i < CCursorSet::kCursorCount; ++i)
+            set.cursors[i].sprite = marker(i);
+        set.currentIndex = 3;
+        set.locked = c.locked;
+        set.SelectCursor(c.select);
+        EXPECT_EQ(set.currentIndex, c.index) << "select " << c.select << " custom " << c.custom;
+        if (!c.locked) {
+            EXPECT_EQ(set.current, c.index >= 0 ? marker(c.index) : nullptr);
+        }
+    }
+}
+
+TEST(CursorSet, FindCursorByExactName) {
+    EXPECT_EQ(CCursorSet::FindCursor("spt_cursor_lupa"), 7);
+    EXPECT_EQ(CCursorSet::FindCursor("SPT_CURSOR_LUPA"), -1);
+    EXPECT_EQ(CCursorSet::FindCursor("spt_cursor_lupa-shest"), 9);
+    EXPECT_EQ(CCursorSet::FindCursor("spt_cursor_10"), 19);
+    EXPECT_EQ(CCursorSet::FindCursor(""), -1);
+    EXPECT_EQ(CCursorSet::FindCursor(nullptr), -1);
+}
+
+// --- command words, exit page, profile folder ---
+
+TEST(CommandWords, SubstringTestsAndTheWholeLineWord) {
+    TCommandWords w = ReadCommandWords("-x log_adv -y cheats_onx");
+    EXPECT_TRUE(w.advancedLog);
+    EXPECT_TRUE(w.cheats);
+    EXPECT_FALSE(w.noVfs);
+    EXPECT_FALSE(w.forceFullScreen);
+    w = ReadCommandWords("-forcefullscreen");
+    EXPECT_TRUE(w.forceFullScreen);
+    EXPECT_FALSE(ReadCommandWords("-forcefullscreen novfs").forceFullScreen);
+    EXPECT_TRUE(ReadCommandWords("novfs fast_hint").fastHint);
+    EXPECT_FALSE(ReadCommandWords("LOG_ADV").advancedLog) << "case-sensitive";
+    EXPECT_FALSE(ReadCommandWords((std::string(511, 'x') + "cheats_on").c_str()).cheats)
+        << "only the first 511 characters count";
+    EXPECT_FALSE(ReadCommandWords(nullptr).cheats);
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("qel_shell_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = root / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(TempFolder, ExitPageOnlyForWebAddresses) {
+    struct Case {
+        const char* text;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"[InternetShortcut]\nURL=https://example.org/thanks\n", "https://example.org/thanks"},
+        {"URL=http://example.org/a b\r\n", "http://example.org/a b"},
+        {"[InternetShortcut]\nURL=file:///etc/passwd\n", ""},
+        {"URL=calc.exe & rm -rf /\n", ""},
+        {"[InternetShortcut]\n", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadExitUrl(Write("page.url", c.text).c_str()), c.address) << c.text;
+    EXPECT_EQ(ReadExitUrl((root / "missing.url").c_str()), "");
+    EXPECT_EQ(ReadExitUrl(""), "");
+}
+
+TEST_F(TempFolder, FolderTreeIsDeletedOnlyStrictlyBelowTheRoot) {
+    Write("game/Profiles/a/a.prf", "x");
+    Write("game/Profiles/b.save", "x");
+    Write("outside/keep.txt", "x");
+    std::filesystem::create_directory_symlink(root / "outside", root / "game" / "link");
+    std::filesystem::permissions(root / "game" / "Profiles" / "b.save", std::filesystem::perms::owner_read);
+
+    EXPECT_FALSE(DeleteFolderTree(root.string(), root.string())) << "the root itself";
+    EXPECT_FALSE(DeleteFolderTree((root / "game" / ".." / "..").string(), root.string()));
+    EXPECT_FALSE(DeleteFolderTree((root / "game" / "link").string(), root.string()))
+        << "a link is not a folder";
+    EXPECT_FALSE(DeleteFolderTree((root / "missing").string(), root.string()));
+    EXPECT_FALSE(DeleteFolderTree("", root.string()));
+    EXPECT_TRUE(DeleteFolderTree((root / "game").string(), root.string()));
+    EXPECT_FALSE(std::filesystem::exists(root / "game"));
+    EXPECT_TRUE(std::filesystem::exists(root / "outside" / "keep.txt")) << "links are not followed";
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Makes the demo game's base data: branding pictures, cursor and black sprites, a cursor animation strip,
+synthesised sounds and one music track, and the XML and resource files that name them.
+
+Standard library only. Run from anywhere: python3 tools/demogen/demogen.py (writes into data/)."""
+
+import math
+import os
+import struct
+import wave
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+
+
+def out(path):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    return full
+
+
+def write_text(path, text):
+    with open(out(path), "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    with open(out(path), "wb") as f:
+        f.write(png)
+
+
+def write_wav(path, seconds, sample):
+    """sample(t) -> float in [-1, 1]; 22050 Hz mono 16-bit."""
+    rate = 22050
+    frames = bytearray()
+    for i in range(int(seconds * rate)):
+        v = max(-1.0, min(1.0, sample(i / rate)))
+        frames.extend(struct.pack("<h", int(v * 32000)))
+    with wave.open(out(path), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def branding(path, hue):
+    # A soft diagonal gradient with a bright disc in the middle: easy to recognise in a screenshot.
+    def pixel(x, y):
+        t = (x + y) / (1024 + 768)
+        r, g, b = [int(40 + 150 * t * c) for c in hue]
+        dx, dy = x - 512, y - 384
+        if dx * dx + dy * dy < 160 * 160:
+            r, g, b = 240, 230, 200
+        return (r, g, b, 255)
+    write_png(path, 1024, 768, pixel)
+
+
+def cursor(x, y):
+    # A white arrow with a dark edge, pointing to the top-left corner.
+    inside = x <= 15 and y <= 23 and x <= y * 0.7 + 1
+    edge = inside and (x == 0 or x >= y * 0.7 or y >= 22)
+    if edge:
+        return (20, 20, 20, 255)
+    if inside:
+        return (250, 250, 250, 255)
+    return (0, 0, 0, 0)
+
+
+def cursor_strip(x, y):
+    # Two frames of 32 x 32: a ring that pulses.
+    frame, fx = divmod(x, 32)
+    radius = 10 if frame == 0 else 13
+    d = math.hypot(fx - 16, y - 16)
+    if abs(d - radius) < 1.5:
+        return (255, 210, 90, 220)
+    return (0, 0, 0, 0)
+
+
+def main():
+    branding("Data/Branding/01_qel.png", (0.4, 0.6, 1.0))
+    branding("Data/Branding/02_studio.png", (1.0, 0.5, 0.3))
+    write_png("Data/Sprites/Cursors/cursor.png", 32, 32, cursor)
+    write_png("Data/Sprites/Cursors/cursor_ring.png", 64, 32, cursor_strip)
+    write_png("Data/Sprites/black.png", 8, 8, lambda x, y: (0, 0, 0, 255))
+
+    write_wav("Data/Sounds/click.wav", 0.12, lambda t: math.sin(2 * math.pi * 880 * t) * math.exp(-t * 30))
+    write_wav("Data/Sounds/whoosh.wav", 0.6,
+              lambda t: math.sin(2 * math.pi * (200 + 600 * t) * t) * math.sin(math.pi * t / 0.6) * 0.6)
+    notes = [262, 330, 392, 523, 392, 330]
+    write_wav("Data/Music/theme.wav", 6.0,
+              lambda t: 0.3 * math.sin(2 * math.pi * notes[int(t) % len(notes)] * t) * (1 - (t % 1.0) * 0.6))
+
+    write_text("Data/main.res", """; The game-wide resources: fonts, cursors and the black sprite.
+Font fnt_main { filename = "Data/Fonts/sans16.fnt" color = FFFFFFFF }
+Texture tex_cursor { filename = "Data/Sprites/Cursors/cursor.png" }
+Texture tex_black { filename = "Data/Sprites/black.png" }
+Sprite spt_cursor_default { texture = tex_cursor rect = 0,0,32,32 }
+Sprite spt_cursor_custom { texture = tex_cursor rect = 0,0,32,32 }
+Sprite spt_black { texture = tex_black rect = 0,0,8,8 }
+""")
+    write_text("Data/Scripts/Animations/cursor_anim.res", """; The pulsing ring drawn under the mouse.
+Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 0,0,32,32 frames = 2 fps = 4 mode = FORWARD, LOOP hotspot = 16,16 }
+""")
+    write_text("Data/Scripts/Animations/cursor_anim.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Animation>
+    <Resource path="Data/Scripts/Animations/cursor_anim.res">
+        <part><name>cursor_ring</name></part>
+    </Resource>
+</Animation>
+""")
+    write_text("Data/Scripts/Animations/Animations.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Animations>
+    <Animation>
+        <name>cursor_anim</name>
+        <path>Data/Scripts/Animations/cursor_anim.xml</path>
+    </Animation>
+</Animations>
+""")
+    write_text("Data/Scripts/System/Translate.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Translates>
+    <Word><title>GameTitle</title><value>Qel Adventure</value></Word>
+</Translates>
+""")
+    write_text("Data/Scripts/System/RenderTargets/RTList.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Targets>
+    <Item name="rt_screen" Width="1024" Height="768" Original="1"/>
+</Targets>
+""")
+    write_text("Data/Scripts/Sounds/SettingsSounds.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Settings>
+    <Item><Name>DefaultBackMusic</Name><Value>Data/Music/theme.wav</Value><Group>4</Group></Item>
+    <Item><Name>button_click</Name><Value>Data/Sounds/click.wav</Value><Group>1</Group></Item>
+    <Item><Name>splash_whoosh</Name><Value>Data/Sounds/whoosh.wav</Value><Group>2</Group></Item>
+</Settings>
+""")
+    write_text("Data/Scripts/Scenes/SplashScene.res", "; The splash keeps its pictures itself; nothing to declare.\n")
+    write_text("Data/Game_Param.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Game_Params>
+    <default_player_name>Player</default_player_name>
+    <default_window_width>1024</default_window_width>
+    <default_window_height>768</default_window_height>
+    <game_name>Qel Adventure</game_name>
+    <company>Qel</company>
+    <publisher>QelWorks</publisher>
+    <game_tech_name>QelAdventure</game_tech_name>
+    <black_alpha>128</black_alpha>
+    <default_settings>
+        <music_volume>70</music_volume>
+        <sound_volume>80</sound_volume>
+        <sound_effects_volume>80</sound_effects_volume>
+        <sound_envirinment_volume>60</sound_envirinment_volume>
+        <sound_voice_volume>90</sound_voice_volume>
+        <full_screen>0</full_screen>
+        <custom_cursor>1</custom_cursor>
+        <wide_screen>0</wide_screen>
+    </default_settings>
+    <branding_folder>Data/Branding</branding_folder>
+</Game_Params>
+""")
+    write_text("resources/xml/drawing_params.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Config>
+    <Display>
+        <Window fullscreen="0" antialiasing="0" hardware_vertex="1"/>
+    </Display>
+</Config>
+""")
+
+
+if __name__ == "__main__":
+    main()
