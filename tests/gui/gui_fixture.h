@@ -375,4 +375,5 @@ protected:
 
 } // namespace guitest
 
+using guitest::EventLog;
 using guitest::GuiTest;

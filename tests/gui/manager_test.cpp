@@ -1,0 +1,350 @@
+// The GUI manager: drawing order of controls and dialog passes, the widget under the mouse with and without
+// open dialogs, what open dialogs keep from the layer, the open-dialog list, effects of the base widget
+// (fade, slide, game type, sounds) and the cheat buttons.
+#include "gui/background.h"
+#include "gui/button.h"
+#include "gui/edit_field.h"
+#include "gui/tool_tip.h"
+#include "gui_fixture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::string Ctrl(const std::string& body) {
+    return "<ctrl>" + body + "</ctrl>";
+}
+std::string Ctrls(const std::string& body) {
+    return "<ctrls>" + body + "</ctrls>";
+}
+std::string Widget(const char* type, const char* name, float x, float y, const char* sprite, int w = 40,
+                   int h = 20, const std::string& extra = "") {
+    return Ctrl(std::string("<type>") + type + "</type><name>" + name + "</name><pos x=\"" +
+                std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) +
+                "</width><height>" + std::to_string(h) + "</height><sprites><spt>" + sprite +
+                "</spt></sprites>" + extra);
+}
+
+class Manager : public GuiTest {
+protected:
+    // A dialog whose child interface holds a background and a button.
+    std::string DialogFile() {
+        WriteFile("gui.res", SpriteScript());
+        return WriteFile("dialog.xml", Layout(Ctrls(Widget("BackGround", "dlg_back", 0, 0, "d", 100, 100) +
+                                                    Widget("BackGround", "dlg_item", 10, 10, "e", 20, 20)),
+                                              "gui.res", 200, 100));
+    }
+    const qelSprite* Sprite(const char* name) { return g_GuiManager.layers[2]->resources->GetSprite(name); }
+};
+
+} // namespace
+
+TEST_F(Manager, ControlsDrawInFileOrderAndDialogsInTheirPasses) {
+    const std::string dialog = DialogFile();
+    ASSERT_TRUE(LoadLayout(
+        Ctrls(Widget("Dialog", "top_dlg", 0, 0, "c", 10, 10, "<visible>1</visible>") +
+              Widget("BackGround", "back", 0, 0, "a") + Widget("Dialog", "low_dlg", 0, 0, "e", 10, 10) +
+              Widget("Button", "btn", 50, 0, "b") +
+              Widget("BackGround", "hidden", 0, 0, "d", 40, 20, "<visible>0</visible>") +
+              Widget("BackGround", "manual", 0, 0, "d", 40, 20, "<manual_render>1</manual_render>") +
+              Widget("Dialog", "mid_dlg", 0, 0, "d", 10, 10, "<ext_path>" + dialog + "</ext_path>"))));
+    Find("top_dlg")->SetTopDrawPass(true);
+    Find("low_dlg")->SetLowerDrawPass(true);
+    Frame();
+    const std::vector<const qelSprite*> expected = {
+        Sprite("a"),
+        Sprite("b"),
+        Sprite("e"),
+        Sprite("d"),
+        Find("mid_dlg")->GetChildInterface()->resources->GetSprite("d"),
+        Find("mid_dlg")->GetChildInterface()->resources->GetSprite("e"),
+        Sprite("c")};
+    EXPECT_EQ(draws.Sprites(), expected);
+}
+
+TEST_F(Manager, DialogsOfOnePassFollowTheirDrawOrderOnlyWhenTwoHaveOne) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Dialog", "first", 0, 0, "a", 10, 10) +
+                                 Widget("Dialog", "second", 0, 0, "b", 10, 10) +
+                                 Widget("Dialog", "third", 0, 0, "c", 10, 10))));
+    struct Case {
+        int orders[3];
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {{5, 2, -1}, {"c", "b", "a"}},
+        {{-1, 7, -1}, {"a", "b", "c"}},
+        {{3, -1, 1}, {"b", "c", "a"}},
+    };
+    for (const Case& c : cases) {
+        Find("first")->SetDrawOrder(c.orders[0]);
+        Find("second")->SetDrawOrder(c.orders[1]);
+        Find("third")->SetDrawOrder(c.orders[2]);
+        draws.records.clear();
+        g_GuiManager.RenderDialogs(false, false);
+        std::vector<const qelSprite*> expected;
+        for (const char* s : c.expected)
+            expected.push_back(Sprite(s));
+        EXPECT_EQ(draws.Sprites(), expected) << c.orders[0] << " " << c.orders[1] << " " << c.orders[2];
+    }
+}
+
+TEST_F(Manager, TheWidgetUnderTheMouseIsFoundInTheOrderOfTheSearch) {
+    const std::string dialog = DialogFile();
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("BackGround", "under", 0, 0, "a", 400, 300) +
+                                 Widget("BackGround", "over", 0, 0, "b", 100, 100) +
+                                 Widget("Dialog", "dlg", 0, 0, "c", 300, 300,
+                                        "<visible>0</visible><ext_path>" + dialog + "</ext_path>"))));
+    auto* dlg = FindAs<CXDialog>("dlg");
+    ASSERT_NE(dlg, nullptr);
+    struct Case {
+        float x, y;
+        const char* expected;
+    };
+    auto check = [this](const std::vector<Case>& cases, const char* when) {
+        for (const Case& c : cases) {
+            CBaseGui* out = reinterpret_cast<CBaseGui*>(1);
+            const bool found = g_GuiManager.FindWidgetAtPointTop(c.x, c.y, 2, &out);
+            EXPECT_EQ(found, c.expected != nullptr) << when << " " << c.x << "," << c.y;
+            EXPECT_EQ(out ? out->name : std::string("-"), c.expected ? c.expected : "-")
+                << when << " " << c.x << "," << c.y;
+        }
+    };
+    Frame();
+    check({{50, 50, "over"}, {150, 150, "under"}, {500, 500, nullptr}}, "without dialogs");
+
+    dlg->Open();
+    Frame();
+    ASSERT_EQ(GetTopDialog(), dlg);
+    // The dialog's child interface sits at (200, 100): its item at (210, 110), its background at (200, 100).
+    check({{215, 115, "dlg_item"}, {250, 150, "dlg_back"}, {50, 50, "over"}, {150, 150, "under"}},
+          "with a dialog");
+    // A dialog is never the answer itself; the control scan also passes over dialogs.
+    CBaseGui* out = nullptr;
+    EXPECT_TRUE(g_GuiManager.FindWidgetAtPoint(50, 50, 2, -1, &out));
+    EXPECT_EQ(out->name, "under");
+    EXPECT_TRUE(g_GuiManager.FindWidgetAtPoint(50, 50, 2, GUI_TYPE_BACKGROUND, &out));
+    EXPECT_EQ(out->name, "dlg");
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPoint(50, 50, 6, -1, &out));
+
+    g_GuiManager.currentLayer = -1;
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(50, 50, 2, &out));
+    EXPECT_EQ(g_GuiManager.Render(), -1);
+}
+
+TEST_F(Manager, ATooltipNeverCatchesThePointer) {
+    WriteFile("gui.res", SpriteScript());
+    const std::string tipFile =
+        WriteFile("tip.xml", Layout(Ctrls(Widget("BackGround", "up", 0, 0, "a", 50, 10))));
+    ASSERT_TRUE(
+        LoadLayout(Ctrls(Widget("BackGround", "below", 0, 0, "b", 100, 100) +
+                         Ctrl("<class_name>CToolTip</class_name><type>Dialog</type><name>tip</name><width>"
+                              "100</width><height>100</height><ext_path>" +
+                              tipFile + "</ext_path>"))));
+    auto* tip = FindAs<CToolTip>("tip");
+    ASSERT_NE(tip, nullptr);
+    tip->Open();
+    EXPECT_TRUE(tip->visible);
+    EXPECT_EQ(GetTopDialog(), nullptr);
+    tip->SetPosition(-5, -7);
+    EXPECT_EQ(tip->position, qelVector(0, 0));
+    Frame();
+    CBaseGui* out = nullptr;
+    ASSERT_TRUE(g_GuiManager.FindWidgetAtPointTop(20, 20, 2, &out));
+    EXPECT_EQ(out->name, "below");
+    EXPECT_FALSE(tip->HitTest(20, 20));
+}
+
+TEST_F(Manager, WhileADialogIsOpenTheLayerRunsOnlyItsEffects) {
+    ASSERT_TRUE(LoadLayout(Ctrls(
+        Widget("Button", "btn", 0, 0, "a", 40, 40) +
+        Widget("BackGround", "fader", 100, 0, "b", 10, 10, "<coeff_visible_speed>255</coeff_visible_speed>") +
+        Widget("Dialog", "dlg", 300, 300, "c", 10, 10, "<visible>0</visible>"))));
+    auto* btn = FindAs<CButton>("btn");
+    auto* dlg = FindAs<CXDialog>("dlg");
+    dlg->Open();
+    CBaseGui* fader = Find("fader");
+    fader->StartFade(false, false);
+    MoveMouse(20, 20);
+    Frames(30, 1.0f / 60.0f);
+    EXPECT_EQ(btn->state, BUTTON_NORMAL);
+    EXPECT_LT(fader->alpha, 255);
+    EXPECT_GT(fader->alpha, 0);
+    dlg->Close(false);
+    Frame();
+    EXPECT_EQ(btn->state, BUTTON_HOVER);
+}
+
+TEST_F(Manager, TypedInputGoesToTheTopDialogAloneWhileOneIsOpen) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Edit", "edit", 0, 0, "a", 100, 20,
+                                        "<font_name>main</font_name><available_chars>xyz</available_chars>") +
+                                 Widget("Dialog", "dlg", 300, 300, "c", 10, 10, "<visible>0</visible>"))));
+    auto* edit = dynamic_cast<CEditField*>(Find("edit"));
+    ASSERT_NE(edit, nullptr);
+    edit->BeginEdit();
+    Key('X', 'x');
+    Frame();
+    EXPECT_EQ(edit->GetText(), L"x");
+    FindAs<CXDialog>("dlg")->Open();
+    Key('Y', 'y');
+    Frame();
+    EXPECT_EQ(edit->GetText(), L"x");
+}
+
+TEST_F(Manager, TheOpenDialogListKeepsTheTopAtTheBack) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Dialog", "a", 0, 0, "a", 10, 10, "<visible>0</visible>") +
+                                 Widget("Dialog", "b", 0, 0, "b", 10, 10, "<visible>0</visible>") +
+                                 Widget("Dialog", "c", 0, 0, "c", 10, 10, "<visible>0</visible>"))));
+    auto* a = FindAs<CXDialog>("a");
+    auto* b = FindAs<CXDialog>("b");
+    auto* c = FindAs<CXDialog>("c");
+    a->Open();
+    b->Open();
+    c->Open();
+    EXPECT_EQ(GetTopDialog(), c);
+    EXPECT_TRUE(c->HasFocus());
+    HideOpenDialogs(b);
+    EXPECT_EQ(g_GuiManager.openDialogs, std::vector<CXDialog*>{b});
+    EXPECT_FALSE(a->visible);
+    EXPECT_FALSE(c->enabled);
+    EXPECT_TRUE(b->visible);
+    EXPECT_TRUE(c->HasFocus()); // the focus is not changed
+
+    media.log.clear();
+    b->Close(true);
+    EXPECT_EQ(GetTopDialog(), nullptr);
+    EXPECT_EQ(media.Count("music:resume"), 1);
+    // Removing a dialog that is not in the list only hides it.
+    a->SetVisible(true);
+    RemoveOpenDialog(a);
+    EXPECT_FALSE(a->visible);
+    EXPECT_EQ(media.Count("music:resume"), 1);
+
+    a->Open();
+    b->Open();
+    HideOpenDialogs(nullptr);
+    EXPECT_TRUE(g_GuiManager.openDialogs.empty());
+    EXPECT_FALSE(b->visible);
+}
+
+TEST_F(Manager, DestroyingTheLayerEmptiesTheDialogListAndClearsTheFocus) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Dialog", "dlg", 0, 0, "a", 10, 10))));
+    ASSERT_EQ(GetTopDialog(), Find("dlg"));
+    ASSERT_NE(g_GuiManager.focus, nullptr);
+    g_GuiManager.DestroyCurrentLayer();
+    EXPECT_EQ(GetTopDialog(), nullptr);
+    EXPECT_EQ(g_GuiManager.focus, nullptr);
+    EXPECT_TRUE(g_GuiManager.layers[2]->controls.empty());
+    Frame(); // nothing left to reach
+    g_GuiManager.currentLayer = -1;
+    g_GuiManager.DestroyCurrentLayer();
+}
+
+TEST_F(Manager, CheatButtonsAreInertWithoutTheCheatSwitch) {
+    const std::string body =
+        Ctrls(Widget("Button", "button_scenes", 0, 0, "a", 40, 40, "<visible>1</visible>") +
+              Widget("Button", "button_other", 100, 0, "b", 40, 40) +
+              Widget("BackGround", "button_active", 200, 0, "c", 40, 40));
+    for (bool cheats : {false, true}) {
+        g_GuiManager.Reset();
+        g_GuiFrame.cheatsOn = cheats;
+        ASSERT_TRUE(LoadLayout(body));
+        MoveMouse(20, 20);
+        Frame();
+        const std::vector<const qelSprite*> sprites = draws.Sprites();
+        EXPECT_EQ(std::count(sprites.begin(), sprites.end(), Sprite("a")), cheats ? 1 : 0);
+        // Only buttons are skipped; a background of that name is drawn.
+        EXPECT_EQ(std::count(sprites.begin(), sprites.end(), Sprite("c")), 1);
+        EXPECT_EQ(FindAs<CButton>("button_scenes")->state, cheats ? BUTTON_HOVER : BUTTON_NORMAL);
+    }
+}
+
+TEST_F(Manager, FadesAndSlidesRunOnTheTimerOfFrameZero) {
+    ASSERT_TRUE(LoadLayout(Ctrls(
+        Widget("BackGround", "slow", 0, 0, "a", 10, 10, "<coeff_visible_speed>255</coeff_visible_speed>") +
+        Widget("BackGround", "fast", 0, 0, "b") +
+        Widget("BackGround", "panel", 10, 10, "c", 10, 10,
+               "<delta_second x=\"0\" y=\"100\"/><coeff_int_second>0.3</coeff_int_second>"))));
+    CBaseGui* slow = Find("slow");
+    CBaseGui* fast = Find("fast");
+    slow->StartFade(false, false);
+    fast->StartFade(false, false);
+    Frame(0.1f);
+    EXPECT_FALSE(fast->visible);
+    EXPECT_EQ(fast->fadeState, 0);
+    EXPECT_TRUE(slow->visible);
+    EXPECT_NEAR(slow->alpha, 255 - 25.5, 1.0);
+    Frames(10, 0.1f);
+    EXPECT_FALSE(slow->visible);
+    EXPECT_EQ(slow->alpha, 0);
+    slow->StartFade(true, false);
+    EXPECT_TRUE(slow->visible);
+    EXPECT_EQ(slow->alpha, 0);
+    Frames(11, 0.1f);
+    EXPECT_EQ(slow->alpha, 255);
+
+    CBaseGui* panel = Find("panel");
+    EXPECT_EQ(panel->home, qelVector(10, 10));
+    panel->SlideTo(true, false);
+    Frame(0.1f); // 0.3 * 333 units per second
+    EXPECT_NEAR(panel->position.y, 20.0f, 0.1f);
+    Frames(20, 0.1f);
+    EXPECT_TRUE(panel->IsAtSecondPos());
+    EXPECT_EQ(panel->slideState, 0);
+    panel->SlideTo(false, true);
+    EXPECT_EQ(panel->position, qelVector(10, 10));
+}
+
+TEST_F(Manager, GameTypeWidgetsFollowTheGameBeingPlayed) {
+    ASSERT_TRUE(
+        LoadLayout(Ctrls(Widget("BackGround", "typed", 0, 0, "a", 10, 10, "<game_type>5</game_type>"))));
+    CBaseGui* typed = Find("typed");
+    game.gameType = 3;
+    Frame();
+    EXPECT_FALSE(typed->visible);
+    EXPECT_FALSE(typed->enabled);
+    game.gameType = 5;
+    Frame();
+    EXPECT_TRUE(typed->visible);
+    EXPECT_TRUE(typed->enabled);
+    game.gameType = -1;
+    typed->SetVisible(false);
+    Frame();
+    EXPECT_FALSE(typed->visible);
+}
+
+TEST_F(Manager, LoopedSoundsStartOneAFrameInRandomOrderThenCycleAgain) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("BackGround", "noisy", 0, 0, "a", 10, 10,
+                                        "<sounds><sound><name>s1</name><loop>1</loop></sound>"
+                                        "<sound><name>s2</name><loop>1</loop></sound>"
+                                        "<sound><name>s3</name><loop>1</loop></sound></sounds>"))));
+    // The load's first update started one sound already.
+    Frames(2);
+    std::vector<std::string> started;
+    for (const std::string& line : media.log)
+        if (line.rfind("start:", 0) == 0)
+            started.push_back(line.substr(6));
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(started.begin(), started.end()),
+              (std::set<std::string>{"s1", "s2", "s3"}));
+    Frame();
+    EXPECT_EQ(media.Count("start:"), 4);
+    Find("noisy")->StopSounds();
+    EXPECT_TRUE(Find("noisy")->soundSet.sounds[0].name.empty());
+}
+
+TEST_F(Manager, TheOverlayAnimationFadesOutWhileAButtonIsHovered) {
+    media.knownAnimations = {"glow"};
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Button", "btn", 0, 0, "a", 40, 40,
+                                        "<gui_anim>glow</gui_anim><anim_delta_x>3</anim_delta_x>"))));
+    auto* btn = FindAs<CButton>("btn");
+    ASSERT_NE(btn->overlayAnim, -1);
+    EXPECT_EQ(media.Count("anim>:"), 1);
+    MoveMouse(500, 500);
+    Frames(30, 0.01f);
+    EXPECT_FLOAT_EQ(btn->overlayAlpha, 255.0f);
+    MoveMouse(20, 20);
+    Frames(10, 0.01f);
+    EXPECT_EQ(btn->state, BUTTON_HOVER);
+    EXPECT_NEAR(btn->overlayAlpha, 255.0f - 1000.0f * 0.09f, 2.0f);
+}
