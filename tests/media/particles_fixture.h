@@ -15,6 +15,14 @@
 #include <string>
 #include <vector>
 
+// Every effects global back to its starting state.
+inline void ResetEffectGlobals() {
+    g_particleManager.Reset();
+    g_lightsManager.Reset();
+    g_windManager.Reset();
+    SetEffectView(nullptr);
+}
+
 class EffectsTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -36,12 +44,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
-    static void ResetEffects() {
-        g_particleManager.Reset();
-        g_lightsManager.Reset();
-        g_windManager.Reset();
-        SetEffectView(nullptr);
-    }
+    static void ResetEffects() { ResetEffectGlobals(); }
 
     // Writes a file under the data root (folders made as needed).
     void Write(const std::string& relative, const std::string& data) const {

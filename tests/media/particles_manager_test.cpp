@@ -338,3 +338,21 @@ TEST_F(ParticleManagerTest, BadMissingOrUnsafeEffectFilesLogAndGiveNoEmitter) {
     Write("Data/Particles/later.ptc", kSparkle);
     EXPECT_NE(manager.CreateEmitter("later"), -1);
 }
+
+// The bundled demo data, as installed beside the program: every declared effect loads, and the light and
+// the wind are declared.
+TEST_F(EngineTest, DemoEffectsLoad) {
+    ResetEffectGlobals();
+    ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
+    ASSERT_GE(g_particleManager.Declarations().size(), 4u);
+    for (const auto& [name, desc] : g_particleManager.Declarations()) {
+        int h = g_particleManager.CreateEmitter(name.c_str());
+        EXPECT_NE(h, -1) << name;
+        g_particleManager.DestroyEmitter(h);
+    }
+    g_lightsManager.Load();
+    EXPECT_EQ(g_lightsManager.Declarations().count("menu_lamp"), 1u);
+    g_windManager.Load();
+    EXPECT_EQ(g_windManager.Declarations().count("autumn"), 1u);
+    ResetEffectGlobals();
+}
