@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace qelimage {
@@ -58,6 +59,9 @@ bool PngDecode(const uint8_t* p, size_t size, Image* out) {
         return false;
     }
     image.format = PNG_FORMAT_BGRA; // bytes B, G, R, A: ARGB words on this little-endian machine
+    // 16-bit files without gamma information are taken as sRGB like 8-bit ones, not as linear light
+    // (which would brighten them on the way down to 8 bits).
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     out->pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
     if (!png_image_finish_read(&image, nullptr, out->pixels.data(), static_cast<png_int_32>(image.width * 4),
                                nullptr)) {
@@ -72,20 +76,71 @@ bool PngDecode(const uint8_t* p, size_t size, Image* out) {
 struct JpegError {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool truncated = false;
 };
 
 void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
-void JpegSilence(j_common_ptr, int) {}
+// Warnings are not printed; the one for data that ends early is remembered.
+void JpegWarn(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegError*>(info->err)->truncated = true;
+}
 
 bool IsJpeg(const uint8_t* p, size_t size) { return size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF; }
 
-// Reads the header, and the pixels when out->pixels is to be filled.
+// Walks the markers up to the end-of-image marker without decoding: false when the data ends before it.
+// Segments are skipped by their lengths and entropy-coded data up to the next marker, so the walk costs
+// one pass over the bytes.
+bool JpegComplete(const uint8_t* p, size_t size) {
+    size_t pos = 2;
+    while (true) {
+        while (pos < size && p[pos] != 0xFF) // stray bytes before a marker, which decoders skip too
+            ++pos;
+        while (pos < size && p[pos] == 0xFF)
+            ++pos;
+        if (pos >= size)
+            return false;
+        uint8_t marker = p[pos++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (size - pos < 2)
+            return false;
+        size_t length = static_cast<size_t>(p[pos]) << 8 | p[pos + 1];
+        if (length < 2 || length > size - pos)
+            return false;
+        pos += length;
+        if (marker != 0xDA)
+            continue;
+        // Scan data: 0xFF is followed by 0 (a stuffed byte) or a restart marker until the next marker.
+        while (true) {
+            while (pos < size && p[pos] != 0xFF)
+                ++pos;
+            if (size - pos < 2)
+                return false;
+            uint8_t next = p[pos + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                pos += 2;
+            else if (next == 0xFF)
+                ++pos;
+            else
+                break;
+        }
+    }
+}
+
+// Reads the header, and the pixels when out->pixels is to be filled. Only colour spaces that decode to
+// BGRA are taken (grey, YCbCr, RGB; not CMYK), and data that ends before its end marker is refused, so
+// that a picture that cannot be drawn fails where it is opened.
 bool JpegRead(const uint8_t* p, size_t size, Image* out, bool pixels) {
+    if (!JpegComplete(p, size))
+        return false;
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = JpegFail;
-    error.base.emit_message = JpegSilence;
+    error.base.emit_message = JpegWarn;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -97,7 +152,9 @@ bool JpegRead(const uint8_t* p, size_t size, Image* out, bool pixels) {
     out->info.height = static_cast<int>(info.image_height);
     out->info.format = kFormatX8R8G8B8;
     out->info.fileFormat = kFileJpeg;
-    if (!SizeOk(info.image_width, info.image_height)) {
+    bool drawable = info.jpeg_color_space == JCS_GRAYSCALE || info.jpeg_color_space == JCS_YCbCr ||
+                    info.jpeg_color_space == JCS_RGB;
+    if (!SizeOk(info.image_width, info.image_height) || !drawable) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -113,7 +170,7 @@ bool JpegRead(const uint8_t* p, size_t size, Image* out, bool pixels) {
         jpeg_finish_decompress(&info);
     }
     jpeg_destroy_decompress(&info);
-    return true;
+    return !error.truncated;
 }
 
 // ---- DDS ----
@@ -199,46 +256,112 @@ bool DdsDecode(const uint8_t* p, size_t size, Image* out) {
 
 bool IsBmp(const uint8_t* p, size_t size) { return size >= 54 && p[0] == 'B' && p[1] == 'M'; }
 
+// One colour channel of a bit-field pixel: its mask, where it starts and how many bits it has.
+struct BitField {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+};
+
+// False for a mask whose bits are not one run.
+bool MakeBitField(uint32_t mask, BitField* field) {
+    *field = BitField();
+    field->mask = mask;
+    if (!mask)
+        return true;
+    while (!((mask >> field->shift) & 1u))
+        ++field->shift;
+    uint64_t run = mask >> field->shift;
+    while (run & 1u) {
+        ++field->bits;
+        run >>= 1;
+    }
+    return run == 0;
+}
+
+// The channel of a pixel value widened or narrowed to 8 bits.
+uint32_t Channel(uint32_t value, const BitField& field) {
+    if (field.bits == 0)
+        return 0;
+    uint32_t v = (value & field.mask) >> field.shift;
+    if (field.bits >= 8)
+        return v >> (field.bits - 8);
+    return v * 255u / ((1u << field.bits) - 1u);
+}
+
 bool BmpRead(const uint8_t* p, size_t size, Image* out, bool pixels) {
     if (!IsBmp(p, size))
         return false;
-    uint32_t offset = U32(p + 10);
-    uint32_t headerSize = U32(p + 14);
+    size_t offset = U32(p + 10);
+    size_t headerSize = U32(p + 14);
     auto width = static_cast<int32_t>(U32(p + 18));
     auto height = static_cast<int32_t>(U32(p + 22));
     uint32_t bpp = U16(p + 28);
     uint32_t compression = U32(p + 30);
     bool topDown = height < 0;
     long long absHeight = topDown ? -static_cast<long long>(height) : height;
-    if (!SizeOk(width, absHeight) || (compression != 0 && compression != 3) || headerSize < 40 ||
-        (bpp != 8 && bpp != 24 && bpp != 32))
+    // Every part is bounded by the bytes present; sums are taken in size_t, so none can wrap.
+    if (headerSize < 40 || headerSize > size - 14 || !SizeOk(width, absHeight) ||
+        (compression != 0 && compression != 3) || (bpp != 8 && bpp != 24 && bpp != 32) ||
+        (compression == 3 && bpp != 32))
         return false;
     int h = static_cast<int>(absHeight);
+    size_t stride = (static_cast<size_t>(width) * bpp / 8 + 3) & ~static_cast<size_t>(3);
+    if (offset > size || size - offset < stride * static_cast<size_t>(h))
+        return false;
+
+    // 32-bit pixels: red, green and blue where the bit fields say (after a 40-byte header they follow
+    // it; larger headers hold them), else X8R8G8B8; alpha where the header gives an alpha mask.
+    BitField red, green, blue, alpha;
+    if (bpp == 32) {
+        uint32_t masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
+        if (compression == 3) {
+            if (size < 14 + 40 + 12)
+                return false;
+            masks[0] = U32(p + 54);
+            masks[1] = U32(p + 58);
+            masks[2] = U32(p + 62);
+        }
+        if (headerSize >= 56)
+            masks[3] = U32(p + 66);
+        if (!MakeBitField(masks[0], &red) || !MakeBitField(masks[1], &green) ||
+            !MakeBitField(masks[2], &blue) || !MakeBitField(masks[3], &alpha) || !masks[0] || !masks[1] ||
+            !masks[2] || (masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]) ||
+            (masks[3] & (masks[0] | masks[1] | masks[2])))
+            return false;
+    }
+    const uint8_t* palette = nullptr;
+    size_t colors = 0;
+    if (bpp == 8) {
+        colors = U32(p + 46) ? U32(p + 46) : 256;
+        size_t paletteAt = 14 + headerSize;
+        if (colors > 256 || size - paletteAt < colors * 4)
+            return false;
+        palette = p + paletteAt;
+    }
+
     out->info.width = width;
     out->info.height = h;
-    out->info.format = bpp == 24 ? kFormatR8G8B8 : kFormatX8R8G8B8;
+    out->info.format = bpp == 24 ? kFormatR8G8B8 : alpha.bits ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
     out->info.fileFormat = kFileBmp;
-    size_t stride = (static_cast<size_t>(width) * bpp / 8 + 3) & ~static_cast<size_t>(3);
-    if (offset > size || size - offset < stride * h)
-        return false;
     if (!pixels)
         return true;
-    const uint8_t* palette = p + 14 + headerSize;
-    uint32_t colors = bpp == 8 ? (U32(p + 46) ? U32(p + 46) : 256) : 0;
-    if (bpp == 8 && (colors > 256 || 14 + headerSize + colors * 4 > size))
-        return false;
     out->pixels.resize(static_cast<size_t>(width) * h);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* row = p + offset + stride * (topDown ? y : h - 1 - y);
+        const uint8_t* row = p + offset + stride * static_cast<size_t>(topDown ? y : h - 1 - y);
         uint32_t* dst = &out->pixels[static_cast<size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
             if (bpp == 8) {
                 uint32_t index = row[x];
                 const uint8_t* c = palette + (index < colors ? index : 0) * 4;
                 dst[x] = Argb(255, c[2], c[1], c[0]);
-            } else {
-                const uint8_t* c = row + x * (bpp / 8);
+            } else if (bpp == 24) {
+                const uint8_t* c = row + x * 3;
                 dst[x] = Argb(255, c[2], c[1], c[0]);
+            } else {
+                uint32_t v = U32(row + x * 4);
+                dst[x] = Argb(alpha.bits ? Channel(v, alpha) : 255, Channel(v, red), Channel(v, green),
+                              Channel(v, blue));
             }
         }
     }
@@ -360,14 +483,20 @@ bool WriteJpeg(const std::string& path, int width, int height, const uint32_t* a
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
+    bool written = WriteJpeg(file, width, height, argb, quality);
+    return std::fclose(file) == 0 && written;
+}
+
+bool WriteJpeg(std::FILE* file, int width, int height, const uint32_t* argb, int quality) {
+    if (!file || !argb || width <= 0 || height <= 0)
+        return false;
     jpeg_compress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.base);
     error.base.error_exit = JpegFail;
-    error.base.emit_message = JpegSilence;
+    error.base.emit_message = JpegWarn;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
-        std::fclose(file);
         return false;
     }
     jpeg_create_compress(&info);
@@ -386,7 +515,7 @@ bool WriteJpeg(const std::string& path, int width, int height, const uint32_t* a
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return std::fclose(file) == 0;
+    return std::fflush(file) == 0 && !std::ferror(file);
 }
 
 bool EncodePng(int width, int height, const uint32_t* argb, std::vector<uint8_t>* out) {

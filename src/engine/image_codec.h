@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ bool DecodeDxtRgba(const std::vector<uint8_t>& blocks, uint32_t format, int widt
 
 // Writes top-down ARGB rows as a JPEG file.
 bool WriteJpeg(const std::string& path, int width, int height, const uint32_t* argb, int quality);
+// Writes them into a file opened for writing (which stays open).
+bool WriteJpeg(std::FILE* file, int width, int height, const uint32_t* argb, int quality);
 // Encodes top-down ARGB rows as a PNG file in memory.
 bool EncodePng(int width, int height, const uint32_t* argb, std::vector<uint8_t>* out);
 
