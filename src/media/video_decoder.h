@@ -1,37 +1,21 @@
-// Video decoding by time into engine textures, over FFmpeg, and the resolution of video file names
-// inside the data root.
+// Video decoding by time into engine textures: the shared video stream's pictures written into the upload
+// texture, with their alpha from an alpha texture when one is given.
 #pragma once
 
 #include "engine/qel.h"
+#include "modules/video/video_stream.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
-
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
-
-// The folder every video name is resolved in; the program's folder unless set (tests set their own).
-void SetVideoDataRoot(const std::string& folder);
-std::string GetVideoDataRoot();
-
-// Resolves a video name from the data ("\" read as "/", letter case ignored) to a real file inside the
-// data root. Names that climb out of the root ("..") or are absolute outside it are refused.
-bool ResolveVideoPath(const std::string& name, std::string* real);
 
 class CVideoDecoder {
 public:
     // Results of DecodeAt.
-    static constexpr int kEndOfStream = 0;
-    static constexpr int kNoNewFrame = 1;
-    static constexpr int kNewFrame = 2;
+    static constexpr int kEndOfStream = CVideoStream::kEndOfStream;
+    static constexpr int kNoNewFrame = CVideoStream::kNoNewFrame;
+    static constexpr int kNewFrame = CVideoStream::kNewFrame;
 
     // The engine receives the decoded pictures; it must outlive the decoder.
-    explicit CVideoDecoder(Qel* engine);
-    ~CVideoDecoder();
+    explicit CVideoDecoder(Qel* engine) : engine_(engine) {}
     CVideoDecoder(const CVideoDecoder&) = delete;
     CVideoDecoder& operator=(const CVideoDecoder&) = delete;
 
@@ -39,46 +23,24 @@ public:
     static CVideoDecoder* Create(const std::string& path, Qel* engine);
 
     // Opens a real file path; false (and everything closed) when the file has no decodable video.
-    bool Open(const std::string& path);
-    // Writes every picture whose time has come by timeMs into *uploadTexture, taking each pixel's alpha
-    // from byte 2 of *alphaTexture's pixels when one is given and at least as large as the frame.
-    // kNewFrame when a picture was written, kNoNewFrame when none was due or complete yet, kEndOfStream
-    // at the end of the stream (or when nothing is open).
+    bool Open(const std::string& path) { return stream_.Open(path); }
+    // Writes every picture whose time has come by timeMs into *uploadTexture (nothing is written without
+    // one), taking each pixel's alpha from byte 2 of *alphaTexture's pixels when one is given and at least
+    // as large as the frame. Results as CVideoStream::DecodeAt.
     int DecodeAt(float timeMs, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
-    // Back to the first picture.
-    void Rewind();
-    // Closes the file and the codec.
-    void Close();
-    // Frees the picture buffers, then closes.
-    void Free();
+    void Rewind() { stream_.Rewind(); }
+    void Close() { stream_.Close(); }
+    void Free() { stream_.Free(); }
 
-    bool IsOpened() const { return opened_; }
-    int FrameWidth() const { return frameWidth_; }
-    int FrameHeight() const { return frameHeight_; }
-    double FrameRate() const { return frameRate_; }
-    float NextFrameTime() const { return nextFrameTime_; }
-    // The last converted picture: FrameWidth x FrameHeight 32-bit pixels (bytes B, G, R, A).
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    bool IsOpened() const { return stream_.IsOpened(); }
+    int FrameWidth() const { return stream_.FrameWidth(); }
+    int FrameHeight() const { return stream_.FrameHeight(); }
+    double FrameRate() const { return stream_.FrameRate(); }
+    float NextFrameTime() const { return stream_.NextFrameTime(); }
 
 private:
-    // The next decoded picture into frame_: 1 a picture, 0 none complete yet, -1 end of stream.
-    int ReceivePicture();
-    void ConvertPicture();
-    void Upload(HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
+    void Upload(const uint32_t* pixels, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
 
     Qel* engine_;
-    AVFormatContext* format_ = nullptr;
-    AVCodecContext* video_ = nullptr;
-    int videoStream_ = -1;
-    int audioStream_ = -1;
-    bool opened_ = false;
-    bool draining_ = false;
-    double frameRate_ = 0.0;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
-    float nextFrameTime_ = 0.0f;
-    SwsContext* scaler_ = nullptr;
-    AVFrame* frame_ = nullptr;
-    AVPacket* packet_ = nullptr;
-    std::vector<uint32_t> pixels_;
+    CVideoStream stream_;
 };

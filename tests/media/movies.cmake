@@ -9,3 +9,4 @@ qel_add_test(qel_movie_tests
     LINKS qel_media qel_test_support)
 # The demo intro is read from the data tree beside the program.
 add_dependencies(qel_movie_video_tests qel_data)
+add_dependencies(qel_movie_video_tests qel_video)

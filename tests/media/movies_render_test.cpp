@@ -212,3 +212,34 @@ TEST_F(MovieRenderTest, DemoIntroPlaysFromTheShippedData) {
 }
 
 } // namespace
+
+#include "media/movie_video_canvas.h"
+#include "platform/module_loader.h"
+
+namespace {
+
+// The video plug-in module beside the program plays the demo intro through the engine's canvas.
+TEST_F(MovieRenderTest, VideoModulePlaysThroughTheEngineCanvas) {
+    void* module = platform::LoadModule(program + "libqel_video.so");
+    ASSERT_NE(module, nullptr);
+    auto describe = reinterpret_cast<void* (*)()>(platform::GetModuleSymbol(module, "GetModuleDescription"));
+    ASSERT_NE(describe, nullptr);
+    auto* video = static_cast<IVideoModule*>(describe());
+    CEngineVideoCanvas canvas(engine);
+    ASSERT_TRUE(video->Open(&canvas, nullptr, "Data/Movies/intro.avi"));
+    engine->timers[0].delta = 0.04f;
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFFFF00FFu);
+    video->Frame();
+    engine->Gfx_EndScene();
+    std::vector<uint32_t> screen = ReadScreen();
+    // The whole screen shows the video's first pictures: a dark blue sky, nowhere the magenta clear colour.
+    for (int y : {2, 32, 61})
+        for (int x : {2, 32, 61})
+            EXPECT_NE(ScreenPixel(screen, x, y), 0xFF00FFu) << x << "," << y;
+    EXPECT_EQ(video->GetPosition(), 40);
+    video->ReleaseDevice();
+    EXPECT_FALSE(video->IsFinished());
+}
+
+} // namespace

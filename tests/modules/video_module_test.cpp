@@ -10,12 +10,54 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kScreen = 32;
+
+// The caller's drawing device, over the engine: one texture per picture, drawn over the screen.
+class TestCanvas : public IVideoCanvas {
+public:
+    explicit TestCanvas(Qel* engine) : engine_(engine) {}
+    void* CreatePicture(int width, int height) override {
+        width_ = width;
+        height_ = height;
+        ++live;
+        return engine_->Texture_Create(width, height, 0);
+    }
+    void UpdatePicture(void* picture, const uint32_t* pixels) override {
+        HTEXTURE texture = static_cast<HTEXTURE>(picture);
+        engine_->Texture_FillFromPixels(width_, height_, pixels, &texture, nullptr);
+        ++updates;
+    }
+    void DrawPicture(void* picture) override {
+        qelQuad quad;
+        const float xs[4] = {0.0f, kScreen, kScreen, 0.0f};
+        const float ys[4] = {0.0f, 0.0f, kScreen, kScreen};
+        const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+        const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        for (int i = 0; i < 4; ++i)
+            quad.v[i] = {xs[i], ys[i], 0.5f, 0xFFFFFFFFu, us[i], vs[i]};
+        quad.tex = static_cast<HTEXTURE>(picture);
+        engine_->Gfx_DrawQuad(&quad);
+    }
+    void FreePicture(void* picture) override {
+        engine_->Texture_Release(static_cast<HTEXTURE>(picture));
+        --live;
+    }
+    float FrameSeconds() override { return engine_->Timer_GetDelta(0); }
+
+    int live = 0;
+    int updates = 0;
+
+private:
+    Qel* engine_;
+    int width_ = 0;
+    int height_ = 0;
+};
 
 // Picture n is grey level n * 40 (exact with a lossless encoder).
 uint32_t Grey(int n) {
@@ -34,6 +76,7 @@ protected:
         engine->System_SetStateInt(QEL_SCREENWIDTH, kScreen);
         engine->System_SetStateInt(QEL_SCREENHEIGHT, kScreen);
         ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
+        canvas = std::make_unique<TestCanvas>(engine);
         module = platform::LoadModule(std::string(QEL_VIDEO_MODULE_DIR) + "libqel_video.so");
         ASSERT_NE(module, nullptr);
         auto describe =
@@ -57,6 +100,10 @@ protected:
     void TearDown() override {
         if (video)
             video->ReleaseDevice();
+        if (canvas) {
+            EXPECT_EQ(canvas->live, 0);
+        }
+        canvas.reset();
         std::filesystem::remove_all(std::string(QEL_VIDEO_MODULE_DIR) + folder);
         while (g_qelInstance)
             g_qelInstance->Release();
@@ -74,31 +121,33 @@ protected:
     }
 
     Qel_Impl* engine = nullptr;
+    std::unique_ptr<TestCanvas> canvas;
     void* module = nullptr;
     IVideoModule* video = nullptr;
     std::string folder;
 };
 
 TEST_F(VideoModuleTest, PlaysAMovieOverTheScreenAtItsRateToItsEnd) {
-    ASSERT_TRUE(video->Open(engine, nullptr, (folder + "/MENU_ROLIK.AVI").c_str()));
+    ASSERT_TRUE(video->Open(canvas.get(), nullptr, (folder + "/MENU_ROLIK.AVI").c_str()));
     EXPECT_FALSE(video->IsFinished());
     EXPECT_EQ(Frame(0.0f), Grey(0));
     EXPECT_EQ(Frame(0.040f), Grey(1));
     EXPECT_EQ(Frame(0.020f), Grey(1));
     EXPECT_EQ(Frame(0.020f), Grey(2));
     EXPECT_EQ(video->GetPosition(), 80);
+    EXPECT_EQ(canvas->updates, 3);
     for (int i = 0; i < 4; ++i)
         Frame(0.040f);
     EXPECT_TRUE(video->IsFinished());
 }
 
 TEST_F(VideoModuleTest, DeviceResetKeepsThePosition) {
-    ASSERT_TRUE(video->Open(engine, nullptr, (folder + "/menu_rolik.avi").c_str()));
+    ASSERT_TRUE(video->Open(canvas.get(), nullptr, (folder + "/menu_rolik.avi").c_str()));
     Frame(0.040f);
     Frame(0.040f);
     intptr_t kept = video->GetPosition();
     video->ReleaseDevice();
-    ASSERT_TRUE(video->Open(engine, nullptr, (folder + "/menu_rolik.avi").c_str()));
+    ASSERT_TRUE(video->Open(canvas.get(), nullptr, (folder + "/menu_rolik.avi").c_str()));
     video->RestorePosition(kept);
     EXPECT_EQ(video->GetPosition(), kept);
     EXPECT_EQ(Frame(0.0f), Grey(2));
@@ -107,12 +156,12 @@ TEST_F(VideoModuleTest, DeviceResetKeepsThePosition) {
 TEST_F(VideoModuleTest, MissingOrRefusedMoviesAreFinishedAtOnce) {
     for (const std::string& name :
          {folder + "/none.avi", std::string("../menu_rolik.avi"), std::string("/etc/hostname")}) {
-        EXPECT_FALSE(video->Open(engine, nullptr, name.c_str())) << name;
+        EXPECT_FALSE(video->Open(canvas.get(), nullptr, name.c_str())) << name;
         EXPECT_TRUE(video->IsFinished()) << name;
         EXPECT_EQ(Frame(0.040f), 0xFF00FFu) << name; // nothing drawn
     }
     EXPECT_FALSE(video->Open(nullptr, nullptr, (folder + "/menu_rolik.avi").c_str()));
-    EXPECT_FALSE(video->Open(engine, nullptr, nullptr));
+    EXPECT_FALSE(video->Open(canvas.get(), nullptr, nullptr));
 }
 
 } // namespace

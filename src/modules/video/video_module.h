@@ -1,19 +1,18 @@
-// The video plug-in's movie player: one movie decoded into engine textures and drawn over the screen.
+// The video plug-in's movie player: one movie decoded by time and drawn over the screen through the
+// caller's canvas.
 #pragma once
 
-#include "engine/qel.h"
 #include "modules/video/video_interface.h"
+#include "modules/video/video_stream.h"
 
 #include <memory>
 
-class CVideoDecoder;
-
 class CVideoModule final : public IVideoModule {
 public:
-    CVideoModule();
+    CVideoModule() = default;
     ~CVideoModule();
 
-    bool Open(void* device, qelHwnd window, const char* fileName) override;
+    bool Open(void* device, void* window, const char* fileName) override;
     void Frame() override;
     void ReleaseDevice() override;
     bool IsFinished() override;
@@ -22,16 +21,13 @@ public:
 
     // Advances the movie by dt seconds (Frame does this with the frame time).
     void Advance(float dt);
-    // Draws the current picture stretched over the screen.
-    void Draw();
 
 private:
     void CloseMovie();
 
-    Qel* engine_ = nullptr;
-    std::unique_ptr<CVideoDecoder> decoder_;
-    HTEXTURE frameTexture_ = nullptr;
-    HTEXTURE uploadTexture_ = nullptr;
+    IVideoCanvas* canvas_ = nullptr;
+    std::unique_ptr<CVideoStream> stream_;
+    void* picture_ = nullptr;
     float timeMs_ = 0.0f;
     bool finished_ = true;
 };

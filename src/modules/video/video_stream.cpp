@@ -1,0 +1,239 @@
+// Decoding a video file by time into 32-bit pictures, over FFmpeg's current decoding interface.
+#include "modules/video/video_stream.h"
+
+#include "platform/data_paths.h"
+#include "platform/system.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <filesystem>
+#include <mutex>
+
+namespace {
+
+std::mutex g_rootMutex;
+std::string g_videoRoot;
+
+// A video whose stream gives no usable rate is timed at this one.
+constexpr double kFallbackFrameRate = 25.0;
+
+bool HasParentPart(const std::string& normalized) {
+    size_t start = 0;
+    while (start <= normalized.size()) {
+        size_t end = normalized.find('/', start);
+        if (end == std::string::npos)
+            end = normalized.size();
+        if (normalized.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetVideoDataRoot(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(g_rootMutex);
+    g_videoRoot = folder;
+    if (!g_videoRoot.empty() && g_videoRoot.back() != '/')
+        g_videoRoot += '/';
+}
+
+std::string GetVideoDataRoot() {
+    std::lock_guard<std::mutex> lock(g_rootMutex);
+    return g_videoRoot.empty() ? platform::ProgramFolder() : g_videoRoot;
+}
+
+bool ResolveVideoPath(const std::string& name, std::string* real) {
+    std::string normalized = platform::NormalizeSeparators(name);
+    if (normalized.empty() || HasParentPart(normalized))
+        return false;
+    std::string root = GetVideoDataRoot();
+    std::string full;
+    if (normalized[0] == '/') {
+        // An absolute name is taken only when it already lies inside the data root.
+        if (normalized.compare(0, root.size(), root) != 0)
+            return false;
+        full = normalized;
+    } else {
+        full = root + normalized;
+    }
+    std::string found;
+    std::error_code error;
+    if (!platform::FindDataPath(full, &found) || !std::filesystem::is_regular_file(found, error))
+        return false;
+    if (real)
+        *real = found;
+    return true;
+}
+
+CVideoStream::~CVideoStream() {
+    Free();
+}
+
+bool CVideoStream::Open(const std::string& path) {
+    Close();
+    // Only plain files are read: no other protocol of the library may be reached through a name.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    std::string url = "file:" + path;
+    int result = avformat_open_input(&format_, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result != 0) {
+        format_ = nullptr;
+        return false;
+    }
+    if (avformat_find_stream_info(format_, nullptr) < 0) {
+        Close();
+        return false;
+    }
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        AVMediaType type = format_->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO && videoStream_ < 0)
+            videoStream_ = static_cast<int>(i);
+        else if (type == AVMEDIA_TYPE_AUDIO && audioStream_ < 0)
+            audioStream_ = static_cast<int>(i);
+    }
+    if (videoStream_ < 0) {
+        Close();
+        return false;
+    }
+    AVStream* stream = format_->streams[videoStream_];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    video_ = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!video_ || avcodec_parameters_to_context(video_, stream->codecpar) < 0 ||
+        avcodec_open2(video_, codec, nullptr) < 0 || video_->width <= 0 || video_->height <= 0) {
+        Close();
+        return false;
+    }
+    frameWidth_ = video_->width;
+    frameHeight_ = video_->height;
+    AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = stream->r_frame_rate;
+    frameRate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+    if (!(frameRate_ > 0.0 && frameRate_ < 1000.0))
+        frameRate_ = kFallbackFrameRate;
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (!frame_ || !packet_) {
+        Close();
+        return false;
+    }
+    pixels_.assign(static_cast<size_t>(frameWidth_) * frameHeight_, 0u);
+    opened_ = true;
+    draining_ = false;
+    nextFrameTime_ = 0.0f;
+    return true;
+}
+
+int CVideoStream::ReceivePicture() {
+    for (;;) {
+        int result = avcodec_receive_frame(video_, frame_);
+        if (result == 0)
+            return 1;
+        if (result != AVERROR(EAGAIN))
+            return -1; // the end, or a stream the decoder cannot go on with
+        if (draining_)
+            return -1;
+        result = av_read_frame(format_, packet_);
+        if (result < 0) {
+            // End of the file: pictures the decoder still holds come out before the end is reported.
+            draining_ = true;
+            avcodec_send_packet(video_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index != videoStream_) {
+            av_packet_unref(packet_);
+            continue;
+        }
+        result = avcodec_send_packet(video_, packet_);
+        av_packet_unref(packet_);
+        if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA)
+            return -1;
+        // A damaged packet is dropped like one that completes no picture.
+        result = avcodec_receive_frame(video_, frame_);
+        if (result == 0)
+            return 1;
+        if (result != AVERROR(EAGAIN))
+            return -1;
+        return 0;
+    }
+}
+
+void CVideoStream::ConvertPicture() {
+    // The picture is scaled to the opened size whatever size the stream switches to, so the buffer and
+    // the textures always match.
+    scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height,
+                                   static_cast<AVPixelFormat>(frame_->format), frameWidth_, frameHeight_,
+                                   AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!scaler_)
+        return;
+    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
+    int strides[4] = {frameWidth_ * 4, 0, 0, 0};
+    sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+}
+
+int CVideoStream::DecodeAt(float timeMs, const PictureSink& sink) {
+    if (!opened_ || videoStream_ < 0 || !format_ || !frame_)
+        return kEndOfStream;
+    if (nextFrameTime_ > timeMs)
+        return kNoNewFrame;
+    bool written = false;
+    for (;;) {
+        int picture = ReceivePicture();
+        if (picture < 0)
+            return kEndOfStream;
+        if (picture == 0)
+            return written ? kNewFrame : kNoNewFrame;
+        ConvertPicture();
+        av_frame_unref(frame_);
+        if (sink)
+            sink(pixels_.data());
+        written = true;
+        nextFrameTime_ += static_cast<float>(1000.0 / frameRate_);
+        if (timeMs < nextFrameTime_)
+            return kNewFrame;
+        // Behind the clock: every picture decoded while catching up is converted and written too.
+    }
+}
+
+void CVideoStream::Rewind() {
+    nextFrameTime_ = 0.0f;
+    if (!format_ || videoStream_ < 0)
+        return;
+    av_seek_frame(format_, videoStream_, 0, AVSEEK_FLAG_BACKWARD);
+    if (video_)
+        avcodec_flush_buffers(video_);
+    draining_ = false;
+}
+
+void CVideoStream::Close() {
+    opened_ = false;
+    draining_ = false;
+    if (video_)
+        avcodec_free_context(&video_);
+    if (scaler_) {
+        sws_freeContext(scaler_);
+        scaler_ = nullptr;
+    }
+    if (format_)
+        avformat_close_input(&format_);
+    if (frame_)
+        av_frame_free(&frame_);
+    if (packet_)
+        av_packet_free(&packet_);
+    videoStream_ = -1;
+    audioStream_ = -1;
+}
+
+void CVideoStream::Free() {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    Close();
+}

@@ -1,0 +1,79 @@
+// Decoding a video file by time into 32-bit pictures over FFmpeg, and the resolution of video names inside
+// the data root. Shared by the game's movie objects and the video plug-in module.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+// The folder every video name is resolved in; the program's folder unless set (tests set their own).
+void SetVideoDataRoot(const std::string& folder);
+std::string GetVideoDataRoot();
+
+// Resolves a video name from the data ("\" read as "/", letter case ignored) to a real file inside the
+// data root. Names that climb out of the root ("..") or are absolute outside it are refused.
+bool ResolveVideoPath(const std::string& name, std::string* real);
+
+class CVideoStream {
+public:
+    // Results of DecodeAt.
+    static constexpr int kEndOfStream = 0;
+    static constexpr int kNoNewFrame = 1;
+    static constexpr int kNewFrame = 2;
+
+    // Receives each decoded picture: width x height 32-bit pixels (bytes B, G, R, A), rows without gaps.
+    using PictureSink = std::function<void(const uint32_t* pixels)>;
+
+    CVideoStream() = default;
+    ~CVideoStream();
+    CVideoStream(const CVideoStream&) = delete;
+    CVideoStream& operator=(const CVideoStream&) = delete;
+
+    // Opens a real file path; false (and everything closed) when the file has no decodable video.
+    bool Open(const std::string& path);
+    // Hands every picture whose time has come by timeMs to the sink, in order. kNewFrame when a picture
+    // was handed over, kNoNewFrame when none was due or complete yet, kEndOfStream at the end of the
+    // stream (or when nothing is open).
+    int DecodeAt(float timeMs, const PictureSink& sink);
+    // Back to the first picture.
+    void Rewind();
+    // Closes the file and the codec.
+    void Close();
+    // Frees the picture buffer, then closes.
+    void Free();
+
+    bool IsOpened() const { return opened_; }
+    int FrameWidth() const { return frameWidth_; }
+    int FrameHeight() const { return frameHeight_; }
+    double FrameRate() const { return frameRate_; }
+    float NextFrameTime() const { return nextFrameTime_; }
+    // The last converted picture.
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+private:
+    // The next decoded picture into frame_: 1 a picture, 0 none complete yet, -1 end of stream.
+    int ReceivePicture();
+    void ConvertPicture();
+
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* video_ = nullptr;
+    int videoStream_ = -1;
+    int audioStream_ = -1;
+    bool opened_ = false;
+    bool draining_ = false;
+    double frameRate_ = 0.0;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    float nextFrameTime_ = 0.0f;
+    SwsContext* scaler_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    std::vector<uint32_t> pixels_;
+};
