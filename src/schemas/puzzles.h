@@ -27,8 +27,8 @@ struct TClassicPuzzleDesc {
     float width = 0.0f;
     float height = 0.0f;
     qelVector position_mini;
-    float scale_mini = 0.0f;
-    int alpha_back = 0;
+    float scale_mini = 1.0f; // the small copy at its own size until the file says otherwise
+    int alpha_back = 10;     // the faint copy under the board
     std::string particle;
     float particle_time = 0.0f;
     std::vector<TRECT> rects;

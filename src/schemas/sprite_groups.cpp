@@ -102,47 +102,47 @@ int GetSpriteStatesCount(const std::vector<TSpriteStates>& list) {
 }
 
 template <> const TiXmlBinding<TSpriteStates>* BindingOf<TSpriteStates>() {
-    static MemberTiXmlBinding<TSpriteStates> binding;
-    if (binding.IsEmpty()) {
-        BindOptional(binding, "States", &TSpriteStates::States);
-        BindOptional(binding, "States_Over", &TSpriteStates::States_Over);
-        BindOptional(binding, "States_Press", &TSpriteStates::States_Press);
-        BindOptional(binding, "States_Finished", &TSpriteStates::States_Finished);
-        BindOptional(binding, "States_Error", &TSpriteStates::States_Error);
-        BindOptional(binding, "mutex", &TSpriteStates::mutex);
-        BindOptional(binding, "sequence", &TSpriteStates::sequence);
-        BindOptional(binding, "brush", &TSpriteStates::brush);
-        BindOptional(binding, "paint", &TSpriteStates::paint);
-        BindOptional(binding, "cursor", &TSpriteStates::cursor);
-        BindOptional(binding, "dialog", &TSpriteStates::dialog);
-        BindOptional(binding, "error_dialog", &TSpriteStates::error_dialog);
-        BindOptional(binding, "mask_spt", &TSpriteStates::mask_spt);
-        BindOptional(binding, "position", &TSpriteStates::position);
-        BindOptional(binding, "need_position", &TSpriteStates::need_position);
-        BindOptional(binding, "min_height", &TSpriteStates::min_height);
-        BindOptional(binding, "max_height", &TSpriteStates::max_height);
-        BindOptional(binding, "min_length", &TSpriteStates::min_length);
-        BindOptional(binding, "first_state", &TSpriteStates::first_state);
-        BindOptional(binding, "need_state", &TSpriteStates::need_state);
-        BindOptional(binding, "rotate", &TSpriteStates::rotate);
-        BindOptional(binding, "accept_good_state", &TSpriteStates::accept_good_state);
-        BindOptional(binding, "angles", &TSpriteStates::angles);
-        BindOptional(binding, "first_angle", &TSpriteStates::first_angle);
-        BindOptional(binding, "need_delta_first_angle", &TSpriteStates::need_delta_first_angle);
-        BindOptional(binding, "icon_spt", &TSpriteStates::icon_spt);
-        BindOptional(binding, "icon_position", &TSpriteStates::icon_position);
-        BindOptional(binding, "drop_spt", &TSpriteStates::drop_spt);
-        BindOptional(binding, "particle_fx", &TSpriteStates::particle_fx);
-        BindOptional(binding, "particle_fx_delta", &TSpriteStates::particle_fx_delta);
-        BindOptional(binding, "particle_fx_highlight", &TSpriteStates::particle_fx_highlight);
-        BindOptional(binding, "particle_fx_highlight_delta", &TSpriteStates::particle_fx_highlight_delta);
-        BindOptional(binding, "press_sound", &TSpriteStates::press_sound);
-        BindOptional(binding, "user_sound1", &TSpriteStates::user_sound1);
-        BindOptional(binding, "user_sound2", &TSpriteStates::user_sound2);
-        BindOptional(binding, "user_sound_rotate", &TSpriteStates::user_sound_rotate);
-        BindOptional(binding, "user_sound_place", &TSpriteStates::user_sound_place);
-        BindOptional(binding, "neighbors", &TSpriteStates::neighbors);
-        BindOptional(binding, "Animations", &TSpriteStates::Animations);
-    }
+    static MemberTiXmlBinding<TSpriteStates> binding =
+        MakeMemberBinding<TSpriteStates>([](MemberTiXmlBinding<TSpriteStates>& binding) {
+            BindOptional(binding, "States", &TSpriteStates::States);
+            BindOptional(binding, "States_Over", &TSpriteStates::States_Over);
+            BindOptional(binding, "States_Press", &TSpriteStates::States_Press);
+            BindOptional(binding, "States_Finished", &TSpriteStates::States_Finished);
+            BindOptional(binding, "States_Error", &TSpriteStates::States_Error);
+            BindOptional(binding, "mutex", &TSpriteStates::mutex);
+            BindOptional(binding, "sequence", &TSpriteStates::sequence);
+            BindOptional(binding, "brush", &TSpriteStates::brush);
+            BindOptional(binding, "paint", &TSpriteStates::paint);
+            BindOptional(binding, "cursor", &TSpriteStates::cursor);
+            BindOptional(binding, "dialog", &TSpriteStates::dialog);
+            BindOptional(binding, "error_dialog", &TSpriteStates::error_dialog);
+            BindOptional(binding, "mask_spt", &TSpriteStates::mask_spt);
+            BindOptional(binding, "position", &TSpriteStates::position);
+            BindOptional(binding, "need_position", &TSpriteStates::need_position);
+            BindOptional(binding, "min_height", &TSpriteStates::min_height);
+            BindOptional(binding, "max_height", &TSpriteStates::max_height);
+            BindOptional(binding, "min_length", &TSpriteStates::min_length);
+            BindOptional(binding, "first_state", &TSpriteStates::first_state);
+            BindOptional(binding, "need_state", &TSpriteStates::need_state);
+            BindOptional(binding, "rotate", &TSpriteStates::rotate);
+            BindOptional(binding, "accept_good_state", &TSpriteStates::accept_good_state);
+            BindOptional(binding, "angles", &TSpriteStates::angles);
+            BindOptional(binding, "first_angle", &TSpriteStates::first_angle);
+            BindOptional(binding, "need_delta_first_angle", &TSpriteStates::need_delta_first_angle);
+            BindOptional(binding, "icon_spt", &TSpriteStates::icon_spt);
+            BindOptional(binding, "icon_position", &TSpriteStates::icon_position);
+            BindOptional(binding, "drop_spt", &TSpriteStates::drop_spt);
+            BindOptional(binding, "particle_fx", &TSpriteStates::particle_fx);
+            BindOptional(binding, "particle_fx_delta", &TSpriteStates::particle_fx_delta);
+            BindOptional(binding, "particle_fx_highlight", &TSpriteStates::particle_fx_highlight);
+            BindOptional(binding, "particle_fx_highlight_delta", &TSpriteStates::particle_fx_highlight_delta);
+            BindOptional(binding, "press_sound", &TSpriteStates::press_sound);
+            BindOptional(binding, "user_sound1", &TSpriteStates::user_sound1);
+            BindOptional(binding, "user_sound2", &TSpriteStates::user_sound2);
+            BindOptional(binding, "user_sound_rotate", &TSpriteStates::user_sound_rotate);
+            BindOptional(binding, "user_sound_place", &TSpriteStates::user_sound_place);
+            BindOptional(binding, "neighbors", &TSpriteStates::neighbors);
+            BindOptional(binding, "Animations", &TSpriteStates::Animations);
+        });
     return &binding;
 }

@@ -215,6 +215,15 @@ private:
     std::vector<std::unique_ptr<IMemberHolder<T>>> members_;
 };
 
+// Makes the shared binding of a record type: declare fills the member list of a fresh binding. Used as
+// the initialiser of the function-local static in BindingOf<T>, so the list is filled exactly once, even
+// when several threads ask for the binding at the same time.
+template <class T, class Declare> MemberTiXmlBinding<T> MakeMemberBinding(Declare declare) {
+    MemberTiXmlBinding<T> binding;
+    declare(binding);
+    return binding;
+}
+
 // Declaration helpers: append a member that must be present, or one that may be missing.
 template <class T, class M, class C>
 IMemberHolder<T>* BindRequired(MemberTiXmlBinding<T>& binding, const char* element, M C::*member) {

@@ -21,7 +21,12 @@ bool GenericTiXmlBinding<T>::ReadElement(const TiXmlElement& element, T& out, co
 
 template <class T>
 bool GenericTiXmlBinding<T>::WriteElement(TiXmlElement& target, const T& value, const TBindingTags&) const {
-    target.LinkEndChild(new TiXmlText(FormatValue<T>(value)));
+    if constexpr (std::is_same_v<T, std::string>) {
+        // Only valid UTF-8 is written, so that the document reads back under its UTF-8 declaration.
+        target.LinkEndChild(new TiXmlText(ValidUtf8Text(value)));
+    } else {
+        target.LinkEndChild(new TiXmlText(FormatValue<T>(value)));
+    }
     return true;
 }
 

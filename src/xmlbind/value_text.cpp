@@ -221,6 +221,56 @@ template <> const char* FormatValue<std::string>(const std::string& value) {
     return result.c_str();
 }
 
+std::string ValidUtf8Text(const std::string& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        // Length of the sequence and the range its second byte must fall in (the narrower ranges shut
+        // out overlong forms, surrogates and values above U+10FFFF).
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        }
+        size_t valid = length == 0 ? 0 : 1;
+        if (valid && i + 1 < n && p[i + 1] >= low && p[i + 1] <= high) {
+            valid = 2;
+            while (valid < length && i + valid < n && p[i + valid] >= 0x80 && p[i + valid] <= 0xBF)
+                ++valid;
+        }
+        if (length != 0 && valid == length) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out.append(kReplacement);
+            i += valid == 0 ? 1 : valid;
+        }
+    }
+    return out;
+}
+
 bool XmlNamesEqual(const char* a, const char* b) {
     for (;; ++a, ++b) {
         char ca = *a;

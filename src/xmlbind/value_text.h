@@ -26,5 +26,11 @@ template <> const char* FormatValue<float>(const float& value);
 template <> const char* FormatValue<bool>(const bool& value);
 template <> const char* FormatValue<std::string>(const std::string& value);
 
+// The text with every byte sequence that is not valid UTF-8 (stray continuation bytes, truncated or
+// overlong sequences, surrogates, values above U+10FFFF) replaced by U+FFFD, one per maximal invalid
+// part; valid text comes back unchanged. Written texts pass through it: a declared UTF-8 document with
+// a lone lead byte would not parse again.
+std::string ValidUtf8Text(const std::string& text);
+
 // Element names compare equal ignoring the case of ASCII letters only; every other byte must match.
 bool XmlNamesEqual(const char* a, const char* b);

@@ -151,4 +151,23 @@ TEST(DescriptionInitialValuesTest, NestedRecordsStartFromTheirOwnInitialValues) 
     EXPECT_EQ(element.icon_sprite, nullptr);
 }
 
+// Where the descriptions of a record and of the game that uses it gave different starting values, the
+// game's values are taken: the jigsaw's preview at its own scale and its faint copy at alpha 10.
+TEST(DescriptionInitialValuesTest, JigsawStartsWithThePreviewScaleAndBackAlphaItsGameUses) {
+    const TClassicPuzzleDesc fresh;
+    EXPECT_FLOAT_EQ(fresh.scale_mini, 1.0f);
+    EXPECT_EQ(fresh.alpha_back, 10);
+    // A read that stops before them leaves them so.
+    TClassicPuzzleDesc read;
+    schemab::LoadText("<Puzzle><back>b</back></Puzzle>", "Puzzle", read);
+    EXPECT_FLOAT_EQ(read.scale_mini, 1.0f);
+    EXPECT_EQ(read.alpha_back, 10);
+    // Written, they appear with those values.
+    TiXmlElement element("Puzzle");
+    WriteXmlStruct(element, fresh);
+    const std::string written = Print(element);
+    EXPECT_NE(written.find("<scale_mini>1</scale_mini>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<alpha_back>10</alpha_back>"), std::string::npos) << written;
+}
+
 } // namespace

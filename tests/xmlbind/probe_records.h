@@ -69,7 +69,13 @@ struct TBlankTagItem {
     int n = 0;
 };
 
+// Bound only by the test that asks for its binding from several threads at once: six ints "a" to "f".
+struct TRaceProbe {
+    int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+};
+
 template <> const TiXmlBinding<TProbe>* BindingOf<TProbe>();
+template <> const TiXmlBinding<TRaceProbe>* BindingOf<TRaceProbe>();
 template <> const TiXmlBinding<TInner>* BindingOf<TInner>();
 template <> const TiXmlBinding<TOuter>* BindingOf<TOuter>();
 template <> const TiXmlBinding<TKinds>* BindingOf<TKinds>();
