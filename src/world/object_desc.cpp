@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+uint64_t g_worldMaskStamp = 0;
+
 TObjectDesc::~TObjectDesc() {
     FreeMasks();
 }
@@ -12,12 +14,15 @@ TObjectDesc::~TObjectDesc() {
 TStateRuntime* TObjectDesc::Runtime(int i) {
     if (i < 0 || i >= static_cast<int>(states.size()))
         return nullptr;
-    if (runtime.size() < states.size())
+    if (runtime.size() < states.size()) {
         runtime.resize(states.size());
+        ++g_worldMaskStamp;
+    }
     return &runtime[static_cast<size_t>(i)];
 }
 
 void TObjectDesc::FreeMasks() {
+    ++g_worldMaskStamp;
     for (TStateRuntime& state : runtime)
         FreePixelMask(&state.mask);
 }

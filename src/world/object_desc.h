@@ -5,6 +5,7 @@
 #include "schemas/scene_objects.h"
 #include "support/pixel_mask.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct TStateRuntime {
     float wait_countdown = 1.0e10f;
     std::vector<TParticleTimers> particle_timers;
 };
+
+// Counts every change of the loaded sprites, masks and bindings of descriptions, so that objects can keep
+// what their hit test needs until one of them changes.
+extern uint64_t g_worldMaskStamp;
 
 struct TObjectDesc : THidingObjectDesc {
     TObjectDesc() = default;

@@ -45,6 +45,7 @@ void Forget(qelSprite*& slot, const qelSprite* sprite) {
 } // namespace
 
 bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, std::string* textureFile) {
+    ++g_worldMaskStamp;
     qelResourceManager* resources = g_worldSpriteResources;
     if (!resources || !slot || name.empty())
         return false;
@@ -115,6 +116,7 @@ bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, s
 }
 
 void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
+    ++g_worldMaskStamp;
     if (name.empty() || !slot || !*slot)
         return;
     auto it = Sprites().find(name);
@@ -213,6 +215,7 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
             AcquireCachedSprite(state.sprite_effect, &runtime.sprite_effect_ptr, false, nullptr);
     }
     desc->loading = false;
+    ++g_worldMaskStamp;
 }
 
 int CachedTextureCount() {

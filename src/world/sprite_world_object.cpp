@@ -44,6 +44,29 @@ void CSpriteWorldObject::SetPosition(float x, float y) {
 }
 
 bool CSpriteWorldObject::HitTest(float x, float y) {
+    // Picking runs this for every object under a click: the common case (the current state has its own
+    // click mask) keeps what it found until a sprite, a mask, the state or the sprite pair changes.
+    if (hitStamp_ == g_worldMaskStamp && hitState_ == state_index && hitFirst_ == first_sprite_set &&
+        hitMask_)
+        return TestPixelMask(hitMask_, qelVector(x - position.x + hitHotX_, y - position.y + hitHotY_));
+    hitMask_ = nullptr;
+    hitStamp_ = g_worldMaskStamp;
+    hitState_ = state_index;
+    hitFirst_ = first_sprite_set;
+    TObjectDesc* d = desc;
+    if (d && !d->loading && !d->mask_sprite_ptr && !d->states.empty() && state_index >= 0 &&
+        d->runtime.size() == d->states.size()) {
+        size_t i = std::min(static_cast<size_t>(state_index), d->states.size() - 1);
+        const TStateHidingObjDesc& s = d->states[i];
+        const TStateRuntime& rt = d->runtime[i];
+        qelSprite* mask = s.mask_sprite_ptr && s.mask_sprite_ptr->quad.tex ? s.mask_sprite_ptr : s.sprite_ptr;
+        if (rt.mask.maskBits && mask && (first_sprite_set || !s.mask_sprite_second_state_ptr)) {
+            hitMask_ = &rt.mask;
+            hitHotX_ = mask->hotX;
+            hitHotY_ = mask->hotY;
+            return TestPixelMask(hitMask_, qelVector(x - position.x + hitHotX_, y - position.y + hitHotY_));
+        }
+    }
     qelSprite* mask = GetMaskSprite();
     if (!mask)
         return false;

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+uint64_t g_worldPickStamp = 0;
+
 namespace {
 
 float RandomFloat(float min, float max) {
@@ -84,6 +86,7 @@ void CWorldObject::Unbind() {
 }
 
 void CWorldObject::BindDesc(TObjectDesc* d) {
+    ++g_worldMaskStamp;
     Unbind();
     desc = d;
     if (desc) {
@@ -95,6 +98,7 @@ void CWorldObject::BindDesc(TObjectDesc* d) {
 void ReleaseSharedStateMedia(TObjectDesc* d) {
     if (!d)
         return;
+    ++g_worldMaskStamp;
     IWorldMedia& media = WorldMedia();
     for (size_t i = 0; i < d->states.size(); ++i) {
         TStateHidingObjDesc& state = d->states[i];

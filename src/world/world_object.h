@@ -32,6 +32,31 @@ struct TObjectEffect {
     void Stop() { running = false; }
 };
 
+extern uint64_t g_worldMaskStamp;
+
+// Counts every change of a value that decides the picking order (draw layer, close-up group, kind), so
+// the manager can keep a field's picking order until one of them changes.
+extern uint64_t g_worldPickStamp;
+
+// An int member whose changes are counted in g_worldPickStamp; it reads and assigns like an int.
+class TPickKey {
+public:
+    TPickKey(int v = 0) : value_(v) {}
+    TPickKey(const TPickKey& other) : value_(other.value_) {}
+    TPickKey& operator=(int v) {
+        if (v != value_) {
+            value_ = v;
+            ++g_worldPickStamp;
+        }
+        return *this;
+    }
+    TPickKey& operator=(const TPickKey& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+
+private:
+    int value_;
+};
+
 class CWorldObject {
 public:
     CWorldObject() = default;
@@ -66,6 +91,19 @@ public:
     virtual void ActivateState();
     virtual bool IsBusy() const { return false; }
     virtual bool HitTest(float x, float y) = 0;
+    // HitTest as picking asks it: answered here from what the last hit test kept while that is still
+    // valid, else by HitTest itself.
+    bool PickHit(float x, float y) {
+        if (hitMask_ && hitStamp_ == g_worldMaskStamp && hitState_ == state_index &&
+            hitFirst_ == first_sprite_set) {
+            float lx = x - position.x + hitHotX_, ly = y - position.y + hitHotY_;
+            if (lx < 0.0f || ly < 0.0f || lx >= hitMask_->maskRight - hitMask_->maskLeft ||
+                ly >= hitMask_->maskBottom - hitMask_->maskTop)
+                return false;
+            return TestPixelMask(hitMask_, qelVector(lx, ly));
+        }
+        return HitTest(x, y);
+    }
     virtual void CancelBusy() {}
 
     // The description's state at state_index clamped to the last state; null without description or
@@ -116,6 +154,22 @@ public:
     bool ShouldDropStateParticle(TStateHidingObjDesc& state, TStateRuntime& runtime) const;
     bool IsInNewestWindowField() const;
 
+    // The values every hit test reads come first, next to the hit test's own cache.
+    qelVector position;
+    int state_index = 0;
+    bool first_sprite_set = true;
+
+protected:
+    // What the hit test used last: the click mask and the hot spot of its sprite, valid while the
+    // description stamp, the state index and the sprite pair are as they were.
+    const TPixelMask* hitMask_ = nullptr;
+    float hitHotX_ = 0.0f;
+    float hitHotY_ = 0.0f;
+    uint64_t hitStamp_ = ~0ull;
+    int hitState_ = 0;
+    bool hitFirst_ = true;
+
+public:
     int trans_particle = -1;
     qelVector trans_particle_pos;
     float trans_particle_time = 0.0f;
@@ -124,7 +178,6 @@ public:
     float highlight_alpha = 0.0f;
     float click_anim_alpha = -1.0f;
     int click_anim_phase = 1;
-    bool first_sprite_set = true;
     int32_t game_int = 0;
     CAVIObject* playing_avi = nullptr;
     float zoom = 1.0f;
@@ -132,26 +185,24 @@ public:
     bool game_flag = true;
     float scale = 1.0f;
     float extra_scale = 1.0f;
-    qelVector position;
     int particle = -1;
     bool draw_as_silhouette = false;
     bool manual_render = false;
     uint8_t game_byte2 = 0;
     CWorldObject* linked_object = nullptr;
     bool enabled = true;
-    int state_index = 0;
     int previous_state_index = -1;
     void* game_pointer = nullptr;
     std::string inventory_obj;
     int click_type = 0;
     qelVector draw_offset;
     bool appearing = false;
-    int sub_object = 0;
+    TPickKey sub_object = 0;
     float rotation = 0.0f;
-    int kind = -1;
+    TPickKey kind = -1;
     TObjectDesc* desc = nullptr;
     bool hide = false;
-    int draw_layer = 0;
+    TPickKey draw_layer = 0;
     int desc_layer = 0;
     bool combi_highlight = false;
     qelSprite* combi_highlight_sprite = nullptr;

@@ -97,6 +97,7 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
         (instruments ? instrumentOwned : locationDescs).push_back(std::move(desc));
         allDescs.push_back(d);
         d->load_marker = -1;
+        ++g_worldMaskStamp;
         d->runtime.resize(d->states.size());
         qelResourceManager* resources = instruments ? instrumentResources.get() : objectResources.get();
         if (resources) {

@@ -106,7 +106,6 @@ CWorldObject* CWorldObjectManager::CreateObject(const std::string& name, int kin
         DestroyObject(object);
         return nullptr;
     }
-    field->objects.insert(object);
     object->kind = kind;
     if (kind == 3) {
         object->draw_layer = layer;
@@ -116,6 +115,7 @@ CWorldObject* CWorldObjectManager::CreateObject(const std::string& name, int kin
         object->home_layer = desc->layer;
         object->desc_layer = desc->layer;
     }
+    field->objects.insert(object);
     return object;
 }
 

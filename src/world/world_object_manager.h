@@ -7,6 +7,7 @@
 #include "schemas/scene_objects.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ public:
         if (it != items_.end() && *it == o)
             return false;
         items_.insert(it, o);
+        ++version_;
         return true;
     }
     bool erase(CWorldObject* o) {
@@ -38,6 +40,7 @@ public:
         if (it == items_.end() || *it != o)
             return false;
         items_.erase(it);
+        ++version_;
         return true;
     }
     bool contains(const CWorldObject* o) const {
@@ -45,13 +48,35 @@ public:
     }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    void clear() { items_.clear(); }
+    void clear() {
+        items_.clear();
+        ++version_;
+    }
+    // Counts insertions and removals.
+    uint64_t version() const { return version_; }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
     const std::vector<CWorldObject*>& items() const { return items_; }
 
 private:
     std::vector<CWorldObject*> items_;
+    uint64_t version_ = 0;
+};
+
+// One object of a field's picking order with its layer key.
+struct TPickEntry {
+    int key;
+    bool inWindow;
+    CWorldObject* object;
+};
+
+// A field's objects in picking order (by key, then gathering order), valid while the field's set, the
+// picking values of objects and the open close-up group are as they were when it was made.
+struct TPickOrder {
+    std::vector<TPickEntry> entries;
+    uint64_t setVersion = ~0ull;
+    uint64_t stamp = ~0ull;
+    int group = -1;
 };
 
 // One run-time field: an area of the scene picture owned by one game, with its objects.
@@ -60,6 +85,7 @@ struct TActiveWorldField {
     int index = 0;
     TObjectSet objects;
     CBaseGame* owner = nullptr;
+    TPickOrder pickOrder;
 };
 
 // A collectable set of parts spread over the locations, with two words the games use.
@@ -197,14 +223,6 @@ private:
     std::map<int, std::map<TEventPair, std::set<CWorldObject*>>> stateEvents;
     // The sets of the firings in progress (a firing may fire another one).
     std::vector<std::set<CWorldObject*>*> pendingFire;
-
-    // Scratch list of the picking pass, kept to avoid allocating on every click.
-    struct TPickEntry {
-        int key;
-        CWorldObject* object;
-    };
-    std::vector<TPickEntry> pickScratch;
-    std::vector<TPickEntry> pickSorted;
 };
 
 extern CWorldObjectManager g_worldObjectManager;

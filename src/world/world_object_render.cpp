@@ -37,7 +37,7 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, const int* alphaCap) {
             if (o->hide_object_mutex == -1 && o->time_secret_last < 3.0f)
                 o->alpha = ((o->time_secret_last - 0.2f) / 3.0f) * 100.0f * 2.55f;
             // Objects of a close-up group lie above the scene layers below 51.
-            layers[o->sub_object != 0 ? kWindowLayerKey : o->draw_layer].push_back(o);
+            layers[o->sub_object != 0 ? kWindowLayerKey : static_cast<int>(o->draw_layer)].push_back(o);
         }
     }
     g_openSubLocationWindow = services.GetOpenSubLocationWindow(g_windowStorage) ? &g_windowStorage : nullptr;
@@ -77,57 +77,34 @@ CWorldObject* CWorldObjectManager::GetObjectAtPoint(float x, float y, CBaseGame*
     TSubLocationWindow window;
     bool windowOpen = services.GetOpenSubLocationWindow(window);
 
-    // Gather with the layer keys, then order by key; within a key the later gathered is tested first.
-    pickScratch.clear();
-    int minKey = 0, maxKey = 0;
-    bool hasNull = false;
-    for (CWorldObject* o : field->objects) {
-        if (!o) {
-            hasNull = true;
-            continue;
+    // The layer lists are the field's picking order: gathered with the layer keys and ordered by key,
+    // made again only when the field's set, an object's picking values or the open group changed.
+    field->objects.erase(nullptr);
+    TPickOrder& order = field->pickOrder;
+    int group = windowOpen ? window.group : -1;
+    if (order.setVersion != field->objects.version() || order.stamp != g_worldPickStamp ||
+        order.group != group) {
+        order.entries.clear();
+        for (CWorldObject* o : field->objects) {
+            if (o->sub_object != 0 && (!windowOpen || o->sub_object != window.group))
+                continue;
+            if (o->kind == 1)
+                continue;
+            int key = (windowOpen && o->sub_object != 0) ? kWindowLayerKey : static_cast<int>(o->draw_layer);
+            order.entries.push_back({key, windowOpen && o->sub_object != 0, o});
         }
-        if (o->sub_object != 0 && (!windowOpen || o->sub_object != window.group))
-            continue;
-        if (o->kind == 1)
-            continue;
-        int key = (windowOpen && o->sub_object != 0) ? kWindowLayerKey : o->draw_layer;
-        if (pickScratch.empty()) {
-            minKey = maxKey = key;
-        } else {
-            minKey = std::min(minKey, key);
-            maxKey = std::max(maxKey, key);
-        }
-        pickScratch.push_back({key, o});
-    }
-    if (hasNull)
-        field->objects.erase(nullptr);
-    const std::vector<TPickEntry>* order = &pickScratch;
-    if (minKey != maxKey) {
-        // A stable counting pass by key when the keys are close together, a stable sort otherwise.
-        long long range = static_cast<long long>(maxKey) - minKey + 1;
-        pickSorted.resize(pickScratch.size());
-        if (range <= 256) {
-            int counts[257] = {};
-            for (const TPickEntry& e : pickScratch)
-                ++counts[e.key - minKey + 1];
-            for (long long k = 1; k <= range; ++k)
-                counts[k] += counts[k - 1];
-            for (const TPickEntry& e : pickScratch)
-                pickSorted[static_cast<size_t>(counts[e.key - minKey]++)] = e;
-        } else {
-            pickSorted = pickScratch;
-            std::stable_sort(pickSorted.begin(), pickSorted.end(),
-                             [](const TPickEntry& a, const TPickEntry& b) { return a.key < b.key; });
-        }
-        order = &pickSorted;
+        std::stable_sort(order.entries.begin(), order.entries.end(),
+                         [](const TPickEntry& a, const TPickEntry& b) { return a.key < b.key; });
+        order.setVersion = field->objects.version();
+        order.stamp = g_worldPickStamp;
+        order.group = group;
     }
     CWorldObject* remembered = nullptr;
-    for (auto it = order->rbegin(); it != order->rend(); ++it) {
+    for (auto it = order.entries.rbegin(); it != order.entries.rend(); ++it) {
         CWorldObject* o = it->object;
-        bool inWindow = windowOpen && o->sub_object != 0;
-        float px = inWindow ? x - window.x : view.x;
-        float py = inWindow ? y - window.y : view.y;
-        if (!o->HitTest(px, py))
+        float px = it->inWindow ? x - window.x : view.x;
+        float py = it->inWindow ? y - window.y : view.y;
+        if (!o->PickHit(px, py))
             continue;
         if (!preferSubGames)
             return o;
