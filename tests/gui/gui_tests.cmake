@@ -8,6 +8,7 @@ qel_add_test(qel_gui_tests
             ${CMAKE_CURRENT_LIST_DIR}/button_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/list_slider_test.cpp
     LINKS qel_gui qel_platform qel_test_support PkgConfig::TINYXML Threads::Threads)
 # Layout files are read through the file-system plug-in, which reads absolute names from disk.
 add_dependencies(qel_gui_tests qel_vfs)
