@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/base_gui.h"
+#include "media/sprite_effect.h"
 
 #include <map>
 #include <memory>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class CText;
-class CWinkingEffect;
 
 // One picture layer of an element.
 struct TMultiElementFrame {
@@ -85,9 +85,9 @@ public:
     virtual void RenderDragEffect(qelVector pos);
     virtual void RenderElementParticles();
 
-    void AddElement(TMultiElementFrame frame, const std::string& elementName, int slot, const std::string& group,
-                    const std::string& descKey, int count, bool draggable, bool withParticle, int gameKind,
-                    int gameNumber);
+    void AddElement(TMultiElementFrame frame, const std::string& elementName, int slot,
+                    const std::string& group, const std::string& descKey, int count, bool draggable,
+                    bool withParticle, int gameKind, int gameNumber);
     void RemoveElement(const std::string& elementName);
     void RemoveElementsOfGroup(const std::string& group);
     void RemoveCurrentElement();

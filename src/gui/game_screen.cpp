@@ -1,0 +1,98 @@
+// The game-screen state, the services' "no game" answers, the toolbar lookups and the registration of the
+// game-screen widget classes.
+#include "gui/game_screen.h"
+
+#include "gui/base_gui.h"
+#include "gui/crucible.h"
+#include "gui/gui_factory.h"
+#include "gui/gui_manager.h"
+#include "gui/inventory.h"
+#include "gui/multi_element.h"
+#include "gui/palette.h"
+#include "gui/static_inventory.h"
+#include "gui/toolbar_panel.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile_manager.h"
+#include "profiles/profile_services.h"
+
+#include <new>
+
+TGameScreenState g_GameScreen;
+IGameScreenServices* g_GameScreenServices = nullptr;
+
+IGameScreenServices& GameScreen() {
+    static IGameScreenServices noGame;
+    return g_GameScreenServices ? *g_GameScreenServices : noGame;
+}
+
+void ResetGameScreen() {
+    g_GameScreen = TGameScreenState();
+    g_GameScreenServices = nullptr;
+    CTiegel::DestroyInstance();
+}
+
+namespace {
+
+template <typename T> CBaseGui* Make() {
+    return new (std::nothrow) T();
+}
+
+CBaseGui* PanelChild(const char* child) {
+    CBaseGui* panel = g_GuiManager.FindWidget(2, "toolbar_panel");
+    return panel ? panel->FindChild(child) : nullptr;
+}
+
+CBaseGui* BackOf(CBaseGui* w) {
+    return w ? w->FindChild("back_inv") : nullptr;
+}
+
+} // namespace
+
+void RegisterGameScreenWidgets() {
+    RegisterGuiClass("CToolbarPanel", &Make<CToolbarPanel>);
+    RegisterGuiClass("CMultiElement", &Make<CMultiElement>);
+    RegisterGuiClass("CInventory", &Make<CInventory>);
+    RegisterGuiClass("CStaticInventory", &Make<CStaticInventory>);
+    RegisterGuiTypeConstructor(9, &Make<CMultiElement>);
+    RegisterGuiTypeConstructor(10, &Make<CXPalette>);
+}
+
+CToolbarPanel* GetToolbarPanel() {
+    return dynamic_cast<CToolbarPanel*>(g_GuiManager.FindWidget(2, "toolbar_panel"));
+}
+
+CBaseGui* GetInventoryWidget() {
+    if (g_GameScreen.separateInventory)
+        return g_GuiManager.FindWidget(2, "inventory");
+    return PanelChild("inventory");
+}
+
+CBaseGui* GetInventoryBackground() {
+    return BackOf(GetInventoryWidget());
+}
+CBaseGui* GetToolbarInventoryBtn2() {
+    return PanelChild("InventoryBtn2");
+}
+CBaseGui* GetToolbarInventoryBtn() {
+    return PanelChild("InventoryBtn");
+}
+CBaseGui* GetToolbarObjectList() {
+    return PanelChild("list_game");
+}
+CBaseGui* GetObjectListBackground() {
+    return BackOf(PanelChild("list_game"));
+}
+CBaseGui* GetToolbarDescPanel() {
+    return PanelChild("desc_panel");
+}
+CBaseGui* GetDescPanelBackground() {
+    return BackOf(PanelChild("desc_panel"));
+}
+
+TInventoryItemList* GetCurrentInventoryList() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return nullptr;
+    TPlayerProgress& progress = profile->progress;
+    return &progress.GetInventoryState(CurrentPlayerIndexOr(progress.player_index)).items;
+}

@@ -1,0 +1,442 @@
+// The inventory strips driven by input events against a fake game: rebuilding from the profile's list,
+// opening and closing, one drop event per drop, scrolling, the static inventory's places, fill and
+// completion, and the quick screenshot key.
+#include "game_widgets_fixture.h"
+#include "gui/inventory.h"
+#include "gui/static_inventory.h"
+#include "gui/text.h"
+
+using namespace gamewidgets;
+
+namespace {
+
+class Inventories : public GameWidgetTest {
+protected:
+    CInventory* LoadInventory(const std::string& cls = "CInventory", const std::string& extra = "") {
+        g_GameScreen.separateInventory = true;
+        if (!LoadLayout("<ctrls>" + StripBody(cls, "inventory", extra) + "</ctrls>"))
+            return nullptr;
+        return FindAs<CInventory>("inventory");
+    }
+    static std::vector<std::wstring> Captions(const TMultiElementItem& item) {
+        std::vector<std::wstring> out;
+        for (const TMultiElementFrame& frame : item.frames)
+            out.push_back(frame.caption);
+        return out;
+    }
+    // Press and release the left button where the pointer is, one frame each.
+    void Click() {
+        Button(true);
+        Frame();
+        Button(false);
+        Frame();
+    }
+};
+
+struct RebuildCase {
+    const char* what;
+    std::vector<std::pair<std::string, int>> items;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::wstring>> captions;
+    std::vector<bool> draggable;
+};
+
+} // namespace
+
+TEST_F(Inventories, RebuildMirrorsTheProfileList) {
+    const std::vector<RebuildCase> cases = {
+        {"an item with count 3 shows x3", {{"key", 3}}, {"key"}, {{L"x3"}}, {true}},
+        {"an item with count 1 has no caption", {{"key", 1}}, {"key"}, {{L""}}, {true}},
+        {"an object without a description adds nothing",
+         {{"ghost", 2}, {"key", 1}},
+         {"key"},
+         {{L""}},
+         {true}},
+        {"two of three parts stack on one element, not draggable",
+         {{"part_a", 1}, {"part_b", 1}},
+         {"part_a"},
+         {{L"2/3", L"2/3"}},
+         {false}},
+        {"the third part makes the general object",
+         {{"part_a", 1}, {"part_b", 1}, {"part_c", 1}},
+         {"amulet"},
+         {{L""}},
+         {true}},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object("key");
+        THidingObjectDesc& amulet = Object("amulet");
+        amulet.parts_names = {"part_a", "part_b", "part_c"};
+        for (const char* part : {"part_a", "part_b", "part_c"}) {
+            THidingObjectDesc& d = Object(part);
+            d.general_object_name = "amulet";
+            d.inventory_max_parts = 3;
+        }
+        CInventory* inv = LoadInventory();
+        ASSERT_NE(inv, nullptr);
+        Items().clear();
+        for (const auto& [name, count] : c.items) {
+            Items().AddItem(name, -1, 1, 0, -1);
+            Items().back().count = count;
+        }
+        inv->RebuildItems();
+        ASSERT_EQ(inv->elements.size(), c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(inv->elements[i].name, c.names[i]);
+            EXPECT_EQ(Captions(inv->elements[i]), c.captions[i]);
+            EXPECT_EQ(inv->elements[i].draggable, c.draggable[i]);
+        }
+        g_GuiManager.Reset();
+    }
+}
+
+TEST_F(Inventories, TheGeneralObjectJoinsTheListOnceWithCountZero) {
+    THidingObjectDesc& amulet = Object("amulet");
+    amulet.parts_names = {"part_a", "part_b"};
+    for (const char* part : {"part_a", "part_b"})
+        Object(part).general_object_name = "amulet";
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("part_a", -1, 1, 0, -1);
+    Items().AddItem("part_b", -1, 1, 0, -1);
+    inv->RebuildItems();
+    inv->RebuildItems();
+    int generals = 0;
+    for (const TInventoryItem& item : Items())
+        if (item.name == "amulet") {
+            ++generals;
+            EXPECT_EQ(item.count, 0);
+        }
+    EXPECT_EQ(generals, 1);
+    ASSERT_EQ(inv->elements.size(), 1u);
+    EXPECT_EQ(inv->elements[0].name, "amulet");
+}
+
+TEST_F(Inventories, ItemsOfAnotherSpecialGameAreLeftOut) {
+    Object("gem");
+    Object("key");
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("gem", -1, 1, 1, -1);
+    Items().AddItem("key", -1, 1, 0, -1);
+    screen.hasGame = true;
+    screen.specialKind = 0;
+    inv->RebuildItems();
+    ASSERT_EQ(inv->elements.size(), 1u);
+    EXPECT_EQ(inv->elements[0].name, "key");
+    screen.specialKind = 1;
+    inv->RebuildItems();
+    ASSERT_EQ(inv->elements.size(), 1u);
+    EXPECT_EQ(inv->elements[0].name, "gem");
+}
+
+TEST_F(Inventories, OpensWithTheFirstItemAndClosesAfterTheLast) {
+    media.knownAnimations = {"inv_open", "inv_close"};
+    Object("key");
+    CInventory* inv =
+        LoadInventory("CInventory", "<open_anim>inv_open</open_anim><close_anim>inv_close</close_anim>");
+    ASSERT_NE(inv, nullptr);
+    EXPECT_EQ(inv->openState, INVENTORY_CLOSED);
+    Frame();
+    EXPECT_EQ(inv->openState, INVENTORY_CLOSED);
+    EXPECT_EQ(media.Count("sound:open_inventory"), 0);
+
+    Items().AddItem("key", -1, 1, 0, -1);
+    inv->RebuildItems();
+    screen.unfinishedAnimations = {inv->openAnim};
+    Frame();
+    EXPECT_EQ(inv->openState, INVENTORY_OPENING);
+    EXPECT_EQ(media.Count("sound:open_inventory"), 1);
+    EXPECT_EQ(screen.rewound, std::vector<int>{inv->openAnim});
+    Frames(3);
+    EXPECT_EQ(inv->openState, INVENTORY_OPENING);
+    screen.unfinishedAnimations.clear();
+    Frame();
+    EXPECT_EQ(inv->openState, INVENTORY_OPEN);
+
+    Items().clear();
+    inv->RebuildItems();
+    Frame();
+    EXPECT_EQ(inv->openState, INVENTORY_CLOSING);
+    Frame();
+    EXPECT_EQ(inv->openState, INVENTORY_CLOSED);
+    EXPECT_EQ(media.Count("sound:open_inventory"), 1);
+}
+
+TEST_F(Inventories, TheDescriptionLineNamesTheItemOrTheEmptyInventory) {
+    g_TranslateTable.words["inventory_text_empty"] = "Nothing carried";
+    Object("key");
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    ASSERT_NE(inv->descWidget, nullptr);
+    Frame();
+    EXPECT_EQ(inv->descWidget->text, L"Nothing carried");
+    Items().AddItem("key", -1, 1, 0, -1);
+    inv->RebuildItems();
+    Frame();
+    // Without a localised text the key itself is shown.
+    EXPECT_EQ(inv->descWidget->text, L"desc_key");
+}
+
+TEST_F(Inventories, OneDropEventPerDrop) {
+    struct Case {
+        const char* what;
+        bool match3;
+        int dragStateAfterDrop;
+        int endEvents;
+    };
+    const Case cases[] = {
+        {"an ordinary game waits for the game to end the drag", false, DRAG_DRAGGING, 0},
+        {"a match-3 game ends the drag at once, silently", true, DRAG_IDLE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object("key");
+        CInventory* inv = LoadInventory();
+        ASSERT_NE(inv, nullptr);
+        screen.match3 = c.match3;
+        Items().AddItem("key", -1, 1, 0, -1);
+        inv->RebuildItems();
+        Listen(inv, {GUI_EVENT_ELEMENT_DROPPED});
+        GameEvents().clear();
+        g_GuiEventRegistry.Register(GUI_CHANNEL_GAME, 4, inv, reinterpret_cast<void*>(intptr_t{4}),
+                                    &LogGameEvent);
+
+        MoveMouse(120, 620);
+        Frame();
+        Click();
+        EXPECT_EQ(inv->dragState, DRAG_DRAGGING);
+        EXPECT_EQ(inv->selectedIndex, 0);
+        EXPECT_EQ(g_GameScreen.tutorialTakenItem, "key");
+        EXPECT_EQ(media.Count("sound:take"), 1);
+        EXPECT_TRUE(EventLog().empty());
+
+        MoveMouse(500, 300);
+        Frame();
+        Click();
+        Frame();
+        EXPECT_EQ(EventLog(), std::vector<std::string>{"inventory:20"});
+        EXPECT_EQ(inv->dragState, c.dragStateAfterDrop);
+        EXPECT_EQ(static_cast<int>(GameEvents().size()), c.endEvents);
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        EventLog().clear();
+        media.log.clear();
+        screen.match3 = false;
+    }
+}
+
+TEST_F(Inventories, AHeldPressStartsNoDragAndNeitherDoesAPartsCounter) {
+    THidingObjectDesc& amulet = Object("amulet");
+    amulet.parts_names = {"part_a", "part_b"};
+    Object("part_a").general_object_name = "amulet";
+    screen.descs["part_a"].inventory_max_parts = 2;
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("part_a", -1, 1, 0, -1);
+    inv->RebuildItems();
+    MoveMouse(120, 620);
+    Frame();
+    Button(true);
+    Frames(3);
+    EXPECT_EQ(inv->dragState, DRAG_IDLE);
+    Button(false);
+    Frame();
+    // The released press was a click, but the element stacks parts: no drag.
+    EXPECT_EQ(inv->dragState, DRAG_IDLE);
+}
+
+TEST_F(Inventories, ADropAnsweredWithAReturnFliesHome) {
+    Object("key");
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("key", -1, 1, 0, -1);
+    inv->RebuildItems();
+    struct Answer {
+        static void Return(void* source, void*) {
+            auto* strip = static_cast<CMultiElement*>(source);
+            strip->EndDrag(true);
+            strip->returnRequested = true;
+        }
+    };
+    g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_ELEMENT_DROPPED, inv, nullptr,
+                                &Answer::Return);
+    MoveMouse(120, 620);
+    Frame();
+    Click();
+    MoveMouse(500, 300);
+    Frame();
+    Click();
+    EXPECT_EQ(inv->dragState, DRAG_RELEASED);
+    Frame();
+    EXPECT_EQ(inv->dragState, DRAG_RETURNING);
+    Frames(120);
+    EXPECT_EQ(inv->dragState, DRAG_IDLE);
+    EXPECT_EQ(inv->selectedIndex, -1);
+}
+
+TEST_F(Inventories, ScrollingStopsAtTheEndsButAlwaysSounds) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
+        Object(name);
+    CInventory* inv = LoadInventory("CInventory", "<scroll_sound>swish</scroll_sound>");
+    ASSERT_NE(inv, nullptr);
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
+        Items().AddItem(name, -1, 1, 0, -1);
+    inv->RebuildItems();
+    CMultiElement::OnLeftArrowClick(nullptr, inv);
+    EXPECT_EQ(inv->scrollIndex, 0);
+    CMultiElement::OnRightArrowClick(nullptr, inv);
+    EXPECT_EQ(inv->scrollIndex, 1);
+    EXPECT_EQ(inv->currentName, "b");
+    // A scroll is refused while the strip still slides.
+    CMultiElement::OnRightArrowClick(nullptr, inv);
+    EXPECT_EQ(inv->scrollIndex, 1);
+    EXPECT_EQ(media.Count("sound:swish"), 3);
+    Frames(60);
+    EXPECT_EQ(inv->scrollOffset, qelVector(0, 0));
+    inv->RemoveElement("b");
+    inv->RemoveElement("a");
+    for (const char* name : {"c", "d", "e", "f", "g"})
+        inv->RemoveElement(name);
+    EXPECT_EQ(inv->scrollIndex, 0);
+}
+
+TEST_F(Inventories, QuickShotOnlyWithCheatsIntoTheDocumentsFolder) {
+    static std::vector<std::string> shots;
+    shots.clear();
+    g_QuickShotWriter = [](const std::string& path) { shots.push_back(path); };
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    auto pressP = [this] {
+        guitest::HeldKeys().insert(0x50);
+        Frame();
+        guitest::HeldKeys().erase(0x50);
+        Frame();
+    };
+    pressP();
+    EXPECT_TRUE(shots.empty());
+    g_GuiFrame.cheatsOn = true;
+    pressP();
+    g_QuickShotWriter = nullptr;
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0], GetQuickShotPath());
+    EXPECT_NE(shots[0].find("/fast_snap.jpg"), std::string::npos);
+    EXPECT_NE(shots[0][0], 'f');
+}
+
+// ---- the static inventory ----
+
+namespace {
+
+class StaticInventories : public Inventories {
+protected:
+    CStaticInventory* LoadStatic(int reserved) {
+        return dynamic_cast<CStaticInventory*>(LoadInventory(
+            "CStaticInventory", "<reserve_elements>" + std::to_string(reserved) + "</reserve_elements>"));
+    }
+};
+
+} // namespace
+
+TEST_F(StaticInventories, ReservedPlacesShowTheirBackgrounds) {
+    screen.hasGame = true;
+    for (int slot : {0, 1, 2}) {
+        THidingObjectDesc& d = Object("obj" + std::to_string(slot));
+        d.inventory_slot = slot;
+        d.sprite_icon_back = "back" + std::to_string(slot);
+        MakeSprite(d.sprite_icon_back);
+    }
+    CStaticInventory* inv = LoadStatic(3);
+    ASSERT_NE(inv, nullptr);
+    ASSERT_EQ(inv->elements.size(), 3u);
+    for (int slot : {0, 1, 2}) {
+        EXPECT_EQ(inv->elements[static_cast<size_t>(slot)].backSprite,
+                  sprites.sprites["back" + std::to_string(slot)]);
+        EXPECT_TRUE(inv->elements[static_cast<size_t>(slot)].frames.empty());
+    }
+}
+
+TEST_F(StaticInventories, FillFollowsTheNeededCount) {
+    struct Case {
+        int held;
+        int need;
+        float percent;
+        bool draggable;
+    };
+    const Case cases[] = {
+        {2, 4, 50.0f, false}, {1, 4, 25.0f, false}, {4, 4, 100.0f, true}, {3, 0, 100.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.held) + " of " + std::to_string(c.need));
+        THidingObjectDesc& d = Object("shell");
+        d.inventory_slot = 1;
+        d.inventory_need_cnt = c.need;
+        CStaticInventory* inv = LoadStatic(3);
+        ASSERT_NE(inv, nullptr);
+        Items().clear();
+        Items().AddItem("shell", -1, 1, 0, -1);
+        Items().back().count = c.held;
+        inv->RebuildItems();
+        ASSERT_EQ(inv->elements[1].name, "shell");
+        EXPECT_FLOAT_EQ(inv->GetElementFillPercent(1), c.percent);
+        EXPECT_EQ(inv->CanDragElement(1), c.draggable);
+        if (c.need == 0) {
+            EXPECT_FLOAT_EQ(Items().back().pos_x, 100.0f);
+        }
+        g_GuiManager.Reset();
+    }
+}
+
+TEST_F(StaticInventories, AFullPlaceBecomesItsCompleteObject) {
+    for (const char* part : {"leaf_a", "leaf_b", "leaf_c"}) {
+        THidingObjectDesc& d = Object(part);
+        d.inventory_slot = 2;
+        d.inventory_max_parts = 3;
+        d.complete_inv_obj = "wreath";
+    }
+    Object("wreath").inventory_slot = 2;
+    CStaticInventory* inv = LoadStatic(3);
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("leaf_a", -1, 1, 0, -1);
+    Items().AddItem("leaf_b", -1, 1, 0, -1);
+    inv->RebuildItems();
+    EXPECT_EQ(Items().size(), 2u);
+    ASSERT_EQ(inv->elements[2].frames.size(), 2u);
+    Items().AddItem("leaf_c", -1, 1, 0, -1);
+    inv->RebuildItems();
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(Items()[0].name, "wreath");
+    EXPECT_EQ(inv->elements[2].name, "wreath");
+}
+
+TEST_F(StaticInventories, PartsCountOfInventoryTypeTwoCountsThePlace) {
+    g_GameParams.inventory_type = 2;
+    for (const char* part : {"pearl_a", "pearl_b"}) {
+        THidingObjectDesc& d = Object(part);
+        d.inventory_slot = 0;
+        d.inventory_max_parts = 3;
+    }
+    CStaticInventory* inv = LoadStatic(1);
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("pearl_a", -1, 1, 0, -1);
+    Items().AddItem("pearl_b", -1, 1, 0, -1);
+    inv->RebuildItems();
+    ASSERT_EQ(inv->elements.size(), 1u);
+    ASSERT_EQ(inv->elements[0].frames.size(), 2u);
+    EXPECT_EQ(inv->elements[0].frames[1].caption, L"2/3");
+}
+
+TEST_F(StaticInventories, ItemTextShowsTheReserveInMatchThree) {
+    Object("bomb").inventory_slot = 0;
+    CStaticInventory* inv = LoadStatic(2);
+    ASSERT_NE(inv, nullptr);
+    CText* text = dynamic_cast<CText*>(inv->FindChild("template_desc_text"));
+    ASSERT_NE(text, nullptr);
+    inv->RenderElementInfo(0, {0, 0});
+    EXPECT_EQ(text->text, L"x0");
+    Items().AddItem("bomb", -1, 1, 1, -1);
+    Items().back().reserve = 7;
+    inv->RebuildItems();
+    inv->RenderElementInfo(0, {0, 0});
+    EXPECT_EQ(text->text, L"x7");
+}
