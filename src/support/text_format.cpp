@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -237,7 +238,9 @@ int RandomIntStd(int a, int b, bool reseed) {
         return a;
     // Fifteen bits, whatever the library's own range: the top value b comes only from 32767.
     float x = static_cast<float>(std::rand() & 0x7FFF) / 32767.0f;
-    float y = static_cast<float>(b - a) + 0.9f;
-    int value = a + static_cast<int>(x * y);
-    return value < a ? a : (value > b ? b : value);
+    // The width of the range is taken in 64 bits: b - a overflows an int for ranges wider than half of
+    // it. The float arithmetic is kept, so ranges that fit give what they always gave.
+    float y = static_cast<float>(static_cast<int64_t>(b) - a) + 0.9f;
+    int64_t value = a + static_cast<int64_t>(x * y);
+    return static_cast<int>(value < a ? a : (value > b ? b : value));
 }

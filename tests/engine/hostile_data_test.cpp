@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 using HostileDataTest = ResFilesTest;
@@ -67,6 +68,7 @@ TEST_F(HostileDataTest, ScriptsWithoutANameAreRefusedAndParsingGoesOn) {
 
 TEST_F(HostileDataTest, RefusedDescriptionsAreFreedWithWhatTheyMade) {
     Files()[""] = "raw bytes";
+    int frees[4] = {}; // outlives the manager, which frees what it stored when it goes
     qelResourceManager rm;
     // Getters that register what they load under the asked name: an empty name keeps nothing.
     EXPECT_EQ(rm.GetStringTable(""), nullptr);
@@ -90,12 +92,12 @@ TEST_F(HostileDataTest, RefusedDescriptionsAreFreedWithWhatTheyMade) {
         {"type above the range", RES_TYPE_COUNT, "x", 1},
         {"stored", RES_SPRITE, "kept", 0},
     };
-    for (const Case& c : cases) {
-        int frees = 0;
-        auto* desc = new CountingDesc(&frees);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto* desc = new CountingDesc(&frees[i]);
         desc->name = c.name;
         rm.AddResource(c.type, desc);
-        EXPECT_EQ(frees, c.frees) << c.what;
+        EXPECT_EQ(frees[i], c.frees) << c.what;
     }
     rm.AddResource(RES_SPRITE, nullptr); // nothing to refuse
 }

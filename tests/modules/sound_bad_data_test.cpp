@@ -125,6 +125,7 @@ TEST_F(SoundBadData, RatesOutsideTheChannelRangeAreRefused) {
             ASSERT_TRUE(lib.BASS_ChannelPlay(stream, 1));
             Render(256);
             EXPECT_EQ(lib.BASS_ChannelIsActive(stream), QS_ACTIVE_PLAYING) << c.rate;
+            lib.BASS_StreamFree(stream); // its data goes with this pass
         }
     }
 }

@@ -1,11 +1,13 @@
 // Formatting rings, encoding conversions, number and time texts and random integers.
-#include "support/text_format.h"
 #include "engine/qel_impl.h"
 #include "fixtures/virtual_clock.h"
+#include "support/text_format.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -187,6 +189,24 @@ TEST(RandomIntegers, StandardGeneratorReseedsFromTheClock) {
         EXPECT_LE(value, 12);
     }
     EXPECT_EQ(RandomIntStd(9, 4, false), 9);
+
+    // Ranges wider than half the int range: the width does not overflow, and every value stays inside.
+    const int kMin = std::numeric_limits<int>::min();
+    const int kMax = std::numeric_limits<int>::max();
+    struct Range {
+        int a, b;
+    } ranges[] = {{kMin, kMax}, {kMin, 0}, {-1, kMax}, {kMin + 5, kMin + 7}, {kMax - 2, kMax}};
+    for (const Range& r : ranges) {
+        bool low = false, high = false;
+        for (int i = 0; i < 2000; ++i) {
+            int value = RandomIntStd(r.a, r.b, false);
+            ASSERT_GE(value, r.a) << r.a << ".." << r.b;
+            ASSERT_LE(value, r.b) << r.a << ".." << r.b;
+            low = low || static_cast<int64_t>(value) - r.a < (static_cast<int64_t>(r.b) - r.a) / 2 + 1;
+            high = high || static_cast<int64_t>(r.b) - value < (static_cast<int64_t>(r.b) - r.a) / 2 + 1;
+        }
+        EXPECT_TRUE(low && high) << "both halves of " << r.a << ".." << r.b << " are reached";
+    }
 }
 
 } // namespace
