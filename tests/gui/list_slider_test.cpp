@@ -404,3 +404,34 @@ TEST_F(Lists, TwoLevelListsOpenRowsWithSubRowsAndKeepTheSelectionOtherwise) {
     EXPECT_EQ(sub->selected, -1);
     EXPECT_TRUE(list->rows.empty());
 }
+
+TEST_F(Lists, TheToolTipFollowsThePointerAndReportsEachNewRow) {
+    WriteFile("gui.res", SpriteScript());
+    const std::string tip =
+        WriteFile("tip.xml", Layout(Ctrls(Ctrl("<type>BackGround</type><name>up</name>"))));
+    CBaseListBox* list = LoadList("<tool_tip_id>6</tool_tip_id>",
+                                  Ctrl("<class_name>CToolTip</class_name><type>Dialog</type><name>tip</name>"
+                                       "<id>6</id><visible>0</visible><ext_path>" +
+                                       tip + "</ext_path>"));
+    ASSERT_NE(list->toolTip, nullptr);
+    g_GuiEventRegistry.Register(0, 19, list, nullptr, &LogRow<19>);
+    list->AddRow(L"alpha", 1, nullptr);
+    list->AddRow(L"beta", 2, nullptr);
+    MoveMouse(50, 10);
+    Frames(2);
+    EXPECT_TRUE(list->toolTip->visible);
+    EXPECT_EQ(list->toolTip->position, qelVector(88, 45));
+    MoveMouse(60, 30);
+    Frames(3);
+    EXPECT_EQ(list->toolTip->position, qelVector(98, 65));
+    EXPECT_EQ(ListLog(), (std::vector<std::string>{"19::1", "19::2"}));
+    MoveMouse(500, 500);
+    Frames(2);
+    EXPECT_FALSE(list->toolTip->visible);
+    EXPECT_EQ(list->toolTipRow, -1);
+    list->toolTipsOn = false;
+    MoveMouse(50, 10);
+    Frames(2);
+    EXPECT_FALSE(list->toolTip->visible);
+    EXPECT_EQ(ListLog().size(), 2u);
+}

@@ -3,7 +3,11 @@
 // (fade, slide, game type, sounds) and the cheat buttons.
 #include "gui/background.h"
 #include "gui/button.h"
+#include "gui/check_box.h"
 #include "gui/edit_field.h"
+#include "gui/list_box.h"
+#include "gui/rich_text.h"
+#include "gui/status_check.h"
 #include "gui/tool_tip.h"
 #include "gui_fixture.h"
 
@@ -347,4 +351,51 @@ TEST_F(Manager, TheOverlayAnimationFadesOutWhileAButtonIsHovered) {
     Frames(10, 0.01f);
     EXPECT_EQ(btn->state, BUTTON_HOVER);
     EXPECT_NEAR(btn->overlayAlpha, 255.0f - 1000.0f * 0.09f, 2.0f);
+}
+
+TEST_F(Manager, ALayoutWithEveryStandardWidgetLoadsDrawsInOrderAndIsSearchedFromTheTop) {
+    ASSERT_TRUE(LoadLayout(Ctrls(
+        Widget("BackGround", "bg", 0, 0, "a", 200, 200) + Widget("Button", "btn", 10, 10, "b", 40, 40) +
+        Widget("CheckBox", "cb", 60, 10, "c") + Widget("StatusCheck", "sc", 10, 60, "d") +
+        Ctrl("<type>Text</type><name>tx</name><font_name>main</font_name><default_text>T</default_text>") +
+        Ctrl("<type>ListBox</type><name>lb</name><width>10</width><height>10</height>") +
+        Ctrl("<type>Edit</type><name>ed</name><font_name>main</font_name>") +
+        Ctrl("<type>RichText</type><name>rt</name><width>50</width><height>20</height><font_name>main</"
+             "font_name>"
+             "<default_text>R</default_text>") +
+        Ctrl("<class_name>CCompositeListBox</class_name><type>ListBox</type><name>clb</name>") +
+        Widget("Dialog", "dlg", 300, 300, "e", 10, 10) +
+        Ctrl("<class_name>CToolTip</class_name><type>Dialog</type><name>tip</name><visible>0</visible>"))));
+    EXPECT_NE(FindAs<CBackGround>("bg"), nullptr);
+    EXPECT_NE(FindAs<CButton>("btn"), nullptr);
+    EXPECT_NE(FindAs<CCheckBox>("cb"), nullptr);
+    EXPECT_NE(FindAs<CStatusCheck>("sc"), nullptr);
+    EXPECT_NE(FindAs<CText>("tx"), nullptr);
+    EXPECT_NE(FindAs<CBaseListBox>("lb"), nullptr);
+    EXPECT_NE(FindAs<CEditField>("ed"), nullptr);
+    EXPECT_NE(FindAs<CRichText>("rt"), nullptr);
+    EXPECT_NE(FindAs<CCompositeListBox>("clb"), nullptr);
+    EXPECT_NE(FindAs<CXDialog>("dlg"), nullptr);
+    EXPECT_NE(FindAs<CToolTip>("tip"), nullptr);
+    EXPECT_EQ(g_GuiManager.layers[2]->controls.size(), 11u);
+
+    Frame();
+    std::vector<std::string> order;
+    for (const TGuiDrawRecord& r : draws.records) {
+        if (r.kind == TGuiDrawRecord::Text && !r.text.empty())
+            order.push_back(std::string(r.text.begin(), r.text.end()));
+        for (const char* s : {"a", "b", "c", "d", "e"})
+            if (r.kind == TGuiDrawRecord::Sprite && r.sprite == Sprite(s))
+                order.push_back(s);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d", "T", "R", "e"}));
+
+    // The dialog is open (shown at load) but holds no controls: the search falls through to the layer.
+    ASSERT_EQ(GetTopDialog(), Find("dlg"));
+    CBaseGui* out = nullptr;
+    ASSERT_TRUE(g_GuiManager.FindWidgetAtPointTop(30, 30, 2, &out));
+    EXPECT_EQ(out->name, "btn");
+    ASSERT_TRUE(g_GuiManager.FindWidgetAtPointTop(150, 150, 2, &out));
+    EXPECT_EQ(out->name, "bg");
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(305, 305, 2, &out));
 }
