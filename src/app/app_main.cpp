@@ -3,16 +3,20 @@
 #include "app/shell.h"
 
 #include "app/shell_services.h"
+#include "app/subsystem_adapters.h"
 #include "engine/mutex.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
+#include "media/lights.h"
 #include "media/movie_manager.h"
 #include "media/movie_player.h"
+#include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
+#include "media/wind.h"
 #include "modules/vfs/vfs_interface.h"
 #include "platform/clock.h"
 #include "platform/desktop_size.h"
@@ -266,6 +270,7 @@ int AppMain(const char* commandLine) {
     g_qel->System_SetStateBool(QEL_USESOUND, true);
 
     // The lower layers reach the shell through these.
+    InstallSubsystemAdapters();
     g_SoundManager.SetHost(&g_soundHost);
     g_CursorSet.SetHost(&g_cursorHost);
     SetBlackBlenderEventSink(&g_blenderSink);
@@ -276,7 +281,10 @@ int AppMain(const char* commandLine) {
         Log("The GUI manager is not part of this build: the game runs without its layouts");
     if (!ShellProfiles().IsAvailable())
         Log("Profiles are not part of this build: the game runs without a current profile");
-    Log("Particles, lights, wind, achievements and the main menu are not part of this build yet");
+    for (int type = SCENE_MAIN_MENU; type <= SCENE_NEXT_LOCATION; ++type)
+        if (!CSceneManager::IsSceneTypeRegistered(type))
+            Log("Scene " + std::to_string(type) + " is not part of this build yet");
+    Log("Achievements, the location sequence and the game controller are not part of this build yet");
 
     ShellProfiles().LoadAll();
     g_viewTransform.width = g_screenWidth =
@@ -290,6 +298,7 @@ int AppMain(const char* commandLine) {
     g_qel->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, g_GameParams.default_window_width);
     g_qel->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, g_GameParams.default_window_height);
     g_VarlinMovieManager.LoadDeclarations();
+    g_windManager.Load();
     g_qel->System_SetStateWString(QEL_TITLE, title.c_str());
     bool windowed = true;
     TShellProfile profile;
@@ -311,6 +320,7 @@ void AppRun() {
     if (!g_qel->System_Initiate())
         return;
     ApplyScreenScale();
+    g_particleResources.Load();
     g_AnimationManager.LoadDefinitions();
     g_SoundManager.Load();
     for (const std::string& name : g_GameParams.Cursors_Anims) {
@@ -318,7 +328,11 @@ void AppRun() {
         g_AnimationManager.PlayAnimation(id, true, true, false);
         g_GameParams.cursor_anim_ids.push_back(id);
     }
+    g_lightsManager.Load();
+    g_particleManager.Load();
     g_blackScreenSprite = g_pResourceManager->GetSprite("spt_black");
+    for (const std::string& name : g_GameParams.Cursors_Particles)
+        g_GameParams.cursor_particle_ids.push_back(g_particleManager.CreateEmitter(name.c_str()));
     if (!g_CursorSet.Load(g_pResourceManager))
         return;
     if (!GetVfsInterface()) {
@@ -382,10 +396,15 @@ void AppShutdown() {
     g_SceneManager.ReleaseScene();
     g_SceneManager.currentScene.reset();
     g_VarlinMovieManager.CloseAll();
+    g_particleResources.Release();
     g_AnimationManager.Reset();
     g_GameParams.cursor_anim_ids.clear();
+    for (int& id : g_GameParams.cursor_particle_ids)
+        g_particleManager.DestroyEmitter(id);
+    g_GameParams.cursor_particle_ids.clear();
     g_RenderTargetList.ReleaseAll();
     g_SoundManager.StopAll();
+    g_lightsManager.ReleaseResources();
     ReleaseVfsInterface();
     g_qel->System_Finish();
     g_qel->Release();

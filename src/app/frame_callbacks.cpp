@@ -7,6 +7,8 @@
 #include "engine/qel_sprite.h"
 #include "media/animation_manager.h"
 #include "media/avi_object.h"
+#include "media/lights.h"
+#include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
 #include "scenes/scene_manager.h"
@@ -293,12 +295,14 @@ bool OnFrame() {
     UpdateWidgetEditing();
 
     g_AnimationManager.UpdateFreeInstances(dt);
+    g_lightsManager.Update(dt);
 
     const bool keyboard = qel->Input_IsKeyboardEnabled();
     qel->Input_EnableKeyboard(true);
     gui.Update(dt);
     qel->Input_EnableKeyboard(keyboard);
 
+    g_particleManager.UpdateGroups(dt);
     g_SceneManager.Update(dt);
     // A scene asked for a scene this build does not hold (the splash asks for the main menu): the run
     // ends in order instead of showing the last picture for ever.
@@ -345,6 +349,8 @@ bool OnFrame() {
 
     for (int id : g_GameParams.cursor_anim_ids)
         g_AnimationManager.UpdateAnimation(id, dt);
+    for (int id : g_GameParams.cursor_particle_ids)
+        g_particleManager.UpdateEmitter(dt, id);
     g_debug.M = false;
 
     if (g_automation.framesLeft > 0 && g_automation.frame >= g_automation.framesLeft)

@@ -170,6 +170,21 @@ Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 
     <branding_folder>Data/Branding</branding_folder>
 </Game_Params>
 """)
+    write_text("Data/Scripts/Game/RankProfiles.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Ranks>
+    <Rank><Name>Newcomer</Name><MinScores>0</MinScores></Rank>
+</Ranks>
+""")
+    write_text("Data/Gui/Splash/splash.res", "; The splash layer draws nothing of its own.\n")
+    write_text("Data/Gui/Splash/main.xml", """<?xml version="1.0" encoding="utf-8"?>
+<gui name="splash">
+    <Resources>Data/Gui/Splash/splash.res</Resources>
+    <pos x="0" y="0"/>
+    <ctrls>
+        <ctrl><name>ButtonSkip</name><type>Button</type></ctrl>
+    </ctrls>
+</gui>
+""")
     write_text("resources/xml/drawing_params.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Config>
     <Display>

@@ -1,0 +1,299 @@
+// Adapters over the GUI manager, the profile manager and the effect managers, installed into the
+// interfaces that the shell, the scenes, the GUI and the profiles declare.
+#include "app/subsystem_adapters.h"
+
+#include "app/shell.h"
+#include "app/shell_services.h"
+#include "gui/button.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
+#include "gui/gui_services.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
+#include "media/particle_manager.h"
+#include "media/sound_manager.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "profiles/profile_services.h"
+#include "scenes/base_scene.h"
+#include "scenes/scene_host.h"
+#include "support/cursor_set.h"
+#include "support/text_format.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+int LayerOf(int layer) {
+    return layer == -1 ? g_GuiManager.currentLayer : layer;
+}
+
+CBaseGui* Widget(int layer, const char* name) {
+    return g_GuiManager.FindWidget(LayerOf(layer), name);
+}
+
+class CGuiAdapter final : public IShellGui {
+public:
+    bool IsAvailable() override { return true; }
+    int CurrentLayer() override { return g_GuiManager.currentLayer; }
+    void LoadLayer(int layer) override { g_GuiManager.LoadLayer(layer); }
+    void DestroyCurrentLayer() override { g_GuiManager.DestroyCurrentLayer(); }
+    bool FindWidget(int layer, const char* name, TWidgetState* state) override {
+        CBaseGui* widget = Widget(layer, name);
+        if (widget && state) {
+            state->visible = widget->visible;
+            state->enabled = widget->enabled;
+        }
+        return widget != nullptr;
+    }
+    void SetWidgetShown(int layer, const char* name, bool visible, bool enabled) override {
+        if (CBaseGui* widget = Widget(layer, name)) {
+            widget->SetVisible(visible);
+            widget->SetEnabled(enabled);
+        }
+    }
+    void SetWidgetText(int layer, const char* name, const std::wstring& text) override {
+        if (CText* widget = dynamic_cast<CText*>(Widget(layer, name)))
+            widget->SetText(text);
+    }
+    void DrawWidget(int layer, const char* name) override {
+        if (CBaseGui* widget = Widget(layer, name))
+            widget->Render();
+    }
+    void OpenDialog(int layer, const char* name) override {
+        if (CXDialog* dialog = dynamic_cast<CXDialog*>(Widget(layer, name)))
+            dialog->Open();
+    }
+    void CloseDialog(int layer, const char* name, bool result) override {
+        if (CXDialog* dialog = dynamic_cast<CXDialog*>(Widget(layer, name)))
+            dialog->Close(result);
+    }
+    void SetDrawOrder(int layer, const char* name, int order) override {
+        if (CBaseGui* widget = Widget(layer, name))
+            widget->SetDrawOrder(order);
+    }
+    void HideOpenDialogs() override { ::HideOpenDialogs(nullptr); }
+    bool HasOpenDialogs() override { return !g_GuiManager.openDialogs.empty(); }
+    bool TopDialog(std::string* name, bool* enabled) override {
+        CXDialog* top = GetTopDialog();
+        if (!top)
+            return false;
+        if (name)
+            *name = top->name;
+        if (enabled)
+            *enabled = top->enabled;
+        return true;
+    }
+    void Update(float dt) override { g_GuiManager.Update(dt); }
+    void Render() override { g_GuiManager.Render(); }
+    void RenderDialogs(bool top, bool lower) override { g_GuiManager.RenderDialogs(top, lower); }
+    void OnChar(int chr) override { g_GuiManager.OnChar(chr); }
+    void OnKeyDown(int key) override { g_GuiManager.OnKeyDown(key); }
+    void FireEvent(int channel, int event, const void* source) override {
+        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
+    }
+    void ClearEvents() override { g_GuiEventRegistry.ClearAll(); }
+    bool WidgetAt(float x, float y, std::string* name, float* wx, float* wy) override {
+        CBaseGui* widget = nullptr;
+        if (!g_GuiManager.FindWidgetAtPointTop(x, y, g_GuiManager.currentLayer, &widget) || !widget)
+            return false;
+        if (name)
+            *name = widget->name;
+        if (wx)
+            *wx = widget->position.x;
+        if (wy)
+            *wy = widget->position.y;
+        return true;
+    }
+    void MoveWidget(const std::string& name, float dx, float dy, float* x, float* y) override {
+        CBaseGui* widget = Widget(-1, name.c_str());
+        if (!widget)
+            return;
+        widget->home.x += dx;
+        widget->home.y += dy;
+        widget->SetPosition(widget->position.x + dx, widget->position.y + dy);
+        if (x)
+            *x = widget->position.x;
+        if (y)
+            *y = widget->position.y;
+    }
+};
+
+class CProfilesAdapter final : public IShellProfiles {
+public:
+    bool IsAvailable() override { return true; }
+    void LoadAll() override { g_ProfileManager.LoadAll(); }
+    bool Current(TShellProfile* out) override {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (!profile)
+            return false;
+        if (out) {
+            const TProfileSettings& s = profile->settings;
+            out->fullScreen = s.full_screen;
+            out->customCursor = s.custom_cursor;
+            out->wideScreen = s.wide_screen;
+            out->tutorialRunning = profile->progress.tutorial_on;
+            out->volumes = {s.music_volume, s.sound_volume, s.effects_volume, s.environment_volume,
+                            s.voice_volume};
+        }
+        return true;
+    }
+    void SetFullScreen(bool fullScreen) override {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->settings.full_screen = fullScreen;
+    }
+    void ApplySettings() override {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->ApplySettings();
+    }
+};
+
+// Applied profile settings go to the sound manager and the cursor set.
+class CSettingsOutput final : public IProfileSettingsOutput {
+public:
+    bool HasMusicStream(int stream) const override {
+        return (stream == 0 ? g_SoundManager.GetMusicChannel() : g_SoundManager.GetNextMusicChannel()) != 0;
+    }
+    void SetMusicStreamVolume(int stream, int volume) override {
+        g_SoundManager.SetChannelVolume(
+            stream == 0 ? g_SoundManager.GetMusicChannel() : g_SoundManager.GetNextMusicChannel(), volume);
+    }
+    void ResumeMusicStream(int stream) override {
+        g_SoundManager.ResumeChannel(stream == 0 ? g_SoundManager.GetMusicChannel()
+                                                 : g_SoundManager.GetNextMusicChannel());
+    }
+    bool HasSoundTable() const override { return g_soundLock != nullptr; }
+    void SetGroupVolumes(int sound, int effects, int environment, int voice) override {
+        g_SoundManager.SetGroupVolumes(sound, effects, environment, voice);
+    }
+    void SelectCursor(int index) override { g_CursorSet.SelectCursor(index); }
+};
+
+class CGuiMedia final : public IGuiMedia {
+public:
+    int PlaySound(const char* name) override { return g_SoundManager.PlaySound(name, false); }
+    void ResumeSecondMusic() override { g_SoundManager.ResumeChannel(g_SoundManager.GetNextMusicChannel()); }
+    void StartSound(TSoundDesc& sound) override { sound.Start(); }
+    void UpdateSound(TSoundDesc& sound, float dt) override { sound.Update(dt); }
+    void StopSoundLoop(TSoundDesc& sound, bool handOver) override { sound.StopLoop(handOver); }
+    int CreateEmitter(const char* effect) override { return g_particleManager.CreateEmitter(effect); }
+    void StartEmitter(int handle) override { g_particleManager.StartEmitter(handle); }
+    void StopEmitter(int handle, bool atOnce) override { g_particleManager.StopEmitter(handle, atOnce); }
+    void UpdateEmitter(float dt, int handle) override { g_particleManager.UpdateEmitter(dt, handle); }
+    void SetEmitterPosition(int handle, const qelVector& point, bool carry) override {
+        g_particleManager.SetEmitterPosition(handle, point, carry);
+    }
+    void RenderEmitter(int handle, const float* alpha) override {
+        if (alpha) {
+            const int limit = static_cast<int>(*alpha);
+            g_particleManager.RenderEmitter(handle, &limit, false);
+        } else {
+            g_particleManager.RenderEmitter(handle, nullptr, false);
+        }
+    }
+    void DestroyEmitter(int& handle) override { g_particleManager.DestroyEmitter(handle); }
+    bool IsEmitterActive(int handle) override { return g_particleManager.IsEmitterActive(handle); }
+    void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
+        scene_.StartSceneParticles(list);
+    }
+    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt) override {
+        scene_.UpdateSceneParticles(list, dt);
+    }
+    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
+        scene_.RenderSceneParticles(list);
+    }
+    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
+        scene_.DestroySceneParticles(list);
+    }
+    int CreateAnimation(const char* name) override { return g_AnimationManager.CreateAnimation(name); }
+    void PlayAnimation(int id) override { g_AnimationManager.PlayAnimation(id, true, false, false); }
+    void UpdateAnimation(int id, float dt) override { g_AnimationManager.UpdateAnimation(id, dt); }
+    void RenderAnimation(int id, float x, float y, int alpha) override {
+        const float a = static_cast<float>(alpha);
+        g_AnimationManager.RenderAnimation(id, x, y, 0.0f, nullptr, &a);
+    }
+    void DeleteAnimation(int& id) override { g_AnimationManager.DeleteAnimation(&id, true); }
+    void JumpAnimationToEnd(int id) override { g_AnimationManager.JumpToEnd(id); }
+    CVarlinMovie* OpenMovie(const char* name) override {
+        return g_VarlinMovieManager.OpenMovie(name ? name : "");
+    }
+    void CloseMovie(CVarlinMovie* movie) override { g_VarlinMovieManager.CloseMovie(movie); }
+    void UpdateMovie(CVarlinMovie* movie, float dt) override { movie->Update(dt); }
+    void RenderMovie(CVarlinMovie* movie) override { movie->Render(); }
+
+private:
+    // The scene base's particle-layer operations serve the widgets' particle lists as well.
+    CBaseScene scene_;
+};
+
+// Without a game controller: every button is allowed, nothing is noted, no game runs.
+class CGuiGame final : public IGuiGame {
+public:
+    bool IsButtonAllowed(CBaseGui*) override { return true; }
+    void NoteButtonPressed(const std::string&) override {}
+    void NoteDialogOpened(const std::string&) override {}
+    void NoteDialogClosed(const std::string&) override {}
+    int CurrentGameType() override { return -1; }
+    bool IsSpotDifferenceGame() override { return false; }
+    int FindCursor(const char* name) override { return CCursorSet::FindCursor(name); }
+    void SelectCursor(int index) override { g_CursorSet.SelectCursor(index); }
+    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
+    std::string GetWorldObjectName(intptr_t) override { return std::string(); }
+    std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
+};
+
+class CParticleSystems final : public IParticleSystems {
+public:
+    int CreateEmitter(const char* name) override { return g_particleManager.CreateEmitter(name); }
+    void StartEmitter(int id) override { g_particleManager.StartEmitter(id); }
+    void SetEmitterLoopMode(int id, bool loop) override { g_particleManager.SetEmitterLoopMode(id, loop); }
+    void UpdateEmitter(int id, float dt) override { g_particleManager.UpdateEmitter(dt, id); }
+    bool IsEmitterActive(int id) override { return g_particleManager.IsEmitterActive(id); }
+    void SetEmitterPosition(int id, const qelVector& position, bool moveParticles) override {
+        g_particleManager.SetEmitterPosition(id, position, moveParticles);
+    }
+    void RenderEmitter(int id) override { g_particleManager.RenderEmitter(id, nullptr, false); }
+    void DestroyEmitter(int* id) override { g_particleManager.DestroyEmitter(*id); }
+};
+
+// The advanced log: one line per call, appended to "debug_adv.log" in the game's folder.
+void WriteAdvancedLog(const std::string& line) {
+    const std::string path = ShellDataFolder() + "/debug_adv.log";
+    FILE* file = std::fopen(path.c_str(), "a+");
+    if (!file)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const int millis = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::fprintf(file, "%d:%d:%d.%d : , %s \n", local.tm_hour, local.tm_min, local.tm_sec, millis,
+                 line.c_str());
+    std::fclose(file);
+}
+
+CGuiAdapter g_guiAdapter;
+CProfilesAdapter g_profilesAdapter;
+CSettingsOutput g_settingsOutput;
+CGuiMedia g_guiMedia;
+CGuiGame g_guiGame;
+CParticleSystems g_particleSystems;
+
+} // namespace
+
+void InstallSubsystemAdapters() {
+    SetShellGui(&g_guiAdapter);
+    SetShellProfiles(&g_profilesAdapter);
+    SetProfileSettingsOutput(&g_settingsOutput);
+    if (g_shell.advancedLog)
+        SetProfileLogSink(&WriteAdvancedLog);
+    g_GuiMedia = &g_guiMedia;
+    g_GuiGame = &g_guiGame;
+    g_sceneServices.particles = &g_particleSystems;
+}
