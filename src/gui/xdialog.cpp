@@ -73,10 +73,12 @@ void ReshowControls(CInterface* iface, int depth) {
     if (!iface || depth > 32)
         return;
     for (CBaseGui* control : iface->controls) {
-        if (!control || !control->visible)
+        if (!control)
             continue;
-        control->SetVisible(false);
-        control->SetVisible(true);
+        if (control->visible) {
+            control->SetVisible(false);
+            control->SetVisible(true);
+        }
         ReshowControls(control->GetChildInterface(), depth + 1);
     }
 }
