@@ -7,8 +7,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 using namespace soundtest;
@@ -228,4 +230,40 @@ TEST_F(SoundBadData, TheNoSoundDeviceMovesChannelsOnByTheClock) {
     ASSERT_TRUE(lib.BASS_ChannelPause(stream));
     g_now += 30;
     EXPECT_EQ(lib.BASS_ChannelGetPosition(stream), 882u * 2);
+}
+
+// A decode-only stream is read without the library lock: mixing goes on beside the read, and freeing the
+// stream waits for a read in progress.
+TEST_F(SoundBadData, DecodeOnlyReadsRunBesideMixingAndFreeing) {
+    std::vector<uint8_t> wav = MakeWav16(kRate, 1, kRate * 4, [](int f, int) { return int16_t(f & 0x7FFF); });
+    uint32_t decode = lib.BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), QS_STREAM_DECODE);
+    ASSERT_NE(decode, 0u);
+    std::vector<uint8_t> tone = MakeWav16(kRate, 1, 64, [](int, int) { return int16_t(500); });
+    uint32_t sample = lib.BASS_SampleLoad(1, tone.data(), 0, static_cast<uint32_t>(tone.size()), 1, 0);
+    uint32_t channel = lib.BASS_SampleGetChannel(sample, 0);
+    lib.BASS_ChannelSetFlags(channel, QS_SAMPLE_LOOP);
+    ASSERT_TRUE(lib.BASS_ChannelPlay(channel, 1));
+
+    std::atomic<uint64_t> readBytes{0};
+    std::atomic<bool> wrong{false};
+    std::thread reader([&] {
+        std::vector<int16_t> block(2048);
+        for (;;) {
+            uint32_t got = lib.BASS_ChannelGetData(decode, block.data(), 4096);
+            if (got == 0xFFFFFFFFu || got == 0)
+                break;
+            uint64_t first = readBytes / 2;
+            for (uint32_t i = 0; i < got / 2; ++i)
+                if (block[i] != static_cast<int16_t>((first + i) & 0x7FFF))
+                    wrong = true;
+            readBytes += got;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(Render(64)[0], 500);
+    EXPECT_TRUE(lib.BASS_StreamFree(decode));
+    reader.join();
+    EXPECT_FALSE(wrong.load()) << "every value read in order";
+    EXPECT_LE(readBytes.load(), wav.size());
+    EXPECT_EQ(lib.BASS_ChannelGetData(decode, wav.data(), 16), 0xFFFFFFFFu) << "freed";
 }
