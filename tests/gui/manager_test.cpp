@@ -399,3 +399,30 @@ TEST_F(Manager, ALayoutWithEveryStandardWidgetLoadsDrawsInOrderAndIsSearchedFrom
     EXPECT_EQ(out->name, "bg");
     EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(305, 305, 2, &out));
 }
+
+TEST_F(Manager, DestroyingAWidgetsChildrenRemovesThemAndTheirInterface) {
+    const std::string dialog = DialogFile();
+    ASSERT_TRUE(LoadLayout(
+        Ctrls(Widget("BackGround", "panel", 0, 0, "a", 10, 10, "<ext_path>" + dialog + "</ext_path>") +
+              Widget("BackGround", "other", 0, 0, "b", 10, 10, "<ext_path>" + dialog + "</ext_path>"))));
+    CBaseGui* panel = Find("panel");
+    const int childId = panel->childId;
+    CBaseGui* item = panel->FindChild("dlg_item");
+    ASSERT_NE(item, nullptr);
+    g_GuiManager.focus = item;
+    EXPECT_EQ(g_GuiManager.widgets.size(), 6u);
+    panel->DestroyChildren();
+    EXPECT_EQ(panel->GetChildInterface(), nullptr);
+    EXPECT_EQ(g_GuiManager.FindInterfaceById(childId), nullptr);
+    EXPECT_EQ(g_GuiManager.widgets.size(), 4u);
+    EXPECT_EQ(g_GuiManager.focus, nullptr);
+    EXPECT_TRUE(panel->tracks.empty());
+
+    CBaseGui* other = Find("other");
+    CInterface* otherChild = other->GetChildInterface();
+    other->Release();
+    EXPECT_EQ(other->GetChildInterface(), nullptr);
+    EXPECT_TRUE(otherChild->controls.empty());
+    EXPECT_EQ(g_GuiManager.widgets.count(other->number), 0u);
+    EXPECT_EQ(g_GuiManager.widgets.size(), 1u);
+}
