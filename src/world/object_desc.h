@@ -11,7 +11,7 @@
 
 class CAVIObject;
 class CVarlinMovie;
-class TLightInstance;
+struct TLightInstance;
 
 // Wait and fire timers of one entry of a state's further particle effects.
 struct TParticleTimers {

@@ -3,7 +3,6 @@
 
 namespace {
 
-IWorldMedia g_noMedia;
 IWorldGame g_noGame;
 IWorldMedia* g_media = nullptr;
 IWorldGame* g_game = nullptr;
@@ -14,7 +13,7 @@ bool g_worldDebugHighlight = false;
 std::string g_lastActivatedType;
 
 IWorldMedia& WorldMedia() {
-    return g_media ? *g_media : g_noMedia;
+    return g_media ? *g_media : WorldMediaManagers();
 }
 
 IWorldGame& WorldGame() {

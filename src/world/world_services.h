@@ -9,7 +9,7 @@ class CAVIObject;
 class CBaseGame;
 class CVarlinMovie;
 class CWorldObject;
-class TLightInstance;
+struct TLightInstance;
 class qelSprite;
 struct THidingObjectDesc;
 
@@ -152,8 +152,11 @@ public:
     virtual bool IsDialogEnabled(const char* /*name*/) { return false; }
 };
 
-// The installed services; never null (a do-nothing instance stands in while none is installed).
+// The installed services; never null. Without an installed media service the media managers answer;
+// without an installed game service a do-nothing instance stands in (no game is running).
 IWorldMedia& WorldMedia();
+// The media service over the media managers (sound, animation, particle, movie and light managers).
+IWorldMedia& WorldMediaManagers();
 IWorldGame& WorldGame();
 // Installs (or, with null, removes) the services; the caller keeps ownership.
 void SetWorldMedia(IWorldMedia* media);
