@@ -224,3 +224,24 @@ TEST_F(Toolbar, FirstTimeResetCopesWithAnEmptyList) {
     ASSERT_EQ(Items().size(), 1u);
     EXPECT_EQ(Items()[0].name, "b");
 }
+
+// The demo game's adventure layer: the panel with its views and buttons and the right-hand menu.
+TEST_F(GameWidgetTest, TheDemoAdventureLayerHoldsTheToolbar) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(QEL_GUI_PLUGIN_DIR);
+    g_GuiManager.Reset();
+    g_GuiManager.LoadLayer(2);
+    std::filesystem::current_path(saved);
+    CToolbarPanel* panel = GetToolbarPanel();
+    ASSERT_NE(panel, nullptr);
+    for (const char* child : {"inventory", "list_game", "desc_panel", "InventoryBtn2", "InventoryBtn",
+                              "SearchListBtn", "LockBtn"})
+        EXPECT_NE(panel->FindChild(child), nullptr) << child;
+    EXPECT_NE(dynamic_cast<CInventory*>(panel->FindChild("inventory")), nullptr);
+    EXPECT_NE(panel->remainingCounter, nullptr);
+    EXPECT_NE(panel->lockBtn, nullptr);
+    CBaseGui* menu = Find("right_menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->FindChild("TiegelButton"), nullptr);
+    Frames(3);
+}
