@@ -209,7 +209,9 @@ int qelControlManager::Update(float dt) {
         }
     }
 
-    if (ctrlFocus && key != 0 && key != 1 && key != 2 && ctrlFocus->KeyClick(key, qel->Input_GetLastChar()))
+    // Only keys that did not navigate go to the focused control.
+    if (ctrlFocus && !prevKey && !nextKey && key != 0 && key != 1 && key != 2 &&
+        ctrlFocus->KeyClick(key, qel->Input_GetLastChar()))
         return ctrlFocus->id;
 
     const bool lHeld = qel->Input_KeyHeld(1);

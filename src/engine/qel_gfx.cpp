@@ -7,8 +7,10 @@
 #include "engine/utf8.h"
 #include "platform/system.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
@@ -22,6 +24,8 @@ static_assert(offsetof(qelVertex, tx) == offsetof(platform::DeviceVertex, u), "v
 namespace {
 
 constexpr int kJpegQuality = 90;
+// Unnamed screenshots are numbered from 0 up to this (exclusive).
+constexpr int kMaxShotNumber = 100000;
 
 void Identity(float m[16]) {
     for (int i = 0; i < 16; ++i)
@@ -121,6 +125,7 @@ bool Qel_Impl::Gfx_InitBuffers() {
         PostError("Can't create D3D vertex buffer");
         return false;
     }
+    device->SetScreenPicture(gfx->frameWidth, gfx->frameHeight);
     device->SetAlphaBlend(true);
     device->SetColorAdd(false);
     device->SetDepthWrite(false);
@@ -237,12 +242,15 @@ void Qel_Impl::Gfx_ResetProjection() { Gfx_SetProjection(screenWidth, screenHeig
 bool Qel_Impl::Gfx_BeginScene(HTARGET target) {
     if (!gfx->device)
         return false;
+    platform::RenderDevice* device = gfx->device.get();
+    // The device lock is taken first: a scene another thread has open ends before this one is tested and
+    // begun, and two threads never find "no scene" at once.
+    device->Lock();
     if (gfx->vertArray) {
+        device->Unlock();
         PostError("Gfx_BeginScene: Scene is already being rendered");
         return false;
     }
-    platform::RenderDevice* device = gfx->device.get();
-    device->Lock();
     if (target != gfx->curTarget) {
         platform::GlTexture* surface = nullptr;
         if (target) {
@@ -269,6 +277,12 @@ bool Qel_Impl::Gfx_BeginScene(HTARGET target) {
         gfx->viewH = target ? target->height : gfx->frameHeight;
         gfx->curTarget = target;
     }
+    if (!target) {
+        // The window may have a new size since the last frame (after a mode switch the size arrives
+        // late): viewport and clip rectangle are taken from the drawable every frame.
+        device->SetScreenPicture(gfx->frameWidth, gfx->frameHeight);
+        device->BeginScreenFrame();
+    }
     gfx->vertArray = gfx->vertices;
     return true;
 }
@@ -277,8 +291,10 @@ void Qel_Impl::Gfx_EndScene() {
     if (!gfx->device || !gfx->vertArray)
         return;
     Gfx_FlushBatch(true);
-    if (!gfx->curTarget)
+    if (!gfx->curTarget) {
+        gfx->device->KeepPicture(); // what screenshots read once the frame has been presented
         gfx->device->Present();
+    }
     gfx->device->Unlock();
 }
 
@@ -332,6 +348,13 @@ void Qel_Impl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t col
     ++gfx->primCount;
 }
 
+void Qel_Impl::StampLastUse(HTEXTURE texture) {
+    // Only through the record the bind found alive: a handle kept past its texture's end (a render
+    // target's before a restore) must not be written through.
+    if (texture && texture == textures->lastBound)
+        textures->lastBound->lastUse = loopCounter;
+}
+
 void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
     if (!gfx->vertArray || !triple)
         return;
@@ -346,8 +369,7 @@ void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
             gfx->curTexture = triple->tex;
         }
     }
-    if (triple->tex)
-        triple->tex->lastUse = loopCounter;
+    StampLastUse(triple->tex);
     std::memcpy(&gfx->vertArray[gfx->primCount * QELPRIM_TRIPLES], triple->v, sizeof triple->v);
     ++gfx->primCount;
 }
@@ -366,8 +388,7 @@ void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
             gfx->curTexture = quad->tex;
         }
     }
-    if (quad->tex)
-        quad->tex->lastUse = loopCounter;
+    StampLastUse(quad->tex);
     std::memcpy(&gfx->vertArray[gfx->primCount * QELPRIM_QUADS], quad->v, sizeof quad->v);
     ++gfx->primCount;
 }
@@ -384,8 +405,7 @@ qelVertex* Qel_Impl::Gfx_BeginBatch(int primType, HTEXTURE* texture, int blend, 
         Texture_Bind(tex);
         gfx->curTexture = tex;
     }
-    if (tex)
-        tex->lastUse = loopCounter;
+    StampLastUse(tex);
     if (maxPrim)
         *maxPrim = GfxArea::kMaxVertices / primType;
     return gfx->vertArray;
@@ -509,12 +529,21 @@ void* Qel_Impl::Gfx_GetDirect3D() { return gfx->device.get(); }
 
 namespace {
 
-// Reads the screen's back buffer and saves the centred column of the snapshot aspect as JPEG.
-void SaveScreenRect(Qel_Impl* engine, const std::string& path) {
+// Saves the centred column of the snapshot aspect of the frame as JPEG. Inside a scene on the screen the
+// back buffer is read after what is batched has been drawn; otherwise the picture kept at the last present
+// is read, since a presented back buffer holds nothing defined. With unnamed set, the file is the first
+// free "shot%03d.jpg" in the folder and an existing file is never replaced.
+void SaveScreenRect(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed) {
     platform::RenderDevice* device = engine->gfx->device.get();
     platform::RenderDeviceLock lock(device);
-    int width = 0, height = 0;
-    device->GetScreenSize(&width, &height);
+    bool sceneOnScreen = engine->gfx->vertArray && !engine->gfx->curTarget;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (sceneOnScreen) {
+        engine->Gfx_FlushBatch(false);
+        device->GetPictureRect(&x, &y, &width, &height);
+    } else {
+        device->GetKeptPictureSize(&width, &height);
+    }
     if (width <= 0 || height <= 0 || engine->snapshotAspectHeight == 0)
         return;
     double crop = static_cast<double>(engine->snapshotAspectWidth * height) / engine->snapshotAspectHeight;
@@ -525,16 +554,29 @@ void SaveScreenRect(Qel_Impl* engine, const std::string& path) {
     int left = static_cast<int>((width - crop) / 2);
     int cropWidth = static_cast<int>(left + crop) - left;
     std::vector<uint32_t> pixels(static_cast<size_t>(cropWidth) * height);
-    platform::GlTexture* target = engine->gfx->curTarget && engine->gfx->curTarget->tex
-                                      ? engine->gfx->curTarget->tex->texture
-                                      : nullptr;
-    if (target)
-        device->SetRenderTarget(nullptr);
-    bool read = device->ReadPixels(left, 0, cropWidth, height, pixels.data());
-    if (target)
-        device->SetRenderTarget(target);
-    if (read)
-        qelimage::WriteJpeg(path, cropWidth, height, pixels.data(), kJpegQuality);
+    bool read = sceneOnScreen ? device->ReadPixels(x + left, y, cropWidth, height, pixels.data())
+                              : device->ReadKeptPicture(left, 0, cropWidth, height, pixels.data());
+    if (!read)
+        return;
+    if (!unnamed) {
+        qelimage::WriteJpeg(pathOrFolder, cropWidth, height, pixels.data(), kJpegQuality);
+        return;
+    }
+    for (int number = 0; number < kMaxShotNumber; ++number) {
+        char shot[32];
+        std::snprintf(shot, sizeof shot, "shot%03d.jpg", number);
+        std::string path = pathOrFolder + "/" + shot;
+        FILE* file = std::fopen(path.c_str(), "wbx"); // made new, or not at all
+        if (!file) {
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        bool written = qelimage::WriteJpeg(file, cropWidth, height, pixels.data(), kJpegQuality);
+        if (std::fclose(file) != 0 || !written)
+            std::remove(path.c_str());
+        return;
+    }
 }
 
 } // namespace
@@ -542,31 +584,20 @@ void SaveScreenRect(Qel_Impl* engine, const std::string& path) {
 void Qel_Impl::System_SaveScreenshotW(const wchar_t* filename) {
     if (!gfx->device || !filename)
         return;
-    SaveScreenRect(this, EncodeUtf8(filename));
+    SaveScreenRect(this, EncodeUtf8(filename), false);
 }
 
 void Qel_Impl::System_SaveScreenshot(const char* filename) {
     if (!gfx->device)
         return;
-    std::string path;
     if (filename) {
-        path = filename;
-    } else {
-        // Numbered after the shots already there, in the user's documents folder: nothing is written into
-        // the program's folder.
-        std::string folder = platform::DocumentsFolder();
-        int count = 0;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            std::string name = entry.path().filename().string();
-            if (!entry.is_directory(error) && name.size() == 11 && name.compare(0, 4, "shot") == 0 &&
-                name.compare(7, 4, ".jpg") == 0)
-                ++count;
-        }
-        char shot[32];
-        std::snprintf(shot, sizeof shot, "shot%03d.jpg", count);
-        path = folder + "/" + shot;
+        SaveScreenRect(this, filename, false);
+        return;
     }
-    SaveScreenRect(this, path);
+    // Unnamed shots go to the user's documents folder (nothing is written into the program's folder),
+    // under the first number not taken there.
+    std::string folder = platform::DocumentsFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    SaveScreenRect(this, folder, true);
 }

@@ -8,12 +8,14 @@
 #include "engine/utf8.h"
 #include "platform/system.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
+#include <mutex>
 #include <vector>
 
 Qel_Impl* g_qelInstance = nullptr;
-int g_qelRefCount = 0;
+std::atomic<int> g_qelRefCount{0};
 
 namespace {
 
@@ -29,6 +31,9 @@ std::string Cut(const std::string& text, size_t max) { return text.size() > max 
 Qel* CreateEngine(int version) {
     if (version != QEL_VERSION)
         return nullptr;
+    // Helper objects are made on the loading thread too: the one instance is made once.
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
     if (!g_qelInstance)
         g_qelInstance = new Qel_Impl();
     ++g_qelRefCount;

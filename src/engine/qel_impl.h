@@ -7,6 +7,7 @@
 #include "engine/qel.h"
 #include "platform/window.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <deque>
 #include <memory>
@@ -198,6 +199,10 @@ public:
     void Input_QueueEvent(int type, int key, int scan, int flags, int x, int y, int chr,
                           const platform::KeyboardState& keys);
     void Input_ClearQueue();
+    // Window pixels to picture pixels and back, for a picture shown letterboxed in a window of another
+    // size (full screen on a desktop of another size); unchanged otherwise.
+    void Input_WindowToPicture(int* x, int* y);
+    void Input_PictureToWindow(float x, float y, int* windowX, int* windowY);
 
     // --- internal operations: drawing area (qel_gfx.cpp, qel_texture.cpp, qel_splash.cpp) ---
     bool Gfx_Init();
@@ -217,6 +222,8 @@ public:
     // Draws what the batch holds; with endScene the vertex array is given up until the next scene.
     void Gfx_FlushBatch(bool endScene);
     void Gfx_SetBlendMode(int mode);
+    // Marks a drawn texture as used in this pass, through the record the last bind checked.
+    void StampLastUse(HTEXTURE texture);
     void Gfx_SetProjection(int width, int height);
     // Draw calls the device has made since it was created.
     uint64_t Gfx_GetDrawCalls() const;
@@ -330,9 +337,10 @@ private:
     ~Qel_Impl() override;
 };
 
-// The one engine instance (null when none) and its reference count.
+// The one engine instance (null when none) and its reference count, which helper objects on the loading
+// thread change too.
 extern Qel_Impl* g_qelInstance;
-extern int g_qelRefCount;
+extern std::atomic<int> g_qelRefCount;
 
 // The random generator's seed, shared by the whole process.
 extern uint32_t g_qelRandomSeed;

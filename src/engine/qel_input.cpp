@@ -1,8 +1,10 @@
 // Per-frame input: the event queue, the key table, mouse, wheel, last key and character, key labels.
+#include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -69,10 +71,48 @@ bool ValidKey(int key) { return key >= 0 && key < 256; }
 
 } // namespace
 
+namespace {
+
+// The picture's place in the window: false when the picture fills the window pixel for pixel.
+bool PictureInWindow(const Qel_Impl* engine, int* x, int* y, int* w, int* h) {
+    if (!engine->window || !engine->gfx->device)
+        return false;
+    int windowW = engine->window->ClientWidth(), windowH = engine->window->ClientHeight();
+    int pictureW = engine->gfx->frameWidth, pictureH = engine->gfx->frameHeight;
+    if (windowW == pictureW && windowH == pictureH)
+        return false;
+    platform::FitPicture(pictureW, pictureH, windowW, windowH, x, y, w, h);
+    return *w > 0 && *h > 0;
+}
+
+} // namespace
+
+void Qel_Impl::Input_WindowToPicture(int* x, int* y) {
+    int px = 0, py = 0, pw = 0, ph = 0;
+    if (!PictureInWindow(this, &px, &py, &pw, &ph))
+        return;
+    // The picture pixel under the window pixel's centre.
+    *x = static_cast<int>(std::floor((*x - px + 0.5) * gfx->frameWidth / pw));
+    *y = static_cast<int>(std::floor((*y - py + 0.5) * gfx->frameHeight / ph));
+}
+
+void Qel_Impl::Input_PictureToWindow(float x, float y, int* windowX, int* windowY) {
+    int px = 0, py = 0, pw = 0, ph = 0;
+    if (!PictureInWindow(this, &px, &py, &pw, &ph)) {
+        *windowX = static_cast<int>(x);
+        *windowY = static_cast<int>(y);
+        return;
+    }
+    // The window pixel under the picture pixel's centre, which maps back onto the same picture pixel.
+    *windowX = px + static_cast<int>(std::floor((std::floor(x) + 0.5) * pw / gfx->frameWidth));
+    *windowY = py + static_cast<int>(std::floor((std::floor(y) + 0.5) * ph / gfx->frameHeight));
+}
+
 void Qel_Impl::Input_Init() {
     int x = 0, y = 0;
     if (window)
         window->GetMousePosition(&x, &y);
+    Input_WindowToPicture(&x, &y);
     mouseX = static_cast<float>(x);
     mouseY = static_cast<float>(y);
     std::fill(std::begin(keyTable), std::end(keyTable), 0);
@@ -182,8 +222,11 @@ void Qel_Impl::Input_GetMousePos(float* x, float* y) {
 }
 
 void Qel_Impl::Input_SetMousePos(float x, float y) {
-    if (window)
-        window->WarpMouse(static_cast<int>(x), static_cast<int>(y));
+    if (!window)
+        return;
+    int windowX = 0, windowY = 0;
+    Input_PictureToWindow(x, y, &windowX, &windowY);
+    window->WarpMouse(windowX, windowY);
 }
 
 void Qel_Impl::Input_SetMouseScale(float scale) { mouseScale = scale; }

@@ -146,8 +146,14 @@ void Qel_Impl::SetFocusState(bool isActive) {
     }
 }
 
-void Qel_Impl::WindowProc(const platform::WindowEvent& event) {
+void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
     using platform::WindowEventType;
+    platform::WindowEvent event = message;
+    // Pointer positions arrive in window pixels; the engine works in the picture's pixels.
+    if (event.type == WindowEventType::MouseMove || event.type == WindowEventType::ButtonDown ||
+        event.type == WindowEventType::ButtonUp || event.type == WindowEventType::DoubleClick ||
+        event.type == WindowEventType::Wheel)
+        Input_WindowToPicture(&event.x, &event.y);
     switch (event.type) {
     case WindowEventType::Activate: {
         bool nowActive = event.active && !event.minimized;
@@ -205,13 +211,9 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& event) {
     case WindowEventType::DoubleClick:
         Input_QueueEvent(INPUT_MBUTTONDOWN, event.button, 0, INPUT_FLAG_REPEAT, event.x, event.y, 0, event.keys);
         return;
-    case WindowEventType::Wheel: {
-        int x = event.x, y = event.y;
-        if (window)
-            window->ScreenToClient(&x, &y);
-        Input_QueueEvent(INPUT_MOUSEWHEEL, event.wheelDelta / 120, 0, 0, x, y, 0, event.keys);
+    case WindowEventType::Wheel:
+        Input_QueueEvent(INPUT_MOUSEWHEEL, event.wheelDelta / 120, 0, 0, event.x, event.y, 0, event.keys);
         return;
-    }
     case WindowEventType::None:
         return;
     }

@@ -222,7 +222,9 @@ void Qel_Impl::Texture_Sweep(uint32_t counter) {
     if (!gfx->device)
         return;
     for (qelTextureEntry* entry : textures->list) {
-        if (!entry->texture || !(entry->flags & TEXTURE_UNLOADABLE) || counter - entry->lastUse <= kSweepPasses)
+        // A locked texture is in use: it keeps its device texture until a later sweep.
+        if (!entry->texture || !(entry->flags & TEXTURE_UNLOADABLE) ||
+            counter - entry->lastUse <= kSweepPasses || entry->locked || textures->decoded.count(entry))
             continue;
         if (gfx->curTexture == entry) {
             Gfx_FlushBatch(false);
@@ -340,7 +342,7 @@ uint32_t* Qel_Impl::Texture_Lock(HTEXTURE entry, bool readOnly, int left, int to
 }
 
 void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
-    if (!textures->Contains(entry) || !entry->texture)
+    if (!textures->Contains(entry))
         return;
     if (qelimage::IsDxt(entry->format)) {
         textures->decoded.erase(entry); // edits of a decoded copy are not written back
@@ -348,8 +350,10 @@ void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
     }
     if (!entry->locked)
         return;
+    // The lock ends even when the device texture has gone meanwhile; the CPU copy keeps the edits and is
+    // uploaded when the texture is realised again.
     entry->locked = false;
-    if (!entry->lockReadOnly && gfx->device)
+    if (!entry->lockReadOnly && gfx->device && entry->texture)
         gfx->device->UploadTexture(entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
                                    &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth +
                                                   entry->lockX],

@@ -5,13 +5,14 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace platform {
 namespace {
 
 SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
 
-KeyboardState ReadKeyboardState() {
-    SDL_Keymod mod = SDL_GetModState();
+KeyboardState KeyboardStateFromMod(unsigned mod) {
     KeyboardState keys;
     keys.shift = (mod & KMOD_SHIFT) != 0;
     keys.ctrl = (mod & KMOD_CTRL) != 0;
@@ -22,26 +23,39 @@ KeyboardState ReadKeyboardState() {
     return keys;
 }
 
-uint32_t FirstCodePoint(const char* utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    if (s[0] < 0x80)
-        return s[0];
-    int extra = s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : 1;
-    uint32_t cp = s[0] & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    return cp;
+// The modifiers now, for messages that carry none of their own.
+KeyboardState ReadKeyboardState() {
+    return KeyboardStateFromMod(SDL_GetModState());
 }
 
-// The character a key-down produces: the text SDL queued right behind it, else the control
-// characters a keyboard gives for keys that type no text.
-uint32_t CharacterForKeyDown(int vk, const KeyboardState& keys) {
-    SDL_Event text;
-    if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
-        return FirstCodePoint(text.text.text);
+// The code points of a UTF-8 text; a malformed sequence ends it.
+std::vector<uint32_t> CodePoints(const char* utf8) {
+    std::vector<uint32_t> points;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        int extra = s[0] < 0x80 ? 0 : s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : s[0] >= 0xC0 ? 1 : -1;
+        if (extra < 0)
+            break;
+        uint32_t cp = extra == 0 ? s[0] : s[0] & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((s[i] & 0xC0) != 0x80)
+                return points;
+            cp = (cp << 6) | (s[i] & 0x3F);
+        }
+        points.push_back(cp);
+        s += extra + 1;
+    }
+    return points;
+}
+
+// Whether the next queued event is of this type (SDL_PollEvent has already pumped the queue).
+bool NextEventIs(uint32_t type) {
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == type;
+}
+
+// The control characters a keyboard gives for keys that type no text.
+uint32_t ControlCharacter(int vk, const KeyboardState& keys) {
     switch (vk) {
     case 0x08: case 0x09: case 0x0D: case 0x1B:
         return static_cast<uint32_t>(vk);
@@ -84,6 +98,22 @@ void GetDesktopSize(int* width, int* height) {
         *width = 1024;
         *height = 768;
     }
+}
+
+void FitPicture(int pictureW, int pictureH, int areaW, int areaH, int* x, int* y, int* w, int* h) {
+    *x = *y = *w = *h = 0;
+    if (pictureW <= 0 || pictureH <= 0 || areaW <= 0 || areaH <= 0)
+        return;
+    long long pw = pictureW, ph = pictureH, aw = areaW, ah = areaH;
+    if (aw * ph <= ah * pw) { // the width limits
+        *w = areaW;
+        *h = static_cast<int>((aw * ph + pw / 2) / pw);
+    } else {
+        *h = areaH;
+        *w = static_cast<int>((ah * pw + ph / 2) / ph);
+    }
+    *x = (areaW - *w) / 2;
+    *y = (areaH - *h) / 2;
 }
 
 std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, const WindowRect& rect, bool fullScreen,
@@ -177,93 +207,153 @@ int Window::ClientHeight() const {
 }
 
 bool Window::PollEvent(WindowEvent* out) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        WindowEvent ev;
-        ev.keys = ReadKeyboardState();
-        switch (e.type) {
-        case SDL_QUIT:
-            ev.type = WindowEventType::Close;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                ev.type = WindowEventType::Close;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: {
-                Uint32 flags = SDL_GetWindowFlags(Sdl(window_));
-                ev.type = WindowEventType::Activate;
-                ev.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0 || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
-                ev.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                            (e.window.event == SDL_WINDOWEVENT_RESTORED && (flags & SDL_WINDOW_INPUT_FOCUS));
-                ev.active = ev.active && !ev.minimized;
-                break;
-            }
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                ev.type = WindowEventType::Size;
-                ev.width = e.window.data1;
-                ev.height = e.window.data2;
-                break;
-            default:
-                continue;
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            ev.vk = VirtualKeyFromSdlKey(e.key.keysym.sym);
-            if (ev.vk == 0)
-                continue;
-            ev.scan = e.key.keysym.scancode;
-            bool down = e.type == SDL_KEYDOWN;
-            // Keys pressed while Alt is held arrive as system keys, as the game's key handling expects.
-            bool system = ev.keys.alt;
-            if (down) {
-                ev.type = system ? WindowEventType::SysKeyDown : WindowEventType::KeyDown;
-                ev.repeat = e.key.repeat != 0;
-                ev.chr = CharacterForKeyDown(ev.vk, ev.keys);
-                keyChars_[ev.vk & 0xFF] = ev.chr;
-            } else {
-                ev.type = system ? WindowEventType::SysKeyUp : WindowEventType::KeyUp;
-                ev.chr = keyChars_[ev.vk & 0xFF];
-            }
-            break;
-        }
-        case SDL_TEXTINPUT:
-            // Text that no key-down took (an input method's composed text) carries no key of its own.
-            continue;
-        case SDL_MOUSEMOTION:
-            ev.type = WindowEventType::MouseMove;
-            ev.x = e.motion.x;
-            ev.y = e.motion.y;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            ev.button = ButtonFromSdl(e.button.button);
-            if (ev.button == 0)
-                continue;
-            if (e.type == SDL_MOUSEBUTTONUP)
-                ev.type = WindowEventType::ButtonUp;
-            else
-                ev.type = e.button.clicks == 2 ? WindowEventType::DoubleClick : WindowEventType::ButtonDown;
-            ev.x = e.button.x;
-            ev.y = e.button.y;
-            break;
-        case SDL_MOUSEWHEEL: {
-            ev.type = WindowEventType::Wheel;
-            ev.wheelDelta = e.wheel.y * 120;
-            SDL_GetGlobalMouseState(&ev.x, &ev.y);
-            break;
-        }
-        default:
-            continue;
-        }
-        *out = ev;
+    if (!pending_.empty()) {
+        *out = pending_.front();
+        pending_.pop_front();
         return true;
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (Translate(&e, out))
+            return true;
+        if (!pending_.empty()) {
+            *out = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+    }
     return false;
+}
+
+bool Window::Translate(SDL_Event* event, WindowEvent* out) {
+    SDL_Event& e = *event;
+    WindowEvent ev;
+    switch (e.type) {
+    case SDL_QUIT:
+        ev.type = WindowEventType::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            ev.type = WindowEventType::Close;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: {
+            Uint32 flags = SDL_GetWindowFlags(Sdl(window_));
+            ev.type = WindowEventType::Activate;
+            ev.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0 || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+            ev.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                        (e.window.event == SDL_WINDOWEVENT_RESTORED && (flags & SDL_WINDOW_INPUT_FOCUS));
+            ev.active = ev.active && !ev.minimized;
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ev.type = WindowEventType::Size;
+            ev.width = e.window.data1;
+            ev.height = e.window.data2;
+            break;
+        default:
+            return false;
+        }
+        ev.keys = ReadKeyboardState();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // The modifiers as they were when the key changed, not as they are when the queue is read.
+        ev.keys = KeyboardStateFromMod(e.key.keysym.mod);
+        ev.vk = VirtualKeyFromSdlKey(e.key.keysym.sym);
+        if (ev.vk == 0)
+            ev.vk = VirtualKeyFromSdlScancode(e.key.keysym.scancode);
+        ev.scan = e.key.keysym.scancode;
+        bool down = e.type == SDL_KEYDOWN;
+        // Keys pressed while Alt is held arrive as system keys, as the game's key handling expects.
+        bool system = ev.keys.alt;
+        if (down) {
+            ev.type = system ? WindowEventType::SysKeyDown : WindowEventType::KeyDown;
+            ev.repeat = e.key.repeat != 0;
+            // The typed character is the text SDL queued directly behind this key, never a later one.
+            std::vector<uint32_t> text;
+            SDL_Event typed;
+            if (NextEventIs(SDL_TEXTINPUT) &&
+                SDL_PeepEvents(&typed, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+                text = CodePoints(typed.text.text);
+            if (ev.vk == 0) {
+                // A key without a code of its own still delivers what it typed.
+                if (text.empty())
+                    return false;
+                ev.vk = kVirtualKeyPacket;
+            }
+            ev.chr = text.empty() ? ControlCharacter(ev.vk, ev.keys) : text[0];
+            keyChars_[ev.vk & 0xFF] = ev.chr;
+            // Further characters of the same text (a composed sequence) follow as keys of their own.
+            for (size_t i = 1; i < text.size(); ++i)
+                pending_.push_back(TypedCharacter(text[i], ev.keys));
+        } else {
+            if (ev.vk == 0)
+                ev.vk = kVirtualKeyPacket;
+            ev.type = system ? WindowEventType::SysKeyUp : WindowEventType::KeyUp;
+            ev.chr = keyChars_[ev.vk & 0xFF];
+        }
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        // Text that no key-down took (an input method's composed text) arrives as keys of its own.
+        KeyboardState keys = ReadKeyboardState();
+        for (uint32_t cp : CodePoints(e.text.text))
+            pending_.push_back(TypedCharacter(cp, keys));
+        return false;
+    }
+    case SDL_MOUSEMOTION:
+        // Moves queued one behind another are one move to where the last one ended, so a click behind
+        // a long movement (or everything moved during a loading screen) is not delayed by the moves.
+        while (NextEventIs(SDL_MOUSEMOTION))
+            SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+        ev.type = WindowEventType::MouseMove;
+        ev.x = e.motion.x;
+        ev.y = e.motion.y;
+        ev.keys = ReadKeyboardState();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        ev.button = ButtonFromSdl(e.button.button);
+        if (ev.button == 0)
+            return false;
+        if (e.type == SDL_MOUSEBUTTONUP)
+            ev.type = WindowEventType::ButtonUp;
+        else
+            ev.type = e.button.clicks == 2 ? WindowEventType::DoubleClick : WindowEventType::ButtonDown;
+        ev.x = e.button.x;
+        ev.y = e.button.y;
+        ev.keys = ReadKeyboardState();
+        break;
+    case SDL_MOUSEWHEEL: {
+        ev.type = WindowEventType::Wheel;
+        // Positive away from the user, whatever way the system is set to scroll.
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        ev.wheelDelta = notches * 120;
+        // Where the pointer was when the wheel turned.
+        ev.x = e.wheel.mouseX;
+        ev.y = e.wheel.mouseY;
+        ev.keys = ReadKeyboardState();
+        break;
+    }
+    default:
+        return false;
+    }
+    *out = ev;
+    return true;
+}
+
+WindowEvent Window::TypedCharacter(uint32_t chr, const KeyboardState& keys) {
+    WindowEvent ev;
+    ev.type = keys.alt ? WindowEventType::SysKeyDown : WindowEventType::KeyDown;
+    ev.vk = kVirtualKeyPacket;
+    ev.chr = chr;
+    ev.keys = keys;
+    keyChars_[kVirtualKeyPacket] = chr;
+    return ev;
 }
 
 } // namespace platform

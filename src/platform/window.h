@@ -3,8 +3,12 @@
 
 #include "platform/window_event.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+
+union SDL_Event;
 
 namespace platform {
 
@@ -21,6 +25,9 @@ struct WindowRect {
 bool InitVideo(std::string* error);
 // Size of the desktop in pixels (1024 x 768 when the driver cannot tell).
 void GetDesktopSize(int* width, int* height);
+// The largest rectangle of a picture's aspect that fits an area, centred in it: the place of a picture
+// shown letterboxed. A picture of the area's own size fills it exactly.
+void FitPicture(int pictureW, int pictureH, int areaW, int areaH, int* x, int* y, int* w, int* h);
 
 class Window {
 public:
@@ -51,7 +58,7 @@ public:
     int ClientWidth() const;
     int ClientHeight() const;
 
-    // Takes one message; false when none is waiting.
+    // Takes one message; false when none is waiting. Mouse moves queued one behind another come as one.
     bool PollEvent(WindowEvent* event);
 
     // The SDL window, for the render device only.
@@ -59,9 +66,16 @@ public:
 
 private:
     explicit Window(void* window) : window_(window) {}
+    // Turns one SDL event (and what it pairs with) into a message; false when it gives none now.
+    bool Translate(SDL_Event* event, WindowEvent* out);
+    // A key-down that carries only a typed character.
+    WindowEvent TypedCharacter(uint32_t chr, const KeyboardState& keys);
+
     void* window_;
     // The character each key produced when it went down, repeated on its key-up.
     uint32_t keyChars_[256] = {};
+    // Messages made from one SDL event beyond the first (characters of a composed text).
+    std::deque<WindowEvent> pending_;
 };
 
 } // namespace platform

@@ -7,18 +7,18 @@ namespace platform {
 
 enum class WindowEventType {
     None,
-    Activate,     // active: focus gained and not minimised; minimized tells the minimised state
-    Close,        // the close button (or the window manager) asks to close the window
-    Size,         // the client area has a new size
-    KeyDown,      // vk, scan, repeat, chr
-    KeyUp,        // vk, scan, chr
-    SysKeyDown,   // a key pressed together with Alt
+    Activate,   // active: focus gained and not minimised; minimized tells the minimised state
+    Close,      // the close button (or the window manager) asks to close the window
+    Size,       // the client area has a new size
+    KeyDown,    // vk, scan, repeat, chr (a key with no code of its own: vk 0xE7, chr only)
+    KeyUp,      // vk, scan, chr
+    SysKeyDown, // a key pressed together with Alt
     SysKeyUp,
-    MouseMove,    // x, y in window pixels
-    ButtonDown,   // button 1 left, 2 right, 4 middle
+    MouseMove,  // x, y in window pixels
+    ButtonDown, // button 1 left, 2 right, 4 middle
     ButtonUp,
-    DoubleClick,  // the second button-down of a double click
-    Wheel,        // wheelDelta in units of 120 per notch, x, y in screen pixels
+    DoubleClick, // the second button-down of a double click
+    Wheel,       // wheelDelta in units of 120 per notch (positive away from the user), x, y in window pixels
 };
 
 // Modifier and lock state at the time of the event, as the keyboard reported it.

@@ -152,6 +152,34 @@ TEST_F(ControlManagerTest, FocusedControlGetsKeys) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(ControlManagerTest, ArrowKeysThatNavigateAreNotKeysForControls) {
+    qelControlManager gui;
+    Add(gui, 1, 0);
+    Add(gui, 3, 40);
+    gui.SetMode(QELGUI_LEFTRIGHT);
+    gui.SetFocus(1);
+    struct Step {
+        int key;
+        int focus;
+        int result;
+        std::vector<std::string> calls;
+    };
+    const Step steps[] = {
+        {39, 3, 0, {"1focus-", "3focus+"}}, // moves the focus; the newly focused control sees no key
+        {39, 3, 0, {}},                     // the last one without wrapping: still a navigation key
+        {40, 3, 3, {"3key40:0"}},           // up and down do not navigate in this mode: an ordinary key
+        {37, 1, 0, {"3focus-", "1focus+"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        g_calls.clear();
+        Frame(500, 500, step.key);
+        EXPECT_EQ(gui.Update(0.0f), step.result);
+        EXPECT_EQ(gui.GetFocus(), step.focus);
+        EXPECT_EQ(g_calls, step.calls);
+    }
+}
+
 TEST_F(ControlManagerTest, MouseGoesToTheTopmostEnabledControl) {
     qelControlManager gui;
     TestCtrl* below = Add(gui, 1, 0, 0);

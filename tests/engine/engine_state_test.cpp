@@ -1,10 +1,13 @@
 // Engine object: creation and release, the state table, the log and the last error text.
 #include "fixtures/engine_fixture.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,34 @@ TEST(EngineCreation, VersionWordAndReferenceCount) {
     second->Release();
     EXPECT_EQ(g_qelInstance, nullptr);
     EXPECT_EQ(g_qelRefCount, 0);
+}
+
+TEST(EngineCreation, ReferencesTakenAndGivenBackOnSeveralThreadsAddUp) {
+    // Helper objects take and give back references on the loading thread while the main thread does too.
+    Qel* held = CreateEngine(QEL_VERSION);
+    ASSERT_NE(held, nullptr);
+    std::atomic<bool> go{false};
+    std::atomic<int> others{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 20000; ++i) {
+                Qel* engine = CreateEngine(QEL_VERSION);
+                if (engine != held)
+                    ++others;
+                engine->Release();
+            }
+        });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(g_qelRefCount, 1);
+    EXPECT_EQ(g_qelInstance, held);
+    held->Release();
+    EXPECT_EQ(g_qelInstance, nullptr);
 }
 
 using EngineStates = EngineTest;

@@ -146,6 +146,36 @@ TEST_F(TextureTest, SweepReleasesAfter180PassesAndTheTextureComesBack) {
     engine->Texture_Release(fixed);
 }
 
+TEST_F(TextureTest, ATextureLockedAcrossASweepUnlocksAndKeepsItsEdits) {
+    g_files["held.png"] = Png(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    struct Case {
+        const char* name;
+        bool readOnly;
+    };
+    for (const Case c : {Case{"written", false}, Case{"read only", true}}) {
+        SCOPED_TRACE(c.name);
+        HTEXTURE tex = engine->Texture_Open("held.png", 0, false);
+        engine->loopCounter = 1;
+        Draw(tex);
+        uint32_t* p = engine->Texture_Lock(tex, c.readOnly, 0, 0, 0, 0);
+        ASSERT_NE(p, nullptr);
+        if (!c.readOnly)
+            p[3] = 0xFFFF0000;
+        engine->Texture_Sweep(500); // long unused, but locked: kept
+        EXPECT_NE(tex->texture, nullptr);
+        engine->Texture_Unlock(tex);
+        engine->Texture_Sweep(501); // unlocked now: swept
+        EXPECT_EQ(tex->texture, nullptr);
+        // The lock ended: the texture can be locked again, and a written edit survived.
+        p = engine->Texture_Lock(tex, true, 0, 0, 0, 0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[3], c.readOnly ? 0xFF00FF00u : 0xFFFF0000u);
+        engine->Texture_Unlock(tex);
+        EXPECT_FALSE(tex->locked);
+        engine->Texture_Release(tex);
+    }
+}
+
 TEST_F(TextureTest, ATextureDrawnEveryPassIsNeverSwept) {
     g_files["busy.png"] = Png(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
     HTEXTURE tex = engine->Texture_Open("busy.png", 0, false);

@@ -1,6 +1,8 @@
 // OpenGL 3.3 core implementation of the render device.
 #include "platform/gl/render_device.h"
 
+#include "platform/window.h"
+
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -86,6 +88,17 @@ GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
         return 0;
     }
     return shader;
+}
+
+// OpenGL's rows come bottom-up: turns height rows of width pixels the other way up.
+void FlipRows(uint32_t* pixels, int width, int height) {
+    std::vector<uint32_t> row(width);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(row.data(), pixels + static_cast<size_t>(top) * width, width * 4u);
+        std::memcpy(pixels + static_cast<size_t>(top) * width, pixels + static_cast<size_t>(bottom) * width,
+                    width * 4u);
+        std::memcpy(pixels + static_cast<size_t>(bottom) * width, row.data(), width * 4u);
+    }
 }
 
 void Multiply(const float a[16], const float b[16], float out[16]) {
@@ -186,6 +199,8 @@ RenderDevice::~RenderDevice() {
     ++lockDepth_;
     SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
     DestroyBuffers();
+    if (keptBuffer_)
+        glDeleteBuffers(1, &keptBuffer_);
     if (sampler_)
         glDeleteSamplers(1, &sampler_);
     if (whiteTexture_)
@@ -221,6 +236,128 @@ std::string RenderDevice::Describe() {
 }
 
 void RenderDevice::GetScreenSize(int* width, int* height) { SDL_GL_GetDrawableSize(Sdl(window_), width, height); }
+
+void RenderDevice::SetScreenPicture(int width, int height) {
+    RenderDeviceLock lock(this);
+    pictureW_ = width > 0 && height > 0 ? width : 0;
+    pictureH_ = width > 0 && height > 0 ? height : 0;
+    ComputePictureRect();
+}
+
+void RenderDevice::ComputePictureRect() {
+    GetScreenSize(&drawableW_, &drawableH_);
+    int w = pictureW_ ? pictureW_ : drawableW_;
+    int h = pictureH_ ? pictureH_ : drawableH_;
+    FitPicture(w, h, drawableW_, drawableH_, &pictureX_, &pictureY_, &pictureRectW_, &pictureRectH_);
+}
+
+void RenderDevice::ApplyViewport() {
+    if (target_)
+        glViewport(0, 0, target_->width, target_->height);
+    else
+        glViewport(pictureX_, drawableH_ - (pictureY_ + pictureRectH_), pictureRectW_, pictureRectH_);
+}
+
+void RenderDevice::BeginScreenFrame() {
+    RenderDeviceLock lock(this);
+    ComputePictureRect();
+    if (target_)
+        return;
+    ApplyViewport();
+    // The bars beside or above and below a letterboxed picture are black; the back buffer holds no
+    // earlier frame to rely on. Boxes are (left, top, right, bottom) in drawable pixels.
+    int bars[2][4] = {};
+    if (pictureRectW_ < drawableW_) {
+        const int left[4] = {0, 0, pictureX_, drawableH_};
+        const int right[4] = {pictureX_ + pictureRectW_, 0, drawableW_, drawableH_};
+        std::memcpy(bars[0], left, sizeof left);
+        std::memcpy(bars[1], right, sizeof right);
+    } else if (pictureRectH_ < drawableH_) {
+        const int top[4] = {0, 0, drawableW_, pictureY_};
+        const int bottom[4] = {0, pictureY_ + pictureRectH_, drawableW_, drawableH_};
+        std::memcpy(bars[0], top, sizeof top);
+        std::memcpy(bars[1], bottom, sizeof bottom);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    for (const int* bar : bars) {
+        if (bar[2] <= bar[0] || bar[3] <= bar[1])
+            continue;
+        glScissor(bar[0], drawableH_ - bar[3], bar[2] - bar[0], bar[3] - bar[1]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    ApplyScissor();
+}
+
+void RenderDevice::GetPictureRect(int* x, int* y, int* width, int* height) {
+    RenderDeviceLock lock(this);
+    *x = pictureX_;
+    *y = pictureY_;
+    *width = pictureRectW_;
+    *height = pictureRectH_;
+}
+
+void RenderDevice::KeepPicture() {
+    RenderDeviceLock lock(this);
+    if (target_ || pictureRectW_ <= 0 || pictureRectH_ <= 0)
+        return;
+    // Read into a buffer on the device in the drawable's own byte order (R, G, B, A), which the software
+    // renderer copies without converting; the order is turned only when a screenshot reads it.
+    if (!keptBuffer_)
+        glGenBuffers(1, &keptBuffer_);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, keptBuffer_);
+    if (keptW_ != pictureRectW_ || keptH_ != pictureRectH_) {
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(pictureRectW_) * pictureRectH_ * 4,
+                     nullptr, GL_STREAM_READ);
+        keptW_ = pictureRectW_;
+        keptH_ = pictureRectH_;
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(pictureX_, drawableH_ - (pictureY_ + pictureRectH_), keptW_, keptH_, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
+void RenderDevice::GetKeptPictureSize(int* width, int* height) {
+    RenderDeviceLock lock(this);
+    *width = keptW_;
+    *height = keptH_;
+}
+
+bool RenderDevice::ReadKeptPicture(int x, int y, int width, int height, uint32_t* out) {
+    if (!out || width <= 0 || height <= 0 || x < 0 || y < 0)
+        return false;
+    RenderDeviceLock lock(this);
+    if (!keptBuffer_ || x + width > keptW_ || y + height > keptH_)
+        return false;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, keptBuffer_);
+    const auto* kept = static_cast<const uint8_t*>(glMapBufferRange(
+        GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(keptW_) * keptH_ * 4, GL_MAP_READ_BIT));
+    if (kept) {
+        // Rows are bottom-up in the buffer.
+        for (int row = 0; row < height; ++row) {
+            const uint8_t* src = kept + (static_cast<size_t>(keptH_ - 1 - (y + row)) * keptW_ + x) * 4;
+            uint32_t* dst = out + static_cast<size_t>(row) * width;
+            for (int i = 0; i < width; ++i, src += 4)
+                dst[i] = static_cast<uint32_t>(src[3]) << 24 | static_cast<uint32_t>(src[0]) << 16 |
+                         static_cast<uint32_t>(src[1]) << 8 | src[2];
+        }
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return kept && glGetError() == GL_NO_ERROR;
+}
+
+void RenderDevice::ReadViewport(int box[4]) {
+    RenderDeviceLock lock(this);
+    glGetIntegerv(GL_VIEWPORT, box);
+}
+
+bool RenderDevice::ReadScissor(int box[4]) {
+    RenderDeviceLock lock(this);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+}
 
 GlTexture* RenderDevice::CreateTexture(int width, int height, bool mipmap, const uint32_t* pixels) {
     if (width <= 0 || height <= 0)
@@ -367,16 +504,12 @@ bool RenderDevice::SetRenderTarget(GlTexture* target) {
         return false;
     target_ = target;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
-    int width = 0, height = 0;
-    if (target) {
-        width = target->width;
-        height = target->height;
-    } else {
-        GetScreenSize(&width, &height);
+    if (!target) {
+        ComputePictureRect();
         glDrawBuffer(GL_BACK);
         glReadBuffer(GL_BACK);
     }
-    glViewport(0, 0, width, height);
+    ApplyViewport();
     ApplyMatrix();
     ApplyScissor();
     return glGetError() == GL_NO_ERROR;
@@ -429,18 +562,34 @@ void RenderDevice::ResetClip() {
 }
 
 void RenderDevice::ApplyScissor() {
-    if (!clipOn_) {
+    if (target_) {
+        if (!clipOn_) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clipX_, clipY_, clipW_, clipH_);
+        return;
+    }
+    // On the screen the clip rectangle is in picture pixels: scaled into the picture's place in the
+    // drawable; without one, a letterboxed picture still keeps its bars untouched.
+    bool letterboxed = pictureRectW_ != drawableW_ || pictureRectH_ != drawableH_;
+    if (!clipOn_ && !letterboxed) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    glEnable(GL_SCISSOR_TEST);
-    if (target_) {
-        glScissor(clipX_, clipY_, clipW_, clipH_);
-    } else {
-        int width = 0, height = 0;
-        GetScreenSize(&width, &height);
-        glScissor(clipX_, height - (clipY_ + clipH_), clipW_, clipH_);
+    int x0 = pictureX_, y0 = pictureY_, x1 = pictureX_ + pictureRectW_, y1 = pictureY_ + pictureRectH_;
+    if (clipOn_) {
+        long long pw = pictureW_ ? pictureW_ : drawableW_, ph = pictureH_ ? pictureH_ : drawableH_;
+        if (pw <= 0 || ph <= 0)
+            pw = ph = 1;
+        x0 = pictureX_ + static_cast<int>(clipX_ * static_cast<long long>(pictureRectW_) / pw);
+        x1 = pictureX_ + static_cast<int>((clipX_ + static_cast<long long>(clipW_)) * pictureRectW_ / pw);
+        y0 = pictureY_ + static_cast<int>(clipY_ * static_cast<long long>(pictureRectH_) / ph);
+        y1 = pictureY_ + static_cast<int>((clipY_ + static_cast<long long>(clipH_)) * pictureRectH_ / ph);
     }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, drawableH_ - y1, x1 - x0 > 0 ? x1 - x0 : 0, y1 - y0 > 0 ? y1 - y0 : 0);
 }
 
 void RenderDevice::SetTexture(GlTexture* texture) {
@@ -579,15 +728,8 @@ bool RenderDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out
     int glY = target_ ? y : targetHeight - (y + height);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(x, glY, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
-    if (!target_) {
-        // The screen's rows come bottom-up.
-        std::vector<uint32_t> row(width);
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-            std::memcpy(row.data(), out + static_cast<size_t>(top) * width, width * 4u);
-            std::memcpy(out + static_cast<size_t>(top) * width, out + static_cast<size_t>(bottom) * width, width * 4u);
-            std::memcpy(out + static_cast<size_t>(bottom) * width, row.data(), width * 4u);
-        }
-    }
+    if (!target_)
+        FlipRows(out, width, height); // the screen's rows come bottom-up
     return glGetError() == GL_NO_ERROR;
 }
 

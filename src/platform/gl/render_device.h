@@ -40,6 +40,27 @@ public:
     // Size of the window's drawable (the screen back buffer).
     void GetScreenSize(int* width, int* height);
 
+    // The size of the picture the engine draws on the screen (0 x 0: the drawable's size). When the
+    // drawable has another size, the picture is scaled to fit it with its aspect kept and centred
+    // (letterboxed): viewport and clip rectangles are scaled and the bars stay black.
+    void SetScreenPicture(int width, int height);
+    // Takes the drawable's size again (a window's new size may arrive late) and, on the screen, sets the
+    // viewport and clip rectangle from it and blackens the bars; called at the start of every screen scene.
+    void BeginScreenFrame();
+    // Where the picture lies in the drawable, in drawable pixels from the top-left corner.
+    void GetPictureRect(int* x, int* y, int* width, int* height);
+    // Copies the picture on the screen's back buffer aside; called before it is presented, since the back
+    // buffer's contents are undefined afterwards.
+    void KeepPicture();
+    // Size of the picture kept at the last present (0 x 0 when none).
+    void GetKeptPictureSize(int* width, int* height);
+    // Reads a rectangle of the kept picture as top-down ARGB rows.
+    bool ReadKeptPicture(int x, int y, int width, int height, uint32_t* out);
+    // The viewport and scissor box OpenGL holds now (x, y from the bottom-left corner); the scissor box's
+    // result tells whether the scissor test is on. For tests.
+    void ReadViewport(int box[4]);
+    bool ReadScissor(int box[4]);
+
     // Textures of 32-bit ARGB words; pixels may be null (contents undefined).
     GlTexture* CreateTexture(int width, int height, bool mipmap, const uint32_t* pixels);
     GlTexture* CreateRenderTarget(int width, int height);
@@ -91,6 +112,9 @@ private:
     RenderDevice() = default;
     void ApplyMatrix();
     void ApplyScissor();
+    // The picture's rectangle in the drawable, from the sizes now known.
+    void ComputePictureRect();
+    void ApplyViewport();
 
     void* window_ = nullptr;
     void* context_ = nullptr;
@@ -125,6 +149,13 @@ private:
     float projHeight_ = 1.0f;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
     bool clipOn_ = false;
+    // The screen: the drawable's size, the engine's picture size and where the picture lies.
+    int drawableW_ = 0, drawableH_ = 0;
+    int pictureW_ = 0, pictureH_ = 0;
+    int pictureX_ = 0, pictureY_ = 0, pictureRectW_ = 0, pictureRectH_ = 0;
+    // The picture kept at the last present: a pixel buffer of bottom-up R, G, B, A rows.
+    unsigned keptBuffer_ = 0;
+    int keptW_ = 0, keptH_ = 0;
     bool linear_ = true;
     uint64_t drawCalls_ = 0;
     std::vector<int>* recorded_ = nullptr;
