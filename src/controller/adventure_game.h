@@ -1,0 +1,66 @@
+// What the controller needs of a game of the adventure play. The game classes live in a higher layer and
+// implement this interface; the controller creates them through the game factory by type number.
+#pragma once
+
+#include <set>
+
+class CBaseGame;
+struct TGame;
+struct TSavedGameState;
+
+class IAdventureGame {
+public:
+    virtual ~IAdventureGame() = default;
+
+    // The pointer under which the world objects know this game (its fields are owned by it).
+    virtual CBaseGame* WorldKey() = 0;
+
+    virtual void SetSceneRecord(TGame* /*record*/) {}
+    virtual void Init() {}
+    virtual bool IsMatch3Game() { return false; }
+    virtual bool IsHiddenObjectScene() { return false; }
+    virtual bool RendersWorldObjectsAfter() { return false; }
+    virtual bool ForcesMiniWindowBackground() { return false; }
+
+    // Restoring: the starting state from the record, or the saved state (false when it cannot).
+    virtual void LoadInitialState(TGame* /*record*/) {}
+    virtual bool LoadSavedState(TSavedGameState& /*state*/, bool /*restart*/) { return false; }
+
+    virtual void Update(float /*dt*/) {}
+    virtual void UpdateEffects(float /*dt*/) {}
+    virtual void SetAlpha(int /*alpha*/) {}
+
+    virtual void Render() {}
+    virtual void RenderAfter() {}
+    virtual void RenderEffects() {}
+    virtual void RenderWindowOverlay() {}
+    virtual void RenderArrow() {}
+    virtual void RenderOverScene() {}
+    virtual void RenderNextLocationText() {}
+
+    virtual bool IsFinished() { return false; }
+    virtual bool IsCompleted() { return false; }
+    virtual bool HasResults() { return false; }
+    virtual bool IsLocationCompleted() { return false; }
+    // The game asks for another sub-location or game (-1: none).
+    virtual int RequestedSubLocation() { return -1; }
+    virtual int RequestedGame() { return -1; }
+    // Found objects still on their way into the inventory.
+    virtual bool HasObjectsInFlight() { return false; }
+    // Puts every object still on its way into the inventory.
+    virtual void FlushObjectsInFlight() {}
+
+    virtual void OnSubGameFinished(int /*gameN*/) {}
+    virtual void RefreshWorldObjects() {}
+    virtual void Restart() {}
+
+    // Seconds left of the game's time limit, and its elapsed (play) time.
+    virtual float GetRemainingTime() { return 0.0f; }
+    virtual void SetRemainingTime(float /*seconds*/) {}
+    virtual float GetElapsedTime() { return 0.0f; }
+    virtual void SetElapsedTime(float /*seconds*/) {}
+    virtual int GetPlayTimeSeconds() { return 0; }
+
+    virtual float GetZoom() { return 1.0f; }
+    virtual void SetZoom(float /*zoom*/) {}
+};

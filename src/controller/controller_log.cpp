@@ -1,0 +1,19 @@
+// Writes a formatted line into the engine log (nothing without an engine).
+#include "controller/controller_log.h"
+
+#include "engine/qel.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void ControllerLog(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+        qel->System_WriteLog("%s", text);
+        qel->Release();
+    }
+}

@@ -1,0 +1,389 @@
+// The controller's play-state values, its initialisation with the location load and the widget wiring,
+// and its render passes.
+#include "controller/game_controller.h"
+
+#include "controller/adventure_game.h"
+#include "controller/controller_host.h"
+#include "controller/game_controller_state.h"
+#include "controller/location_loader.h"
+#include "controller/location_sequence.h"
+#include "engine/qel_resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "world/scene_description.h"
+#include "world/world_object_manager.h"
+
+TLocation currentLocation;
+std::unique_ptr<qelResourceManager> locationResources;
+int currentSubLocationN = -1;
+int currentGameN = -1;
+TSubLocation* currentSubLocation = nullptr;
+IAdventureGame* currentGame = nullptr;
+TGame* currentGameDesc = nullptr;
+TGame* stageGameDesc = nullptr;
+IAdventureGame* otherPlayerGame = nullptr;
+float gameFadeAlpha = 255.0f;
+qelVector drawOffset;
+qelVector otherPlayerDrawOffset;
+qelVector zoomTarget;
+bool zoomOnOpen = false;
+int pendingEndAction = 0;
+float hintChargeTimer = 0.0f;
+int hintAnimation = -1;
+bool freeSearchMode = false;
+int extraPlayMode = 0;
+int currentPlayer = 0;
+bool adventureReady = false;
+bool gamePaused = false;
+bool toolbarLocked = false;
+bool standaloneInventory = false;
+bool playerSwitchPending = false;
+bool returningFromSubGame = false;
+bool switchingGames = false;
+bool recordAchievements = false;
+bool keepSubGameViews = true;
+bool skipSwitchFade = false;
+qelVector pendingOriginShift;
+bool releaseInProgress = false;
+bool windowOpen = false;
+float windowAlpha = 0.0f;
+float windowCloseDelay = 0.0f;
+float skipWaitTimer = 0.0f;
+float skipChargePercent = 0.0f;
+std::string pendingLocationName;
+int levelScoreTotal = 0;
+int levelScoreBonus = 0;
+
+void ResetPlayState() {
+    currentLocation = TLocation{};
+    locationResources.reset();
+    currentSubLocationN = -1;
+    currentGameN = -1;
+    currentSubLocation = nullptr;
+    currentGame = nullptr;
+    currentGameDesc = nullptr;
+    stageGameDesc = nullptr;
+    otherPlayerGame = nullptr;
+    gameFadeAlpha = 255.0f;
+    drawOffset = qelVector();
+    otherPlayerDrawOffset = qelVector();
+    zoomTarget = qelVector();
+    zoomOnOpen = false;
+    pendingEndAction = 0;
+    hintChargeTimer = 0.0f;
+    hintAnimation = -1;
+    freeSearchMode = false;
+    extraPlayMode = 0;
+    currentPlayer = 0;
+    adventureReady = false;
+    gamePaused = false;
+    toolbarLocked = false;
+    standaloneInventory = false;
+    playerSwitchPending = false;
+    returningFromSubGame = false;
+    switchingGames = false;
+    recordAchievements = false;
+    keepSubGameViews = true;
+    skipSwitchFade = false;
+    pendingOriginShift = qelVector();
+    releaseInProgress = false;
+    windowOpen = false;
+    windowAlpha = 0.0f;
+    windowCloseDelay = 0.0f;
+    skipWaitTimer = 0.0f;
+    skipChargePercent = 0.0f;
+    pendingLocationName.clear();
+    levelScoreTotal = 0;
+    levelScoreBonus = 0;
+}
+
+namespace {
+
+IControllerHost* g_controllerHost = nullptr;
+
+CBaseGui* Widget(const char* name) {
+    return g_GuiManager.FindWidget(2, name);
+}
+
+CBaseGui* Child(CBaseGui* parent, const char* name) {
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+using Handler = void (*)(CGameController&);
+
+// One registration: the widget as source, the controller as user data, a plain handler behind it.
+template <Handler H> void Dispatch(void* /*source*/, void* userData) {
+    H(*static_cast<CGameController*>(userData));
+}
+
+template <Handler H> void Bind(CBaseGui* widget, int event, CGameController* controller) {
+    if (widget)
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, widget, controller, &Dispatch<H>);
+}
+
+void GoToMainMenu(CGameController& c) {
+    (void)c;
+    if (IControllerHost* host = GetControllerHost())
+        host->ChangeScene(kSceneMainMenu, false);
+}
+
+void OnMenuButton(CGameController& c) {
+    if (CBaseGui* menu = Widget("menu_dialog")) {
+        if (auto* dialog = dynamic_cast<CXDialog*>(menu)) {
+            dialog->Open();
+            return;
+        }
+    }
+    GoToMainMenu(c);
+}
+
+void OnMapChosenDialog(CGameController& c) {
+    // The map dialog keeps the player's choice in its "chosen_game" property; the first game otherwise.
+    int chosen = 0;
+    if (CBaseGui* map = Widget("global_map_dialog")) {
+        const std::string value = map->GetProperty("chosen_game");
+        if (!value.empty())
+            chosen = std::atoi(value.c_str());
+    }
+    c.OnLocationMapChosen(chosen);
+}
+
+void OnPauseButton(CGameController&) {
+    gamePaused = true;
+}
+
+void OnSkip(CGameController& c) {
+    c.OnSkipButton();
+}
+
+void OnGlobalMap(CGameController& c) {
+    c.OnGlobalMapButton();
+}
+
+void OnSplashOk(CGameController& c) {
+    c.OnLevelEndSplashClosed(true);
+}
+
+void OnSplashCancel(CGameController& c) {
+    c.OnLevelEndSplashClosed(false);
+}
+
+void OnReplay(CGameController& c) {
+    c.ReplayGame();
+}
+
+void OnStageDialog(CGameController& c) {
+    if (c.state != StateEndComics)
+        c.OnStageDialogClosed();
+}
+
+void OnHelp(CGameController& c) {
+    c.OnHelpClosed();
+}
+
+void OnExitConfirmed(CGameController&) {
+    if (IControllerHost* host = GetControllerHost())
+        host->PostQuit();
+}
+
+void OnFadeBlack(void* /*source*/, void* userData) {
+    static_cast<CGameController*>(userData)->RunPendingEndAction();
+}
+
+} // namespace
+
+void SetControllerHost(IControllerHost* host) {
+    g_controllerHost = host;
+}
+
+IControllerHost* GetControllerHost() {
+    return g_controllerHost;
+}
+
+const char* const kStageNames[7] = {"dialog_before", "comics",       "comics_global",      "global_map",
+                                    "game",          "dialog_after", "dialog_after_global"};
+
+CGameController::CGameController() = default;
+
+CGameController::~CGameController() {
+    // Games still held are dropped without touching the world objects (their manager may be gone).
+    if (currentGame == ownedCurrentGame.get())
+        currentGame = nullptr;
+    if (otherPlayerGame == ownedOtherGame.get())
+        otherPlayerGame = nullptr;
+}
+
+bool CGameController::LoadLocation(const std::string& location) {
+    locationResources.reset();
+    currentGameDesc = nullptr;
+    stageGameDesc = nullptr;
+    currentSubLocation = nullptr;
+    if (!::LoadLocation(3, location, "-1", 0, &currentLocation))
+        return false;
+    locationResources = std::make_unique<qelResourceManager>(currentLocation.Resources.c_str());
+    for (int player = 0; player < 2; ++player)
+        if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
+            LoadMapFile(&block->rooms, block->global_map.c_str());
+    return true;
+}
+
+void CGameController::Init() {
+    locationLoaded = false;
+    state = StateStages;
+    rightMenu = Widget("right_menu");
+    currentGameDesc = nullptr;
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+
+    bool savedGame = false;
+    if (pendingLocationName.empty() && profile)
+        savedGame = profile->LoadGame();
+    if (profile)
+        currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
+
+    // Only a name of the location sequence is loaded: the profile's name is outside data.
+    const TLocationSequenceEntry* entry = nullptr;
+    if (!pendingLocationName.empty())
+        entry = g_LocationSequence.Find(pendingLocationName);
+    else if (savedGame && profile)
+        entry = g_LocationSequence.Find(profile->progress.location_name);
+    if (!entry)
+        entry = g_LocationSequence.First();
+    g_LocationSequence.current = entry;
+    if (!entry)
+        return;
+
+    if (!LoadLocation(entry->name)) {
+        DestroyGames();
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        return;
+    }
+    locationLoaded = true;
+    pendingLocationName.clear();
+
+    if (!savedGame && profile) {
+        for (int player = 0; player < 2; ++player) {
+            TInventoryState& inventory = profile->progress.GetInventoryState(player);
+            if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
+                inventory.remaining_time = block->game_time;
+        }
+        profile->progress.location_name = currentLocation.TechName;
+        profile->progress.sub_location_states.clear();
+        profile->SaveGame();
+    }
+
+    WireWidgets();
+    LeaveToMap();
+}
+
+void CGameController::WireWidgets() {
+    // The controller's own fade reaching black runs the pending end action.
+    g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventBlack, this, this,
+                                &OnFadeBlack);
+    CBaseGui* menu = rightMenu;
+    Bind<&OnPauseButton>(Child(menu, "ButtonPause"), GUI_EVENT_CLICK, this);
+    Bind<&OnMenuButton>(Child(menu, "ButtonMenu"), GUI_EVENT_CLICK, this);
+    Bind<&OnSkip>(Child(menu, "ButtonSkip"), GUI_EVENT_CLICK, this);
+    Bind<&OnGlobalMap>(Child(menu, "ButtonGlobalMap"), GUI_EVENT_CLICK, this);
+    CBaseGui* splash = Widget("exit_splash");
+    Bind<&OnSplashOk>(splash, GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnSplashCancel>(splash, GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&OnReplay>(Child(splash, "button_replay"), GUI_EVENT_CLICK, this);
+    for (const char* name : {"dialog_dialogs", "comics_dialog"}) {
+        Bind<&OnStageDialog>(Widget(name), GUI_EVENT_DIALOG_OK, this);
+        Bind<&OnStageDialog>(Widget(name), GUI_EVENT_DIALOG_CANCEL, this);
+    }
+    Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&OnMapChosenDialog>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnMenuButton>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&GoToMainMenu>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
+}
+
+void CGameController::DestroyGames() {
+    DropOtherGame();
+    DropCurrentGame();
+    for (TSubLocation& sub : currentLocation.Location)
+        for (TGame& game : sub.Games)
+            game.running_game = nullptr;
+}
+
+// Render passes.
+
+void CGameController::RenderFade() {
+    CBlackBlender::Render();
+}
+
+void CGameController::RenderCurrentGameAfter() {
+    if (currentGame)
+        currentGame->RenderAfter();
+}
+
+void CGameController::RenderGames() {
+    const int a = static_cast<int>(gameFadeAlpha);
+    const int b = 255 - a;
+    if (otherPlayerGame) {
+        otherPlayerGame->Render();
+        const qelVector saved = drawOffset;
+        drawOffset = otherPlayerDrawOffset;
+        g_worldObjectManager.RenderObjects(otherPlayerGame->WorldKey(), &b);
+        drawOffset = saved;
+    }
+    if (currentGame) {
+        const bool match3 = currentGame->IsMatch3Game();
+        if (!match3)
+            currentGame->Render();
+        g_worldObjectManager.RenderObjects(currentGame->WorldKey(), &a);
+        if (match3)
+            currentGame->Render();
+    }
+}
+
+void CGameController::RenderGamePass() {
+    // The mini-game windows and their dimming arrive with the window games.
+}
+
+void CGameController::RenderOverScene() {
+    if (currentGame)
+        currentGame->RenderOverScene();
+}
+
+void CGameController::Render() {
+    if (currentGame)
+        currentGame->RenderEffects();
+    if (otherPlayerGame) {
+        const qelVector saved = drawOffset;
+        drawOffset = otherPlayerDrawOffset;
+        otherPlayerGame->RenderEffects();
+        otherPlayerGame->RenderArrow();
+        drawOffset = saved;
+    }
+    if (currentGame)
+        currentGame->RenderWindowOverlay();
+    if (currentGame && !GetTopDialog() && !toolbarLocked)
+        currentGame->RenderArrow();
+    if (currentGame)
+        currentGame->RenderNextLocationText();
+}
+
+bool CGameController::HasOpenGameWindows() const {
+    return windowGame != nullptr;
+}
+
+TGame* CGameController::FindGameInCurrentSubLocation(int gameN) {
+    TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
+    return sub ? sub->FindGame(gameN) : nullptr;
+}
+
+std::string CGameController::MakeGameKey() const {
+    if (currentLocation.Players_Desc_Blocks.empty())
+        return {};
+    const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+    const std::string name = block ? block->Name : std::string();
+    return name + std::to_string(currentSubLocationN) + std::to_string(currentGameN);
+}

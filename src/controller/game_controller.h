@@ -1,0 +1,165 @@
+// CGameController: runs one location of the adventure play. It loads the location, starts the games of
+// its sub-locations with the stages around them, watches the running game for completion, switches games
+// behind its fade, ends levels and the location, and releases everything when the adventure ends.
+#pragma once
+
+#include "media/black_blender.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CBaseGui;
+class IAdventureGame;
+class qelSprite;
+struct TGame;
+struct TSavedGameState;
+struct TSubLocation;
+
+enum EControllerState : int {
+    StateStages = 0,
+    StatePlaying = 2,
+    StateKeepPlaying = 3,
+    StateLevelEnd = 4,
+    StateWindowFinishing = 5,
+    StateAfterLevel = 6,
+    StateResults = 7,
+    StateOpenClickedGame = 10,
+    StateOpenClickedSubLocation = 11,
+    StateExitSplash = 13,
+    StateNextLocation = 14,
+    StateZoomIn = 15,
+    StateEndComics = 16,
+};
+
+// Stage indices of a game's "game_behavior".
+enum EStage : int {
+    StageDialogBefore = 0,
+    StageComics = 1,
+    StageComicsGlobal = 2,
+    StageGlobalMap = 3,
+    StageGame = 4,
+    StageDialogAfter = 5,
+    StageDialogAfterGlobal = 6,
+};
+
+// The stage names, in index order.
+extern const char* const kStageNames[7];
+
+class CGameController : public CBlackBlender {
+public:
+    CGameController();
+    ~CGameController();
+    CGameController(const CGameController&) = delete;
+    CGameController& operator=(const CGameController&) = delete;
+
+    // Initialisation: the location to play, its load, the wiring of the play screen, the location map.
+    void Init();
+    bool LoadLocation(const std::string& location);
+    // Registers the controller's callbacks on the play screen's widgets and on its own fade.
+    void WireWidgets();
+
+    int StartGame(int subLocationN, int gameN, bool resumeTime, bool restart, bool keepOtherGame,
+                  bool checkFirstVisit);
+    void BuildStageList(const TGame* record);
+    void StartStages();
+    void RunStage();
+    void RunNextStage();
+    void DropDialogStages();
+    void OnStageDialogClosed();
+    void OnHelpClosed();
+
+    void Update(float dt);
+
+    void CheckGameCompleted();
+    // Steps the current numbers to the next game that is not a sub-game; false (numbers unchanged past the
+    // last good one) when a game number has no record.
+    bool AdvanceToNextGame();
+    bool IsLastGameLocationDone();
+    void RequestNextLocation();
+
+    void OnGameFinished();
+    void LeaveToMap();
+    void OnGlobalMapButton();
+    void OnSkipButton();
+    void ShowLevelEndSplash();
+    void OnLevelEndSplashClosed(bool ok);
+    void ReplayGame();
+    void RequestGameSwitch(bool immediate);
+    void SwitchToClickedGame();
+    void StartClickedSubLocation();
+    // The player chose a game on the location map (the map dialog's choice).
+    void OnLocationMapChosen(int chosenGameN);
+    void RunPendingEndAction();
+    void StoreCurrentGameState(bool saveSecond);
+    void Release();
+
+    void DestroyGames();
+    void FlushAllPendingInventory();
+
+    // Render passes.
+    void RenderFade();
+    void RenderCurrentGameAfter();
+    void RenderGames();
+    void RenderGamePass();
+    void RenderOverScene();
+    void Render();
+    bool HasOpenGameWindows() const;
+
+    // The game number of the current sub-location's record, or null.
+    TGame* FindGameInCurrentSubLocation(int gameN);
+    std::string MakeGameKey() const;
+
+    // The last result of the location load (for the scenes and tests).
+    bool locationLoaded = false;
+
+    // Members of the play.
+    IAdventureGame* windowGame = nullptr;
+    CBaseGui* rightMenu = nullptr;
+    bool completionCheckPending = false;
+    bool playerSwitched = false;
+    float levelEndTimer = 0.0f;
+    bool cameFromLevelEnd = false;
+    bool afterDialogStarted = false;
+    bool skipReturnRecord = false;
+    bool showDialogOnClick = false;
+    bool fadeInOnIntro = true;
+    int state = StateStages;
+    bool exitSplashClosing = false;
+    int clickedSubGameN = -1;
+    int clickedSubLocationN = -1;
+    std::deque<int> stageQueue;
+    int currentStage = -1;
+    bool cameFromMap = false;
+    bool mapRequested = false;
+    bool mapSplashRunning = false;
+    bool preloadOnStart = false;
+    bool resultsPending = false;
+    bool noFadeAfterDialog = false;
+    float zoomDelay = 0.0f;
+    float zoomSpeed = 0.0f;
+    bool keepPlayingAfterStart = false;
+    float windowDimAlpha = 0.0f;
+    std::vector<qelSprite*> backgrounds;
+
+    // The games this controller owns: the current one and the one fading out.
+    std::unique_ptr<IAdventureGame> ownedCurrentGame;
+    std::unique_ptr<IAdventureGame> ownedOtherGame;
+
+private:
+    void SetCurrentGame(std::unique_ptr<IAdventureGame> game);
+    void DropCurrentGame();
+    void DropOtherGame();
+    void UpdatePlaying(float dt);
+    void UpdateLevelEnd(float dt);
+    void UpdateNextLocation(float dt);
+    void UpdateZoomIn(float dt);
+    void UpdateCounters();
+    int ResolveGameFromProgress(int subLocationN);
+    void CrossFade(float dt);
+    void StartBlackFade(float speed);
+    void ReportMissingGame(int gameN);
+};

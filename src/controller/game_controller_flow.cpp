@@ -1,0 +1,641 @@
+// The controller's frame step with its play states, the end of a game and the advance to the next one,
+// switching games behind the fade, the location map's choice, the pending end actions and the release.
+#include "controller/adventure_game.h"
+#include "controller/controller_host.h"
+#include "controller/controller_log.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/location_sequence.h"
+#include "engine/qel_resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/sound_manager.h"
+#include "media/translate_table.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "support/motion.h"
+#include "world/world_object_manager.h"
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+CXDialog* Dialog(const char* name) {
+    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, name));
+}
+
+void PlaySound(const char* name) {
+    g_SoundManager.PlaySound(name, false);
+}
+
+} // namespace
+
+void CGameController::ReportMissingGame(int gameN) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Can't find game with n=%d", gameN);
+    ControllerLog("%s", text);
+    if (IControllerHost* host = GetControllerHost())
+        host->ShowError(text, "Error");
+}
+
+void CGameController::StartBlackFade(float speed) {
+    CBlackBlender::Start(false, false, false, speed > 0.0f ? &speed : nullptr);
+}
+
+void CGameController::CrossFade(float dt) {
+    const float speed = g_GameParams.alpha_translate ? 800.0f : 80000.0f;
+    if (!MoveValueTowards(gameFadeAlpha, 255.0f, speed, &dt) && otherPlayerGame)
+        DropOtherGame();
+}
+
+void CGameController::Update(float dt) {
+    zoomDelay -= dt;
+    g_worldObjectManager.Update(dt);
+    CBlackBlender::Update(dt);
+    const float dimTarget = HasOpenGameWindows() ? 128.0f : 0.0f;
+    MoveValueTowards(windowDimAlpha, dimTarget, 500.0f, &dt);
+
+    switch (state) {
+    case StateStages:
+        if (currentStage == StageDialogBefore && currentGame) {
+            currentGame->Update(dt);
+            currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
+        }
+        break;
+    case StatePlaying:
+    case StateKeepPlaying:
+        UpdatePlaying(dt);
+        break;
+    case StateLevelEnd:
+        UpdateLevelEnd(dt);
+        break;
+    case StateAfterLevel:
+        // The after-level dialog and pick-up arrive with the dialogs; the level-end splash follows.
+        state = StateResults;
+        ShowLevelEndSplash();
+        break;
+    case StateOpenClickedGame:
+        state = StatePlaying;
+        if (stageGameDesc) {
+            RequestGameSwitch(false);
+            PlaySound("subgame_click");
+        }
+        break;
+    case StateOpenClickedSubLocation:
+        if (g_ProfileManager.GetCurrentProfile() && stageGameDesc &&
+            currentLocation.FindSubLocation(clickedSubLocationN)) {
+            StartClickedSubLocation();
+            PlaySound("subgame_click");
+        }
+        clickedSubLocationN = -1;
+        state = StatePlaying;
+        break;
+    case StateNextLocation:
+        UpdateNextLocation(dt);
+        break;
+    case StateZoomIn:
+        UpdateZoomIn(dt);
+        break;
+    default:
+        break;
+    }
+    UpdateCounters();
+}
+
+void CGameController::UpdatePlaying(float dt) {
+    if (!otherPlayerGame)
+        zoomTarget = qelVector();
+    resultsPending = false;
+    if (currentGame)
+        currentGame->UpdateEffects(dt);
+    CrossFade(dt);
+    if (currentGame && !gamePaused && (!GetTopDialog() || GetOpenSubSubLocationDialog())) {
+        currentGame->Update(dt);
+        currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
+        if (otherPlayerGame) {
+            otherPlayerGame->Update(dt);
+            otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
+        }
+    }
+    if (pendingEndAction == 5)
+        return;
+    if (!currentGame) {
+        if (!freeSearchMode)
+            state = StateStages;
+        return;
+    }
+    if (state == StateKeepPlaying)
+        return;
+    if (currentGame->IsCompleted() && !currentGame->HasObjectsInFlight()) {
+        PlaySound("level_end");
+        levelEndTimer = currentGameDesc && currentGameDesc->time_wait_end > 0.0f
+                            ? currentGameDesc->time_wait_end
+                            : g_GameParams.wait_time_for_game_end;
+        state = StateLevelEnd;
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->progress.money += levelScoreTotal + levelScoreBonus;
+        return;
+    }
+    if (currentGame->HasResults()) {
+        state = StateResults;
+        PlaySound("game_results");
+    } else if (const int sub = currentGame->RequestedSubLocation(); sub != -1) {
+        state = StateOpenClickedSubLocation;
+        clickedSubLocationN = sub;
+    } else if (const int gameN = currentGame->RequestedGame(); gameN != -1) {
+        clickedSubGameN = gameN;
+        otherPlayerDrawOffset = drawOffset;
+        if (zoomOnOpen) {
+            state = StateZoomIn;
+            zoomDelay = 0.5f;
+            zoomSpeed = 100.0f;
+        } else {
+            state = StateOpenClickedGame;
+        }
+        zoomOnOpen = false;
+    }
+}
+
+void CGameController::UpdateLevelEnd(float dt) {
+    if (resultsPending) {
+        state = StateExitSplash;
+        if (CXDialog* splash = Dialog("exit_splash"))
+            splash->Open();
+        return;
+    }
+    CrossFade(dt);
+    if (!GetTopDialog() && currentGame) {
+        currentGame->Update(dt);
+        currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
+    }
+    levelEndTimer -= dt;
+    if (levelEndTimer > 0.0f && (!currentGameDesc || currentGameDesc->return_to_game_n == -1))
+        return;
+    state = StateStages;
+    fadeInOnIntro = false;
+    cameFromLevelEnd = true;
+    PlaySound("game_end");
+    PlaySound("game_results");
+    RunNextStage();
+}
+
+void CGameController::UpdateNextLocation(float dt) {
+    const std::string current =
+        g_LocationSequence.current ? g_LocationSequence.current->name : currentLocation.TechName;
+    std::string next = g_LocationSequence.GetNextName(current);
+    if (next.empty())
+        alpha = 255.0f;
+    if (noFadeAfterDialog)
+        alpha = 255.0f;
+    if (MoveValueTowards(alpha, 255.0f, 500.0f, &dt))
+        return;
+    noFadeAfterDialog = false;
+    pendingLocationName = next;
+    backgrounds.clear();
+    IControllerHost* host = GetControllerHost();
+    if (!next.empty()) {
+        pendingEndAction = 0;
+        if (host)
+            host->ChangeScene(kSceneNextLocation, false);
+        return;
+    }
+    const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+    if (block && !block->comics_end.empty()) {
+        state = StateEndComics;
+        if (CXDialog* comics = Dialog("comics_dialog"); comics && stageGameDesc)
+            comics->Open();
+        return;
+    }
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        profile->progress.adventure_completed = true;
+        profile->SaveOrLoadGame(false);
+    }
+    pendingEndAction = 3;
+    if (host)
+        host->ChangeScene(kSceneMainMenu, false);
+}
+
+void CGameController::UpdateZoomIn(float dt) {
+    if (!currentGame) {
+        state = StateOpenClickedGame;
+        return;
+    }
+    currentGame->Update(dt);
+    currentGame->UpdateEffects(dt);
+    float z = currentGame->GetZoom() * 1000.0f;
+    const float progress = (z - 1000.0f) / 1000.0f * 100.0f;
+    const qelVector way(zoomTarget.x - otherPlayerDrawOffset.x, -zoomTarget.y - otherPlayerDrawOffset.y);
+    const float length = way.Length();
+    if (length > 0.0f) {
+        const float along = length / 100.0f * progress;
+        drawOffset = qelVector(otherPlayerDrawOffset.x + way.x / length * along,
+                               otherPlayerDrawOffset.y + way.y / length * along);
+    }
+    MoveValueTowards(zoomSpeed, 1600.0f, 700.0f, &dt);
+    if (!MoveValueTowards(z, 1300.0f, zoomSpeed, &dt)) {
+        state = StateOpenClickedGame;
+        otherPlayerDrawOffset = drawOffset;
+    }
+    currentGame->SetZoom(z / 1000.0f);
+}
+
+void CGameController::UpdateCounters() {
+    if (!rightMenu || !currentGame)
+        return;
+    if (auto* scores = dynamic_cast<CText*>(rightMenu->FindChild("text_scores"))) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%d", levelScoreTotal + levelScoreBonus);
+        scores->SetText(text);
+    }
+    if (auto* timeLeft = dynamic_cast<CText*>(rightMenu->FindChild("text_time_left"))) {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (freeSearchMode || (profile && profile->settings.relax_mode)) {
+            timeLeft->SetText(g_TranslateTable.GetText("Relax Mode").c_str());
+        } else {
+            const int seconds = static_cast<int>(currentGame->GetRemainingTime());
+            wchar_t clock[32];
+            std::swprintf(clock, 32, L"%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+            const std::wstring label = g_TranslateTable.GetText("Time") + L": " + clock;
+            timeLeft->SetText(label.c_str());
+        }
+    }
+}
+
+void CGameController::CheckGameCompleted() {
+    if (!currentGame)
+        return;
+    const bool completed =
+        (currentGameDesc && currentGameDesc->game_type != 18 && currentGame->IsCompleted()) ||
+        completionCheckPending;
+    if (completed && state != StateKeepPlaying) {
+        state = StateAfterLevel;
+        completionCheckPending = false;
+    }
+}
+
+bool CGameController::AdvanceToNextGame() {
+    if (currentLocation.Location.empty())
+        return true;
+    if (currentSubLocationN == -1) {
+        currentSubLocationN = currentLocation.Location.front().n;
+        return true;
+    }
+    std::vector<TSubLocation>& subs = currentLocation.Location;
+    size_t index = 0;
+    while (index < subs.size() && subs[index].n != currentSubLocationN)
+        ++index;
+    if (index == subs.size())
+        return false;
+    int lastN = -1;
+    for (const TGame& g : subs[index].Games)
+        lastN = std::max(lastN, g.n);
+    bool ok = true;
+    while (currentGameN < lastN) {
+        ++currentGameN;
+        const TGame* game = subs[index].FindGame(currentGameN);
+        if (!game) {
+            ReportMissingGame(currentGameN);
+            ok = false;
+            continue;
+        }
+        if (!game->sub_game)
+            return ok;
+    }
+    currentGameN = 0;
+    currentSubLocationN = index + 1 < subs.size() ? subs[index + 1].n : -1;
+    return ok;
+}
+
+bool CGameController::IsLastGameLocationDone() {
+    if (!currentSubLocation || !stageGameDesc)
+        return true;
+    const std::vector<TGame>& games = currentSubLocation->Games;
+    for (size_t i = 0; i < games.size(); ++i)
+        if (games[i].n == stageGameDesc->n)
+            return i + 1 == games.size() ? (currentGame && currentGame->IsLocationCompleted()) : true;
+    return true;
+}
+
+void CGameController::RequestNextLocation() {
+    pendingEndAction = 4;
+    state = StateNextLocation;
+}
+
+void CGameController::StoreCurrentGameState(bool saveSecond) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !currentGameDesc)
+        return;
+    if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer); block && currentGame)
+        block->game_time = static_cast<int>(currentGame->GetRemainingTime());
+    if (currentGame)
+        currentGameDesc->game_time = currentGame->GetPlayTimeSeconds();
+    profile->StoreGameState(&currentLocation, currentSubLocation, currentGameDesc, saveSecond);
+}
+
+void CGameController::OnGameFinished() {
+    if (freeSearchMode) {
+        if (extraPlayMode == 3)
+            extraPlayMode = 5;
+        else if (extraPlayMode == 4)
+            extraPlayMode = 6;
+        else {
+            LeaveToMap();
+            return;
+        }
+        DropCurrentGame();
+        currentSubLocationN = currentGameN = -1;
+        state = StateStages;
+        pendingEndAction = 1;
+        StartBlackFade(0.0f);
+        return;
+    }
+
+    keepSubGameViews = false;
+    recordAchievements = true;
+    g_worldObjectManager.DeleteObjectsWithoutHideMutex();
+
+    if (currentGameDesc && currentGameDesc->return_to_game_n != -1) {
+        if (currentGameDesc->sub_game)
+            skipReturnRecord = true;
+        StoreCurrentGameState(false);
+        StartGame(currentSubLocationN, currentGameDesc->return_to_game_n, false, false, false, false);
+        recordAchievements = false;
+        keepSubGameViews = true;
+        return;
+    }
+    if (currentGameDesc && currentGameDesc->next_game >= 1) {
+        StoreCurrentGameState(false);
+        StartGame(currentSubLocationN, currentGameDesc->next_game, false, false, false, false);
+        recordAchievements = false;
+        keepSubGameViews = true;
+        return;
+    }
+    if (currentGameN != -1) {
+        // Looked up by number: a missing record is reported and the end goes on as for a plain game.
+        const TGame* record = FindGameInCurrentSubLocation(currentGameN);
+        if (!record) {
+            ReportMissingGame(currentGameN);
+        } else if (record->sub_game) {
+            SwitchToClickedGame();
+            StoreCurrentGameState(false);
+            if (currentGame)
+                currentGame->RefreshWorldObjects();
+            recordAchievements = false;
+            keepSubGameViews = true;
+            return;
+        }
+    }
+    StoreCurrentGameState(true);
+    const int previousN = currentGameN;
+    const int previousSub = currentSubLocationN;
+    AdvanceToNextGame();
+    if (currentSubLocationN == previousSub && currentGameN > previousN) {
+        keepSubGameViews = true;
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->progress.sub_location = currentSubLocationN;
+        StartGame(currentSubLocationN, currentGameN, true, false, false, false);
+        StoreCurrentGameState(true);
+        if (currentGame)
+            currentGame->RefreshWorldObjects();
+        recordAchievements = false;
+        return;
+    }
+    stageQueue.clear();
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        profile->progress.GetInventoryState(currentPlayer).return_sub_location = -1;
+        profile->StoreGameState(&currentLocation, currentSubLocation, stageGameDesc, true);
+    }
+    LeaveToMap();
+    recordAchievements = false;
+    keepSubGameViews = true;
+}
+
+void CGameController::LeaveToMap() {
+    DropCurrentGame();
+    currentSubLocationN = currentGameN = -1;
+    state = StateStages;
+    stageQueue.push_front(StageGame);
+    currentStage = StageGlobalMap;
+    RunStage();
+}
+
+void CGameController::OnGlobalMapButton() {
+    StoreCurrentGameState(false);
+    LeaveToMap();
+}
+
+void CGameController::OnSkipButton() {
+    if (g_GameParams.global_map || freeSearchMode || IsLastGameLocationDone())
+        OnGameFinished();
+}
+
+void CGameController::ShowLevelEndSplash() {
+    if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
+        OnLevelEndSplashClosed(true);
+        return;
+    }
+    if (CXDialog* splash = Dialog("exit_splash"))
+        splash->Open();
+}
+
+void CGameController::OnLevelEndSplashClosed(bool ok) {
+    if (exitSplashClosing)
+        return;
+    PlaySound("end_level_dlg_activate");
+    if (ok) {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->score += levelScoreTotal;
+        if (IsLastGameLocationDone() || g_GameParams.global_map) {
+            OnGameFinished();
+        } else {
+            state = StateKeepPlaying;
+            recordAchievements = true;
+            StoreCurrentGameState(false);
+            recordAchievements = false;
+        }
+    } else {
+        cameFromMap = true;
+        const int target = currentGameDesc ? currentGameDesc->sub_game_translate : -1;
+        if (!FindGameInCurrentSubLocation(target))
+            return;
+        StoreCurrentGameState(false);
+        switchingGames = true;
+        g_worldObjectManager.DeleteAllObjects();
+        StartGame(currentSubLocationN, target, true, false, false, false);
+        switchingGames = false;
+        state = StatePlaying;
+    }
+    g_MiniGameLevelList.ResetBonus();
+}
+
+void CGameController::ReplayGame() {
+    levelScoreTotal = 0;
+    exitSplashClosing = true;
+    if (CXDialog* splash = Dialog("exit_splash"))
+        RemoveOpenDialog(splash);
+    exitSplashClosing = false;
+    StartGame(currentSubLocationN, currentGameN, false, true, false, false);
+}
+
+void CGameController::RequestGameSwitch(bool immediate) {
+    if (immediate) {
+        SwitchToClickedGame();
+        return;
+    }
+    pendingEndAction = 5;
+    if (g_GameParams.alpha_translate) {
+        SwitchToClickedGame();
+        return;
+    }
+    StartBlackFade(600.0f);
+    if (skipSwitchFade) {
+        skipSwitchFade = false;
+        alpha = 255.0f;
+    }
+}
+
+void CGameController::SwitchToClickedGame() {
+    if (!currentGame)
+        return;
+    FlushAllPendingInventory();
+    const qelVector saved = zoomTarget;
+    // The game fading out is released here: it is no longer drawn or advanced.
+    DropOtherGame();
+    currentGame->SetZoom(1.0f);
+    zoomTarget = qelVector();
+    if (currentGameDesc && currentGameDesc->sub_game && !playerSwitchPending) {
+        if (g_ProfileManager.GetCurrentProfile()) {
+            StoreCurrentGameState(false);
+            if (currentGame->RequestedGame() != -1)
+                clickedSubGameN = currentGame->RequestedGame();
+        }
+        const int action = pendingEndAction;
+        const int prevN = currentGameDesc->n;
+        returningFromSubGame = true;
+        StartGame(currentSubLocationN, clickedSubGameN, true, false, false, true);
+        if ((action == 0 || action == 6) && currentGame)
+            currentGame->OnSubGameFinished(prevN);
+        returningFromSubGame = false;
+        return;
+    }
+    if (clickedSubGameN != currentGameN && FindGameInCurrentSubLocation(clickedSubGameN)) {
+        StoreCurrentGameState(false);
+        switchingGames = true;
+        pendingEndAction = 0;
+        StartGame(currentSubLocationN, clickedSubGameN, false, false, false, false);
+        drawOffset = pendingOriginShift;
+        pendingOriginShift = qelVector();
+        switchingGames = false;
+        zoomTarget = saved;
+        clickedSubGameN = -1;
+    }
+}
+
+void CGameController::StartClickedSubLocation() {
+    StoreCurrentGameState(false);
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    int gameN = 0;
+    if (const TSavedGameState* saved = profile->progress.FindGameState(clickedSubLocationN)) {
+        auto it = saved->game_by_player.find(currentPlayer);
+        if (it != saved->game_by_player.end() && it->second != -1)
+            gameN = it->second;
+    }
+    StartGame(clickedSubLocationN, gameN, false, false, false, false);
+}
+
+void CGameController::OnLocationMapChosen(int chosenGameN) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    int s = 0;
+    if (profile) {
+        s = profile->progress.GetInventoryState(currentPlayer).return_sub_location;
+        if (s < 0)
+            s = 0;
+        if (!g_GameParams.global_map && !freeSearchMode)
+            s = profile->progress.sub_location;
+    }
+    if (s == -1) {
+        OnStageDialogClosed();
+        return;
+    }
+    cameFromMap = true;
+    preloadOnStart = true;
+    StartGame(s, chosenGameN, false, false, false, false);
+    preloadOnStart = false;
+}
+
+void CGameController::RunPendingEndAction() {
+    switch (pendingEndAction) {
+    case 1:
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        break;
+    case 2:
+        LeaveToMap();
+        pendingEndAction = 0;
+        break;
+    case 5:
+        SwitchToClickedGame();
+        break;
+    case 6:
+        ShowLevelEndSplash();
+        afterDialogStarted = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameController::FlushAllPendingInventory() {
+    if (currentGame)
+        currentGame->FlushObjectsInFlight();
+    if (windowGame)
+        windowGame->FlushObjectsInFlight();
+}
+
+void CGameController::Release() {
+    g_lastMusicTrack.clear();
+    // Open dialogs are taken off the screen without their OK or cancel handling: their callbacks could
+    // start a game or post the quit message while everything is being torn down.
+    while (CXDialog* dialog = GetTopDialog()) {
+        dialog->SetVisible(false);
+        dialog->SetEnabled(false);
+        RemoveOpenDialog(dialog);
+    }
+    releaseInProgress = true;
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (profile)
+        profile->progress.player_index = currentPlayer;
+    if (currentGame && currentGame->IsFinished()) {
+        const float remaining = currentGame->GetRemainingTime();
+        OnGameFinished();
+        if (currentGame)
+            currentGame->SetRemainingTime(remaining);
+    } else {
+        g_MiniGameLevelList.ResetBonus();
+    }
+    FlushAllPendingInventory();
+    if (currentStage == StageGlobalMap) {
+        if (profile)
+            profile->SaveOrLoadGame(false);
+    } else {
+        StoreCurrentGameState(false);
+    }
+    DestroyGames();
+    locationResources.reset();
+    g_worldObjectManager.UnloadObjectDescs();
+    // The hint animation is released whatever the difficulty that made it.
+    if (hintAnimation != -1)
+        g_AnimationManager.DeleteAnimation(&hintAnimation, true);
+    releaseInProgress = false;
+    currentGameDesc = nullptr;
+    stageGameDesc = nullptr;
+    currentSubLocation = nullptr;
+    backgrounds.clear();
+}

@@ -1,0 +1,393 @@
+// Starting a game of the location: the old game dropped, the game number resolved from the progress,
+// the new game made by the factory and restored, and its stages queued and run.
+#include "controller/adventure_game.h"
+#include "controller/controller_log.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/game_factory.h"
+#include "controller/location_loader.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "world/world_object_manager.h"
+
+#include <cstring>
+
+namespace {
+
+CXDialog* Dialog(const char* name) {
+    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, name));
+}
+
+} // namespace
+
+void CGameController::SetCurrentGame(std::unique_ptr<IAdventureGame> game) {
+    ownedCurrentGame = std::move(game);
+    currentGame = ownedCurrentGame.get();
+}
+
+void CGameController::DropCurrentGame() {
+    if (ownedCurrentGame) {
+        g_worldObjectManager.DestroyGameFields(ownedCurrentGame->WorldKey());
+        if (currentGameDesc && currentGameDesc->running_game == ownedCurrentGame->WorldKey())
+            currentGameDesc->running_game = nullptr;
+    }
+    ownedCurrentGame.reset();
+    currentGame = nullptr;
+}
+
+void CGameController::DropOtherGame() {
+    if (ownedOtherGame)
+        g_worldObjectManager.DestroyGameFields(ownedOtherGame->WorldKey());
+    ownedOtherGame.reset();
+    otherPlayerGame = nullptr;
+}
+
+int CGameController::ResolveGameFromProgress(int subLocationN) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TPlayerBlockDesc* block0 = currentLocation.FindPlayerBlock(0);
+    const TPlayerBlockDesc* block1 = currentLocation.FindPlayerBlock(1);
+    const int start0 = block0 ? block0->start_game : 0;
+    const int start1 = block1 ? block1->start_game : -1;
+    if (!profile)
+        return start0;
+    TPlayerProgress& progress = profile->progress;
+    const int p = progress.player_index;
+    TSavedGameState* saved = progress.FindGameState(subLocationN);
+    if (!saved) {
+        progress.player0_game = start0;
+        progress.player1_game = start1;
+        progress.player_index = 0;
+        return start0;
+    }
+    if (saved->completed && !g_GameParams.global_map)
+        keepPlayingAfterStart = true;
+    int& counter = saved->game_by_player[p];
+    if (counter == -1) {
+        counter = start0;
+        progress.player0_game = start0;
+        progress.player1_game = start1;
+        progress.player_index = 0;
+    } else {
+        counter = p == 1 ? progress.player1_game : progress.player0_game;
+    }
+    return counter;
+}
+
+int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, bool restart, bool keepOtherGame,
+                               bool checkFirstVisit) {
+    (void)checkFirstVisit;
+    if (!adventureReady)
+        return 0;
+
+    windowCloseDelay = 0.0f;
+    windowAlpha = 0.0f;
+    pendingEndAction = 0;
+
+    if (!keepOtherGame)
+        DropOtherGame();
+    DropCurrentGame();
+    const int prevGameN = currentGameN;
+    drawOffset = qelVector();
+
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (profile)
+        profile->LoadGame();
+    if (resumeTime && profile)
+        if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
+            block->game_time = profile->progress.GetInventoryState(currentPlayer).remaining_time;
+
+    backgrounds.clear();
+    hintChargeTimer = 1000.0f;
+    currentSubLocationN = subLocationN;
+    if (profile)
+        profile->progress.sub_location = subLocationN;
+    currentGameN = gameN;
+    keepPlayingAfterStart = false;
+
+    if (gameN == -1) {
+        currentGameN = ResolveGameFromProgress(subLocationN);
+        if (currentGameN == -1)
+            return 0;
+    }
+
+    TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
+    if (!sub)
+        return 0;
+    levelScoreTotal = 0;
+    TGame* record = sub->FindGame(currentGameN);
+    if (!record)
+        return 0;
+    if (profile) {
+        if (profile->progress.player_index == 1)
+            profile->progress.player1_game = record->n;
+        else
+            profile->progress.player0_game = record->n;
+    }
+
+    // A game that takes over the fields of the game fading out (same layout, linked by number).
+    bool handOver = false;
+    if (otherPlayerGame && ownedOtherGame) {
+        const TGame* otherRecord = nullptr;
+        for (TGame& g : sub->Games)
+            if (g.running_game == otherPlayerGame->WorldKey())
+                otherRecord = &g;
+        if (otherRecord && otherRecord->file_name == record->file_name &&
+            (otherRecord->n == record->starting_default_game_n ||
+             otherRecord->n == record->return_to_game_n || record->n == otherRecord->return_to_game_n))
+            handOver = true;
+    }
+
+    std::unique_ptr<IAdventureGame> game = CreateGame(record->game_type);
+    if (!game) {
+        ControllerLog("Game %d of sub-location %d has type %d, which has no game class; it is skipped\n",
+                      record->n, subLocationN, record->game_type);
+        return 0;
+    }
+    SetCurrentGame(std::move(game));
+    currentGame->SetSceneRecord(record);
+    if (handOver) {
+        g_worldObjectManager.SetFieldHandOver(otherPlayerGame->WorldKey(), currentGame->WorldKey());
+        g_worldObjectManager.ReassignFieldGame(otherPlayerGame->WorldKey(), currentGame->WorldKey());
+        ownedOtherGame.reset();
+        otherPlayerGame = nullptr;
+        gameFadeAlpha = 255.0f;
+    }
+    standaloneInventory = currentGame->IsMatch3Game() || g_GameParams.only_match3_dlg;
+    record->running_game = currentGame->WorldKey();
+
+    // Restoring from the sub-location's saved state, or from the record.
+    currentGameDesc = record;
+    TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
+    bool fresh = true;
+    if (saved && !freeSearchMode) {
+        TSavedGameState copy = *saved;
+        copy.game_path = record->path;
+        if (currentGame->LoadSavedState(copy, restart)) {
+            fresh = false;
+            auto it = copy.game_by_player.find(currentPlayer);
+            if (it != copy.game_by_player.end() && it->second != -1)
+                currentGameN = it->second;
+            record->game_time = copy.play_seconds;
+            if (!resumeTime)
+                hintChargeTimer = copy.timer;
+            levelScoreTotal += copy.score_counter;
+        }
+        if (fresh) {
+            currentGame->LoadInitialState(record);
+            if (!resumeTime)
+                hintChargeTimer = copy.timer;
+        }
+        if (restart) {
+            record->game_time += currentGame->GetPlayTimeSeconds();
+            currentGame->SetElapsedTime(0.0f);
+        } else if (resumeTime) {
+            currentGame->SetElapsedTime(0.0f);
+        }
+    } else {
+        currentGame->LoadInitialState(record);
+        stageGameDesc = nullptr;
+        currentGame->SetElapsedTime(0.0f);
+    }
+    if (saved && prevGameN != -1) {
+        if (skipReturnRecord)
+            skipReturnRecord = false;
+    }
+
+    if (!stageGameDesc)
+        stageGameDesc = record;
+    LoadBackgroundSprites(*record, locationResources.get(), backgrounds);
+    currentGame->Init();
+
+    if (state != StateKeepPlaying)
+        state = StateStages;
+    BuildStageList(record);
+    if (!fresh && !restart && (!resumeTime || switchingGames || returningFromSubGame))
+        DropDialogStages();
+    stageGameDesc = record;
+    currentSubLocation = sub;
+    if (!cameFromLevelEnd)
+        fadeInOnIntro = false;
+    if (otherPlayerGame && GetTopDialog()) {
+        DropOtherGame();
+        gameFadeAlpha = 255.0f;
+    }
+    cameFromLevelEnd = false;
+    StartStages();
+    cameFromMap = false;
+    if (keepPlayingAfterStart)
+        state = StateKeepPlaying;
+
+    if (profile) {
+        profile->progress.GetInventoryState(currentPlayer).return_sub_location = subLocationN;
+        profile->StoreGameState(&currentLocation, sub, record, restart);
+    }
+
+    // The record's default game replaces this one at once; this one fades out.
+    if (currentGame && record->starting_default_game_n != -1 && fresh) {
+        const int defaultN = record->starting_default_game_n;
+        ownedOtherGame = std::move(ownedCurrentGame);
+        otherPlayerGame = ownedOtherGame.get();
+        currentGame = nullptr;
+        currentGameDesc = nullptr;
+        StartGame(subLocationN, defaultN, resumeTime, restart, true, checkFirstVisit);
+    } else if (otherPlayerGame) {
+        gameFadeAlpha = 255.0f;
+    }
+    skipWaitTimer = g_GameParams.wait_time_skip_line;
+    skipChargePercent = 0.0f;
+    if (playerSwitched)
+        playerSwitched = false;
+    playerSwitchPending = false;
+    return 1;
+}
+
+void CGameController::BuildStageList(const TGame* record) {
+    stageQueue.clear();
+    if (freeSearchMode) {
+        stageQueue.push_back(StageGame);
+        return;
+    }
+    if (!record)
+        return;
+    bool gameSeen = false;
+    for (const std::string& entry : record->game_behavior) {
+        for (int index = 0; index < 7; ++index) {
+            if (entry != kStageNames[index])
+                continue;
+            if (index == StageGlobalMap && cameFromMap && !gameSeen)
+                break;
+            if (index == StageGame)
+                gameSeen = true;
+            stageQueue.push_back(index);
+            break;
+        }
+    }
+}
+
+void CGameController::StartStages() {
+    if (stageQueue.empty()) {
+        currentStage = -1;
+        CheckGameCompleted();
+        return;
+    }
+    currentStage = stageQueue.front();
+    stageQueue.pop_front();
+    RunStage();
+}
+
+void CGameController::RunNextStage() {
+    if (stageQueue.empty()) {
+        CheckGameCompleted();
+        return;
+    }
+    currentStage = stageQueue.front();
+    stageQueue.pop_front();
+    RunStage();
+}
+
+void CGameController::DropDialogStages() {
+    std::deque<int> kept;
+    bool beforeGame = true;
+    for (int stage : stageQueue) {
+        if (beforeGame && stage == StageGame)
+            beforeGame = false;
+        if (beforeGame && (stage == StageDialogBefore || stage == StageComics || stage == StageDialogAfter))
+            continue;
+        kept.push_back(stage);
+    }
+    stageQueue = std::move(kept);
+}
+
+void CGameController::RunStage() {
+    switch (currentStage) {
+    case StageDialogBefore:
+    case StageDialogAfter: {
+        if (currentStage == StageDialogBefore && g_GameParams.delay_play_persdialog) {
+            RunNextStage();
+            showDialogOnClick = true;
+            return;
+        }
+        CXDialog* dialog = Dialog("dialog_dialogs");
+        const std::string& file = stageGameDesc
+                                      ? (currentStage == StageDialogBefore ? stageGameDesc->dialog_before
+                                                                           : stageGameDesc->dialog_after)
+                                      : std::string();
+        if (!dialog || file.empty()) {
+            RunNextStage();
+            return;
+        }
+        dialog->SetProperty("file", file.c_str());
+        dialog->Open();
+        return;
+    }
+    case StageComics:
+    case StageComicsGlobal: {
+        CXDialog* dialog = Dialog("comics_dialog");
+        if (!dialog || !stageGameDesc) {
+            RunNextStage();
+            return;
+        }
+        dialog->Open();
+        return;
+    }
+    case StageGlobalMap: {
+        CXDialog* dialog = Dialog("global_map_dialog");
+        if (!dialog) {
+            RunNextStage();
+            return;
+        }
+        if (mapRequested)
+            mapSplashRunning = true;
+        mapRequested = false;
+        dialog->Open();
+        return;
+    }
+    case StageGame: {
+        if (fadeInOnIntro)
+            CBlackBlender::Start(true, true, false, nullptr);
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        CXDialog* help = Dialog("help_dialog");
+        if (profile && currentGame && stageGameDesc) {
+            const std::string key = MakeGameKey();
+            const bool shown = !profile->progress.shown_dialogs.insert(key).second;
+            if (!shown && help &&
+                (!stageGameDesc->game_capiton.empty() || !stageGameDesc->game_desc.empty())) {
+                help->Open();
+                return;
+            }
+        }
+        gamePaused = false;
+        if (state != StateKeepPlaying)
+            state = StatePlaying;
+        RunNextStage();
+        return;
+    }
+    case StageDialogAfterGlobal:
+        mapRequested = true;
+        RunNextStage();
+        return;
+    default:
+        RunNextStage();
+        return;
+    }
+}
+
+void CGameController::OnStageDialogClosed() {
+    if (!noFadeAfterDialog)
+        CBlackBlender::Start(true, false, false, nullptr);
+    RunNextStage();
+}
+
+void CGameController::OnHelpClosed() {
+    if (currentStage == StageDialogAfterGlobal) {
+        RunNextStage();
+        return;
+    }
+    gamePaused = false;
+    if (state != StateKeepPlaying)
+        state = StatePlaying;
+}

@@ -1,0 +1,56 @@
+// The play-state values the controller shares with the games, the dialogs, the world objects and the
+// scenes; they live for the whole run. ResetPlayState brings every one back to its starting value.
+#pragma once
+
+#include "engine/qel_vector.h"
+#include "schemas/locations.h"
+
+#include <memory>
+
+class IAdventureGame;
+class qelResourceManager;
+
+extern TLocation currentLocation;
+extern std::unique_ptr<qelResourceManager> locationResources;
+extern int currentSubLocationN;
+extern int currentGameN;
+extern TSubLocation* currentSubLocation;
+extern IAdventureGame* currentGame;
+extern TGame* currentGameDesc;
+extern TGame* stageGameDesc;
+extern IAdventureGame* otherPlayerGame;
+extern float gameFadeAlpha;
+extern qelVector drawOffset;
+extern qelVector otherPlayerDrawOffset;
+extern qelVector zoomTarget;
+extern bool zoomOnOpen;
+extern int pendingEndAction;
+extern float hintChargeTimer;
+extern int hintAnimation;
+extern bool freeSearchMode;
+extern int extraPlayMode;
+extern int currentPlayer;
+extern bool adventureReady;
+extern bool gamePaused;
+extern bool toolbarLocked;
+extern bool standaloneInventory;
+extern bool playerSwitchPending;
+extern bool returningFromSubGame;
+extern bool switchingGames;
+extern bool recordAchievements;
+extern bool keepSubGameViews;
+extern bool skipSwitchFade;
+extern qelVector pendingOriginShift;
+extern bool releaseInProgress;
+extern bool windowOpen;
+extern float windowAlpha;
+extern float windowCloseDelay;
+extern float skipWaitTimer;
+extern float skipChargePercent;
+// The name of the location to play next (set when a location ends); empty when none.
+extern std::string pendingLocationName;
+// The level score and its bonus.
+extern int levelScoreTotal;
+extern int levelScoreBonus;
+
+void ResetPlayState();

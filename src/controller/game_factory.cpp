@@ -1,0 +1,40 @@
+// The game factory's table of constructors by type number.
+#include "controller/game_factory.h"
+
+#include "controller/adventure_game.h"
+
+#include <array>
+
+namespace {
+
+std::array<GameConstructor, kMaxGameType + 1>& Table() {
+    static std::array<GameConstructor, kMaxGameType + 1> table{};
+    return table;
+}
+
+bool IsValidType(int type) {
+    return type >= 0 && type <= kMaxGameType && type != 1;
+}
+
+} // namespace
+
+bool RegisterGameType(int type, GameConstructor constructor) {
+    if (!IsValidType(type))
+        return false;
+    Table()[static_cast<size_t>(type)] = constructor;
+    return true;
+}
+
+bool IsGameTypeRegistered(int type) {
+    return IsValidType(type) && Table()[static_cast<size_t>(type)] != nullptr;
+}
+
+void ClearGameTypes() {
+    Table().fill(nullptr);
+}
+
+std::unique_ptr<IAdventureGame> CreateGame(int type) {
+    if (!IsGameTypeRegistered(type))
+        return nullptr;
+    return std::unique_ptr<IAdventureGame>(Table()[static_cast<size_t>(type)]());
+}

@@ -1,0 +1,88 @@
+// The order of play: the adventure's locations in order, and the levels of the mini-games mode.
+#pragma once
+
+#include "schemas/maps.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class qelResourceManager;
+class qelSprite;
+
+constexpr const char* kLocationSequenceFile = "Data/Maps/Global_Map_Locations.xml";
+
+struct TLocationSequenceEntry {
+    std::string name;
+    bool mini_game = false;
+};
+
+class CLocationSequence {
+public:
+    // Parse, then the rooms record from the fixed file; true only when both succeed.
+    bool Load(const char* path);
+    // Empties the entries; false for a null path, an unreadable file or one without "Levels".
+    bool Parse(const char* path);
+    bool ParseText(const char* text);
+
+    std::string GetNextName(const std::string& name) const;
+    std::string GetPreviousName(const std::string& name) const;
+    bool CollectUpTo(const std::string& name, std::set<std::string>& names) const;
+    const TLocationSequenceEntry* First() const;
+    const TLocationSequenceEntry* Find(const std::string& name) const;
+    TGlobalMapDesc* GetRooms() { return &rooms; }
+
+    void Clear();
+    const std::vector<TLocationSequenceEntry>& Entries() const { return entries; }
+
+    // The entry being played (set by the controller's initialisation); null when none.
+    const TLocationSequenceEntry* current = nullptr;
+
+private:
+    std::vector<TLocationSequenceEntry> entries;
+    TGlobalMapDesc rooms;
+};
+
+extern CLocationSequence g_LocationSequence;
+
+struct TMiniGameLevel {
+    float time_limit = 0.0f;
+    float remaining_time = 0.0f;
+    uint8_t flag = 0;
+    int key = 0;
+    std::string help_sprite;
+    std::string background_sprite;
+    std::unique_ptr<qelResourceManager> resources;
+    std::string resource_script;
+    std::string scene_path;
+
+    TMiniGameLevel();
+    ~TMiniGameLevel();
+    TMiniGameLevel(TMiniGameLevel&&) noexcept;
+    TMiniGameLevel& operator=(TMiniGameLevel&&) noexcept;
+
+    void LoadResources(bool withScene);
+    void ReleaseResources();
+    qelSprite* GetHelpSprite() const;
+    qelSprite* GetBackgroundSprite() const;
+};
+
+class CMiniGameLevelList {
+public:
+    int IndexOf(const TMiniGameLevel* level, bool skipFlagged) const;
+    TMiniGameLevel* FindNext(const TMiniGameLevel* level, int key);
+    TMiniGameLevel* First();
+    void CollectFlagged(std::vector<TMiniGameLevel*>& out);
+    void LoadLevelResources(TMiniGameLevel* level, bool withScene);
+    static int ScoreForRank(int index);
+    int ScoreForLevel(const TMiniGameLevel* level) const;
+    // Adds the level's score plus the bonus to the current profile (only without a chosen single level).
+    void AddLevelScore(const TMiniGameLevel* level, int chosenLevelIndex);
+    void ResetBonus() { bonus = 0; }
+
+    std::vector<TMiniGameLevel> levels;
+    int bonus = 0;
+};
+
+extern CMiniGameLevelList g_MiniGameLevelList;

@@ -1,0 +1,225 @@
+// Test support for the controller: data files written into a temporary folder and served by a folder
+// file-system module, a temporary user-data folder with one selected profile, a recording scene host and
+// scripted fake games registered in the game factory.
+#pragma once
+
+#include "controller/adventure_game.h"
+#include "controller/controller_host.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/game_factory.h"
+#include "controller/location_sequence.h"
+#include "fixtures/engine_fixture.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "support/plugin_modules.h"
+#include "world/world_object_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+class RecordingHost : public IControllerHost {
+public:
+    std::vector<int> scenes;
+    std::vector<std::string> errors;
+    int quits = 0;
+    void ChangeScene(int type, bool) override { scenes.push_back(type); }
+    void PostQuit() override { ++quits; }
+    void ShowError(const std::string& text, const std::string& caption) override {
+        errors.push_back(caption + ": " + text);
+    }
+};
+
+// A game whose answers the test sets; it notes the calls made to it in a shared log.
+class FakeGame : public IAdventureGame {
+public:
+    static inline std::vector<std::string> log;
+    static inline std::vector<FakeGame*> live;
+    static inline std::function<void(FakeGame&)> onCreate;
+
+    int type = 0;
+    TGame* record = nullptr;
+    bool completed = false;
+    bool finished = false;
+    bool results = false;
+    bool restoreAnswer = false;
+    int requestedGame = -1;
+    int requestedSub = -1;
+    int inFlight = 0;
+    float remaining = 100.0f;
+    float elapsed = 0.0f;
+    int playSeconds = 0;
+    float zoom = 1.0f;
+    int updates = 0;
+
+    explicit FakeGame(int t) : type(t) {
+        live.push_back(this);
+        if (onCreate)
+            onCreate(*this);
+    }
+    ~FakeGame() override {
+        std::erase(live, this);
+        log.push_back("delete " + Name());
+    }
+    std::string Name() const {
+        return record ? "game" + std::to_string(record->n) : "type" + std::to_string(type);
+    }
+
+    CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }
+    void SetSceneRecord(TGame* r) override { record = r; }
+    void Init() override { log.push_back("init " + Name()); }
+    void LoadInitialState(TGame*) override { log.push_back("initial " + Name()); }
+    bool LoadSavedState(TSavedGameState&, bool restart) override {
+        log.push_back(std::string(restart ? "restore-restart " : "restore ") + Name());
+        return restoreAnswer;
+    }
+    void Update(float) override { ++updates; }
+    bool IsFinished() override { return finished; }
+    bool IsCompleted() override { return completed; }
+    bool HasResults() override { return results; }
+    int RequestedGame() override { return requestedGame; }
+    int RequestedSubLocation() override { return requestedSub; }
+    bool HasObjectsInFlight() override { return inFlight > 0; }
+    void FlushObjectsInFlight() override { inFlight = 0; }
+    void OnSubGameFinished(int n) override { log.push_back("subgame finished " + std::to_string(n)); }
+    float GetRemainingTime() override { return remaining; }
+    void SetRemainingTime(float s) override {
+        remaining = s;
+        log.push_back("remaining " + std::to_string(static_cast<int>(s)) + " " + Name());
+    }
+    float GetElapsedTime() override { return elapsed; }
+    void SetElapsedTime(float s) override { elapsed = s; }
+    int GetPlayTimeSeconds() override { return playSeconds; }
+    float GetZoom() override { return zoom; }
+    void SetZoom(float z) override { zoom = z; }
+};
+
+// Hands the fades' events to the GUI event registry, as the shell does.
+class RegistrySink : public IBlenderEventSink {
+public:
+    void Fire(int channel, int event, const void* source) override {
+        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
+    }
+};
+
+template <int Type> IAdventureGame* MakeFakeGame() {
+    return new FakeGame(Type);
+}
+
+class ControllerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/qel_controller_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "vfs");
+        fs::create_directories(root / "share");
+        setenv("QEL_CONTROLLER_VFS_ROOT", (root / "vfs").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+        LoadPluginModulesFrom(QEL_CONTROLLER_VFS_DIR);
+        ASSERT_NE(GetVfsInterface(), nullptr);
+
+        g_GameParams = TGameParams();
+        g_GameParams.publisher = "Pub";
+        g_GameParams.company = "Co";
+        g_GameParams.game_tech_name = "Game";
+        ResetPlayState();
+        g_LocationSequence.Clear();
+        g_ProfileManager.Reset();
+        g_worldObjectManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        ClearGameTypes();
+        for (int type : {0, 5, 7})
+            RegisterGameType(type, type == 0   ? &MakeFakeGame<0>
+                                   : type == 5 ? &MakeFakeGame<5>
+                                               : &MakeFakeGame<7>);
+        FakeGame::log.clear();
+        FakeGame::live.clear();
+        FakeGame::onCreate = nullptr;
+        SetControllerHost(&host);
+        SetBlackBlenderEventSink(&sink);
+    }
+    void TearDown() override {
+        controller.reset();
+        SetControllerHost(nullptr);
+        SetBlackBlenderEventSink(nullptr);
+        ClearGameTypes();
+        ResetPlayState();
+        g_LocationSequence.Clear();
+        g_ProfileManager.Reset();
+        g_worldObjectManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        FakeGame::onCreate = nullptr;
+        ReleaseVfsInterface();
+        unsetenv("QEL_CONTROLLER_VFS_ROOT");
+        std::error_code error;
+        fs::remove_all(root, error);
+        EngineTest::TearDown();
+    }
+
+    void WriteFile(const std::string& relative, const std::string& text) {
+        const fs::path path = root / "vfs" / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    void MakeProfile() {
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Tester", "Recruit"));
+        g_ProfileManager.SelectProfile(L"Tester");
+        ASSERT_NE(g_ProfileManager.GetCurrentProfile(), nullptr);
+    }
+    TProfile& Profile() { return *g_ProfileManager.GetCurrentProfile(); }
+
+    // A location of one sub-location (number 0) with the given games, ready to play without a load.
+    void UseLocation(std::vector<TGame> games, int extraSubs = 0) {
+        currentLocation = TLocation{};
+        currentLocation.TechName = "Test";
+        TPlayerBlockDesc block;
+        block.Name = "Anna";
+        block.player_index = 0;
+        currentLocation.Players_Desc_Blocks.push_back(block);
+        for (int s = 0; s <= extraSubs; ++s) {
+            TSubLocation sub;
+            sub.n = s;
+            sub.Games = games;
+            currentLocation.Location.push_back(sub);
+        }
+        controller = std::make_unique<CGameController>();
+        adventureReady = true;
+    }
+    static TGame Game(int n, int type = 0, std::vector<std::string> behavior = {"game"}) {
+        TGame g;
+        g.n = n;
+        g.game_type = type;
+        g.path = "scene.xml";
+        g.file_name = g.path;
+        g.game_behavior = std::move(behavior);
+        return g;
+    }
+    // One frame of the controller with the engine's frame time set to dt.
+    void Step(float dt, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine->timers[0].delta = dt;
+            controller->Update(dt);
+        }
+    }
+    FakeGame* Current() { return static_cast<FakeGame*>(currentGame); }
+
+    fs::path root;
+    RecordingHost host;
+    RegistrySink sink;
+    std::unique_ptr<CGameController> controller;
+};

@@ -1,0 +1,352 @@
+// The game controller driven by scripted fake games: the game start with its restore paths and stages,
+// completion and the level-end wait, the end of a game and the advance, switching behind the fade,
+// unregistered game types and the release.
+#include "controller_fixture.h"
+
+#include "gui/xdialog.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Logged(const std::string& line) {
+    return std::find(FakeGame::log.begin(), FakeGame::log.end(), line) != FakeGame::log.end();
+}
+
+TEST_F(ControllerTest, StageListsFollowTheBehaviourAndTheMap) {
+    UseLocation({Game(0)});
+    struct Case {
+        std::vector<std::string> behavior;
+        bool freeSearch;
+        bool fromMap;
+        std::deque<int> expected;
+    };
+    const Case cases[] = {
+        {{"dialog_before", "comics", "game", "dialog_after"}, true, false, {StageGame}},
+        {{"global_map", "game"}, false, true, {StageGame}},
+        {{"global_map", "game"}, false, false, {StageGlobalMap, StageGame}},
+        {{"game", "global_map"}, false, true, {StageGame, StageGlobalMap}},
+        {{"comics_global", "Game", "nonsense", "dialog_after_global", "game"},
+         false,
+         false,
+         {StageComicsGlobal, StageDialogAfterGlobal, StageGame}},
+    };
+    for (const Case& c : cases) {
+        TGame record = Game(0, 0, c.behavior);
+        freeSearchMode = c.freeSearch;
+        controller->cameFromMap = c.fromMap;
+        controller->BuildStageList(&record);
+        EXPECT_EQ(controller->stageQueue, c.expected);
+    }
+    freeSearchMode = false;
+
+    controller->stageQueue = {StageDialogBefore, StageComicsGlobal, StageComics, StageGame, StageDialogAfter};
+    controller->DropDialogStages();
+    EXPECT_EQ(controller->stageQueue, (std::deque<int>{StageComicsGlobal, StageGame, StageDialogAfter}));
+
+    controller->stageQueue.clear();
+    controller->currentStage = StageDialogAfter;
+    controller->RunNextStage();
+    EXPECT_EQ(controller->currentStage, StageDialogAfter);
+}
+
+TEST_F(ControllerTest, StartingAGamePlaysItsStagesUpToPlay) {
+    UseLocation({Game(0, 0, {"dialog_before", "global_map", "game", "dialog_after"})});
+    ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+    ASSERT_NE(Current(), nullptr);
+    // Without any dialog on the screen every stage ends at once and play begins.
+    EXPECT_EQ(controller->state, StatePlaying);
+    EXPECT_EQ(currentGameDesc, &currentLocation.Location[0].Games[0]);
+    EXPECT_EQ(currentGameDesc->running_game, Current()->WorldKey());
+    EXPECT_TRUE(Logged("initial game0"));
+    EXPECT_TRUE(Logged("init game0"));
+
+    // Not ready, a missing sub-location or game: nothing starts.
+    adventureReady = false;
+    EXPECT_EQ(controller->StartGame(0, 0, false, false, false, false), 0);
+    adventureReady = true;
+    EXPECT_EQ(controller->StartGame(3, 0, false, false, false, false), 0);
+    EXPECT_EQ(controller->StartGame(0, 9, false, false, false, false), 0);
+    EXPECT_EQ(currentGame, nullptr);
+}
+
+TEST_F(ControllerTest, TheGameNumberComesFromTheProgressByItsRestorePath) {
+    MakeProfile();
+    struct Case {
+        const char* what;
+        bool savedState;
+        int savedCounter;
+        bool completed;
+        int remembered;
+        int expectedGame;
+        int expectedState;
+    };
+    const Case cases[] = {
+        {"no saved state: block 0's start game", false, 0, false, 5, 1, StatePlaying},
+        {"first visit: block 0's start game", true, -1, false, 5, 1, StatePlaying},
+        {"later visit: the remembered game", true, 0, false, 2, 2, StatePlaying},
+        {"won level with the map off: keep playing", true, 0, true, 2, 2, StateKeepPlaying},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseLocation({Game(0), Game(1), Game(2)});
+        currentLocation.Players_Desc_Blocks[0].start_game = 1;
+        g_GameParams.global_map = false;
+        TPlayerProgress& progress = Profile().progress;
+        progress.sub_location_states.clear();
+        progress.player_index = 0;
+        progress.player0_game = c.remembered;
+        if (c.savedState) {
+            TSavedGameState state;
+            state.game_by_player[0] = c.savedCounter;
+            state.completed = c.completed;
+            progress.sub_location_states[0] = state;
+        }
+        ASSERT_EQ(controller->StartGame(0, -1, false, false, false, false), 1);
+        EXPECT_EQ(currentGameN, c.expectedGame);
+        EXPECT_EQ(currentGameDesc->n, c.expectedGame);
+        EXPECT_EQ(Profile().progress.player0_game, c.expectedGame);
+        EXPECT_EQ(controller->state, c.expectedState);
+        controller.reset();
+    }
+}
+
+TEST_F(ControllerTest, ASavedStateRestoresTheGameUnlessItRefuses) {
+    MakeProfile();
+    UseLocation({Game(0)});
+    TSavedGameState state;
+    state.game_by_player[0] = 0;
+    state.timer = 12.0f;
+    state.score_counter = 300;
+    Profile().progress.sub_location_states[0] = state;
+    FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = true; };
+    controller->StartGame(0, 0, false, false, false, false);
+    EXPECT_TRUE(Logged("restore game0"));
+    EXPECT_FALSE(Logged("initial game0"));
+    EXPECT_EQ(hintChargeTimer, 12.0f);
+    EXPECT_EQ(levelScoreTotal, 300);
+
+    FakeGame::log.clear();
+    FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = false; };
+    controller->StartGame(0, 0, false, true, false, false);
+    EXPECT_TRUE(Logged("restore-restart game0"));
+    EXPECT_TRUE(Logged("initial game0"));
+}
+
+TEST_F(ControllerTest, AnUnregisteredGameTypeIsSkippedWithoutACrash) {
+    UseLocation({Game(0, 3)});
+    EXPECT_EQ(controller->StartGame(0, 0, false, false, false, false), 0);
+    EXPECT_EQ(currentGame, nullptr);
+    controller->state = StatePlaying;
+    Step(0.1f);
+    EXPECT_EQ(controller->state, StateStages);
+    controller->Render();
+    controller->RenderGames();
+}
+
+TEST_F(ControllerTest, AdvancingSkipsSubGamesAndLooksGamesUpByNumber) {
+    TGame sub = Game(1);
+    sub.sub_game = true;
+    UseLocation({Game(0), sub, Game(2)}, 1);
+    struct Case {
+        int sub, game, expectedSub, expectedGame;
+    };
+    const Case cases[] = {{0, 0, 0, 2}, {0, 2, 1, 0}, {1, 2, -1, 0}, {-1, 2, 0, 2}};
+    for (const Case& c : cases) {
+        currentSubLocationN = c.sub;
+        currentGameN = c.game;
+        EXPECT_TRUE(controller->AdvanceToNextGame());
+        EXPECT_EQ(currentSubLocationN, c.expectedSub) << c.sub << "/" << c.game;
+        EXPECT_EQ(currentGameN, c.expectedGame) << c.sub << "/" << c.game;
+    }
+    EXPECT_TRUE(host.errors.empty());
+
+    // Numbers with a gap: the missing game is reported, never read, and the advance goes on.
+    UseLocation({Game(0), Game(3)});
+    currentSubLocationN = 0;
+    currentGameN = 0;
+    EXPECT_FALSE(controller->AdvanceToNextGame());
+    EXPECT_EQ(currentGameN, 3);
+    ASSERT_EQ(host.errors.size(), 2u);
+    EXPECT_EQ(host.errors[0], "Error: Can't find game with n=1");
+}
+
+TEST_F(ControllerTest, CompletionWaitsForFlyingObjectsThenTheLevelEndTimer) {
+    TGame g0 = Game(0, 0, {"game", "dialog_after"});
+    g0.time_wait_end = 2.0f;
+    UseLocation({g0, Game(1)});
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_EQ(controller->state, StatePlaying);
+    Current()->completed = true;
+    Current()->inFlight = 1;
+    Step(0.1f);
+    EXPECT_EQ(controller->state, StatePlaying);
+    Current()->inFlight = 0;
+    Step(0.1f);
+    ASSERT_EQ(controller->state, StateLevelEnd);
+    EXPECT_FLOAT_EQ(controller->levelEndTimer, 2.0f);
+    Step(0.5f, 3);
+    EXPECT_EQ(controller->state, StateLevelEnd);
+    // The wait ends: the remaining stages run and the completion check sends the game on.
+    Step(0.5f);
+    EXPECT_TRUE(controller->cameFromLevelEnd || controller->state != StateLevelEnd);
+    EXPECT_NE(controller->state, StateLevelEnd);
+    // The game after it has started (the level end of a game that is not match-3 goes on as OK).
+    Step(0.1f);
+    EXPECT_EQ(currentGameN, 1);
+
+    // Without "time_wait_end" the game parameter gives the wait; a game returning to another one leaves
+    // the level end at the first frame.
+    g_GameParams.wait_time_for_game_end = 7.0f;
+    TGame back = Game(0);
+    back.return_to_game_n = 1;
+    UseLocation({back, Game(1)});
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->completed = true;
+    Step(0.1f);
+    EXPECT_FLOAT_EQ(controller->levelEndTimer, 7.0f);
+    Step(0.1f);
+    EXPECT_NE(controller->state, StateLevelEnd);
+}
+
+TEST_F(ControllerTest, AFinishedGameReturnsBeforeItFollowsNextGame) {
+    struct Case {
+        int returnTo;
+        int next;
+        int expected;
+    };
+    const Case cases[] = {{1, 2, 1}, {-1, 2, 2}, {-1, 0, 1}};
+    for (const Case& c : cases) {
+        TGame g0 = Game(0);
+        g0.return_to_game_n = c.returnTo;
+        g0.next_game = c.next;
+        UseLocation({g0, Game(1), Game(2)});
+        controller->StartGame(0, 0, false, false, false, false);
+        controller->OnGameFinished();
+        ASSERT_NE(currentGameDesc, nullptr);
+        EXPECT_EQ(currentGameDesc->n, c.expected) << c.returnTo << " " << c.next;
+        controller.reset();
+    }
+}
+
+TEST_F(ControllerTest, TheLastGameOfASubLocationLeavesToTheMap) {
+    UseLocation({Game(0)}, 1);
+    controller->StartGame(0, 0, false, false, false, false);
+    controller->OnGameFinished();
+    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(currentGameN, -1);
+    EXPECT_EQ(currentSubLocationN, -1);
+    EXPECT_TRUE(Logged("delete game0"));
+
+    // Without a map dialog on the screen the map stage and the empty "game" stage pass at once.
+    EXPECT_EQ(controller->state, StatePlaying);
+    EXPECT_EQ(controller->currentStage, StageGame);
+    Step(0.1f);
+    EXPECT_EQ(controller->state, StateStages);
+}
+
+TEST_F(ControllerTest, ASwitchRunsBehindTheFade) {
+    UseLocation({Game(0), Game(1)});
+    controller->WireWidgets();
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->requestedGame = 1;
+    Step(0.01f);
+    ASSERT_EQ(controller->state, StateOpenClickedGame);
+    Current()->requestedGame = -1;
+    Step(0.01f);
+    EXPECT_EQ(pendingEndAction, 5);
+    EXPECT_EQ(currentGameN, 0);
+    // The fade darkens at 600 a second: black after about half a second, then the switch.
+    Step(0.1f, 3);
+    EXPECT_EQ(currentGameN, 0);
+    Step(0.1f, 5);
+    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(pendingEndAction, 0);
+    EXPECT_EQ(controller->clickedSubGameN, -1);
+
+    // With "alpha_translate" the switch is immediate; with the skip flag the picture is black at once.
+    g_GameParams.alpha_translate = true;
+    controller->clickedSubGameN = 0;
+    controller->RequestGameSwitch(false);
+    EXPECT_EQ(currentGameN, 0);
+    g_GameParams.alpha_translate = false;
+    skipSwitchFade = true;
+    controller->clickedSubGameN = 1;
+    controller->RequestGameSwitch(false);
+    EXPECT_EQ(controller->alpha, 255.0f);
+    EXPECT_FALSE(skipSwitchFade);
+    EXPECT_EQ(currentGameN, 0);
+    Step(0.01f, 2);
+    EXPECT_EQ(currentGameN, 1);
+}
+
+TEST_F(ControllerTest, AGameFadingOutIsReleasedWhenTheSwitchLeavesIt) {
+    TGame first = Game(0);
+    first.starting_default_game_n = 1;
+    UseLocation({first, Game(1), Game(2)});
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_NE(otherPlayerGame, nullptr);
+    EXPECT_EQ(currentGameDesc->n, 1);
+    controller->clickedSubGameN = 2;
+    controller->SwitchToClickedGame();
+    EXPECT_EQ(otherPlayerGame, nullptr);
+    EXPECT_TRUE(Logged("delete game0"));
+    EXPECT_EQ(currentGameN, 2);
+    EXPECT_EQ(FakeGame::live.size(), 1u);
+}
+
+TEST_F(ControllerTest, ReleaseFinishesAFinishedGameAndCarriesItsTimeOver) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)});
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->finished = true;
+    Current()->remaining = 42.0f;
+    currentPlayer = 1;
+    controller->Release();
+    EXPECT_TRUE(Logged("remaining 42 game1"));
+    EXPECT_EQ(Profile().progress.player_index, 1);
+    EXPECT_EQ(locationResources, nullptr);
+}
+
+int g_okCallbacks = 0;
+void CountOk(void*, void*) {
+    ++g_okCallbacks;
+}
+
+TEST_F(ControllerTest, ReleaseClosesOpenDialogsWithoutTheirCallbacks) {
+    UseLocation({Game(0)});
+    CXDialog dialog;
+    dialog.name = "menu_dialog";
+    g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, &dialog, nullptr, &CountOk);
+    g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_CANCEL, &dialog, nullptr, &CountOk);
+    AddOpenDialog(&dialog);
+    g_okCallbacks = 0;
+    controller->Release();
+    EXPECT_EQ(g_okCallbacks, 0);
+    EXPECT_EQ(GetTopDialog(), nullptr);
+    EXPECT_FALSE(dialog.visible);
+}
+
+TEST_F(ControllerTest, TheNextLocationFollowsTheSequenceOrEndsTheAdventure) {
+    MakeProfile();
+    ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Test</name></Level>"
+                                             "<Level><name>Next</name></Level></Levels>"));
+    UseLocation({Game(0)});
+    g_LocationSequence.current = g_LocationSequence.Find("Test");
+    controller->RequestNextLocation();
+    EXPECT_EQ(pendingEndAction, 4);
+    Step(0.2f, 2);
+    EXPECT_TRUE(host.scenes.empty());
+    Step(0.2f);
+    EXPECT_EQ(host.scenes, std::vector<int>{kSceneNextLocation});
+    EXPECT_EQ(pendingLocationName, "Next");
+
+    host.scenes.clear();
+    g_LocationSequence.current = g_LocationSequence.Find("Next");
+    controller->RequestNextLocation();
+    Step(0.01f);
+    EXPECT_EQ(host.scenes, std::vector<int>{kSceneMainMenu});
+    EXPECT_TRUE(Profile().progress.adventure_completed);
+}
+
+} // namespace

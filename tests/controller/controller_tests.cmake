@@ -1,0 +1,16 @@
+# A file-system module that serves the files of a folder named by the test (QEL_CONTROLLER_VFS_ROOT).
+add_library(qel_controller_test_vfs MODULE ${CMAKE_CURRENT_LIST_DIR}/folder_vfs_module.cpp)
+target_include_directories(qel_controller_test_vfs PRIVATE ${CMAKE_SOURCE_DIR}/src)
+set_target_properties(qel_controller_test_vfs PROPERTIES
+    OUTPUT_NAME qel_vfs
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/folder_vfs
+    CXX_VISIBILITY_PRESET hidden)
+
+qel_add_test(qel_controller_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/location_test.cpp ${CMAKE_CURRENT_LIST_DIR}/controller_test.cpp
+    LINKS qel_controller qel_test_support)
+add_dependencies(qel_controller_tests qel_controller_test_vfs)
+target_compile_definitions(qel_controller_tests PRIVATE
+    QEL_CONTROLLER_VFS_DIR="${CMAKE_CURRENT_BINARY_DIR}/folder_vfs/")
+# The world and support libraries both define DrawSpriteInView for now; the first definition is kept.
+target_link_options(qel_controller_tests PRIVATE -Wl,--allow-multiple-definition)
