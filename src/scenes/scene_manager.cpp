@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "media/sound_manager.h"
+#include "scenes/adventure_scenes.h"
 #include "scenes/base_scene.h"
 #include "scenes/scene_host.h"
 #include "scenes/splash_scene.h"
@@ -48,6 +49,7 @@ CBaseScene* MakeSplash() {
 
 void RegisterSceneClasses() {
     CSceneManager::RegisterSceneType(SCENE_SPLASH, &MakeSplash);
+    RegisterAdventureScenes();
 }
 
 CSceneManager::CSceneManager() = default;

@@ -68,5 +68,6 @@ private:
 
 extern CSceneManager g_SceneManager;
 
-// Registers the scene classes this library holds (the splash).
+// Registers the scene classes this library holds (the splash, the main menu, the adventure and the next
+// location) and connects the game controller to the scene manager.
 void RegisterSceneClasses();

@@ -127,9 +127,9 @@ TEST_F(GameRun, SplashFadesItsPicturesAndTheRunEndsInOrder) {
     };
     for (const Point& p : points)
         ExpectPixel(p.frame, p.x, p.y, p.r, p.g, p.b);
-    // Without a main menu in this build the splash's hand-over ends the run, long before the frame limit.
+    // The splash hands over to the main menu, which is part of the build: the run goes on to its frame limit.
     const std::string log = ReadText(LogFile());
-    EXPECT_NE(log.find("Scene 1 is not part of this build: the run ends"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Scene 1 is not part of this build"), std::string::npos) << log;
     EXPECT_NE(log.find("The End."), std::string::npos) << "the engine shut down in order";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }

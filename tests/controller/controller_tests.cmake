@@ -12,5 +12,3 @@ qel_add_test(qel_controller_tests
 add_dependencies(qel_controller_tests qel_controller_test_vfs)
 target_compile_definitions(qel_controller_tests PRIVATE
     QEL_CONTROLLER_VFS_DIR="${CMAKE_CURRENT_BINARY_DIR}/folder_vfs/")
-# The world and support libraries both define DrawSpriteInView for now; the first definition is kept.
-target_link_options(qel_controller_tests PRIVATE -Wl,--allow-multiple-definition)

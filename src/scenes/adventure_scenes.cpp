@@ -1,0 +1,70 @@
+// Registers the menu, adventure and next-location scenes and connects the controller to the scene manager.
+#include "scenes/adventure_scenes.h"
+
+#include "controller/controller_host.h"
+#include "controller/controller_log.h"
+#include "controller/location_sequence.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/hiding_objects_scene.h"
+#include "scenes/next_location_scene.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+bool* g_sceneReadyFlag = nullptr;
+bool* g_loadingFinishedFlag = nullptr;
+void (*g_quitHandler)() = nullptr;
+
+class CSceneControllerHost : public IControllerHost {
+public:
+    void ChangeScene(int type, bool immediate) override { g_SceneManager.ChangeScene(type, immediate); }
+    void PostQuit() override { PostSceneQuit(); }
+    void ShowError(const std::string& text, const std::string& caption) override {
+        // A modal box would stop the game's frame loop; the error goes to the log.
+        ControllerLog("%s: %s", caption.c_str(), text.c_str());
+    }
+};
+
+CSceneControllerHost g_sceneControllerHost;
+
+CBaseScene* MakeAuthorizeScene() {
+    return new CAuthorizeScene();
+}
+CBaseScene* MakeHidingObjectsScene() {
+    return new CHidingObjectsScene();
+}
+CBaseScene* MakeNextLocationScene() {
+    return new CNextLocationScene();
+}
+
+} // namespace
+
+void SetSceneLoadingFlags(bool* sceneReady, bool* loadingFinished) {
+    g_sceneReadyFlag = sceneReady;
+    g_loadingFinishedFlag = loadingFinished;
+}
+
+void SetSceneQuitHandler(void (*handler)()) {
+    g_quitHandler = handler;
+}
+
+bool* SceneReadyFlag() {
+    return g_sceneReadyFlag;
+}
+
+bool* LoadingFinishedFlag() {
+    return g_loadingFinishedFlag;
+}
+
+void PostSceneQuit() {
+    if (g_quitHandler)
+        g_quitHandler();
+}
+
+void RegisterAdventureScenes() {
+    CSceneManager::RegisterSceneType(SCENE_MAIN_MENU, &MakeAuthorizeScene);
+    CSceneManager::RegisterSceneType(SCENE_ADVENTURE, &MakeHidingObjectsScene);
+    CSceneManager::RegisterSceneType(SCENE_NEXT_LOCATION, &MakeNextLocationScene);
+    SetControllerHost(&g_sceneControllerHost);
+    g_LocationSequence.Load(kLocationSequenceFile);
+}

@@ -1,0 +1,244 @@
+// The adventure scene and its loading screen.
+#include "scenes/hiding_objects_scene.h"
+
+#include "controller/game_controller_state.h"
+#include "engine/qel.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "gui/base_gui.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
+#include "media/animation_manager.h"
+#include "scenes/adventure_scenes.h"
+#include "scenes/scene_host.h"
+#include "schemas/game_params.h"
+#include "support/shell_state.h"
+#include "world/world_object_manager.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+constexpr int kAdventureLayer = 2;
+
+void OnExitDialogOk(void*, void*) {
+    PostSceneQuit();
+}
+
+void OnSceneFadeOver(void* source, void*) {
+    static_cast<CBlackBlender*>(source)->Reset();
+}
+
+qelSprite* GlobalSprite(const char* name) {
+    return g_pResourceManager ? g_pResourceManager->GetSprite(name) : nullptr;
+}
+
+} // namespace
+
+bool IsAdventureReady() {
+    return adventureReady;
+}
+
+CHidingObjectsScene::CHidingObjectsScene() : controller(std::make_unique<CGameController>()) {}
+
+CHidingObjectsScene::~CHidingObjectsScene() {
+    Release();
+}
+
+float CHidingObjectsScene::LoadingPercent() {
+    float sum;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_loadProgressLock);
+        sum = g_loadProgressObjects + g_loadProgressScene + g_loadProgressExtra;
+    }
+    return std::clamp(sum, 0.0f, 100.0f);
+}
+
+bool CHidingObjectsScene::Init(const char* resourceScript) {
+    if (bool* ready = SceneReadyFlag())
+        *ready = false;
+    CBaseScene::Init(resourceScript ? resourceScript : "");
+    loadingBackSprite = GlobalSprite("spt_back_loading");
+    loadingCanvasSprite = GlobalSprite("spt_canvas_loading");
+    loadingCanvasOverSprite = GlobalSprite("spt_canvas_loading_over");
+    loadingLineSprite = GlobalSprite("spt_canvas_loading_line");
+    loadingCursorSprite = GlobalSprite("spt_loading_cursor");
+
+    ClearAlpha();
+    CBlackBlender::Start(true, true, false, nullptr);
+    g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventFinished,
+                                static_cast<CBlackBlender*>(this), nullptr, &OnSceneFadeOver);
+    if (g_sceneServices.gui)
+        g_sceneServices.gui->LoadLayer(kAdventureLayer);
+    if (CBaseGui* exitDialog = g_GuiManager.FindWidget(kAdventureLayer, "exit_dialog"))
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, exitDialog, nullptr,
+                                    &OnExitDialogOk);
+
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_loadProgressLock);
+        g_loadProgressScene = g_loadProgressObjects = g_loadProgressExtra = 0.0f;
+    }
+    if (bool* finished = LoadingFinishedFlag())
+        *finished = false;
+    controller->ClearAlpha();
+    controller->Start(true, true, false, nullptr);
+
+    if (!g_GameParams.add_to_loading_anim.empty())
+        loadingAnimation = g_AnimationManager.CreateAnimation(g_GameParams.add_to_loading_anim.c_str());
+    if (loadingAnimation != -1) {
+        g_AnimationManager.RewindAnimation(loadingAnimation);
+        g_AnimationManager.PlayAnimation(loadingAnimation);
+        loadingAnimationPlaying = true;
+    }
+    if (g_sceneServices.movies && !g_GameParams.movie_loading.empty())
+        loadingMovie = g_sceneServices.movies->OpenMovie(g_GameParams.movie_loading.c_str());
+
+    // The loading thread draws only the loading screen's own objects; the main thread loads meanwhile
+    // and does not touch them until the thread is joined.
+    loadingThreadRunning = true;
+    loadingThread = std::thread(&CHidingObjectsScene::LoadingScreenThread, this);
+
+    adventureReady = true;
+    controller->Init();
+
+    if (LoadingFinishedFlag())
+        *LoadingFinishedFlag() = true;
+    loadingThreadRunning = false;
+    if (loadingThread.joinable())
+        loadingThread.join();
+
+    if (CBaseGui* map = g_GuiManager.FindWidget(kAdventureLayer, "global_map_dialog_locations"))
+        map->Update(0.0f);
+    released = false;
+    return true;
+}
+
+void CHidingObjectsScene::LoadingScreenThread() {
+    Qel* qel = CreateEngine(QEL_VERSION);
+    if (!qel)
+        return;
+    while (loadingThreadRunning) {
+        if (qel->Gfx_BeginScene(nullptr)) {
+            qel->Gfx_Clear(0xFF000000u);
+            RenderLoadingFrame();
+            qel->Gfx_EndScene();
+            ++loadingFramesDrawn;
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    qel->Release();
+}
+
+void CHidingObjectsScene::UpdateLoading(float dt) {
+    // Main thread only (the frame callback's loading path): the fades, the loading animation and movie.
+    controller->CBlackBlender::Update(dt);
+    CBlackBlender::Update(dt);
+    if (loadingAnimation != -1) {
+        g_AnimationManager.UpdateAnimation(loadingAnimation, dt);
+        if (g_AnimationManager.IsAnimationFinished(loadingAnimation)) {
+            g_AnimationManager.StopAnimation(loadingAnimation);
+            g_AnimationManager.RewindAnimation(loadingAnimation);
+            g_AnimationManager.PlayAnimation(loadingAnimation);
+        }
+    }
+    if (loadingMovie && g_sceneServices.movies)
+        g_sceneServices.movies->UpdateMovie(loadingMovie, dt);
+}
+
+void CHidingObjectsScene::RenderLoadingFrame() {
+    const bool ready = SceneReadyFlag() ? *SceneReadyFlag() : false;
+    if (!ready) {
+        if (loadingBackSprite)
+            loadingBackSprite->Render(0.0f, 0.0f);
+        const float x0 = g_GameParams.loading_position.x;
+        const float y0 = g_GameParams.loading_position.y;
+        const float x1 = x0 + g_GameParams.delta_status.x;
+        const float y1 = y0 + g_GameParams.delta_status.y;
+        if (loadingCanvasSprite)
+            loadingCanvasSprite->Render(x0, y0);
+        const float p = LoadingPercent();
+        if (loadingLineSprite) {
+            qelSprite line = *loadingLineSprite;
+            line.SetTextureRect(line.tx, line.ty, line.width * p / 100.0f, line.height);
+            line.Render(x1, y1);
+        }
+        if (loadingCanvasOverSprite)
+            loadingCanvasOverSprite->Render(x0, y0);
+        if (loadingCursorSprite && loadingLineSprite) {
+            qelSprite cursor = *loadingCursorSprite;
+            if (!g_GameParams.loading_cursor_in_center)
+                cursor.hotX = cursor.width * p / 100.0f;
+            cursor.Render(x1 + loadingLineSprite->width * p / 100.0f - loadingLineSprite->hotX, y1);
+        }
+    }
+}
+
+void CHidingObjectsScene::RenderLoading() {
+    RenderLoadingFrame();
+    if (loadingAnimationPlaying && loadingAnimation != -1)
+        g_AnimationManager.RenderAnimation(loadingAnimation, g_GameParams.loading_anim_pos.x,
+                                           g_GameParams.loading_anim_pos.y, 0.0f);
+    if (loadingMovie && g_sceneServices.movies)
+        g_sceneServices.movies->RenderMovie(loadingMovie, nullptr);
+    CBlackBlender::Render();
+}
+
+void CHidingObjectsScene::Update(float dt) {
+    CBaseScene::Update(dt);
+    controller->Update(dt);
+}
+
+void CHidingObjectsScene::RenderBack() {
+    CBaseScene::RenderBack();
+}
+
+void CHidingObjectsScene::RenderMiddle() {
+    controller->RenderCurrentGameAfter();
+    CBaseScene::RenderFront();
+    controller->RenderGames();
+    controller->RenderGamePass();
+}
+
+void CHidingObjectsScene::RenderGame() {
+    controller->RenderGamePass();
+    controller->RenderOverScene();
+}
+
+void CHidingObjectsScene::RenderFade() {
+    controller->RenderFade();
+}
+
+void CHidingObjectsScene::RenderOverlay() {}
+
+void CHidingObjectsScene::RenderFront() {
+    controller->Render();
+}
+
+bool CHidingObjectsScene::HasOpenGameWindows() {
+    return controller->HasOpenGameWindows();
+}
+
+bool CHidingObjectsScene::DimsBackgroundFully() {
+    return currentGameDesc && currentGameDesc->sub_game && controller->state == StateLevelEnd &&
+           !GetTopDialog();
+}
+
+void CHidingObjectsScene::Release() {
+    if (released)
+        return;
+    released = true;
+    loadingThreadRunning = false;
+    if (loadingThread.joinable())
+        loadingThread.join();
+    controller->FlushAllPendingInventory();
+    if (loadingMovie && g_sceneServices.movies)
+        g_sceneServices.movies->CloseMovie(loadingMovie);
+    loadingMovie = nullptr;
+    controller->Release();
+    CBaseScene::Release();
+    if (loadingAnimation != -1)
+        g_AnimationManager.DeleteAnimation(&loadingAnimation, true);
+    adventureReady = false;
+}

@@ -1,0 +1,62 @@
+// The adventure scene: the game controller's play, and the loading screen a second thread draws while
+// the controller loads the location on the main thread.
+#pragma once
+
+#include "controller/game_controller.h"
+#include "media/black_blender.h"
+#include "scenes/base_scene.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class CVarlinMovie;
+class qelSprite;
+
+class CHidingObjectsScene : public CBaseScene, public CBlackBlender {
+public:
+    CHidingObjectsScene();
+    ~CHidingObjectsScene() override;
+
+    bool Init(const char* resourceScript) override;
+    void Update(float dt) override;
+    void RenderMiddle() override;
+    void RenderBack() override;
+    void RenderFade() override;
+    void RenderOverlay() override;
+    void RenderFront() override;
+    void RenderGame() override;
+    void Release() override;
+    void UpdateLoading(float dt) override;
+    void RenderLoading() override;
+    bool HasOpenGameWindows() override;
+    bool DimsBackgroundFully() override;
+
+    CGameController& Controller() { return *controller; }
+
+    // The loading bar's share in percent (0-100) from the three progress shares.
+    static float LoadingPercent();
+
+    // Set while the loading-screen thread must keep drawing; the thread polls it once a frame.
+    std::atomic<bool> loadingThreadRunning{false};
+    int loadingAnimation = -1;
+    bool loadingAnimationPlaying = false;
+    CVarlinMovie* loadingMovie = nullptr;
+    std::unique_ptr<CGameController> controller;
+    qelSprite* loadingBackSprite = nullptr;
+    qelSprite* loadingCanvasSprite = nullptr;
+    qelSprite* loadingCanvasOverSprite = nullptr;
+    qelSprite* loadingLineSprite = nullptr;
+    qelSprite* loadingCursorSprite = nullptr;
+    // Frames the loading thread drew (for tests).
+    std::atomic<int> loadingFramesDrawn{0};
+
+private:
+    void LoadingScreenThread();
+    void RenderLoadingFrame();
+    std::thread loadingThread;
+    bool released = false;
+};
+
+// The adventure's readiness: set at the end of Init, cleared by Release.
+bool IsAdventureReady();
