@@ -12,3 +12,9 @@ qel_add_test(qel_controller_tests
 add_dependencies(qel_controller_tests qel_controller_test_vfs)
 target_compile_definitions(qel_controller_tests PRIVATE
     QEL_CONTROLLER_VFS_DIR="${CMAKE_CURRENT_BINARY_DIR}/folder_vfs/")
+
+# The demo location from the data tree beside the program, through the real file-system module.
+qel_add_test(qel_controller_demo_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/demo_location_test.cpp
+    LINKS qel_controller qel_test_support)
+add_dependencies(qel_controller_demo_tests qel_data qel_vfs)
