@@ -1,0 +1,154 @@
+// Cost of loading the demo location the way the game does (the location description with its player
+// map, the object descriptions, the first game's layout, background and object pictures) over the cost
+// of reading and decoding the same files with no game logic. Both run in the same process, from the data
+// tree beside the program. Prints "location_load: engine/raw=R".
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/location_loader.h"
+#include "engine/image_codec.h"
+#include "engine/qel.h"
+#include "engine/qel_resource_manager.h"
+#include "schemas/scene_layout.h"
+#include "support/plugin_modules.h"
+#include "world/scene_description.h"
+#include "world/sprite_cache.h"
+#include "world/world_object_manager.h"
+
+#include <benchmark/benchmark.h>
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files the game's load touches, as they lie in the data tree.
+const char* const kXmlFiles[] = {
+    "Data/Maps/Demo/main.xml",         "Data/Scripts/Game/Maps.xml",     "Data/Maps/Demo/Objects.xml",
+    "Data/Maps/Demo/Objects/lamp.xml", "Data/Maps/Demo/Objects/key.xml", "Data/Maps/Demo/Objects/chest.xml",
+    "Data/Maps/Demo/scene.xml",
+};
+const char* const kTextFiles[] = {"Data/Maps/Demo/Objects.res", "Data/Maps/Demo/location.res"};
+const char* const kPictures[] = {
+    "Data/Maps/Demo/Pictures/background.png", "Data/Maps/Demo/Pictures/chest.png",
+    "Data/Maps/Demo/Pictures/key.png",        "Data/Maps/Demo/Pictures/key-mask.png",
+    "Data/Maps/Demo/Pictures/lamp_off.png",   "Data/Maps/Demo/Pictures/lamp_on.png",
+};
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool LoadThroughGame() {
+    CGameController controller;
+    if (!controller.LoadLocation("Demo") || currentLocation.Location.empty() ||
+        currentLocation.Location[0].Games.empty())
+        return false;
+    TGame& game = currentLocation.Location[0].Games[0];
+    std::vector<qelSprite*> backgrounds;
+    LoadBackgroundSprites(game, locationResources.get(), backgrounds);
+    THOScene scene;
+    const bool layout = LoadSceneDescription(game.path.c_str(), &scene, nullptr);
+    for (TObjectDesc* desc : g_worldObjectManager.AllDescs())
+        LoadObjectStateSprites(desc);
+    const bool ok = layout && backgrounds.size() == 1 && !scene.fields.empty();
+    locationResources.reset();
+    g_worldObjectManager.UnloadObjectDescs();
+    return ok;
+}
+
+bool LoadRaw() {
+    bool ok = true;
+    for (const char* path : kXmlFiles) {
+        const std::string text = ReadFile(path);
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        ok = ok && document.RootElement() != nullptr;
+    }
+    for (const char* path : kTextFiles)
+        ok = ok && !ReadFile(path).empty();
+    for (const char* path : kPictures) {
+        const std::string bytes = ReadFile(path);
+        qelimage::Image image;
+        ok = ok && qelimage::Decode(bytes.data(), bytes.size(), &image);
+    }
+    return ok;
+}
+
+void BM_EngineLocationLoad(benchmark::State& state) {
+    for (auto _ : state)
+        if (!LoadThroughGame())
+            state.SkipWithError("the game's load failed");
+}
+BENCHMARK(BM_EngineLocationLoad)->Unit(benchmark::kMillisecond);
+
+void BM_RawLocationFiles(benchmark::State& state) {
+    for (auto _ : state)
+        if (!LoadRaw())
+            state.SkipWithError("a file could not be read or decoded");
+}
+BENCHMARK(BM_RawLocationFiles)->Unit(benchmark::kMillisecond);
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The data tree and the modules lie beside the program.
+    std::filesystem::current_path(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+    benchmark::Initialize(&argc, argv);
+    Qel* engine = CreateEngine(QEL_VERSION);
+    engine->System_SetStateBool(QEL_WINDOWED, true);
+    engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+    engine->System_SetStateBool(QEL_USESOUND, false);
+    engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
+    engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
+    if (!engine->System_Initiate()) {
+        std::printf("location_load: engine/raw=n/a (%s)\n", engine->System_GetErrorText());
+        return 1;
+    }
+    LoadPluginModules();
+    auto resources = std::make_unique<qelResourceManager>();
+    g_worldSpriteResources = resources.get();
+    int status = 0;
+    if (!LoadThroughGame() || !LoadRaw()) {
+        std::printf("location_load: engine/raw=n/a (the demo location did not load)\n");
+        status = 1;
+    } else {
+        RecordingReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double engineTime = reporter.times["BM_EngineLocationLoad"];
+        const double raw = reporter.times["BM_RawLocationFiles"];
+        if (engineTime > 0.0 && raw > 0.0)
+            std::printf("location_load: engine/raw=%.2f\n", engineTime / raw);
+        else
+            status = 1;
+    }
+    benchmark::Shutdown();
+    g_worldObjectManager.Reset();
+    g_worldSpriteResources = nullptr;
+    resources.reset();
+    ResetPlayState();
+    ReleaseVfsInterface();
+    engine->System_Finish();
+    engine->Release();
+    return status;
+}
