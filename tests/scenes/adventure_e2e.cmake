@@ -1,0 +1,8 @@
+# The whole program run headless on the demo data into the main menu (e2e).
+find_package(JPEG REQUIRED)
+qel_add_test(qel_adventure_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/adventure_e2e_test.cpp
+    LINKS qel_engine JPEG::JPEG qel_test_support
+    LABELS e2e)
+target_compile_definitions(qel_adventure_e2e_tests PRIVATE QEL_GAME_PROGRAM="$<TARGET_FILE:qelgame>")
+add_dependencies(qel_adventure_e2e_tests qelgame qel_data qel_vfs qel_sound qel_video)
