@@ -12,6 +12,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "media/animation_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "world/scene_description.h"
@@ -243,6 +244,13 @@ void CGameController::Init() {
         savedGame = profile->LoadGame();
     if (profile)
         currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
+    // The hint button's animation by difficulty; the hard and custom difficulties keep the one they have.
+    if (profile && (profile->settings.difficulty == 0 || profile->settings.difficulty == 1)) {
+        if (hintAnimation != -1)
+            g_AnimationManager.DeleteAnimation(&hintAnimation, true);
+        hintAnimation = g_AnimationManager.CreateAnimation(
+            profile->settings.difficulty == 0 ? "hint_anim" : "hint_anim_norm");
+    }
 
     // Only a name of the location sequence is loaded: the profile's name is outside data.
     const TLocationSequenceEntry* entry = nullptr;

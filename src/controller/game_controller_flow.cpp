@@ -245,7 +245,16 @@ void CGameController::UpdateZoomIn(float dt) {
 }
 
 void CGameController::UpdateCounters() {
-    if (!rightMenu || !currentGame)
+    if (!rightMenu)
+        return;
+    // The captions come from the translation table: the player never sees a literal of the code.
+    if (auto* money = dynamic_cast<CText*>(rightMenu->FindChild("text_money"))) {
+        const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const std::wstring text =
+            g_TranslateTable.GetText("Money") + L":" + std::to_wstring(profile ? profile->progress.money : 0);
+        money->SetText(text.c_str());
+    }
+    if (!currentGame)
         return;
     if (auto* scores = dynamic_cast<CText*>(rightMenu->FindChild("text_scores"))) {
         wchar_t text[32];

@@ -350,3 +350,52 @@ TEST_F(ControllerTest, TheNextLocationFollowsTheSequenceOrEndsTheAdventure) {
 }
 
 } // namespace
+
+namespace {
+
+const char* const kTinyLocation = R"(<Location><TechName>x</TechName><Resources>r.res</Resources>
+  <Players_Desc_Blocks size="1"><block><Name>Anna</Name><player_index>0</player_index></block></Players_Desc_Blocks>
+  <Location size="1"><SubLocation><n>0</n><Games size="1"><Game><n>0</n><starting_default_game_n>-1</starting_default_game_n>
+  <return_to_game_n>-1</return_to_game_n><path>s.xml</path><back_width>1024</back_width><back_height>768</back_height>
+  <game_behavior size="1"><action>game</action></game_behavior></Game></Games></SubLocation></Location></Location>)";
+
+TEST_F(ControllerTest, InitLoadsOnlyALocationOfTheSequence) {
+    MakeProfile();
+    WriteFile("data/Maps/First/main.xml", kTinyLocation);
+    WriteFile("data/Maps/Second/main.xml", kTinyLocation);
+    ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>First</name></Level>"
+                                             "<Level><name>Second</name></Level></Levels>"));
+    struct Case {
+        const char* pending;
+        const char* saved;
+        const char* expected;
+    };
+    // The saved name counts only with a saved game; a name outside the sequence falls back to its start.
+    const Case cases[] = {{"Second", "", "Second"},
+                          {"../First", "", "First"},
+                          {"", "Second", "Second"},
+                          {"", "../../etc", "First"}};
+    for (const Case& c : cases) {
+        controller = std::make_unique<CGameController>();
+        adventureReady = true;
+        pendingLocationName = c.pending;
+        Profile().progress.location_name = c.saved;
+        if (*c.saved) {
+            Profile().SaveGame();
+            ASSERT_TRUE(Profile().LoadGame());
+            ASSERT_EQ(Profile().progress.location_name, c.saved);
+        }
+        controller->Init();
+        EXPECT_TRUE(controller->locationLoaded) << c.expected;
+        EXPECT_EQ(currentLocation.TechName, c.expected);
+        EXPECT_TRUE(pendingLocationName.empty());
+    }
+    // A location of the sequence whose folder is missing: the games go and the main menu is asked for.
+    ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Gone</name></Level></Levels>"));
+    controller = std::make_unique<CGameController>();
+    controller->Init();
+    EXPECT_FALSE(controller->locationLoaded);
+    EXPECT_EQ(host.scenes, std::vector<int>{kSceneMainMenu});
+}
+
+} // namespace
