@@ -85,6 +85,26 @@ public:
     }
 };
 
+// Until the game controller exists there is no game: nothing locks scrolling and no game is match-3, so the
+// view never scrolls.
+class CShellScrollHost final : public IViewScrollHost {
+public:
+    bool IsScrollLocked() override { return false; }
+    bool IsScrollEnabled() override { return true; }
+    float BackdropZoom() override { return 1.0f; }
+    bool IsCurrentGameMatch3() override { return false; }
+    bool GetScrollSnap(qelVector*) override { return false; }
+    bool IsDialogOpen() override { return ShellGui().HasOpenDialogs(); }
+    bool CurrentProfile(bool* wideScreen) override {
+        TShellProfile profile;
+        if (!ShellProfiles().Current(&profile))
+            return false;
+        if (wideScreen)
+            *wideScreen = profile.wideScreen;
+        return true;
+    }
+};
+
 class CShellBlenderSink final : public IBlenderEventSink {
 public:
     void Fire(int channel, int event, const void* source) override {
@@ -117,6 +137,7 @@ public:
 CShellSoundHost g_soundHost;
 CShellCursorHost g_cursorHost;
 CShellBlenderSink g_blenderSink;
+CShellScrollHost g_scrollHost;
 CShellSceneGui g_sceneGui;
 CShellMovies g_movies;
 
@@ -273,6 +294,7 @@ int AppMain(const char* commandLine) {
     InstallSubsystemAdapters();
     g_SoundManager.SetHost(&g_soundHost);
     g_CursorSet.SetHost(&g_cursorHost);
+    g_viewScroller.SetHost(&g_scrollHost);
     SetBlackBlenderEventSink(&g_blenderSink);
     g_sceneServices.gui = &g_sceneGui;
     g_sceneServices.movies = &g_movies;

@@ -293,6 +293,7 @@ bool OnFrame() {
     if (const int key = qel->Input_GetLastKey())
         gui.OnKeyDown(key);
     UpdateWidgetEditing();
+    g_viewScroller.Update();
 
     g_AnimationManager.UpdateFreeInstances(dt);
     g_lightsManager.Update(dt);

@@ -50,3 +50,54 @@ void GetVirtualMousePos(float* x, float* y);
 // Moves the mouse to a picture position; in scaled full-screen mode both variables receive the screen
 // position.
 void SetVirtualMousePos(float* x, float* y);
+
+// What edge scrolling asks of the game flow and the GUI; installed by the shell, null answers "nothing
+// scrolls" (no match-3 game, scrolling locked out).
+class IViewScrollHost {
+public:
+    virtual ~IViewScrollHost() = default;
+    virtual bool IsScrollLocked() = 0;
+    virtual bool IsScrollEnabled() = 0;
+    // The screen backdrop's zoom (1 when none).
+    virtual float BackdropZoom() = 0;
+    virtual bool IsCurrentGameMatch3() = 0;
+    // The current game's snap offset; false without one.
+    virtual bool GetScrollSnap(qelVector* offset) = 0;
+    virtual bool IsDialogOpen() = 0;
+    // False without a current profile; else its wide-screen setting.
+    virtual bool CurrentProfile(bool* wideScreen) = 0;
+};
+
+// Scrolling of pictures larger than the view: edge zones, right-button drag and the game's snap offsets,
+// with inertia, kept inside the picture.
+class CViewScroller {
+public:
+    void SetHost(IViewScrollHost* host) { host_ = host; }
+    IViewScrollHost* Host() const { return host_; }
+    qelVector ComputeEdgeScroll(float mx, float my);
+    void Update();
+
+    float margin = 25.0f;
+    float step = 10.0f;
+    qelVector velocity;
+    float velocityLength = 0.0f;
+    bool moved = false;
+    bool snapping = false;
+    qelVector lastMouse;
+    float dragSpeed = 1000.0f;
+    bool movedBefore = false;
+    qelVector lastDirection;
+    // The speed shared by every update.
+    float scrollSpeed = 1.0f;
+
+private:
+    void TakeDirection(const qelVector& v);
+    IViewScrollHost* host_ = nullptr;
+};
+
+extern CViewScroller g_viewScroller;
+
+bool CanScrollLeft();
+bool CanScrollUp();
+bool CanScrollRight();
+bool CanScrollDown();

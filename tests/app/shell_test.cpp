@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "schemas/game_params.h"
 #include "support/cursor_set.h"
 
 #include <filesystem>
@@ -353,6 +354,94 @@ TEST_F(TempFolder, FolderTreeIsDeletedOnlyStrictlyBelowTheRoot) {
     EXPECT_TRUE(DeleteFolderTree((root / "game").string(), root.string()));
     EXPECT_FALSE(std::filesystem::exists(root / "game"));
     EXPECT_TRUE(std::filesystem::exists(root / "outside" / "keep.txt")) << "links are not followed";
+}
+
+} // namespace
+
+namespace {
+
+struct FakeScrollHost : IViewScrollHost {
+    bool match3 = true;
+    bool locked = false;
+    bool IsScrollLocked() override { return locked; }
+    bool IsScrollEnabled() override { return true; }
+    float BackdropZoom() override { return 1.0f; }
+    bool IsCurrentGameMatch3() override { return match3; }
+    bool GetScrollSnap(qelVector*) override { return false; }
+    bool IsDialogOpen() override { return false; }
+    bool CurrentProfile(bool* wide) override {
+        *wide = false;
+        return true;
+    }
+};
+
+class EdgeScrollTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_viewTransform = TViewTransform();
+        g_viewTransform.width = 1024;
+        g_viewTransform.height = 768;
+        g_viewTransform.scrollWidth = 2048;
+        g_viewTransform.scrollHeight = 1536;
+        g_GameParams.default_window_width = 1024;
+        g_GameParams.default_window_height = 768;
+        g_viewScroller = CViewScroller();
+        g_viewScroller.SetHost(&host);
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+    }
+    void TearDown() override {
+        g_viewScroller = CViewScroller();
+        g_viewTransform = TViewTransform();
+        g_GameParams = TGameParams();
+        EngineTest::TearDown();
+    }
+    void Frames(int count, float x, float y) {
+        for (int i = 0; i < count; ++i) {
+            engine->timers[0].delta = 0.02f;
+            engine->mouseX = x;
+            engine->mouseY = y;
+            g_viewScroller.Update();
+        }
+    }
+    FakeScrollHost host;
+};
+
+TEST_F(EdgeScrollTest, PlainZonesGiveTenPerFrameInsideThePicture) {
+    struct Case {
+        float x, y, vx, vy;
+    };
+    const Case cases[] = {
+        {10, 400, -10, 0}, {1020, 400, 10, 0}, {500, 10, 0, 10}, {500, 760, 0, -10}, {500, 400, 0, 0}};
+    for (const Case& c : cases) {
+        CViewScroller scroller;
+        const qelVector v = scroller.ComputeEdgeScroll(c.x, c.y);
+        EXPECT_FLOAT_EQ(v.x, c.vx) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(v.y, c.vy) << c.x << "," << c.y;
+        EXPECT_EQ(scroller.moved, c.vx != 0 || c.vy != 0);
+    }
+    // The top zone asks for upward scrolling; the offset never rises above 0.
+    Frames(30, 500, 10);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetY, 0.0f);
+    // The right zone scrolls into the picture, never past its right edge.
+    Frames(400, 1020, 400);
+    EXPECT_GT(g_viewTransform.offsetX, 0.0f);
+    EXPECT_LE(g_viewTransform.offsetX, 2048.0f - 1024.0f);
+    EXPECT_TRUE(CanScrollLeft());
+    EXPECT_FALSE(CanScrollUp());
+}
+
+TEST_F(EdgeScrollTest, NoScrollingOutsideMatch3OrWhileLocked) {
+    host.match3 = false;
+    Frames(50, 1020, 760);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetX, 0.0f);
+    host.match3 = true;
+    host.locked = true;
+    Frames(50, 1020, 760);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetX, 0.0f);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetY, 0.0f);
+    EXPECT_TRUE(CanScrollRight());
+    EXPECT_TRUE(CanScrollDown());
 }
 
 } // namespace
