@@ -176,6 +176,11 @@ TEST(GameObjectListsTest, ListsGoToTheGameInOrderOnce) {
 
 class CountersTest : public EngineTest {
 protected:
+    // The fonts go before the engine does.
+    void TearDown() override {
+        counters.Clear();
+        EngineTest::TearDown();
+    }
     std::string File(const std::string& objects) {
         return folder.Write("GlobalObjectFind.xml", "<Global_Objects>" + objects + "</Global_Objects>");
     }
@@ -218,6 +223,19 @@ TEST_F(CountersTest, CountsComeFromAndGoBackToTheProfileText) {
             EXPECT_EQ(counters.entries[i].count, counts[i]);
         EXPECT_EQ(counters.CounterText(), saved);
     }
+}
+
+TEST_F(CirclesTest, DemoCirclesLoad) {
+    ASSERT_TRUE(circles.Load(QEL_DEMO_DATA_DIR "Data/Scripts/Game/Circles.xml"));
+    EXPECT_EQ(circles.lights1.size(), 2u);
+    EXPECT_EQ(circles.lights2.size(), 2u);
+    EXPECT_EQ(circles.open.size(), 3u);
+}
+
+TEST_F(CountersTest, DemoCountersLoad) {
+    EXPECT_TRUE(counters.Load(QEL_DEMO_DATA_DIR "Data/Scripts/Global_Object/GlobalObjectFind.xml", "2|"));
+    ASSERT_EQ(counters.entries.size(), 2u);
+    EXPECT_EQ(counters.entries[0].count, 2);
 }
 
 } // namespace

@@ -6,3 +6,4 @@ qel_add_test(qel_controller_services_tests
     LABELS unit)
 # The world and support libraries both define DrawSpriteInView for now; the first definition is kept.
 target_link_options(qel_controller_services_tests PRIVATE -Wl,--allow-multiple-definition)
+target_compile_definitions(qel_controller_services_tests PRIVATE QEL_DEMO_DATA_DIR="${CMAKE_SOURCE_DIR}/data/")
