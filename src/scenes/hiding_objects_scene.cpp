@@ -159,15 +159,19 @@ void CHidingObjectsScene::RenderLoadingFrame() {
         if (loadingCanvasSprite)
             loadingCanvasSprite->Render(x0, y0);
         const float p = LoadingPercent();
+        // The loading sprites are used by this screen alone while it loads: their rectangle and hot spot
+        // are changed for the drawing and put back.
         if (loadingLineSprite) {
-            qelSprite line = *loadingLineSprite;
-            line.SetTextureRect(line.tx, line.ty, line.width * p / 100.0f, line.height);
+            qelSprite& line = *loadingLineSprite;
+            const float x = line.tx, y = line.ty, w = line.width, h = line.height;
+            line.SetTextureRect(x, y, w * p / 100.0f, h);
             line.Render(x1, y1);
+            line.SetTextureRect(x, y, w, h);
         }
         if (loadingCanvasOverSprite)
             loadingCanvasOverSprite->Render(x0, y0);
         if (loadingCursorSprite && loadingLineSprite) {
-            qelSprite cursor = *loadingCursorSprite;
+            qelSprite& cursor = *loadingCursorSprite;
             if (!g_GameParams.loading_cursor_in_center)
                 cursor.hotX = cursor.width * p / 100.0f;
             cursor.Render(x1 + loadingLineSprite->width * p / 100.0f - loadingLineSprite->hotX, y1);
