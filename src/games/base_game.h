@@ -1,0 +1,256 @@
+// CBaseGame: the interface through which the controller drives every game, and what every game shares:
+// its record and parameter strings, play timers, the search list, the prompt and achievement triggers,
+// the hint arrow and the window sprites of a mini-window.
+#pragma once
+
+#include "engine/qel_vector.h"
+#include "schemas/locations.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CBaseGui;
+class CBaseListBox;
+class CWorldObject;
+class qelSprite;
+struct THidingObjectDesc;
+struct TSavedGameState;
+struct TAchievementDesc;
+
+// One entry of a find list or of the search list: an object type and a count.
+using TFindEntry = std::pair<std::string, int>;
+
+// The parsed form of the "finds" parameter.
+struct TFindLists {
+    std::vector<TFindEntry> first;                          // tokens ending with '*'
+    std::vector<TFindEntry> second;                         // every other counted token
+    std::vector<std::pair<std::string, std::string>> third; // (type, extra text) of every counted token
+};
+
+// Splits a "finds" text into its lists (tokens "type[,extra]#count[*]" separated by '|').
+TFindLists ParseFindsText(const std::string& finds);
+
+// Cuts the counts of a search list down to at most `limit` units, one unit at a time from the end: the
+// last entry with a count above 1 loses one; an entry with count 1 met first is removed; zeros are passed.
+void TrimSearchListCounts(std::vector<TFindEntry>& list, int limit);
+
+// Prompt trigger kinds and achievement trigger kinds (indexes into their name tables).
+enum EPromptTrigger : int { PromptTime = 0, PromptFind = 1, PromptCount = 2 };
+enum EAchievementTrigger : int {
+    TriggerEnd = 0,
+    TriggerFind = 1,
+    TriggerAttentiveness = 2,
+    TriggerFalseClicks = 3,
+    TriggerFindsAll = 4,
+    TriggerSpeed = 5
+};
+extern const char* const kPromptTriggerNames[3];
+extern const char* const kAchievementTriggerNames[6];
+
+// The class of a trophy name: 1 "medal", 2 "statue", 3 "wincup", 0 otherwise.
+int TrophyClass(const std::string& name);
+
+// What the games ask of the dialogs above them; the shell installs the dialogs' implementation.
+class IGamePresenter {
+public:
+    virtual ~IGamePresenter() = default;
+    // Fills and shows the prompt dialog; false when there is none.
+    virtual bool ShowPrompt(const TPromt& prompt) = 0;
+    // Queues an achievement pop-up.
+    virtual void EnqueueAchievement(const TAchievementDesc& achievement) = 0;
+};
+void SetGamePresenter(IGamePresenter* presenter);
+IGamePresenter* GetGamePresenter();
+
+// The number of virtual operations of the game interface.
+constexpr int kBaseGameSlotCount = 75;
+
+class CBaseGame {
+public:
+    CBaseGame();
+    CBaseGame(const CBaseGame&) = delete;
+    CBaseGame& operator=(const CBaseGame&) = delete;
+
+    // ---- the virtual operations, in their fixed order (every game class keeps it) ----
+    virtual ~CBaseGame();
+    virtual bool Init();
+    virtual bool IsMatch3Game() { return false; }
+    virtual bool InitCompleted() { return true; }
+    virtual void Update(float dt);
+    virtual void UpdateEffects(float dt);
+    virtual void SetAlpha(float value) { alpha = value; }
+    virtual void Start(float) {}
+    virtual void Render();
+    virtual void RenderOwn() {}
+    virtual void RenderAfter() {}
+    virtual void RenderEffects() {}
+    virtual void RenderWindowOverlay();
+    virtual void RenderWindowBackground();
+    virtual void RenderNextLocationText() {}
+    virtual bool IsFinished() = 0;
+    virtual bool CanClose() { return true; }
+    virtual bool IsCompleted() = 0;
+    virtual bool HasResults() = 0;
+    virtual bool LoadInitialState(TGame* record) = 0;
+    virtual bool LoadInsideView(int) { return false; }
+    virtual void RenderArrow();
+    virtual bool HandleKeys() { return false; }
+    virtual void ShowArrowAtMouse(bool hide);
+    virtual bool GetObjectScore(int, int) { return false; }
+    virtual void RenderOverScene() {}
+    virtual bool GetTargetObject(int, int) { return false; }
+    virtual std::string GetFirstBackground();
+    virtual bool IsSolved() { return false; }
+    virtual bool LoadTopView(int) { return false; }
+    virtual void Restart() {}
+    virtual void OnTemplateButton() {}
+    virtual void ResetPositions() {}
+    virtual void RotateField(int) {}
+    virtual int GetRemainingTime();
+    virtual void SetRemainingTime(int) {}
+    virtual bool SaveState(TSavedGameState* state) = 0;
+    virtual bool SaveProgress(int) { return false; }
+    virtual bool SaveSecondState(TSavedGameState*) { return true; }
+    virtual bool LoadSavedState(TSavedGameState* state, bool fromOpening) = 0;
+    virtual bool LoadSavedState2(TSavedGameState*, bool) { return false; }
+    virtual bool RendersWorldObjectsAfter() { return false; }
+    virtual CWorldObject* ObjectAtPoint(float x, float y, CBaseGame* game, bool flag);
+    virtual CWorldObject* ObjectAtPoint(float x, float y, CBaseGame* game);
+    virtual void UseHint() {}
+    virtual bool IsInVisibleSearchList(const THidingObjectDesc* desc);
+    virtual bool IsSearchedObject(const THidingObjectDesc*) { return false; }
+    virtual void SetCompleted(bool) {}
+    virtual bool IsMouseOverGameWindow();
+    virtual void RefreshWorldObjects() {}
+    virtual std::string GetProgressText() { return std::string(); }
+    virtual void SetSceneRecord(TGame* value) { record = value; }
+    virtual bool IsIdle() { return true; }
+    virtual void SetFieldHidden(bool) {}
+    virtual bool ForcesMiniWindowBackground() { return false; }
+    virtual void CollectUsedObjectIds(std::set<int>*) {}
+    virtual void OnSubGameFinished(int) {}
+    virtual void ApplyObjectState(CWorldObject*) {}
+    virtual void ReservedOperation() {}
+    virtual bool HasOwnRender() { return false; }
+    virtual bool ResetsCompletionOnOpen() { return false; }
+    virtual void HideField() {}
+    virtual void RenderDebugObjectList() {}
+    virtual void RenderAttachedSprites() {}
+    virtual bool GetScrollSnap(int) { return false; }
+    virtual void ShowMoveLocations() {}
+    virtual bool TakeNextListedObject() { return false; }
+    virtual bool CanUseInventory(int) { return true; }
+    virtual bool IsBusy() { return false; }
+    virtual void BuildSearchList();
+    virtual bool HasObjectsNamed(const std::string& type);
+    virtual void FillSearchListLine(const THidingObjectDesc* desc, CBaseListBox* list, int count);
+    virtual bool CountObjectsNamed(const THidingObjectDesc* desc, int* count, CBaseGame* game);
+    virtual int GetFoundCount(const THidingObjectDesc* desc);
+    virtual int GetVisibleListLength() { return visibleListLength; }
+
+    // ---- operations for the controller, the widgets and the game classes ----
+    std::string GetParam(const char* key) const;
+    int GetParamInt(const char* key) const;
+    int GetGameNumber() const;
+    int GetPlayTimeSeconds() const { return static_cast<int>(totalTime); }
+    int GetSpecialGameKind() const;
+    // Whether a mini-window draws its own background: only for a game opened as a sub-game whose record
+    // names an inside or top view, or that forces the background.
+    bool UsesMiniWindowBackground();
+    bool IsHiddenObjectScene() const;
+    void DeleteListWidgets() { flyingObjects.clear(); }
+    void AssignProgressList(const std::vector<TPromt>& list);
+
+    // Search list.
+    void BuildFindList(const std::string& finds);
+    int RefillSearchList();
+    void DropFinishedListEntries();
+
+    // Progress bookkeeping.
+    void SetPromptKey(const std::string& prefix, int subLocation, int game);
+    void LoadPromptTriggers(const std::string& text);
+    void LoadAchievementTriggers(const std::string& text);
+    void FireTimePrompt(float elapsed);
+    void FireFindPrompt(const std::string& name);
+    void FireCountPrompt(int finds);
+    void ShowPrompt(const std::string& name);
+    bool FireBehaviorTrigger(int kind);
+    // The achievement a trigger kind would award now (empty when none); FireBehaviorTrigger awards it.
+    std::string ChooseBehaviorAward(int kind) const;
+    bool AwardAchievement(const std::string& name, int dialog);
+    void AddActivatedObject(int gameN, const std::string& type);
+    void AddAcceptedObject(int gameN, const std::string& type);
+    void AddIteratedObject(int gameN, const std::string& type, int count);
+
+    // ---- shared fields ----
+    float hintTime = 3.0f;
+    int hintEmitters[2] = {-1, -1};
+    float zoom = 1.0f;
+    std::map<std::string, int> foundCounts;
+    int timeLimit = 0;
+    int money = 0;
+    int gameState = -1;
+    float elapsedTime = 0.0f;
+    float fractionalTimeLimit = 0.0f;
+    float totalTime = 0.0f;
+    std::vector<int> flyingObjects;
+    bool openedFromInventory = false;
+    qelSprite* windowExtraSprite = nullptr;
+    int requestedNextGame = -1;
+    int requestedSubLocation = -1;
+    int arrowAnimation = -1;
+    float arrowAlpha = 0.0f;
+    qelVector arrowPosition;
+    float arrowAngle = 0.0f;
+    bool isSubGame = false;
+    float alpha = 255.0f;
+    int quickFinds = 0;
+    int assistedFinds = 0;
+    std::set<std::string> awardedTrophies;
+    int hintStep = 0;
+    int parkedHintStep = -1;
+    std::map<int, int> subGameHintSteps;
+    std::string hintPathNames[2];
+    float skipWait = 0.0f;
+    float skipProgress = 0.0f;
+    std::map<int, int> savedSkipWaits;
+    std::map<int, int> savedSkipProgress;
+    TGame* record = nullptr;
+    std::vector<qelSprite*> layerSprites;
+    qelVector windowPosition;
+    qelSprite* backgroundSprite = nullptr;
+    qelSprite* maskSprite = nullptr;
+    qelSprite* overlaySprite = nullptr;
+    qelSprite* altOverlaySprite = nullptr;
+    qelSprite* altBackgroundSprite = nullptr;
+    std::vector<std::string> parameters;
+    int score = 0;
+    std::vector<TFindEntry> findLists[2];
+    std::vector<std::pair<std::string, std::string>> findExtras;
+    CBaseListBox* listWidget = nullptr;
+    CBaseGui* remainingWidget = nullptr;
+    std::map<int, std::map<std::string, std::string>> promptTriggers;
+    std::map<int, std::map<std::pair<std::string, std::string>, std::string>> achievementTriggers;
+    std::vector<TPromt> prompts;
+    std::set<int> promptedSeconds;
+    int listedCount = 0;
+    std::string descriptionKey;
+    CBaseGui* rightMenu = nullptr;
+    std::vector<TSubGameDesc> subGames;
+    int findCount = 100;
+    int visibleListLength = 20;
+    std::vector<TFindEntry> searchList;
+    int misclickRun = 0;
+    int misclicks = 0;
+    std::vector<std::string> promptQueue;
+    int foundInList = 0;
+    std::string promptKeyPrefix;
+    int promptSubLocation = 0;
+    int promptGame = 0;
+};
+
+// The type of the game's last find, shown with the accept particle in the search list.
+extern std::string g_lastFoundType;

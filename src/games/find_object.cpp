@@ -1,0 +1,345 @@
+// CFindObject: construction, Init, the click test of a frame, finding and missing, completion and the
+// misclick penalty of the difficulties.
+#include "games/find_object.h"
+
+#include "controller/game_controller_state.h"
+#include "engine/qel_impl.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "gui/text.h"
+#include "media/particle_manager.h"
+#include "media/sound_manager.h"
+#include "profiles/achievements.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "support/cursor_set.h"
+#include "support/text_format.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
+
+#include <cstdlib>
+
+int g_misclickEmitter = -1;
+qelVector g_misclickEffectPosition;
+
+bool GetMisclickPenalty(int difficulty, TMisclickPenalty& out) {
+    const TGameParams& p = g_GameParams;
+    switch (difficulty) {
+    case 0:
+        out = {p.max_false_clicks, p.false_clicks_fx, p.false_clicks_fx_pos, p.time_blocked_false_clicks,
+               p.speed_cursor_coeff};
+        return true;
+    case 1:
+        out = {p.level_normal_max_clicks, p.level_normal_clicks_fx, p.level_normal_clicks_fx_pos,
+               p.level_normal_time_blocked_clicks, p.level_normal_speed_cursor_coeff};
+        return true;
+    case 2:
+        out = {p.level_hard_max_clicks, p.level_hard_clicks_fx, p.level_hard_clicks_fx_pos,
+               p.level_hard_time_blocked_clicks, p.level_hard_speed_cursor_coeff};
+        return true;
+    default:
+        return false;
+    }
+}
+
+CFindObject::CFindObject() = default;
+
+CFindObject::~CFindObject() {
+    for (auto& [object, emitter] : foundObjectEmitters)
+        g_particleManager.DestroyEmitter(emitter);
+    foundObjectEmitters.clear();
+    g_worldObjectManager.RemoveGameObjectEmitters(this);
+    g_worldObjectManager.DestroyGameFields(this);
+}
+
+bool CFindObject::Init() {
+    CBaseGame::Init();
+    g_CursorSet.SelectCursor(0);
+    if (!rightMenu)
+        return false;
+    completed = false;
+    takeAwayTimePerFalseClick = static_cast<float>(GetParamInt("take_away_time_false_clicks"));
+    timePerClick = static_cast<float>(GetParamInt("time_per_click"));
+    clickScore = GetParamInt("click_score");
+    findsText = GetParam("finds");
+    findSerial = 0;
+    if (freeSearchMode) {
+        for (const char* name : {"remaining_obj", "HidingBackGround_add_ex", "HidingBackGround_add_re"})
+            if (CBaseGui* w = rightMenu->FindChild(name))
+                w->SetVisible(false);
+        if (CBaseGui* w = rightMenu->FindChild("ButtonMap")) {
+            w->SetVisible(false);
+            w->enabled = false;
+        }
+    }
+    if (CBaseGui* w = rightMenu->FindChild("place_desc"))
+        w->SetVisible(false);
+    if (UsesFindList() || forceFindList)
+        BuildFindList(findsText);
+    elapsedTime = 0.0f;
+    RefreshWorldObjects();
+    buttonHeld = g_qelInstance && g_qelInstance->Input_KeyHeld(1);
+    buttonWasDown = buttonHeld;
+    if (g_misclickEmitter != -1)
+        g_particleManager.StopEmitter(g_misclickEmitter, true);
+    return true;
+}
+
+bool CFindObject::IsCompleted() {
+    if (record && record->Location && !freeSearchMode)
+        return false;
+    return completed;
+}
+
+bool CFindObject::IsFinished() {
+    if (record && record->Location && !freeSearchMode)
+        return false;
+    return finished;
+}
+
+void CFindObject::SetRemainingTime(int seconds) {
+    elapsedTime = static_cast<float>(timeLimit - seconds);
+}
+
+bool CFindObject::IsSearchedObject(const THidingObjectDesc* desc) {
+    if (!desc)
+        return false;
+    for (const auto& [type, extra] : findExtras)
+        if (type == desc->type)
+            return true;
+    return false;
+}
+
+std::string CFindObject::GetProgressText() {
+    return FormatString("(%d/%d)", findCount - listedCount, findCount);
+}
+
+void CFindObject::Render() {
+    RenderWindowBackground();
+    CBaseGame::Render();
+    if (!draggedObject)
+        g_CursorSet.SelectCursor(cursor);
+}
+
+bool CFindObject::HasObjectsOfType(const std::string& type) {
+    std::vector<CWorldObject*> found;
+    return g_worldObjectManager.CollectObjectsByType(type, found, this) && !found.empty();
+}
+
+bool CFindObject::IsListExhausted(bool onlyPresent) {
+    if (!listWidget)
+        return false;
+    int count = 0;
+    for (const CListBoxBaseElement& row : listWidget->rows) {
+        if (!row.active)
+            continue;
+        if (onlyPresent && !HasObjectsOfType(row.tag))
+            continue;
+        ++count;
+    }
+    return count == 0;
+}
+
+void CFindObject::CountFoundType(const std::string& type) {
+    ++foundCounts[type];
+    RefillSearchList();
+}
+
+void CFindObject::OnObjectFound(CWorldObject* object) {
+    if (!object || object->hide_object_mutex == -1)
+        return;
+    TObjectDesc* desc = object->GetDesc();
+    if (!desc)
+        return;
+    ++foundCounts[desc->type];
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+        profile->progress.money += desc->money;
+    FireBehaviorTrigger(TriggerFindsAll);
+}
+
+bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composite, bool assisted) {
+    if (!object)
+        return false;
+    TObjectDesc* desc = object->GetDesc();
+    const TGlobalObjectRecord* global = nullptr;
+    bool accepted = force;
+    if (!accepted) {
+        bool toLastRule = object->combi_mutex > 0 || ((!desc || desc->decor) && freeSearchMode);
+        if (!toLastRule) {
+            if (desc && IsInVisibleSearchList(desc) && object->GetInventoryObj().empty())
+                accepted = true;
+            else if ((global = g_worldObjectManager.FindGlobalObjectOf(object)) != nullptr)
+                accepted = true;
+        }
+        if (!accepted)
+            accepted = object->hide_object_mutex == -1 && desc && !desc->decor;
+    }
+    if (!accepted)
+        return false;
+    if (!global)
+        global = g_worldObjectManager.FindGlobalObjectOf(object);
+
+    if (auto it = foundObjectEmitters.find(object); it != foundObjectEmitters.end()) {
+        g_particleManager.StopEmitter(it->second, true);
+        g_particleManager.DestroyEmitter(it->second);
+        foundObjectEmitters.erase(it);
+    }
+    int scoreFactor = 1;
+    if (global)
+        scoreFactor = 5;
+    else
+        g_SoundManager.PlaySound(composite ? "find_composite_object" : "find_object", false);
+    draggedObject = nullptr;
+
+    // Combo: a find within the combo window adds one multiple of the click score.
+    if (comboTimer <= 0.0f)
+        combo = 1;
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (GetRemainingTime() > 0 || (profile && !profile->settings.relax_mode)) {
+        int points = object->hide_object_mutex == -1 ? object->bonus_score : combo * clickScore * scoreFactor;
+        score += points;
+        g_ScoreCounter.AddPoints(points, true);
+    }
+    if (desc && desc->part_of_global_obj && profile)
+        profile->progress.global_object_names.insert(desc->type);
+    if (TStateHidingObjDesc* state = object->GetCurrentState(); state && !state->sound_fx.empty())
+        g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
+    OnObjectFound(object);
+    std::string type = desc ? desc->type : std::string();
+    FireFindPrompt(type);
+    if (timeSinceFind <= 20.0f) {
+        if (assisted)
+            ++assistedFinds;
+        else
+            ++quickFinds;
+    } else if (assisted) {
+        ++assistedFinds;
+    }
+    timeSinceFind = 0.0f;
+    ++findSerial;
+    FireCountPrompt(findSerial);
+    ++combo;
+    comboTimer = timePerClick;
+
+    g_worldObjectManager.RemoveObject(object, desc && desc->accept_no_effect);
+    OnObjectMarked(object);
+    misclickRun = 0;
+    g_lastFoundType = type;
+    RefillSearchList();
+
+    bool wasFinished = finished;
+    completed = listWidget && IsListExhausted(true) && g_worldObjectManager.freeObjects.empty();
+    finished = IsListExhausted(true);
+    if (finished && !wasFinished) {
+        for (int kind : {TriggerEnd, TriggerAttentiveness, TriggerFalseClicks, TriggerSpeed})
+            FireBehaviorTrigger(kind);
+    }
+    if (finished)
+        RefreshWorldObjects();
+    return true;
+}
+
+void CFindObject::OnMisclick() {
+    if (draggedObject || !listWidget || listWidget->rows.empty() || penaltyTime > 0.0f || freeSearchMode ||
+        GetTopDialog() != nullptr)
+        return;
+    ++misclickRun;
+    ++misclicks;
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    TMisclickPenalty row;
+    if (!profile || !GetMisclickPenalty(profile->settings.difficulty, row))
+        return;
+    if (misclickRun < row.threshold)
+        return;
+    g_misclickEmitter = g_particleManager.CreateEmitter(row.effect.c_str());
+    g_misclickEffectPosition = row.effectPosition;
+    penaltyTime = row.time;
+    if (g_qelInstance)
+        g_qelInstance->Input_SetMouseScale(row.mouseScale);
+    if (g_misclickEmitter != -1) {
+        g_particleManager.StopEmitter(g_misclickEmitter, true);
+        g_particleManager.StartEmitter(g_misclickEmitter);
+    }
+    misclickRun = 0;
+}
+
+bool CFindObject::ClickAt(float x, float y) {
+    CWorldObject* object = ObjectAtPoint(x, y, this, false);
+    if (object && object->combi_mutex > 0)
+        object = nullptr;
+    if (TakeFoundObject(object, false, false, false))
+        return true;
+    OnMisclick();
+    return false;
+}
+
+void CFindObject::Update(float dt) {
+    CBaseGame::Update(dt);
+    if (penaltyTime > 0.0f) {
+        penaltyTime -= dt;
+        if (penaltyTime > 0.0f)
+            return;
+        if (g_qelInstance)
+            g_qelInstance->Input_SetMouseScale(1.0f);
+        if (g_misclickEmitter != -1)
+            g_particleManager.StopEmitter(g_misclickEmitter, true);
+    }
+    finished = IsListExhausted(true);
+    completed = finished && g_worldObjectManager.freeObjects.empty();
+
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+    bool down = g_qelInstance && g_qelInstance->Input_KeyHeld(1);
+    // A click is a frame with the button down after a frame with it up; a button already held when the
+    // game opened therefore never clicks. Widgets of the play screen take their own clicks.
+    bool overGui = false;
+    if (g_GuiManager.layers[2]) {
+        CBaseGui* hit = nullptr;
+        overGui = g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit;
+    }
+    if (down && !buttonHeld && !overGui && GetTopDialog() == nullptr)
+        ClickAt(x, y);
+
+    comboTimer -= dt;
+    if (comboTimer <= 0.0f)
+        combo = 1;
+    if (auto* text = dynamic_cast<CText*>(remainingWidget))
+        text->SetText(FormatWString(L"%d", listedCount));
+    buttonWasDown = down;
+    FireTimePrompt(static_cast<float>(timeLimit - GetRemainingTime()));
+    timeSinceFind += dt;
+    buttonHeld = down;
+}
+
+void CFindObject::UpdateEffects(float dt) {
+    CBaseGame::UpdateEffects(dt);
+    if (g_misclickEmitter != -1)
+        g_particleManager.UpdateEmitter(dt, g_misclickEmitter);
+    if (hintTime > 0.0f)
+        hintTime -= dt;
+}
+
+bool CFindObject::TakeNextListedObject() {
+    std::string type;
+    for (const TFindEntry& e : findLists[1]) {
+        if (foundCounts.count(e.first))
+            continue;
+        for (const TFindEntry& s : searchList)
+            if (s.first == e.first && s.second != 0) {
+                type = e.first;
+                break;
+            }
+        if (!type.empty())
+            break;
+    }
+    if (type.empty())
+        return false;
+    std::vector<CWorldObject*> objects;
+    g_worldObjectManager.CollectObjectsByType(type, objects, this);
+    for (CWorldObject* o : objects)
+        TakeFoundObject(o, true, false, true);
+    return true;
+}

@@ -1,0 +1,103 @@
+// CFindObject: the hidden-object game (game type 0) and the base of every other game class: finding and
+// missing with combo scoring and the misclick penalty, completion, the per-frame click test, the saved
+// "Scene" state and the choice of a hint target.
+#pragma once
+
+#include "games/base_game.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+class CWorldObject;
+
+// The misclick penalty of a difficulty: how many misses in a row start it, its effect, where the effect
+// plays, how long the mouse is blocked and how fast it moves meanwhile.
+struct TMisclickPenalty {
+    int threshold = 0;
+    std::string effect;
+    qelVector effectPosition;
+    float time = 0.0f;
+    float mouseScale = 1.0f;
+};
+
+// The penalty row of a difficulty (0 easy, 1 normal, 2 hard); false for any other value.
+bool GetMisclickPenalty(int difficulty, TMisclickPenalty& out);
+
+class CFindObject : public CBaseGame {
+public:
+    CFindObject();
+    ~CFindObject() override;
+
+    bool Init() override;
+    void Update(float dt) override;
+    void UpdateEffects(float dt) override;
+    void Render() override;
+    bool IsFinished() override;
+    bool IsCompleted() override;
+    bool HasResults() override { return false; }
+    bool LoadInitialState(TGame* record) override;
+    bool IsSolved() override { return IsFinished(); }
+    void SetRemainingTime(int seconds) override;
+    bool SaveState(TSavedGameState* state) override;
+    bool SaveSecondState(TSavedGameState* state) override;
+    bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
+    bool RendersWorldObjectsAfter() override { return true; }
+    void UseHint() override;
+    bool IsSearchedObject(const THidingObjectDesc* desc) override;
+    void SetCompleted(bool value) override { completed = value; }
+    std::string GetProgressText() override;
+    bool TakeNextListedObject() override;
+    bool CanUseInventory(int) override { return draggedObject == nullptr; }
+    bool IsBusy() override { return draggedObject != nullptr || busyMarker != 0; }
+
+    // Operations this class adds, in their order.
+    virtual void OnSearchListButton() {}
+    virtual void OnInitialStateLoaded() {}
+    virtual bool UsesFindList() { return true; }
+    virtual void OnObjectFound(CWorldObject* object);
+    virtual void FocusOnObject(int) {}
+    virtual bool ShowsWrongClick() { return true; }
+    virtual void OnObjectMarked(CWorldObject*) {}
+    virtual CWorldObject* FindHintTargetNearCentre(int* second);
+    virtual CWorldObject* FindHintTarget(CWorldObject** second, int gameN);
+    virtual int GetHintAlpha() { return 255; }
+
+    // Finding and missing.
+    bool TakeFoundObject(CWorldObject* object, bool force, bool composite, bool assisted);
+    // A click that found nothing: counts toward the penalty of the current difficulty.
+    void OnMisclick();
+    void CountFoundType(const std::string& type);
+    bool IsListExhausted(bool onlyPresent);
+    bool HasObjectsOfType(const std::string& type);
+    // The click handling of one frame at a point: the object under it is taken or the click is a miss.
+    // Answers whether an object was taken.
+    bool ClickAt(float x, float y);
+
+    bool forceFindList = false;
+    CWorldObject* draggedObject = nullptr;
+    bool completed = false;
+    bool finished = false;
+    int cursor = 0;
+    bool buttonWasDown = false;
+    bool buttonHeld = false;
+    float timePerClick = 0.0f;
+    float comboTimer = 0.0f;
+    int clickScore = 1;
+    int combo = 0;
+    int findSerial = 0;
+    int busyMarker = 0;
+    float takeAwayTimePerFalseClick = 0.0f;
+    std::map<CWorldObject*, int> foundObjectEmitters;
+    float timeSinceFind = 0.0f;
+    float penaltyTime = 0.0f;
+    std::string findsText;
+    // The hint: its targets and whether the last hint flew.
+    CWorldObject* hintTarget = nullptr;
+    CWorldObject* hintSecondTarget = nullptr;
+    std::string hintInventoryText;
+};
+
+// The global misclick penalty emitter and where it plays.
+extern int g_misclickEmitter;
+extern qelVector g_misclickEffectPosition;

@@ -1,0 +1,44 @@
+// The controller's game interface over the game classes, and their registration by type number.
+#include "games/game_adapter.h"
+
+#include "controller/game_factory.h"
+#include "games/find_object.h"
+#include "profiles/player_progress.h"
+
+void CGameAdapter::Init() {
+    game_->Init();
+}
+
+bool CGameAdapter::LoadSavedState(TSavedGameState& state, bool restart) {
+    if (!game_->LoadSavedState(&state, restart))
+        return false;
+    // The counters kept beside the scene text come back with it.
+    game_->quickFinds = state.points_a;
+    game_->assistedFinds = state.points_b;
+    game_->hintStep = state.value_c;
+    game_->awardedTrophies = state.achievement_names;
+    game_->totalTime = static_cast<float>(state.play_seconds);
+    return true;
+}
+
+std::map<std::string, int> CGameAdapter::GetObjectTable() const {
+    std::map<std::string, int> table;
+    return table;
+}
+
+CBaseGame* GameOf(IAdventureGame* game) {
+    auto* adapter = dynamic_cast<CGameAdapter*>(game);
+    return adapter ? adapter->Game() : nullptr;
+}
+
+namespace {
+
+IAdventureGame* MakeFindObject() {
+    return new CGameAdapter(std::make_unique<CFindObject>());
+}
+
+} // namespace
+
+void RegisterGameTypes() {
+    RegisterGameType(0, &MakeFindObject);
+}

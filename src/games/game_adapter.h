@@ -1,0 +1,82 @@
+// The controller's view of a game: forwards the controller's game interface and the progress
+// recorder's interface to a game class, which keeps its own fixed order of operations.
+#pragma once
+
+#include "controller/adventure_game.h"
+#include "games/base_game.h"
+#include "profiles/profile_services.h"
+
+#include <memory>
+
+class CGameAdapter : public IAdventureGame, public IRecordedGame {
+public:
+    explicit CGameAdapter(std::unique_ptr<CBaseGame> game) : game_(std::move(game)) {}
+
+    CBaseGame* Game() const { return game_.get(); }
+
+    // IAdventureGame
+    CBaseGame* WorldKey() override { return game_.get(); }
+    void SetSceneRecord(TGame* record) override { game_->SetSceneRecord(record); }
+    void Init() override;
+    bool IsMatch3Game() override { return game_->IsMatch3Game(); }
+    bool IsHiddenObjectScene() override { return game_->IsHiddenObjectScene(); }
+    bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }
+    bool ForcesMiniWindowBackground() override { return game_->ForcesMiniWindowBackground(); }
+    void LoadInitialState(TGame* record) override { game_->LoadInitialState(record); }
+    bool LoadSavedState(TSavedGameState& state, bool restart) override;
+    void Update(float dt) override { game_->Update(dt); }
+    void UpdateEffects(float dt) override { game_->UpdateEffects(dt); }
+    void SetAlpha(int alpha) override { game_->SetAlpha(static_cast<float>(alpha)); }
+    void Render() override { game_->Render(); }
+    void RenderAfter() override { game_->RenderAfter(); }
+    void RenderEffects() override { game_->RenderEffects(); }
+    void RenderWindowOverlay() override { game_->RenderWindowOverlay(); }
+    void RenderArrow() override { game_->RenderArrow(); }
+    void RenderOverScene() override { game_->RenderOverScene(); }
+    void RenderNextLocationText() override { game_->RenderNextLocationText(); }
+    bool IsFinished() override { return game_->IsFinished(); }
+    bool IsCompleted() override { return game_->IsCompleted(); }
+    bool HasResults() override { return game_->HasResults(); }
+    bool IsLocationCompleted() override { return false; }
+    int RequestedSubLocation() override { return game_->requestedSubLocation; }
+    int RequestedGame() override { return game_->requestedNextGame; }
+    bool HasObjectsInFlight() override { return !game_->flyingObjects.empty(); }
+    void FlushObjectsInFlight() override { game_->flyingObjects.clear(); }
+    void OnSubGameFinished(int gameN) override { game_->OnSubGameFinished(gameN); }
+    void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
+    void Restart() override { game_->Restart(); }
+    float GetRemainingTime() override { return static_cast<float>(game_->GetRemainingTime()); }
+    void SetRemainingTime(float seconds) override { game_->SetRemainingTime(static_cast<int>(seconds)); }
+    float GetElapsedTime() override { return game_->elapsedTime; }
+    void SetElapsedTime(float seconds) override { game_->elapsedTime = seconds; }
+    int GetPlayTimeSeconds() override { return game_->GetPlayTimeSeconds(); }
+    float GetZoom() override { return game_->zoom; }
+    void SetZoom(float zoom) override { game_->zoom = zoom; }
+
+    // IRecordedGame
+    std::set<std::string> GetAchievementNames() const override { return game_->awardedTrophies; }
+    int GetPointsA() const override { return game_->quickFinds; }
+    int GetPointsB() const override { return game_->assistedFinds; }
+    int GetCurrentCounter() const override { return game_->hintStep; }
+    void SetCurrentCounter(int value) override { game_->hintStep = value; }
+    int GetSecondCounter() const override { return game_->parkedHintStep; }
+    std::map<int, int> GetCounterTableA() const override { return game_->subGameHintSteps; }
+    std::map<int, int> GetCounterTableB() const override { return game_->savedSkipWaits; }
+    std::map<int, int> GetCounterTableC() const override { return game_->savedSkipProgress; }
+    std::map<std::string, int> GetObjectTable() const override;
+    bool IsCompleted() const override { return game_->IsCompleted(); }
+    std::string GetProgressText() const override { return game_->GetProgressText(); }
+    bool RendersWorldObjectsAfter() const override { return game_->RendersWorldObjectsAfter(); }
+    bool SaveState(TSavedGameState& state) override { return game_->SaveState(&state); }
+    void SaveProgress(TSavedGameState&) override { game_->SaveProgress(0); }
+    bool SaveSecondState(TSavedGameState& state) override { return game_->SaveSecondState(&state); }
+
+private:
+    std::unique_ptr<CBaseGame> game_;
+};
+
+// The game behind a controller game made by this library, null for any other.
+CBaseGame* GameOf(IAdventureGame* game);
+
+// Registers the game classes of this library into the controller's game factory (type 0: CFindObject).
+void RegisterGameTypes();

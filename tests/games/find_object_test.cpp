@@ -1,0 +1,256 @@
+// The hidden-object game: acceptance of a find, combo scoring, the misclick penalty of each difficulty,
+// completion, the saved "Scene" state and the priority of hint targets.
+#include "games_fixture.h"
+
+#include "profiles/player_progress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FindObjectTest : public GamesTest {
+protected:
+    // Five listed objects of their own types at x = 10, 30, 50, 70, 90, and a decoration.
+    void MakeScene(TestFindGame& game, const std::string& mode = "") {
+        std::map<std::string, std::string> objects;
+        for (const char* n : {"a", "b", "c", "d", "e"})
+            objects[std::string("o/") + n + ".xml"] =
+                ObjectXml(n, std::string("t_") + n, State(mode.empty() ? "" : "<mode>" + mode + "</mode>"));
+        LoadObjects(objects);
+        Field(0, 0, 200, 100, &game);
+        float x = 10;
+        for (const char* n : {"a", "b", "c", "d", "e"}) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(n, x, 10, &game);
+            ASSERT_NE(o, nullptr);
+            o->GetDesc()->decor = false;
+            x += 20;
+        }
+        game.findCount = 5;
+        game.BuildFindList("t_a#1|t_b#1|t_c#1|t_d#1|t_e#1");
+        ASSERT_EQ(game.list.rows.size(), 5u);
+    }
+    CWorldObject* ObjectOf(TestFindGame& game, const std::string& type) {
+        std::vector<CWorldObject*> found;
+        g_worldObjectManager.CollectObjectsByType(type, found, &game);
+        return found.empty() ? nullptr : found.front();
+    }
+};
+
+TEST_F(FindObjectTest, CombosScoreMultiplesOfTheClickScore) {
+    MakeProfile();
+    TestFindGame game;
+    MakeScene(game);
+    game.clickScore = 10;
+    game.timePerClick = 2.0f;
+    // Finds at these frame gaps: within the window the combo grows, after a pause it starts again.
+    struct Step {
+        float pause;
+        const char* type;
+        int points;
+    } steps[] = {
+        {0.0f, "t_a", 10}, {1.0f, "t_b", 20}, {1.5f, "t_c", 30}, {3.0f, "t_d", 10}, {0.5f, "t_e", 20}};
+    int total = 0;
+    for (const Step& s : steps) {
+        game.comboTimer -= s.pause;
+        if (game.comboTimer <= 0.0f)
+            game.combo = 1;
+        int before = game.score;
+        ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, s.type), false, false, false)) << s.type;
+        EXPECT_EQ(game.score - before, s.points) << s.type;
+        total += s.points;
+    }
+    EXPECT_EQ(game.score, total);
+    for (const char* t : {"t_a", "t_b", "t_c", "t_d", "t_e"})
+        EXPECT_EQ(game.foundCounts[t], 1) << t;
+    EXPECT_EQ(game.findSerial, 5);
+    EXPECT_TRUE(game.IsListExhausted(true));
+    EXPECT_TRUE(game.finished);
+}
+
+TEST_F(FindObjectTest, FoundRowsTurnGreyAndListOnlyWhatIsLeft) {
+    TestFindGame game;
+    MakeScene(game);
+    ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_b"), false, false, false));
+    // The row of the type just found is grey and plays the accept effect; the refill that walked the
+    // whole list forgets the last-found type, so a later refill marks the row completed instead.
+    auto rowOf = [&game](const std::string& tag) -> const CListBoxBaseElement* {
+        for (const CListBoxBaseElement& row : game.list.rows)
+            if (row.tag == tag)
+                return &row;
+        return nullptr;
+    };
+    const CListBoxBaseElement* found = rowOf("t_b");
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->active);
+    EXPECT_EQ(found->alpha, 128.0f);
+    EXPECT_FALSE(found->finishAtOnce);
+    for (const char* t : {"t_a", "t_c", "t_d", "t_e"}) {
+        ASSERT_NE(rowOf(t), nullptr) << t;
+        EXPECT_TRUE(rowOf(t)->active) << t;
+        EXPECT_EQ(rowOf(t)->alpha, 255.0f) << t;
+    }
+    EXPECT_EQ(g_lastFoundType, "");
+    game.RefillSearchList();
+    ASSERT_NE(rowOf("t_b"), nullptr);
+    EXPECT_TRUE(rowOf("t_b")->finishAtOnce);
+    EXPECT_FALSE(game.IsListExhausted(true));
+    EXPECT_EQ(game.GetProgressText(), "(1/5)");
+}
+
+TEST_F(FindObjectTest, RefusedObjectsChangeNothing) {
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t_a", State(""))}, {"o/z.xml", ObjectXml("z", "t_z", State(""))}});
+    // A decoration that is not listed is refused, and so is no object at all.
+    TestFindGame other;
+    Field(0, 0, 50, 50, &other);
+    ASSERT_NE(g_worldObjectManager.CreateObjectAt("a", 5, 5, &other), nullptr);
+    other.findCount = 1;
+    other.BuildFindList("t_a#1");
+    CWorldObject* z = g_worldObjectManager.CreateObjectAt("z", 5, 5, &other);
+    ASSERT_NE(z, nullptr);
+    EXPECT_FALSE(other.TakeFoundObject(nullptr, false, false, false));
+    EXPECT_FALSE(other.TakeFoundObject(z, false, false, false));
+    EXPECT_EQ(other.score, 0);
+    EXPECT_EQ(other.findSerial, 0);
+    // Forced, it is taken.
+    EXPECT_TRUE(other.TakeFoundObject(z, true, false, false));
+}
+
+TEST_F(FindObjectTest, MisclickPenaltyFollowsTheDifficulty) {
+    g_GameParams.max_false_clicks = 5;
+    g_GameParams.time_blocked_false_clicks = 1.0f;
+    g_GameParams.level_normal_max_clicks = 3;
+    g_GameParams.level_normal_time_blocked_clicks = 2.0f;
+    g_GameParams.level_normal_speed_cursor_coeff = 0.5f;
+    g_GameParams.level_hard_max_clicks = 2;
+    g_GameParams.level_hard_time_blocked_clicks = 4.0f;
+    struct Case {
+        int difficulty;
+        int missesBeforePenalty; // 0: never
+        float penalty;
+    } cases[] = {{0, 5, 1.0f}, {1, 3, 2.0f}, {2, 2, 4.0f}, {3, 0, 0.0f}};
+    for (const Case& c : cases) {
+        g_ProfileManager.Reset();
+        MakeProfile(c.difficulty);
+        TestFindGame game;
+        MakeScene(game);
+        int n = 0;
+        while (n < 8 && game.penaltyTime <= 0.0f) {
+            game.OnMisclick();
+            ++n;
+        }
+        if (c.missesBeforePenalty == 0) {
+            EXPECT_EQ(game.penaltyTime, 0.0f);
+        } else {
+            EXPECT_EQ(n, c.missesBeforePenalty) << "difficulty " << c.difficulty;
+            EXPECT_EQ(game.penaltyTime, c.penalty);
+            EXPECT_EQ(game.misclickRun, 0);
+        }
+        EXPECT_EQ(game.misclicks, n);
+        g_worldObjectManager.Reset();
+    }
+}
+
+TEST_F(FindObjectTest, AFindResetsTheMisclickRun) {
+    MakeProfile(1);
+    g_GameParams.level_normal_max_clicks = 3;
+    g_GameParams.level_normal_time_blocked_clicks = 2.0f;
+    TestFindGame game;
+    MakeScene(game);
+    game.OnMisclick();
+    game.OnMisclick();
+    ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_a"), false, false, false));
+    game.OnMisclick();
+    game.OnMisclick();
+    EXPECT_EQ(game.penaltyTime, 0.0f);
+    game.OnMisclick();
+    EXPECT_EQ(game.penaltyTime, 2.0f);
+    // While the penalty runs, misses are not counted.
+    int misses = game.misclicks;
+    game.OnMisclick();
+    EXPECT_EQ(game.misclicks, misses);
+}
+
+TEST_F(FindObjectTest, SceneStateRoundTripsMidGame) {
+    TestFindGame game;
+    MakeScene(game);
+    ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_a"), false, false, false));
+    ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_d"), false, false, false));
+    g_worldObjectManager.Update(0.0f);
+    TSavedGameState saved;
+    ASSERT_TRUE(game.SaveState(&saved));
+    ASSERT_TRUE(game.SaveSecondState(&saved));
+    EXPECT_NE(saved.scene_text.find("<Scene>"), std::string::npos);
+    EXPECT_EQ(saved.scene_text.find("<name>a</name>"), std::string::npos);
+    EXPECT_NE(saved.scene_text.find("<name>b</name>"), std::string::npos);
+
+    TestFindGame restored;
+    ASSERT_TRUE(restored.LoadSavedState(&saved, false));
+    for (const char* t : {"t_b", "t_c", "t_e"})
+        EXPECT_NE(ObjectOf(restored, t), nullptr) << t;
+    for (const char* t : {"t_a", "t_d"})
+        EXPECT_EQ(ObjectOf(restored, t), nullptr) << t;
+    // Written again, the text differs at most in the run-time field number.
+    TSavedGameState again;
+    ASSERT_TRUE(restored.SaveState(&again));
+    auto withoutIndex = [](std::string text) {
+        size_t at = text.find("<index>");
+        size_t end = text.find("</index>");
+        if (at != std::string::npos && end != std::string::npos)
+            text.erase(at, end - at);
+        return text;
+    };
+    EXPECT_EQ(withoutIndex(again.scene_text), withoutIndex(saved.scene_text));
+
+    // Refused: no record, an empty text, another root.
+    TestFindGame refused;
+    EXPECT_FALSE(refused.LoadSavedState(nullptr, false));
+    TSavedGameState other;
+    EXPECT_FALSE(refused.LoadSavedState(&other, false));
+    other.scene_text = "<Serialize/>";
+    EXPECT_FALSE(refused.LoadSavedState(&other, false));
+    EXPECT_EQ(ObjectOf(refused, "t_b"), nullptr);
+}
+
+TEST_F(FindObjectTest, HintTargetsByPriority) {
+    LoadObjects(
+        {{"o/l.xml", ObjectXml("l", "listed", State(""))},
+         {"o/c1.xml", ObjectXml("c1", "click1", State("<mode>Click</mode>"))},
+         {"o/c2.xml", ObjectXml("c2", "click2", State("<mode>Click</mode>"))},
+         {"o/p.xml", ObjectXml("p", "pers", State("<mode>PersDialog</mode>"))},
+         {"o/e.xml", ObjectXml("e", "empty", State("<sprite>spt_f-empty</sprite>"))},
+         {"o/n.xml", ObjectXml("n", "nohint", State("<mode>PersDialog</mode><no_hint>1</no_hint>"))}});
+    struct Case {
+        std::vector<std::string> objects;
+        std::string finds;
+        std::string expected;
+    } cases[] = {
+        {{"c1", "l"}, "listed#1", "l"}, {{"c1", "p"}, "", "p"},  {{"c1", "c2"}, "", "first"},
+        {{"e"}, "empty#1", ""},         {{"n", "c2"}, "", "c2"}, {{}, "", ""},
+    };
+    for (const Case& c : cases) {
+        TestFindGame game;
+        Field(0, 0, 200, 100, &game);
+        float x = 5;
+        for (const std::string& n : c.objects) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(n, x, 5, &game);
+            ASSERT_NE(o, nullptr) << n;
+            o->GetDesc()->decor = false;
+            x += 30;
+        }
+        game.findCount = 5;
+        game.BuildFindList(c.finds);
+        CWorldObject* second = nullptr;
+        CWorldObject* target = game.FindHintTarget(&second, -1);
+        std::string expected = c.expected;
+        if (expected == "first") // of two equal candidates, the first in the field's order
+            for (CWorldObject* o : g_worldObjectManager.FindFieldAt(1, 1, &game)->objects) {
+                expected = o->GetName();
+                break;
+            }
+        EXPECT_EQ(target ? target->GetName() : std::string(), expected) << c.finds;
+        g_worldObjectManager.DestroyGameFields(&game);
+    }
+}
+
+} // namespace
