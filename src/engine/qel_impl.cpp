@@ -26,6 +26,13 @@ constexpr size_t kPathChars = 259;
 
 std::string Cut(const std::string& text, size_t max) { return text.size() > max ? text.substr(0, max) : text; }
 
+// Reads that fail on the loading thread and the main thread post their errors at the same time: the
+// error text is written and copied under this lock.
+std::mutex& ErrorTextLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 Qel* CreateEngine(int version) {
@@ -59,7 +66,13 @@ void Qel_Impl::Release() {
     delete this;
 }
 
-const char* Qel_Impl::System_GetErrorText() { return errorText.c_str(); }
+const char* Qel_Impl::System_GetErrorText() {
+    // Each thread gets its own copy, which a later error on another thread cannot change under it.
+    thread_local std::string copy;
+    std::lock_guard<std::mutex> guard(ErrorTextLock());
+    copy = errorText;
+    return copy.c_str();
+}
 
 void Qel_Impl::WriteLogLine(const std::string& text) {
     if (logFile.empty())
@@ -92,7 +105,9 @@ void Qel_Impl::System_WriteLog(const char* format, ...) {
 
 void Qel_Impl::PostError(const std::string& text) {
     WriteLogLine(text);
-    errorText = Cut(text, kErrorChars);
+    std::string cut = Cut(text, kErrorChars);
+    std::lock_guard<std::mutex> guard(ErrorTextLock());
+    errorText.swap(cut);
 }
 
 void Qel_Impl::System_SetStateBool(int state, bool value) {

@@ -16,9 +16,7 @@ bool ValidTimer(int index) { return index >= 0 && index < Qel_Impl::kTimerCount;
 
 bool Qel_Impl::System_Start() {
     if (!window) {
-        const char* text = "System_Start: System_Initiate wasn't called";
-        WriteLogLine(text);
-        errorText = text;
+        PostError("System_Start: System_Initiate wasn't called");
         return false;
     }
     if (!frameFunc) {
