@@ -4,6 +4,7 @@
 
 #include "controller/game_controller_state.h"
 #include "engine/qel_impl.h"
+#include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
@@ -56,6 +57,7 @@ CFindObject::~CFindObject() {
 }
 
 bool CFindObject::Init() {
+    BuildSubLocationConditions(currentLocation);
     CBaseGame::Init();
     g_CursorSet.SelectCursor(0);
     if (!rightMenu)

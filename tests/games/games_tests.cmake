@@ -2,4 +2,5 @@
 # triggers and prompts, finding and missing, the saved scene state and hint targets.
 qel_add_test(qel_games_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/base_game_test.cpp ${CMAKE_CURRENT_LIST_DIR}/find_object_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/sub_location_conditions_test.cpp
     LINKS qel_games qel_test_support)
