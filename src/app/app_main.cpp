@@ -4,6 +4,7 @@
 
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
+#include "controller/location_sequence.h"
 #include "engine/mutex.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
@@ -306,7 +307,7 @@ int AppMain(const char* commandLine) {
     for (int type = SCENE_MAIN_MENU; type <= SCENE_NEXT_LOCATION; ++type)
         if (!CSceneManager::IsSceneTypeRegistered(type))
             Log("Scene " + std::to_string(type) + " is not part of this build yet");
-    Log("Achievements, the location sequence and the game controller are not part of this build yet");
+    Log("Achievements are not part of this build yet");
 
     ShellProfiles().LoadAll();
     g_viewTransform.width = g_screenWidth =
@@ -372,6 +373,8 @@ void AppRun() {
     edges.bottom_sprite_on = g_pResourceManager->GetSprite(edges.bottom_spt_on.c_str());
     g_RenderTargetList.Load();
     g_CursorSet.SelectCursor(0);
+    // The order of play: the "Levels" list of the maps file (the rooms record comes from its own file).
+    g_LocationSequence.Load("Data/Scripts/Game/Maps.xml");
     g_CursorSet.SelectCursor(-1);
     g_shell.cursorAnimId = g_AnimationManager.CreateAnimation("cursor_anim");
     g_AnimationManager.PlayAnimation(g_shell.cursorAnimId, true, true, false);
