@@ -1,0 +1,551 @@
+// Opening, queuing, stepping, finishing and closing the mini-game windows.
+#include "controller/mini_game_windows.h"
+
+#include "controller/adventure_game.h"
+#include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
+#include "profiles/player_progress.h"
+#include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "support/motion.h"
+
+CMiniGameWindows g_MiniGameWindows;
+
+namespace {
+
+IMiniWindowGame* Window(IAdventureGame* game) {
+    static IMiniWindowGame none;
+    IMiniWindowGame* window = dynamic_cast<IMiniWindowGame*>(game);
+    return window ? window : &none;
+}
+
+// The text a saved record stands for: its fourth state text, else its first, else its third.
+std::string SavedText(const TSavedGameState& state) {
+    if (!state.resume_text.empty())
+        return state.resume_text;
+    if (!state.scene_text.empty())
+        return state.scene_text;
+    return state.state_text;
+}
+
+void FillSavedState(TSavedGameState& state, const std::string& text, const std::string& path) {
+    state.scene_text = text;
+    state.start_scene_text = text;
+    state.state_text = text;
+    state.resume_text = text;
+    state.game_path = path;
+}
+
+} // namespace
+
+CMiniGameWindows::CMiniGameWindows() = default;
+CMiniGameWindows::~CMiniGameWindows() = default;
+
+IMiniGameWindowHost& CMiniGameWindows::Host() {
+    static IMiniGameWindowHost none;
+    return host ? *host : none;
+}
+
+void CMiniGameWindows::Reset() {
+    liveGames.clear();
+    openSubGames.clear();
+    host = nullptr;
+    windowGame = nullptr;
+    lastWindowGame = nullptr;
+    queuedWindowGameN = -1;
+    queuedWindowDesc = nullptr;
+    queuedWindowFlag = false;
+    windowQueued = false;
+    windowTimer = 0.0f;
+    windowClosing = false;
+    closeRequested = false;
+    closeAfterDelay = false;
+    skipToInsideView = false;
+    fadeOutAfterFinish = false;
+    windowListsApplied = false;
+    windowFinishing = false;
+    subGameHintsActive = false;
+    afterDialogStarted = false;
+    worldActionRunning = false;
+}
+
+IAdventureGame* CMiniGameWindows::LiveGame(int n) const {
+    auto hostEntry = openSubGames.find(currentGameDesc);
+    if (hostEntry == openSubGames.end())
+        return nullptr;
+    auto entry = hostEntry->second.find(n);
+    if (entry == hostEntry->second.end())
+        return nullptr;
+    auto live = liveGames.find(entry->second);
+    return live == liveGames.end() ? nullptr : live->second.get();
+}
+
+bool CMiniGameWindows::HasOpenGameWindows() const {
+    auto hostEntry = openSubGames.find(currentGameDesc);
+    if (!currentGameDesc || hostEntry == openSubGames.end())
+        return false;
+    for (const auto& [n, record] : hostEntry->second)
+        if (liveGames.count(record))
+            return true;
+    return false;
+}
+
+void CMiniGameWindows::DestroyLive(TGame* record) {
+    liveGames.erase(record);
+    record->running_game = nullptr;
+}
+
+bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool keepOpen) {
+    IMiniGameWindowHost& h = Host();
+    if (windowGame && !windowQueued) {
+        queuedWindowGameN = n;
+        queuedWindowDesc = desc;
+        queuedWindowFlag = keepOpen;
+        windowQueued = true;
+        return false;
+    }
+    if (!currentSubLocation || !currentGameDesc || windowGame)
+        return false;
+    windowListsApplied = false;
+    TGame* record = currentSubLocation->FindGame(n);
+    if (!record)
+        return false;
+    std::unique_ptr<IAdventureGame> created = h.CreateGame(record->game_type);
+    if (!created)
+        return false;
+    IAdventureGame* game = created.get();
+    IMiniWindowGame* window = Window(game);
+
+    windowOpen = true;
+    lastWindowGame = game;
+    window->SetKeepOpen(keepOpen);
+    windowClosing = false;
+    liveGames[record] = std::move(created);
+    openSubGames[currentGameDesc][n] = record;
+
+    game->SetSceneRecord(record);
+
+    if (!freeSearchMode && h.GetGameState(n) == -1) {
+        h.SetGameState(n, 0);
+        if (record->path_top.empty())
+            h.IncrementGameCounter(n);
+    }
+    if (desc)
+        window->SetWindowLook(desc->sub_game_block);
+
+    TSavedGameState first, second;
+    std::string text1, text2;
+    if (!freeSearchMode)
+        h.GetWindowTexts(n, text1, text2);
+    FillSavedState(first, text1, record->path);
+    FillSavedState(second, text2, record->path);
+    const bool restored1 = game->LoadSavedState(first, true);
+    const bool restored2 = window->LoadSavedState2(second, true);
+    if (!restored1 && !restored2)
+        game->LoadInitialState(record);
+
+    const int s = freeSearchMode ? 1 : h.GetGameState(n);
+    if (s == 2) {
+        window->SetFieldHidden(false);
+        h.ClearToolbarLists();
+    }
+
+    h.SetWidget("CloseMiniWindowBtn", true, true);
+    h.SetWidget("SkipMiniWindowBtn", h.SkipButtonOption(), true);
+    if (desc) {
+        const TSubGameBlock& look = desc->sub_game_block;
+        h.MoveWidget("CloseMiniWindowBtn", look.window_pos.x + look.button_delta.x,
+                     look.window_pos.y + look.button_delta.y);
+        h.MoveWidget("SkipMiniWindowBtn", look.window_pos.x + look.button_skip_delta.x,
+                     look.window_pos.y + look.button_skip_delta.y);
+    }
+    h.SetHintButtonVisible(false);
+
+    if (freeSearchMode) {
+        window->SetSkipCharge(0.0f);
+        h.EnableWidget("MapLevelsBtn", false);
+    }
+
+    if (s == 2) {
+        window->InitCompleted();
+    } else {
+        game->Init();
+        if (window->ResetsCompletionOnOpen())
+            window->SetCompleted(false);
+    }
+
+    h.PlaySound("mini_game_open");
+    if (!freeSearchMode)
+        SaveOpenWindowStates(-1);
+
+    if (currentGame) {
+        int wait = 0, charge = 0;
+        if (h.GetWindowSkipValues(n, wait, charge)) {
+            window->SetSkipWait(static_cast<float>(wait));
+            window->SetSkipCharge(static_cast<float>(charge));
+        }
+    }
+    skipWaitTimer = window->GetSkipWait();
+    skipChargePercent = window->GetSkipCharge();
+
+    window->UpdateTopView(0.0f);
+
+    if (s == 1) {
+        if (record->game_type != 18)
+            h.CloseInventoryStrip();
+        if (!record->hint_path_name.empty()) {
+            h.LoadTutorial(*record);
+            subGameHintsActive = true;
+        }
+    }
+
+    g_TutorialNotes.lastOpenedWindowN = n;
+    h.PrepareToolbar(game);
+    h.EnableWidget("ShowMoveLocation", false);
+    windowQueued = false;
+    h.SetHintButtonMode(record->disable_hint ? 2 : 0);
+    return true;
+}
+
+void CMiniGameWindows::SaveOpenWindowStates(int except) {
+    IMiniGameWindowHost& h = Host();
+    if (!h.HasProfile() || !currentGameDesc)
+        return;
+    for (const auto& [n, record] : openSubGames[currentGameDesc]) {
+        auto live = liveGames.find(record);
+        if (live == liveGames.end())
+            continue;
+        TSavedGameState first, second;
+        Window(live->second.get())->SaveState(first);
+        Window(live->second.get())->SaveProgress(second);
+        if (n == except)
+            h.SetWindowTexts(n, "", "");
+        else
+            h.SetWindowTexts(n, SavedText(first), SavedText(second));
+    }
+}
+
+void CMiniGameWindows::CloseMiniGameWindow() {
+    IMiniGameWindowHost& h = Host();
+    if (windowListsApplied)
+        return;
+    h.CloseInventoryStrip();
+    h.PlaySound("mini_game_close");
+    windowFinishing = false;
+    windowTimer = 0.0f;
+    if (!currentGameDesc)
+        return;
+    SaveOpenWindowStates(-1);
+    for (auto& [n, record] : openSubGames[currentGameDesc]) {
+        auto live = liveGames.find(record);
+        if (live == liveGames.end())
+            continue;
+        IAdventureGame* game = live->second.get();
+        if (game->IsFinished() && Window(game)->CanClose() && !windowListsApplied) {
+            if (currentGame)
+                h.OnSubGameFinished(n);
+            h.ApplyGameObjectLists(game);
+        }
+        g_TutorialNotes.lastClosedWindowN = n;
+        h.SetWindowSkipValues(n, static_cast<int>(skipWaitTimer), static_cast<int>(skipChargePercent));
+        DestroyLive(record);
+        windowGame = nullptr;
+    }
+    if (currentGame) {
+        if (subGameHintsActive) {
+            subGameHintsActive = false;
+            h.LoadTutorial(*currentGameDesc);
+        }
+        h.RefreshCurrentGame();
+    }
+    h.SwitchToolbarToInventory();
+    h.SetWidget("template_btn", false, false);
+    windowListsApplied = false;
+    windowOpen = false;
+    lastWindowGame = nullptr;
+    h.EnableWidget("ShowMoveLocation", true);
+}
+
+void CMiniGameWindows::RequestWindowClose() {
+    if (worldActionRunning)
+        return;
+    if (currentGameDesc) {
+        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+            auto live = liveGames.find(record);
+            if (live == liveGames.end())
+                continue;
+            if (!record->path_inside.empty() && Host().GetGameState(n) == 2 &&
+                Window(live->second.get())->InsideViewShown()) {
+                closeAfterDelay = true;
+                return;
+            }
+        }
+    }
+    closeRequested = true;
+    if ((Host().WidgetExists("dialog_dialogs") && Host().IsWidgetEnabled("dialog_dialogs")) ||
+        (Host().WidgetExists("dialog_dialogs_obj") && Host().IsWidgetEnabled("dialog_dialogs_obj")))
+        windowCloseDelay = 0.0f;
+}
+
+void CMiniGameWindows::OnSkipWindowButton() {
+    IMiniGameWindowHost& h = Host();
+    if (g_GameParams.ios_test && h.WidgetExists("skip_minigame_confirm_dialog")) {
+        if (!h.IsWidgetVisible("skip_minigame_confirm_dialog"))
+            h.OpenDialog("skip_minigame_confirm_dialog");
+        return;
+    }
+    OnSkipConfirmed();
+}
+
+void CMiniGameWindows::OnSkipConfirmed() {
+    bool insideView = false;
+    if (currentGameDesc) {
+        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+            auto live = liveGames.find(record);
+            if (live == liveGames.end())
+                continue;
+            Window(live->second.get())->SkipSolve();
+            if (!record->path_inside.empty())
+                insideView = true;
+            else
+                windowCloseDelay = record->mini_game_wait_time;
+        }
+    }
+    closeAfterDelay = !insideView;
+    skipToInsideView = insideView;
+    if (closeAfterDelay)
+        windowClosing = true;
+}
+
+void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record) {
+    if (!game)
+        return;
+    IMiniWindowGame* window = Window(game);
+    window->SetCompleted(true);
+    if (record)
+        Host().IncrementGameCounter(record->n);
+    skipToInsideView = false;
+    window->SetFieldHidden(false);
+    window->LoadInsideView(record);
+    window->UpdateTopView(0.0f);
+    game->Update(0.0f);
+    window->SetCompleted(true);
+}
+
+bool CMiniGameWindows::GrantSubGameRewards(const TGame* record, bool addItems) {
+    IMiniGameWindowHost& h = Host();
+    if (freeSearchMode || !record)
+        return true;
+    for (const std::string& name : record->kill_inventory.list)
+        h.RemoveInventoryItem(name);
+    if (!record->inventory_finish.list.empty()) {
+        const bool hostIsSubGame = currentGameDesc && currentGameDesc->sub_game;
+        const int hostN = currentGameDesc ? currentGameDesc->n : -1;
+        if (hostIsSubGame && h.IsHostRewarded(hostN))
+            return true;
+        if (!h.ShowRewardPanel(*record))
+            return true;
+        if (addItems)
+            for (const std::string& name : record->inventory_finish.list)
+                h.AddInventoryItem(name);
+        // A sub-game's host hands out its reward once, however often its windows finish.
+        if (hostIsSubGame)
+            h.SetHostRewarded(hostN);
+        return true;
+    }
+    if (!record->final_image.empty())
+        h.ShowFinalImage(*record);
+    return true;
+}
+
+bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
+    IMiniGameWindowHost& h = Host();
+    if (!currentGameDesc)
+        return false;
+    const qelVector savedOffset = drawOffset;
+    drawOffset = qelVector{0.0f, 0.0f};
+    auto restore = [&] { drawOffset = savedOffset; };
+    for (auto& [n, record] : openSubGames[currentGameDesc]) {
+        auto live = liveGames.find(record);
+        if (live == liveGames.end())
+            continue;
+        IAdventureGame* g = live->second.get();
+        IMiniWindowGame* w = Window(g);
+        if (windowClosing || skipToInsideView) {
+            if (skipToInsideView) {
+                OpenInsideView(g, record);
+            } else {
+                w->SetCompleted(true);
+                windowTimer = 0.0f;
+                windowFinishing = true;
+                h.ClearToolbarLists();
+                g->Update(dt);
+                g->UpdateEffects(dt);
+                w->SetCompleted(true);
+            }
+        }
+        const int s = freeSearchMode ? 1 : h.GetGameState(n);
+        const bool stillClosing = s == 2 && windowClosing;
+        const auto reportsDone = [&] {
+            return w->HasOwnRender() || g->IsCompleted() ||
+                   (windowClosing && record->path_inside.empty() && record->path_top.empty());
+        };
+        const bool finished = s >= 3 || stillClosing || reportsDone();
+        if (freeSearchMode && finished) {
+            h.ShowLevelEndSplash();
+            afterDialogStarted = false;
+            restore();
+            return true;
+        }
+        if (w->InFlightCount() > 0)
+            continue;
+        if (h.UsesMiniWindowBackground(g) && h.AutoSkipWindows())
+            OnSkipConfirmed();
+        if (!finished)
+            continue;
+        if (s == 1 && !record->path_inside.empty()) {
+            OpenInsideView(g, record);
+            continue;
+        }
+        if (!stillClosing) {
+            windowTimer = g_GameParams.wait_time_for_game_end;
+            windowFinishing = true;
+            if (s >= 3)
+                fadeOutAfterFinish = true;
+        }
+        h.PlaySound("mini_game_close");
+        g->Update(dt);
+        g->UpdateEffects(dt);
+        if (!stillClosing && reportsDone() && s <= 2) {
+            restore();
+            return true;
+        }
+        if (w->InFlightCount() > 0)
+            continue;
+        h.SwitchToolbarToInventory();
+        windowGame = g;
+        GrantSubGameRewards(record, true);
+        h.ApplyGameObjectLists(g);
+        windowListsApplied = true;
+        h.ShowDialogAfter(record);
+        h.OnSubGameFinished(n);
+        SaveOpenWindowStates(n);
+        state = 5;
+        windowCloseDelay = record->mini_game_wait_time;
+        windowTimer = windowClosing ? 0.0f : g_GameParams.wait_time_for_game_end;
+        windowClosing = false;
+        restore();
+        windowOpen = false;
+        lastWindowGame = nullptr;
+        h.UpdateMoveLocationButton();
+        return false;
+    }
+    restore();
+    return false;
+}
+
+void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state) {
+    IMiniGameWindowHost& h = Host();
+    if (h.IsWidgetEnabled("dialog_dialogs") || h.IsWidgetEnabled("dialog_dialogs_obj"))
+        windowCloseDelay = 0.0f;
+    h.EnableWidget("SkipMiniWindowBtn", false);
+    h.SetHintButtonVisible(true);
+    windowClosing = true;
+    windowCloseDelay -= dt;
+    if (!closeAfterDelay && !closeRequested)
+        fadeOutAfterFinish = true;
+    if (currentGame)
+        currentGame->Update(dt);
+    if (windowTimer > 0.0f && windowCloseDelay < 0.0f) {
+        windowCloseDelay = windowTimer;
+        windowTimer = 0.0f;
+    }
+    windowTimer = -1.0f;
+    windowTimer -= dt;
+    if (windowCloseDelay < 0.0f)
+        windowClosing = true;
+    if (currentGameDesc) {
+        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+            auto live = liveGames.find(record);
+            if (live == liveGames.end())
+                continue;
+            IAdventureGame* g = live->second.get();
+            if (h.GetGameState(n) == 0)
+                Window(g)->UpdateTopView(dt);
+            else
+                g->Update(dt);
+            g->UpdateEffects(dt);
+        }
+    }
+    if (windowCloseDelay > 0.0f || h.IsWidgetVisible("dialog_dialogs"))
+        return;
+    if (!windowGame) {
+        state = 2;
+        h.SetWidget("template_btn", false, false);
+        return;
+    }
+    if (!(windowTimer <= 0.0f && (windowAlpha == 0.0f || !windowClosing)))
+        return;
+    windowFinishing = false;
+    if (currentGameDesc) {
+        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+            auto live = liveGames.find(record);
+            if (live == liveGames.end() || live->second.get() != windowGame)
+                continue;
+            IMiniWindowGame* w = Window(windowGame);
+            h.SetWindowSkipValues(n, static_cast<int>(w->GetSkipWait()),
+                                  static_cast<int>(w->GetSkipCharge()));
+            g_TutorialNotes.lastClosedWindowN = n;
+            DestroyLive(record);
+            break;
+        }
+    }
+    windowGame = nullptr;
+    h.SetWidget("CloseMiniWindowBtn", false, false);
+    h.RefreshCurrentGame();
+    state = 2;
+    h.SetWidget("template_btn", false, false);
+    if (windowQueued)
+        OpenMiniGameWindow(queuedWindowGameN, queuedWindowDesc, queuedWindowFlag);
+}
+
+void CMiniGameWindows::UpdateButtonFade(bool drew) {
+    IMiniGameWindowHost& h = Host();
+    h.SetWidgetAlpha("CloseMiniWindowBtn", static_cast<int>(windowAlpha));
+    h.SetWidgetAlpha("SkipMiniWindowBtn", static_cast<int>(windowAlpha));
+    const float d = windowCloseDelay;
+    const float speed = g_GameParams.mini_window_coeff_open;
+    if (fadeOutAfterFinish) {
+        if (d <= 0.0f && !MoveFloatTowards(&windowAlpha, 0.0f, speed)) {
+            fadeOutAfterFinish = false;
+            windowTimer = 0.0f;
+        }
+        return;
+    }
+    if (!closeRequested && !closeAfterDelay) {
+        if (d <= 0.0f)
+            MoveFloatTowards(&windowAlpha, drew ? 255.0f : 0.0f, speed);
+        if (!drew) {
+            h.EnableWidget("CloseMiniWindowBtn", false);
+            h.EnableWidget("SkipMiniWindowBtn", false);
+        }
+        return;
+    }
+    if (d > 0.0f || MoveFloatTowards(&windowAlpha, 0.0f, speed))
+        return;
+    const int hintMode = currentGameDesc && currentGameDesc->disable_hint ? 2 : 0;
+    if (closeRequested) {
+        CloseMiniGameWindow();
+        h.SetWidget("CloseMiniWindowBtn", false, false);
+        h.SetWidget("SkipMiniWindowBtn", false, false);
+        if (!h.IsToolbarLocked())
+            h.SetHintButtonMode(hintMode);
+    }
+    if (closeAfterDelay) {
+        h.SetWidget("SkipMiniWindowBtn", false, false);
+        h.SetWidget("CloseMiniWindowBtn", false, false);
+        h.SetHintButtonMode(hintMode);
+    }
+    closeRequested = false;
+    closeAfterDelay = false;
+}
