@@ -1,5 +1,6 @@
 // Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one buffer upload
-// per 1000 quads (the limit), and through SDL_RenderGeometry, and prints the ratios of their frame times.
+// per 1000 quads (the limit), and through SDL_RenderGeometry, frame by frame in rounds, and prints the
+// medians of the per-round ratios of their frame times.
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 
@@ -8,10 +9,10 @@
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -303,43 +304,62 @@ RawWay* g_raw = nullptr;
 SdlWay* g_sdl = nullptr;
 const std::vector<Sprite>* g_scenes[2] = {};
 
-void BM_Engine(benchmark::State& state) {
-    bool fill = state.range(0) == 0;
-    for (auto _ : state)
-        g_engine->Frame(*g_scenes[state.range(0)], fill);
-}
-void BM_Raw(benchmark::State& state) {
-    bool fill = state.range(0) == 0;
-    for (auto _ : state)
-        g_raw->Frame(*g_scenes[state.range(0)], fill);
-}
-void BM_Sdl(benchmark::State& state) {
-    bool fill = state.range(0) == 0;
-    for (auto _ : state)
-        g_sdl->Frame(*g_scenes[state.range(0)], fill);
+// Rounds per scene: enough that the medians of repeated runs agree within 3 % on a shared machine.
+int g_rounds = 500;
+// The median per-round ratios of each scene: engine/raw and engine/sdl.
+double g_medians[2][2] = {};
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(middle), values.end());
+    double upper = values[middle];
+    if (values.size() % 2)
+        return upper;
+    return (upper + *std::max_element(values.begin(), values.begin() + static_cast<long>(middle))) / 2.0;
 }
 
-// Keeps each run's mean time per frame while printing as usual.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                double& best = times[run.run_name.function_name];
-                double time = run.GetAdjustedRealTime();
-                if (best == 0.0 || time < best)
-                    best = time;
-            }
-        ConsoleReporter::ReportRuns(runs);
+// One iteration is one round: a frame of each way, in an order that turns from round to round, each timed
+// on its own, so that the three share whatever the machine does at that moment. The ratios of a round are
+// taken, and their medians over all rounds are kept.
+void BM_Rounds(benchmark::State& state) {
+    int scene = static_cast<int>(state.range(0));
+    bool fill = scene == 0;
+    std::vector<double> toRaw, toSdl;
+    int round = 0;
+    for (auto _ : state) {
+        double ms[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            int way = (round + k) % 3;
+            auto start = std::chrono::steady_clock::now();
+            if (way == 0)
+                g_engine->Frame(*g_scenes[scene], fill);
+            else if (way == 1)
+                g_raw->Frame(*g_scenes[scene], fill);
+            else
+                g_sdl->Frame(*g_scenes[scene], fill);
+            ms[way] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime((ms[0] + ms[1] + ms[2]) / 1000.0);
+        toRaw.push_back(ms[0] / ms[1]);
+        toSdl.push_back(ms[0] / ms[2]);
+        ++round;
     }
-    std::map<std::string, double> times;
-};
+    g_medians[scene][0] = Median(toRaw);
+    g_medians[scene][1] = Median(toSdl);
+    state.counters["engine/raw"] = g_medians[scene][0];
+    state.counters["engine/sdl"] = g_medians[scene][1];
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
+        g_rounds = std::max(1, std::atoi(rounds));
     benchmark::Initialize(&argc, argv);
     std::vector<Sprite> fill = MakeScene(true), small = MakeScene(false);
     g_scenes[0] = &fill;
@@ -367,31 +387,22 @@ int main(int argc, char** argv) {
         drawCalls[scene] = static_cast<int>(engine.engine->Gfx_GetDrawCalls() - before);
     }
 
-    // The three ways alternate scene by scene and round by round so that they share the machine's state;
-    // each keeps its best round.
-    for (int round = 0; round < 3; ++round)
-    for (int scene = 0; scene < 2; ++scene) {
-        const char* name = scene == 0 ? "fill" : "small";
-        using Way = std::pair<const char*, void (*)(benchmark::State&)>;
-        for (const Way& way : {Way{"engine/", &BM_Engine}, Way{"raw/", &BM_Raw}, Way{"sdl/", &BM_Sdl}})
-            benchmark::RegisterBenchmark((way.first + std::string(name)).c_str(), way.second)
-                ->Arg(scene)
-                ->UseRealTime()
-                ->MinTime(0.5)
-                ->Unit(benchmark::kMillisecond);
-    }
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
+    for (int scene = 0; scene < 2; ++scene)
+        benchmark::RegisterBenchmark(scene == 0 ? "rounds/fill" : "rounds/small", &BM_Rounds)
+            ->Arg(scene)
+            ->Iterations(g_rounds)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
 
     for (int scene = 0; scene < 2; ++scene) {
-        std::string name = scene == 0 ? "fill" : "small";
-        double e = recorder.times["engine/" + name], r = recorder.times["raw/" + name],
-               s = recorder.times["sdl/" + name];
-        if (e <= 0 || r <= 0 || s <= 0) {
-            std::printf("batching %s: not measured\n", name.c_str());
+        const char* name = scene == 0 ? "fill" : "small";
+        double toRaw = g_medians[scene][0], toSdl = g_medians[scene][1];
+        if (toRaw <= 0 || toSdl <= 0) {
+            std::printf("batching %s: not measured\n", name);
             continue;
         }
-        std::printf("batching %s: engine/raw=%.3f engine/sdl=%.3f drawcalls=%d\n", name.c_str(), e / r, e / s,
+        std::printf("batching %s: engine/raw=%.3f engine/sdl=%.3f drawcalls=%d\n", name, toRaw, toSdl,
                     drawCalls[scene]);
     }
     engine.engine->Release();

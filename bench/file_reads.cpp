@@ -7,9 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,27 +48,48 @@ void RawRead(const std::string& path) {
     std::free(data);
 }
 
-// Nanoseconds of one plain read, measured in this run: the reference every ratio is taken against.
-double RawReadNs() {
-    static double ns = [] {
-        std::string path = Fixture().root / kLast;
-        constexpr int kReads = 5000;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReads; ++i)
-            RawRead(path);
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-               kReads;
-    }();
-    return ns;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-template <typename Body> void Measure(benchmark::State& state, Body body) {
-    double reference = RawReadNs();
+template <typename Work> double TimeReads(int reads, Work work) {
     auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reads; ++i)
+        work();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Rounds of plain reads and of the measured reads, one batch each in an order that turns from round to
+// round, so both share what the machine does at that moment; enough that repeated runs agree within 3 %.
+// Batches are sized so that both take about as long: a slow way reads fewer times per round.
+constexpr int kRounds = 1000;
+constexpr int kRawReadsPerBatch = 50;
+
+// The time column is the measured reads alone; the counter x_fread is the median of the per-round
+// ratios of their time per read to that of plain fopen/fread reads of the same bytes.
+template <typename Body> void Measure(benchmark::State& state, Body body) {
     for (auto _ : state)
         body();
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    state.counters["x_fread"] = ns / static_cast<double>(state.iterations()) / reference;
+    std::string path = Fixture().root / kLast;
+    auto raw = [&] { RawRead(path); };
+    double rawOnce = TimeReads(kRawReadsPerBatch, raw) / kRawReadsPerBatch;
+    double wayOnce = TimeReads(3, body) / 3;
+    int wayReads = std::clamp(static_cast<int>(kRawReadsPerBatch * rawOnce / wayOnce), 1, kRawReadsPerBatch);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        double rawNs = 0.0, wayNs = 0.0;
+        if (round % 2) {
+            rawNs = TimeReads(kRawReadsPerBatch, raw);
+            wayNs = TimeReads(wayReads, body);
+        } else {
+            wayNs = TimeReads(wayReads, body);
+            rawNs = TimeReads(kRawReadsPerBatch, raw);
+        }
+        ratios.push_back((wayNs / wayReads) / (rawNs / kRawReadsPerBatch));
+    }
+    state.counters["x_fread"] = Median(ratios);
 }
 
 void BM_RawFread(benchmark::State& state) {

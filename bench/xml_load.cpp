@@ -1,13 +1,16 @@
 // Cost of reading documents through the binding layer over the cost of parsing the same bytes, for a
-// large game-parameters document and a large location-like document. Prints "xml_load: binding/parse=R".
+// large game-parameters document and a large location-like document, measured in interleaved rounds.
+// Prints "xml_load: binding/parse=R", the median of the rounds' ratios.
 #include "schemas/game_params.h"
 #include "schemas/shared_values.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,19 +213,55 @@ BENCHMARK(BM_BindGameParams);
 BENCHMARK(BM_ParseLocation);
 BENCHMARK(BM_BindLocation);
 
-// Keeps the time per iteration of every run next to the usual console output.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+// Rounds in which both documents are parsed and bound, one after the other in an order that turns from
+// round to round: enough that repeated runs agree within 3 % on a shared machine.
+int g_rounds = 1000;
+double g_ratio = 0.0;
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+template <class Work> double TimeUs(Work work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration is one round; the ratio of a round is the binding time of both documents over their
+// parse time, and the median of the rounds' ratios is the result.
+void BM_Rounds(benchmark::State& state) {
+    std::vector<double> ratios;
+    int round = 0;
+    for (auto _ : state) {
+        double parse = 0.0, bind = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            switch ((round + k) % 4) {
+            case 0:
+                parse += TimeUs([] { Parse(GameParamsText()); });
+                break;
+            case 1:
+                bind += TimeUs([] { ParseAndBind<TGameParams>(GameParamsText()); });
+                break;
+            case 2:
+                parse += TimeUs([] { Parse(LocationText()); });
+                break;
+            default:
+                bind += TimeUs([] { ParseAndBind<TBenchLocation>(LocationText()); });
+                break;
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        state.SetIterationTime((parse + bind) / 1e6);
+        ratios.push_back(bind / parse);
+        ++round;
     }
-    std::map<std::string, double> times;
-};
+    g_ratio = Median(ratios);
+    state.counters["binding/parse"] = g_ratio;
+}
 
 int CountElements(const TiXmlNode* node) {
     int count = 0;
@@ -235,21 +274,21 @@ int CountElements(const TiXmlNode* node) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
+        g_rounds = std::max(1, std::atoi(rounds));
     benchmark::Initialize(&argc, argv);
     for (const std::string* text : {&GameParamsText(), &LocationText()}) {
         TiXmlDocument document;
         document.Parse(text->c_str());
         std::printf("document: %zu bytes, %d elements\n", text->size(), CountElements(&document));
     }
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    double parse = reporter.times["BM_ParseGameParams"] + reporter.times["BM_ParseLocation"];
-    double bind = reporter.times["BM_BindGameParams"] + reporter.times["BM_BindLocation"];
-    if (parse <= 0.0 || bind <= 0.0) {
+    if (g_ratio <= 0.0) {
         std::printf("xml_load: binding/parse=n/a\n");
         return 1;
     }
-    std::printf("xml_load: binding/parse=%.2f\n", bind / parse);
+    std::printf("xml_load: binding/parse=%.2f\n", g_ratio);
     return 0;
 }
