@@ -1,0 +1,41 @@
+// The dialog classes by layout class name, and the games' presenter: prompts into "promt_dialog" of the
+// play screen and achievements into the pop-up queue.
+#include "dialogs/register_dialogs.h"
+
+#include "dialogs/achievement_popup.h"
+#include "dialogs/promt_dialog.h"
+#include "games/base_game.h"
+#include "gui/gui_factory.h"
+#include "gui/gui_manager.h"
+
+namespace {
+
+template <class T> CBaseGui* Make() {
+    return new T;
+}
+
+class CDialogPresenter : public IGamePresenter {
+public:
+    bool ShowPrompt(const TPromt& prompt) override {
+        auto* dialog = dynamic_cast<CPromtDialog*>(g_GuiManager.FindWidget(2, "promt_dialog"));
+        if (!dialog)
+            return false;
+        dialog->SetPromt(prompt);
+        dialog->Open();
+        return true;
+    }
+    void EnqueueAchievement(const TAchievementDesc& achievement) override {
+        g_AchievementPopupQueue.Enqueue(&achievement);
+    }
+};
+
+CDialogPresenter g_presenter;
+
+} // namespace
+
+void RegisterDialogClasses() {
+    RegisterGuiClass("CAchievementDialog", &Make<CAchievementDialog>);
+    RegisterGuiClass("CPromtDialog", &Make<CPromtDialog>);
+    RegisterGuiClass("CSubSubLocationDialog", &Make<CSubSubLocationDialog>);
+    SetGamePresenter(&g_presenter);
+}
