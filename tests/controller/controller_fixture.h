@@ -185,6 +185,8 @@ protected:
 
     // A location of one sub-location (number 0) with the given games, ready to play without a load.
     void UseLocation(std::vector<TGame> games, int extraSubs = 0) {
+        // The games of an earlier controller point at the records they were made from: they go first.
+        controller.reset();
         currentLocation = TLocation{};
         currentLocation.TechName = "Test";
         TPlayerBlockDesc block;
