@@ -1,6 +1,7 @@
 // The scene editor's writes: refused names, paths kept inside the location folder of the user's data
 // copy, and the new location's folders, layout file and global-map path.
 #include "controller/game_controller_state.h"
+#include "controller/scene_editor.h"
 #include "controller/scene_editor_paths.h"
 #include "fixtures/engine_fixture.h"
 #include "schemas/locations.h"
@@ -9,8 +10,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +108,144 @@ TEST_F(SceneEditorPathsTest, LinkInsideTheLocationDoesNotCarryTheWriteOut) {
     fs::create_directory_symlink(outside, root / "data/Maps/Forest/Subs/sub0");
     EXPECT_FALSE(SaveEditorLocation(root, "Forest", "0", 0));
     EXPECT_TRUE(fs::is_empty(outside));
+}
+
+class FakeEditorHost : public ISceneEditorHost {
+public:
+    bool cheats = true;
+    bool vfs = false;
+    std::set<std::string> widgets{"right_menu", "intersect_obj", "save_scene_dialog", "list_comp"};
+    std::set<int> keys;
+    std::map<std::string, std::string> texts;
+    std::vector<std::string> log;
+    std::wstring readout;
+    bool objectThere = false;
+    float objectX = 0.0f, objectY = 0.0f;
+    bool overWidget = false;
+
+    bool CheatsOn() override { return cheats; }
+    bool VfsActive() override { return vfs; }
+    bool KeyPressed(int key) override { return keys.count(key) > 0; }
+    bool WidgetExists(const char* name) override { return widgets.count(name) > 0; }
+    void SetWidget(const char* name, bool e, bool v) override {
+        log.push_back(std::string("widget ") + name + (e ? " on" : " off") + (v ? " shown" : " hidden"));
+    }
+    void FillObjectList() override { log.push_back("fill"); }
+    void SetText(const char*, const std::wstring& text) override { readout = text; }
+    void OpenDialog(const char* name) override { log.push_back(std::string("open ") + name); }
+    bool GetDialogText(const char* child, std::string& text) override {
+        auto it = texts.find(child);
+        if (it == texts.end())
+            return false;
+        text = it->second;
+        return true;
+    }
+    bool ObjectUnderMouse(std::string& name, float& x, float& y) override {
+        name = "chest";
+        x = objectX;
+        y = objectY;
+        return objectThere;
+    }
+    bool MouseOverWidget() override { return overWidget; }
+    bool ChosenDescription(std::string& name) override {
+        name = "lamp";
+        return true;
+    }
+    void CreateObjectAtMouse(const std::string& name) override { log.push_back("create " + name); }
+    bool LoadGameForEditing(const std::string& l, const std::string& s, int g) override {
+        log.push_back("load " + l + " " + s + " " + std::to_string(g));
+        return true;
+    }
+    bool SaveNewLocation(const std::string& l, const std::string& s, int g) override {
+        log.push_back("save " + l + " " + s + " " + std::to_string(g));
+        return true;
+    }
+};
+
+TEST(SceneEditorTest, OnlyACheatsRunWithARightMenuGetsTheEditor) {
+    const std::vector<std::tuple<bool, bool, bool>> table = {
+        {true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& [cheats, menu, active] : table) {
+        FakeEditorHost host;
+        host.cheats = cheats;
+        if (!menu)
+            host.widgets.erase("right_menu");
+        CSceneEditor editor(&host);
+        editor.Init();
+        EXPECT_EQ(editor.IsActive(), active);
+        host.keys = {CSceneEditor::KeyNewLocation};
+        editor.RequestLoadGame();
+        editor.Update(0.1f);
+        EXPECT_EQ(editor.mode, active ? CSceneEditor::ModeNewLocation : CSceneEditor::ModeIdle);
+        host.texts = {{"edit_template", "Forest"}, {"edit_template2", "0"}, {"edit_template3", "1"}};
+        editor.OnSaveDialogOk();
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "save Forest 0 1"), active ? 1 : 0);
+        editor.OnListChoice();
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "create lamp"), active ? 1 : 0);
+    }
+}
+
+TEST(SceneEditorTest, ReadoutTruncatesThePosition) {
+    FakeEditorHost host;
+    CSceneEditor editor(&host);
+    editor.Init();
+    editor.Update(0.1f);
+    EXPECT_EQ(host.readout, L"Non intersect");
+    host.objectThere = true;
+    host.objectX = 10.9f;
+    host.objectY = -3.7f;
+    editor.Update(0.1f);
+    EXPECT_EQ(host.readout, L"Intersect with chest pos: X: 10 Y: -3");
+}
+
+TEST(SceneEditorTest, SaveDialogChecksItsTextsAndTheTypedNames) {
+    struct Case {
+        std::map<std::string, std::string> texts;
+        int mode;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"edit_template", "Cave"}, {"edit_template2", "1"}, {"edit_template3", "2"}}, 3, "load Cave 1 2"},
+        {{{"edit_template", "Cave"}, {"edit_template2", "1"}, {"edit_template3", "2"}}, 2, "save Cave 1 2"},
+        {{{"edit_template", "../Cave"}, {"edit_template2", "1"}, {"edit_template3", "2"}}, 2, ""},
+        {{{"edit_template", "Cave"}, {"edit_template2", "1/.."}, {"edit_template3", "2"}}, 2, ""},
+        {{{"edit_template", "Cave"}, {"edit_template2", ""}, {"edit_template3", "2"}}, 2, ""},
+        {{{"edit_template", "Cave"}, {"edit_template3", "2"}}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        FakeEditorHost host;
+        CSceneEditor editor(&host);
+        editor.Init();
+        host.log.clear();
+        host.texts = c.texts;
+        editor.mode = c.mode;
+        editor.OnSaveDialogOk();
+        EXPECT_EQ(editor.mode, CSceneEditor::ModeIdle);
+        EXPECT_EQ(host.log,
+                  c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(SceneEditorTest, RequestsWaitForIdleWithoutThePackAndAreConsumed) {
+    FakeEditorHost host;
+    CSceneEditor editor(&host);
+    editor.Init();
+    host.vfs = true;
+    editor.RequestNewLocation();
+    editor.Update(0.1f);
+    EXPECT_EQ(editor.mode, CSceneEditor::ModeIdle);
+    host.vfs = false;
+    editor.Update(0.1f);
+    EXPECT_EQ(editor.mode, CSceneEditor::ModeIdle) << "a request lasts one update";
+    editor.RequestLoadGame();
+    editor.Update(0.1f);
+    EXPECT_EQ(editor.mode, CSceneEditor::ModeLoadGame);
+    editor.OnSaveDialogCancel();
+    EXPECT_EQ(editor.mode, CSceneEditor::ModeIdle);
+    editor.OnListChoice();
+    host.overWidget = true;
+    editor.OnListChoice();
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "create lamp"), 1);
 }
 
 } // namespace
