@@ -464,4 +464,18 @@ TEST_F(TutorialTest, FindObjectCheckIsPublishedForTheWindowRule) {
     EXPECT_EQ(g_TutorialCheck.param5, "five");
 }
 
+TEST_F(TutorialTest, DemoTutorialLoadsWithItsTwoBlocks) {
+    ASSERT_TRUE(manager.Load(QEL_DEMO_DATA_DIR "Data/Maps/Demo/Tutorial/hint_behavior.xml",
+                             QEL_DEMO_DATA_DIR "Data/Maps/Demo/Tutorial/hint_behavior.res"));
+    ASSERT_EQ(manager.Blocks().size(), 2u);
+    ASSERT_EQ(Block(0).steps.size(), 3u);
+    for (const THintBlock& block : manager.Blocks())
+        for (const THintStep& step : block.steps) {
+            EXPECT_NE(step.showTypeIndex, -1) << step.desc.type_action;
+            EXPECT_NE(step.closeTypeIndex, -1) << step.desc.close_type;
+        }
+    EXPECT_TRUE(Block(0).steps[0].desc.special_offline);
+    EXPECT_EQ(Block(1).steps[0].desc.hint_desc.allow_disabled, std::vector<std::string>{"NotepadBtn"});
+}
+
 } // namespace
