@@ -3,6 +3,8 @@
 #include "dialogs/register_dialogs.h"
 
 #include "dialogs/achievement_popup.h"
+#include "dialogs/level_end_dialog.h"
+#include "dialogs/profile_dialogs.h"
 #include "dialogs/promt_dialog.h"
 #include "games/base_game.h"
 #include "gui/gui_factory.h"
@@ -37,5 +39,7 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CAchievementDialog", &Make<CAchievementDialog>);
     RegisterGuiClass("CPromtDialog", &Make<CPromtDialog>);
     RegisterGuiClass("CSubSubLocationDialog", &Make<CSubSubLocationDialog>);
+    RegisterGuiClass("CNewProfileDialog", &Make<CNewProfileDialog>);
+    RegisterGuiClass("CLevelEndDialog", &Make<CLevelEndDialog>);
     SetGamePresenter(&g_presenter);
 }

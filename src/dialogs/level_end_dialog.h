@@ -1,0 +1,33 @@
+// The results window at the end of a level: level score, time bonus, their sum, rank and time, with a
+// row of progress circles through the current part of the level list.
+#pragma once
+
+#include "gui/xdialog.h"
+
+class qelSprite;
+struct TMiniGameLevel;
+
+// The progress circles for the level at index b (unflagged levels only) of a list with `unflagged`
+// unflagged levels, in parts of a fifth of the list each. A list of fewer than five levels has no parts:
+// no circles.
+int LevelEndCircleCount(int b, int unflagged);
+
+class CLevelEndDialog : public CXDialog {
+public:
+    CLevelEndDialog() = default;
+    CLevelEndDialog(const CLevelEndDialog&) = default;
+    CLevelEndDialog& operator=(const CLevelEndDialog&) = default;
+
+    void Render() override;
+    void Update(float dt) override;
+    bool Init() override;
+    void Open() override;
+
+    int bonus = 0;
+    int levelScore = 0;
+    qelSprite* circleSprite = nullptr;
+    int circleCount = 0;
+    float time = 0.0f;
+    // The level just played, set by the opener with the values above; null when there is none.
+    const TMiniGameLevel* currentLevel = nullptr;
+};

@@ -1,0 +1,119 @@
+// The new-profile dialog: the lower-cased suggestion, names refused by the profile manager's rules with
+// the reason shown, taken names, the first-start profile replaced, and cancel only with a profile. The
+// level end dialog's progress circles, with lists too short to have parts and the levels of the last part.
+#include "dialogs_fixture.h"
+
+#include "dialogs/level_end_dialog.h"
+#include "dialogs/profile_dialogs.h"
+#include "gui/edit_field.h"
+#include "profiles/profile_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class NewProfileDialog : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+        g_GameParams.publisher = "Pub";
+        g_GameParams.company = "Co";
+        g_GameParams.game_tech_name = "Game";
+        g_GameParams.default_player_name = "Player";
+        g_ProfileManager.Reset();
+        g_FirstStartFlag = false;
+        g_ProfilesLostFlag = false;
+        ASSERT_TRUE(LoadLayout(
+            Ctrls(DialogCtrl("CNewProfileDialog", "new_profile_dialog",
+                             Ctrl("<type>Edit</type><name>edit_profile</name><font_name>main</font_name>"
+                                  "<width>80</width><height>12</height>") +
+                                 Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>"),
+                             200, 100)),
+            1));
+        dialog = FindAs<CNewProfileDialog>("new_profile_dialog", 1);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->nameField, nullptr);
+    }
+    void TearDown() override {
+        g_ProfileManager.Reset();
+        g_FirstStartFlag = false;
+        g_ProfilesLostFlag = false;
+        DialogsTest::TearDown();
+    }
+    std::wstring Problem() {
+        auto* w = dynamic_cast<CText*>(dialog->FindChild("error_text"));
+        return w ? w->text : L"<none>";
+    }
+    CNewProfileDialog* dialog = nullptr;
+};
+
+TEST_F(NewProfileDialog, SuggestsTheDefaultNameLowerCased) {
+    dialog->Open();
+    EXPECT_EQ(dialog->nameField->GetText(), L"player");
+    EXPECT_TRUE(dialog->IsNameValid());
+}
+
+TEST_F(NewProfileDialog, RefusedNamesKeepItOpenAndSayWhy) {
+    const std::wstring names[] = {L"   ", L"", L"ann ", L"a/b", L"..", L"tab\tname", std::wstring(101, L'x')};
+    dialog->Open();
+    for (const std::wstring& name : names) {
+        dialog->nameField->SetText(name);
+        dialog->Close(true);
+        EXPECT_TRUE(dialog->visible) << std::string(name.begin(), name.end());
+        EXPECT_FALSE(Problem().empty());
+        EXPECT_EQ(g_ProfileManager.GetProfileCount(), 0u);
+    }
+}
+
+TEST_F(NewProfileDialog, MakesTheProfileCurrentAndRefusesATakenName) {
+    dialog->Open();
+    dialog->nameField->SetText(L"Ann");
+    dialog->Close(true);
+    EXPECT_FALSE(dialog->visible);
+    ASSERT_NE(g_ProfileManager.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->name, L"Ann");
+
+    // The same name in other letters is taken.
+    dialog->Open();
+    dialog->nameField->SetText(L"ANN");
+    dialog->Close(true);
+    EXPECT_TRUE(dialog->visible);
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 1u);
+    EXPECT_FALSE(Problem().empty());
+    // With a profile, cancel closes.
+    dialog->Close(false);
+    EXPECT_FALSE(dialog->visible);
+}
+
+TEST_F(NewProfileDialog, CancelNeedsAProfileAndFirstStartReplacesTheAutomaticOne) {
+    dialog->Open();
+    dialog->Close(false);
+    EXPECT_TRUE(dialog->visible);
+
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Player", ""));
+    g_ProfileManager.SelectProfile(L"Player");
+    g_FirstStartFlag = true;
+    dialog->nameField->SetText(L"Bea");
+    dialog->Close(true);
+    EXPECT_FALSE(dialog->visible);
+    EXPECT_FALSE(g_FirstStartFlag);
+    EXPECT_EQ(g_ProfileManager.GetProfile(L"Player"), nullptr);
+    ASSERT_NE(g_ProfileManager.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->name, L"Bea");
+}
+
+TEST(LevelEndCircles, ProgressThroughThePartsOfTheList) {
+    struct Case {
+        int b, unflagged, circles;
+    } cases[] = {
+        {0, 10, 7}, {1, 10, 14}, {2, 10, 7}, {3, 10, 14}, {8, 10, 7},   {9, 10, 14},
+        {0, 4, 0},  {3, 0, 0},   {0, 25, 2}, {4, 25, 14}, {11, 12, 14}, {8, 12, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelEndCircleCount(c.b, c.unflagged), c.circles) << c.b << " of " << c.unflagged;
+}
+
+} // namespace
