@@ -5,9 +5,11 @@
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/location_sequence.h"
+#include "dialogs/register_dialogs.h"
 #include "engine/mutex.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
+#include "games/game_adapter.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -300,6 +302,8 @@ int AppMain(const char* commandLine) {
     g_sceneServices.gui = &g_sceneGui;
     g_sceneServices.movies = &g_movies;
     RegisterSceneClasses();
+    RegisterGameTypes();
+    RegisterDialogClasses();
     if (!ShellGui().IsAvailable())
         Log("The GUI manager is not part of this build: the game runs without its layouts");
     if (!ShellProfiles().IsAvailable())

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "dialogs/achievement_popup.h"
 #include "gui/button.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
@@ -89,7 +90,10 @@ public:
             *enabled = top->enabled;
         return true;
     }
-    void Update(float dt) override { g_GuiManager.Update(dt); }
+    void Update(float dt) override {
+        g_GuiManager.Update(dt);
+        g_AchievementPopupQueue.Update(dt);
+    }
     void Render() override { g_GuiManager.Render(); }
     void RenderDialogs(bool top, bool lower) override { g_GuiManager.RenderDialogs(top, lower); }
     void OnChar(int chr) override { g_GuiManager.OnChar(chr); }
