@@ -1,0 +1,226 @@
+// The mini-games mode's level flow, rewind, level end, part map and paths.
+#include "scenes/mini_game_session.h"
+
+#include "platform/data_paths.h"
+#include "support/motion.h"
+#include "support/text_format.h"
+
+#include <filesystem>
+
+int g_miniGamesChoice = -1;
+TMiniGameLevel* g_miniGamesChosenLevel = nullptr;
+TMiniGameLevel* g_currentMiniGameLevel = nullptr;
+
+std::string MiniGamesCursorPath() {
+    return platform::ResolveDataPath("AppStarting.ani");
+}
+
+std::string MiniGamesLayoutPath(const std::string& userFolder) {
+    if (userFolder.empty())
+        return {};
+    return (std::filesystem::path(userFolder) / "game.xml").string();
+}
+
+CMiniGameSession::CMiniGameSession(IMiniGameSessionHost* sessionHost, std::string layout)
+    : host(sessionHost), layoutPath(std::move(layout)) {}
+
+IMiniGameSessionHost& CMiniGameSession::Host() {
+    static IMiniGameSessionHost none;
+    return host ? *host : none;
+}
+
+void CMiniGameSession::Start() {
+    StartLevel(Host().FirstLevel(), true, false, true);
+    recordedFrames.clear();
+}
+
+void CMiniGameSession::StartLevel(TMiniGameLevel* level, bool showHelp, bool fromSavedLayout,
+                                  bool fromStart) {
+    IMiniGameSessionHost& h = Host();
+    displayedBonus = 0.0f;
+    recordedFrames.clear();
+    TMiniGameLevel* chosen = nullptr;
+    const bool firstStart = fromStart && h.HasProfile();
+    if (firstStart && g_miniGamesChoice != -1)
+        chosen = g_miniGamesChosenLevel;
+    if (chosen)
+        level = chosen;
+    if (!level)
+        return;
+    state = StatePlaying;
+    arrowTimer = 3.0f;
+    won = false;
+    endDelay = 0.5f;
+    if (!firstStart && g_currentMiniGameLevel)
+        h.ReleaseLevel(g_currentMiniGameLevel);
+    // Without a user folder there is no saved layout: the level's own is used.
+    const bool saved = fromSavedLayout && !layoutPath.empty();
+    h.LoadLevel(level, saved ? &layoutPath : nullptr);
+    if (!chosen && firstStart)
+        h.SaveSession(level);
+    h.OpenHelp(false, showHelp);
+    h.SetText("left_time", h.Translate("Time") + L" " + FormatTimeHms(h.RemainingSeconds(level)));
+    g_currentMiniGameLevel = level;
+    h.SetWidget("ButtonGo", true, true);
+    h.SetButtonState("ButtonGo", 0);
+    running = false;
+    h.SetListInput(true);
+    h.SetWidget("ButtonStop", false, false);
+    h.SetText("level", h.Title(level));
+    if (level != lastShownLevel && g_miniGamesChoice == -1)
+        ShowPartMap(fromStart);
+    lastShownLevel = level;
+}
+
+int CMiniGameSession::ShowPartMap(bool fromStart) {
+    IMiniGameSessionHost& h = Host();
+    const int position = h.IndexOf(g_currentMiniGameLevel, true);
+    const int size = h.UnflaggedCount() / 5;
+    int part = -1;
+    for (int p = 0; p < 5 && part == -1; ++p)
+        if (position == 0 || position == p * size)
+            part = p;
+    const bool found = part != -1;
+    if (!found) {
+        // Fewer than five levels make parts of size 0: such a level begins no part and shows none.
+        if (!fromStart || size == 0)
+            return -1;
+        part = position / size;
+        if (part < 0)
+            return -1;
+    }
+    h.OpenPartMap(part, found);
+    return part;
+}
+
+void CMiniGameSession::Update(float dt) {
+    IMiniGameSessionHost& h = Host();
+    const bool relax = h.HasProfile() && h.RelaxMode();
+    UpdateState(dt);
+    if (relax)
+        h.SetText("left_time", h.Translate("Relax Mode"));
+    else if (g_currentMiniGameLevel)
+        h.SetText("left_time",
+                  h.Translate("Time") + L" " + FormatTimeHms(h.RemainingSeconds(g_currentMiniGameLevel)));
+}
+
+void CMiniGameSession::UpdateState(float dt) {
+    IMiniGameSessionHost& h = Host();
+    switch (state) {
+    case StatePlaying:
+        won = false;
+        if (!g_currentMiniGameLevel)
+            return;
+        break;
+    case StateRewinding:
+        rewindStarted = false;
+        if (!h.PlayBack())
+            rewindPos = 0.0f;
+        if (!MoveValueTowards(rewindPos, 0.0f, 400.0f, &dt)) {
+            state = StatePlaying;
+            h.FreeParticleEntries();
+            StartLevel(g_currentMiniGameLevel, false, true, false);
+        }
+        rewindFrame = static_cast<int>(rewindPos);
+        break;
+    case StateLevelEnd:
+        endDelay -= dt;
+        if (endDelay <= 0.0f)
+            LevelEnd();
+        break;
+    case StateBonus:
+        if (!MoveValueTowards(displayedBonus, static_cast<float>(h.Bonus()), 30000.0f, &dt))
+            state = StateLevelEnd;
+        break;
+    default:
+        break;
+    }
+    if (!h.IsDialogOpen())
+        arrowTimer -= dt;
+}
+
+void CMiniGameSession::LevelEnd() {
+    IMiniGameSessionHost& h = Host();
+    state = StatePlaying;
+    if (!g_currentMiniGameLevel)
+        return;
+    h.ClearList();
+    if (!won) {
+        state = StateRewinding;
+        rewindStarted = true;
+        h.ResetBonus();
+        return;
+    }
+    if (h.ShowExitSplash(h.ScoreForLevel(g_currentMiniGameLevel)))
+        h.ClearFreeAnimations();
+}
+
+void CMiniGameSession::NextLevel() {
+    IMiniGameSessionHost& h = Host();
+    TMiniGameLevel* next = h.NextLevel(g_currentMiniGameLevel, g_miniGamesChoice);
+    h.AddLevelScore(g_currentMiniGameLevel);
+    if (next) {
+        StartLevel(next, true, false, false);
+        if (h.HasProfile())
+            h.SaveSession(next);
+        return;
+    }
+    h.ChangeToMainMenu();
+    g_currentMiniGameLevel = nullptr;
+    if (h.HasProfile()) {
+        TMiniGameLevel* first = h.FirstLevel();
+        StartLevel(first, true, false, false);
+        h.SaveSession(first);
+    }
+}
+
+void CMiniGameSession::OnGo() {
+    IMiniGameSessionHost& h = Host();
+    h.SetWidget("ButtonPause", true, true);
+    h.SetButtonState("ButtonPause", 0);
+    running = true;
+    recordedFrames.clear();
+    rewindPos = -1.0f;
+    rewindFrame = -1;
+    const bool rewinding = state == StateRewinding;
+    if (rewinding) {
+        StartLevel(g_currentMiniGameLevel, false, true, false);
+    } else {
+        h.SetWidget("ButtonGo", false, false);
+        h.SetWidget("ButtonStop", true, true);
+    }
+    state = StatePlaying;
+    h.SetListInput(false);
+    if (!layoutPath.empty())
+        h.SaveLayout(layoutPath);
+    if (rewinding)
+        h.SetListInput(true);
+}
+
+void CMiniGameSession::OnStop() {
+    IMiniGameSessionHost& h = Host();
+    running = false;
+    h.SetWidget("ButtonPause", false, true);
+    h.SetButtonState("ButtonPause", 2);
+    h.SetListInput(true);
+    if (g_currentMiniGameLevel) {
+        state = StateRewinding;
+        rewindStarted = true;
+    }
+    h.ClearFreeAnimations();
+    h.SetWidget("ButtonGo", true, true);
+    h.SetWidget("ButtonStop", false, false);
+}
+
+void CMiniGameSession::OnRefresh() {
+    StartLevel(g_currentMiniGameLevel, false, false, false);
+    Host().SetWidget("ButtonPause", false, true);
+    Host().SetButtonState("ButtonPause", 2);
+}
+
+void CMiniGameSession::Release() {
+    IMiniGameSessionHost& h = Host();
+    h.ResetBonus();
+    if (g_currentMiniGameLevel && !running && h.HasProfile())
+        h.SaveSession(g_currentMiniGameLevel);
+}

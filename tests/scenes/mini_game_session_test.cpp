@@ -1,0 +1,240 @@
+// The mini-games mode: level starts, the part map (also with fewer than five levels), Go, Stop and the
+// rewind back to the saved layout, the level end, the next level and the paths the mode reads and writes.
+#include "scenes/mini_game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The levels are opaque to the session: the fake list hands out the addresses of its own records.
+struct FakeLevel {
+    int index = 0;
+    bool flagged = false;
+};
+
+TMiniGameLevel* AsLevel(FakeLevel* level) {
+    return reinterpret_cast<TMiniGameLevel*>(level);
+}
+FakeLevel* AsFake(TMiniGameLevel* level) {
+    return reinterpret_cast<FakeLevel*>(level);
+}
+
+class FakeSessionHost : public IMiniGameSessionHost {
+public:
+    std::vector<FakeLevel> levels;
+    bool profile = true;
+    bool relax = false;
+    bool playBack = false;
+    bool dialogOpen = false;
+    std::vector<std::string> log;
+    std::map<std::string, std::wstring> texts;
+    std::vector<std::pair<int, bool>> partMaps;
+    std::vector<std::string> savedLayouts;
+    std::vector<std::string> loads;
+    int sessionsSaved = 0;
+
+    explicit FakeSessionHost(int count, const std::vector<int>& flagged = {}) {
+        for (int i = 0; i < count; ++i)
+            levels.push_back({i, std::find(flagged.begin(), flagged.end(), i) != flagged.end()});
+    }
+    TMiniGameLevel* Level(int i) { return AsLevel(&levels[static_cast<std::size_t>(i)]); }
+
+    TMiniGameLevel* FirstLevel() override { return levels.empty() ? nullptr : AsLevel(&levels[0]); }
+    TMiniGameLevel* NextLevel(TMiniGameLevel* level, int key) override {
+        for (int i = level ? AsFake(level)->index + 1 : 0; i < static_cast<int>(levels.size()); ++i)
+            if (key == -1 || levels[static_cast<std::size_t>(i)].flagged)
+                return Level(i);
+        return nullptr;
+    }
+    int IndexOf(TMiniGameLevel* level, bool skipFlagged) override {
+        int position = 0;
+        for (FakeLevel& l : levels) {
+            if (AsLevel(&l) == level)
+                return position;
+            if (!skipFlagged || !l.flagged)
+                ++position;
+        }
+        return -1;
+    }
+    int UnflaggedCount() override {
+        int count = 0;
+        for (const FakeLevel& l : levels)
+            count += !l.flagged;
+        return count;
+    }
+    void LoadLevel(TMiniGameLevel* level, const std::string* layout) override {
+        loads.push_back(std::to_string(AsFake(level)->index) + (layout ? " " + *layout : ""));
+    }
+    void ReleaseLevel(TMiniGameLevel* level) override {
+        log.push_back("release " + std::to_string(AsFake(level)->index));
+    }
+    int RemainingSeconds(TMiniGameLevel*) override { return 75; }
+    bool HasProfile() override { return profile; }
+    bool RelaxMode() override { return relax; }
+    bool PlayBack() override { return playBack; }
+    void SaveSession(TMiniGameLevel*) override { ++sessionsSaved; }
+    void SetText(const char* name, const std::wstring& text) override { texts[name] = text; }
+    void OpenPartMap(int part, bool begins) override { partMaps.push_back({part, begins}); }
+    bool IsDialogOpen() override { return dialogOpen; }
+    void SaveLayout(const std::string& path) override { savedLayouts.push_back(path); }
+    void SetWidget(const char* name, bool e, bool v) override {
+        log.push_back(std::string(name) + (e ? " on" : " off") + (v ? " shown" : " hidden"));
+    }
+    void SetListInput(bool on) override { log.push_back(on ? "list on" : "list off"); }
+    bool ShowExitSplash(int) override {
+        log.push_back("exit splash");
+        return true;
+    }
+    void ChangeToMainMenu() override { log.push_back("main menu"); }
+};
+
+class MiniGameSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        g_miniGamesChoice = -1;
+        g_miniGamesChosenLevel = nullptr;
+        g_currentMiniGameLevel = nullptr;
+    }
+};
+
+TEST_F(MiniGameSessionTest, PartMapOfTwentyLevels) {
+    FakeSessionHost host(20);
+    CMiniGameSession session(&host, "/user/game.xml");
+    struct Case {
+        int position;
+        bool fromStart;
+        int part;
+        bool begins;
+    };
+    const std::vector<Case> cases = {{0, false, 0, true},  {4, false, 1, true},  {8, true, 2, true},
+                                     {12, false, 3, true}, {16, false, 4, true}, {5, true, 1, false},
+                                     {5, false, -1, false}};
+    for (const Case& c : cases) {
+        host.partMaps.clear();
+        g_currentMiniGameLevel = host.Level(c.position);
+        EXPECT_EQ(session.ShowPartMap(c.fromStart), c.part) << c.position;
+        if (c.part == -1)
+            EXPECT_TRUE(host.partMaps.empty());
+        else
+            EXPECT_EQ(host.partMaps, (std::vector<std::pair<int, bool>>{{c.part, c.begins}}));
+    }
+}
+
+TEST_F(MiniGameSessionTest, FewerThanFiveLevelsNeverDivideByZero) {
+    FakeSessionHost host(3);
+    CMiniGameSession session(&host, "/user/game.xml");
+    for (int position = 0; position < 3; ++position) {
+        g_currentMiniGameLevel = host.Level(position);
+        for (bool fromStart : {false, true})
+            EXPECT_EQ(session.ShowPartMap(fromStart), position == 0 ? 0 : -1) << position << fromStart;
+    }
+}
+
+TEST_F(MiniGameSessionTest, StartOpensTheFirstLevelWithItsTimeAndMap) {
+    FakeSessionHost host(10);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    EXPECT_EQ(g_currentMiniGameLevel, host.Level(0));
+    EXPECT_EQ(host.loads, std::vector<std::string>{"0"});
+    EXPECT_EQ(host.texts["left_time"], L"Time 00:01:15");
+    EXPECT_EQ(host.sessionsSaved, 1);
+    EXPECT_EQ(host.partMaps.size(), 1u);
+    EXPECT_FLOAT_EQ(session.arrowTimer, 3.0f);
+    host.relax = true;
+    session.Update(0.1f);
+    EXPECT_EQ(host.texts["left_time"], L"Relax Mode");
+}
+
+TEST_F(MiniGameSessionTest, MenuChoiceNeverOpensThePartMapNorSavesProgress) {
+    FakeSessionHost host(10, {3, 6});
+    g_miniGamesChoice = 2;
+    g_miniGamesChosenLevel = host.Level(3);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    EXPECT_EQ(g_currentMiniGameLevel, host.Level(3));
+    EXPECT_TRUE(host.partMaps.empty());
+    EXPECT_EQ(host.sessionsSaved, 0);
+    session.NextLevel();
+    EXPECT_EQ(g_currentMiniGameLevel, host.Level(6)) << "only flagged levels of the chosen key follow";
+}
+
+TEST_F(MiniGameSessionTest, GoThenStopRewindsToTheSavedLayout) {
+    FakeSessionHost host(5);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    session.OnGo();
+    EXPECT_TRUE(session.running);
+    EXPECT_EQ(host.savedLayouts, std::vector<std::string>{"/user/game.xml"});
+    session.OnStop();
+    EXPECT_EQ(session.state, CMiniGameSession::StateRewinding);
+    EXPECT_FLOAT_EQ(session.rewindPos, -1.0f);
+    session.UpdateState(0.1f);
+    EXPECT_EQ(session.state, CMiniGameSession::StatePlaying) << "nothing recorded: back at once";
+    EXPECT_EQ(host.loads.back(), "0 /user/game.xml");
+    EXPECT_EQ(host.log.back(), "ButtonStop off hidden");
+}
+
+TEST_F(MiniGameSessionTest, GoDuringARewindRestoresAtOnceAndKeepsTheList) {
+    FakeSessionHost host(5);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    session.state = CMiniGameSession::StateRewinding;
+    host.log.clear();
+    session.OnGo();
+    EXPECT_EQ(host.loads.back(), "0 /user/game.xml");
+    EXPECT_EQ(host.log.back(), "list on");
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "ButtonGo off hidden"), 0);
+}
+
+TEST_F(MiniGameSessionTest, WithoutAUserFolderNothingIsWrittenAndTheOwnLayoutIsUsed) {
+    FakeSessionHost host(5);
+    CMiniGameSession session(&host, MiniGamesLayoutPath(""));
+    session.Start();
+    session.OnGo();
+    session.OnStop();
+    session.UpdateState(0.1f);
+    EXPECT_TRUE(host.savedLayouts.empty());
+    EXPECT_EQ(host.loads.back(), "0");
+    EXPECT_EQ(MiniGamesLayoutPath("/home/u/.local/share/qel"), "/home/u/.local/share/qel/game.xml");
+}
+
+TEST_F(MiniGameSessionTest, LevelEndFailsIntoARewindOrWinsIntoTheSplash) {
+    FakeSessionHost host(2);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    session.state = CMiniGameSession::StateLevelEnd;
+    session.UpdateState(0.3f);
+    EXPECT_EQ(session.state, CMiniGameSession::StateLevelEnd);
+    session.UpdateState(0.3f);
+    EXPECT_EQ(session.state, CMiniGameSession::StateRewinding);
+    session.state = CMiniGameSession::StatePlaying;
+    session.won = true;
+    session.LevelEnd();
+    EXPECT_EQ(host.log.back(), "exit splash");
+    session.NextLevel();
+    EXPECT_EQ(g_currentMiniGameLevel, host.Level(1));
+    session.NextLevel();
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "main menu"), 1);
+    EXPECT_EQ(g_currentMiniGameLevel, host.Level(0)) << "with a profile the list starts again";
+}
+
+TEST_F(MiniGameSessionTest, ArrowTimerWaitsWhileADialogIsOpen) {
+    FakeSessionHost host(2);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    host.dialogOpen = true;
+    session.UpdateState(1.0f);
+    EXPECT_FLOAT_EQ(session.arrowTimer, 3.0f);
+    host.dialogOpen = false;
+    session.UpdateState(1.0f);
+    EXPECT_FLOAT_EQ(session.arrowTimer, 2.0f);
+}
+
+} // namespace
