@@ -1,0 +1,14 @@
+// The scene layouts of game records, read without creating objects and kept for the life of the process:
+// the controller and the hint look into games that are not running through them.
+#pragma once
+
+#include "schemas/scene_layout.h"
+
+struct TGame;
+
+// The layout of the record's scene file (or, for a template mini-game described by a "TWordsDesc" file,
+// of its "path_top" scene). False for a missing, unreadable or foreign file, and for a name that would
+// leave the data root; the out record is then unchanged.
+bool LoadSceneLayout(const TGame& record, THOScene& out);
+// Forgets every cached layout (tests).
+void ClearSceneLayoutCache();
