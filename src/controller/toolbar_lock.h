@@ -1,0 +1,38 @@
+// The toolbar lock: during scripted moments the right-hand menu's buttons, the search-list and lock buttons,
+// the inventory's scroll buttons and background and the crucible are switched off, and switched back on
+// with the values they had.
+#pragma once
+
+// The play screen's widgets as the lock sees them. The controller installs an implementation over the GUI;
+// tests install fakes. Missing widgets are skipped.
+class IToolbarWidgets {
+public:
+    virtual ~IToolbarWidgets() = default;
+    virtual bool HasRightMenu() { return false; }
+    virtual bool Exists(const char* /*name*/) { return false; }
+    virtual bool IsEnabled(const char* /*name*/) { return false; }
+    virtual bool IsVisible(const char* /*name*/) { return false; }
+    // enabled and visible set together.
+    virtual void Set(const char* /*name*/, bool /*enabled*/, bool /*visible*/) {}
+    virtual int GetButtonState(const char* /*name*/) { return 0; }
+    virtual void SetButtonState(const char* /*name*/, int /*state*/) {}
+    virtual void Check(const char* /*name*/) {}
+    virtual void SetHintButtonMode(int /*mode*/) {}
+    virtual void SetCrucible(bool /*active*/) {}
+    virtual void SetToolbarEnabled(bool /*enabled*/) {}
+};
+
+class CToolbarLock {
+public:
+    void Lock(bool lock, IToolbarWidgets& widgets);
+
+    bool searchListEnabled = false;
+    bool searchListVisible = false;
+    int lockButtonState = 0;
+};
+
+// Widget names the lock uses; the inventory's own are looked up in the inventory widget by the host.
+constexpr const char* kToolbarRightMenuButtons[] = {"NotepadBtn",    "NotepadBtnReading", "ButtonMenu",
+                                                    "ButtonPlayer1", "ButtonPlayer2",     "MapLevelsBtn"};
+constexpr const char* kToolbarInventoryParts[] = {"back_inv", "Buttonleft", "Buttonright",
+                                                  "MainBackGround_1"};
