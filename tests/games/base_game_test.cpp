@@ -322,3 +322,20 @@ TEST_F(GameParams, RemainingTimeNeverNegative) {
 }
 
 } // namespace
+
+namespace {
+
+using DemoAchievements = GamesTest;
+
+// The demo's achievement file holds the two medals the demo scene can award, and a game awards them in
+// their rank order.
+TEST_F(DemoAchievements, TheDemoMedalsLoadAndRankInOrder) {
+    ASSERT_TRUE(g_AchievementManager.LoadFile(QEL_DEMO_DATA_DIR "Data/Scripts/Game/Achievements/main.xml"));
+    ASSERT_EQ(g_AchievementManager.GetAchievements().size(), 2u);
+    TestFindGame game;
+    EXPECT_TRUE(game.AwardAchievement("medal_sharp_eye", 1));
+    EXPECT_TRUE(game.AwardAchievement("medal_steady_hand", 1));
+    EXPECT_FALSE(game.AwardAchievement("medal_sharp_eye", 1));
+}
+
+} // namespace
