@@ -2,6 +2,8 @@
 // completion, the saved "Scene" state and the priority of hint targets.
 #include "games_fixture.h"
 
+#include "controller/game_factory.h"
+#include "games/game_adapter.h"
 #include "profiles/player_progress.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +253,52 @@ TEST_F(FindObjectTest, HintTargetsByPriority) {
         EXPECT_EQ(target ? target->GetName() : std::string(), expected) << c.finds;
         g_worldObjectManager.DestroyGameFields(&game);
     }
+}
+
+} // namespace
+
+namespace {
+
+using GameFactory = FindObjectTest;
+
+// The controller makes type 0 through the factory and drives it through its own interface and the
+// progress recorder's; the counters saved beside the scene come back with it.
+TEST_F(GameFactory, TypeZeroIsTheHiddenObjectGame) {
+    ClearGameTypes();
+    EXPECT_EQ(CreateGame(0), nullptr);
+    RegisterGameTypes();
+    std::unique_ptr<IAdventureGame> made = CreateGame(0);
+    ASSERT_NE(made, nullptr);
+    auto* game = dynamic_cast<CFindObject*>(GameOf(made.get()));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(made->WorldKey(), game);
+    EXPECT_TRUE(made->RendersWorldObjectsAfter());
+    EXPECT_EQ(CreateGame(5), nullptr); // other types stay without a class until their games exist
+
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t_a", State(""))}, {"o/b.xml", ObjectXml("b", "t_b", State(""))}});
+    Field(0, 0, 100, 100, game);
+    ASSERT_NE(g_worldObjectManager.CreateObjectAt("a", 5, 5, game), nullptr);
+    ASSERT_NE(g_worldObjectManager.CreateObjectAt("b", 25, 5, game), nullptr);
+    game->quickFinds = 3;
+    game->awardedTrophies = {"medal_x"};
+    auto* recorded = dynamic_cast<IRecordedGame*>(made.get());
+    ASSERT_NE(recorded, nullptr);
+    TSavedGameState saved;
+    ASSERT_TRUE(recorded->SaveState(saved));
+    saved.points_a = recorded->GetPointsA();
+    saved.achievement_names = recorded->GetAchievementNames();
+    saved.play_seconds = 42;
+
+    std::unique_ptr<IAdventureGame> again = CreateGame(0);
+    ASSERT_TRUE(again->LoadSavedState(saved, false));
+    CBaseGame* restored = GameOf(again.get());
+    EXPECT_EQ(restored->quickFinds, 3);
+    EXPECT_EQ(restored->awardedTrophies, (std::set<std::string>{"medal_x"}));
+    EXPECT_EQ(restored->GetPlayTimeSeconds(), 42);
+    std::vector<CWorldObject*> objects;
+    EXPECT_TRUE(g_worldObjectManager.CollectObjectsByType("t_b", objects, restored));
+    ClearGameTypes();
 }
 
 } // namespace
