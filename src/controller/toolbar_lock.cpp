@@ -2,6 +2,92 @@
 #include "controller/toolbar_lock.h"
 
 #include "controller/game_controller_state.h"
+#include "gui/base_gui.h"
+#include "gui/button.h"
+#include "gui/check_box.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
+#include "gui/gui_manager.h"
+#include "gui/toolbar_panel.h"
+
+#include <cstring>
+
+namespace {
+
+bool Among(const char* name, const char* const* names, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::strcmp(name, names[i]) == 0)
+            return true;
+    return false;
+}
+
+// Each name where the lock finds it: in the right-hand menu, the toolbar panel, the inventory widget or
+// layer 2 itself.
+CBaseGui* FindToolbarWidget(const char* name) {
+    if (Among(name, kToolbarRightMenuButtons, std::size(kToolbarRightMenuButtons))) {
+        CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+        return menu ? menu->FindChild(name) : nullptr;
+    }
+    if (std::strcmp(name, "SearchListBtn") == 0 || std::strcmp(name, "LockBtn") == 0) {
+        CBaseGui* panel = GetToolbarPanel();
+        return panel ? panel->FindChild(name) : nullptr;
+    }
+    if (std::strcmp(name, "MainBackGround_1") != 0) {
+        CBaseGui* inventory = GetInventoryWidget();
+        return inventory ? inventory->FindChild(name) : nullptr;
+    }
+    return g_GuiManager.FindWidget(2, name);
+}
+
+} // namespace
+
+bool CGuiToolbarWidgets::HasRightMenu() {
+    return g_GuiManager.FindWidget(2, "right_menu") != nullptr;
+}
+bool CGuiToolbarWidgets::Exists(const char* name) {
+    return FindToolbarWidget(name) != nullptr;
+}
+bool CGuiToolbarWidgets::IsEnabled(const char* name) {
+    CBaseGui* w = FindToolbarWidget(name);
+    return w && w->enabled;
+}
+bool CGuiToolbarWidgets::IsVisible(const char* name) {
+    CBaseGui* w = FindToolbarWidget(name);
+    return w && w->visible;
+}
+void CGuiToolbarWidgets::Set(const char* name, bool enabled, bool visible) {
+    if (CBaseGui* w = FindToolbarWidget(name)) {
+        w->SetEnabled(enabled);
+        w->SetVisible(visible);
+    }
+}
+int CGuiToolbarWidgets::GetButtonState(const char* name) {
+    auto* button = dynamic_cast<CButton*>(FindToolbarWidget(name));
+    return button ? button->state : 0;
+}
+void CGuiToolbarWidgets::SetButtonState(const char* name, int state) {
+    if (auto* button = dynamic_cast<CButton*>(FindToolbarWidget(name)))
+        button->SetState(state);
+}
+void CGuiToolbarWidgets::Check(const char* name) {
+    if (!FindToolbarWidget("ButtonPlayer1") || !FindToolbarWidget("ButtonPlayer2"))
+        return;
+    if (auto* box = dynamic_cast<CCheckBox*>(FindToolbarWidget(name)))
+        box->SetChecked(true);
+}
+void CGuiToolbarWidgets::SetHintButtonMode(int mode) {
+    if (hintMode)
+        hintMode(mode);
+}
+void CGuiToolbarWidgets::SetCrucible(bool active) {
+    if (CTiegel* crucible = CTiegel::GetInstance()) {
+        crucible->SetActive(active);
+        crucible->SetHighlight(active);
+    }
+}
+void CGuiToolbarWidgets::SetToolbarEnabled(bool enabled) {
+    g_GameScreen.toolbarLocked = !enabled;
+}
 
 void CToolbarLock::Lock(bool lock, IToolbarWidgets& w) {
     const bool e = !lock;

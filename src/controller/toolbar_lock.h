@@ -22,6 +22,28 @@ public:
     virtual void SetToolbarEnabled(bool /*enabled*/) {}
 };
 
+// The lock's widgets over the GUI: the right-hand menu's children, the toolbar panel's search-list and lock
+// buttons, the inventory widget's parts, the layer-2 background, the crucible and the game-screen state.
+// The hint button belongs to the shell, which hands in its mode setter (none: the mode is left alone).
+class CGuiToolbarWidgets : public IToolbarWidgets {
+public:
+    explicit CGuiToolbarWidgets(void (*setHintButtonMode)(int) = nullptr) : hintMode(setHintButtonMode) {}
+    bool HasRightMenu() override;
+    bool Exists(const char* name) override;
+    bool IsEnabled(const char* name) override;
+    bool IsVisible(const char* name) override;
+    void Set(const char* name, bool enabled, bool visible) override;
+    int GetButtonState(const char* name) override;
+    void SetButtonState(const char* name, int state) override;
+    void Check(const char* name) override;
+    void SetHintButtonMode(int mode) override;
+    void SetCrucible(bool active) override;
+    void SetToolbarEnabled(bool enabled) override;
+
+private:
+    void (*hintMode)(int);
+};
+
 class CToolbarLock {
 public:
     void Lock(bool lock, IToolbarWidgets& widgets);

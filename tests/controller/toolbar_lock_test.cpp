@@ -2,6 +2,7 @@
 // they were, the active player's button checked again.
 #include "controller/game_controller_state.h"
 #include "controller/toolbar_lock.h"
+#include "gui/game_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,24 @@ TEST_F(ToolbarLockTest, WithoutARightMenuItsButtonsAreLeftAlone) {
     EXPECT_TRUE(widgets.widgets["NotepadBtn"].enabled);
     EXPECT_TRUE(widgets.hintModes.empty());
     EXPECT_FALSE(widgets.widgets["SearchListBtn"].enabled);
+}
+
+int g_hintMode = -1;
+void RecordHintMode(int mode) {
+    g_hintMode = mode;
+}
+
+TEST_F(ToolbarLockTest, GuiWidgetsWithoutAScreenOnlyFlagTheToolbar) {
+    ResetGameScreen();
+    CGuiToolbarWidgets gui(RecordHintMode);
+    EXPECT_FALSE(gui.HasRightMenu());
+    EXPECT_FALSE(gui.Exists("SearchListBtn"));
+    lock.Lock(true, gui);
+    EXPECT_TRUE(g_GameScreen.toolbarLocked);
+    EXPECT_EQ(g_hintMode, -1) << "no right-hand menu: the hint button is left alone";
+    lock.Lock(false, gui);
+    EXPECT_FALSE(g_GameScreen.toolbarLocked);
+    ResetGameScreen();
 }
 
 } // namespace
