@@ -20,28 +20,6 @@ protected:
     TempFolder folder;
 };
 
-// Rewrites the compressed size that the local header and the directory record of the named entry
-// declare.
-bool PatchCompressedSize(const std::string& path, const std::string& entryName, uint32_t size) {
-    std::string bytes = ReadTextFile(path);
-    int patched = 0;
-    auto put32 = [&](size_t at) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-        ++patched;
-    };
-    for (size_t at = 0; at + 46 <= bytes.size(); ++at) {
-        if (bytes.compare(at, 4, "PK\x03\x04") == 0 &&
-            bytes.compare(at + 30, entryName.size(), entryName) == 0)
-            put32(at + 18);
-        else if (bytes.compare(at, 4, "PK\x01\x02") == 0 &&
-                 bytes.compare(at + 46, entryName.size(), entryName) == 0)
-            put32(at + 20);
-    }
-    WriteTextFile(path, bytes);
-    return patched == 2;
-}
-
 long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -80,26 +80,38 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-// Rewrites the uncompressed size that both the local header and the directory record of the named entry
-// declare, as a damaged or hostile pack would.
-inline bool PatchDeclaredSize(const std::string& path, const std::string& entryName, uint32_t size) {
+// Rewrites a 32-bit field of the named entry in both its local header (at localOffset) and its directory
+// record (at directoryOffset); true when both were found.
+inline bool PatchEntryField(const std::string& path, const std::string& entryName, size_t localOffset,
+                            size_t directoryOffset, uint32_t value) {
     std::string bytes = ReadTextFile(path);
     int patched = 0;
     auto put32 = [&](size_t at) {
         for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
         ++patched;
     };
     for (size_t at = 0; at + 46 <= bytes.size(); ++at) {
         if (bytes.compare(at, 4, "PK\x03\x04") == 0 &&
             bytes.compare(at + 30, entryName.size(), entryName) == 0)
-            put32(at + 22);
+            put32(at + localOffset);
         else if (bytes.compare(at, 4, "PK\x01\x02") == 0 &&
                  bytes.compare(at + 46, entryName.size(), entryName) == 0)
-            put32(at + 24);
+            put32(at + directoryOffset);
     }
     WriteTextFile(path, bytes);
     return patched == 2;
+}
+
+// Rewrites the uncompressed size that both the local header and the directory record of the named entry
+// declare, as a damaged or hostile pack would.
+inline bool PatchDeclaredSize(const std::string& path, const std::string& entryName, uint32_t size) {
+    return PatchEntryField(path, entryName, 22, 24, size);
+}
+
+// Likewise the compressed size.
+inline bool PatchCompressedSize(const std::string& path, const std::string& entryName, uint32_t size) {
+    return PatchEntryField(path, entryName, 18, 20, size);
 }
 
 // Replaces the first occurrence of a text in the file by another of the same length.
