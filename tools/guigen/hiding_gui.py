@@ -2,26 +2,12 @@
 """Writes the pictures of the adventure layer's toolbar (data/Data/Gui/Hiding/Pictures): flat panels and
 button faces with a border, made here from nothing but zlib."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "Data", "Gui", "Hiding", "Pictures")
-
-
-def png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def framed(fill, border, width, height, edge=2):
@@ -33,8 +19,8 @@ def framed(fill, border, width, height, edge=2):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
-    png(os.path.join(OUT, "menu_back.png"), 96, 192, framed((40, 30, 24, 220), (170, 140, 90, 255), 96, 192, 3))
+    write_png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
+    write_png(os.path.join(OUT, "menu_back.png"), 96, 192, framed((40, 30, 24, 220), (170, 140, 90, 255), 96, 192, 3))
     # Button faces side by side: normal, hover, pressed, hover-pressed, disabled.
     faces = [(90, 70, 50, 255), (130, 100, 60, 255), (190, 150, 80, 255), (210, 170, 90, 255), (70, 70, 70, 255)]
 
@@ -44,8 +30,8 @@ def main():
         if lx < 2 or y < 2 or lx >= 38 or y >= 38:
             return (230, 210, 160, 255)
         return face
-    png(os.path.join(OUT, "buttons.png"), 200, 40, buttons)
-    png(os.path.join(OUT, "slot.png"), 56, 56, framed((255, 240, 200, 60), (255, 240, 200, 160), 56, 56))
+    write_png(os.path.join(OUT, "buttons.png"), 200, 40, buttons)
+    write_png(os.path.join(OUT, "slot.png"), 56, 56, framed((255, 240, 200, 60), (255, 240, 200, 160), 56, 56))
 
 
 if __name__ == "__main__":
