@@ -71,3 +71,9 @@ std::string CGlobalObjectCounters::CounterText() const {
         text += std::to_string(entry.count) + "|";
     return text;
 }
+
+void CGlobalObjectCounters::CountFind(const std::string& name) {
+    for (TGlobalObjectCounter& entry : entries)
+        if (entry.name == name)
+            ++entry.count;
+}

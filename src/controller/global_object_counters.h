@@ -2,11 +2,11 @@
 // and places from the counter file, and their counts kept in the profile as "n|n|...|".
 #pragma once
 
+#include "engine/qel_font.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-class qelFont;
 
 constexpr const char* kGlobalObjectCountersFile = "Data/Scripts/Global_Object/GlobalObjectFind.xml";
 
@@ -30,6 +30,8 @@ public:
     std::string CounterText() const;
     // Sets the counts from a counter text: the number before the k-th "|" is entry k's.
     void ApplyCounterText(const std::string& text);
+    // One more find of every entry of that name (exact comparison).
+    void CountFind(const std::string& name);
     void Clear() { entries.clear(); }
 
     std::vector<TGlobalObjectCounter> entries;

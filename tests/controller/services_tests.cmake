@@ -6,7 +6,7 @@ qel_add_test(qel_controller_services_tests
             ${CMAKE_CURRENT_LIST_DIR}/hint_particle_test.cpp ${CMAKE_CURRENT_LIST_DIR}/mini_game_windows_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_preloader_test.cpp ${CMAKE_CURRENT_LIST_DIR}/toolbar_lock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/notepad_button_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ambient_sounds_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/game_lookup_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/game_lookup_test.cpp ${CMAKE_CURRENT_LIST_DIR}/play_bookkeeping_test.cpp
     LINKS qel_controller qel_test_support
     LABELS unit)
 # The world and support libraries both define DrawSpriteInView for now; the first definition is kept.
