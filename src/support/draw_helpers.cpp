@@ -5,6 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "engine/qel_vector.h"
 #include "support/motion.h"
+#include "support/shell_state.h"
 #include "support/view_transform.h"
 
 #include <cmath>
@@ -119,4 +120,80 @@ void CLoopingStrip::Render() {
     DrawSpriteEx(sprite, offset, 0.0f, 0.0f, 1.0f, 1.0f);
     if (offset > -2048.0f && offset < -1024.0f)
         DrawSpriteEx(sprite, offset + 2048.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+float g_backdropAlpha = 0.0f;
+bool g_gameReady = true;
+CDeferredDraws g_DeferredDraws;
+
+namespace {
+
+void StepEffect(IBackdropEffect* effect) {
+    if (!effect)
+        return;
+    Qel* qel = CreateEngine(QEL_VERSION);
+    const float dt = qel->Timer_GetDelta(0);
+    qel->Release();
+    effect->Update(dt);
+}
+
+} // namespace
+
+void CScreenBackdrop::SetTexture(const HTEXTURE* handle) {
+    if (handle)
+        texture = *handle;
+    StepEffect(wind);
+}
+
+void CScreenBackdrop::SetSprites(qelSprite* main, qelSprite* overlay, int,
+                                 const std::vector<qelSprite*>* list) {
+    if (!g_gameReady)
+        return;
+    if (main) {
+        main->hotX = 0.0f;
+        main->hotY = 0.0f;
+    }
+    mainSprite = main;
+    if (overlay)
+        overlaySprite = overlay;
+    if (list)
+        layers = *list;
+}
+
+void CScreenBackdrop::Update() {
+    StepEffect(wind);
+}
+
+void CScreenBackdrop::Render(bool overlayPass) {
+    const float formerX = g_viewTransform.offsetX;
+    const float formerY = g_viewTransform.offsetY;
+    g_viewTransform.offsetX *= scale;
+    g_viewTransform.offsetY *= scale;
+    const float cx = static_cast<float>(g_screenWidth) / 2.0f;
+    const float cy = static_cast<float>(g_screenHeight) / 2.0f;
+    const float shiftX = scale * cx - cx;
+    const float shiftY = scale * cy - cy;
+    const uint32_t color = (static_cast<uint32_t>(static_cast<int>(g_backdropAlpha)) << 24) | 0x00FFFFFFu;
+    if (overlayPass) {
+        if (overlaySprite)
+            DrawSpriteEx(overlaySprite, -shiftX, -shiftY, 0.0f, scale, 0.0f, &color);
+    } else {
+        IViewScrollHost* host = g_viewScroller.Host();
+        const bool match3 = host && host->IsCurrentGameMatch3();
+        const float ox = match3 ? 0.0f : -g_viewTransform.offsetX;
+        const float oy = match3 ? 0.0f : g_viewTransform.offsetY;
+        if (mainSprite)
+            DrawSpriteEx(mainSprite, ox - shiftX, oy - shiftY, 0.0f, scale, 0.0f, &color);
+        for (qelSprite* layer : layers)
+            DrawSpriteEx(layer, ox - shiftX, oy - shiftY, 0.0f, scale, 0.0f, &color);
+        if (wind)
+            wind->Render();
+    }
+    g_viewTransform.offsetX = formerX;
+    g_viewTransform.offsetY = formerY;
+}
+
+void CDeferredDraws::FlushIfEnabled() {
+    if (enabled && flush)
+        flush();
 }
