@@ -202,6 +202,9 @@ public:
     }
     void DestroyEmitter(int& handle) override { g_particleManager.DestroyEmitter(handle); }
     bool IsEmitterActive(int handle) override { return g_particleManager.IsEmitterActive(handle); }
+    void SetEmitterLoopMode(int handle, bool loop) override {
+        g_particleManager.SetEmitterLoopMode(handle, loop);
+    }
     void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
         scene_.StartSceneParticles(list);
     }

@@ -52,6 +52,10 @@ void RenderEmitter(int handle, const float* alpha) {
     if (g_GuiMedia && handle != -1)
         g_GuiMedia->RenderEmitter(handle, alpha);
 }
+void SetEmitterLoopMode(int handle, bool loop) {
+    if (g_GuiMedia && handle != -1)
+        g_GuiMedia->SetEmitterLoopMode(handle, loop);
+}
 void DestroyEmitter(int& handle) {
     if (g_GuiMedia && handle != -1)
         g_GuiMedia->DestroyEmitter(handle);

@@ -37,6 +37,8 @@ public:
     virtual void RenderEmitter(int handle, const float* alpha) = 0;
     virtual void DestroyEmitter(int& handle) = 0;
     virtual bool IsEmitterActive(int handle) = 0;
+    // Looping on or off (an emitter that does not loop plays its effect once).
+    virtual void SetEmitterLoopMode(int /*handle*/, bool /*loop*/) {}
 
     // A widget's particle list (emitters with their sounds and repeat waits).
     virtual void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) = 0;
@@ -106,6 +108,7 @@ void SetEmitterPosition(int handle, const qelVector& point, bool carry);
 void RenderEmitter(int handle, const float* alpha);
 void DestroyEmitter(int& handle);
 bool IsEmitterActive(int handle);
+void SetEmitterLoopMode(int handle, bool loop);
 
 void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list);
 void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt);
