@@ -2,6 +2,7 @@
 // and the profile folder's deletion; and the adapters through which the lower layers reach the shell.
 #include "app/shell.h"
 
+#include "app/game_screen_adapter.h"
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/location_sequence.h"
@@ -25,12 +26,15 @@
 #include "platform/desktop_size.h"
 #include "platform/instance_lock.h"
 #include "platform/system.h"
+#include "profiles/achievements.h"
+#include "profiles/extras_catalogue.h"
 #include "scenes/base_scene.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
 #include "support/config_loaders.h"
 #include "support/cursor_set.h"
+#include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
 
@@ -94,7 +98,7 @@ class CShellScrollHost final : public IViewScrollHost {
 public:
     bool IsScrollLocked() override { return false; }
     bool IsScrollEnabled() override { return true; }
-    float BackdropZoom() override { return 1.0f; }
+    float BackdropZoom() override { return g_DeferredDraws.backdrop.scale; }
     bool IsCurrentGameMatch3() override { return false; }
     bool GetScrollSnap(qelVector*) override { return false; }
     bool IsDialogOpen() override { return ShellGui().HasOpenDialogs(); }
@@ -269,6 +273,7 @@ int AppMain(const char* commandLine) {
     if (!platform::AcquireInstanceLock("qel-adventure.lock"))
         return -1;
     LoadGameParams("Data/Game_Param.xml");
+    g_ExtrasCatalogue.Load();
     // Logs go to the game's folder in the user data folder; the old debug log goes at every start.
     const std::string folder = ShellDataFolder();
     std::filesystem::remove(folder + "/debug3.log");
@@ -304,6 +309,10 @@ int AppMain(const char* commandLine) {
     RegisterSceneClasses();
     RegisterGameTypes();
     RegisterDialogClasses();
+    // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
+    InstallGameScreen();
+    // The deferred draws end with the free-standing animations of the media layer.
+    g_DeferredDraws.flush = [] { g_AnimationManager.RenderFreeInstances(); };
     if (!ShellGui().IsAvailable())
         Log("The GUI manager is not part of this build: the game runs without its layouts");
     if (!ShellProfiles().IsAvailable())
@@ -311,7 +320,6 @@ int AppMain(const char* commandLine) {
     for (int type = SCENE_MAIN_MENU; type <= SCENE_NEXT_LOCATION; ++type)
         if (!CSceneManager::IsSceneTypeRegistered(type))
             Log("Scene " + std::to_string(type) + " is not part of this build yet");
-    Log("Achievements are not part of this build yet");
 
     ShellProfiles().LoadAll();
     g_viewTransform.width = g_screenWidth =
@@ -355,6 +363,8 @@ void AppRun() {
         g_AnimationManager.PlayAnimation(id, true, true, false);
         g_GameParams.cursor_anim_ids.push_back(id);
     }
+    if (!g_AchievementManager.Load())
+        Log("The achievements could not be read");
     g_lightsManager.Load();
     g_particleManager.Load();
     g_blackScreenSprite = g_pResourceManager->GetSprite("spt_black");
@@ -433,6 +443,7 @@ void AppShutdown() {
     g_GameParams.cursor_particle_ids.clear();
     g_RenderTargetList.ReleaseAll();
     g_SoundManager.StopAll();
+    g_AchievementManager.Clear();
     g_lightsManager.ReleaseResources();
     ReleaseVfsInterface();
     g_qel->System_Finish();

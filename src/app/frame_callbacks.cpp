@@ -297,6 +297,7 @@ bool OnFrame() {
 
     g_AnimationManager.UpdateFreeInstances(dt);
     g_lightsManager.Update(dt);
+    g_DeferredDraws.backdrop.Update();
 
     const bool keyboard = qel->Input_IsKeyboardEnabled();
     qel->Input_EnableKeyboard(true);
@@ -407,6 +408,12 @@ bool OnRender() {
         g_CursorSet.SelectCursor(g_shell.requestedCursor);
         g_shell.requestedCursor = 0;
     }
+    // The debug text of the hint splash shows exactly while the play layer has a hint splash.
+    if (gui.FindWidget(-1, "text_debug_gui_int", nullptr)) {
+        const bool splash = gui.FindWidget(2, "hint_splash", nullptr);
+        gui.SetWidgetShown(-1, "text_debug_gui_int", splash, splash);
+        gui.DrawWidget(-1, "text_debug_gui_int");
+    }
     DrawBars();
 
     if (g_shell.frameStarted && g_CursorSet.controls) {
@@ -432,6 +439,8 @@ bool OnRender() {
         g_shell.systemCursorShown = showSystem;
     }
     g_SceneManager.RenderFade();
+    if (g_debug.showFps && gui.FindWidget(2, "fps", nullptr))
+        gui.DrawWidget(2, "fps");
     if (!g_shell.active && g_blackScreenSprite)
         DrawBlackOverlay(0xAA, &g_frameOverlayAlpha);
     qel->Gfx_EndScene();

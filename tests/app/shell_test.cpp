@@ -128,9 +128,14 @@ public:
             *state = it->second;
         return true;
     }
-    void SetWidgetShown(int, const char*, bool, bool) override {}
+    void SetWidgetShown(int l, const char* name, bool visible, bool enabled) override {
+        calls.push_back("show " + std::to_string(l) + " " + name + (visible ? " visible" : " hidden") +
+                        (enabled ? " enabled" : " disabled"));
+    }
     void SetWidgetText(int, const char*, const std::wstring&) override {}
-    void DrawWidget(int, const char*) override {}
+    void DrawWidget(int l, const char* name) override {
+        calls.push_back("draw " + std::to_string(l) + " " + name);
+    }
     void OpenDialog(int l, const char* name) override {
         calls.push_back("open " + std::to_string(l) + " " + name);
         widgets[{l == -1 ? layer : l, name}].visible = true;
@@ -445,3 +450,51 @@ TEST_F(EdgeScrollTest, NoScrollingOutsideMatch3OrWhileLocked) {
 }
 
 } // namespace
+
+// The debug widgets of the picture: the hint splash's debug text follows the splash, the frame counter
+// shows only while switched on. The engine has no device here, so nothing else is drawn.
+class RenderDebugWidgets : public EngineTest {
+protected:
+    void TearDown() override {
+        SetShellGui(nullptr);
+        g_debug = TDebugFlags();
+        g_shell = TShellState();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(RenderDebugWidgets, DebugTextFollowsTheHintSplashAndFpsFollowsItsSwitch) {
+    struct Case {
+        bool debugText, splash, fps, showFps;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {false, true, false, true, {}},
+        {true,
+         false,
+         false,
+         false,
+         {"show -1 text_debug_gui_int hidden disabled", "draw -1 text_debug_gui_int"}},
+        {true,
+         true,
+         true,
+         false,
+         {"show -1 text_debug_gui_int visible enabled", "draw -1 text_debug_gui_int"}},
+        {false, false, true, true, {"draw 2 fps"}},
+    };
+    for (const Case& c : cases) {
+        FakeGui gui;
+        gui.layer = 2;
+        if (c.debugText)
+            gui.widgets[{2, "text_debug_gui_int"}] = TWidgetState();
+        if (c.splash)
+            gui.widgets[{2, "hint_splash"}] = TWidgetState();
+        if (c.fps)
+            gui.widgets[{2, "fps"}] = TWidgetState();
+        g_debug.showFps = c.showFps;
+        SetShellGui(&gui);
+        g_shell.interfaceReady = true;
+        EXPECT_FALSE(OnRender());
+        EXPECT_EQ(gui.calls, c.calls);
+        SetShellGui(nullptr);
+    }
+}

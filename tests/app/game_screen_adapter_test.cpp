@@ -1,0 +1,101 @@
+// The shell's game-screen wiring: the class registration that layout files rely on, the services it
+// installs, and the demo render-target list holding every target the demo layouts name.
+#include "app/game_screen_adapter.h"
+
+#include "gui/base_gui.h"
+#include "gui/game_screen.h"
+#include "gui/gui_factory.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+class GameScreenInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGuiClassTables();
+        ResetGameScreen();
+    }
+    void TearDown() override {
+        ResetGuiClassTables();
+        ResetGameScreen();
+    }
+};
+
+TEST_F(GameScreenInstall, LayoutClassesExistOnlyAfterStartUpRegistersThem) {
+    const char* classes[] = {"CToolbarPanel", "CMultiElement", "CInventory", "CStaticInventory"};
+    for (const char* name : classes)
+        EXPECT_EQ(std::unique_ptr<CBaseGui>(CreateWidgetByClassName(name)), nullptr) << name;
+    EXPECT_EQ(std::unique_ptr<CBaseGui>(CreateWidgetByType("MultiElement")), nullptr);
+    EXPECT_EQ(std::unique_ptr<CBaseGui>(CreateWidgetByType("Palette")), nullptr);
+
+    InstallGameScreen();
+
+    for (const char* name : classes)
+        EXPECT_NE(std::unique_ptr<CBaseGui>(CreateWidgetByClassName(name)), nullptr) << name;
+    EXPECT_NE(std::unique_ptr<CBaseGui>(CreateWidgetByType("MultiElement")), nullptr);
+    EXPECT_NE(std::unique_ptr<CBaseGui>(CreateWidgetByType("Palette")), nullptr);
+}
+
+TEST_F(GameScreenInstall, ServicesAnswerFromTheManagersWithoutAGame) {
+    InstallGameScreen();
+    ASSERT_EQ(g_GameScreenServices, &ShellGameScreenServices());
+    IGameScreenServices& services = GameScreen();
+    // No location loaded: no descriptions, no resources; an unknown animation counts as finished.
+    EXPECT_EQ(services.GetDescByType("key"), nullptr);
+    EXPECT_EQ(services.GetDesc("key"), nullptr);
+    EXPECT_EQ(services.GetLocationResources(), nullptr);
+    EXPECT_TRUE(services.GetLocationObjectDescs().empty());
+    EXPECT_FALSE(services.IsSoundPlaying(nullptr));
+    EXPECT_FALSE(services.IsSoundPlaying("button_click"));
+    EXPECT_TRUE(services.IsAnimationFinished(12345));
+    services.RewindAnimation(12345);
+    // The running game's questions keep the "no game" answers.
+    EXPECT_FALSE(services.HasCurrentGame());
+    EXPECT_EQ(services.GetGameNumber(), -1);
+    EXPECT_EQ(services.GetCurrentGameRecord(), nullptr);
+}
+
+void CollectTargets(const TiXmlElement* element, std::set<std::string>& names) {
+    for (; element; element = element->NextSiblingElement()) {
+        if (element->ValueStr() == "render_target" && element->GetText())
+            names.insert(element->GetText());
+        CollectTargets(element->FirstChildElement(), names);
+    }
+}
+
+TEST(DemoRenderTargets, EveryTargetALayoutNamesIsInTheList) {
+    const std::filesystem::path data = QEL_DEMO_DATA_DIR;
+    TiXmlDocument list;
+    ASSERT_TRUE(list.LoadFile((data / "Data/Scripts/System/RenderTargets/RTList.xml").string()));
+    std::set<std::string> listed;
+    for (const TiXmlElement* item = list.RootElement()->FirstChildElement("Item"); item;
+         item = item->NextSiblingElement("Item")) {
+        int width = 0, height = 0;
+        item->QueryIntAttribute("Width", &width);
+        item->QueryIntAttribute("Height", &height);
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+        if (const char* name = item->Attribute("name"))
+            listed.insert(name);
+    }
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "Data/Gui")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        TiXmlDocument layout;
+        ASSERT_TRUE(layout.LoadFile(entry.path().string())) << entry.path();
+        CollectTargets(layout.RootElement(), named);
+    }
+    EXPECT_TRUE(named.count("inventory_rt"));
+    for (const std::string& name : named)
+        EXPECT_TRUE(listed.count(name)) << name << " is named by a layout but missing from the list";
+}
+
+} // namespace
