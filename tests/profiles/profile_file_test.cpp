@@ -24,27 +24,11 @@ public:
     int cursor = -5;
 };
 
-class MusicFlow : public IProfileGameFlow {
+class MusicFlow : public QuietGameFlow {
 public:
-    bool IsFreeSearchMode() const override { return false; }
-    int GetCurrentPlayerIndex() const override { return 0; }
-    int GetChosenMiniGame() const override { return -1; }
     bool IsBackgroundMusicOn() const override { return background; }
     bool IsResumeMusicRequested() const override { return resume; }
     void ClearResumeMusicRequest() override { resume = false; }
-    bool IsAchievementsSwitchOn() const override { return false; }
-    bool IsMiniWindowSwitchOn() const override { return false; }
-    bool IsGameEndSwitchOn() const override { return false; }
-    bool IsFirstRestoreSwitchOn() const override { return false; }
-    bool IsSecondRestoreSwitchOn() const override { return false; }
-    IRecordedGame* GetRecordedGame(const TGame&) override { return nullptr; }
-    float GetRecordTimer(const TGame&) const override { return 0; }
-    std::set<int> GetRecordUsedObjectIds(const TGame&) const override { return {}; }
-    bool GetSubLocationFlagA(const TSubLocation&) const override { return false; }
-    bool GetSubLocationFlagB(const TSubLocation&) const override { return false; }
-    qelVector GetSavedViewPoint() const override { return {}; }
-    std::string GetPreviousLocationName(const std::string&) const override { return {}; }
-    bool GetCurrentGameRemainingTime(int&) const override { return false; }
 
     bool background = true;
     bool resume = false;

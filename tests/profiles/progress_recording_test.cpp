@@ -38,29 +38,20 @@ public:
     std::string stateText = "<Serialize/>";
 };
 
-class RecordingFlow : public IProfileGameFlow {
+class RecordingFlow : public QuietGameFlow {
 public:
     bool IsFreeSearchMode() const override { return freeSearch; }
-    int GetCurrentPlayerIndex() const override { return 0; }
-    int GetChosenMiniGame() const override { return -1; }
-    bool IsBackgroundMusicOn() const override { return false; }
-    bool IsResumeMusicRequested() const override { return false; }
-    void ClearResumeMusicRequest() override {}
     bool IsAchievementsSwitchOn() const override { return achievements; }
     bool IsMiniWindowSwitchOn() const override { return miniWindow; }
     bool IsGameEndSwitchOn() const override { return gameEnd; }
-    bool IsFirstRestoreSwitchOn() const override { return false; }
-    bool IsSecondRestoreSwitchOn() const override { return false; }
     IRecordedGame* GetRecordedGame(const TGame&) override { return &game; }
     float GetRecordTimer(const TGame&) const override { return 33.5f; }
     std::set<int> GetRecordUsedObjectIds(const TGame&) const override { return {4}; }
     bool GetSubLocationFlagA(const TSubLocation&) const override { return true; }
-    bool GetSubLocationFlagB(const TSubLocation&) const override { return false; }
     qelVector GetSavedViewPoint() const override { return {10.0f, 20.0f}; }
     std::string GetPreviousLocationName(const std::string& name) const override {
         return name == "Town" ? "Start" : "";
     }
-    bool GetCurrentGameRemainingTime(int&) const override { return false; }
 
     FakeGame game;
     bool freeSearch = false;
