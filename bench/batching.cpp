@@ -3,10 +3,9 @@
 // medians of the per-round ratios of their frame times.
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
+#include "raw_gl.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,7 +40,8 @@ std::vector<Sprite> MakeScene(bool fill) {
     float size = fill ? 64.0f : 16.0f;
     for (int t = 0; t < kTextures; ++t)
         for (int i = 0; i < count / kTextures; ++i)
-            sprites.push_back({next(kWidth - static_cast<int>(size)), next(kHeight - static_cast<int>(size)), size, t});
+            sprites.push_back(
+                {next(kWidth - static_cast<int>(size)), next(kHeight - static_cast<int>(size)), size, t});
     return sprites;
 }
 
@@ -60,7 +60,8 @@ std::vector<uint32_t> BackgroundPixels() {
     std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            pixels[static_cast<size_t>(y) * kWidth + x] = 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 8 | (y & 0xFF);
+            pixels[static_cast<size_t>(y) * kWidth + x] =
+                0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 8 | (y & 0xFF);
     return pixels;
 }
 
@@ -118,22 +119,6 @@ struct EngineWay {
 
 // ---- raw OpenGL ----
 
-const char* const kVertex = R"(#version 330 core
-layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
-uniform vec2 size; out vec4 vc; out vec2 vt;
-void main() { gl_Position = vec4(p.x * 2.0 / size.x - 1.0, 1.0 - p.y * 2.0 / size.y, p.z * 2.0 - 1.0, 1.0); vc = c; vt = t; }
-)";
-const char* const kFragment = R"(#version 330 core
-in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
-void main() { o = texture(tex, vt) * vc; }
-)";
-
-struct RawVertex {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-};
-
 struct RawWay {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -153,33 +138,14 @@ struct RawWay {
         return id;
     }
     bool Init() {
-        window = SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context)
+        if (!OpenRawGl(kWidth, kHeight, window, context, program))
             return false;
-        auto shader = [](GLenum kind, const char* source) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &source, nullptr);
-            glCompileShader(s);
-            return s;
-        };
-        program = glCreateProgram();
-        glAttachShader(program, shader(GL_VERTEX_SHADER, kVertex));
-        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragment));
-        glLinkProgram(program);
-        glUseProgram(program);
-        glUniform2f(glGetUniformLocation(program, "size"), kWidth, kHeight);
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RawVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex), reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(16));
+        SetRawVertexLayout();
         std::vector<uint16_t> indices;
         for (int q = 0; q < 1000; ++q) {
             auto n = static_cast<uint16_t>(q * 4);
@@ -205,7 +171,8 @@ struct RawWay {
             return;
         glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, vertices.size() * sizeof(RawVertex), vertices.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
         vertices.clear();
     }
     void Frame(const std::vector<Sprite>& scene, bool fill) {
@@ -244,7 +211,8 @@ struct SdlWay {
     std::vector<int> indices;
 
     SDL_Texture* Texture(int w, int h, const std::vector<uint32_t>& pixels) {
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return tex;

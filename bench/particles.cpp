@@ -5,9 +5,8 @@
 #include "engine/qel_impl.h"
 #include "media/particle_manager.h"
 #include "modules/particles/mp_manager.h"
+#include "raw_gl.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -115,22 +114,6 @@ struct EngineWay {
     }
 };
 
-const char* const kVertex = R"(#version 330 core
-layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
-uniform vec2 size; out vec4 vc; out vec2 vt;
-void main() { gl_Position = vec4(p.x * 2.0 / size.x - 1.0, 1.0 - p.y * 2.0 / size.y, p.z * 2.0 - 1.0, 1.0); vc = c; vt = t; }
-)";
-const char* const kFragment = R"(#version 330 core
-in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
-void main() { o = texture(tex, vt) * vc; }
-)";
-
-struct RawVertex {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-};
-
 // The same quads, captured once from the emitter, drawn from one buffer in one call.
 struct RawWay {
     SDL_Window* window = nullptr;
@@ -139,22 +122,8 @@ struct RawWay {
     std::vector<RawVertex> vertices;
 
     bool Init(const MP_Emitter& emitter) {
-        window = SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context)
+        if (!OpenRawGl(kWidth, kHeight, window, context, program))
             return false;
-        auto shader = [](GLenum kind, const char* source) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &source, nullptr);
-            glCompileShader(s);
-            return s;
-        };
-        program = glCreateProgram();
-        glAttachShader(program, shader(GL_VERTEX_SHADER, kVertex));
-        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragment));
-        glLinkProgram(program);
-        glUseProgram(program);
-        glUniform2f(glGetUniformLocation(program, "size"), kWidth, kHeight);
         for (const MP_Particle& p : emitter.Particles()) {
             const float h = emitter.ParticleSize(p) * 0.5f;
             const uint32_t c = emitter.ParticleColor(p);
@@ -167,13 +136,7 @@ struct RawWay {
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RawVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex),
-                              reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(16));
+        SetRawVertexLayout();
         std::vector<uint32_t> indices;
         for (uint32_t q = 0; q < vertices.size() / 4; ++q)
             for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u})
