@@ -2,6 +2,7 @@
 // map, the object descriptions, the first game's layout, background and object pictures) over the cost
 // of reading and decoding the same files with no game logic. Both run in the same process, from the data
 // tree beside the program. Prints "location_load: engine/raw=R".
+#include "bench_support.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
@@ -96,17 +97,6 @@ void BM_RawLocationFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_RawLocationFiles)->Unit(benchmark::kMillisecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,12 +105,7 @@ int main(int argc, char** argv) {
     // The data tree and the modules lie beside the program.
     std::filesystem::current_path(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     benchmark::Initialize(&argc, argv);
-    Qel* engine = CreateEngine(QEL_VERSION);
-    engine->System_SetStateBool(QEL_WINDOWED, true);
-    engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-    engine->System_SetStateBool(QEL_USESOUND, false);
-    engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
-    engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
+    Qel* engine = CreateSmallEngine();
     if (!engine->System_Initiate()) {
         std::printf("location_load: engine/raw=n/a (%s)\n", engine->System_GetErrorText());
         return 1;

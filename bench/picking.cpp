@@ -1,6 +1,7 @@
 // Picking the top object under 10,000 random points in a scene of 300 sprite objects with pixel masks
 // through CWorldObjectManager::GetObjectAtPoint, against a plain loop over the same masks in the same
 // top-down order without the manager. Prints "picking: engine/plain=R".
+#include "bench_support.h"
 #include "engine/image_codec.h"
 #include "engine/qel_impl.h"
 #include "engine/qel_resource_manager.h"
@@ -101,17 +102,6 @@ void BM_PlainPicking(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPicking)->Unit(benchmark::kMillisecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 // The scene: 60 descriptions over 20 pictures on layers 1-5, 300 objects at random places.
 bool BuildScene(Qel* engine) {
     engine->System_SetLoadHook(QEL_LOADHOOK, &Load);
@@ -177,12 +167,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
-    Qel* engine = CreateEngine(QEL_VERSION);
-    engine->System_SetStateBool(QEL_WINDOWED, true);
-    engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-    engine->System_SetStateBool(QEL_USESOUND, false);
-    engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
-    engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
+    Qel* engine = CreateSmallEngine();
     if (!engine->System_Initiate()) {
         std::printf("picking: engine/plain=n/a (%s)\n", engine->System_GetErrorText());
         return 1;

@@ -1,0 +1,34 @@
+// Pieces the engine-against-reference benchmarks share: a small hidden engine and a reporter that keeps
+// each benchmark's time by name so that main can print their ratio.
+#pragma once
+
+#include "engine/qel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A 64x64 windowed engine without splash or sound, not yet initiated.
+inline Qel* CreateSmallEngine() {
+    Qel* engine = CreateEngine(QEL_VERSION);
+    engine->System_SetStateBool(QEL_WINDOWED, true);
+    engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+    engine->System_SetStateBool(QEL_USESOUND, false);
+    engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
+    engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
+    return engine;
+}
+
+// The console output, and the real time per iteration of every run that did not fail, by benchmark name.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
