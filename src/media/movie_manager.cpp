@@ -1,7 +1,7 @@
 // The scripted-movie catalogue and the running movies, shared by name with a use count.
 #include "media/movie_manager.h"
 
-#include "platform/data_paths.h"
+#include "media/movie_paths.h"
 #include "support/config_loaders.h"
 
 #include <tinyxml.h>
@@ -9,27 +9,6 @@
 #include <cstring>
 
 CVarlinMovieManager g_VarlinMovieManager;
-
-namespace {
-
-// Movie files named by the catalogue must lie inside the data tree.
-bool IsDataRelative(const std::string& name) {
-    std::string normalized = platform::NormalizeSeparators(name);
-    if (normalized.empty() || normalized[0] == '/')
-        return false;
-    size_t start = 0;
-    while (start <= normalized.size()) {
-        size_t end = normalized.find('/', start);
-        if (end == std::string::npos)
-            end = normalized.size();
-        if (end - start == 2 && normalized.compare(start, 2, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 CVarlinMovieManager::~CVarlinMovieManager() {
     // At exit the engine and the game may be gone: movies still live are dropped without their effects.
@@ -51,7 +30,7 @@ bool CVarlinMovieManager::LoadDeclarations(const char* cataloguePath) {
     catalogue_ = TMovieDescStr();
     ReadXmlStruct(*root, catalogue_);
     for (const TMovieDesc& entry : catalogue_.Movies_array) {
-        if (!IsDataRelative(entry.Dir))
+        if (!IsMovieDataPath(entry.Dir))
             continue;
         TiXmlDocument file;
         if (!LoadXmlFileOrVfs(entry.Dir.c_str(), file))

@@ -5,7 +5,7 @@
 #include "media/game_services.h"
 #include "media/movie_draw.h"
 #include "media/movie_layer_media.h"
-#include "platform/data_paths.h"
+#include "media/movie_paths.h"
 
 #include <algorithm>
 
@@ -16,27 +16,6 @@ TVarlinMovieLayer::TVarlinMovieLayer() : video(std::make_unique<CAVIObject>()) {
 TVarlinMovieLayer::~TVarlinMovieLayer() = default;
 TVarlinMovieLayer::TVarlinMovieLayer(TVarlinMovieLayer&&) noexcept = default;
 TVarlinMovieLayer& TVarlinMovieLayer::operator=(TVarlinMovieLayer&&) noexcept = default;
-
-namespace {
-
-// Image names of layers are data paths inside the data tree.
-bool IsDataRelative(const std::string& name) {
-    std::string normalized = platform::NormalizeSeparators(name);
-    if (normalized.empty() || normalized[0] == '/')
-        return false;
-    size_t start = 0;
-    while (start <= normalized.size()) {
-        size_t end = normalized.find('/', start);
-        if (end == std::string::npos)
-            end = normalized.size();
-        if (end - start == 2 && normalized.compare(start, 2, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 CVarlinMovie::CVarlinMovie(TVarlinMovie* declaration)
     : engine_(CreateEngine(QEL_VERSION)), declaration_(declaration) {}
@@ -59,7 +38,7 @@ CVarlinMovie::~CVarlinMovie() {
 }
 
 std::unique_ptr<qelSprite> CVarlinMovie::MakeSprite(const std::string& image) {
-    if (!engine_ || !IsDataRelative(image))
+    if (!engine_ || !IsMovieDataPath(image))
         return nullptr;
     HTEXTURE texture = engine_->Texture_Open(image.c_str(), 0, false);
     if (!texture)
