@@ -20,6 +20,13 @@ uint64_t g_worldPickStamp = 0;
 
 namespace {
 
+// A field of the object's current state, or the fallback when it has no state.
+template <typename T>
+T CurrentStateField(const CWorldObject& object, T TStateHidingObjDesc::*field, T fallback = T()) {
+    const TStateHidingObjDesc* s = object.GetCurrentState();
+    return s ? s->*field : fallback;
+}
+
 float RandomFloat(float min, float max) {
     Qel* qel = CreateEngine(QEL_VERSION);
     if (!qel)
@@ -229,8 +236,7 @@ qelSprite* CWorldObject::GetMaskSprite() const {
 }
 
 qelSprite* CWorldObject::GetStateMaskSprite() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s ? s->mask_sprite_ptr : nullptr;
+    return CurrentStateField(*this, &TStateHidingObjDesc::mask_sprite_ptr);
 }
 
 void CWorldObject::StopParticle() {
@@ -239,38 +245,31 @@ void CWorldObject::StopParticle() {
 }
 
 int CWorldObject::GetStateAction() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s ? s->action_index : -1;
+    return CurrentStateField(*this, &TStateHidingObjDesc::action_index, -1);
 }
 
 bool CWorldObject::IsStateAutoPlay() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s && s->auto_play;
+    return CurrentStateField(*this, &TStateHidingObjDesc::auto_play);
 }
 
 bool CWorldObject::IsStateClickPlay() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s && s->click_play;
+    return CurrentStateField(*this, &TStateHidingObjDesc::click_play);
 }
 
 bool CWorldObject::IsStateActiveObj() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s && s->active_obj;
+    return CurrentStateField(*this, &TStateHidingObjDesc::active_obj);
 }
 
 bool CWorldObject::IsStateIterateObj() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s && s->iterate_obj;
+    return CurrentStateField(*this, &TStateHidingObjDesc::iterate_obj);
 }
 
 bool CWorldObject::IsStateAcceptObj() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s && s->accept_obj;
+    return CurrentStateField(*this, &TStateHidingObjDesc::accept_obj);
 }
 
 bool CWorldObject::IsStateScaleTranslate() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s && s->scale_translate;
+    return CurrentStateField(*this, &TStateHidingObjDesc::scale_translate);
 }
 
 bool CWorldObject::GetStateCursor(std::string& out) const {
@@ -282,18 +281,15 @@ bool CWorldObject::GetStateCursor(std::string& out) const {
 }
 
 std::string CWorldObject::GetStateModeParam() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s ? s->mode_param : std::string();
+    return CurrentStateField(*this, &TStateHidingObjDesc::mode_param);
 }
 
 std::string CWorldObject::GetStateModeParam2() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s ? s->mode_param2 : std::string();
+    return CurrentStateField(*this, &TStateHidingObjDesc::mode_param2);
 }
 
 std::string CWorldObject::GetStateFalseInventoryClickDialog() const {
-    TStateHidingObjDesc* s = GetCurrentState();
-    return s ? s->false_inventory_click_dialog : std::string();
+    return CurrentStateField(*this, &TStateHidingObjDesc::false_inventory_click_dialog);
 }
 
 namespace {

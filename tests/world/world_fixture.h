@@ -2,6 +2,7 @@
 // of the media and game services, and a clean object manager for every test.
 #pragma once
 
+#include "engine/memory_files.h"
 #include "fixtures/engine_fixture.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
@@ -159,14 +160,11 @@ public:
 };
 
 // A fresh engine with in-memory files, the fakes installed and an empty manager.
-class WorldTest : public EngineTest {
+class WorldTest : public EngineTest, protected MemoryFiles {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Files().clear();
-        Reads().clear();
-        engine->System_SetLoadHook(QEL_LOADHOOK, &Load);
-        engine->System_SetFreeHook(QEL_FREEHOOK, &Free);
+        InstallMemoryFiles(engine);
         SetWorldMedia(&media);
         SetWorldGame(&game);
     }
@@ -178,27 +176,6 @@ protected:
         Files().clear();
     }
 
-    static std::map<std::string, std::string>& Files() {
-        static std::map<std::string, std::string> files;
-        return files;
-    }
-    static std::vector<std::string>& Reads() {
-        static std::vector<std::string> reads;
-        return reads;
-    }
-    static void* Load(const char* name, uint32_t* size) {
-        std::string key = name ? name : "";
-        Reads().push_back(key);
-        auto it = Files().find(key);
-        if (it == Files().end())
-            return nullptr;
-        void* buffer = std::malloc(it->second.size() + 1);
-        std::memcpy(buffer, it->second.data(), it->second.size());
-        if (size)
-            *size = static_cast<uint32_t>(it->second.size());
-        return buffer;
-    }
-    static void Free(void* buffer) { std::free(buffer); }
     int ReadCount(const std::string& name) const {
         int n = 0;
         for (const std::string& r : Reads())
