@@ -7,7 +7,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
-#include "support/plugin_modules.h"
+#include "support/xml_text.h"
 
 #include <tinyxml.h>
 
@@ -23,18 +23,9 @@ namespace {
 constexpr int kMaxChildDepth = 32;
 int g_childDepth = 0;
 
-// Reads a whole file through the file-system plug-in and parses it; the buffer is given back at once.
+// Reads a whole file through the file-system plug-in and parses it; false when it is missing or broken.
 bool ReadLayoutFile(const char* path, TiXmlDocument& doc) {
-    if (!path || !*path)
-        return false;
-    uint32_t size = 0;
-    void* buffer = VfsReadFile(path, &size);
-    if (!buffer)
-        return false;
-    std::string text(static_cast<const char*>(buffer), size);
-    VfsFreeFile(buffer);
-    doc.Parse(text.c_str());
-    return !doc.Error();
+    return path && *path && LoadXmlDocument(path, doc) && !doc.Error();
 }
 
 const char* TextOf(const TiXmlElement* element) {
