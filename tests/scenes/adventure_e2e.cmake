@@ -6,3 +6,6 @@ qel_add_test(qel_adventure_e2e_tests
     LABELS e2e)
 target_compile_definitions(qel_adventure_e2e_tests PRIVATE QEL_GAME_PROGRAM="$<TARGET_FILE:qelgame>")
 add_dependencies(qel_adventure_e2e_tests qelgame qel_data qel_vfs qel_sound qel_video)
+if(QEL_SANITIZE)
+    target_compile_definitions(qel_adventure_e2e_tests PRIVATE QEL_SANITIZED)
+endif()

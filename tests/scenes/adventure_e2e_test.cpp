@@ -75,13 +75,19 @@ protected:
     void TearDown() override { fs::remove_all(home); }
 
     int Run(const std::string& environment) {
+#ifdef QEL_SANITIZED
+        // The OpenGL driver keeps allocations of its own at exit that the leak checker cannot name.
+        const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+        const std::string sanitizer;
+#endif
         const std::string command = "cd '" + fs::path(QEL_GAME_PROGRAM).parent_path().string() +
                                     "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                                     "QEL_FIXED_STEP_MS=20 QEL_SHUTDOWN_REPORT=1 "
                                     "XDG_DATA_HOME='" +
                                     (home / "data").string() + "' XDG_RUNTIME_DIR='" +
                                     (home / "run").string() + "' QEL_SCREENSHOT_DIR='" +
-                                    (home / "shots").string() + "' " + environment +
+                                    (home / "shots").string() + "' " + sanitizer + environment +
                                     " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         output = ReadText(home / "stdout.txt");
