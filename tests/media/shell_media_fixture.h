@@ -2,6 +2,7 @@
 // scriptable fake mixer, and whose frame timer the test moves by hand.
 #pragma once
 
+#include "engine/memory_files.h"
 #include "engine/sound_area.h"
 #include "fixtures/engine_fixture.h"
 #include "media/sound_manager.h"
@@ -116,21 +117,7 @@ inline int Nop() {
 
 // The in-memory files of the load hook.
 inline std::map<std::string, std::string>& Files() {
-    static std::map<std::string, std::string> files;
-    return files;
-}
-inline void* LoadHook(const char* name, uint32_t* size) {
-    auto it = Files().find(name ? name : "");
-    if (it == Files().end())
-        return nullptr;
-    void* buffer = std::malloc(it->second.size() + 1);
-    std::memcpy(buffer, it->second.data(), it->second.size());
-    if (size)
-        *size = static_cast<uint32_t>(it->second.size());
-    return buffer;
-}
-inline void FreeHook(void* buffer) {
-    std::free(buffer);
+    return MemoryFiles::Files();
 }
 
 // A host whose answers the test sets.
@@ -161,9 +148,7 @@ class MediaTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        mediatest::Files().clear();
-        engine->System_SetLoadHook(QEL_LOADHOOK, &mediatest::LoadHook);
-        engine->System_SetFreeHook(QEL_FREEHOOK, &mediatest::FreeHook);
+        MemoryFiles::InstallMemoryFiles(engine);
         mediatest::FakeMixer& mixer = mediatest::Mixer();
         std::lock_guard<std::recursive_mutex> guard(mixer.lock);
         mixer.samples.clear();

@@ -1,5 +1,6 @@
 // Render-target list on a real drawing device: reading the list, creating on demand and rebuilding.
 #include "engine/gfx_fixture.h"
+#include "engine/memory_files.h"
 
 #include "engine/qel_sprite.h"
 #include "media/rt_list.h"
@@ -11,30 +12,11 @@
 
 namespace {
 
-std::map<std::string, std::string>& Files() {
-    static std::map<std::string, std::string> files;
-    return files;
-}
-void* LoadHook(const char* name, uint32_t* size) {
-    auto it = Files().find(name ? name : "");
-    if (it == Files().end())
-        return nullptr;
-    void* buffer = std::malloc(it->second.size() + 1);
-    std::memcpy(buffer, it->second.data(), it->second.size());
-    if (size)
-        *size = static_cast<uint32_t>(it->second.size());
-    return buffer;
-}
-void FreeHook(void* buffer) {
-    std::free(buffer);
-}
-
-class RenderTargetListTest : public GfxTest {
+class RenderTargetListTest : public GfxTest, protected MemoryFiles {
 protected:
     void SetUp() override {
         GfxTest::SetUp();
-        engine->System_SetLoadHook(QEL_LOADHOOK, &LoadHook);
-        engine->System_SetFreeHook(QEL_FREEHOOK, &FreeHook);
+        InstallMemoryFiles(engine);
         Files()["Data/Scripts/System/RenderTargets/RTList.xml"] = R"(<Targets>
   <Item name="full" Width="32" Height="16" Original="1"/>
   <Item name="plain" Width="8" Height="8"/>
