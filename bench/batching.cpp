@@ -1,6 +1,7 @@
 // Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one buffer upload
 // per 1000 quads (the limit), and through SDL_RenderGeometry, frame by frame in rounds, and prints the
 // medians of the per-round ratios of their frame times.
+#include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 #include "raw_gl.h"
@@ -74,12 +75,7 @@ struct EngineWay {
     HTEXTURE small[kTextures] = {};
 
     bool Init() {
-        engine = static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION));
-        engine->System_SetStateBool(QEL_WINDOWED, true);
-        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-        engine->System_SetStateBool(QEL_USESOUND, false);
-        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
-        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
+        engine = static_cast<Qel_Impl*>(CreateBenchEngine(kWidth, kHeight));
         if (!engine->System_Initiate()) {
             std::fprintf(stderr, "engine: %s\n", engine->System_GetErrorText());
             return false;

@@ -1,5 +1,5 @@
-// Pieces the engine-against-reference benchmarks share: a small hidden engine and a reporter that keeps
-// each benchmark's time by name so that main can print their ratio.
+// Pieces the engine-against-reference benchmarks share: a windowed engine without splash or sound and a
+// reporter that keeps each benchmark's time by name so that main can print their ratio.
 #pragma once
 
 #include "engine/qel.h"
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-// A 64x64 windowed engine without splash or sound, not yet initiated.
-inline Qel* CreateSmallEngine() {
+// A windowed engine of the given screen size without splash or sound, not yet initiated.
+inline Qel* CreateBenchEngine(int width, int height) {
     Qel* engine = CreateEngine(QEL_VERSION);
     engine->System_SetStateBool(QEL_WINDOWED, true);
     engine->System_SetStateBool(QEL_SHOWSPLASH, false);
     engine->System_SetStateBool(QEL_USESOUND, false);
-    engine->System_SetStateInt(QEL_SCREENWIDTH, 64);
-    engine->System_SetStateInt(QEL_SCREENHEIGHT, 64);
+    engine->System_SetStateInt(QEL_SCREENWIDTH, width);
+    engine->System_SetStateInt(QEL_SCREENHEIGHT, height);
     return engine;
 }
 

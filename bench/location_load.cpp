@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     // The data tree and the modules lie beside the program.
     std::filesystem::current_path(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     benchmark::Initialize(&argc, argv);
-    Qel* engine = CreateSmallEngine();
+    Qel* engine = CreateBenchEngine(64, 64);
     if (!engine->System_Initiate()) {
         std::printf("location_load: engine/raw=n/a (%s)\n", engine->System_GetErrorText());
         return 1;

@@ -1,5 +1,6 @@
 // One frame of 20,000 live particles: updated and drawn through the particle manager and the atlas adapter,
 // and the same quads drawn by raw OpenGL in one buffer; prints the ratio of their frame times.
+#include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/image_codec.h"
 #include "engine/qel_impl.h"
@@ -50,12 +51,7 @@ struct EngineWay {
     std::string root;
 
     bool Init() {
-        engine = static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION));
-        engine->System_SetStateBool(QEL_WINDOWED, true);
-        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-        engine->System_SetStateBool(QEL_USESOUND, false);
-        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
-        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
+        engine = static_cast<Qel_Impl*>(CreateBenchEngine(kWidth, kHeight));
         if (!engine->System_Initiate()) {
             std::fprintf(stderr, "engine: %s\n", engine->System_GetErrorText());
             return false;

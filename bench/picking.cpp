@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
-    Qel* engine = CreateSmallEngine();
+    Qel* engine = CreateBenchEngine(64, 64);
     if (!engine->System_Initiate()) {
         std::printf("picking: engine/plain=n/a (%s)\n", engine->System_GetErrorText());
         return 1;
