@@ -4,6 +4,7 @@
 #include "engine/qel.h"
 #include "engine/qel_font.h"
 #include "engine/qel_sprite.h"
+#include "support/engine_ref.h"
 #include "support/pixel_mask.h"
 
 #include <cstdlib>
@@ -12,27 +13,6 @@ TGuiFrameState g_GuiFrame;
 qelResourceManager* g_GuiGlobalResources = nullptr;
 IGuiDrawRecorder* g_GuiDrawRecorder = nullptr;
 TGuiHeldKeyQuery g_GuiHeldKeyQuery = nullptr;
-
-namespace {
-
-// One reference to the engine for the duration of a call.
-class EngineRef {
-public:
-    EngineRef() : qel_(CreateEngine(QEL_VERSION)) {}
-    ~EngineRef() {
-        if (qel_)
-            qel_->Release();
-    }
-    EngineRef(const EngineRef&) = delete;
-    EngineRef& operator=(const EngineRef&) = delete;
-    Qel* operator->() const { return qel_; }
-    explicit operator bool() const { return qel_ != nullptr; }
-
-private:
-    Qel* qel_;
-};
-
-} // namespace
 
 namespace gui {
 

@@ -4,29 +4,11 @@
 #include "engine/qel.h"
 #include "modules/particles/effect_file.h"
 #include "platform/data_paths.h"
+#include "support/engine_ref.h"
 #include "support/plugin_modules.h"
 
 #include <cstdlib>
 #include <tinyxml.h>
-
-namespace {
-
-// The engine, when one exists, with a reference held for the caller's scope.
-class EngineRef {
-public:
-    EngineRef() : qel_(CreateEngine(QEL_VERSION)) {}
-    ~EngineRef() {
-        if (qel_)
-            qel_->Release();
-    }
-    Qel* operator->() const { return qel_; }
-    explicit operator bool() const { return qel_ != nullptr; }
-
-private:
-    Qel* qel_;
-};
-
-} // namespace
 
 bool ReadEffectDataFile(const std::string& path, std::string* text) {
     if (!MP_IsSafeRelativePath(path))
