@@ -3,6 +3,7 @@
 #include "dialogs/register_dialogs.h"
 
 #include "dialogs/achievement_popup.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/profile_dialogs.h"
 #include "dialogs/promt_dialog.h"
@@ -41,5 +42,7 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CSubSubLocationDialog", &Make<CSubSubLocationDialog>);
     RegisterGuiClass("CNewProfileDialog", &Make<CNewProfileDialog>);
     RegisterGuiClass("CLevelEndDialog", &Make<CLevelEndDialog>);
+    RegisterGuiClass("CGlobalMapHidingDialog", &Make<CGlobalMapHidingDialog>);
+    RegisterGuiClass("CGlobalMapLocations", &Make<CGlobalMapLocations>);
     SetGamePresenter(&g_presenter);
 }
