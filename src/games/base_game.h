@@ -156,6 +156,9 @@ public:
     int GetParamInt(const char* key) const;
     int GetGameNumber() const;
     int GetPlayTimeSeconds() const { return static_cast<int>(totalTime); }
+    // Whether a screen point lies over the toolbar, the menu buttons, the palette or a dialog of the play
+    // screen: such a click belongs to the GUI, not to the scene.
+    bool IsPointOverHud(float x, float y);
     int GetSpecialGameKind() const;
     // Whether a mini-window draws its own background: only for a game opened as a sub-game whose record
     // names an inside or top view, or that forces the background.

@@ -37,6 +37,8 @@ public:
     bool IsCompleted() override;
     bool HasResults() override { return false; }
     bool LoadInitialState(TGame* record) override;
+    // IsPointOverHud at the mouse position.
+    bool IsMouseOverHud();
     bool IsSolved() override { return IsFinished(); }
     void SetRemainingTime(int seconds) override;
     bool SaveState(TSavedGameState* state) override;

@@ -1,0 +1,94 @@
+// The play screen's HUD test: which screen points belong to the menu buttons, the palette and the dialogs
+// rather than to the scene, and the nested-view dialog that leaves the scene usable.
+#include "games/find_object.h"
+#include "gui/gui_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Ctrl(const std::string& body) {
+    return "<ctrl>" + body + "</ctrl>";
+}
+
+std::string ButtonCtrl(const char* name, int x, int y, bool visible = true) {
+    return Ctrl(std::string("<type>BackGround</type><name>") + name + "</name><pos x=\"" + std::to_string(x) +
+                "\" y=\"" + std::to_string(y) + "\"/><width>20</width><height>20</height><visible>" +
+                (visible ? "1" : "0") + "</visible>");
+}
+
+class GameHud : public GuiTest {
+protected:
+    // The right menu at (800, 500), 100 x 100, with buttons placed around it (relative positions).
+    void LoadScreen(const std::string& menuChildren, const std::string& others = std::string()) {
+        const std::string menu = WriteFile("menu.xml", Layout("<ctrls>" + menuChildren + "</ctrls>"));
+        ASSERT_TRUE(LoadLayout("<ctrls>" +
+                               Ctrl("<type>BackGround</type><name>right_menu</name><pos x=\"800\" y=\"500\"/>"
+                                    "<width>100</width><height>100</height><ext_path>" +
+                                    menu + "</ext_path>") +
+                               others + "</ctrls>"));
+        game.rightMenu = g_GuiManager.FindWidget(2, "right_menu");
+        ASSERT_NE(game.rightMenu, nullptr);
+    }
+    CFindObject game;
+};
+
+TEST_F(GameHud, ButtonsMenuAndPalette) {
+    LoadScreen(ButtonCtrl("ButtonMenu", -100, 0, false) + ButtonCtrl("ButtonPlayer1", -100, 40, false) +
+                   ButtonCtrl("ButtonPlayer2", -100, 80) + ButtonCtrl("NotepadBtn", -200, 0) +
+                   ButtonCtrl("NotepadBtnReading", -200, 40, false) + ButtonCtrl("MapLevelsBtn", -200, 80),
+               Ctrl("<type>BackGround</type><name>main_palette</name><pos x=\"10\" y=\"10\"/><width>30</"
+                    "width><height>30</height><visible>0</visible>"));
+    struct Case {
+        float x, y;
+        bool over;
+        const char* what;
+    } cases[] = {
+        {710, 510, true, "hidden menu button still catches clicks"},
+        {710, 550, false, "hidden player button"},
+        {710, 590, true, "visible player button"},
+        {850, 550, true, "the right menu itself"},
+        {610, 510, true, "notepad button"},
+        {610, 550, false, "hidden reading notepad button"},
+        {610, 590, true, "map levels button"},
+        {20, 20, false, "hidden palette"},
+        {400, 300, false, "empty scene"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game.IsPointOverHud(c.x, c.y), c.over) << c.what;
+    // The stored positions of the buttons are put back after the test.
+    EXPECT_EQ(game.rightMenu->FindChild("ButtonMenu")->position, qelVector(-100, 0));
+
+    g_GuiManager.FindWidget(2, "main_palette")->visible = true;
+    EXPECT_TRUE(game.IsPointOverHud(20, 20));
+    MoveMouse(20, 20);
+    Frame();
+    EXPECT_TRUE(game.IsMouseOverHud());
+    MoveMouse(400, 300);
+    Frame();
+    EXPECT_FALSE(game.IsMouseOverHud());
+}
+
+TEST_F(GameHud, OpenDialogsAndTheNestedView) {
+    const std::string dialogs =
+        Ctrl("<type>Dialog</type><name>subsublocation_dlg</name><pos x=\"100\" y=\"100\"/><width>200</"
+             "width><height>200</height><visible>0</visible>") +
+        Ctrl("<type>Dialog</type><name>other_dlg</name><pos x=\"400\" "
+             "y=\"100\"/><width>100</width><height>100</"
+             "height><visible>0</visible>");
+    LoadScreen(ButtonCtrl("ButtonMenu", -100, 0), dialogs);
+    auto* nested = FindAs<CXDialog>("subsublocation_dlg");
+    auto* other = FindAs<CXDialog>("other_dlg");
+    ASSERT_NE(nested, nullptr);
+    ASSERT_NE(other, nullptr);
+    // A hidden dialog takes nothing; an open one holds the points it covers.
+    EXPECT_FALSE(game.IsPointOverHud(150, 150));
+    nested->Open();
+    EXPECT_TRUE(game.IsPointOverHud(150, 150));
+    g_GuiManager.openDialogs = {nested};
+    EXPECT_EQ(GetOpenSubSubLocationDialog(), nested);
+    g_GuiManager.openDialogs = {other, nested};
+    EXPECT_EQ(GetOpenSubSubLocationDialog(), nullptr) << "two modal dialogs open";
+}
+
+} // namespace
