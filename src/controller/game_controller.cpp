@@ -3,6 +3,7 @@
 #include "controller/game_controller.h"
 
 #include "controller/adventure_game.h"
+#include "controller/circles.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
@@ -271,6 +272,7 @@ void CGameController::Init() {
         return;
     }
     locationLoaded = true;
+    g_Circles.Load(kCirclesFile);
     pendingLocationName.clear();
 
     if (!savedGame && profile) {

@@ -1,6 +1,7 @@
 // The controller's frame step with its play states, the end of a game and the advance to the next one,
 // switching games behind the fade, the location map's choice, the pending end actions and the release.
 #include "controller/adventure_game.h"
+#include "controller/circles.h"
 #include "controller/controller_host.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
@@ -55,6 +56,7 @@ void CGameController::CrossFade(float dt) {
 
 void CGameController::Update(float dt) {
     zoomDelay -= dt;
+    g_Circles.Update(dt, !g_GuiManager.openDialogs.empty());
     g_worldObjectManager.Update(dt);
     CBlackBlender::Update(dt);
     const float dimTarget = HasOpenGameWindows() ? 128.0f : 0.0f;
