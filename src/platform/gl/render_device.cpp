@@ -18,6 +18,9 @@ struct GlTexture {
     GLuint framebuffer = 0;
     int width = 0;
     int height = 0;
+    // Holds the bytes of 32-bit ARGB words as they lie in memory (B, G, R, A) and swaps red and blue when
+    // sampled; see UploadFormat.
+    bool swizzled = false;
 };
 
 namespace {
@@ -99,6 +102,15 @@ void FlipRows(uint32_t* pixels, int width, int height) {
                     width * 4u);
         std::memcpy(pixels + static_cast<size_t>(bottom) * width, row.data(), width * 4u);
     }
+}
+
+// The format in which a texture's texels are uploaded and read as 32-bit ARGB words. Textures filled from
+// our CPU copies store the words' bytes (B, G, R, A) unchanged, uploaded as if they were R, G, B, A, and
+// sample with red and blue swapped: the software renderer keeps R, G, B, A storage and would otherwise
+// convert every texel of every upload. Render targets are written by drawing, so they hold true R, G, B,
+// A and are uploaded and read as B, G, R, A like the screen. Either way the same bytes go in and come out.
+GLenum UploadFormat(const GlTexture* texture) {
+    return texture->swizzled ? GL_RGBA : GL_BGRA;
 }
 
 void Multiply(const float a[16], const float b[16], float out[16]) {
@@ -360,16 +372,27 @@ bool RenderDevice::ReadScissor(int box[4]) {
 }
 
 GlTexture* RenderDevice::CreateTexture(int width, int height, bool mipmap, const uint32_t* pixels) {
+    return NewTexture(width, height, mipmap, pixels, true);
+}
+
+GlTexture* RenderDevice::NewTexture(int width, int height, bool mipmap, const uint32_t* pixels,
+                                    bool swizzled) {
     if (width <= 0 || height <= 0)
         return nullptr;
     RenderDeviceLock lock(this);
     auto* texture = new GlTexture;
     texture->width = width;
     texture->height = height;
+    texture->swizzled = swizzled;
     glGenTextures(1, &texture->id);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, UploadFormat(texture), GL_UNSIGNED_BYTE,
+                 pixels);
+    if (swizzled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    }
     if (mipmap && pixels) {
         glGenerateMipmap(GL_TEXTURE_2D);
         texture->mipmapped = true;
@@ -387,7 +410,7 @@ GlTexture* RenderDevice::CreateTexture(int width, int height, bool mipmap, const
 
 GlTexture* RenderDevice::CreateRenderTarget(int width, int height) {
     RenderDeviceLock lock(this);
-    GlTexture* texture = CreateTexture(width, height, false, nullptr);
+    GlTexture* texture = NewTexture(width, height, false, nullptr, false);
     if (!texture)
         return nullptr;
     glGenFramebuffers(1, &texture->framebuffer);
@@ -433,7 +456,7 @@ void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, in
     RenderDeviceLock lock(this);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, UploadFormat(texture), GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     GLint maxLevel = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
@@ -447,7 +470,7 @@ bool RenderDevice::ReadTexture(GlTexture* texture, uint32_t* out) {
         return false;
     RenderDeviceLock lock(this);
     glBindTexture(GL_TEXTURE_2D, texture->id);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    glGetTexImage(GL_TEXTURE_2D, 0, UploadFormat(texture), GL_UNSIGNED_BYTE, out);
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id : whiteTexture_);
     return glGetError() == GL_NO_ERROR;
 }

@@ -110,6 +110,8 @@ public:
 
 private:
     RenderDevice() = default;
+    // A texture; swizzled ones keep the bytes of ARGB words as they are (every texture but render targets).
+    GlTexture* NewTexture(int width, int height, bool mipmap, const uint32_t* pixels, bool swizzled);
     void ApplyMatrix();
     void ApplyScissor();
     // The picture's rectangle in the drawable, from the sizes now known.
