@@ -63,6 +63,10 @@ public:
     virtual void EnqueueAchievement(const TAchievementDesc& achievement) = 0;
 };
 void SetGamePresenter(IGamePresenter* presenter);
+
+// Whether the current player's emotion lies within the object's "min_emotion".."max_emotion"; false for a
+// null object or one without description.
+bool IsObjectInEmotionRange(CWorldObject* object);
 IGamePresenter* GetGamePresenter();
 
 // The number of virtual operations of the game interface.
@@ -159,6 +163,8 @@ public:
     // Whether a screen point lies over the toolbar, the menu buttons, the palette or a dialog of the play
     // screen: such a click belongs to the GUI, not to the scene.
     bool IsPointOverHud(float x, float y);
+    // The inventory slot the description of the type asks for, -1 for a type without description.
+    int GetInventorySlotOfType(const std::string& type);
     int GetSpecialGameKind() const;
     // Whether a mini-window draws its own background: only for a game opened as a sub-game whose record
     // names an inside or top view, or that forces the background.
