@@ -49,7 +49,11 @@ std::wstring LocalText(const TiXmlElement* parent, const char* name) {
 } // namespace
 
 CAchievementManager::CAchievementManager() = default;
-CAchievementManager::~CAchievementManager() = default;
+// The global manager outlives the engine: its resources are freed by Clear() during shutdown, and
+// whatever is still held at process exit is left to the system, never released into a gone engine.
+CAchievementManager::~CAchievementManager() {
+    (void)resources_.release();
+}
 
 bool CAchievementManager::Load() {
     return LoadFile(kAchievementFile);

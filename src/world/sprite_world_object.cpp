@@ -204,8 +204,8 @@ void CSpriteWorldObject::DrawCrossFade(const qelVector& at, bool inWindow) {
     int k = static_cast<int>(fade_alpha);
     if (!inWindow) {
         uint32_t from = White(k), to = White(255 - k);
-        DrawSpriteInView(fade_from, at.x, at.y, rotation, drawScale, 0.0f, &from);
-        DrawSpriteInView(fade_to, at.x, at.y, rotation, drawScale, 0.0f, &to);
+        DrawSpriteInWorldView(fade_from, at.x, at.y, rotation, drawScale, 0.0f, &from);
+        DrawSpriteInWorldView(fade_to, at.x, at.y, rotation, drawScale, 0.0f, &to);
         return;
     }
     uint32_t black = 0xFF000000u;
@@ -292,7 +292,7 @@ void CSpriteWorldObject::Render() {
                     float drawScale = std::max(zoom, scale) * extra_scale;
                     if (combi_highlight)
                         RenderCombiHighlight(sprite, p, drawScale, colour);
-                    DrawSpriteInView(sprite, p.x, p.y, rotation, drawScale, 0.0f, &colour);
+                    DrawSpriteInWorldView(sprite, p.x, p.y, rotation, drawScale, 0.0f, &colour);
                     int action = s ? s->action_index : -1;
                     if (action == kActionToInventory || action == kActionClick ||
                         action == kActionDialogActive || action == kActionPersDialog ||
@@ -302,7 +302,7 @@ void CSpriteWorldObject::Render() {
                     int overAlpha = static_cast<int>(static_cast<float>(a) / 255.0f * hover_alpha);
                     if (overAlpha != 0 && over) {
                         uint32_t overColour = White(overAlpha);
-                        DrawSpriteInView(over, p.x, p.y, rotation, drawScale, 0.0f, &overColour);
+                        DrawSpriteInWorldView(over, p.x, p.y, rotation, drawScale, 0.0f, &overColour);
                     }
                     if (g_worldDebugHighlight) {
                         bool searched = game.IsSearchedObject(d);

@@ -72,7 +72,7 @@ void TObjectEffect::Render(float x, float y, float rotation) {
     float s = fromScale + (toScale - fromScale) * k;
     uint32_t a = fade ? static_cast<uint32_t>(255.0f * (1.0f - k)) : 255u;
     uint32_t colour = (a << 24) | 0xFFFFFFu;
-    DrawSpriteInView(sprite, x, y, rotation, s, 0.0f, &colour);
+    DrawSpriteInWorldView(sprite, x, y, rotation, s, 0.0f, &colour);
 }
 
 // ---- binding and release ----
@@ -833,5 +833,5 @@ void CWorldObject::RenderCombiHighlight(qelSprite* sprite, const qelVector& at, 
                      at.y - drawScale * sprite->hotY + drawScale * sprite->height / 2.0f);
     if (TStateHidingObjDesc* s = GetCurrentState())
         centre = centre + s->combi_highlight_delta;
-    DrawSpriteInView(combi_highlight_sprite, centre.x, centre.y, rotation, 2.0f * h, 0.0f, &colour);
+    DrawSpriteInWorldView(combi_highlight_sprite, centre.x, centre.y, rotation, 2.0f * h, 0.0f, &colour);
 }

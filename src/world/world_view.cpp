@@ -34,8 +34,8 @@ void RenderColored(qelSprite* sprite, float x, float y, float rotation, float hs
 
 } // namespace
 
-void DrawSpriteInView(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
-                      const uint32_t* color) {
+void DrawSpriteInWorldView(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
+                           const uint32_t* color) {
     if (!sprite)
         return;
     qelVector screen = WorldViewToScreen({x, y});
@@ -57,7 +57,7 @@ void DrawSpriteBlended(qelSprite* sprite, float x, float y, float rotation, floa
     int savedBlend = sprite->quad.blend;
     sprite->quad.blend = blend;
     if (inView)
-        DrawSpriteInView(sprite, x, y, rotation, scale, 0.0f, &color);
+        DrawSpriteInWorldView(sprite, x, y, rotation, scale, 0.0f, &color);
     else
         DrawSpriteEx(sprite, x, y, rotation, scale, 0.0f, &color);
     sprite->quad.blend = savedBlend;

@@ -26,8 +26,8 @@ qelVector WorldScreenToView(const qelVector& screen);
 
 // Draws the sprite about its hot spot at a picture position; both scales are multiplied by the view scale.
 // With a colour, the sprite is drawn in it for this draw only.
-void DrawSpriteInView(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
-                      const uint32_t* color);
+void DrawSpriteInWorldView(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
+                           const uint32_t* color);
 // Draws the sprite at a screen position in an optional colour for this draw only.
 void DrawSpriteEx(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
                   const uint32_t* color);

@@ -9,6 +9,4 @@ qel_add_test(qel_controller_services_tests
             ${CMAKE_CURRENT_LIST_DIR}/game_lookup_test.cpp ${CMAKE_CURRENT_LIST_DIR}/play_bookkeeping_test.cpp
     LINKS qel_controller qel_test_support
     LABELS unit)
-# The world and support libraries both define DrawSpriteInView for now; the first definition is kept.
-target_link_options(qel_controller_services_tests PRIVATE -Wl,--allow-multiple-definition)
 target_compile_definitions(qel_controller_services_tests PRIVATE QEL_DEMO_DATA_DIR="${CMAKE_SOURCE_DIR}/data/")
