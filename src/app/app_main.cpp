@@ -28,6 +28,7 @@
 #include "platform/system.h"
 #include "profiles/achievements.h"
 #include "profiles/extras_catalogue.h"
+#include "scenes/adventure_scenes.h"
 #include "scenes/base_scene.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
@@ -307,6 +308,10 @@ int AppMain(const char* commandLine) {
     g_sceneServices.gui = &g_sceneGui;
     g_sceneServices.movies = &g_movies;
     RegisterSceneClasses();
+    // The adventure scene takes the loading path through the shell's interface flags, and its exit
+    // dialog ends the run through the frame loop, so shutdown still runs in order.
+    SetSceneLoadingFlags(&g_shell.interfaceReady, &g_shell.interfaceReadyRequest);
+    SetSceneQuitHandler([] { g_shell.quitRequested = true; });
     RegisterGameTypes();
     RegisterDialogClasses();
     // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
