@@ -5,6 +5,7 @@
 #include "controller/game_controller_state.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
+#include "schemas/conversations.h"
 #include "support/xml_loader.h"
 
 #include <algorithm>
@@ -16,51 +17,6 @@ TTutorialCheck g_TutorialCheck;
 CHintBehaviorManager g_HintBehaviorManager;
 
 namespace {
-
-const char* const kEventTypes[TutorialEventCount] = {
-    "ET_ACTIVE_DLG",
-    "ET_CLOSE_DIALOG",
-    "ET_TIME",
-    "ET_CHOICE_BTNS",
-    "ET_CREATE_OBJ",
-    "ET_OBJ_IN_RADIUS",
-    "ET_BUTTON_CLICK",
-    "ET_ACCEPT_LEVEL",
-    "ET_OBJ_ROTATE",
-    "ET_OK",
-    "ET_TIME_MOD",
-    "DRAG_COMBI_OBJ",
-    "CREATE_COMBI_OBJ",
-    "FIND_OBJ",
-    "ET_FIRST_PLAY_PAIR_GAME",
-    "ET_FIRST_PLAY_FALLEN_GAME",
-    "ET_COMBINE_INVENTORY_OBJ",
-    "ET_TEST_INVENTORY_OBJECT",
-    "ET_NOTEBOOK_FIRST_WRITE",
-    "ET_FIRST_HIDDEN_ACCEPT",
-    "ET_GIVE_INVENTORY_OBJECT",
-    "ET_ON_SCREEN_CLICK",
-    "ET_INVENTORY_OPEN",
-    "ET_CLICK_ACTIVE_OBJ",
-    "ET_START_GAME",
-    "ET_ITERATE_OBJECT",
-    "ET_CREATE_PALETTE",
-    "ET_COMBINE_DRAG_OBJ",
-    "ET_OBJ_STATE_CHANGED",
-    "ET_ON_PALETTE_BRUSH_PAINTED",
-    "ET_ON_PALETTE_FIRST_PAINT",
-    "ET_TEST_INVENTORY_OBJECT_ICON",
-    "ET_ON_MINIGAME_CLOSED",
-    "ET_ON_NOTEBOOK_CLOSED",
-    "ET_ON_CLICK_DRAG_OBJ",
-    "ET_ON_PLAY_GAME",
-    "ET_ZOOM_IN",
-    "ET_ZOOM_OUT",
-    "ET_ZOOM_MOVE",
-    "ET_CLICK_OBJECT",
-    "ET_CREATE_TIEGEL",
-    "ET_TIEGEL_DRAG",
-};
 
 // Whole numbers and seconds written in a step's parameters; text that is not a number reads as 0.
 int ParamInt(const std::string& text) {
@@ -137,15 +93,13 @@ void CHintBehaviorManager::Reset() {
     host = nullptr;
 }
 
+// The event-type names are the hint scripts' own table, kept with their binding declarations.
 int CHintBehaviorManager::GetEventTypeIndex(const std::string& name) {
-    for (int i = 0; i < TutorialEventCount; ++i)
-        if (name == kEventTypes[i])
-            return i;
-    return -1;
+    return HintEventTypeFromName(name);
 }
 
 const char* CHintBehaviorManager::GetEventTypeName(int index) {
-    return index >= 0 && index < TutorialEventCount ? kEventTypes[index] : nullptr;
+    return HintEventTypeName(index);
 }
 
 bool CHintBehaviorManager::Prepare() {
