@@ -1,5 +1,6 @@
 // The whole program run headless on the demo data: the splash's pictures fade in and out at fixed frames,
 // the run ends by itself in order, logs land in the user data folder, and a second instance ends at once.
+#include "fixtures/screenshot_file.h"
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
@@ -17,53 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct TPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    bool Pixel(int x, int y, int* r, int* g, int* b) const {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return false;
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        *r = p[0];
-        *g = p[1];
-        *b = p[2];
-        return true;
-    }
-};
-
-bool ReadJpeg(const std::string& path, TPicture* picture) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    picture->width = static_cast<int>(info.output_width);
-    picture->height = static_cast<int>(info.output_height);
-    picture->rgb.resize(static_cast<size_t>(picture->width) * picture->height * 3);
-    while (info.output_scanline < info.output_height) {
-        unsigned char* row = &picture->rgb[static_cast<size_t>(info.output_scanline) * picture->width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return true;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class GameRun : public ::testing::Test {
 protected:
@@ -92,7 +46,7 @@ protected:
             "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + extraEnvironment +
             " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
-        output = ReadText(home / "stdout.txt");
+        output = ReadTextFile(home / "stdout.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::filesystem::path LogFile() const {
@@ -101,9 +55,9 @@ protected:
 
     // Checks a pixel of a saved frame against an expected colour, within the JPEG's error.
     void ExpectPixel(int frame, int x, int y, int r, int g, int b) {
-        TPicture picture;
+        TScreenshot picture;
         const std::string path = (home / "shots" / ("frame" + std::to_string(frame) + ".jpg")).string();
-        ASSERT_TRUE(ReadJpeg(path, &picture)) << path;
+        ASSERT_TRUE(ReadScreenshot(path, &picture)) << path;
         EXPECT_EQ(picture.width, 1024);
         EXPECT_EQ(picture.height, 768);
         int pr = 0, pg = 0, pb = 0;
@@ -132,7 +86,7 @@ TEST_F(GameRun, SplashFadesItsPicturesAndTheRunEndsInOrder) {
     for (const Point& p : points)
         ExpectPixel(p.frame, p.x, p.y, p.r, p.g, p.b);
     // The splash hands over to the main menu, which is part of the build: the run goes on to its frame limit.
-    const std::string log = ReadText(LogFile());
+    const std::string log = ReadTextFile(LogFile());
     EXPECT_EQ(log.find("Scene 1 is not part of this build"), std::string::npos) << log;
     EXPECT_NE(log.find("The End."), std::string::npos) << "the engine shut down in order";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
