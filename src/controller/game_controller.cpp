@@ -4,6 +4,7 @@
 
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
+#include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
@@ -313,6 +314,7 @@ void CGameController::WireWidgets() {
     Bind<&OnMenuButton>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&GoToMainMenu>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
+    WireControllerCallbacks(*this);
 }
 
 void CGameController::DestroyGames() {
