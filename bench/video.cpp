@@ -96,14 +96,6 @@ public:
             engine_->Texture_Release(upload_);
     }
     bool Ok() const { return decoder_ && frame_ && upload_; }
-    // Decoding and conversion to 32-bit pixels only, without the textures.
-    void NextWithoutTextures() {
-        time_ += 40.0f;
-        if (decoder_->DecodeAt(time_, nullptr, nullptr) == CVideoDecoder::kEndOfStream) {
-            decoder_->Rewind();
-            time_ = 0.0f;
-        }
-    }
     // Decoding and conversion into the upload texture, without the copy.
     void NextWithoutCopy() {
         time_ += 40.0f;
@@ -133,11 +125,33 @@ private:
     float time_ = 0.0f;
 };
 
+// The video stream alone, below the engine: decoding with or without the conversion into its own buffer.
+class StreamPath {
+public:
+    explicit StreamPath(const std::string& path) { ok_ = stream_.Open(path); }
+    bool Ok() const { return ok_; }
+    void Next(bool convert) {
+        time_ += 40.0f;
+        int result = convert ? stream_.DecodeAt(time_, [](const uint32_t*) {})
+                             : stream_.DecodeInto(time_, [](CVideoStream&) {});
+        if (result == CVideoStream::kEndOfStream) {
+            stream_.Rewind();
+            time_ = 0.0f;
+        }
+    }
+
+private:
+    CVideoStream stream_;
+    float time_ = 0.0f;
+    bool ok_ = false;
+};
+
 struct Setup {
     Qel_Impl* engine = nullptr;
     std::string path;
     std::unique_ptr<EnginePath> enginePath;
     std::unique_ptr<RawDecoder> raw;
+    std::unique_ptr<StreamPath> stream;
     bool ok = false;
 
     Setup() {
@@ -151,11 +165,13 @@ struct Setup {
             return;
         enginePath = std::make_unique<EnginePath>(engine, path);
         raw = std::make_unique<RawDecoder>(path);
-        ok = enginePath->Ok() && raw->Ok();
+        stream = std::make_unique<StreamPath>(path);
+        ok = enginePath->Ok() && raw->Ok() && stream->Ok();
     }
     ~Setup() {
         enginePath.reset();
         raw.reset();
+        stream.reset();
         engine->System_Finish();
         engine->Release();
     }
@@ -182,13 +198,22 @@ void BM_EngineDecodeIntoTexture(benchmark::State& state) {
         Fixture().enginePath->Next();
 }
 
-void BM_EngineDecodeAndConvertOnly(benchmark::State& state) {
+void BM_StreamDecodeOnly(benchmark::State& state) {
     if (!Fixture().ok) {
         state.SkipWithError("the demo video did not open");
         return;
     }
     for (auto _ : state)
-        Fixture().enginePath->NextWithoutTextures();
+        Fixture().stream->Next(false);
+}
+
+void BM_StreamDecodeAndConvert(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    for (auto _ : state)
+        Fixture().stream->Next(true);
 }
 
 void BM_EngineDecodeIntoUploadOnly(benchmark::State& state) {
@@ -210,7 +235,8 @@ void BM_FfmpegDecodeAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineDecodeIntoTexture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineDecodeAndConvertOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamDecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamDecodeAndConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecodeIntoUploadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FfmpegDecodeAlone)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,13 @@
-// Video decoding by time into engine textures: the shared video stream's pictures written into the upload
-// texture, with their alpha from an alpha texture when one is given.
+// Video decoding by time into engine textures: the shared video stream's pictures converted straight into the
+// upload texture's pixels, with their alpha from an alpha texture when one is given.
 #pragma once
 
 #include "engine/qel.h"
 #include "modules/video/video_stream.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CVideoDecoder {
 public:
@@ -30,7 +32,11 @@ public:
     int DecodeAt(float timeMs, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
     void Rewind() { stream_.Rewind(); }
     void Close() { stream_.Close(); }
-    void Free() { stream_.Free(); }
+    void Free() {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        stream_.Free();
+    }
 
     bool IsOpened() const { return stream_.IsOpened(); }
     int FrameWidth() const { return stream_.FrameWidth(); }
@@ -39,8 +45,10 @@ public:
     float NextFrameTime() const { return stream_.NextFrameTime(); }
 
 private:
-    void Upload(const uint32_t* pixels, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
+    void Upload(CVideoStream& stream, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
 
     Qel* engine_;
     CVideoStream stream_;
+    // Holds a picture only for an upload texture smaller than the frame.
+    std::vector<uint32_t> pixels_;
 };

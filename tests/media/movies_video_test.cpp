@@ -73,6 +73,42 @@ TEST_F(VideoTest, DecoderReportsNothingNewUntilTheNextPictureIsDue) {
     engine->Texture_Release(upload);
 }
 
+// Every pixel of the picture differs, so a row written at the wrong offset shows.
+uint32_t Gradient(int, int x, int y) {
+    return static_cast<uint32_t>(x * 15) << 16 | static_cast<uint32_t>(y * 30) << 8 | 0x40u;
+}
+
+TEST_F(VideoTest, DecoderWritesThePictureIntoTexturesOfAnySize) {
+    WriteVideo("gradient.avi", 16, 8, 2, Gradient);
+    std::string real;
+    ASSERT_TRUE(ResolveVideoPath("gradient.avi", &real));
+    struct Case {
+        int w, h;
+    };
+    const Case cases[] = {
+        {16, 8},  // the frame's size
+        {40, 12}, // wider and taller: the picture in the top-left corner, rows at the texture's pitch
+        {10, 5},  // smaller: the part of the picture that fits
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CVideoDecoder> decoder(CVideoDecoder::Create(real, engine));
+        ASSERT_NE(decoder, nullptr);
+        HTEXTURE upload = engine->Texture_Create(c.w, c.h, 1);
+        ASSERT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
+        const uint32_t* pixels = engine->Texture_Lock(upload, true, 0, 0, 0, 0);
+        ASSERT_NE(pixels, nullptr);
+        int pitch = engine->Texture_GetWidth(&upload, false);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint32_t expected = x < 16 && y < 8 ? 0xFF000000u | Gradient(0, x, y) : 0u;
+                ASSERT_EQ(pixels[static_cast<size_t>(y) * pitch + x], expected)
+                    << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+        engine->Texture_Unlock(upload);
+        engine->Texture_Release(upload);
+    }
+}
+
 TEST_F(VideoTest, AtTheEndAVideoClosesOrStartsAgain) {
     WriteCadenceVideo("end.avi", 3);
     CAVIObject once;

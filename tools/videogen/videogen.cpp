@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,21 +25,67 @@ uint32_t Rgb(int r, int g, int b) {
     return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
 }
 
-// A dusk sky that brightens over the movie, with a moon that rises across it.
+// Lattice noise: a smooth pseudo-random field in [0, 1] with features one cell apart, the same every run.
+float Hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+float ValueNoise(float x, float y) {
+    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    float fx = x - ix, fy = y - iy;
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    float top = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * fx;
+    float bottom = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+// Several octaves of lattice noise, from cells of `scale` pixels down to a few pixels: soft shapes with fine
+// detail on them, like clouds or foliage.
+float Fractal(float x, float y, float scale, int octaves) {
+    float sum = 0.0f, weight = 0.5f, total = 0.0f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += weight * ValueNoise(x / scale, y / scale);
+        total += weight;
+        scale *= 0.5f;
+        weight *= 0.5f;
+    }
+    return sum / total;
+}
+
+// A dusk sky that brightens over the movie, with clouds drifting across it, a moon that rises and a line of
+// wooded hills passing slowly in front. The detail, the motion and a light grain give the encoder and the
+// decoder the work of filmed footage rather than of flat colours.
 uint32_t IntroPixel(int frame, int x, int y) {
     float t = static_cast<float>(frame) / (kFrames - 1);
     float sky = static_cast<float>(y) / kHeight;
-    int r = static_cast<int>(40 + 120 * t * (1.0f - sky));
-    int g = static_cast<int>(30 + 60 * t + 40 * sky);
-    int b = static_cast<int>(90 + 100 * (1.0f - sky));
+    float r = 40 + 120 * t * (1.0f - sky);
+    float g = 30 + 60 * t + 40 * sky;
+    float b = 90 + 100 * (1.0f - sky);
+    float cloud = Fractal(x + 3.0f * frame, y * 1.6f, 160.0f, 6);
+    float cover = std::clamp((cloud - 0.45f) * 2.5f, 0.0f, 1.0f) * (1.0f - sky * 0.6f);
+    r += (150 + 70 * t - r) * cover * 0.7f;
+    g += (120 + 70 * t - g) * cover * 0.7f;
+    b += (150 + 40 * t - b) * cover * 0.7f;
     float mx = 120.0f + 400.0f * t, my = 360.0f - 220.0f * t;
     float d = std::hypot(x - mx, y - my);
     if (d < 48.0f) {
-        float shade = 1.0f - d / 96.0f;
-        r = static_cast<int>(250 * shade), g = static_cast<int>(240 * shade),
-        b = static_cast<int>(200 * shade);
+        float shade = (1.0f - d / 96.0f) * (0.85f + 0.15f * ValueNoise(x / 6.0f, y / 6.0f));
+        r = 250 * shade, g = 240 * shade, b = 200 * shade;
     }
-    return Rgb(r, g, b);
+    float hx = x + 1.5f * frame;
+    float ridge = kHeight * (0.62f + 0.16f * Fractal(hx, 0.0f, 220.0f, 5));
+    if (y > ridge) {
+        float leaves = Fractal(hx, static_cast<float>(y), 40.0f, 5);
+        float depth = (y - ridge) / (kHeight - ridge + 1.0f);
+        r = (20 + 50 * leaves) * (1.0f - 0.5f * depth) + 30 * t;
+        g = (40 + 90 * leaves) * (1.0f - 0.5f * depth) + 25 * t;
+        b = (25 + 40 * leaves) * (1.0f - 0.5f * depth) + 10 * t;
+    }
+    float grain = (Hash(x * 7 + frame, y * 13 - frame * 3) - 0.5f) * 10.0f;
+    return Rgb(static_cast<int>(r + grain), static_cast<int>(g + grain), static_cast<int>(b + grain));
 }
 
 // The alpha of the intro, in the red channel: an oval that is opaque in the middle and fades to the edges.
@@ -89,10 +136,13 @@ int main(int argc, char** argv) {
     spec.fps = kFps;
     spec.frames = kFrames;
     spec.codec = "mpeg4";
-    spec.bitRate = 600000;
+    // The picture at the rate of standard-definition footage; the alpha mask is smooth and needs far less.
+    VideoSpec alphaSpec = spec;
+    spec.bitRate = 2000000;
+    alphaSpec.bitRate = 600000;
     std::string error;
     if (!WriteVideo(out + "/intro.avi", spec, IntroPixel, &error) ||
-        !WriteVideo(out + "/intro_alpha.avi", spec, IntroAlphaPixel, &error)) {
+        !WriteVideo(out + "/intro_alpha.avi", alphaSpec, IntroAlphaPixel, &error)) {
         std::fprintf(stderr, "qel_videogen: %s\n", error.c_str());
         return 1;
     }

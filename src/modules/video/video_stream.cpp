@@ -125,7 +125,6 @@ bool CVideoStream::Open(const std::string& path) {
         Close();
         return false;
     }
-    pixels_.assign(static_cast<size_t>(frameWidth_) * frameHeight_, 0u);
     opened_ = true;
     draining_ = false;
     nextFrameTime_ = 0.0f;
@@ -166,20 +165,34 @@ int CVideoStream::ReceivePicture() {
     }
 }
 
-void CVideoStream::ConvertPicture() {
-    // The picture is scaled to the opened size whatever size the stream switches to, so the buffer and
-    // the textures always match.
+bool CVideoStream::ConvertTo(uint32_t* pixels, int pitch) {
+    if (!pictureReady_ || !pixels || pitch < frameWidth_)
+        return false;
+    // The picture is scaled to the opened size whatever size the stream switches to, so buffers and
+    // textures always match. At the same size libswscale takes its unscaled SIMD conversion, which the
+    // scaling flags do not change (only accurate rounding would leave it).
     scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height,
                                    static_cast<AVPixelFormat>(frame_->format), frameWidth_, frameHeight_,
                                    AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler_)
-        return;
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels_.data()), nullptr, nullptr, nullptr};
-    int strides[4] = {frameWidth_ * 4, 0, 0, 0};
-    sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+        return false;
+    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels), nullptr, nullptr, nullptr};
+    int strides[4] = {pitch * 4, 0, 0, 0};
+    return sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) > 0;
 }
 
 int CVideoStream::DecodeAt(float timeMs, const PictureSink& sink) {
+    return DecodeInto(timeMs, [&](CVideoStream& stream) {
+        // The buffer is made once, at the first picture a sink asks for.
+        if (pixels_.size() != static_cast<size_t>(frameWidth_) * frameHeight_)
+            pixels_.assign(static_cast<size_t>(frameWidth_) * frameHeight_, 0u);
+        stream.ConvertTo(pixels_.data(), frameWidth_);
+        if (sink)
+            sink(pixels_.data());
+    });
+}
+
+int CVideoStream::DecodeInto(float timeMs, const PictureWriter& writer) {
     if (!opened_ || videoStream_ < 0 || !format_ || !frame_)
         return kEndOfStream;
     if (nextFrameTime_ > timeMs)
@@ -191,10 +204,12 @@ int CVideoStream::DecodeAt(float timeMs, const PictureSink& sink) {
             return kEndOfStream;
         if (picture == 0)
             return written ? kNewFrame : kNoNewFrame;
-        ConvertPicture();
+        if (writer) {
+            pictureReady_ = true;
+            writer(*this);
+            pictureReady_ = false;
+        }
         av_frame_unref(frame_);
-        if (sink)
-            sink(pixels_.data());
         written = true;
         nextFrameTime_ += static_cast<float>(1000.0 / frameRate_);
         if (timeMs < nextFrameTime_)

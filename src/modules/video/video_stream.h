@@ -30,6 +30,9 @@ public:
 
     // Receives each decoded picture: width x height 32-bit pixels (bytes B, G, R, A), rows without gaps.
     using PictureSink = std::function<void(const uint32_t* pixels)>;
+    // Receives each decoded picture before its conversion; it writes the picture where it wants it with
+    // ConvertTo, so that the pixels land in their final buffer without a copy.
+    using PictureWriter = std::function<void(CVideoStream& stream)>;
 
     CVideoStream() = default;
     ~CVideoStream();
@@ -42,6 +45,12 @@ public:
     // was handed over, kNoNewFrame when none was due or complete yet, kEndOfStream at the end of the
     // stream (or when nothing is open).
     int DecodeAt(float timeMs, const PictureSink& sink);
+    // As DecodeAt, handing each picture to the writer unconverted.
+    int DecodeInto(float timeMs, const PictureWriter& writer);
+    // Inside a writer: converts the picture being handed over into width x height 32-bit pixels (bytes B,
+    // G, R, A) whose rows start pitch pixels apart (pitch >= width). False outside a writer or when the
+    // picture cannot be converted.
+    bool ConvertTo(uint32_t* pixels, int pitch);
     // Back to the first picture.
     void Rewind();
     // Closes the file and the codec.
@@ -54,13 +63,12 @@ public:
     int FrameHeight() const { return frameHeight_; }
     double FrameRate() const { return frameRate_; }
     float NextFrameTime() const { return nextFrameTime_; }
-    // The last converted picture.
+    // The last picture converted for a sink (empty before the first).
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
 private:
     // The next decoded picture into frame_: 1 a picture, 0 none complete yet, -1 end of stream.
     int ReceivePicture();
-    void ConvertPicture();
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* video_ = nullptr;
@@ -68,6 +76,8 @@ private:
     int audioStream_ = -1;
     bool opened_ = false;
     bool draining_ = false;
+    // frame_ holds a decoded picture that a writer may convert.
+    bool pictureReady_ = false;
     double frameRate_ = 0.0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
