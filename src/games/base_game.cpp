@@ -3,13 +3,16 @@
 #include "games/base_game.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/hint_particle.h"
 #include "engine/qel_impl.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
+#include "media/sprite_effect.h"
 #include "profiles/profile_manager.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
@@ -36,11 +39,19 @@ IGamePresenter* GetGamePresenter() {
 }
 
 CBaseGame::CBaseGame() {
+    // The owner of the hint effects is the controller's view of this game, set when the view is made.
+    for (auto& hint : hintParticles) {
+        hint = std::make_unique<CParticleHint>(nullptr);
+        hint->Create();
+    }
     for (int& e : hintEmitters)
         e = g_particleManager.CreateEmitter("Get_Hint");
 }
 
 CBaseGame::~CBaseGame() {
+    for (auto& hint : hintParticles)
+        if (hint)
+            hint->Destroy();
     for (int& e : hintEmitters)
         if (e != -1)
             g_particleManager.DestroyEmitter(e);
@@ -151,6 +162,20 @@ void CBaseGame::Update(float dt) {
 }
 
 void CBaseGame::UpdateEffects(float dt) {
+    // Flights advance; every one that has arrived is put into the inventory (which removes it).
+    if (GetInventoryWidget()) {
+        for (size_t i = 0; i < flyingObjects.size(); ++i)
+            if (flyingObjects[i]->effect)
+                flyingObjects[i]->effect->Update(dt);
+        for (bool again = true; again;) {
+            again = false;
+            for (const auto& flight : flyingObjects)
+                if (flight->HasArrived()) {
+                    again = PutIntoInventory(flight.get());
+                    break;
+                }
+        }
+    }
     for (int e : hintEmitters)
         if (e != -1)
             g_particleManager.UpdateEmitter(dt, e);

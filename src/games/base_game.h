@@ -7,6 +7,7 @@
 #include "schemas/locations.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@
 
 class CBaseGui;
 class CBaseListBox;
+class CParticleHint;
+class CSpriteEffect;
 class CWorldObject;
 class qelSprite;
 struct THidingObjectDesc;
@@ -71,6 +74,38 @@ IGamePresenter* GetGamePresenter();
 
 // The number of virtual operations of the game interface.
 constexpr int kBaseGameSlotCount = 75;
+
+// An object on its way from the scene into the inventory (or the palette, or the notepad): the effect that
+// carries its sprite, and what happens when it arrives.
+struct TFlyingObject {
+    TFlyingObject();
+    ~TFlyingObject();
+    TFlyingObject(const TFlyingObject&) = delete;
+    TFlyingObject& operator=(const TFlyingObject&) = delete;
+
+    // Whether the effect reports that it has arrived.
+    bool HasArrived() const;
+
+    std::unique_ptr<CSpriteEffect> effect;
+    std::string type;
+    bool intoInventory = false;
+    bool newItem = false;
+    int index = -1;
+    bool offScreen = false;
+    qelVector start;
+};
+
+// Objects in flight toward the inventory, counted over every game; never below 0.
+extern int g_flightsInProgress;
+// The type last put into the inventory by an arrival.
+extern std::string g_lastPutType;
+
+// Starts the flight of a scene object's sprite into its inventory slot. name: a type or an object name;
+// start: where the flight starts (null: at the origin, without the start-position bookkeeping); sprite: a
+// sprite that replaces the one the description names. Does nothing without a description.
+void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
+                          bool useStateSprite, qelSprite* sprite, int unused, bool secondCounter,
+                          bool countFlag);
 
 class CBaseGame {
 public:
@@ -142,7 +177,7 @@ public:
     virtual bool ResetsCompletionOnOpen() { return false; }
     virtual void HideField() {}
     virtual void RenderDebugObjectList() {}
-    virtual void RenderAttachedSprites() {}
+    virtual void RenderAttachedSprites();
     virtual bool GetScrollSnap(int) { return false; }
     virtual void ShowMoveLocations() {}
     virtual bool TakeNextListedObject() { return false; }
@@ -170,7 +205,15 @@ public:
     // names an inside or top view, or that forces the background.
     bool UsesMiniWindowBackground();
     bool IsHiddenObjectScene() const;
-    void DeleteListWidgets() { flyingObjects.clear(); }
+    // Deletes every flying object, back to front.
+    void DeleteListWidgets();
+    // Puts an arrived flight into the inventory widget and removes it from the flying objects; false
+    // without an inventory widget.
+    bool PutIntoInventory(TFlyingObject* flight);
+    // Puts every flight still on its way into the inventory at once.
+    void LandAllFlights();
+    // Whether every sub-location of the current location is done in the current profile.
+    bool IsLocationCompleted();
     void AssignProgressList(const std::vector<TPromt>& list);
 
     // Search list.
@@ -196,6 +239,7 @@ public:
 
     // ---- shared fields ----
     float hintTime = 3.0f;
+    std::unique_ptr<CParticleHint> hintParticles[2];
     int hintEmitters[2] = {-1, -1};
     float zoom = 1.0f;
     std::map<std::string, int> foundCounts;
@@ -205,7 +249,7 @@ public:
     float elapsedTime = 0.0f;
     float fractionalTimeLimit = 0.0f;
     float totalTime = 0.0f;
-    std::vector<int> flyingObjects;
+    std::vector<std::unique_ptr<TFlyingObject>> flyingObjects;
     bool openedFromInventory = false;
     qelSprite* windowExtraSprite = nullptr;
     int requestedNextGame = -1;

@@ -3,10 +3,16 @@
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
+#include "controller/hint_particle.h"
 #include "engine/qel_impl.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
+#include "gui/game_screen.h"
+#include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
+#include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "media/particle_manager.h"
@@ -20,6 +26,7 @@
 #include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
+#include "world/world_view.h"
 
 #include <cstdlib>
 
@@ -48,7 +55,12 @@ bool GetMisclickPenalty(int difficulty, TMisclickPenalty& out) {
 
 CFindObject::CFindObject() = default;
 
+bool g_hintInProgress = false;
+
 CFindObject::~CFindObject() {
+    g_GuiEventRegistry.UnregisterUserData(this);
+    if (endEmitter != -1)
+        g_particleManager.DestroyEmitter(endEmitter);
     for (auto& [object, emitter] : foundObjectEmitters)
         g_particleManager.DestroyEmitter(emitter);
     foundObjectEmitters.clear();
@@ -259,6 +271,7 @@ void CFindObject::OnMisclick() {
     g_misclickEmitter = g_particleManager.CreateEmitter(row.effect.c_str());
     g_misclickEffectPosition = row.effectPosition;
     penaltyTime = row.time;
+    penaltyRunning = true;
     if (g_qelInstance)
         g_qelInstance->Input_SetMouseScale(row.mouseScale);
     if (g_misclickEmitter != -1) {
@@ -268,42 +281,202 @@ void CFindObject::OnMisclick() {
     misclickRun = 0;
 }
 
+bool CFindObject::RunClickAction(CWorldObject* object) {
+    if (!object)
+        return false;
+    const TStateHidingObjDesc* state = object->GetCurrentState();
+    const TObjectDesc* desc = object->GetDesc();
+    if (!state || !desc || state->mode != "ToInventory")
+        return false;
+    // The item leaves the scene at once; its sprite flies from where it stood into its slot.
+    const qelVector from = WorldViewToScreen(object->GetPosition());
+    FlyObjectToInventory(desc->type, this, &from, object->state_index, true, nullptr, 0, false, true);
+    if (!state->sound_fx.empty())
+        g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
+    NoteTakenObjectName(desc->type);
+    g_worldObjectManager.RemoveObject(object, true);
+    return true;
+}
+
 bool CFindObject::ClickAt(float x, float y) {
     CWorldObject* object = ObjectAtPoint(x, y, this, false);
-    if (object && object->combi_mutex > 0)
+    if (object && (object->combi_mutex > 0 || object->receiver_mutex > 0 || !IsObjectClickable(object)))
         object = nullptr;
+    if (RunClickAction(object))
+        return true;
     if (TakeFoundObject(object, false, false, false))
         return true;
     OnMisclick();
     return false;
 }
 
+bool CFindObject::IsObjectClickable(CWorldObject* object) {
+    THintStep* step = g_HintBehaviorManager.GetCurrentStep();
+    const int kind = step ? step->showTypeIndex : -1;
+    CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+    const bool splashShown = splash && splash->visible;
+    const bool splashEnabled = splash && splash->enabled;
+    if (kind == TutorialEventOk && splashShown)
+        return false;
+    if (!object)
+        return true;
+    const TObjectDesc* desc = object->GetDesc();
+    const std::string type = desc ? desc->type : std::string();
+    const std::string first = step ? step->desc.param1 : std::string();
+    const std::string second = step ? step->desc.param2 : std::string();
+    switch (kind) {
+    case TutorialEventButtonClick:
+    case 16: // combine two inventory items
+    case TutorialEventGiveInventoryObject:
+    case 36: // zoom in, out and move
+    case 37:
+    case 38:
+        return false;
+    case 11: // drag a combination part
+    case TutorialEventFindObject:
+        return type == first;
+    case 12: { // build a combination: the clicked object must be a part of every named receiver
+        std::vector<CWorldObject*> receivers;
+        g_worldObjectManager.CollectObjectsByType(first, receivers, this);
+        for (CWorldObject* receiver : receivers) {
+            bool holds = false;
+            for (auto& [index, field] : g_worldObjectManager.fields)
+                for (CWorldObject* o : field.objects)
+                    if (o == object && o->combi_mutex == receiver->receiver_mutex)
+                        holds = true;
+            if (!holds)
+                return false;
+        }
+        return true;
+    }
+    case TutorialEventInventoryOpen:
+        return !splashEnabled;
+    case TutorialEventStartGame:
+        return second.empty() || second == type;
+    case 25: // use an item on an object
+        if (splashEnabled) {
+            std::vector<CWorldObject*> named;
+            g_worldObjectManager.CollectObjectsByType(first, named, this);
+            for (CWorldObject* o : named)
+                if (const TStateHidingObjDesc* s = o->GetCurrentState();
+                    s && s->inventory_cast_set.count(type))
+                    return true;
+            return type == first;
+        }
+        return true;
+    case 26: // make a palette
+        return type == first;
+    default:
+        return true;
+    }
+}
+
 void CFindObject::Update(float dt) {
     CBaseGame::Update(dt);
-    if (penaltyTime > 0.0f) {
+    if (switchingGames)
+        return;
+    if (g_worldObjectManager.freeObjects.empty() && endEmitter != -1)
+        g_particleManager.UpdateEmitter(dt, endEmitter);
+
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+
+    // The misclick penalty blocks the scene while it runs; once it is over (also when it lasted no time
+    // at all) the mouse moves at its own speed again.
+    if (penaltyRunning) {
         penaltyTime -= dt;
         if (penaltyTime > 0.0f)
             return;
+        penaltyRunning = false;
         if (g_qelInstance)
             g_qelInstance->Input_SetMouseScale(1.0f);
         if (g_misclickEmitter != -1)
             g_particleManager.StopEmitter(g_misclickEmitter, true);
     }
+
+    // Completion: the list is exhausted and nothing found is still on its way; with a current
+    // sub-location the record's end effect plays first, until its time runs out or the player clicks.
+    const bool down = g_qelInstance && g_qelInstance->Input_KeyHeld(1);
     finished = IsListExhausted(true);
     completed = finished && g_worldObjectManager.freeObjects.empty();
+    if (completed && currentSubLocation && record && endEmitterState != 2) {
+        if (endEmitterState == 0) {
+            endEmitterState = 1;
+            endEmitterTime = 0.0f;
+            if (!record->particle_win.empty() && endEmitter == -1) {
+                endEmitter = g_particleManager.CreateEmitter(record->particle_win.c_str());
+                if (endEmitter != -1) {
+                    g_particleManager.SetEmitterPosition(endEmitter, record->pos_particle_win, false);
+                    g_particleManager.StartEmitter(endEmitter);
+                }
+            }
+        }
+        completed = false;
+        endEmitterTime += dt;
+        if (endEmitterTime > record->time_win || (down && !buttonHeld)) {
+            completed = true;
+            endEmitterState = 2;
+        }
+    }
 
-    float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
-    bool down = g_qelInstance && g_qelInstance->Input_KeyHeld(1);
-    // A click is a frame with the button down after a frame with it up; a button already held when the
-    // game opened therefore never clicks. Widgets of the play screen take their own clicks.
-    bool overGui = false;
+    CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
+    bool buttonDown = down;
+    for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
+        if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(2, name));
+            button && button->state == 2)
+            buttonDown = false;
+    if (CBaseGui* dialogs = g_GuiManager.FindWidget(2, "dialog_dialogs"); dialogs && dialogs->visible)
+        buttonDown = false;
+
+    // What the tutorial does not allow, what lies under the play screen's widgets and what belongs to
+    // another object is not clickable.
+    if (object && (object->receiver_mutex > 0 || !IsObjectClickable(object)))
+        object = nullptr;
+    bool overHud = IsPointOverHud(x, y);
     if (g_GuiManager.layers[2]) {
         CBaseGui* hit = nullptr;
-        overGui = g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit;
+        if (g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit)
+            overHud = true;
     }
-    if (down && !buttonHeld && !overGui && GetTopDialog() == nullptr)
-        ClickAt(x, y);
+    if (overHud) {
+        object = nullptr;
+        cursor = 0;
+    }
+    if (object && arrowAlpha > 0.0f)
+        object = nullptr;
+    if (object && object->combi_mutex > 0)
+        object = nullptr;
+
+    const bool newClick = buttonDown && !buttonHeld;
+    if (object && newClick) {
+        // A clicked hint target puts the hint out.
+        for (auto& hint : hintParticles)
+            if (hint && hint->GetPhase() != 0 && hint->GetObject() == object)
+                hint->FadeOut(0.5f);
+        if (const TObjectDesc* desc = object->GetDesc(); desc && !desc->general_object_name.empty()) {
+            const qelVector from = WorldViewToScreen(object->GetPosition());
+            FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
+                                 0, false, true);
+            g_worldObjectManager.RemoveObject(object, true);
+            buttonWasDown = buttonHeld = down;
+            return;
+        }
+    }
+    if (!overHud)
+        cursor = 0;
+
+    // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
+    if (newClick && !overHud && (GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr)) {
+        if (object && object->hide_mutex_secret > 0) {
+            std::set<CWorldObject*> hidden;
+            g_worldObjectManager.CollectObjectsByHideMutex(object->hide_mutex_secret, hidden);
+            for (CWorldObject* o : hidden)
+                o->hide_object_mutex = -1;
+            TakeFoundObject(object, true, false, false);
+        } else if (!RunClickAction(object) && !TakeFoundObject(object, false, false, false)) {
+            OnMisclick();
+        }
+    }
 
     comboTimer -= dt;
     if (comboTimer <= 0.0f)
@@ -312,6 +485,7 @@ void CFindObject::Update(float dt) {
         text->SetText(FormatWString(L"%d", listedCount));
     buttonWasDown = down;
     FireTimePrompt(static_cast<float>(timeLimit - GetRemainingTime()));
+    DropFinishedListEntries();
     timeSinceFind += dt;
     buttonHeld = down;
 }
@@ -320,8 +494,36 @@ void CFindObject::UpdateEffects(float dt) {
     CBaseGame::UpdateEffects(dt);
     if (g_misclickEmitter != -1)
         g_particleManager.UpdateEmitter(dt, g_misclickEmitter);
-    if (hintTime > 0.0f)
+    bool flying = false;
+    for (auto& hint : hintParticles)
+        if (hint && hint->GetPhase() != 0) {
+            hint->Update(dt);
+            flying = true;
+        }
+    if (flying)
         hintTime -= dt;
+}
+
+bool CFindObject::CanUseInventory(int) {
+    if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget());
+        inventory && inventory->openState == INVENTORY_OPENING_FOR_OBJECT)
+        return false;
+    return draggedObject == nullptr;
+}
+
+void CFindObject::RenderEffects() {
+    if (g_misclickEmitter != -1)
+        g_particleManager.RenderEmitter(g_misclickEmitter, nullptr, false);
+    if (endEmitter != -1)
+        g_particleManager.RenderEmitter(endEmitter, nullptr, false);
+    RenderAttachedSprites();
+}
+
+void CFindObject::RenderAttachedSprites() {
+    CBaseGame::RenderAttachedSprites();
+    for (auto& hint : hintParticles)
+        if (hint && hint->GetPhase() != 0)
+            hint->Render();
 }
 
 bool CFindObject::TakeNextListedObject() {

@@ -50,7 +50,9 @@ public:
     void SetCompleted(bool value) override { completed = value; }
     std::string GetProgressText() override;
     bool TakeNextListedObject() override;
-    bool CanUseInventory(int) override { return draggedObject == nullptr; }
+    bool CanUseInventory(int) override;
+    void RenderEffects() override;
+    void RenderAttachedSprites() override;
     bool IsBusy() override { return draggedObject != nullptr || busyMarker != 0; }
 
     // Operations this class adds, in their order.
@@ -75,6 +77,13 @@ public:
     // The click handling of one frame at a point: the object under it is taken or the click is a miss.
     // Answers whether an object was taken.
     bool ClickAt(float x, float y);
+    // The click on a scene object that its current state sends somewhere else than the search list
+    // ("ToInventory": it flies into the inventory and leaves the scene). True when the click was used.
+    bool RunClickAction(CWorldObject* object);
+    // Whether the current tutorial step lets the player click the object (null: a click on nothing).
+    bool IsObjectClickable(CWorldObject* object);
+    // The centre of the hint button, where the hint effects start; (-1, -1) without the button.
+    qelVector HintStartPoint();
 
     bool forceFindList = false;
     CWorldObject* draggedObject = nullptr;
@@ -93,12 +102,22 @@ public:
     std::map<CWorldObject*, int> foundObjectEmitters;
     float timeSinceFind = 0.0f;
     float penaltyTime = 0.0f;
+    bool penaltyRunning = false;
     std::string findsText;
     // The hint: its targets and whether the last hint flew.
     CWorldObject* hintTarget = nullptr;
     CWorldObject* hintSecondTarget = nullptr;
     std::string hintInventoryText;
+    bool hintShowFlight = false;
+    bool hintLookupRunning = false;
+    // The location-end effect of the record: 0 not started, 1 running, 2 over.
+    int endEmitterState = 0;
+    float endEmitterTime = 0.0f;
+    int endEmitter = -1;
 };
+
+// Set when a hint starts; cleared when an arrow takes the hint's place.
+extern bool g_hintInProgress;
 
 // The global misclick penalty emitter and where it plays.
 extern int g_misclickEmitter;

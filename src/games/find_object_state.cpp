@@ -3,13 +3,21 @@
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/hint_particle.h"
+#include "engine/qel_sprite.h"
+#include "gui/button.h"
+#include "gui/game_screen.h"
+#include "gui/hint_button.h"
+#include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "media/particle_manager.h"
 #include "profiles/player_progress.h"
+#include "support/shell_state.h"
 #include "world/object_desc.h"
 #include "world/scene_description.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
+#include "world/world_view.h"
 
 #include <memory>
 
@@ -156,21 +164,73 @@ CWorldObject* CFindObject::FindHintTargetNearCentre(int*) {
     return FindHintTarget(nullptr, -1);
 }
 
+qelVector CFindObject::HintStartPoint() {
+    CButton* button = GetHintButton();
+    if (!button)
+        return qelVector(-1.0f, -1.0f);
+    const qelVector at = button->GetScreenPos(true);
+    return at + qelVector(static_cast<float>(button->rect.width) * 0.5f,
+                          static_cast<float>(button->rect.height) * 0.5f);
+}
+
+namespace {
+
+// Whether a screen point lies on the visible picture.
+bool InVisibleSpan(const qelVector& p) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(g_screenWidth) &&
+           p.y <= static_cast<float>(g_screenHeight);
+}
+
+} // namespace
+
 void CFindObject::UseHint() {
+    for (auto& hint : hintParticles)
+        if (hint) {
+            hint->SetPhase(0);
+            hint->SetTag(0);
+        }
     for (int e : hintEmitters)
         if (e != -1)
             g_particleManager.StopEmitter(e, true);
     hintTarget = nullptr;
     hintSecondTarget = nullptr;
+    g_hintInProgress = true;
     if (IsSolved())
         return;
     hintTime = 3.0f;
+    hintLookupRunning = true;
     hintInventoryText.clear();
+    hintShowFlight = true;
     hintTarget = FindHintTarget(&hintSecondTarget, -1);
+
+    if (hintTarget) {
+        // A target off the visible picture gets no flight.
+        qelVector first = WorldViewToScreen(hintTarget->GetPosition());
+        qelVector last = first;
+        if (const TStateHidingObjDesc* state = hintTarget->GetCurrentState(); state && state->sprite_ptr) {
+            first = first - qelVector(state->sprite_ptr->hotX, state->sprite_ptr->hotY);
+            last = first + qelVector(state->sprite_ptr->width, state->sprite_ptr->height);
+        }
+        if (!InVisibleSpan(first) && !InVisibleSpan(last)) {
+            hintShowFlight = false;
+            hintInventoryText.clear();
+        }
+    }
+
+    const qelVector start = HintStartPoint();
     CWorldObject* targets[2] = {hintTarget, hintSecondTarget};
     for (int i = 0; i < 2; ++i)
-        if (targets[i] && hintEmitters[i] != -1) {
-            g_particleManager.SetEmitterPosition(hintEmitters[i], targets[i]->GetPosition(), false);
-            g_particleManager.StartEmitter(hintEmitters[i]);
+        if (targets[i] && hintShowFlight && hintParticles[i]) {
+            hintParticles[i]->HintObject(targets[i], &start);
+            hintParticles[i]->SetPhase(1);
         }
+    if (!hintTarget && !hintInventoryText.empty() && hintParticles[1])
+        if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget())) {
+            // The hint points at the inventory item that can be used now.
+            const qelVector centre = inventory->GetElementCentre(hintInventoryText);
+            hintParticles[1]->SetFlight(centre, &start);
+            hintParticles[1]->SetPhase(1);
+            hintParticles[1]->SetTag(1);
+        }
+    hintLookupRunning = false;
 }

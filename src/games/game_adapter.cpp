@@ -2,8 +2,24 @@
 #include "games/game_adapter.h"
 
 #include "controller/game_factory.h"
+#include "controller/hint_particle.h"
 #include "games/find_object.h"
 #include "profiles/player_progress.h"
+
+CGameAdapter::CGameAdapter(std::unique_ptr<CBaseGame> game) : game_(std::move(game)) {
+    // The hint effects scale with the zoom of the game that owns them.
+    for (auto& hint : game_->hintParticles)
+        if (hint)
+            hint->ownerGame = this;
+}
+
+void CGameAdapter::SetSceneRecord(TGame* record) {
+    game_->SetSceneRecord(record);
+    if (record) {
+        game_->parameters = record->game_params;
+        game_->subGames = record->subgames;
+    }
+}
 
 void CGameAdapter::Init() {
     game_->Init();

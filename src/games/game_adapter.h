@@ -10,13 +10,14 @@
 
 class CGameAdapter : public IAdventureGame, public IRecordedGame {
 public:
-    explicit CGameAdapter(std::unique_ptr<CBaseGame> game) : game_(std::move(game)) {}
+    explicit CGameAdapter(std::unique_ptr<CBaseGame> game);
 
     CBaseGame* Game() const { return game_.get(); }
 
     // IAdventureGame
     CBaseGame* WorldKey() override { return game_.get(); }
-    void SetSceneRecord(TGame* record) override { game_->SetSceneRecord(record); }
+    // The record, with its parameter strings and sub-games copied into the game.
+    void SetSceneRecord(TGame* record) override;
     void Init() override;
     bool IsMatch3Game() override { return game_->IsMatch3Game(); }
     bool IsHiddenObjectScene() override { return game_->IsHiddenObjectScene(); }
@@ -37,11 +38,13 @@ public:
     bool IsFinished() override { return game_->IsFinished(); }
     bool IsCompleted() override { return game_->IsCompleted(); }
     bool HasResults() override { return game_->HasResults(); }
-    bool IsLocationCompleted() override { return false; }
+    bool IsLocationCompleted() override { return game_->IsLocationCompleted(); }
     int RequestedSubLocation() override { return game_->requestedSubLocation; }
     int RequestedGame() override { return game_->requestedNextGame; }
     bool HasObjectsInFlight() override { return !game_->flyingObjects.empty(); }
-    void FlushObjectsInFlight() override { game_->flyingObjects.clear(); }
+    void FlushObjectsInFlight() override { game_->LandAllFlights(); }
+    // The hint button's request: the game points at something to find.
+    void UseHint() { game_->UseHint(); }
     void OnSubGameFinished(int gameN) override { game_->OnSubGameFinished(gameN); }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
     void Restart() override { game_->Restart(); }

@@ -1,11 +1,35 @@
-// What a game asks of the inventory descriptions: the slot a type goes into and the emotion range in which
-// an object takes part.
+// What a game does with the inventory: the flight of a picked-up object into its slot of the inventory
+// strip and its arrival there, the slot a type's description asks for, the emotion range in which an
+// object takes part, and whether the whole location is done.
 #include "games/base_game.h"
 
 #include "controller/game_controller_state.h"
+#include "engine/qel_sprite.h"
+#include "games/sub_location_conditions.h"
+#include "gui/base_gui.h"
+#include "gui/game_screen.h"
+#include "gui/gui_event_registry.h"
+#include "gui/inventory.h"
+#include "gui/toolbar_panel.h"
+#include "media/sprite_effect.h"
+#include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
+
+#include <algorithm>
+
+int g_flightsInProgress = 0;
+std::string g_lastPutType;
+
+TFlyingObject::TFlyingObject() = default;
+TFlyingObject::~TFlyingObject() = default;
+
+bool TFlyingObject::HasArrived() const {
+    return !effect || effect->IsFinished();
+}
 
 int CBaseGame::GetInventorySlotOfType(const std::string& type) {
     const TObjectDesc* desc = g_worldObjectManager.GetDescByType(type.c_str());
@@ -21,4 +45,175 @@ bool IsObjectInEmotionRange(CWorldObject* object) {
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
         emotion = profile->progress.GetInventoryState(currentPlayer).stage_value;
     return desc->min_emotion <= emotion && emotion <= desc->max_emotion;
+}
+
+namespace {
+
+CInventory* InventoryWidget() {
+    return dynamic_cast<CInventory*>(GetInventoryWidget());
+}
+
+// The sprite that flies: the description's icon, or with the state flag the first sprite of the given
+// state (the last one past the end), or the description's own sprite when those are missing.
+qelSprite* FlightSprite(const TObjectDesc& desc, int stateIndex, bool useStateSprite) {
+    qelSprite* sprite = nullptr;
+    if (!desc.sprite_icon.empty())
+        sprite = g_worldObjectManager.GetLocationSprite(desc.sprite_icon.c_str());
+    if (useStateSprite && stateIndex >= 0 && !desc.states.empty()) {
+        size_t i = std::min(static_cast<size_t>(stateIndex), desc.states.size() - 1);
+        const TStateHidingObjDesc& state = desc.states[i];
+        sprite = state.sprite_ptr ? state.sprite_ptr
+                                  : g_worldObjectManager.GetLocationSprite(state.sprite.c_str());
+    }
+    if (!sprite)
+        sprite =
+            desc.sprite_ptr ? desc.sprite_ptr : g_worldObjectManager.GetLocationSprite(desc.sprite.c_str());
+    return sprite;
+}
+
+// The screen point of the centre of slot i of the strip.
+qelVector SlotCentre(CInventory& inventory, int index) {
+    qelVector slot;
+    inventory.GetElementPos(&slot, index, false);
+    const qelVector origin = inventory.GetScreenPos(true) - inventory.position;
+    return slot + origin + qelVector(inventory.GetWidthSegment() * 0.5f, inventory.GetHeightSegment() * 0.5f);
+}
+
+} // namespace
+
+void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
+                          bool useStateSprite, qelSprite* sprite, int /*unused*/, bool secondCounter,
+                          bool countFlag) {
+    if (name.empty())
+        return;
+    TObjectDesc* desc = g_worldObjectManager.GetDescByType(name.c_str());
+    if (!desc)
+        desc = g_worldObjectManager.GetDesc(name.c_str());
+    if (!desc)
+        return;
+    const std::string type = desc->type;
+
+    // The player's item list counts the item from the start of its flight.
+    bool newItem = false;
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+        if (TInventoryItem* item = FindNamedCounter(items, type)) {
+            if (countFlag)
+                ++(sprite && secondCounter ? item->pending : item->count);
+        } else {
+            const int kind = game ? game->GetSpecialGameKind() : 0;
+            items.AddItem(type, -1, -1, kind, -1);
+            newItem = true;
+        }
+    }
+
+    CInventory* inventory = InventoryWidget();
+    if (inventory && inventory->openState == INVENTORY_CLOSED)
+        inventory->SetOpenState(INVENTORY_OPENING_FOR_OBJECT);
+    qelSprite* flying = sprite ? sprite : FlightSprite(*desc, stateIndex, useStateSprite);
+    if (!flying)
+        return;
+
+    auto flight = std::make_unique<TFlyingObject>();
+    qelVector target;
+    if (inventory) {
+        const int visible = inventory->GetMaxVisible();
+        const int first = inventory->GetScrollIndex();
+        int index = inventory->FindElementIndex(type);
+        if (index == -1) {
+            if (inventory->GetElementCount() < visible) {
+                index = inventory->GetElementCount();
+                inventory->AddExtraName(type, index);
+            } else {
+                index = first + visible;
+                flight->offScreen = true;
+            }
+        } else if (index - first >= visible || index - first < 0) {
+            index = first + visible;
+            flight->offScreen = true;
+        }
+        flight->index = index;
+        target = SlotCentre(*inventory, index);
+        if (flying->hotX != 0.0f || flying->hotY != 0.0f)
+            target =
+                target + qelVector(flying->hotX - flying->width * 0.5f, flying->hotY - flying->height * 0.5f);
+    }
+    const std::string particle = desc->accept_particle.empty() ? "get_object" : desc->accept_particle;
+    const qelVector from = start ? *start : qelVector();
+    auto effect = std::make_unique<CSpriteEffectCurveFly>(flying, from, target, 100.0f, particle.c_str());
+    effect->SetSlot(flight->index, flight->offScreen);
+    flight->effect = std::move(effect);
+    flight->intoInventory = countFlag;
+    if (start) {
+        flight->start = *start;
+        flight->newItem = newItem;
+        flight->type = type;
+    }
+    if (game) {
+        ++g_flightsInProgress;
+        game->flyingObjects.push_back(std::move(flight));
+    }
+}
+
+bool CBaseGame::PutIntoInventory(TFlyingObject* flight) {
+    CInventory* inventory = InventoryWidget();
+    if (!inventory || !flight)
+        return false;
+    int pending = 0;
+    for (const auto& other : flyingObjects)
+        if (other.get() != flight && other->type == flight->type)
+            ++pending;
+    if (flight->intoInventory) {
+        if (flight->newItem) {
+            const int slot = g_GameParams.inventory_type == 2 ? GetInventorySlotOfType(flight->type) : -1;
+            inventory->AddObjectItem(flight->type, pending, slot, 0, false, GetGameNumber());
+            g_lastPutType = flight->type;
+        } else {
+            inventory->RefreshItemByName(flight->type, pending, 0, false);
+        }
+    }
+    g_flightsInProgress = std::max(0, g_flightsInProgress - 1);
+    auto it = std::find_if(flyingObjects.begin(), flyingObjects.end(),
+                           [flight](const std::unique_ptr<TFlyingObject>& f) { return f.get() == flight; });
+    if (it != flyingObjects.end())
+        flyingObjects.erase(it);
+    if (flyingObjects.empty())
+        inventory->RebuildItems();
+    g_GuiEventRegistry.Fire(1, 3, this);
+    return true;
+}
+
+void CBaseGame::LandAllFlights() {
+    while (!flyingObjects.empty())
+        if (!PutIntoInventory(flyingObjects.back().get()))
+            break;
+}
+
+void CBaseGame::DeleteListWidgets() {
+    while (!flyingObjects.empty())
+        flyingObjects.pop_back();
+}
+
+void CBaseGame::RenderAttachedSprites() {
+    for (const auto& flight : flyingObjects)
+        if (flight->effect)
+            flight->effect->Render(0.0f, 0.0f, 0.0f, nullptr, 1.0f, 255.0f);
+}
+
+bool CBaseGame::IsLocationCompleted() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return false;
+    size_t count = 0;
+    bool allDone = true;
+    for (const auto& [n, state] : profile->progress.sub_location_states) {
+        if (n >= 1000)
+            continue;
+        ++count;
+        if (!IsSubLocationCompleted(n, state))
+            allDone = false;
+    }
+    if (count < currentLocation.Location.size())
+        return false;
+    return allDone;
 }

@@ -233,7 +233,7 @@ TEST_F(WorldGfxTest, TheDemoLocationLoadsDrawsAndPicks) {
     engine->System_SetLoadHook(QEL_LOADHOOK, nullptr);
     engine->System_SetFreeHook(QEL_FREEHOOK, nullptr);
     g_worldObjectManager.LoadLocation("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
-    ASSERT_EQ(g_worldObjectManager.AllDescs().size(), 3u);
+    ASSERT_EQ(g_worldObjectManager.AllDescs().size(), 8u);
     ASSERT_NE(g_worldObjectManager.GetDesc("demo_key"), nullptr);
     EXPECT_NE(g_worldObjectManager.GetLocationSprite("spt_demo_key_drag"), nullptr);
     THOScene scene;

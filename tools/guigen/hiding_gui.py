@@ -1,13 +1,73 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the adventure layer's toolbar (data/Data/Gui/Hiding/Pictures): flat panels and
-button faces with a border, made here from nothing but zlib."""
+"""Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
+faces with a border, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
+end window, the prompt and the achievement pop-up."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "Data", "Gui", "Hiding", "Pictures")
+HIDING = os.path.join(os.path.dirname(__file__), "..", "..", "data", "Data", "Gui", "Hiding")
+OUT = os.path.join(HIDING, "Pictures")
+
+BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
+                  "<spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>")
+
+
+def text(name, x, y, width, default="", align=0, height=20):
+    shown = "<default_text>{}</default_text>".format(default) if default else ""
+    return ("        <ctrl><name>{}</name><type>Text</type><pos x=\"{}\" y=\"{}\"/><width>{}</width>"
+            "<height>{}</height><font_name>fnt_main</font_name><align>{}</align>{}</ctrl>\n").format(
+                name, x, y, width, height, align, shown)
+
+
+def button(name, x, y, ident=None, visible=True):
+    return ("        <ctrl><name>{}</name>{}<type>Button</type><pos x=\"{}\" y=\"{}\"/>{}<width>40</width>"
+            "<height>40</height>{}</ctrl>\n").format(
+                name, "<id>{}</id>".format(ident) if ident else "", x, y, BUTTON_SPRITES,
+                "" if visible else "<visible>0</visible>")
+
+
+def layout(name, panel, controls):
+    return ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui name=\"{}\">\n"
+            "    <Resources>Data/Gui/Hiding/hiding.res</Resources>\n    <pos x=\"0\" y=\"0\"/>\n    <ctrls>\n"
+            "        <ctrl><name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>{}</spt>"
+            "</sprites></ctrl>\n{}    </ctrls>\n</gui>\n").format(name, panel, "".join(controls))
+
+
+def write_layouts():
+    # The level end window (400 by 300): the level's results and the buttons to go on or play again.
+    rows = []
+    for i, (caption, value) in enumerate([("Score", "scores"), ("Time bonus", "bonus"), ("Total", "game_score"),
+                                          ("Rank", "rank"), ("Time", "time_btn_int")]):
+        rows.append(text(value + "_caption", 40, 70 + 32 * i, 160, caption))
+        rows.append(text(value, 200, 70 + 32 * i, 160, "0", align=1))
+    level_end = layout("level_end_dialog", "spt_dialog_back", [
+        text("title", 0, 24, 400, "Level complete", align=2),
+        *rows,
+        button("button_ok", 180, 240, ident=1),
+        text("button_ok_caption", 120, 220, 160, "Continue", align=2),
+        button("button_replay", 340, 240, visible=False),
+        button("button_bonus", 20, 240, visible=False),
+    ])
+    # The prompt (500 by 140): a caption, a text and the button that closes it.
+    promt = layout("promt_dialog", "spt_promt_back", [
+        text("caption_text", 0, 16, 500, align=2),
+        text("desc_text", 24, 48, 452, align=0, height=48),
+        button("button_ok", 230, 94, ident=1),
+    ])
+    # The achievement pop-up (320 by 80), a template cloned for every award.
+    achiev = layout("achiev_dialog", "spt_popup_back", [
+        "        <ctrl><name>icon</name><type>BackGround</type><pos x=\"12\" y=\"12\"/></ctrl>\n",
+        text("rich_text_name", 80, 12, 228),
+        text("rich_text_desc", 80, 36, 228),
+        text("rich_text_extra", 80, 56, 228),
+    ])
+    for file_name, content in (("level_end_dialog.xml", level_end), ("promt_dialog.xml", promt),
+                               ("achiev_dialog.xml", achiev)):
+        with open(os.path.join(HIDING, file_name), "w") as f:
+            f.write(content)
 
 
 def framed(fill, border, width, height, edge=2):
@@ -32,6 +92,10 @@ def main():
         return face
     write_png(os.path.join(OUT, "buttons.png"), 200, 40, buttons)
     write_png(os.path.join(OUT, "slot.png"), 56, 56, framed((255, 240, 200, 60), (255, 240, 200, 160), 56, 56))
+    write_png(os.path.join(OUT, "dialog_back.png"), 500, 300,
+              framed((40, 30, 24, 235), (170, 140, 90, 255), 500, 300, 3))
+    write_png(os.path.join(OUT, "popup_back.png"), 320, 80, framed((30, 40, 60, 230), (150, 180, 220, 255), 320, 80, 3))
+    write_layouts()
 
 
 if __name__ == "__main__":

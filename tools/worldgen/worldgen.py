@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the demo location "data/Data/Maps/Demo": object pictures with their click masks, the object
-descriptions, the object list, the location's resource script and a one-field scene layout.
+"""Writes the demo location "data/Data/Maps/Demo": the room's picture, object pictures with their click
+masks, the object descriptions, the object list, the location's resource script, the names of the objects
+to find and a one-field scene layout.
 
 Run from the project root: tools/worldgen/worldgen.py
 """
@@ -58,6 +59,100 @@ def background(x, y):
     return (shade, shade + 20, shade + 40, 255)
 
 
+def room(x, y):
+    """The attic: a striped wall over a plank floor, a window and a shelf."""
+    if y >= 470:  # the floor: planks with dark joints
+        if (y - 470) % 48 < 2 or (x + ((y - 470) // 48) * 170) % 340 < 2:
+            return (70, 48, 30, 255)
+        return (122, 88, 56, 255) if ((y - 470) // 48) % 2 == 0 else (132, 96, 60, 255)
+    if 452 <= y < 470:  # the skirting board
+        return (90, 64, 40, 255)
+    if 600 <= x < 860 and 60 <= y < 280:  # the window and its frame
+        if x < 610 or x >= 850 or y < 70 or y >= 270 or 726 <= x < 734 or 166 <= y < 174:
+            return (200, 190, 170, 255)
+        return (150, 190, 225, 255) if y < 200 else (170, 205, 230, 255)
+    if 80 <= x < 380 and 232 <= y < 246:  # the shelf board
+        return (110, 75, 45, 255)
+    return (176, 160, 132, 255) if (x // 32) % 2 == 0 else (168, 152, 124, 255)
+
+
+def apple(x, y):
+    if 22 <= x <= 26 and 2 <= y <= 12:  # the stalk
+        return (90, 60, 30, 255)
+    if (x - 32) ** 2 / 90 + (y - 8) ** 2 / 16 <= 1:  # the leaf
+        return (60, 160, 50, 255)
+    if (x - 24) ** 2 + (y - 28) ** 2 <= 19 ** 2:
+        light = (x - 18) ** 2 + (y - 22) ** 2 <= 5 ** 2
+        return (240, 120, 120, 255) if light else (200, 30, 30, 255)
+    return (0, 0, 0, 0)
+
+
+def book(x, y):
+    if 2 <= x < 62 and 4 <= y < 42:
+        if x < 10:  # the spine
+            return (20, 40, 120, 255)
+        if 54 <= x and 8 <= y < 38:  # the pages' edge
+            return (240, 235, 215, 255)
+        if 18 <= x < 46 and 16 <= y < 22:  # the title label
+            return (230, 200, 80, 255)
+        return (40, 70, 180, 255)
+    return (0, 0, 0, 0)
+
+
+def cup(x, y):
+    if 4 <= x < 36 and 8 <= y < 40:  # the body
+        return (245, 245, 240, 255) if not (8 <= y < 14) else (60, 140, 200, 255)
+    if (x - 38) ** 2 + (y - 22) ** 2 <= 9 ** 2 and (x - 38) ** 2 + (y - 22) ** 2 >= 5 ** 2 and x >= 36:
+        return (245, 245, 240, 255)  # the handle
+    if 0 <= x < 40 and 40 <= y < 44:  # the saucer
+        return (200, 200, 195, 255)
+    return (0, 0, 0, 0)
+
+
+def star_polygon():
+    points = []
+    for i in range(10):
+        r = 25.0 if i % 2 == 0 else 10.5
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((26.0 + r * math.cos(a), 28.0 + r * math.sin(a)))
+    return points
+
+
+STAR = star_polygon()
+
+
+def inside(points, px, py):
+    """Even-odd test of a point against a polygon."""
+    result = False
+    j = len(points) - 1
+    for i, (xi, yi) in enumerate(points):
+        xj, yj = points[j]
+        if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+            result = not result
+        j = i
+    return result
+
+
+def star(x, y):
+    """A five-pointed golden star in a 52 by 52 square."""
+    if inside(STAR, x + 0.5, y + 0.5):
+        near = (x + 0.5 - 26) ** 2 + (y + 0.5 - 28) ** 2 <= 7 ** 2
+        return (255, 235, 120, 255) if near else (250, 195, 20, 255)
+    return (0, 0, 0, 0)
+
+
+def bottle(x, y):
+    if 10 <= x < 18 and 0 <= y < 6:  # the cork
+        return (150, 110, 70, 255)
+    if 10 <= x < 18 and 6 <= y < 20:  # the neck
+        return (40, 140, 70, 255)
+    if 2 <= x < 26 and 20 <= y < 64:
+        if 6 <= x < 9 and 26 <= y < 56:  # the shine
+            return (140, 220, 160, 255)
+        return (30, 120, 60, 255)
+    return (0, 0, 0, 0)
+
+
 OBJECT = """<Object>
     <name>{name}</name>
     <name_desc>{name_desc}</name_desc>
@@ -66,9 +161,21 @@ OBJECT = """<Object>
 {states}    </states>
     <sprite>{sprite}</sprite>
     <layer>{layer}</layer>
+    <decor>{decor}</decor>
     <hide_alpha>255</hide_alpha>
 </Object>
 """
+
+# The objects to find: file, object name, type, picture size, drawing, where it lies in the room.
+FINDS = [
+    ("apple", 48, 48, apple, (140, 300)),
+    ("book", 64, 44, book, (700, 420)),
+    ("cup", 40, 44, cup, (424, 520)),
+    ("star", 52, 52, star, (820, 330)),
+    ("bottle", 28, 64, bottle, (240, 150)),
+]
+# Their names in the search list.
+FIND_NAMES = {"apple": "Apple", "book": "Blue book", "cup": "Cup", "star": "Gold star", "bottle": "Bottle"}
 
 STATE = """        <state>
 {members}        </state>
@@ -85,6 +192,12 @@ def state(**members):
     return STATE.format(members="".join(lines))
 
 
+LOCALIZATION = """<?xml version="1.0" encoding="utf-8"?>
+<Localization>
+{elements}</Localization>
+"""
+
+
 def main():
     pictures = os.path.join(ROOT, "Pictures")
     objects = os.path.join(ROOT, "Objects")
@@ -96,32 +209,40 @@ def main():
     write_png(os.path.join(pictures, "key-mask.png"), 64, 24, key_mask)
     write_png(os.path.join(pictures, "chest.png"), 96, 72, chest)
     write_png(os.path.join(pictures, "background.png"), 256, 192, background)
+    # The room is the game's background ("spt_demo_room" of the location's resources).
+    write_png(os.path.join(pictures, "room.png"), 1024, 768, room)
+    for name, width, height, draw, _ in FINDS:
+        write_png(os.path.join(pictures, name + ".png"), width, height, draw)
 
     pic = "Data/Maps/Demo/Pictures/"
     files = {
         "lamp.xml": OBJECT.format(
-            name="demo_lamp", name_desc="Lamp", type="lamp", sprite=pic + "lamp_off.png", layer=2,
+            name="demo_lamp", name_desc="Lamp", type="lamp", sprite=pic + "lamp_off.png", layer=2, decor=1,
             states=state(sprite=pic + "lamp_off.png", particle="sparkle", particle_pos=(0, -20),
                          particle_wait_min_limit=1, particle_wait_max_limit=3,
                          particle_fire_min_limit=0.5, particle_fire_max_limit=1, mode="Click",
                          sound_fx="lamp_switch")
             + state(sprite=pic + "lamp_on.png", mode="Click", sound_fx="lamp_switch")),
         "key.xml": OBJECT.format(
-            name="demo_key", name_desc="Key", type="key", sprite=pic + "key.png", layer=3,
+            name="demo_key", name_desc="Key", type="key", sprite=pic + "key.png", layer=3, decor=1,
             states=state(sprite=pic + "key.png", mode="ToInventory", sound_fx="pick_up")),
         "chest.xml": OBJECT.format(
-            name="demo_chest", name_desc="Chest", type="chest", sprite=pic + "chest.png", layer=1,
+            name="demo_chest", name_desc="Chest", type="chest", sprite=pic + "chest.png", layer=1, decor=1,
             states=state(sprite=pic + "chest.png", mode="Click", event="ITERATE_OBJECT",
                          event_parameters="demo_key|1")
             + state(sprite=pic + "chest.png")),
     }
+    for name, _, _, _, _ in FINDS:
+        files[name + ".xml"] = OBJECT.format(
+            name="demo_" + name, name_desc="find_" + name, type=name, sprite=pic + name + ".png", layer=4,
+            decor=0, states=state(sprite=pic + name + ".png"))
     for file_name, text in files.items():
         with open(os.path.join(objects, file_name), "w") as f:
             f.write(text)
 
     with open(os.path.join(ROOT, "Objects.xml"), "w") as f:
         f.write("<Objects>\n")
-        for file_name in ("lamp.xml", "key.xml", "chest.xml"):
+        for file_name in files:
             f.write("    <Object>Data/Maps/Demo/Objects/{}</Object>\n".format(file_name))
         f.write("</Objects>\n")
 
@@ -132,7 +253,14 @@ def main():
                 "Texture tex_demo_background { filename = \"Data/Maps/Demo/Pictures/background.png\" }\n"
                 "Sprite spt_demo_background { texture = tex_demo_background rect = 0,0,256,192 }\n")
 
-    placed = [("demo_chest", 300, 420), ("demo_lamp", 520, 360), ("demo_key", 320, 430)]
+    with open(os.path.join(ROOT, "Localization.xml"), "w") as f:
+        elements = "".join("    <Element><Token>find_{}</Token><Text>{}</Text></Element>\n".format(n, t)
+                           for n, t in FIND_NAMES.items())
+        f.write(LOCALIZATION.format(elements=elements))
+
+    placed = [("demo_chest", 300, 420), ("demo_lamp", 520, 360),
+              ("demo_key", 320, 430)]
+    placed += [("demo_" + name, x, y) for name, _, _, _, (x, y) in FINDS]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
                 "            <index>1</index>\n"
@@ -142,6 +270,10 @@ def main():
             f.write("                <object><name>{}</name><position><x>{}</x><y>{}</y></position>"
                     "<rotation>0</rotation><hide>0</hide><type>0</type></object>\n".format(name, x, y))
         f.write("            </objects>\n        </field>\n    </fields>\n</Scene>\n")
+
+    # Where to click each object to find: the middle of its picture.
+    for name, width, height, _, (x, y) in FINDS:
+        print("{}: click at ({}, {})".format(name, x + width // 2, y + height // 2))
 
 
 if __name__ == "__main__":
