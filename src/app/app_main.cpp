@@ -2,7 +2,9 @@
 // and the profile folder's deletion; and the adapters through which the lower layers reach the shell.
 #include "app/shell.h"
 
+#include "app/game_flow_adapters.h"
 #include "app/game_screen_adapter.h"
+#include "app/input_script.h"
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/location_sequence.h"
@@ -39,6 +41,7 @@
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -249,6 +252,12 @@ bool DeleteFolderTree(const std::string& folder, const std::string& root) {
 }
 
 int AppMain(const char* commandLine) {
+    // A bad input script ends an unattended run before anything starts, with the line it could not read.
+    std::string scriptError;
+    if (!LoadRunInputScript(&scriptError)) {
+        std::fprintf(stderr, "%s\n", scriptError.c_str());
+        return kExitBadInputScript;
+    }
     platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
     const TCommandWords words = ReadCommandWords(commandLine);
     if (const char* step = std::getenv("QEL_FIXED_STEP_MS")) {
@@ -301,6 +310,8 @@ int AppMain(const char* commandLine) {
 
     // The lower layers reach the shell through these.
     InstallSubsystemAdapters();
+    // The profiles, the world objects, the media and the effects reach the play through these.
+    InstallGameFlowAdapters();
     g_SoundManager.SetHost(&g_soundHost);
     g_CursorSet.SetHost(&g_cursorHost);
     g_viewScroller.SetHost(&g_scrollHost);
@@ -463,5 +474,6 @@ void AppShutdown() {
         DeleteFolderTree(ShellDataFolder(), platform::UserDataFolder());
     platform::SetClock(nullptr);
     g_steppingClock.reset();
+    RemoveGameFlowAdapters();
     platform::ReleaseInstanceLock();
 }

@@ -1,6 +1,9 @@
 // The engine's callbacks: the frame step, the picture, focus changes and device resets; and the Escape key.
 #include "app/shell.h"
 
+#include "app/game_flow_adapters.h"
+#include "app/input_script.h"
+#include "app/run_trace.h"
 #include "app/shell_services.h"
 #include "engine/qel.h"
 #include "engine/qel_control_manager.h"
@@ -11,6 +14,7 @@
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
@@ -126,6 +130,20 @@ struct TAutomation {
 };
 TAutomation g_automation;
 
+// The loading-screen thread's frames: with "loading" among QEL_SCREENSHOTS, each frame whose bar shows a
+// whole percentage not saved just before is saved as "loading<P>.jpg". Only that thread runs this while it
+// draws; the settings were read before any location loaded.
+int g_lastLoadingShot = -1;
+
+void SaveLoadingShot(float percent) {
+    const int whole = static_cast<int>(percent);
+    if (whole == g_lastLoadingShot)
+        return;
+    g_lastLoadingShot = whole;
+    const std::string file = g_automation.folder + "/loading" + std::to_string(whole) + ".jpg";
+    Engine()->System_SaveScreenshot(file.c_str());
+}
+
 void ReadAutomation() {
     if (g_automation.read)
         return;
@@ -136,6 +154,8 @@ void ReadAutomation() {
         g_automation.shots = std::string(",") + shots + ",";
     if (const char* folder = std::getenv("QEL_SCREENSHOT_DIR"))
         g_automation.folder = folder;
+    if (!g_automation.folder.empty() && g_automation.shots.find(",loading,") != std::string::npos)
+        CHidingObjectsScene::SetLoadingFrameHook(&SaveLoadingShot);
 }
 
 void SaveAutomationShot() {
@@ -276,8 +296,11 @@ bool OnFrame() {
         }
         ShellProfiles().SetFullScreen(fullScreen);
     }
-    if (g_shell.interfaceReadyRequest)
+    if (g_shell.interfaceReadyRequest) {
         g_shell.interfaceReady = true;
+        // Loading has finished: the game is ready again.
+        g_gameReady = true;
+    }
 
     g_shell.requestedCursor = 0;
     g_CursorSet.SelectCursor(0);
@@ -286,6 +309,7 @@ bool OnFrame() {
 
     if (!g_shell.interfaceReady) {
         g_SceneManager.UpdateLoading(dt);
+        TraceRunProgress(g_automation.frame);
         return false;
     }
     if (const int chr = qel->Input_GetLastChar())
@@ -294,6 +318,7 @@ bool OnFrame() {
         gui.OnKeyDown(key);
     UpdateWidgetEditing();
     g_viewScroller.Update();
+    SyncWorldView();
 
     g_AnimationManager.UpdateFreeInstances(dt);
     g_lightsManager.Update(dt);
@@ -355,6 +380,7 @@ bool OnFrame() {
         g_particleManager.UpdateEmitter(dt, id);
     g_debug.M = false;
 
+    TraceRunProgress(g_automation.frame);
     if (g_automation.framesLeft > 0 && g_automation.frame >= g_automation.framesLeft)
         g_shell.quitRequested = true;
     return g_shell.quitRequested;
@@ -376,6 +402,7 @@ bool OnRender() {
     qel->Gfx_BeginScene(nullptr);
     qel->Gfx_Clear(0xFF000000u);
     g_frameOverlayAlpha = 0;
+    SyncWorldView();
 
     if (!g_shell.interfaceReady) {
         g_SceneManager.RenderLoading();
@@ -383,6 +410,7 @@ bool OnRender() {
         if (g_shell.frameStarted && g_CursorSet.controls)
             g_CursorSet.controls->Render();
         qel->Gfx_EndScene();
+        TickRunInputScript(g_automation.frame);
         return false;
     }
     g_SceneManager.RenderBack();
@@ -452,6 +480,8 @@ bool OnRender() {
     }
     if (!g_shell.active)
         platform::CurrentClock().SleepMs(5);
+    // An input script hands over what the next frame is to see.
+    TickRunInputScript(g_automation.frame);
     return false;
 }
 

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     int result = 0;
     try {
         result = AppMain(commandLine.c_str());
-        if (result != -1) {
+        if (result == 0) {
             AppRun();
             AppShutdown();
             // Unattended runs can ask whether shutdown freed everything start-up made.

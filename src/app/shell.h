@@ -9,7 +9,10 @@
 class IShellGui;
 
 // --- entry phases ---
-// Start-up without a window; 0 to go on, -1 to end at once (another instance runs).
+// The exit code of a run whose input script (QEL_INPUT_SCRIPT) cannot be read.
+constexpr int kExitBadInputScript = 2;
+// Start-up without a window; 0 to go on, -1 to end at once (another instance runs), kExitBadInputScript to
+// end at once.
 int AppMain(const char* commandLine);
 // Engine initialisation, media managers, the first scene and the frame loop.
 void AppRun();

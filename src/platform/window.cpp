@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/key_map.h"
+#include "platform/synthetic_input.h"
 
 #include <SDL.h>
 
@@ -181,6 +182,9 @@ bool Window::IsMouseOver() const { return SDL_GetMouseFocus() == Sdl(window_); }
 void Window::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
 bool Window::IsKeyDown(int vk) const {
+    // Buttons and keys that an unattended run holds down through its own events.
+    if (SyntheticKeyHeld(vk))
+        return true;
     if (vk == 1 || vk == 2 || vk == 4) {
         Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
         Uint32 mask = vk == 1 ? SDL_BUTTON_LMASK : vk == 2 ? SDL_BUTTON_RMASK : SDL_BUTTON_MMASK;

@@ -12,6 +12,7 @@
 #include "scenes/adventure_scenes.h"
 #include "scenes/scene_host.h"
 #include "schemas/game_params.h"
+#include "support/draw_helpers.h"
 #include "support/shell_state.h"
 #include "world/world_object_manager.h"
 
@@ -30,11 +31,17 @@ void OnSceneFadeOver(void* source, void*) {
     static_cast<CBlackBlender*>(source)->Reset();
 }
 
+std::atomic<CHidingObjectsScene::LoadingFrameHook> g_loadingFrameHook{nullptr};
+
 qelSprite* GlobalSprite(const char* name) {
     return g_pResourceManager ? g_pResourceManager->GetSprite(name) : nullptr;
 }
 
 } // namespace
+
+void CHidingObjectsScene::SetLoadingFrameHook(LoadingFrameHook hook) {
+    g_loadingFrameHook = hook;
+}
 
 bool IsAdventureReady() {
     return adventureReady;
@@ -58,6 +65,9 @@ float CHidingObjectsScene::LoadingPercent() {
 bool CHidingObjectsScene::Init(const char* resourceScript) {
     if (bool* ready = SceneReadyFlag())
         *ready = false;
+    // The game is not ready while its location loads: the backdrop keeps its sprites until the frame
+    // callback sets the flag again.
+    g_gameReady = false;
     CBaseScene::Init(resourceScript ? resourceScript : "");
     loadingBackSprite = GlobalSprite("spt_back_loading");
     loadingCanvasSprite = GlobalSprite("spt_canvas_loading");
@@ -121,7 +131,9 @@ void CHidingObjectsScene::LoadingScreenThread() {
     while (loadingThreadRunning) {
         if (qel->Gfx_BeginScene(nullptr)) {
             qel->Gfx_Clear(0xFF000000u);
-            RenderLoadingFrame();
+            const float percent = RenderLoadingFrame();
+            if (LoadingFrameHook hook = g_loadingFrameHook.load(); hook && percent >= 0.0f)
+                hook(percent);
             qel->Gfx_EndScene();
             ++loadingFramesDrawn;
         } else {
@@ -147,8 +159,9 @@ void CHidingObjectsScene::UpdateLoading(float dt) {
         g_sceneServices.movies->UpdateMovie(loadingMovie, dt);
 }
 
-void CHidingObjectsScene::RenderLoadingFrame() {
+float CHidingObjectsScene::RenderLoadingFrame() {
     const bool ready = SceneReadyFlag() ? *SceneReadyFlag() : false;
+    float drawn = -1.0f;
     if (!ready) {
         if (loadingBackSprite)
             loadingBackSprite->Render(0.0f, 0.0f);
@@ -159,6 +172,7 @@ void CHidingObjectsScene::RenderLoadingFrame() {
         if (loadingCanvasSprite)
             loadingCanvasSprite->Render(x0, y0);
         const float p = LoadingPercent();
+        drawn = p;
         // The loading sprites are used by this screen alone while it loads: their rectangle and hot spot
         // are changed for the drawing and put back.
         if (loadingLineSprite) {
@@ -177,6 +191,7 @@ void CHidingObjectsScene::RenderLoadingFrame() {
             cursor.Render(x1 + loadingLineSprite->width * p / 100.0f - loadingLineSprite->hotX, y1);
         }
     }
+    return drawn;
 }
 
 void CHidingObjectsScene::RenderLoading() {

@@ -36,6 +36,10 @@ public:
 
     // The loading bar's share in percent (0-100) from the three progress shares.
     static float LoadingPercent();
+    // Called by the loading-screen thread for every frame it draws, before the frame is shown, with the
+    // bar's share in that frame (unattended runs save such frames). Null: none.
+    using LoadingFrameHook = void (*)(float percent);
+    static void SetLoadingFrameHook(LoadingFrameHook hook);
 
     // Set while the loading-screen thread must keep drawing; the thread polls it once a frame.
     std::atomic<bool> loadingThreadRunning{false};
@@ -53,7 +57,8 @@ public:
 
 private:
     void LoadingScreenThread();
-    void RenderLoadingFrame();
+    // Draws the bar and its canvas while the scene is not ready; the share drawn, or -1 when nothing was.
+    float RenderLoadingFrame();
     std::thread loadingThread;
     bool released = false;
 };

@@ -1,0 +1,275 @@
+// The game flow's services for the profiles, the world objects, the media and the effects, answered from
+// the controller's play state, the running game, the GUI and the shell's view.
+#include "app/game_flow_adapters.h"
+
+#include "controller/adventure_game.h"
+#include "controller/game_controller_state.h"
+#include "controller/location_sequence.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "games/base_game.h"
+#include "games/game_adapter.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "media/game_services.h"
+#include "media/particle_view.h"
+#include "media/sound_manager.h"
+#include "media/sprite_effect.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "profiles/profile_services.h"
+#include "scenes/mini_game_session.h"
+#include "support/draw_helpers.h"
+#include "support/shell_state.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_object_manager.h"
+#include "world/world_services.h"
+#include "world/world_view.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kPlayLayer = 2;
+
+// The game running for a record: the current game for the current record, else the record's own
+// (a mini-game window's game); null when none runs for it.
+CBaseGame* RunningGameOf(const TGame& record) {
+    if (&record == currentGameDesc && currentGame)
+        return GameOf(currentGame);
+    return record.running_game;
+}
+
+CBaseGame* CurrentBaseGame() {
+    return currentGame ? GameOf(currentGame) : nullptr;
+}
+
+// --- profiles ---
+
+class CProfileGameFlow final : public IProfileGameFlow {
+public:
+    bool IsFreeSearchMode() const override { return freeSearchMode; }
+    int GetCurrentPlayerIndex() const override { return currentPlayer; }
+    int GetChosenMiniGame() const override { return g_miniGamesChoice; }
+    // The first music stream is the audible one while the background music plays.
+    bool IsBackgroundMusicOn() const override { return g_SoundManager.musicChannelActive; }
+    bool IsResumeMusicRequested() const override { return resumeMusic; }
+    void ClearResumeMusicRequest() override { resumeMusic = false; }
+    bool IsAchievementsSwitchOn() const override { return recordAchievements; }
+    bool IsMiniWindowSwitchOn() const override { return windowOpen; }
+    // A game end clears the keep-sub-game-views flag for its duration.
+    bool IsGameEndSwitchOn() const override { return !keepSubGameViews; }
+    bool IsFirstRestoreSwitchOn() const override { return returningFromSubGame; }
+    bool IsSecondRestoreSwitchOn() const override { return switchingGames; }
+    IRecordedGame* GetRecordedGame(const TGame& record) override {
+        if (&record == currentGameDesc && currentGame)
+            return dynamic_cast<IRecordedGame*>(currentGame);
+        return nullptr;
+    }
+    // The play keeps no separate timer per record.
+    float GetRecordTimer(const TGame&) const override { return 0.0f; }
+    std::set<int> GetRecordUsedObjectIds(const TGame& record) const override {
+        std::set<int> ids;
+        if (CBaseGame* game = RunningGameOf(record))
+            game->CollectUsedObjectIds(&ids);
+        return ids;
+    }
+    // The sub-locations carry no run-time flags of their own here.
+    bool GetSubLocationFlagA(const TSubLocation&) const override { return false; }
+    bool GetSubLocationFlagB(const TSubLocation&) const override { return false; }
+    // Where the scene was scrolled to.
+    qelVector GetSavedViewPoint() const override { return drawOffset; }
+    std::string GetPreviousLocationName(const std::string& techName) const override {
+        return g_LocationSequence.GetPreviousName(techName);
+    }
+    bool GetCurrentGameRemainingTime(int& seconds) const override {
+        if (!currentGame)
+            return false;
+        seconds = static_cast<int>(currentGame->GetRemainingTime());
+        return true;
+    }
+
+    bool resumeMusic = false;
+};
+
+// --- world objects ---
+
+class CWorldGameAdapter final : public IWorldGame {
+public:
+    CBaseGame* CurrentGame() override { return CurrentBaseGame(); }
+    float GameZoom(CBaseGame* game) override { return game ? game->zoom : 1.0f; }
+    bool IsSearchedObject(const THidingObjectDesc* desc) override {
+        CBaseGame* game = CurrentBaseGame();
+        return game && desc && game->IsSearchedObject(desc);
+    }
+    bool IsInVisibleSearchList(const THidingObjectDesc* desc) override {
+        CBaseGame* game = CurrentBaseGame();
+        return game && desc && game->IsInVisibleSearchList(desc);
+    }
+    bool IsHiddenObjectGame() override { return currentGame && currentGame->IsHiddenObjectScene(); }
+    bool FlyingItemsDone() override {
+        CBaseGame* game = CurrentBaseGame();
+        return !game || game->flyingObjects.empty();
+    }
+    bool FreeSearchMode() override { return freeSearchMode; }
+    float WindowAlpha() override { return windowAlpha; }
+    bool IsDialogOpen() override { return !g_GuiManager.openDialogs.empty(); }
+    std::string TopDialogName() override {
+        CXDialog* top = GetTopDialog();
+        return top ? top->name : std::string();
+    }
+    bool IsHintSplashVisible() override {
+        CBaseGui* splash = g_GuiManager.FindWidget(kPlayLayer, "hint_splash");
+        return splash && splash->visible;
+    }
+    bool IsDialogEnabled(const char* name) override {
+        CBaseGui* dialog = name ? g_GuiManager.FindWidget(kPlayLayer, name) : nullptr;
+        return dialog && dialog->enabled;
+    }
+};
+
+// --- media ---
+
+class CGameServicesAdapter final : public IGameServices {
+public:
+    void FireStateEvent(int event, const std::string& first, const std::string& second) override {
+        g_worldObjectManager.FireStateEvent(event, first, second);
+    }
+    void LockToolbar(bool lock) override { toolbarLocked = lock; }
+    bool GetMusicVolume(unsigned* volume) override {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (!profile)
+            return false;
+        if (volume)
+            *volume = static_cast<unsigned>(profile->settings.music_volume);
+        return true;
+    }
+    void SetMusicVolume(unsigned volume) override {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->SetMusicVolume(static_cast<int>(volume));
+    }
+};
+
+// --- sprite effects ---
+
+class CSpriteEffectServices final : public ISpriteEffectServices {
+public:
+    bool IsToolbarLocked() override { return toolbarLocked; }
+    bool IsCurrentGameMatch3() override { return currentGame && currentGame->IsMatch3Game(); }
+    // The inventory strip belongs to the toolbar panel, which does not tell its elements yet.
+    bool GetInventoryStrip(float*, float*, float*) override { return false; }
+    bool GetInventorySlotPosition(int, qelVector*) override { return false; }
+    qelSprite* GetInventoryIcon(const std::string& type) override {
+        const TObjectDesc* desc = g_worldObjectManager.GetDescByType(type.c_str());
+        if (!desc || desc->sprite_icon.empty())
+            return nullptr;
+        const char* name = desc->sprite_icon.c_str();
+        qelResourceManager* const sets[] = {g_worldObjectManager.ObjectResources(), locationResources.get(),
+                                            g_pResourceManager};
+        for (qelResourceManager* resources : sets)
+            if (resources)
+                if (qelSprite* sprite = resources->GetSprite(name))
+                    return sprite;
+        return nullptr;
+    }
+    bool GetProfileInventoryOpened(bool* opened) override {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (!profile)
+            return false;
+        if (opened)
+            *opened = profile->settings.inventory_introduced;
+        return true;
+    }
+};
+
+// --- the effects' view of the screen ---
+
+class CShellEffectView final : public IEffectView {
+public:
+    qelVector ScreenToView(const qelVector& screen) override {
+        qelVector view;
+        g_viewTransform.ScreenToView(&view, &screen);
+        return view;
+    }
+    qelVector ViewToScreen(const qelVector& view) override {
+        qelVector screen;
+        g_viewTransform.ViewToScreen(&screen, &view);
+        return screen;
+    }
+    float ViewScale() override { return g_viewTransform.scale; }
+    void GetVirtualMousePos(float* x, float* y) override { ::GetVirtualMousePos(x, y); }
+    float EffectAreaWidth() override { return g_viewTransform.effectsWidth; }
+    float EffectAreaHeight() override { return g_viewTransform.scrollHeight; }
+    void DrawSpriteEx(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
+                      const uint32_t* color, const TEffectGlow* glow) override {
+        if (!glow) {
+            ::DrawSpriteEx(sprite, x, y, rotation, hscale, vscale, color, nullptr);
+            return;
+        }
+        TSpriteGlow passes;
+        passes.passes = glow->passes;
+        passes.alpha = glow->alpha;
+        passes.rgb = glow->rgb;
+        ::DrawSpriteEx(sprite, x, y, rotation, hscale, vscale, color, &passes);
+    }
+    void DrawSpriteInView(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,
+                          const uint32_t* color) override {
+        ::DrawSpriteInView(sprite, x, y, rotation, hscale, vscale, color);
+    }
+};
+
+CProfileGameFlow g_profileGameFlow;
+CWorldGameAdapter g_worldGame;
+CGameServicesAdapter g_gameServicesAdapter;
+CSpriteEffectServices g_spriteEffectServices;
+CShellEffectView g_effectView;
+
+} // namespace
+
+IProfileGameFlow& ShellProfileGameFlow() {
+    return g_profileGameFlow;
+}
+IWorldGame& ShellWorldGame() {
+    return g_worldGame;
+}
+IGameServices& ShellGameServices() {
+    return g_gameServicesAdapter;
+}
+ISpriteEffectServices& ShellSpriteEffectServices() {
+    return g_spriteEffectServices;
+}
+IEffectView& ShellEffectView() {
+    return g_effectView;
+}
+
+void InstallGameFlowAdapters() {
+    SetProfileGameFlow(&g_profileGameFlow);
+    SetWorldGame(&g_worldGame);
+    SetGameServices(&g_gameServicesAdapter);
+    SetSpriteEffectServices(&g_spriteEffectServices);
+    SetEffectView(&g_effectView);
+}
+
+void RemoveGameFlowAdapters() {
+    SetProfileGameFlow(nullptr);
+    SetWorldGame(nullptr);
+    SetGameServices(nullptr);
+    SetSpriteEffectServices(nullptr);
+    SetEffectView(nullptr);
+}
+
+void SyncWorldView() {
+    g_worldView.scale = g_viewTransform.scale;
+    g_worldView.offsetX = g_viewTransform.offsetX;
+    g_worldView.offsetY = g_viewTransform.offsetY;
+    if (g_viewTransform.width > 0 && g_viewTransform.height > 0) {
+        g_worldView.width = static_cast<float>(g_viewTransform.width);
+        g_worldView.height = static_cast<float>(g_viewTransform.height);
+    }
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+    g_worldView.mouse = WorldScreenToView(qelVector(x, y));
+}

@@ -1,0 +1,345 @@
+// Input scripts of unattended runs: reading, expansion into single window events, and their delivery
+// through the window's own event queue.
+#include "app/input_script.h"
+
+#include "engine/qel.h"
+#include "platform/synthetic_input.h"
+#include "platform/window.h"
+#include "support/view_transform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A whole non-negative decimal number (no sign, no trailing characters) below the limit.
+bool ReadNumber(const std::string& word, long limit, long* value) {
+    if (word.empty() || word.size() > 9)
+        return false;
+    for (char c : word)
+        if (c < '0' || c > '9')
+            return false;
+    *value = std::strtol(word.c_str(), nullptr, 10);
+    return *value < limit;
+}
+
+// Splits UTF-8 text into its characters; false for a malformed sequence.
+bool SplitCharacters(const std::string& text, std::vector<std::string>* characters) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        characters->push_back(text.substr(i, length));
+        i += length;
+    }
+    return true;
+}
+
+constexpr long kMaxFrame = 100000000;
+constexpr long kMaxCoordinate = 10000;
+
+} // namespace
+
+int InputKeyFromName(const std::string& name) {
+    const std::string key = Lower(name);
+    struct Named {
+        const char* name;
+        int vk;
+    };
+    static const Named named[] = {{"escape", 0x1B}, {"return", 0x0D}, {"enter", 0x0D},   {"backspace", 0x08},
+                                  {"tab", 0x09},    {"space", 0x20},  {"delete", 0x2E},  {"home", 0x24},
+                                  {"end", 0x23},    {"left", 0x25},   {"up", 0x26},      {"right", 0x27},
+                                  {"down", 0x28},   {"pageup", 0x21}, {"pagedown", 0x22}};
+    for (const Named& entry : named)
+        if (key == entry.name)
+            return entry.vk;
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+        return key[0] - 'a' + 'A';
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+        return key[0];
+    if (key.size() >= 2 && key[0] == 'f') {
+        long n = 0;
+        if (ReadNumber(key.substr(1), 13, &n) && n >= 1)
+            return 0x70 + static_cast<int>(n) - 1;
+    }
+    return 0;
+}
+
+bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, bool* hasEvent,
+                          std::string* error) {
+    *hasEvent = false;
+    std::string line = rawLine;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#')
+        return true;
+
+    std::istringstream words(line);
+    std::string frameWord, verbWord;
+    words >> frameWord >> verbWord;
+    long frame = 0;
+    if (!ReadNumber(frameWord, kMaxFrame, &frame) || frame < 1) {
+        *error = "the frame '" + frameWord + "' is not a whole number of 1 or more";
+        return false;
+    }
+    if (verbWord.empty()) {
+        *error = "a verb must follow the frame";
+        return false;
+    }
+    TInputScriptEvent result;
+    result.frame = frame;
+    const std::string verb = Lower(verbWord);
+    if (verb == "text") {
+        // Everything after the verb and one space is the text, spaces included.
+        const size_t verbAt = line.find(verbWord, line.find(frameWord) + frameWord.size());
+        const size_t textAt = verbAt + verbWord.size() + 1;
+        result.verb = InputVerb::Text;
+        result.text = textAt < line.size() ? line.substr(textAt) : std::string();
+        std::vector<std::string> characters;
+        if (result.text.empty()) {
+            *error = "text needs the text to type";
+            return false;
+        }
+        if (!SplitCharacters(result.text, &characters)) {
+            *error = "the text is not valid UTF-8";
+            return false;
+        }
+    } else if (verb == "move" || verb == "click" || verb == "rclick") {
+        std::string xWord, yWord, extra;
+        words >> xWord >> yWord >> extra;
+        long x = 0, y = 0;
+        if (!ReadNumber(xWord, kMaxCoordinate, &x) || !ReadNumber(yWord, kMaxCoordinate, &y)) {
+            *error = verb + " needs two whole coordinates from 0 to 9999";
+            return false;
+        }
+        if (!extra.empty()) {
+            *error = "unexpected '" + extra + "' after the coordinates";
+            return false;
+        }
+        result.verb = verb == "move"    ? InputVerb::Move
+                      : verb == "click" ? InputVerb::Click
+                                        : InputVerb::RightClick;
+        result.x = static_cast<int>(x);
+        result.y = static_cast<int>(y);
+    } else if (verb == "key") {
+        std::string name, extra;
+        words >> name >> extra;
+        if (name.empty()) {
+            *error = "key needs a key name";
+            return false;
+        }
+        if (!extra.empty()) {
+            *error = "unexpected '" + extra + "' after the key name";
+            return false;
+        }
+        result.verb = InputVerb::Key;
+        result.key = InputKeyFromName(name);
+        if (result.key == 0) {
+            *error = "unknown key '" + name + "'";
+            return false;
+        }
+    } else {
+        *error = "unknown verb '" + verbWord + "'";
+        return false;
+    }
+    *event = result;
+    *hasEvent = true;
+    return true;
+}
+
+bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* events, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "input script " + path + ": cannot be read";
+        return false;
+    }
+    events->clear();
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        TInputScriptEvent event;
+        bool hasEvent = false;
+        std::string reason;
+        if (!ParseInputScriptLine(line, &event, &hasEvent, &reason)) {
+            *error = "input script " + path + " line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        if (hasEvent) {
+            event.line = number;
+            events->push_back(event);
+        }
+    }
+    return true;
+}
+
+std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events) {
+    std::vector<TInputScriptEvent> ordered = events;
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const TInputScriptEvent& a, const TInputScriptEvent& b) { return a.frame < b.frame; });
+    std::vector<TInputStep> steps;
+    bool pointerKnown = false;
+    int pointerX = 0, pointerY = 0;
+    auto add = [&steps](long frame, TInputStep::Kind kind, int x, int y, int code, const std::string& text) {
+        TInputStep step;
+        // Steps keep the order of their lines: none is due before the one ahead of it.
+        step.frame = steps.empty() ? frame : std::max(frame, steps.back().frame);
+        step.kind = kind;
+        step.x = x;
+        step.y = y;
+        step.code = code;
+        step.text = text;
+        steps.push_back(step);
+    };
+    for (const TInputScriptEvent& e : ordered) {
+        switch (e.verb) {
+        case InputVerb::Move:
+            add(e.frame, TInputStep::Move, e.x, e.y, 0, {});
+            break;
+        case InputVerb::Click:
+        case InputVerb::RightClick: {
+            const int button = e.verb == InputVerb::Click ? 1 : 2;
+            if (!pointerKnown || pointerX != e.x || pointerY != e.y)
+                add(e.frame > 1 ? e.frame - 1 : 1, TInputStep::Move, e.x, e.y, 0, {});
+            add(e.frame, TInputStep::ButtonDown, e.x, e.y, button, {});
+            add(e.frame + 1, TInputStep::ButtonUp, e.x, e.y, button, {});
+            break;
+        }
+        case InputVerb::Key:
+            add(e.frame, TInputStep::KeyDown, 0, 0, e.key, {});
+            add(e.frame + 1, TInputStep::KeyUp, 0, 0, e.key, {});
+            break;
+        case InputVerb::Text: {
+            std::vector<std::string> characters;
+            SplitCharacters(e.text, &characters);
+            long frame = e.frame;
+            for (const std::string& character : characters)
+                add(frame++, TInputStep::Text, 0, 0, 0, character);
+            break;
+        }
+        }
+        if (e.verb == InputVerb::Move || e.verb == InputVerb::Click || e.verb == InputVerb::RightClick) {
+            pointerKnown = true;
+            pointerX = e.x;
+            pointerY = e.y;
+        }
+    }
+    return steps;
+}
+
+void CInputScriptPlayer::Load(std::vector<TInputStep> steps) {
+    steps_ = std::move(steps);
+    next_ = 0;
+}
+
+void CInputScriptPlayer::Tick(long frame, IInputStepSink& sink) {
+    if (next_ >= steps_.size() || steps_[next_].frame > frame + 1 || sink.Busy())
+        return;
+    sink.Deliver(steps_[next_]);
+    ++next_;
+}
+
+// --- the run's script ---
+
+namespace {
+
+// Steps into the engine's window: picture points go through the screen scale of full-screen mode and the
+// engine's letterbox, as a real pointer's window pixels come the other way.
+class CWindowStepSink final : public IInputStepSink {
+public:
+    bool Busy() override { return platform::WindowEventsPending(); }
+    void Deliver(const TInputStep& step) override {
+        Qel* qel = CreateEngine(QEL_VERSION);
+        auto* window = static_cast<platform::Window*>(qel->System_GetStateHwnd(QEL_HWND));
+        if (window) {
+            int x = 0, y = 0;
+            ToWindow(qel, *window, step.x, step.y, &x, &y);
+            switch (step.kind) {
+            case TInputStep::Move:
+                platform::SyntheticMouseMove(*window, x, y);
+                break;
+            case TInputStep::ButtonDown:
+            case TInputStep::ButtonUp:
+                platform::SyntheticMouseButton(*window, step.code, step.kind == TInputStep::ButtonDown, x, y);
+                break;
+            case TInputStep::KeyDown:
+            case TInputStep::KeyUp:
+                platform::SyntheticKey(*window, step.code, step.kind == TInputStep::KeyDown);
+                break;
+            case TInputStep::Text:
+                platform::SyntheticText(*window, step.text);
+                break;
+            }
+        }
+        qel->Release();
+    }
+
+private:
+    static void ToWindow(Qel* qel, const platform::Window& window, int px, int py, int* wx, int* wy) {
+        float sx = static_cast<float>(px), sy = static_cast<float>(py);
+        if (g_screenScale.profilePresent && !qel->System_GetStateBool(QEL_WINDOWED) &&
+            g_screenScale.scaleX != 0.0f && g_screenScale.scaleY != 0.0f) {
+            sx = (sx - g_screenScale.leftBar.x1) * g_screenScale.scaleX;
+            sy = sy * g_screenScale.scaleY;
+        }
+        const int frameW = qel->System_GetStateInt(QEL_SCREENWIDTH);
+        const int frameH = qel->System_GetStateInt(QEL_SCREENHEIGHT);
+        const int clientW = window.ClientWidth(), clientH = window.ClientHeight();
+        int ox = 0, oy = 0, w = 0, h = 0;
+        if (frameW <= 0 || frameH <= 0 || (clientW == frameW && clientH == frameH)) {
+            *wx = static_cast<int>(std::floor(sx));
+            *wy = static_cast<int>(std::floor(sy));
+            return;
+        }
+        platform::FitPicture(frameW, frameH, clientW, clientH, &ox, &oy, &w, &h);
+        // The window pixel under the picture pixel's centre maps back onto the same picture pixel.
+        *wx = ox + static_cast<int>(std::floor((std::floor(sx) + 0.5) * w / frameW));
+        *wy = oy + static_cast<int>(std::floor((std::floor(sy) + 0.5) * h / frameH));
+    }
+};
+
+CInputScriptPlayer g_runScript;
+CWindowStepSink g_windowSink;
+bool g_runScriptLoaded = false;
+
+} // namespace
+
+bool LoadRunInputScript(std::string* error) {
+    const char* path = std::getenv("QEL_INPUT_SCRIPT");
+    g_runScriptLoaded = false;
+    if (!path || !*path)
+        return true;
+    std::vector<TInputScriptEvent> events;
+    if (!LoadInputScript(path, &events, error))
+        return false;
+    g_runScript.Load(ExpandInputScript(events));
+    platform::ResetSyntheticInput();
+    g_runScriptLoaded = true;
+    return true;
+}
+
+void TickRunInputScript(long frame) {
+    if (g_runScriptLoaded)
+        g_runScript.Tick(frame, g_windowSink);
+}

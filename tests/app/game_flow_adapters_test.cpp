@@ -1,0 +1,316 @@
+// The game flow's services the shell installs: what the profiles, the world objects, the media and the
+// effects see of the play, and the world objects' view taking the shell's view transform.
+#include "fixtures/engine_fixture.h"
+
+#include "app/game_flow_adapters.h"
+#include "app/shell.h"
+#include "controller/adventure_game.h"
+#include "controller/game_controller_state.h"
+#include "engine/qel_sprite.h"
+#include "media/game_services.h"
+#include "media/particle_view.h"
+#include "media/sprite_effect.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile.h"
+#include "profiles/profile_paths.h"
+#include "profiles/profile_services.h"
+#include "schemas/locations.h"
+#include "support/draw_helpers.h"
+#include "support/view_transform.h"
+#include "world/world_services.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// A running game as the controller and the progress recorder see it.
+class FakeGame final : public IAdventureGame, public IRecordedGame {
+public:
+    CBaseGame* WorldKey() override { return nullptr; }
+    float GetRemainingTime() override { return remaining; }
+    bool IsMatch3Game() override { return match3; }
+
+    std::set<std::string> GetAchievementNames() const override { return {}; }
+    int GetPointsA() const override { return 7; }
+    int GetPointsB() const override { return 3; }
+    int GetCurrentCounter() const override { return 0; }
+    void SetCurrentCounter(int) override {}
+    int GetSecondCounter() const override { return 0; }
+    std::map<int, int> GetCounterTableA() const override { return {}; }
+    std::map<int, int> GetCounterTableB() const override { return {}; }
+    std::map<int, int> GetCounterTableC() const override { return {}; }
+    std::map<std::string, int> GetObjectTable() const override { return {}; }
+    bool IsCompleted() const override { return false; }
+    std::string GetProgressText() const override { return "progress"; }
+    bool RendersWorldObjectsAfter() const override { return false; }
+    bool SaveState(TSavedGameState& state) override {
+        state.state_text = "saved by the game";
+        return true;
+    }
+    void SaveProgress(TSavedGameState&) override {}
+    bool SaveSecondState(TSavedGameState&) override { return false; }
+
+    float remaining = 42.0f;
+    bool match3 = false;
+};
+
+class GameFlowAdapters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlayState();
+        InstallGameFlowAdapters();
+    }
+    void TearDown() override {
+        RemoveGameFlowAdapters();
+        ResetPlayState();
+    }
+};
+
+TEST_F(GameFlowAdapters, InstalledIntoEveryLayerAndRemovedAgain) {
+    EXPECT_EQ(GetProfileGameFlow(), &ShellProfileGameFlow());
+    EXPECT_EQ(&WorldGame(), &ShellWorldGame());
+    EXPECT_EQ(GetGameServices(), &ShellGameServices());
+    EXPECT_EQ(GetSpriteEffectServices(), &ShellSpriteEffectServices());
+    EXPECT_EQ(&EffectView(), &ShellEffectView());
+    RemoveGameFlowAdapters();
+    EXPECT_EQ(GetProfileGameFlow(), nullptr);
+    EXPECT_NE(&WorldGame(), &ShellWorldGame());
+    EXPECT_EQ(GetGameServices(), nullptr);
+    EXPECT_EQ(GetSpriteEffectServices(), nullptr);
+    EXPECT_NE(&EffectView(), &ShellEffectView());
+}
+
+TEST_F(GameFlowAdapters, ProfilesSeeTheControllersSwitchesAndPlayer) {
+    IProfileGameFlow& flow = ShellProfileGameFlow();
+    struct Case {
+        bool freeSearch, achievements, window, keepViews, returning, switching;
+        int player;
+    };
+    const Case cases[] = {
+        {false, false, false, true, false, false, 0},
+        {true, true, true, false, true, true, 1},
+        {false, true, false, false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        freeSearchMode = c.freeSearch;
+        recordAchievements = c.achievements;
+        windowOpen = c.window;
+        keepSubGameViews = c.keepViews;
+        returningFromSubGame = c.returning;
+        switchingGames = c.switching;
+        currentPlayer = c.player;
+        EXPECT_EQ(flow.IsFreeSearchMode(), c.freeSearch);
+        EXPECT_EQ(flow.IsAchievementsSwitchOn(), c.achievements);
+        EXPECT_EQ(flow.IsMiniWindowSwitchOn(), c.window);
+        // A game end clears the keep flag: that is when the game-end switch is on.
+        EXPECT_EQ(flow.IsGameEndSwitchOn(), !c.keepViews);
+        EXPECT_EQ(flow.IsFirstRestoreSwitchOn(), c.returning);
+        EXPECT_EQ(flow.IsSecondRestoreSwitchOn(), c.switching);
+        EXPECT_EQ(flow.GetCurrentPlayerIndex(), c.player);
+        EXPECT_EQ(IsFreeSearchModeOn(), c.freeSearch);
+    }
+}
+
+TEST_F(GameFlowAdapters, OnlyTheCurrentRecordHasARunningGameAndATime) {
+    IProfileGameFlow& flow = ShellProfileGameFlow();
+    TGame current, other;
+    current.n = 1;
+    other.n = 2;
+    int seconds = -1;
+    EXPECT_FALSE(flow.GetCurrentGameRemainingTime(seconds)) << "no game runs";
+    EXPECT_EQ(flow.GetRecordedGame(current), nullptr);
+
+    FakeGame game;
+    currentGame = &game;
+    currentGameDesc = &current;
+    EXPECT_EQ(flow.GetRecordedGame(current), static_cast<IRecordedGame*>(&game));
+    EXPECT_EQ(flow.GetRecordedGame(other), nullptr);
+    ASSERT_TRUE(flow.GetCurrentGameRemainingTime(seconds));
+    EXPECT_EQ(seconds, 42);
+    currentGame = nullptr;
+    currentGameDesc = nullptr;
+}
+
+// A game's state reaches the profile's progress and its saved game only through the installed flow.
+class SavedGameThroughTheFlow : public GameFlowAdapters {
+protected:
+    void SetUp() override {
+        GameFlowAdapters::SetUp();
+        home = std::filesystem::temp_directory_path() / ("qel_flow_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedHome = old ? old : "";
+        hadHome = old != nullptr;
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        ResetGamePath();
+    }
+    void TearDown() override {
+        if (hadHome)
+            ::setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        ResetGamePath();
+        std::filesystem::remove_all(home);
+        GameFlowAdapters::TearDown();
+    }
+    std::filesystem::path home;
+    std::string savedHome;
+    bool hadHome = false;
+};
+
+TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {
+    TLocation location;
+    location.TechName = "Demo";
+    TSubLocation sub;
+    sub.n = 3;
+    TGame record;
+    record.n = 5;
+    FakeGame game;
+    currentGame = &game;
+    currentGameDesc = &record;
+    currentPlayer = 0;
+
+    TProfile profile;
+    profile.name = L"Tester";
+
+    RemoveGameFlowAdapters();
+    profile.StoreGameState(&location, &sub, &record, false);
+    EXPECT_EQ(profile.progress.FindGameState(3), nullptr) << "without the flow there is no game to record";
+
+    InstallGameFlowAdapters();
+    profile.StoreGameState(&location, &sub, &record, false);
+    const TSavedGameState* saved = profile.progress.FindGameState(3);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->game_by_player.at(0), 5);
+    EXPECT_EQ(saved->points_a, 7);
+    EXPECT_EQ(saved->state_text, "saved by the game");
+    EXPECT_EQ(profile.progress.location_name, "Demo");
+    EXPECT_TRUE(std::filesystem::exists(GetPlayerFile(L"Tester", ".save")));
+
+    // Free search records nothing.
+    TSubLocation second;
+    second.n = 4;
+    freeSearchMode = true;
+    profile.StoreGameState(&location, &second, &record, false);
+    EXPECT_EQ(profile.progress.FindGameState(4), nullptr);
+    currentGame = nullptr;
+    currentGameDesc = nullptr;
+}
+
+TEST_F(GameFlowAdapters, MediaAndEffectsSeeTheToolbarLockAndTheGame) {
+    IGameServices& services = ShellGameServices();
+    ISpriteEffectServices& effects = ShellSpriteEffectServices();
+    unsigned volume = 0;
+    EXPECT_FALSE(services.GetMusicVolume(&volume)) << "no current profile";
+    services.LockToolbar(true);
+    EXPECT_TRUE(toolbarLocked);
+    EXPECT_TRUE(effects.IsToolbarLocked());
+    services.LockToolbar(false);
+    EXPECT_FALSE(effects.IsToolbarLocked());
+
+    EXPECT_FALSE(effects.IsCurrentGameMatch3());
+    FakeGame game;
+    game.match3 = true;
+    currentGame = &game;
+    EXPECT_TRUE(effects.IsCurrentGameMatch3());
+    currentGame = nullptr;
+    EXPECT_EQ(effects.GetInventoryIcon("no such type"), nullptr);
+}
+
+// The world objects draw and pick with the shell's zoom and scroll offset.
+class WorldViewFollowsTheShell : public EngineTest {
+protected:
+    void TearDown() override {
+        g_viewTransform = TViewTransform();
+        g_worldView = TWorldView();
+        g_screenScale = TScreenScale();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(WorldViewFollowsTheShell, ConversionsAndMouseMatchTheViewTransform) {
+    struct Case {
+        float scale, offsetX, offsetY;
+        int width, height;
+        float mouseX, mouseY;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0f, 0.0f, 1024, 768, 10.0f, 20.0f},
+        {1.0f, 300.0f, -120.0f, 1024, 768, 512.0f, 384.0f},
+        {1.25f, 40.0f, 16.0f, 1280, 800, 0.0f, 799.0f},
+    };
+    for (const Case& c : cases) {
+        g_viewTransform.scale = c.scale;
+        g_viewTransform.offsetX = c.offsetX;
+        g_viewTransform.offsetY = c.offsetY;
+        g_viewTransform.width = c.width;
+        g_viewTransform.height = c.height;
+        engine->mouseX = c.mouseX;
+        engine->mouseY = c.mouseY;
+        SyncWorldView();
+        EXPECT_FLOAT_EQ(g_worldView.width, static_cast<float>(c.width));
+        EXPECT_FLOAT_EQ(g_worldView.height, static_cast<float>(c.height));
+        for (const qelVector& point :
+             {qelVector(0.0f, 0.0f), qelVector(700.0f, 500.0f), qelVector(-30.0f, 9.5f)}) {
+            qelVector shell;
+            g_viewTransform.ViewToScreen(&shell, &point);
+            const qelVector world = WorldViewToScreen(point);
+            EXPECT_FLOAT_EQ(world.x, shell.x) << c.scale << " " << c.offsetX;
+            EXPECT_FLOAT_EQ(world.y, shell.y) << c.scale << " " << c.offsetY;
+            // The effects convert the same way.
+            const qelVector effect = ShellEffectView().ViewToScreen(point);
+            EXPECT_FLOAT_EQ(effect.x, shell.x);
+            EXPECT_FLOAT_EQ(effect.y, shell.y);
+        }
+        // The mouse is kept in picture coordinates: back on screen it is where the pointer is.
+        const qelVector mouse = WorldViewToScreen(g_worldView.mouse);
+        EXPECT_NEAR(mouse.x, c.mouseX, 1e-3f);
+        EXPECT_NEAR(mouse.y, c.mouseY, 1e-3f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The game is ready again once the frame callback sees that loading has finished; until then the
+// backdrop keeps its sprites.
+class GameReadyFlag : public EngineTest {
+protected:
+    void TearDown() override {
+        g_shell = TShellState();
+        g_gameReady = true;
+        g_DeferredDraws.backdrop.mainSprite = nullptr;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(GameReadyFlag, SetByTheFrameCallbackWhenLoadingHasFinished) {
+    qelSprite sprite(nullptr, 0.0f, 0.0f, 16.0f, 16.0f);
+    // A location starts loading.
+    g_gameReady = false;
+    g_shell.interfaceReady = false;
+    g_shell.interfaceReadyRequest = false;
+    g_DeferredDraws.backdrop.SetSprites(&sprite, nullptr, 0, nullptr);
+    EXPECT_EQ(g_DeferredDraws.backdrop.mainSprite, nullptr) << "no sprite change while loading";
+    EXPECT_FALSE(OnFrame());
+    EXPECT_FALSE(g_gameReady) << "still loading";
+    EXPECT_FALSE(g_shell.interfaceReady);
+    // Loading finished: the next frame makes the game ready.
+    g_shell.interfaceReadyRequest = true;
+    OnFrame();
+    EXPECT_TRUE(g_shell.interfaceReady);
+    EXPECT_TRUE(g_gameReady);
+    g_DeferredDraws.backdrop.SetSprites(&sprite, nullptr, 0, nullptr);
+    EXPECT_EQ(g_DeferredDraws.backdrop.mainSprite, &sprite);
+}
+
+} // namespace

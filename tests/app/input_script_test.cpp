@@ -1,0 +1,230 @@
+// Input scripts of unattended runs: reading lines, expanding events into single window events, and handing
+// them over one a frame.
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
+    struct Case {
+        const char* line;
+        long frame;
+        InputVerb verb;
+        int x, y, key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"12 move 100 200", 12, InputVerb::Move, 100, 200, 0, ""},
+        {"  7   click 512 340  ", 7, InputVerb::Click, 512, 340, 0, ""},
+        {"8 CLICK 0 0", 8, InputVerb::Click, 0, 0, 0, ""},
+        {"9 rclick 1023 767\r", 9, InputVerb::RightClick, 1023, 767, 0, ""},
+        {"10 key Escape", 10, InputVerb::Key, 0, 0, 0x1B, ""},
+        {"10 key return", 10, InputVerb::Key, 0, 0, 0x0D, ""},
+        {"10 key Enter", 10, InputVerb::Key, 0, 0, 0x0D, ""},
+        {"11 key Backspace", 11, InputVerb::Key, 0, 0, 0x08, ""},
+        {"11 key F1", 11, InputVerb::Key, 0, 0, 0x70, ""},
+        {"11 key f12", 11, InputVerb::Key, 0, 0, 0x7B, ""},
+        {"11 key a", 11, InputVerb::Key, 0, 0, 'A', ""},
+        {"11 key Z", 11, InputVerb::Key, 0, 0, 'Z', ""},
+        {"11 key 7", 11, InputVerb::Key, 0, 0, '7', ""},
+        {"13 text Anna", 13, InputVerb::Text, 0, 0, 0, "Anna"},
+        {"13 text two words ", 13, InputVerb::Text, 0, 0, 0, "two words "},
+        {"14 text \xC3\xA9t\xC3\xA9", 14, InputVerb::Text, 0, 0, 0, "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        TInputScriptEvent event;
+        bool hasEvent = false;
+        std::string error;
+        ASSERT_TRUE(ParseInputScriptLine(c.line, &event, &hasEvent, &error)) << c.line << ": " << error;
+        ASSERT_TRUE(hasEvent) << c.line;
+        EXPECT_EQ(event.frame, c.frame) << c.line;
+        EXPECT_EQ(event.verb, c.verb) << c.line;
+        EXPECT_EQ(event.x, c.x) << c.line;
+        EXPECT_EQ(event.y, c.y) << c.line;
+        EXPECT_EQ(event.key, c.key) << c.line;
+        EXPECT_EQ(event.text, c.text) << c.line;
+    }
+}
+
+TEST(InputScriptLine, BlankAndCommentLinesHoldNoEvent) {
+    for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"}) {
+        TInputScriptEvent event;
+        bool hasEvent = true;
+        std::string error;
+        EXPECT_TRUE(ParseInputScriptLine(line, &event, &hasEvent, &error)) << "'" << line << "'";
+        EXPECT_FALSE(hasEvent) << "'" << line << "'";
+    }
+}
+
+TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
+    struct Case {
+        const char* line;
+        const char* reason; // a part of the message
+    };
+    const Case cases[] = {
+        {"click 10 10", "frame"},
+        {"0 click 10 10", "frame"},
+        {"-3 click 10 10", "frame"},
+        {"1.5 click 10 10", "frame"},
+        {"12", "verb"},
+        {"12 jump 1 2", "unknown verb 'jump'"},
+        {"12 click 10", "coordinates"},
+        {"12 click ten 10", "coordinates"},
+        {"12 click -1 10", "coordinates"},
+        {"12 click 10 10000", "coordinates"},
+        {"12 move 1 2 3", "unexpected '3'"},
+        {"12 key", "key name"},
+        {"12 key Hyper", "unknown key 'Hyper'"},
+        {"12 key F13", "unknown key"},
+        {"12 key F0", "unknown key"},
+        {"12 key Escape now", "unexpected 'now'"},
+        {"12 text", "text"},
+        {"12 text \xC3", "UTF-8"},
+        {"12 text a\xFF", "UTF-8"},
+    };
+    for (const Case& c : cases) {
+        TInputScriptEvent event;
+        bool hasEvent = false;
+        std::string error;
+        EXPECT_FALSE(ParseInputScriptLine(c.line, &event, &hasEvent, &error)) << c.line;
+        EXPECT_FALSE(hasEvent) << c.line;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+class InputScriptFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = std::filesystem::temp_directory_path() /
+               ("qel_input_script_" + std::to_string(::getpid()) + ".txt");
+    }
+    void TearDown() override { std::filesystem::remove(path); }
+    void Write(const std::string& text) { std::ofstream(path) << text; }
+    std::filesystem::path path;
+};
+
+TEST_F(InputScriptFile, ErrorNamesTheFileAndTheLine) {
+    Write("# menu\n10 click 512 340\n\n12 clack 1 1\n13 key Escape\n");
+    std::vector<TInputScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(LoadInputScript(path.string(), &events, &error));
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+    EXPECT_NE(error.find("clack"), std::string::npos) << error;
+
+    Write("# menu\n10 click 512 340\n\n13 key Escape\n");
+    ASSERT_TRUE(LoadInputScript(path.string(), &events, &error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].line, 2);
+    EXPECT_EQ(events[1].line, 4);
+    EXPECT_EQ(events[1].key, 0x1B);
+
+    EXPECT_FALSE(LoadInputScript((path.string() + ".missing"), &events, &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+TInputScriptEvent Event(long frame, InputVerb verb, int x = 0, int y = 0, int key = 0,
+                        const char* text = "") {
+    TInputScriptEvent e;
+    e.frame = frame;
+    e.verb = verb;
+    e.x = x;
+    e.y = y;
+    e.key = key;
+    e.text = text;
+    return e;
+}
+
+std::string Describe(const std::vector<TInputStep>& steps) {
+    static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text"};
+    std::string out;
+    for (const TInputStep& s : steps) {
+        out += std::to_string(s.frame) + ":" + kinds[s.kind];
+        if (s.kind == TInputStep::Move || s.kind == TInputStep::ButtonDown || s.kind == TInputStep::ButtonUp)
+            out += "(" + std::to_string(s.x) + "," + std::to_string(s.y) + ")";
+        if (s.kind != TInputStep::Move && s.kind != TInputStep::Text)
+            out += "#" + std::to_string(s.code);
+        if (s.kind == TInputStep::Text)
+            out += "'" + s.text + "'";
+        out += " ";
+    }
+    return out;
+}
+
+TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
+    struct Case {
+        std::vector<TInputScriptEvent> events;
+        const char* steps;
+    };
+    const Case cases[] = {
+        // A click moves onto its point the frame before, presses on its frame and releases on the next.
+        {{Event(10, InputVerb::Click, 5, 6)}, "9:move(5,6) 10:down(5,6)#1 11:up(5,6)#1 "},
+        // No move when the pointer is already there; the right button is button 2.
+        {{Event(3, InputVerb::Move, 5, 6), Event(10, InputVerb::RightClick, 5, 6)},
+         "3:move(5,6) 10:down(5,6)#2 11:up(5,6)#2 "},
+        // A click on the first frame cannot move before it.
+        {{Event(1, InputVerb::Click, 1, 2)}, "1:move(1,2) 1:down(1,2)#1 2:up(1,2)#1 "},
+        {{Event(4, InputVerb::Key, 0, 0, 0x1B)}, "4:keydown#27 5:keyup#27 "},
+        // Text is typed one character a frame, multi-byte characters whole.
+        {{Event(4, InputVerb::Text, 0, 0, 0, "a\xC3\xA9z")}, "4:text'a' 5:text'\xC3\xA9' 6:text'z' "},
+        // Lines in any order are played by frame; a step never comes before the one ahead of it, so a click
+        // right behind another does not move before the first is released.
+        {{Event(11, InputVerb::Click, 7, 7), Event(10, InputVerb::Click, 5, 6)},
+         "9:move(5,6) 10:down(5,6)#1 11:up(5,6)#1 11:move(7,7) 11:down(7,7)#1 12:up(7,7)#1 "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(ExpandInputScript(c.events)), c.steps);
+}
+
+class RecordingSink final : public IInputStepSink {
+public:
+    bool Busy() override { return busy; }
+    void Deliver(const TInputStep& step) override { delivered.push_back(step); }
+    bool busy = false;
+    std::vector<TInputStep> delivered;
+};
+
+TEST(InputScriptPlayer, OneStepAFrameNeverEarlyAndNotWhileTheQueueIsBusy) {
+    CInputScriptPlayer player;
+    player.Load(ExpandInputScript({Event(5, InputVerb::Click, 5, 6), Event(6, InputVerb::Key, 0, 0, 0x0D)}));
+    RecordingSink sink;
+    std::vector<std::pair<long, int>> handed; // frame after which a step went, its kind
+    for (long frame = 0; frame < 12; ++frame) {
+        sink.busy = frame == 5; // another window event waits after frame 5
+        const size_t before = sink.delivered.size();
+        player.Tick(frame, sink);
+        ASSERT_LE(sink.delivered.size(), before + 1) << "frame " << frame;
+        if (sink.delivered.size() > before) {
+            // Handed over after frame f, a step is seen by frame f + 1, never before its own frame.
+            EXPECT_GE(frame + 1, sink.delivered.back().frame);
+            handed.emplace_back(frame, sink.delivered.back().kind);
+        }
+    }
+    const std::vector<std::pair<long, int>> expected = {
+        {3, TInputStep::Move},    {4, TInputStep::ButtonDown}, {6, TInputStep::ButtonUp},
+        {7, TInputStep::KeyDown}, {8, TInputStep::KeyUp},
+    };
+    EXPECT_EQ(handed, expected);
+    EXPECT_TRUE(player.Done());
+}
+
+TEST(InputScriptKeys, NamesAndUnknownNames) {
+    EXPECT_EQ(InputKeyFromName("ESCAPE"), 0x1B);
+    EXPECT_EQ(InputKeyFromName("tab"), 0x09);
+    EXPECT_EQ(InputKeyFromName("Space"), 0x20);
+    EXPECT_EQ(InputKeyFromName("F10"), 0x79);
+    EXPECT_EQ(InputKeyFromName("F"), 'F');
+    EXPECT_EQ(InputKeyFromName("F1x"), 0);
+    EXPECT_EQ(InputKeyFromName("ab"), 0);
+    EXPECT_EQ(InputKeyFromName(""), 0);
+}
+
+} // namespace
