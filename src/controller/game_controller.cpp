@@ -4,19 +4,26 @@
 
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
+#include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
 #include "controller/location_sequence.h"
+#include "controller/scene_editor.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "support/engine_ref.h"
+#include "support/shell_state.h"
 #include "world/scene_description.h"
 #include "world/world_object_manager.h"
 
@@ -60,6 +67,8 @@ float skipChargePercent = 0.0f;
 std::string pendingLocationName;
 int levelScoreTotal = 0;
 int levelScoreBonus = 0;
+bool renderingInWindow = false;
+std::string pendingGlobalObjectFind;
 
 void ResetPlayState() {
     currentLocation = TLocation{};
@@ -102,6 +111,8 @@ void ResetPlayState() {
     pendingLocationName.clear();
     levelScoreTotal = 0;
     levelScoreBonus = 0;
+    renderingInWindow = false;
+    pendingGlobalObjectFind.clear();
 }
 
 namespace {
@@ -210,9 +221,13 @@ IControllerHost* GetControllerHost() {
 const char* const kStageNames[7] = {"dialog_before", "comics",       "comics_global",      "global_map",
                                     "game",          "dialog_after", "dialog_after_global"};
 
-CGameController::CGameController() = default;
+CGameController::CGameController() {
+    InstallServices();
+}
 
 CGameController::~CGameController() {
+    // The services forget this controller's adapters before they go.
+    UninstallServices();
     // Games still held are dropped without touching the world objects (their manager may be gone).
     if (currentGame == ownedCurrentGame.get())
         currentGame = nullptr;
@@ -237,9 +252,27 @@ bool CGameController::LoadLocation(const std::string& location) {
 void CGameController::Init() {
     locationLoaded = false;
     state = StateStages;
+    InstallServices();
     rightMenu = Widget("right_menu");
     currentGameDesc = nullptr;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (rightMenu) {
+        BindHintButton();
+        if (scaleParticle == -1)
+            scaleParticle = g_particleManager.CreateEmitter(g_GameParams.scale_particle.c_str());
+    }
+    if (g_pResourceManager) {
+        spriteSkipBack = g_pResourceManager->GetSprite("spt_back_skip_btn");
+        spriteSkipLine = g_pResourceManager->GetSprite("spt_line_skip_btn");
+        spriteTimeGreen = g_pResourceManager->GetSprite("spt_time_green");
+        spriteTimeYellow = g_pResourceManager->GetSprite("spt_time_yellow");
+        spriteTimeOver = g_pResourceManager->GetSprite("spt_time_over");
+        spriteHintGray = g_pResourceManager->GetSprite("spt_hint_gray");
+        spriteHintGreen = g_pResourceManager->GetSprite("spt_hint_green");
+        spriteHintText = g_pResourceManager->GetSprite("spt_hint_text");
+    }
+    if (EngineRef qel; qel)
+        idleTimer = qel->Random_NextFloat(0.0f, 1.0f);
 
     bool savedGame = false;
     if (pendingLocationName.empty() && profile)
@@ -289,6 +322,38 @@ void CGameController::Init() {
 
     WireWidgets();
     LeaveToMap();
+
+    // The play screen's effects and animations, each only when its game parameter names one.
+    if (notepadParticle == -1)
+        notepadParticle = g_particleManager.CreateEmitter(g_GameParams.add_to_notebook_particle.c_str());
+    if (menuParticle == -1) {
+        menuParticle = g_particleManager.CreateEmitter(g_GameParams.particle_menu.c_str());
+        g_particleManager.StartEmitter(menuParticle);
+    }
+    if (hintReadyParticle == -1) {
+        hintReadyParticle = g_particleManager.CreateEmitter(g_GameParams.particle_get_hint_active.c_str());
+        g_particleManager.StartEmitter(hintReadyParticle);
+    }
+    if (hintChargingParticle == -1)
+        hintChargingParticle =
+            g_particleManager.CreateEmitter(g_GameParams.particle_get_hint_no_active.c_str());
+    const std::pair<const std::string*, int*> animations[] = {
+        {&g_GameParams.anim_notebook_open, &notepad.animOpen},
+        {&g_GameParams.anim_notebook_close, &notepad.animClose},
+        {&g_GameParams.add_to_notebook_anim2, &notepad.animAdd2},
+        {&g_GameParams.add_to_notebook_anim, &notepad.animAdd}};
+    const int kinds[] = {CNotepadButton::KindOpen, CNotepadButton::KindClose, CNotepadButton::KindAdd2,
+                         CNotepadButton::KindAdd};
+    for (size_t i = 0; i < std::size(animations); ++i)
+        if (!animations[i].first->empty() && *animations[i].second == -1) {
+            *animations[i].second = g_AnimationManager.CreateAnimation(animations[i].first->c_str());
+            notepad.animKind = kinds[i];
+        }
+    LoadGlobalObjectCounters(kGlobalObjectCountersFile);
+    if (ISceneEditorHost* editorHost = GetSceneEditorHost()) {
+        sceneEditor = std::make_unique<CSceneEditor>(editorHost);
+        sceneEditor->Init();
+    }
 }
 
 void CGameController::WireWidgets() {
@@ -323,68 +388,6 @@ void CGameController::DestroyGames() {
     for (TSubLocation& sub : currentLocation.Location)
         for (TGame& game : sub.Games)
             game.running_game = nullptr;
-}
-
-// Render passes.
-
-void CGameController::RenderFade() {
-    CBlackBlender::Render();
-}
-
-void CGameController::RenderCurrentGameAfter() {
-    if (currentGame)
-        currentGame->RenderAfter();
-}
-
-void CGameController::RenderGames() {
-    const int a = static_cast<int>(gameFadeAlpha);
-    const int b = 255 - a;
-    if (otherPlayerGame) {
-        otherPlayerGame->Render();
-        const qelVector saved = drawOffset;
-        drawOffset = otherPlayerDrawOffset;
-        g_worldObjectManager.RenderObjects(otherPlayerGame->WorldKey(), &b);
-        drawOffset = saved;
-    }
-    if (currentGame) {
-        const bool match3 = currentGame->IsMatch3Game();
-        if (!match3)
-            currentGame->Render();
-        g_worldObjectManager.RenderObjects(currentGame->WorldKey(), &a);
-        if (match3)
-            currentGame->Render();
-    }
-}
-
-void CGameController::RenderGamePass() {
-    // The mini-game windows and their dimming arrive with the window games.
-}
-
-void CGameController::RenderOverScene() {
-    if (currentGame)
-        currentGame->RenderOverScene();
-}
-
-void CGameController::Render() {
-    if (currentGame)
-        currentGame->RenderEffects();
-    if (otherPlayerGame) {
-        const qelVector saved = drawOffset;
-        drawOffset = otherPlayerDrawOffset;
-        otherPlayerGame->RenderEffects();
-        otherPlayerGame->RenderArrow();
-        drawOffset = saved;
-    }
-    if (currentGame)
-        currentGame->RenderWindowOverlay();
-    if (currentGame && !GetTopDialog() && !toolbarLocked)
-        currentGame->RenderArrow();
-    if (currentGame)
-        currentGame->RenderNextLocationText();
-}
-
-bool CGameController::HasOpenGameWindows() const {
-    return windowGame != nullptr;
 }
 
 TGame* CGameController::FindGameInCurrentSubLocation(int gameN) {

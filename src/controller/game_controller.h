@@ -3,6 +3,12 @@
 // behind its fade, ends levels and the location, and releases everything when the adventure ends.
 #pragma once
 
+#include "controller/ambient_sounds.h"
+#include "controller/global_object_counters.h"
+#include "controller/notepad_button.h"
+#include "controller/play_settings.h"
+#include "controller/toolbar_lock.h"
+#include "engine/qel_vector.h"
 #include "media/black_blender.h"
 
 #include <deque>
@@ -13,9 +19,12 @@
 #include <vector>
 
 class CBaseGui;
+class CSceneEditor;
 class IAdventureGame;
+struct TControllerAdapters;
 class qelSprite;
 struct TGame;
+struct TSubGameDesc;
 struct TSavedGameState;
 struct TSubLocation;
 
@@ -48,6 +57,17 @@ enum EStage : int {
 
 // The stage names, in index order.
 extern const char* const kStageNames[7];
+
+// One animated segment of the time display.
+struct TTimerSegment {
+    float x = 0.0f;
+    float y = 0.0f;
+    qelVector target;
+    float speed = 0.0f;
+    float alpha = 0.0f;
+    int phase = 0; // 0 showing, 1 fading
+    bool dead = false;
+};
 
 class CGameController : public CBlackBlender {
 public:
@@ -108,6 +128,41 @@ public:
     void RenderOverScene();
     void Render();
     bool HasOpenGameWindows() const;
+    void RenderMiniGameWindows();
+    void RenderGlobalObjectCounters();
+    void UpdateTimerSegments(float dt);
+
+    // The per-frame services that run in every state, before the state's work.
+    // False when the rest of the frame is skipped.
+    bool UpdateServices(float dt);
+    // The hint charge threshold: the profile's recharge time plus the first charge time.
+    float HintChargeThreshold() const;
+    // A menu dialog ("exit_dialog", "menu_dialog", "setting_dialog") is enabled.
+    bool IsMenuDialogOpen() const;
+
+    // The mini-game windows of the current game (the window service does the work).
+    bool OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool keepOpen);
+    void CloseMiniGameWindow();
+    // Starts the record's after dialog in "dialog_dialogs"; false when it has none or the dialog is missing.
+    bool ShowDialogAfter(TGame* record);
+    void ApplyGameObjectLists(IAdventureGame* game, TGame* record);
+
+    // The progress value of a game of the current sub-location (1 in free search, -1 unknown).
+    int GetGameStateInProfile(int gameN) const;
+    void IncrementGameCounterInProfile(int gameN);
+
+    // Notepad button, tutorial gate, ambient sounds, global-object counters, toolbar lock, screen shake.
+    void FlashNotepadButton();
+    void OpenNotepad();
+    void ShowNotepadReadingButton();
+    bool IsButtonAllowed(const CBaseGui* button);
+    void UpdateAmbientSounds(float dt);
+    void StopAmbientSounds();
+    bool LoadGlobalObjectCounters(const char* path);
+    void SaveGlobalObjectCounters();
+    void CountGlobalObjectFind(const std::string& name);
+    void LockToolbar(bool lock);
+    void StartViewShift(float amplitude);
 
     // The game number of the current sub-location's record, or null.
     TGame* FindGameInCurrentSubLocation(int gameN);
@@ -145,6 +200,37 @@ public:
     float windowDimAlpha = 0.0f;
     std::vector<qelSprite*> backgrounds;
 
+    // The services of the play, each behind its own small interface over the world, GUI and profile.
+    CNotepadButton notepad;
+    CAmbientSounds ambient;
+    CGlobalObjectCounters globalObjectFinds;
+    CViewShift viewShift;
+    CToolbarLock toolbarLock;
+    std::unique_ptr<CSceneEditor> sceneEditor;
+    std::vector<TTimerSegment> timerSegments;
+    // Per-window skip values of the current game (whole seconds, whole percent) by game number, and the
+    // host games whose window rewards were handed out.
+    std::map<int, std::pair<int, int>> windowSkipValues;
+    std::set<int> rewardedHosts;
+    int notepadEntryCount = -1;
+    int savedTutorialStep = 0;
+    float idleTimer = 0.0f;
+    bool mouseWasHeld = false;
+    bool hintAnimFinished = false;
+    int scaleParticle = -1;
+    int notepadParticle = -1;
+    int menuParticle = -1;
+    int hintReadyParticle = -1;
+    int hintChargingParticle = -1;
+    qelSprite* spriteHintGray = nullptr;
+    qelSprite* spriteHintGreen = nullptr;
+    qelSprite* spriteHintText = nullptr;
+    qelSprite* spriteTimeGreen = nullptr;
+    qelSprite* spriteTimeYellow = nullptr;
+    qelSprite* spriteTimeOver = nullptr;
+    qelSprite* spriteSkipBack = nullptr;
+    qelSprite* spriteSkipLine = nullptr;
+
     // The games this controller owns: the current one and the one fading out.
     std::unique_ptr<IAdventureGame> ownedCurrentGame;
     std::unique_ptr<IAdventureGame> ownedOtherGame;
@@ -157,9 +243,17 @@ private:
     void UpdateLevelEnd(float dt);
     void UpdateNextLocation(float dt);
     void UpdateZoomIn(float dt);
+    void UpdateAfterLevel(float dt);
+    void UpdateWindowGames(float dt);
+    void UpdateHintCharge(float dt);
+    void InstallServices();
+    void ReleaseServices();
+    void UninstallServices();
     void UpdateCounters();
     int ResolveGameFromProgress(int subLocationN);
     void CrossFade(float dt);
     void StartBlackFade(float speed);
     void ReportMissingGame(int gameN);
+
+    std::unique_ptr<TControllerAdapters> adapters;
 };

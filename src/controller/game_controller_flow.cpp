@@ -6,18 +6,24 @@
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
+#include "controller/mini_game_windows.h"
+#include "controller/scene_editor.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "support/engine_ref.h"
 #include "support/motion.h"
 #include "world/world_object_manager.h"
 
@@ -55,12 +61,8 @@ void CGameController::CrossFade(float dt) {
 }
 
 void CGameController::Update(float dt) {
-    zoomDelay -= dt;
-    g_Circles.Update(dt, !g_GuiManager.openDialogs.empty());
-    g_worldObjectManager.Update(dt);
-    CBlackBlender::Update(dt);
-    const float dimTarget = HasOpenGameWindows() ? 128.0f : 0.0f;
-    MoveValueTowards(windowDimAlpha, dimTarget, 500.0f, &dt);
+    if (!UpdateServices(dt))
+        return;
 
     switch (state) {
     case StateStages:
@@ -76,10 +78,12 @@ void CGameController::Update(float dt) {
     case StateLevelEnd:
         UpdateLevelEnd(dt);
         break;
+    case StateWindowFinishing:
+        g_MiniGameWindows.UpdateWindowFinishing(dt, state);
+        windowGame = g_MiniGameWindows.windowGame;
+        break;
     case StateAfterLevel:
-        // The after-level dialog and pick-up arrive with the dialogs; the level-end splash follows.
-        state = StateResults;
-        ShowLevelEndSplash();
+        UpdateAfterLevel(dt);
         break;
     case StateOpenClickedGame:
         state = StatePlaying;
@@ -110,13 +114,39 @@ void CGameController::Update(float dt) {
 }
 
 void CGameController::UpdatePlaying(float dt) {
+    // Holding F3 keeps the hint charged and its animation playing.
+    if (EngineRef qel; qel && qel->Input_KeyHeld(0x72)) {
+        hintChargeTimer = HintChargeThreshold();
+        if (hintAnimation != -1)
+            g_AnimationManager.PlayAnimation(hintAnimation);
+    }
     if (!otherPlayerGame)
         zoomTarget = qelVector();
     resultsPending = false;
     if (currentGame)
         currentGame->UpdateEffects(dt);
+
+    // The hint button shows once the hint is charged, unless a window game in progress holds it back.
+    if (GetHintButton()) {
+        const float threshold = HintChargeThreshold();
+        bool allowed = true;
+        if (windowOpen && g_MiniGameWindows.lastWindowGame && currentGameDesc)
+            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+                if (g_MiniGameWindows.LiveGame(n) == g_MiniGameWindows.lastWindowGame &&
+                    GetGameStateInProfile(n) == 1)
+                    allowed = false;
+        const bool canHint = hintAnimation == -1 || hintAnimFinished;
+        if (!IsHintButtonShown() && hintChargeTimer >= threshold && canHint && allowed) {
+            TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            SetHintButtonVisible(profile ? profile->settings.hint_button : true);
+        } else if (IsHintButtonShown() && hintChargeTimer < threshold) {
+            SetHintButtonVisible(false);
+        }
+    }
+
     CrossFade(dt);
-    if (currentGame && !gamePaused && (!GetTopDialog() || GetOpenSubSubLocationDialog())) {
+    if (currentGame && !gamePaused &&
+        (!GetTopDialog() || IsMenuDialogOpen() || GetOpenSubSubLocationDialog())) {
         currentGame->Update(dt);
         currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
         if (otherPlayerGame) {
@@ -124,6 +154,20 @@ void CGameController::UpdatePlaying(float dt) {
             otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
         }
     }
+
+    if (!pendingGlobalObjectFind.empty()) {
+        CountGlobalObjectFind(pendingGlobalObjectFind);
+        pendingGlobalObjectFind.clear();
+    }
+    UpdateWindowGames(dt);
+    const bool frameEnded = g_MiniGameWindows.UpdateWindowsPass(dt, state);
+    windowGame = g_MiniGameWindows.windowGame;
+    if (frameEnded)
+        return;
+    UpdateHintCharge(dt);
+    if (state == StateWindowFinishing)
+        return;
+
     if (pendingEndAction == 5)
         return;
     if (!currentGame) {
@@ -131,9 +175,12 @@ void CGameController::UpdatePlaying(float dt) {
             state = StateStages;
         return;
     }
+    if (currentGame->IsFinished())
+        ApplyGameObjectLists(currentGame, currentGameDesc);
     if (state == StateKeepPlaying)
         return;
     if (currentGame->IsCompleted() && !currentGame->HasObjectsInFlight()) {
+        g_MiniGameWindows.GrantSubGameRewards(currentGameDesc, true);
         PlaySound("level_end");
         levelEndTimer = currentGameDesc && currentGameDesc->time_wait_end > 0.0f
                             ? currentGameDesc->time_wait_end
@@ -151,9 +198,11 @@ void CGameController::UpdatePlaying(float dt) {
         clickedSubLocationN = sub;
     } else if (const int gameN = currentGame->RequestedGame(); gameN != -1) {
         clickedSubGameN = gameN;
+        g_TutorialNotes.lastOpenedWindowN = gameN;
         otherPlayerDrawOffset = drawOffset;
         if (zoomOnOpen) {
             state = StateZoomIn;
+            g_particleManager.StartEmitter(scaleParticle);
             zoomDelay = 0.5f;
             zoomSpeed = 100.0f;
         } else {
@@ -164,21 +213,50 @@ void CGameController::UpdatePlaying(float dt) {
 }
 
 void CGameController::UpdateLevelEnd(float dt) {
-    if (resultsPending) {
-        state = StateExitSplash;
-        if (CXDialog* splash = Dialog("exit_splash"))
+    if (CXDialog* splash = Dialog("exit_splash")) {
+        const bool continueAllowed =
+            !resultsPending && !(currentGameDesc && currentGameDesc->no_active_continue);
+        if (CBaseGui* ok = splash->FindChild("button_ok")) {
+            ok->SetEnabled(continueAllowed);
+            ok->SetVisible(!resultsPending);
+        }
+        if (CBaseGui* replay = splash->FindChild("button_replay")) {
+            replay->SetEnabled(resultsPending);
+            replay->SetVisible(resultsPending);
+        }
+        if (CBaseGui* bonus = splash->FindChild("button_bonus")) {
+            bonus->SetVisible(false);
+            bonus->SetEnabled(false);
+        }
+        if (resultsPending) {
+            state = StateExitSplash;
             splash->Open();
+            return;
+        }
+    } else if (resultsPending) {
+        state = StateExitSplash;
         return;
     }
     CrossFade(dt);
     if (!GetTopDialog() && currentGame) {
         currentGame->Update(dt);
         currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
+        if (otherPlayerGame) {
+            otherPlayerGame->Update(dt);
+            otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
+        }
     }
+    if (currentGameDesc)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+            if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
+                window->Update(dt);
+                window->UpdateEffects(dt);
+            }
     levelEndTimer -= dt;
     if (levelEndTimer > 0.0f && (!currentGameDesc || currentGameDesc->return_to_game_n == -1))
         return;
     state = StateStages;
+    g_TutorialNotes.levelAccepted = true;
     fadeInOnIntro = false;
     cameFromLevelEnd = true;
     PlaySound("game_end");
@@ -612,6 +690,9 @@ void CGameController::FlushAllPendingInventory() {
 
 void CGameController::Release() {
     g_lastMusicTrack.clear();
+    LockToolbar(false);
+    StopAmbientSounds();
+    DestroyHintEffect();
     // Open dialogs are taken off the screen without their OK or cancel handling: their callbacks could
     // start a game or post the quit message while everything is being torn down.
     while (CXDialog* dialog = GetTopDialog()) {
@@ -632,18 +713,40 @@ void CGameController::Release() {
         g_MiniGameLevelList.ResetBonus();
     }
     FlushAllPendingInventory();
+    g_MiniGameWindows.SaveOpenWindowStates(-1);
+    SaveGlobalObjectCounters();
     if (currentStage == StageGlobalMap) {
         if (profile)
             profile->SaveOrLoadGame(false);
     } else {
         StoreCurrentGameState(false);
     }
+    ReleaseServices();
     DestroyGames();
     locationResources.reset();
     g_worldObjectManager.UnloadObjectDescs();
     // The hint animation is released whatever the difficulty that made it.
     if (hintAnimation != -1)
         g_AnimationManager.DeleteAnimation(&hintAnimation, true);
+    g_particleManager.DestroyEmitter(scaleParticle);
+    g_particleManager.DestroyEmitter(notepadParticle);
+    for (int* id : {&notepad.animAdd2, &notepad.animAdd, &notepad.animOpen, &notepad.animClose})
+        if (*id != -1)
+            g_AnimationManager.DeleteAnimation(id, true);
+    g_particleManager.DestroyEmitter(menuParticle);
+    g_particleManager.DestroyEmitter(hintReadyParticle);
+    g_particleManager.DestroyEmitter(hintChargingParticle);
+    if (sceneEditor) {
+        sceneEditor->ReleaseResources();
+        sceneEditor.reset();
+    }
+    // The counters stay listed; their fonts and names go with the play screen.
+    for (TGlobalObjectCounter& entry : globalObjectFinds.entries) {
+        entry.font.reset();
+        entry.name.clear();
+        entry.displayName.clear();
+    }
+    windowSkipValues.clear();
     releaseInProgress = false;
     currentGameDesc = nullptr;
     stageGameDesc = nullptr;

@@ -5,6 +5,8 @@
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
+#include "controller/game_preloader.h"
+#include "controller/hint_behavior_manager.h"
 #include "controller/location_loader.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -197,9 +199,20 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
             skipReturnRecord = false;
     }
 
+    if (preloadOnStart) {
+        g_GamePreloader.UpdateWantedGames(record);
+        g_GamePreloader.PreloadWantedGames();
+        preloadOnStart = false;
+    }
+
     if (!stageGameDesc)
         stageGameDesc = record;
     LoadBackgroundSprites(*record, locationResources.get(), backgrounds);
+    // The ambient sounds follow the last started game whose record is a location of its own.
+    if (record->Location && ambient.game != record) {
+        ambient.Stop();
+        ambient.game = record;
+    }
     currentGame->Init();
 
     if (state != StateKeepPlaying)
@@ -221,6 +234,9 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     if (keepPlayingAfterStart)
         state = StateKeepPlaying;
 
+    // The tutorial steps of the game replace those of the previous one.
+    g_HintBehaviorManager.Load(record->hint_path_name.c_str(), record->hint_path_res.c_str());
+
     if (profile) {
         profile->progress.GetInventoryState(currentPlayer).return_sub_location = subLocationN;
         profile->StoreGameState(&currentLocation, sub, record, restart);
@@ -237,6 +253,7 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     } else if (otherPlayerGame) {
         gameFadeAlpha = 255.0f;
     }
+    g_GamePreloader.UpdateWantedGames(nullptr);
     skipWaitTimer = g_GameParams.wait_time_skip_line;
     skipChargePercent = 0.0f;
     if (playerSwitched)

@@ -6,6 +6,7 @@
 #include "schemas/locations.h"
 
 #include <memory>
+#include <string>
 
 class IAdventureGame;
 class qelResourceManager;
@@ -52,5 +53,9 @@ extern std::string pendingLocationName;
 // The level score and its bonus.
 extern int levelScoreTotal;
 extern int levelScoreBonus;
+// True while a window game's after-drawing and world objects are drawn.
+extern bool renderingInWindow;
+// The name of a global object found this frame, counted by the controller's next update; empty when none.
+extern std::string pendingGlobalObjectFind;
 
 void ResetPlayState();

@@ -1,0 +1,534 @@
+// The controller's adapters of the window, tutorial and notepad services over the play screen's widgets,
+// the current profile, the engine's input and the running game.
+#include "controller/controller_adapters.h"
+
+#include "controller/adventure_game.h"
+#include "controller/circles.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/game_factory.h"
+#include "engine/qel_resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/game_screen.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "gui/text.h"
+#include "gui/toolbar_panel.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/sound_manager.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/locations.h"
+#include "schemas/scene_layout.h"
+#include "support/engine_ref.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/sprite_cache.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
+
+namespace {
+
+ISceneEditorHost* g_sceneEditorHost = nullptr;
+SceneLayoutReader g_sceneLayoutReader = nullptr;
+
+TProfile* Profile() {
+    return g_ProfileManager.GetCurrentProfile();
+}
+
+// The saved state of the current sub-location in the profile, or null.
+TSavedGameState* SubLocationState() {
+    TProfile* profile = Profile();
+    return profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+}
+
+TInventoryItemList* Inventory() {
+    TProfile* profile = Profile();
+    return profile ? &profile->progress.GetInventoryState(currentPlayer).items : nullptr;
+}
+
+CToolbarPanel* Toolbar() {
+    return dynamic_cast<CToolbarPanel*>(FindPlayWidget("toolbar_panel"));
+}
+
+void SetShown(CBaseGui* widget, bool enabled, bool visible) {
+    if (!widget)
+        return;
+    widget->SetEnabled(enabled);
+    widget->SetVisible(visible);
+}
+
+} // namespace
+
+CBaseGui* FindPlayWidget(const char* name) {
+    return g_GuiManager.FindWidget(2, name);
+}
+
+CBaseGui* FindRightMenuChild(const char* name) {
+    CBaseGui* menu = FindPlayWidget("right_menu");
+    return menu ? menu->FindChild(name) : nullptr;
+}
+
+CBaseGui* FindPlayOrMenuWidget(const char* name) {
+    if (CBaseGui* widget = FindPlayWidget(name))
+        return widget;
+    return FindRightMenuChild(name);
+}
+
+void SetSceneLayoutReader(SceneLayoutReader reader) {
+    g_sceneLayoutReader = reader;
+}
+
+void SetSceneEditorHost(ISceneEditorHost* host) {
+    g_sceneEditorHost = host;
+}
+
+ISceneEditorHost* GetSceneEditorHost() {
+    return g_sceneEditorHost;
+}
+
+// ---- mini-game windows ----
+
+std::unique_ptr<IAdventureGame> CControllerWindowHost::CreateGame(int type) {
+    return ::CreateGame(type);
+}
+
+bool CControllerWindowHost::HasProfile() {
+    return Profile() != nullptr;
+}
+
+int CControllerWindowHost::GetGameState(int n) {
+    return c.GetGameStateInProfile(n);
+}
+
+void CControllerWindowHost::SetGameState(int n, int state) {
+    // The progress value lives in the sub-location's saved state; without one there is nowhere to put it.
+    if (TSavedGameState* saved = SubLocationState())
+        saved->counters_a[n] = state;
+}
+
+void CControllerWindowHost::IncrementGameCounter(int n) {
+    c.IncrementGameCounterInProfile(n);
+}
+
+bool CControllerWindowHost::GetWindowTexts(int n, std::string& first, std::string& second) {
+    TSavedGameState* saved = SubLocationState();
+    if (!saved)
+        return false;
+    auto a = saved->texts_by_game.find(n);
+    auto b = saved->texts_after_progress_by_game.find(n);
+    first = a != saved->texts_by_game.end() ? a->second : std::string();
+    second = b != saved->texts_after_progress_by_game.end() ? b->second : std::string();
+    return true;
+}
+
+void CControllerWindowHost::SetWindowTexts(int n, const std::string& first, const std::string& second) {
+    if (TSavedGameState* saved = SubLocationState()) {
+        saved->texts_by_game[n] = first;
+        saved->texts_after_progress_by_game[n] = second;
+    }
+}
+
+bool CControllerWindowHost::SkipButtonOption() {
+    TProfile* profile = Profile();
+    return profile ? profile->settings.skip_puzzle_button : true;
+}
+
+bool CControllerWindowHost::IsHostRewarded(int hostN) {
+    return c.rewardedHosts.count(hostN) != 0;
+}
+
+void CControllerWindowHost::SetHostRewarded(int hostN) {
+    c.rewardedHosts.insert(hostN);
+}
+
+bool CControllerWindowHost::GetWindowSkipValues(int n, int& wait, int& charge) {
+    auto it = c.windowSkipValues.find(n);
+    if (it == c.windowSkipValues.end())
+        return false;
+    wait = it->second.first;
+    charge = it->second.second;
+    return true;
+}
+
+void CControllerWindowHost::SetWindowSkipValues(int n, int wait, int charge) {
+    c.windowSkipValues[n] = {wait, charge};
+}
+
+void CControllerWindowHost::OnSubGameFinished(int n) {
+    if (currentGame)
+        currentGame->OnSubGameFinished(n);
+}
+
+void CControllerWindowHost::RefreshCurrentGame() {
+    if (currentGame)
+        currentGame->RefreshWorldObjects();
+}
+
+void CControllerWindowHost::ApplyGameObjectLists(IAdventureGame* game) {
+    if (!game || !currentGameDesc)
+        return;
+    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+        if (g_MiniGameWindows.LiveGame(n) == game) {
+            c.ApplyGameObjectLists(game, record);
+            return;
+        }
+}
+
+bool CControllerWindowHost::WidgetExists(const char* name) {
+    return FindPlayWidget(name) != nullptr;
+}
+
+bool CControllerWindowHost::IsWidgetEnabled(const char* name) {
+    CBaseGui* widget = FindPlayWidget(name);
+    return widget && widget->enabled;
+}
+
+bool CControllerWindowHost::IsWidgetVisible(const char* name) {
+    CBaseGui* widget = FindPlayWidget(name);
+    return widget && widget->visible;
+}
+
+void CControllerWindowHost::SetWidget(const char* name, bool enabled, bool visible) {
+    SetShown(FindPlayOrMenuWidget(name), enabled, visible);
+}
+
+void CControllerWindowHost::EnableWidget(const char* name, bool enabled) {
+    if (CBaseGui* widget = FindPlayOrMenuWidget(name))
+        widget->SetEnabled(enabled);
+}
+
+void CControllerWindowHost::MoveWidget(const char* name, float x, float y) {
+    if (CBaseGui* widget = FindPlayWidget(name))
+        widget->SetPosition(x, y);
+}
+
+void CControllerWindowHost::SetWidgetAlpha(const char* name, int alpha) {
+    if (CBaseGui* widget = FindPlayWidget(name))
+        widget->SetAlpha(alpha);
+}
+
+void CControllerWindowHost::OpenDialog(const char* name) {
+    if (auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget(name)))
+        dialog->Open();
+}
+
+void CControllerWindowHost::PlaySound(const char* name) {
+    g_SoundManager.PlaySound(name, false);
+}
+
+void CControllerWindowHost::PrepareToolbar(IAdventureGame* game) {
+    if (CToolbarPanel* toolbar = Toolbar())
+        toolbar->SetupForGame(dynamic_cast<IToolbarGame*>(game));
+}
+
+void CControllerWindowHost::SwitchToolbarToInventory() {
+    if (CToolbarPanel* toolbar = Toolbar())
+        toolbar->SwitchToInventory(currentGameDesc);
+}
+
+void CControllerWindowHost::ClearToolbarLists() {
+    CToolbarPanel* toolbar = Toolbar();
+    if (!toolbar)
+        return;
+    for (const char* name : {"list_game", "list_game2"})
+        if (auto* list = dynamic_cast<CBaseListBox*>(toolbar->FindChild(name)))
+            list->Clear();
+}
+
+void CControllerWindowHost::SetHintButtonMode(int mode) {
+    ::SetHintButtonMode(mode);
+}
+
+void CControllerWindowHost::SetHintButtonVisible(bool visible) {
+    ::SetHintButtonVisible(visible);
+}
+
+bool CControllerWindowHost::IsToolbarLocked() {
+    return toolbarLocked;
+}
+
+void CControllerWindowHost::LoadTutorial(const TGame& record) {
+    g_HintBehaviorManager.Load(record.hint_path_name.c_str(), record.hint_path_res.c_str());
+}
+
+void CControllerWindowHost::ShowLevelEndSplash() {
+    c.ShowLevelEndSplash();
+}
+
+bool CControllerWindowHost::ShowDialogAfter(TGame* record) {
+    return c.ShowDialogAfter(record);
+}
+
+bool CControllerWindowHost::UsesMiniWindowBackground(IAdventureGame* game) {
+    return game && game->ForcesMiniWindowBackground();
+}
+
+void CControllerWindowHost::RemoveInventoryItem(const std::string& name) {
+    if (TInventoryItemList* items = Inventory())
+        items->RemoveItem(name);
+}
+
+void CControllerWindowHost::AddInventoryItem(const std::string& name) {
+    if (TInventoryItemList* items = Inventory())
+        items->AddItem(name, -1, -1, 0, -1);
+}
+
+bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
+    (void)record;
+    auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("Get_Object_After_Level"));
+    if (!dialog)
+        return false;
+    g_SoundManager.PlaySound("get_inventory_obj_after_hiden", false);
+    dialog->Open();
+    return true;
+}
+
+bool CControllerWindowHost::ShowFinalImage(const TGame& record) {
+    (void)record;
+    auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("FinalDialog"));
+    if (!dialog || !dialog->FindChild("MainBackGround"))
+        return false;
+    dialog->Open();
+    return true;
+}
+
+// ---- tutorial ----
+
+bool CControllerTutorialHost::HasBalloon() {
+    return FindPlayWidget("hint_splash") != nullptr;
+}
+
+void CControllerTutorialHost::ResetBalloon() {
+    CloseBalloon();
+}
+
+void CControllerTutorialHost::ShowBalloon(const THintStep& step, bool show) {
+    auto* balloon = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
+    if (!balloon)
+        return;
+    if (show) {
+        if (step.desc.open_toolbar)
+            if (CToolbarPanel* toolbar = Toolbar())
+                toolbar->MoveChildToHomePos(0, false);
+        balloon->Open();
+        g_SoundManager.PlaySound("hint_activate", false);
+        return;
+    }
+    CloseBalloon();
+    if (CBaseGui* notepad = FindRightMenuChild("NotepadBtn"))
+        notepad->SetEnabled(true);
+}
+
+void CControllerTutorialHost::CloseBalloon() {
+    auto* balloon = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
+    if (!balloon)
+        return;
+    balloon->SetVisible(false);
+    balloon->SetEnabled(false);
+    RemoveOpenDialog(balloon);
+}
+
+bool CControllerTutorialHost::IsPointerOutsideBalloon() {
+    auto* balloon = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
+    if (!balloon)
+        return false;
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+    return !balloon->ContainsPoint(qelVector(x, y));
+}
+
+bool CControllerTutorialHost::IsBalloonControl(const CBaseGui* widget, const std::string& name) {
+    CBaseGui* balloon = FindPlayWidget("hint_splash");
+    return widget && balloon && balloon->FindChild(name.c_str()) == widget;
+}
+
+bool CControllerTutorialHost::IsWidgetEnabled(const char* name) {
+    CBaseGui* widget = FindPlayOrMenuWidget(name);
+    return widget && widget->enabled;
+}
+
+bool CControllerTutorialHost::IsWidgetVisible(const char* name) {
+    CBaseGui* widget = FindPlayOrMenuWidget(name);
+    return widget && widget->visible;
+}
+
+void CControllerTutorialHost::EnableWidget(const char* name) {
+    if (CBaseGui* widget = FindPlayOrMenuWidget(name))
+        widget->SetEnabled(true);
+}
+
+bool CControllerTutorialHost::WasButtonClicked(const std::string& name) {
+    return g_TutorialNotes.pressedButtons.count(name) != 0;
+}
+
+bool CControllerTutorialHost::HasProfile() {
+    return Profile() != nullptr;
+}
+
+bool CControllerTutorialHost::TutorialOption() {
+    TProfile* profile = Profile();
+    return profile && profile->settings.tutorial;
+}
+
+bool CControllerTutorialHost::TutorialRunning() {
+    TProfile* profile = Profile();
+    return profile && profile->progress.tutorial_on;
+}
+
+void CControllerTutorialHost::SetTutorialRunning(bool running) {
+    if (TProfile* profile = Profile())
+        profile->progress.tutorial_on = running;
+}
+
+bool CControllerTutorialHost::InventoryHasItem(const std::string& name) {
+    TInventoryItemList* items = Inventory();
+    return items && FindNamedCounter(*items, name) != nullptr;
+}
+
+bool CControllerTutorialHost::HasCurrentGame() {
+    return currentGame != nullptr;
+}
+
+int CControllerTutorialHost::GetSavedTutorialStep() {
+    return c.savedTutorialStep;
+}
+
+void CControllerTutorialHost::SetSavedTutorialStep(int step) {
+    c.savedTutorialStep = step;
+}
+
+bool CControllerTutorialHost::LevelEndRunning() {
+    return c.state == StateLevelEnd;
+}
+
+bool CControllerTutorialHost::LeftButtonHeld() {
+    EngineRef qel;
+    return qel && qel->Input_KeyHeld(1);
+}
+
+bool CControllerTutorialHost::LeftButtonReleased() {
+    EngineRef qel;
+    return qel && qel->Input_KeyReleased(1);
+}
+
+void CControllerTutorialHost::Fire(int event) {
+    g_GuiEventRegistry.Fire(1, event, &g_HintBehaviorManager);
+}
+
+qelSprite* CControllerTutorialHost::FindSprite(qelResourceManager* resources, const std::string& name) {
+    return resources && !name.empty() ? resources->GetSprite(name.c_str()) : nullptr;
+}
+
+// ---- notepad button ----
+
+bool CControllerNotepadHost::ButtonExists(const char* name) {
+    return FindRightMenuChild(name) != nullptr;
+}
+
+bool CControllerNotepadHost::IsDrawn(const char* name) {
+    CBaseGui* button = FindRightMenuChild(name);
+    return button && button->drawSwitch;
+}
+
+void CControllerNotepadHost::Show(const char* name, bool shown) {
+    CBaseGui* button = FindRightMenuChild(name);
+    if (!button)
+        return;
+    button->drawSwitch = shown;
+    SetShown(button, shown, shown);
+}
+
+bool CControllerNotepadHost::DialogExists() {
+    return FindPlayWidget("notepad_dialog") != nullptr;
+}
+
+bool CControllerNotepadHost::DialogHasOwnButton() {
+    CBaseGui* dialog = FindPlayWidget("notepad_dialog");
+    return dialog && dialog->FindChild("button_notepad") != nullptr;
+}
+
+void CControllerNotepadHost::SetShowOwnButton() {
+    // The notepad dialog reads this property when it shows a page tab and clears it when it closes.
+    if (CBaseGui* dialog = FindPlayWidget("notepad_dialog"))
+        dialog->SetProperty("show_own_button", "1");
+}
+
+void CControllerNotepadHost::RewindAndPlay(int id) {
+    g_AnimationManager.RewindAnimation(id);
+    g_AnimationManager.PlayAnimation(id);
+}
+
+void CControllerNotepadHost::Stop(int id) {
+    g_AnimationManager.StopAnimation(id);
+}
+
+bool CControllerNotepadHost::Advance(int id, float dt) {
+    g_AnimationManager.UpdateAnimation(id, dt);
+    return g_AnimationManager.passEnded;
+}
+
+bool CControllerNotepadHost::IsPlaying(int id) {
+    return g_AnimationManager.IsAnimationPlaying(id);
+}
+
+void CControllerNotepadHost::PlaySound(const char* name) {
+    g_SoundManager.PlaySound(name, false);
+}
+
+// ---- preloading ----
+
+bool CControllerPreloadHost::LoadSceneLayout(const TGame& record, TPreloadLayout& layout) {
+    THOScene scene;
+    if (!g_sceneLayoutReader || !g_sceneLayoutReader(record, scene))
+        return false;
+    layout.clear();
+    for (const TWorldField& field : scene.fields) {
+        std::vector<TLayoutObjectEntry>& entries = layout.emplace_back();
+        for (const THOObject& object : field.objects)
+            entries.push_back(TLayoutObjectEntry{object.name, nullptr});
+    }
+    return true;
+}
+
+const THidingObjectDesc* CControllerPreloadHost::GetDesc(const std::string& type) {
+    return g_worldObjectManager.GetDesc(type.c_str());
+}
+
+void CControllerPreloadHost::LoadObjectStateSprites(const THidingObjectDesc& desc) {
+    // The descriptions handed out above are the world-object manager's own, which it keeps as TObjectDesc.
+    for (TObjectDesc* own : g_worldObjectManager.AllDescs())
+        if (own == &desc) {
+            ::LoadObjectStateSprites(own);
+            return;
+        }
+}
+
+std::vector<std::string> CControllerPreloadHost::CurrentGameObjectTypes() {
+    std::vector<std::string> types;
+    if (!currentGame)
+        return types;
+    CBaseGame* key = currentGame->WorldKey();
+    for (const auto& [index, field] : g_worldObjectManager.fields) {
+        if (field.owner != key)
+            continue;
+        for (CWorldObject* object : field.objects)
+            if (const TObjectDesc* desc = object ? object->GetDesc() : nullptr)
+                types.push_back(desc->type);
+    }
+    return types;
+}
+
+void CControllerPreloadHost::CancelBusyObjectOfType(const std::string& type) {
+    if (!currentGame)
+        return;
+    if (CWorldObject* object = g_worldObjectManager.FindObjectByTypeInGame(type, currentGame->WorldKey()))
+        object->CancelBusy();
+}
+
+void CControllerPreloadHost::ReleaseCachedSprite(const std::string& name) {
+    qelSprite* slot = nullptr;
+    ::ReleaseCachedSprite(name, &slot);
+}

@@ -1,0 +1,320 @@
+// The controller's render passes: the games of the middle pass, the window dimming of the game pass, the
+// mini-game windows, and the front pass with the notepad animation, the right-hand menu's buttons on top,
+// the hint and skip charge bars, the toolbar particles, the global-object counters and the arrows.
+#include "controller/adventure_game.h"
+#include "controller/controller_adapters.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/mini_game_windows.h"
+#include "engine/qel_sprite.h"
+#include "gui/base_gui.h"
+#include "gui/button.h"
+#include "gui/gui_manager.h"
+#include "gui/hint_button.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/particle_manager.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "support/engine_ref.h"
+#include "support/motion.h"
+#include "support/shell_state.h"
+#include "world/world_object_manager.h"
+
+#include <cwchar>
+
+namespace {
+
+// Draws a child of the right-hand menu at its place on the menu, on top of what is drawn so far.
+void RenderMenuChildOnTop(CBaseGui* menu, const char* name) {
+    CBaseGui* child = menu ? menu->FindChild(name) : nullptr;
+    if (!child || !child->visible)
+        return;
+    const qelVector shift = menu->position;
+    child->position = child->position + shift;
+    child->Render();
+    child->position = child->position - shift;
+}
+
+// Runs fn for every live window game of the current game, with the scene offset at (0, 0).
+template <class Fn> void ForEachWindowGame(Fn fn) {
+    if (!currentGameDesc)
+        return;
+    const qelVector saved = drawOffset;
+    drawOffset = qelVector();
+    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+        if (IAdventureGame* game = g_MiniGameWindows.LiveGame(n))
+            fn(n, *record, *game);
+    drawOffset = saved;
+}
+
+void DrawNarrowed(qelSprite* sprite, float x, float y, float fraction) {
+    const float tx = sprite->tx, ty = sprite->ty, w = sprite->width, h = sprite->height;
+    sprite->SetTextureRect(tx, ty, w * fraction, h);
+    sprite->Render(x, y);
+    sprite->SetTextureRect(tx, ty, w, h);
+}
+
+} // namespace
+
+void CGameController::RenderFade() {
+    CBlackBlender::Render();
+}
+
+void CGameController::RenderCurrentGameAfter() {
+    if (currentGame)
+        currentGame->RenderAfter();
+}
+
+void CGameController::RenderGames() {
+    const int a = static_cast<int>(gameFadeAlpha);
+    const int b = 255 - a;
+    if (otherPlayerGame) {
+        otherPlayerGame->Render();
+        const qelVector saved = drawOffset;
+        drawOffset = otherPlayerDrawOffset;
+        g_worldObjectManager.RenderObjects(otherPlayerGame->WorldKey(), &b);
+        drawOffset = saved;
+    }
+    if (currentGame) {
+        const bool match3 = currentGame->IsMatch3Game();
+        if (!match3)
+            currentGame->Render();
+        g_worldObjectManager.RenderObjects(currentGame->WorldKey(), &a);
+        if (match3)
+            currentGame->Render();
+    }
+}
+
+void CGameController::RenderGamePass() {
+    // The scene behind an open window is dimmed with the frame's black overlay at half the window alpha.
+    if (windowAlpha <= 0.0f || !g_blackScreenSprite)
+        return;
+    const int a = static_cast<int>(windowAlpha) / 2;
+    g_blackScreenSprite->SetColor((static_cast<uint32_t>(a) << 24) | 0x00ffffffu);
+    g_blackScreenSprite->Render(0.0f, 0.0f);
+    g_blackScreenSprite->SetColor(0xffffffffu);
+}
+
+void CGameController::RenderOverScene() {
+    if (currentGame)
+        currentGame->RenderOverScene();
+}
+
+void CGameController::RenderMiniGameWindows() {
+    bool drew = false;
+    ForEachWindowGame([&](int n, TGame& record, IAdventureGame& game) {
+        drew = true;
+        auto* window = dynamic_cast<IMiniWindowGame*>(&game);
+        if (window && window->HasOwnRender()) {
+            game.Render();
+            return;
+        }
+        if (window && game.IsCompleted() && window->InFlightCount() == 0)
+            drew = false;
+        const int s = GetGameStateInProfile(n);
+        game.Render();
+        renderingInWindow = true;
+        game.RenderAfter();
+        const bool objects = (s == 0 && !record.path_top.empty()) ||
+                             (s == 2 && !record.path_inside.empty()) ||
+                             (record.path_inside.empty() && record.path_top.empty());
+        if (objects)
+            g_worldObjectManager.RenderObjects(game.WorldKey(), nullptr);
+        if (game.RendersWorldObjectsAfter())
+            g_worldObjectManager.RenderObjects(game.WorldKey(), nullptr);
+        renderingInWindow = false;
+    });
+    if (currentGameDesc) {
+        const int alpha = currentGameDesc->game_type == 14 ? 255 - static_cast<int>(windowAlpha) : 0;
+        for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
+            if (CBaseGui* button = FindPlayWidget(name))
+                button->SetAlpha(alpha);
+    }
+    const qelVector saved = drawOffset;
+    drawOffset = qelVector();
+    g_MiniGameWindows.UpdateButtonFade(drew);
+    windowGame = g_MiniGameWindows.windowGame;
+    drawOffset = saved;
+}
+
+void CGameController::RenderGlobalObjectCounters() {
+    for (const TGlobalObjectCounter& entry : globalObjectFinds.entries) {
+        if (!entry.font)
+            continue;
+        wchar_t text[256];
+        std::swprintf(text, 256, L"%ls %d", entry.displayName.c_str(), entry.count);
+        entry.font->Render(entry.x, entry.y, 0, text);
+    }
+}
+
+void CGameController::Render() {
+    if (currentGame)
+        currentGame->RenderEffects();
+    if (otherPlayerGame) {
+        const qelVector saved = drawOffset;
+        drawOffset = otherPlayerDrawOffset;
+        otherPlayerGame->RenderEffects();
+        otherPlayerGame->RenderArrow();
+        drawOffset = saved;
+    }
+    RenderMiniGameWindows();
+    ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderEffects(); });
+
+    if (notepad.flashing && !toolbarLocked) {
+        const int kind = notepad.animKind;
+        const int id = kind == 1   ? notepad.animAdd
+                       : kind == 2 ? notepad.animAdd2
+                       : kind == 3 ? notepad.animOpen
+                       : kind == 4 ? notepad.animClose
+                                   : -1;
+        const qelVector pos = kind == 1   ? g_GameParams.notebook_anim_pos
+                              : kind == 2 ? g_GameParams.notebook_anim2_pos
+                              : kind == 3 ? g_GameParams.anim_notebook_open_pos
+                                          : g_GameParams.anim_notebook_close_pos;
+        if (id != -1)
+            g_AnimationManager.RenderAnimation(id, pos.x, pos.y, 0.0f);
+    }
+
+    if (currentGame)
+        currentGame->RenderWindowOverlay();
+    ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderWindowOverlay(); });
+
+    // The toolbar panel is drawn here when the layout leaves its drawing to the play screen.
+    if (CBaseGui* toolbar = FindPlayWidget("toolbar_panel"); toolbar && toolbar->manualRender) {
+        CBaseGui* conversation = FindPlayWidget("dialog_dialogs");
+        if (!conversation || !conversation->visible)
+            toolbar->Render();
+    }
+
+    CBaseGui* menu = FindPlayWidget("right_menu");
+    auto* remaining = dynamic_cast<CText*>(menu ? menu->FindChild("remaining_obj") : nullptr);
+    auto* amount = dynamic_cast<CText*>(menu ? menu->FindChild("amount_obj") : nullptr);
+    if (remaining && remaining->text != L"0")
+        RenderMenuChildOnTop(menu, "remaining_obj");
+    if (remaining && amount) {
+        if (remaining->text != L"0") {
+            amount->SetText(remaining->text);
+        } else {
+            remaining->SetText(L"");
+            amount->SetText(L"");
+        }
+    }
+    if (amount && !(currentGameDesc && currentGameDesc->game_type == 4))
+        amount->SetText(L"");
+    if (amount && !amount->text.empty())
+        RenderMenuChildOnTop(menu, "amount_obj");
+
+    if (menu) {
+        if (currentGameDesc && !currentGameDesc->helper_game_number.empty() && currentGame &&
+            (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == 43))
+            for (const char* name :
+                 {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
+                RenderMenuChildOnTop(menu, name);
+        for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1",
+                                 "ButtonPlayer2", "MapLevelsBtn"})
+            RenderMenuChildOnTop(menu, name);
+        RenderHintButton();
+    }
+
+    const bool hintBarShown = currentGame && !currentGame->ForcesMiniWindowBackground();
+    if (hintBarShown) {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const float first = g_GameParams.first_hint_charge_time;
+        const float total =
+            (profile ? profile->settings.hint_recharge : g_GameParams.hint_charge_time) + first;
+        const float charge = hintChargeTimer;
+        CButton* button = GetHintButton();
+        const bool animation = hintAnimation != -1;
+        const bool draw =
+            (charge < total || (animation && !hintAnimFinished)) && currentStage != StageGlobalMap;
+        if (!toolbarLocked && button && spriteHintGray && spriteHintGreen && draw) {
+            CBaseGui* widget = button;
+            qelVector p = widget->position;
+            if (!animation)
+                spriteHintGray->Render(p.x, p.y);
+            else
+                p = p + g_GameParams.delta_hint_anim;
+            if (charge >= first && !animation && total > first)
+                DrawNarrowed(spriteHintGreen, p.x, p.y, (charge - first) / (total - first));
+            if (!animation && spriteHintText)
+                spriteHintText->Render(p.x, p.y);
+            if (!hintAnimFinished && GetHintButtonMode() != HINT_BUTTON_HIDDEN_DISABLED && animation)
+                g_AnimationManager.RenderAnimation(hintAnimation, p.x, p.y, 0.0f);
+        }
+        if (!toolbarLocked) {
+            g_particleManager.SetEmitterPosition(notepadParticle, g_GameParams.notebook_particle_pos, true);
+            g_particleManager.RenderEmitter(notepadParticle, nullptr, false);
+            g_particleManager.SetEmitterPosition(menuParticle, g_GameParams.particle_menu_pos, true);
+            g_particleManager.SetEmitterPosition(hintReadyParticle, g_GameParams.particle_get_hint_pos, true);
+            g_particleManager.SetEmitterPosition(hintChargingParticle, g_GameParams.particle_get_hint_pos,
+                                                 true);
+            g_particleManager.RenderEmitter(menuParticle, nullptr, false);
+        }
+    }
+    g_particleManager.RenderEmitter(GetHintButtonState() == 4 ? hintChargingParticle : hintReadyParticle,
+                                    nullptr, false);
+    g_particleManager.RenderGroup(1);
+
+    // The window buttons; with the inventory of kind 0 a visible skip button takes the close button's place.
+    CBaseGui* skip = FindPlayWidget("SkipMiniWindowBtn");
+    CBaseGui* close = FindPlayWidget("CloseMiniWindowBtn");
+    if (skip && skip->visible) {
+        skip->Render();
+        if (g_GameParams.inventory_type == 0 && close) {
+            close->SetEnabled(false);
+            close->SetVisible(false);
+        }
+    }
+    if (close && close->visible)
+        close->Render();
+    if (skip && skip->visible && spriteSkipBack && spriteSkipLine) {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const int difficulty = profile ? profile->settings.difficulty : 0;
+        CBaseGui* notepadDialog = FindPlayWidget("notepad_dialog");
+        const bool counting = !IsMenuDialogOpen() && difficulty != 2 &&
+                              !(notepadDialog && notepadDialog->visible) && !freeSearchMode;
+        EngineRef qel;
+        const float frame = qel ? qel->Timer_GetDelta(0) : 0.0f;
+        if (counting)
+            skipWaitTimer -= frame;
+        if ((skipChargePercent < 100.0f || g_GameParams.inventory_type != 0) && profile &&
+            profile->settings.skip_puzzle_button) {
+            const uint32_t colour = (static_cast<uint32_t>(windowAlpha) << 24) | 0x00ffffffu;
+            spriteSkipBack->SetColor(colour);
+            spriteSkipBack->Render(skip->position.x, skip->position.y);
+            if (skipWaitTimer <= 0.0f && counting) {
+                if (difficulty == 3 && profile->settings.skip_recharge > 0.0f)
+                    skipChargePercent += frame * 100.0f / profile->settings.skip_recharge;
+                else if (difficulty != 3)
+                    MoveFloatTowards(&skipChargePercent, 100.0f,
+                                     g_GameParams.procent_line_int *
+                                         (difficulty == 1 ? g_GameParams.norm_level_skip_coeff : 1.0f));
+            }
+            if (skipChargePercent < 100.0f) {
+                spriteSkipLine->SetColor(colour);
+                DrawNarrowed(spriteSkipLine, skip->position.x, skip->position.y, skipChargePercent / 100.0f);
+            }
+        }
+    }
+
+    if (zoomDelay <= 0.0f && !otherPlayerGame && g_particleManager.IsEmitterActive(scaleParticle))
+        g_particleManager.StopEmitter(scaleParticle, false);
+    g_particleManager.SetEmitterPosition(scaleParticle, qelVector(), true);
+    g_particleManager.RenderEmitter(scaleParticle, nullptr, false);
+
+    if (CBaseGui* palette = FindPlayWidget("main_palette"))
+        palette->Render();
+    RenderGlobalObjectCounters();
+
+    if (currentGame && !GetTopDialog() && !toolbarLocked &&
+        (g_GameParams.trans_area_ignore_inventory == 0 || !(currentGameDesc && currentGameDesc->sub_game)))
+        currentGame->RenderArrow();
+    if (!toolbarLocked)
+        ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderArrow(); });
+    if (currentGame)
+        currentGame->RenderNextLocationText();
+}

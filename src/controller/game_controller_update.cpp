@@ -1,0 +1,275 @@
+// The controller's per-frame services that run in every state, the hint charge after the windows pass,
+// the steps of the window games, the after-level state and the time display's segments.
+#include "controller/adventure_game.h"
+#include "controller/circles.h"
+#include "controller/controller_adapters.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
+#include "controller/mini_game_windows.h"
+#include "controller/play_bookkeeping.h"
+#include "controller/scene_editor.h"
+#include "engine/qel_sprite.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/hint_button.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/particle_manager.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "support/engine_ref.h"
+#include "support/motion.h"
+#include "support/view_transform.h"
+#include "world/world_object_manager.h"
+
+namespace {
+
+CXDialog* Dialog(const char* name) {
+    return dynamic_cast<CXDialog*>(FindPlayWidget(name));
+}
+
+bool Enabled(const char* name) {
+    CBaseGui* widget = FindPlayWidget(name);
+    return widget && widget->enabled;
+}
+
+bool Visible(const char* name) {
+    CBaseGui* widget = FindPlayWidget(name);
+    return widget && widget->visible;
+}
+
+} // namespace
+
+bool CGameController::UpdateServices(float dt) {
+    EngineRef qel;
+    const bool pressed = qel && qel->Input_KeyPressed(1);
+    const bool mouseHeld = qel && qel->Input_KeyHeld(1);
+    const bool menuOpen = IsMenuDialogOpen();
+
+    // The first character dialog of a game that waits for the player's click.
+    if (g_GameParams.delay_play_persdialog && showDialogOnClick && pressed && alpha == 0.0f) {
+        if (CXDialog* hint = Dialog("hint_obj_dialog"))
+            hint->Close(false);
+        if (CXDialog* dialog = Dialog("dialog_dialogs"); dialog && currentGameDesc) {
+            dialog->SetProperty("file", currentGameDesc->dialog_before.c_str());
+            dialog->Open();
+        }
+        showDialogOnClick = false;
+        return false;
+    }
+
+    zoomDelay -= dt;
+    g_particleManager.UpdateEmitter(dt, scaleParticle);
+    if (!Visible("dialog_dialogs") && !Visible("dialog_dialogs_obj"))
+        g_particleManager.UpdateEmitter(dt, notepadParticle);
+    g_particleManager.UpdateEmitter(dt, menuParticle);
+    g_particleManager.UpdateEmitter(dt, hintReadyParticle);
+    g_particleManager.UpdateEmitter(dt, hintChargingParticle);
+
+    UpdateAmbientSounds(dt);
+    viewShift.Update(dt, currentGame);
+    UpdateHintEffect(dt);
+
+    idleTimer -= dt;
+    g_worldObjectManager.Update(dt);
+    CBlackBlender::Update(dt);
+
+    if (hintAnimation != -1)
+        g_AnimationManager.UpdateAnimation(hintAnimation, menuOpen ? 0.0f : dt);
+
+    // The hint animation has run out: the hint is charged at once.
+    if (hintAnimation != -1 && g_AnimationManager.IsAnimationFinished(hintAnimation) && !toolbarLocked) {
+        hintAnimFinished = true;
+        if (GetHintButton() && currentGame && !currentGame->ForcesMiniWindowBackground() &&
+            !HasOpenGameWindows()) {
+            TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            ShowHintButton(true, profile ? profile->settings.hint_button : true);
+        }
+        hintChargeTimer = HintChargeThreshold();
+        g_particleManager.StartEmitter(hintReadyParticle);
+        g_particleManager.StopEmitter(hintChargingParticle, false);
+    }
+
+    // A click outside a pick-up dialog closes it with OK.
+    if (pressed) {
+        float x = 0.0f, y = 0.0f;
+        GetVirtualMousePos(&x, &y);
+        for (const char* name : {"Get_Object", "Get_Object_After_Level"})
+            if (CXDialog* pickUp = Dialog(name);
+                pickUp && pickUp->visible && !pickUp->ContainsPoint(qelVector(x, y)))
+                pickUp->Close(true);
+    }
+
+    notepad.UpdateNotepadAnimation(dt);
+    // A new page in the notepad: the reading button gives way to the plain one.
+    if (!freeSearchMode)
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+            const int n = static_cast<int>(profile->progress.notepad_pages[currentPlayer].size());
+            if (n != notepadEntryCount && !toolbarLocked) {
+                if (CBaseGui* reading = FindRightMenuChild("NotepadBtnReading")) {
+                    reading->SetEnabled(false);
+                    reading->SetVisible(false);
+                }
+                if (CBaseGui* button = FindRightMenuChild("NotepadBtn"); button && !notepad.flashing) {
+                    button->SetEnabled(true);
+                    button->SetVisible(true);
+                }
+                notepadEntryCount = n;
+            }
+        }
+
+    const float dimTarget = HasOpenGameWindows() ? 128.0f : 0.0f;
+    float dimDt = dt;
+    MoveValueTowards(windowDimAlpha, dimTarget, 500.0f, &dimDt);
+
+    if (CBaseGui* mapButton = FindRightMenuChild("ButtonMap"))
+        mapButton->SetEnabled(!Enabled("hint_splash") && (!currentGameDesc || !currentGameDesc->disable_lab));
+
+    UpdateTimerSegments(dt);
+
+    if (mapSplashRunning)
+        if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer)) {
+            float splashDt = dt;
+            if (!MoveValueTowards(block->splash_time, 0.0f, 1000.0f, &splashDt))
+                mapSplashRunning = false;
+        }
+
+    g_Circles.Update(dt, !g_GuiManager.openDialogs.empty());
+    if (GetTopDialog())
+        SetHintButtonVisible(false);
+
+    g_HintBehaviorManager.Update(dt);
+    if (sceneEditor && sceneEditor->IsActive())
+        sceneEditor->Update(dt);
+    mouseWasHeld = mouseHeld;
+    return true;
+}
+
+void CGameController::UpdateHintCharge(float dt) {
+    const float threshold = HintChargeThreshold();
+    if (!IsMenuDialogOpen()) {
+        const float before = hintChargeTimer;
+        hintChargeTimer += dt;
+        if (before < threshold && hintChargeTimer >= threshold)
+            StartHintEffect();
+    }
+    const bool animationDone = hintAnimation == -1 || g_AnimationManager.IsAnimationFinished(hintAnimation);
+    if (GetHintButton() && hintChargeTimer >= threshold && currentGame &&
+        !currentGame->ForcesMiniWindowBackground() && animationDone) {
+        IAdventureGame* last = g_MiniGameWindows.lastWindowGame;
+        bool windowInProgress = false;
+        if (windowOpen && last)
+            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+                if (g_MiniGameWindows.LiveGame(n) == last)
+                    windowInProgress = record->game_type != 18 && GetGameStateInProfile(n) == 1;
+        if (!windowInProgress && !toolbarLocked) {
+            TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            ShowHintButton(profile ? profile->settings.hint_button : true, true);
+        }
+    }
+    if (hintChargeTimer > threshold)
+        hintChargeTimer = threshold;
+    IAdventureGame* last = g_MiniGameWindows.lastWindowGame;
+    bool lastInProgress = !last;
+    if (last)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+            if (g_MiniGameWindows.LiveGame(n) == last)
+                lastInProgress = GetGameStateInProfile(n) == 1;
+    if (windowOpen && lastInProgress)
+        if (CBaseGui* skip = FindPlayWidget("SkipMiniWindowBtn")) {
+            TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            skip->SetEnabled(skipChargePercent >= 100.0f && profile && profile->settings.skip_puzzle_button);
+        }
+}
+
+void CGameController::UpdateWindowGames(float dt) {
+    if (!currentGameDesc)
+        return;
+    const qelVector saved = drawOffset;
+    drawOffset = qelVector();
+    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc)) {
+        IAdventureGame* game = g_MiniGameWindows.LiveGame(n);
+        if (!game)
+            continue;
+        const int s = GetGameStateInProfile(n);
+        if (s == 0 || s == 2) {
+            if (auto* window = dynamic_cast<IMiniWindowGame*>(game))
+                window->UpdateTopView(dt);
+        } else if (!g_MiniGameWindows.windowClosing) {
+            game->Update(dt);
+        }
+        game->UpdateEffects(dt);
+    }
+    drawOffset = saved;
+}
+
+void CGameController::UpdateAfterLevel(float dt) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (profile && currentGameDesc)
+        if (TSavedGameState* saved = profile->progress.FindGameState(currentSubLocationN))
+            saved->number_set.insert(currentGameDesc->n);
+    const bool pickUp = Enabled("Get_Object_After_Level");
+    if (!afterDialogStarted && FindPlayWidget("dialog_dialogs") && !Enabled("dialog_dialogs"))
+        if (ShowDialogAfter(currentGameDesc))
+            afterDialogStarted = true;
+    const bool inFlight = currentGame && currentGame->HasObjectsInFlight();
+    if (inFlight)
+        currentGame->UpdateEffects(dt);
+    if (GetTopDialog() || (pickUp && !afterDialogStarted) || inFlight)
+        return;
+    if (HasOpenGameWindows())
+        CloseMiniGameWindow();
+    if (pendingEndAction == 6)
+        return;
+
+    // A return to a scene with another first background goes through black.
+    bool sceneChange = false;
+    if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
+        int returnN = currentGameDesc ? currentGameDesc->return_to_game_n : -1;
+        if (returnN == -1 && profile)
+            returnN = GetLastGameInSubLocation(profile->progress, currentSubLocationN);
+        const TGame* returnGame = FindGameInCurrentSubLocation(returnN);
+        if (returnGame && currentGame && currentGameDesc && !returnGame->Backgrounds.empty()) {
+            const std::string first =
+                currentGameDesc->Backgrounds.empty() ? std::string() : currentGameDesc->Backgrounds.front();
+            sceneChange = first != returnGame->Backgrounds.front();
+        }
+    }
+    if (afterDialogStarted || !sceneChange) {
+        afterDialogStarted = false;
+        ShowLevelEndSplash();
+        return;
+    }
+    pendingEndAction = 6;
+    StartBlackFade(0.0f);
+}
+
+void CGameController::UpdateTimerSegments(float dt) {
+    (void)dt;
+    float p = 100.0f;
+    if (currentGame && currentGameDesc && currentGameDesc->level_time > 0)
+        p = 100.0f -
+            100.0f * (currentGame->GetElapsedTime() / static_cast<float>(currentGameDesc->level_time));
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile(); profile && profile->settings.relax_mode)
+        p = 100.0f;
+    if (!spriteTimeGreen)
+        return;
+    const float bottom = g_GameParams.time_pos.y + spriteTimeGreen->height;
+    const float fillLimit = bottom - spriteTimeGreen->height * p / 100.0f;
+    for (TTimerSegment& segment : timerSegments) {
+        if (segment.y <= fillLimit)
+            segment.phase = 1;
+        qelVector position(segment.x, segment.y);
+        MovePointTowards(&position, &segment.target, segment.speed);
+        segment.x = position.x;
+        segment.y = position.y;
+        if (segment.phase == 0)
+            MoveFloatTowards(&segment.alpha, 255.0f, 700.0f);
+        else if (!MoveFloatTowards(&segment.alpha, 0.0f, 850.0f))
+            segment.dead = true;
+    }
+    std::erase_if(timerSegments, [](const TTimerSegment& segment) { return segment.dead; });
+}

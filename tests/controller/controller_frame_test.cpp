@@ -1,0 +1,275 @@
+// The controller's frame services with scripted fake games: the time display's segments, the after-level
+// state, mini-game windows finishing and opening from the update, the global-object counters reaching the
+// profile, the tutorial gating buttons and the release carrying the play time into the profile.
+#include "controller_fixture.h"
+
+#include "controller/global_object_counters.h"
+#include "controller/hint_behavior_manager.h"
+#include "controller/mini_game_windows.h"
+#include "engine/qel_sprite.h"
+#include "gui/button.h"
+#include "gui/gui_interface.h"
+#include "gui/xdialog.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Logged(const std::string& line) {
+    return std::find(FakeGame::log.begin(), FakeGame::log.end(), line) != FakeGame::log.end();
+}
+
+class ControllerFrameTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        g_GuiManager.Reset();
+        ResetTutorialNotes();
+    }
+    void TearDown() override {
+        controller.reset();
+        g_MiniGameWindows.Reset();
+        g_HintBehaviorManager.Reset();
+        ResetTutorialNotes();
+        g_GuiManager.Reset();
+        ControllerTest::TearDown();
+    }
+    // A widget of the play screen's layer, owned by the GUI manager from here on.
+    template <class W> W* AddWidget(const char* name) {
+        auto* widget = new W();
+        widget->name = name;
+        g_GuiManager.layers[2]->controls.push_back(widget);
+        return widget;
+    }
+    // The profile's saved state of sub-location 0 (made here: the profile's own storing needs the games).
+    TSavedGameState& SubLocationState() { return Profile().progress.sub_location_states[0]; }
+};
+
+TEST_F(ControllerFrameTest, TimerSegmentsFadeOnceTheFillPassesThemAndAreRemoved) {
+    MakeProfile();
+    g_GameParams.time_pos = qelVector(0.0f, 100.0f);
+    qelSprite sprite(0, 0.0f, 0.0f, 10.0f, 50.0f);
+    TGame timed = Game(0);
+    timed.level_time = 100;
+    UseLocation({timed});
+    controller->spriteTimeGreen = &sprite;
+    // Without a game the display is full: its fill limit is the top of the sprite (y 100).
+    TTimerSegment above;
+    above.y = 90.0f;
+    above.alpha = 255.0f;
+    above.target = qelVector(0.0f, 90.0f);
+    TTimerSegment below = above;
+    below.y = 120.0f;
+    below.target = qelVector(0.0f, 120.0f);
+    below.alpha = 0.0f;
+    controller->timerSegments = {above, below};
+    Step(0.1f);
+    ASSERT_EQ(controller->timerSegments.size(), 2u);
+    EXPECT_EQ(controller->timerSegments[0].phase, 1);
+    EXPECT_NEAR(controller->timerSegments[0].alpha, 255.0f - 85.0f, 0.5f);
+    EXPECT_EQ(controller->timerSegments[1].phase, 0);
+    EXPECT_NEAR(controller->timerSegments[1].alpha, 70.0f, 0.5f);
+    Step(0.1f, 3);
+    ASSERT_EQ(controller->timerSegments.size(), 1u) << "the faded segment is removed";
+    EXPECT_FLOAT_EQ(controller->timerSegments[0].y, 120.0f);
+    EXPECT_NEAR(controller->timerSegments[0].alpha, 255.0f, 0.5f);
+
+    // Half the level time used: the limit moves down to 125 and the lower segment fades as well.
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->elapsed = 50.0f;
+    Step(0.1f, 4);
+    EXPECT_TRUE(controller->timerSegments.empty());
+
+    // The relax mode keeps the display full.
+    Profile().settings.relax_mode = true;
+    controller->timerSegments = {below};
+    Step(0.1f);
+    EXPECT_EQ(controller->timerSegments[0].phase, 0);
+}
+
+TEST_F(ControllerFrameTest, TheAfterLevelStateWaitsThenShowsTheSplashAtOnceOrBehindTheFade) {
+    MakeProfile();
+    struct Case {
+        const char* returnBackground;
+        bool throughFade;
+    };
+    // The game returns to game 1; the splash (taken as OK for a game that is not match-3) starts it.
+    const Case cases[] = {{"hall", false}, {"garden", true}};
+    for (const Case& c : cases) {
+        TGame finished = Game(0);
+        finished.Backgrounds = {"hall"};
+        finished.return_to_game_n = 1;
+        TGame back = Game(1);
+        back.Backgrounds = {c.returnBackground};
+        UseLocation({finished, back});
+        controller->WireWidgets();
+        controller->StartGame(0, 0, false, false, false, false);
+        ASSERT_EQ(currentGameN, 0);
+        SubLocationState().number_set.clear();
+        controller->state = StateAfterLevel;
+
+        // An open dialog and objects still flying hold the state.
+        CXDialog dialog;
+        dialog.name = "menu_dialog";
+        AddOpenDialog(&dialog);
+        Step(0.01f);
+        EXPECT_EQ(controller->state, StateAfterLevel);
+        RemoveOpenDialog(&dialog);
+        Current()->inFlight = 1;
+        Step(0.01f);
+        EXPECT_EQ(controller->state, StateAfterLevel);
+        EXPECT_EQ(currentGameN, 0);
+        Current()->inFlight = 0;
+
+        Step(0.01f);
+        EXPECT_TRUE(SubLocationState().number_set.count(0)) << "the finished game is recorded";
+        if (!c.throughFade) {
+            EXPECT_EQ(currentGameN, 1) << c.returnBackground;
+            continue;
+        }
+        EXPECT_EQ(pendingEndAction, 6);
+        EXPECT_EQ(currentGameN, 0);
+        Step(0.1f, 2);
+        EXPECT_EQ(currentGameN, 0) << "still fading";
+        Step(0.1f, 30);
+        EXPECT_EQ(currentGameN, 1);
+        EXPECT_FALSE(controller->afterDialogStarted);
+    }
+}
+
+TEST_F(ControllerFrameTest, AFinishedWindowGameClosesAfterItsWaitAndTheQueuedWindowOpens) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1, 5), Game(2, 7)});
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_EQ(controller->state, StatePlaying);
+    SubLocationState();
+    ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, false));
+    EXPECT_TRUE(controller->HasOpenGameWindows());
+    // Opened for the first time without a top view: its progress value is "in progress".
+    EXPECT_EQ(controller->GetGameStateInProfile(1), 1);
+    FakeGame* window = FakeGame::live.back();
+    ASSERT_EQ(window->record->n, 1);
+
+    Step(0.1f);
+    EXPECT_GT(window->updates, 0) << "the window game runs with the scene";
+    EXPECT_GT(controller->windowDimAlpha, 0.0f);
+    EXPECT_EQ(controller->state, StatePlaying);
+
+    // Finished (a progress value of 3): the window pass hands it to the waiting state.
+    window->completed = true;
+    SubLocationState().counters_a[1] = 3;
+    Step(0.1f);
+    EXPECT_EQ(controller->state, StateWindowFinishing);
+    EXPECT_EQ(controller->windowGame, window);
+    EXPECT_TRUE(Logged("subgame finished 1"));
+
+    // A request while the window finishes waits in the queue and opens when the window has closed.
+    EXPECT_FALSE(controller->OpenMiniGameWindow(2, nullptr, false));
+    EXPECT_TRUE(g_MiniGameWindows.windowQueued);
+    Step(0.1f);
+    EXPECT_EQ(controller->state, StatePlaying);
+    EXPECT_TRUE(Logged("delete game1"));
+    EXPECT_EQ(g_MiniGameWindows.LiveGame(1), nullptr);
+    ASSERT_NE(g_MiniGameWindows.LiveGame(2), nullptr);
+    EXPECT_FALSE(g_MiniGameWindows.windowQueued);
+    EXPECT_EQ(controller->windowGame, nullptr);
+
+    // The release stores the open window and takes it down with the games.
+    controller->Release();
+    EXPECT_FALSE(controller->HasOpenGameWindows());
+    EXPECT_TRUE(Logged("delete game2"));
+}
+
+TEST_F(ControllerFrameTest, GlobalObjectFindsAreCountedDuringPlayAndReachTheProfile) {
+    MakeProfile();
+    WriteFile(
+        kGlobalObjectCountersFile,
+        "<Global_Objects><Object><name>coin</name><name_render>Coins</name_render><font>f.fnt</font>"
+        "<pos_x>1</pos_x><pos_y>2</pos_y></Object><Object><name>gem</name><name_render>Gems</name_render>"
+        "<font>f.fnt</font></Object></Global_Objects>");
+    Profile().progress.global_object_text = "2|";
+    UseLocation({Game(0)});
+    ASSERT_TRUE(controller->LoadGlobalObjectCounters(kGlobalObjectCountersFile));
+    ASSERT_EQ(controller->globalObjectFinds.entries.size(), 2u);
+    EXPECT_EQ(controller->globalObjectFinds.entries[0].count, 2);
+    controller->StartGame(0, 0, false, false, false, false);
+
+    pendingGlobalObjectFind = "coin";
+    Step(0.1f);
+    EXPECT_TRUE(pendingGlobalObjectFind.empty());
+    pendingGlobalObjectFind = "Gem"; // names compare exactly
+    Step(0.1f);
+    pendingGlobalObjectFind = "gem";
+    Step(0.1f);
+    EXPECT_EQ(controller->globalObjectFinds.entries[0].count, 3);
+    EXPECT_EQ(controller->globalObjectFinds.entries[1].count, 1);
+
+    controller->Release();
+    EXPECT_EQ(Profile().progress.global_object_text, "3|1|");
+    // The entries stay listed without their fonts and names.
+    ASSERT_EQ(controller->globalObjectFinds.entries.size(), 2u);
+    EXPECT_EQ(controller->globalObjectFinds.entries[0].font, nullptr);
+    EXPECT_TRUE(controller->globalObjectFinds.entries[0].name.empty());
+}
+
+TEST_F(ControllerFrameTest, TheGameTutorialGatesTheButtonsWhileItsStepIsShown) {
+    MakeProfile();
+    Profile().settings.tutorial = true;
+    Profile().progress.tutorial_on = true;
+    WriteFile("tut/steps.xml",
+              "<hint_behavior><Blocks size=\"1\"><Block><steps size=\"1\"><step>"
+              "<type_action>ET_TIME</type_action><close_type>ET_BUTTON_CLICK</close_type>"
+              "<param1>0.15</param1><param2>ButtonSkip</param2>"
+              "<hint_desc><allow_disabled size=\"1\"><action>ButtonPause</action>"
+              "</allow_disabled></hint_desc></step></steps></Block></Blocks></hint_behavior>");
+    WriteFile("tut/steps.res", "<resources></resources>");
+    CXDialog* balloon = AddWidget<CXDialog>("hint_splash");
+    balloon->visible = false;
+    TGame taught = Game(0);
+    taught.hint_path_name = "tut/steps.xml";
+    taught.hint_path_res = "tut/steps.res";
+    UseLocation({taught, Game(1)});
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_EQ(g_HintBehaviorManager.Blocks().size(), 1u) << "the game's tutorial is loaded by its start";
+
+    CButton skip, menu, pause;
+    skip.name = "ButtonSkip";
+    menu.name = "ButtonMenu";
+    pause.name = "ButtonPause";
+    EXPECT_TRUE(controller->IsButtonAllowed(&menu)) << "nothing is shown yet";
+    Step(0.1f, 3);
+    ASSERT_NE(g_HintBehaviorManager.GetCurrentStep(), nullptr);
+    ASSERT_TRUE(g_HintBehaviorManager.GetCurrentStep()->shown);
+    EXPECT_TRUE(balloon->visible);
+    struct Case {
+        CButton* button;
+        bool allowed;
+    };
+    const Case cases[] = {{&skip, true}, {&pause, true}, {&menu, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(controller->IsButtonAllowed(c.button), c.allowed) << c.button->name;
+
+    // The awaited click ends the step; every button is usable again.
+    NoteButtonPressed("ButtonSkip");
+    Step(0.1f);
+    EXPECT_TRUE(controller->IsButtonAllowed(&menu));
+    EXPECT_FALSE(balloon->visible);
+
+    // A game without a tutorial drops the script.
+    controller->StartGame(0, 1, false, false, false, false);
+    EXPECT_TRUE(g_HintBehaviorManager.Blocks().empty());
+}
+
+TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRecords) {
+    MakeProfile();
+    UseLocation({Game(0)});
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->playSeconds = 37;
+    Current()->remaining = 12.0f;
+    controller->Release();
+    // The records the profile's state storing reads: the game's play time, the player's time left.
+    EXPECT_EQ(currentLocation.Location[0].Games[0].game_time, 37);
+    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->game_time, 12);
+}
+
+} // namespace
