@@ -78,7 +78,7 @@ void Qel_Impl::Texture_FreeAll() {
         node->tex = nullptr;
 }
 
-HTEXTURE Qel_Impl::Texture_Create(int width, int height, int) {
+HTEXTURE Qel_Impl::Texture_Create(int width, int height, int kind) {
     platform::GlTexture* texture = nullptr;
     std::vector<uint32_t> pixels;
     if (gfx->device && width > 0 && height > 0) {
@@ -93,6 +93,7 @@ HTEXTURE Qel_Impl::Texture_Create(int width, int height, int) {
     entry->texture = texture;
     entry->pixels = std::move(pixels);
     entry->format = qelimage::kFormatA8R8G8B8;
+    entry->systemMemory = kind == 1;
     return entry;
 }
 
@@ -209,6 +210,11 @@ void Qel_Impl::Texture_Bind(HTEXTURE entry) {
     if (!gfx->device) {
         textures->lastBound = entry;
         return;
+    }
+    if (entry && entry->deviceStale && entry->texture && !entry->locked) {
+        entry->deviceStale = false;
+        gfx->device->UploadTexture(entry->texture, 0, 0, entry->surfaceWidth, entry->surfaceHeight,
+                                   entry->pixels.data(), entry->surfaceWidth);
     }
     if (entry == textures->lastBound)
         return;
@@ -353,6 +359,20 @@ void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
     // The lock ends even when the device texture has gone meanwhile; the CPU copy keeps the edits and is
     // uploaded when the texture is realised again.
     entry->locked = false;
+    // A system-memory texture that is not bound waits for its next bind; one being drawn uploads now, whole
+    // when earlier edits are still waiting.
+    if (!entry->lockReadOnly && entry->systemMemory) {
+        if (entry != gfx->curTexture && entry != textures->lastBound) {
+            entry->deviceStale = true;
+            return;
+        }
+        if (entry->deviceStale) {
+            entry->deviceStale = false;
+            entry->lockX = entry->lockY = 0;
+            entry->lockW = entry->surfaceWidth;
+            entry->lockH = entry->surfaceHeight;
+        }
+    }
     if (!entry->lockReadOnly && gfx->device && entry->texture)
         gfx->device->UploadTexture(entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
                                    &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth +

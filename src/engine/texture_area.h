@@ -42,6 +42,11 @@ struct qelTextureEntry {
     std::vector<uint8_t> blocks;
     // Render-target textures live only on the device; locks read them back.
     bool renderTarget = false;
+    // A dynamic texture in system memory (kind 1): written through locks and copied into other textures
+    // from its pixels, so an unlock does not upload; the device texture is brought up to date only when
+    // the texture is bound for drawing.
+    bool systemMemory = false;
+    bool deviceStale = false;
 
     // The rectangle of an open lock of an ARGB texture.
     bool locked = false;

@@ -3,6 +3,7 @@
 #include "engine/image_codec.h"
 #include "gfx_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,54 @@ TEST_F(GfxTest, TexelCentresLandOnPixelCentres) {
         }
     EXPECT_EQ(Pixel(screen, 9, 20), 0u);
     EXPECT_EQ(Pixel(screen, 14, 23), 0u);
+}
+
+TEST_F(GfxTest, SystemMemoryTexturesDrawAndCopyTheirLatestPixels) {
+    // A dynamic system-memory texture (kind 1) written while unbound, written again while it is the
+    // texture being drawn, and copied into a default-pool texture: every draw shows the latest pixels.
+    HTEXTURE staging = engine->Texture_Create(4, 4, 1);
+    HTEXTURE drawn = engine->Texture_Create(4, 4, 2);
+    ASSERT_NE(staging, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    auto fill = [&](uint32_t colour) {
+        uint32_t* p = engine->Texture_Lock(staging, false, 0, 0, 0, 0);
+        ASSERT_NE(p, nullptr);
+        std::fill(p, p + 16, colour);
+        engine->Texture_Unlock(staging);
+    };
+    auto draw = [&](HTEXTURE tex, float x) {
+        qelQuad q = Quad(x, 8, 4, 4, tex);
+        engine->Gfx_DrawQuad(&q);
+    };
+    fill(0xFFFF0000u);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0);
+    draw(staging, 8);
+    engine->Gfx_EndScene();
+    EXPECT_EQ(Pixel(ReadScreen(), 10, 10), 0xFF0000u);
+
+    // Still the texture bound from the last frame: the next frame draws the new pixels.
+    fill(0xFF00FF00u);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0);
+    draw(staging, 8);
+    engine->Gfx_EndScene();
+    EXPECT_EQ(Pixel(ReadScreen(), 10, 10), 0x00FF00u);
+
+    // Written while another texture is bound, then copied: the copy and the texture itself are current.
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0);
+    draw(drawn, 20);
+    fill(0xFF0000FFu);
+    EXPECT_EQ(engine->Texture_CopyTo(staging, drawn), 0);
+    draw(drawn, 20);
+    draw(staging, 8);
+    engine->Gfx_EndScene();
+    std::vector<uint32_t> screen = ReadScreen();
+    EXPECT_EQ(Pixel(screen, 22, 10), 0x0000FFu);
+    EXPECT_EQ(Pixel(screen, 10, 10), 0x0000FFu);
+    engine->Texture_Release(drawn);
+    engine->Texture_Release(staging);
 }
 
 class ZBufferTest : public GfxTest {
