@@ -1,19 +1,27 @@
-// Case-insensitive data-path resolution over a cached index of folder listings.
+// Case-insensitive data-path resolution over a cached index of folder listings, one index per folder.
 #include "platform/data_paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
 namespace platform {
 
 namespace {
+
+// A folder whose last change lies closer than this to the moment it was listed may change again without
+// its time stamp moving (file systems keep coarse times): such a listing is not trusted on a miss.
+constexpr long long kRacyNanoseconds = 2'000'000'000LL;
 
 std::string Lower(const std::string& text) {
     std::string out = text;
@@ -38,11 +46,57 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::vector<std::string> ReadFolderNames(const std::string& folder) {
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// What identifies one state of a folder's entries: which folder it is and when its entries last changed.
+struct FolderStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long modified = 0;
+    long long changed = 0;
+    bool folder = false;
+
+    bool operator==(const FolderStamp&) const = default;
+};
+
+FolderStamp StampOf(const struct stat& info) {
+    FolderStamp stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.modified = Nanoseconds(info.st_mtim);
+    stamp.changed = Nanoseconds(info.st_ctim);
+    stamp.folder = S_ISDIR(info.st_mode);
+    return stamp;
+}
+
+FolderStamp StampOf(const std::string& folder) {
+    struct stat info;
+    if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
+        return {};
+    return StampOf(info);
+}
+
+// The names in a folder (without "." and ".."), sorted by name ignoring ASCII case; the folder's stamp
+// as it was when the listing began goes to *stamp, and whether it could be listed to *opened.
+std::vector<std::string> ReadFolderNames(const std::string& folder, FolderStamp* stamp = nullptr,
+                                         bool* opened = nullptr) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
+    if (opened)
+        *opened = dir != nullptr;
+    if (!dir) {
+        if (stamp)
+            *stamp = StampOf(folder);
         return names;
+    }
+    if (stamp) {
+        struct stat info;
+        *stamp = fstat(dirfd(dir), &info) == 0 ? StampOf(info) : FolderStamp{};
+    }
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name != "." && name != "..")
@@ -53,20 +107,58 @@ std::vector<std::string> ReadFolderNames(const std::string& folder) {
     return names;
 }
 
-// Lower-cased name -> the real names that fold to it, in listing order.
-using FolderIndex = std::unordered_map<std::string, std::vector<std::string>>;
+// One folder's listing: lower-cased name -> the real names that fold to it, in case-insensitive order.
+struct FolderIndex {
+    std::unordered_map<std::string, std::vector<std::string>> names;
+    FolderStamp stamp;
+    // Listed within the time-stamp granularity of the folder's last change: re-read on every miss.
+    bool racy = false;
+    // A folder that exists but cannot be listed: names under it are asked of the disk directly.
+    bool unreadable = false;
+    // The load scope in which the listing was last read or checked against the disk (0: none).
+    uint64_t checkedIn = 0;
+};
 
 std::mutex g_indexMutex;
 std::unordered_map<std::string, FolderIndex> g_index;
 
-const FolderIndex& IndexOf(const std::string& folder, bool reread) {
+std::atomic<uint64_t> g_lastScope{0};
+thread_local uint64_t t_scope = 0;
+
+void ReadIndex(const std::string& folder, FolderIndex& index) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    index.names.clear();
+    bool opened = false;
+    for (std::string& name : ReadFolderNames(folder, &index.stamp, &opened))
+        index.names[Lower(name)].push_back(std::move(name));
+    index.racy = index.stamp.exists && Nanoseconds(now) - index.stamp.modified < kRacyNanoseconds;
+    index.unreadable = !opened && index.stamp.exists && index.stamp.folder;
+    index.checkedIn = t_scope;
+}
+
+// The cached index of a folder, listed on first use.
+FolderIndex& IndexOf(const std::string& folder) {
     auto it = g_index.find(folder);
-    if (it != g_index.end() && !reread)
+    if (it != g_index.end())
         return it->second;
-    FolderIndex index;
-    for (std::string& name : ReadFolderNames(folder))
-        index[Lower(name)].push_back(std::move(name));
-    return g_index[folder] = std::move(index);
+    FolderIndex& index = g_index[folder];
+    ReadIndex(folder, index);
+    return index;
+}
+
+// Re-reads a folder's listing when it may be out of date: the folder changed since it was listed, or
+// the listing was taken too close to a change to tell. Inside a load scope a folder is looked at once,
+// after that its listing is taken as it is, unless stale is set (a name it holds is gone from the disk).
+// True when it was read again.
+bool Refresh(const std::string& folder, FolderIndex& index, bool stale = false) {
+    if (!stale && t_scope != 0 && index.checkedIn == t_scope)
+        return false;
+    index.checkedIn = t_scope;
+    if (!index.racy && StampOf(folder) == index.stamp)
+        return false;
+    ReadIndex(folder, index);
+    return true;
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -91,21 +183,31 @@ std::vector<std::string> SplitParts(const std::string& normalized) {
     return parts;
 }
 
-// Matches the parts one by one against the folder index; stops at the first part that does not
-// exist and appends the rest as written. True when every part was found.
-bool Walk(const std::string& normalized, bool reread, std::string* out) {
+enum class WalkResult { Found, Missing, AskDisk };
+
+// Matches the parts one by one against the folder indexes; stops at the first part that does not
+// exist and appends the rest as written. A part missing from its folder's index looks at that folder
+// once more when it may have changed since it was listed; with checkEvery, every folder on the way is
+// checked so (after a match that turned out not to exist). AskDisk when a folder on the way cannot be
+// listed, so only the disk can tell.
+WalkResult Walk(const std::string& normalized, bool checkEvery, std::string* out) {
     std::string current = !normalized.empty() && normalized[0] == '/' ? "/" : "";
     std::vector<std::string> parts = SplitParts(normalized);
-    bool found = true;
+    WalkResult result = WalkResult::Found;
     for (const std::string& part : parts) {
-        if (!found || part == "." || part == "..") {
+        if (result != WalkResult::Found || part == "." || part == "..") {
             current = Join(current, part);
             continue;
         }
-        const FolderIndex& index = IndexOf(current, reread);
-        auto it = index.find(Lower(part));
-        if (it == index.end()) {
-            found = false;
+        FolderIndex& index = IndexOf(current);
+        if (checkEvery)
+            Refresh(current, index, true);
+        const std::string key = Lower(part);
+        auto it = index.names.find(key);
+        if (it == index.names.end() && !checkEvery && Refresh(current, index))
+            it = index.names.find(key);
+        if (it == index.names.end()) {
+            result = index.unreadable ? WalkResult::AskDisk : WalkResult::Missing;
             current = Join(current, part);
             continue;
         }
@@ -114,7 +216,7 @@ bool Walk(const std::string& normalized, bool reread, std::string* out) {
         current = Join(current, exact ? part : names.front());
     }
     *out = current;
-    return found;
+    return result;
 }
 
 } // namespace
@@ -136,18 +238,29 @@ bool FindDataPath(const std::string& path, std::string* real) {
     std::string normalized = NormalizeSeparators(path);
     if (normalized.empty())
         return false;
-    if (Exists(normalized)) {
-        if (real)
-            *real = normalized;
-        return true;
-    }
-    std::lock_guard<std::mutex> lock(g_indexMutex);
     std::string resolved;
-    // The cached listings may be stale (files added, removed or renamed since): on a miss, read the
-    // folders on the way once more before answering.
-    if (!(Walk(normalized, false, &resolved) && Exists(resolved)) &&
-        !(Walk(normalized, true, &resolved) && Exists(resolved)))
+    WalkResult result;
+    {
+        std::lock_guard<std::mutex> lock(g_indexMutex);
+        result = Walk(normalized, false, &resolved);
+    }
+    if (result == WalkResult::Found && !Exists(resolved)) {
+        // A name the listings hold that is gone from the disk: some folder on the way changed since it
+        // was listed, so every folder on the way is checked before answering.
+        {
+            std::lock_guard<std::mutex> lock(g_indexMutex);
+            result = Walk(normalized, true, &resolved);
+        }
+        if (result == WalkResult::Found && !Exists(resolved))
+            return false;
+    }
+    if (result == WalkResult::Missing)
         return false;
+    if (result == WalkResult::AskDisk) {
+        if (!Exists(normalized))
+            return false;
+        resolved = normalized;
+    }
     if (real)
         *real = resolved;
     return true;
@@ -162,7 +275,7 @@ std::string ResolveDataPath(const std::string& path) {
         return real;
     }
     std::lock_guard<std::mutex> lock(g_indexMutex);
-    Walk(normalized, true, &real);
+    Walk(normalized, false, &real);
     if (normalized.size() > 1 && normalized.back() == '/')
         real += '/';
     return real;
@@ -182,6 +295,15 @@ std::vector<FolderEntry> ListDataFolder(const std::string& folder) {
     return entries;
 }
 
+DataPathLoadScope::DataPathLoadScope() : outer_(t_scope) {
+    if (t_scope == 0)
+        t_scope = ++g_lastScope;
+}
+
+DataPathLoadScope::~DataPathLoadScope() {
+    t_scope = outer_;
+}
+
 void ForgetDataPathIndex() {
     std::lock_guard<std::mutex> lock(g_indexMutex);
     g_index.clear();
@@ -189,18 +311,31 @@ void ForgetDataPathIndex() {
 
 bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
     std::string real;
-    std::error_code error;
-    if (!FindDataPath(path, &real) || !std::filesystem::is_regular_file(real, error))
+    if (!FindDataPath(path, &real))
         return false;
-    std::uintmax_t length = std::filesystem::file_size(real, error);
-    if (error || length > UINT32_MAX)
+    // Opened without waiting (a pipe or device under a data name must not block the reader), then checked
+    // through the open file, so the kind and size describe the bytes that are read.
+    int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    FILE* file = std::fopen(real.c_str(), "rb");
-    if (!file)
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > UINT32_MAX) {
+        close(fd);
         return false;
+    }
+    const size_t length = static_cast<size_t>(info.st_size);
     char* data = static_cast<char*>(std::malloc(length ? length : 1));
-    size_t got = data ? std::fread(data, 1, length, file) : 0;
-    std::fclose(file);
+    size_t got = 0;
+    while (data && got < length) {
+        ssize_t n = read(fd, data + got, length - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
     if (!data || got != length) {
         std::free(data);
         return false;

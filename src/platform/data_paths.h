@@ -1,5 +1,5 @@
 // The one data-path resolver: names are matched to the files on disk ignoring ASCII letter case,
-// with '\' read as '/', through a cached index of the folders of the data tree.
+// with '\' read as '/', through a cached index of the folders of the data tree, one listing per folder.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +35,23 @@ std::vector<FolderEntry> ListDataFolder(const std::string& folder);
 
 // Forgets every cached folder index (the next lookups read the folders again).
 void ForgetDataPathIndex();
+
+// Folder listings are cached. Outside a load scope, a name missing from a cached listing costs one look
+// at the folder's time stamps, and the folder is listed again when it changed since (or was listed too
+// close to a change to tell). While a scope lives on a thread, each folder is looked at so at most once:
+// after that a missing name is missing without asking the disk, so a load that probes many optional
+// files (masks, alternative formats) pays for hash lookups only. Files made while a scope lives, in a
+// folder it already looked at, are found after it ends (names that vanish are still noticed at once).
+// Scopes nest; the outermost one counts. A scope belongs to the thread that made it.
+class DataPathLoadScope {
+public:
+    DataPathLoadScope();
+    ~DataPathLoadScope();
+    DataPathLoadScope(const DataPathLoadScope&) = delete;
+    DataPathLoadScope& operator=(const DataPathLoadScope&) = delete;
+
+private:
+    uint64_t outer_;
+};
 
 } // namespace platform
