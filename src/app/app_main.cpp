@@ -403,8 +403,8 @@ void AppRun() {
     edges.bottom_sprite_on = g_pResourceManager->GetSprite(edges.bottom_spt_on.c_str());
     g_RenderTargetList.Load();
     g_CursorSet.SelectCursor(0);
-    // The order of play: the "Levels" list of the maps file (the rooms record comes from its own file).
-    g_LocationSequence.Load("Data/Scripts/Game/Maps.xml");
+    // The order of play: the "Levels" list and the rooms record of the location sequence's file.
+    g_LocationSequence.Load(kLocationSequenceFile);
     g_CursorSet.SelectCursor(-1);
     g_shell.cursorAnimId = g_AnimationManager.CreateAnimation("cursor_anim");
     g_AnimationManager.PlayAnimation(g_shell.cursorAnimId, true, true, false);
