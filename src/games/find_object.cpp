@@ -10,6 +10,7 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/game_screen.h"
+#include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
@@ -95,7 +96,7 @@ bool CFindObject::Init() {
         BuildFindList(findsText);
     elapsedTime = 0.0f;
     RefreshWorldObjects();
-    buttonHeld = g_qelInstance && g_qelInstance->Input_KeyHeld(1);
+    buttonHeld = gui::KeyHeld(1);
     buttonWasDown = buttonHeld;
     if (g_misclickEmitter != -1)
         g_particleManager.StopEmitter(g_misclickEmitter, true);
@@ -396,7 +397,7 @@ void CFindObject::Update(float dt) {
 
     // Completion: the list is exhausted and nothing found is still on its way; with a current
     // sub-location the record's end effect plays first, until its time runs out or the player clicks.
-    const bool down = g_qelInstance && g_qelInstance->Input_KeyHeld(1);
+    const bool down = gui::KeyHeld(1);
     finished = IsListExhausted(true);
     completed = finished && g_worldObjectManager.freeObjects.empty();
     if (completed && currentSubLocation && record && endEmitterState != 2) {

@@ -53,21 +53,21 @@ CInventory* InventoryWidget() {
     return dynamic_cast<CInventory*>(GetInventoryWidget());
 }
 
-// The sprite that flies: the description's icon, or with the state flag the first sprite of the given
-// state (the last one past the end), or the description's own sprite when those are missing.
+// The sprite that flies, from the location's resources (the scene object's own pictures go with it): the
+// description's icon, or with the state flag the first sprite of the given state (the last one past the
+// end), or the description's own sprite when those are missing.
 qelSprite* FlightSprite(const TObjectDesc& desc, int stateIndex, bool useStateSprite) {
-    qelSprite* sprite = nullptr;
-    if (!desc.sprite_icon.empty())
-        sprite = g_worldObjectManager.GetLocationSprite(desc.sprite_icon.c_str());
+    auto named = [](const std::string& name) {
+        return name.empty() ? nullptr : g_worldObjectManager.GetLocationSprite(name.c_str());
+    };
+    qelSprite* sprite = named(desc.sprite_icon);
     if (useStateSprite && stateIndex >= 0 && !desc.states.empty()) {
-        size_t i = std::min(static_cast<size_t>(stateIndex), desc.states.size() - 1);
-        const TStateHidingObjDesc& state = desc.states[i];
-        sprite = state.sprite_ptr ? state.sprite_ptr
-                                  : g_worldObjectManager.GetLocationSprite(state.sprite.c_str());
+        const size_t i = std::min(static_cast<size_t>(stateIndex), desc.states.size() - 1);
+        if (qelSprite* state = named(desc.states[i].sprite))
+            sprite = state;
     }
     if (!sprite)
-        sprite =
-            desc.sprite_ptr ? desc.sprite_ptr : g_worldObjectManager.GetLocationSprite(desc.sprite.c_str());
+        sprite = named(desc.sprite);
     return sprite;
 }
 

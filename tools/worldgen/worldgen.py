@@ -153,13 +153,17 @@ def bottle(x, y):
     return (0, 0, 0, 0)
 
 
+def object_file(extra="", **fields):
+    return OBJECT.format(extra=extra, **fields)
+
+
 OBJECT = """<Object>
     <name>{name}</name>
     <name_desc>{name_desc}</name_desc>
     <type>{type}</type>
     <states>
 {states}    </states>
-    <sprite>{sprite}</sprite>
+    <sprite>{sprite}</sprite>{extra}
     <layer>{layer}</layer>
     <decor>{decor}</decor>
     <hide_alpha>255</hide_alpha>
@@ -216,24 +220,25 @@ def main():
 
     pic = "Data/Maps/Demo/Pictures/"
     files = {
-        "lamp.xml": OBJECT.format(
+        "lamp.xml": object_file(
             name="demo_lamp", name_desc="Lamp", type="lamp", sprite=pic + "lamp_off.png", layer=2, decor=1,
             states=state(sprite=pic + "lamp_off.png", particle="sparkle", particle_pos=(0, -20),
                          particle_wait_min_limit=1, particle_wait_max_limit=3,
                          particle_fire_min_limit=0.5, particle_fire_max_limit=1, mode="Click",
                          sound_fx="lamp_switch")
             + state(sprite=pic + "lamp_on.png", mode="Click", sound_fx="lamp_switch")),
-        "key.xml": OBJECT.format(
+        "key.xml": object_file(
             name="demo_key", name_desc="Key", type="key", sprite=pic + "key.png", layer=3, decor=1,
+            extra="\n    <sprite_icon>spt_demo_key_icon</sprite_icon>",
             states=state(sprite=pic + "key.png", mode="ToInventory", sound_fx="pick_up")),
-        "chest.xml": OBJECT.format(
+        "chest.xml": object_file(
             name="demo_chest", name_desc="Chest", type="chest", sprite=pic + "chest.png", layer=1, decor=1,
             states=state(sprite=pic + "chest.png", mode="Click", event="ITERATE_OBJECT",
                          event_parameters="demo_key|1")
             + state(sprite=pic + "chest.png")),
     }
     for name, _, _, _, _ in FINDS:
-        files[name + ".xml"] = OBJECT.format(
+        files[name + ".xml"] = object_file(
             name="demo_" + name, name_desc="find_" + name, type=name, sprite=pic + name + ".png", layer=4,
             decor=0, states=state(sprite=pic + name + ".png"))
     for file_name, text in files.items():
@@ -250,6 +255,7 @@ def main():
         f.write("; Sprites of the demo location's objects that their descriptions name.\n"
                 "Texture tex_demo_key { filename = \"Data/Maps/Demo/Pictures/key.png\" }\n"
                 "Sprite spt_demo_key_drag { texture = tex_demo_key rect = 0,0,64,24 hotspot = 32,12 }\n"
+                "Sprite spt_demo_key_icon { texture = tex_demo_key rect = 0,0,64,24 }\n"
                 "Texture tex_demo_background { filename = \"Data/Maps/Demo/Pictures/background.png\" }\n"
                 "Sprite spt_demo_background { texture = tex_demo_background rect = 0,0,256,192 }\n")
 
