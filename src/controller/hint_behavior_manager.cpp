@@ -488,3 +488,15 @@ void CHintBehaviorManager::Update(float dt) {
         advancePending = false;
     }
 }
+
+namespace {
+ITutorialBalloon* g_tutorialBalloon = nullptr;
+} // namespace
+
+void SetTutorialBalloon(ITutorialBalloon* balloon) {
+    g_tutorialBalloon = balloon;
+}
+
+ITutorialBalloon* GetTutorialBalloon() {
+    return g_tutorialBalloon;
+}

@@ -166,6 +166,30 @@ public:
     }
 };
 
+// The balloon "hint_splash" as the tutorial drives it. The dialogs layer installs it at start-up; while
+// none is installed the tutorial has no balloon.
+class ITutorialBalloon {
+public:
+    virtual ~ITutorialBalloon() = default;
+    // Whether the play screen has the balloon.
+    virtual bool Exists() = 0;
+    // Resets the arrow values and closes the balloon (a script is being loaded).
+    virtual void Reset() = 0;
+    // Copies the step's look and the localised text in and opens the balloon; waitsForButtons: only its
+    // buttons end the step.
+    virtual void Show(const THintStep& step, const std::wstring& text, bool waitsForButtons) = 0;
+    // Closes the balloon (with OK).
+    virtual void Hide() = 0;
+    // Whether a point of the picture lies on the balloon's background.
+    virtual bool ContainsPoint(float x, float y) = 0;
+    // Whether the widget is the control of that name inside the balloon.
+    virtual bool IsControl(const CBaseGui* widget, const std::string& name) = 0;
+};
+
+void SetTutorialBalloon(ITutorialBalloon* balloon);
+// The installed balloon, or null.
+ITutorialBalloon* GetTutorialBalloon();
+
 class CHintBehaviorManager {
 public:
     CHintBehaviorManager();

@@ -3,6 +3,7 @@
 #include "controller/location_loader.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/scene_editor_paths.h"
 #include "engine/qel_resource_manager.h"
 #include "schemas/locations.h"
 #include "support/localization.h"
@@ -48,24 +49,37 @@ bool LoadLocation(int mode, const std::string& location, const std::string& subL
     try {
         if (out)
             out->Location.clear();
-        if (!IsPlainLocationName(location))
+        // A new location's names become folder names: only the editor's plain names are taken there.
+        const bool newLocation = mode == 2;
+        if (newLocation ? !IsEditorName(location) || !IsEditorName(subLocationText)
+                        : !IsPlainLocationName(location))
             return false;
 
         const std::string mainPath = LocationFile(location, "main.xml");
         TiXmlDocument document;
-        if (!LoadXmlDocument(mainPath.c_str(), document) || !document.RootElement())
+        const bool haveMain = LoadXmlDocument(mainPath.c_str(), document) && document.RootElement();
+        // A location being created may have no "main.xml" yet; its record then starts empty.
+        if (!haveMain && !newLocation)
             return false;
 
         TLocation record;
-        ReadXmlStruct(*document.RootElement(), record);
-        ApplySubLocationDependencies(record);
+        if (haveMain) {
+            ReadXmlStruct(*document.RootElement(), record);
+            ApplySubLocationDependencies(record);
+        }
         LoadPromts(record);
         record.TechName = location;
 
         const int n = std::atoi(subLocationText.c_str());
         TSubLocation* sub = record.FindSubLocation(n);
 
-        if (mode == 3) {
+        if (newLocation) {
+            // The folders and the scene go to the user's copy of the data tree, never the installed data.
+            if (!SaveEditorLocation(EditorDataRoot(), location, subLocationText, gameN))
+                return false;
+            if (TPlayerBlockDesc* block = record.FindPlayerBlock(currentPlayer))
+                block->global_map = LocationFile(location, "Global_Map.xml");
+        } else if (mode == 3) {
             for (TSubLocation& s : record.Location)
                 for (TGame& g : s.Games)
                     g.file_name = g.path;

@@ -13,11 +13,14 @@ struct TLocation;
 // The folder under which the locations live.
 constexpr const char* kLocationsFolder = "data/Maps/";
 
-// Mode 3 with sub-location text "-1" is the game's load: the record, then the world objects' switch to
-// the location and its localization; true only when an output record is given. Mode 3 with a sub-location
-// number loads one game's backgrounds and layout into the current scene. Other modes only read the
-// record. A location name that is not a plain folder name, and a "main.xml" that cannot be read or
-// parsed, fail before anything is loaded. No exception leaves it.
+// Mode 2 creates a new location for the scene editor: both names must be editor names (letters, digits,
+// '_' and '-'); a missing "main.xml" leaves the record empty; the folders and the current scene's layout
+// are written under the user's copy of the data tree (false when that fails) and the current player's
+// block points at the new location's global map. Mode 3 with sub-location text "-1" is the game's load: the
+// record, then the world objects' switch to the location and its localization; true only when an output
+// record is given. Mode 3 with a sub-location number loads one game's backgrounds and layout into the current
+// scene. Other modes only read the record. A location name that is not a plain folder name, and a "main.xml"
+// that cannot be read or parsed, fail before anything is loaded. No exception leaves it.
 bool LoadLocation(int mode, const std::string& location, const std::string& subLocationText, int gameN,
                   TLocation* out);
 

@@ -56,6 +56,9 @@ struct TMiniGameLevel {
     std::unique_ptr<qelResourceManager> resources;
     std::string resource_script;
     std::string scene_path;
+    // The level's name and the text of its help page (UTF-8).
+    std::string title;
+    std::string help_text;
 
     TMiniGameLevel();
     ~TMiniGameLevel();

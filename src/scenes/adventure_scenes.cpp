@@ -1,10 +1,12 @@
-// Registers the menu, adventure and next-location scenes and connects the controller to the scene manager.
+// Registers the menu, mini-games, adventure and next-location scenes and connects the controller to the scene
+// manager.
 #include "scenes/adventure_scenes.h"
 
 #include "controller/controller_host.h"
 #include "controller/controller_log.h"
 #include "controller/location_sequence.h"
 #include "scenes/authorize_scene.h"
+#include "scenes/base_game_scene.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
@@ -29,6 +31,9 @@ CSceneControllerHost g_sceneControllerHost;
 
 CBaseScene* MakeAuthorizeScene() {
     return new CAuthorizeScene();
+}
+CBaseScene* MakeBaseGameScene() {
+    return new CBaseGameScene();
 }
 CBaseScene* MakeHidingObjectsScene() {
     return new CHidingObjectsScene();
@@ -63,6 +68,7 @@ void PostSceneQuit() {
 
 void RegisterAdventureScenes() {
     CSceneManager::RegisterSceneType(SCENE_MAIN_MENU, &MakeAuthorizeScene);
+    CSceneManager::RegisterSceneType(SCENE_MINI_GAMES, &MakeBaseGameScene);
     CSceneManager::RegisterSceneType(SCENE_ADVENTURE, &MakeHidingObjectsScene);
     CSceneManager::RegisterSceneType(SCENE_NEXT_LOCATION, &MakeNextLocationScene);
     SetControllerHost(&g_sceneControllerHost);

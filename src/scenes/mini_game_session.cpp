@@ -139,6 +139,14 @@ void CMiniGameSession::UpdateState(float dt) {
         arrowTimer -= dt;
 }
 
+void CMiniGameSession::Render() {
+    IMiniGameSessionHost& h = Host();
+    if (!h.HasProfile())
+        return;
+    const int shown = static_cast<int>(displayedBonus) + h.ProfileScore();
+    h.SetText("score", h.Translate("Score") + L": " + FormatThousands(shown));
+}
+
 void CMiniGameSession::LevelEnd() {
     IMiniGameSessionHost& h = Host();
     state = StatePlaying;

@@ -73,6 +73,8 @@ public:
     void StartLevel(TMiniGameLevel* level, bool showHelp, bool fromSavedLayout, bool fromStart);
     void Update(float dt);
     void UpdateState(float dt);
+    // The score text: the profile's score plus the bonus counted so far (only with a profile).
+    void Render();
     void LevelEnd();
     void NextLevel();
     // The part of the list (of five) that the level begins; -1 when none is shown.

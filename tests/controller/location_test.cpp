@@ -2,6 +2,7 @@
 #include "controller_fixture.h"
 
 #include "controller/location_loader.h"
+#include "controller/scene_editor_paths.h"
 
 namespace {
 
@@ -80,6 +81,62 @@ TEST_F(LocationLoadTest, FailuresLeaveNothingLoaded) {
     }
     // One game of a sub-location: a game number it lacks is a failure.
     EXPECT_FALSE(LoadLocation(3, "Demo", "0", 5, &location));
+}
+
+TEST_F(LocationLoadTest, NewLocationRefusesNamesThatLeaveItsFolder) {
+    WriteFile("data/Maps/Demo/main.xml", kMainXml);
+    const fs::path edited = EditorDataRoot();
+    ASSERT_FALSE(edited.empty());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"..", "0"},
+        {"../Demo", "0"},
+        {"Demo/..", "0"},
+        {"/tmp/x", "0"},
+        {"a\\b", "0"},
+        {"", "0"},
+        {"Demo", ""},
+        {"Demo", ".."},
+        {"Demo", "0/../.."},
+        {"Demo", "0\\.."},
+        {"Demo", "/"},
+        {"Demo.", "0"},
+        {std::string(65, 'a'), "0"},
+        {"Demo", std::string(65, '1')},
+    };
+    for (const auto& [name, sub] : cases) {
+        SCOPED_TRACE(name + " | " + sub);
+        TLocation location;
+        location.Location.assign(1, TSubLocation{});
+        EXPECT_FALSE(LoadLocation(2, name, sub, 0, &location));
+        EXPECT_TRUE(location.Location.empty());
+        EXPECT_FALSE(fs::exists(edited / "data"));
+    }
+    // A negative game number names no layout file.
+    EXPECT_FALSE(LoadLocation(2, "Demo", "0", -1, nullptr));
+    EXPECT_FALSE(fs::exists(edited / "data"));
+}
+
+TEST_F(LocationLoadTest, NewLocationIsWrittenUnderTheUsersCopyOfTheData) {
+    WriteFile("data/Maps/Demo/main.xml", kMainXml);
+    currentLocation.Players_Desc_Blocks.assign(1, TPlayerBlockDesc{});
+    TLocation location;
+    ASSERT_TRUE(LoadLocation(2, "Demo", "2", 3, &location));
+    const fs::path folder = EditorDataRoot() / "data/Maps/Demo";
+    for (const char* expected : {"Subs", "Subs/Sub2", "Dialogs", "Subs/sub2/game3.xml"})
+        EXPECT_TRUE(fs::exists(folder / expected)) << expected;
+    EXPECT_EQ(location.TechName, "Demo");
+    EXPECT_EQ(location.Resources, "data/Maps/Demo/main.res");
+    ASSERT_EQ(location.Location.size(), 2u);
+    ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
+    EXPECT_EQ(location.Players_Desc_Blocks[0].global_map, "data/Maps/Demo/Global_Map.xml");
+    EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].global_map, "data/Maps/Demo/Global_Map.xml");
+
+    // A location that has no "main.xml" yet starts from an empty record.
+    TLocation fresh;
+    ASSERT_TRUE(LoadLocation(2, "Forest", "0", 0, &fresh));
+    EXPECT_TRUE(fresh.Location.empty());
+    EXPECT_EQ(fresh.TechName, "Forest");
+    EXPECT_TRUE(fs::exists(EditorDataRoot() / "data/Maps/Forest/Subs/sub0/game0.xml"));
 }
 
 TEST_F(LocationLoadTest, ControllerLoadOpensTheLocationResources) {

@@ -91,6 +91,10 @@ public:
         return true;
     }
     void ChangeToMainMenu() override { log.push_back("main menu"); }
+    int ProfileScore() override { return score; }
+    int Bonus() override { return bonus; }
+    int score = 0;
+    int bonus = 0;
 };
 
 class MiniGameSessionTest : public ::testing::Test {
@@ -235,6 +239,28 @@ TEST_F(MiniGameSessionTest, ArrowTimerWaitsWhileADialogIsOpen) {
     host.dialogOpen = false;
     session.UpdateState(1.0f);
     EXPECT_FLOAT_EQ(session.arrowTimer, 2.0f);
+}
+
+TEST_F(MiniGameSessionTest, ScoreShowsTheProfileScorePlusTheCountedBonusOnlyWithAProfile) {
+    FakeSessionHost host(1);
+    host.score = 1200;
+    host.bonus = 300;
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Render();
+    EXPECT_EQ(host.texts["score"], L"Score: 1,200");
+    // The bonus counts up towards the list's bonus before the level end.
+    session.state = CMiniGameSession::StateBonus;
+    session.UpdateState(0.001f);
+    session.Render();
+    EXPECT_EQ(host.texts["score"], L"Score: 1,230");
+    session.UpdateState(1.0f);
+    EXPECT_EQ(session.state, CMiniGameSession::StateLevelEnd);
+    session.Render();
+    EXPECT_EQ(host.texts["score"], L"Score: 1,500");
+    host.texts.clear();
+    host.profile = false;
+    session.Render();
+    EXPECT_TRUE(host.texts.empty());
 }
 
 } // namespace
