@@ -1,7 +1,89 @@
 // The controller's answers to the play screen's toolbar, menu and dialog buttons that the controller core
-// does not bind itself. Bound once the play screen's widgets are loaded.
+// does not bind itself, with the state they keep: the difficulty offer and its working copies and the hint
+// animation owed by the hard difficulty. Bound once the play screen's widgets are loaded.
 #pragma once
 
-class CGameController;
+#include "controller/play_settings.h"
+#include "engine/qel_vector.h"
 
+#include <string>
+
+class CBaseGui;
+class CGameController;
+class IAdventureGame;
+struct TGame;
+
+// What the toolbar buttons ask of a running game beyond the controller's game interface. The game classes
+// implement it beside IAdventureGame; a game without it ignores those buttons.
+class IToolbarGameActions {
+public:
+    virtual ~IToolbarGameActions() = default;
+    virtual void RotateField(bool /*left*/) {}
+    virtual void ShowMoveLocations() {}
+    virtual void UseTemplate() {}
+    virtual void UpdateHintButtons() {}
+    // Lets an object of the description type fly from a screen point into the inventory.
+    virtual void FlyObjectToInventory(const std::string& /*type*/, const qelVector& /*from*/) {}
+};
+
+// What the callbacks ask of the dialogs and the shell above the controller. The shell installs an
+// implementation; while none is installed every step that needs one does nothing.
+class IControllerUiServices {
+public:
+    virtual ~IControllerUiServices() = default;
+    // Starts a conversation dialog of layer 2 ("glob_obj_dlg", "shop_dialog") in its first mode.
+    virtual void StartDialogs(const char* /*name*/) {}
+    // The settings dialog writes the profile's difficulty name.
+    virtual void ShowPlayMode() {}
+    // "hint_obj_dialog" loads a description file; false when it cannot.
+    virtual bool LoadHintObjectDescription(const std::string& /*file*/) { return false; }
+    // The custom-difficulty dialog's values; false without the dialog.
+    virtual bool GetCustomDifficulty(TCustomDifficulty& /*values*/) { return false; }
+    virtual void SetCustomDifficulty(const TCustomDifficulty& /*values*/) {}
+    // The render loop's black overlay: its alpha (0-255), and its overlay flag set.
+    virtual void SetRenderOverlay(int /*alpha*/) {}
+    // The menu music plays when the main menu comes back.
+    virtual void RequestMenuMusic() {}
+    // The scene debug switch the debug keys also toggle.
+    virtual void ToggleSceneDebug() {}
+};
+
+void SetControllerUiServices(IControllerUiServices* services);
+// Never null: the installed services, else the "nothing there" answers.
+IControllerUiServices& ControllerUi();
+
+// The state the callbacks keep for the play, brought back to its start by ResetControllerCallbacks.
+struct TControllerCallbackState {
+    // The chosen difficulty (0 easy, 1 normal, 2 hard, 3 custom) and the custom difficulty's working copy.
+    int difficulty = 0;
+    TCustomDifficulty custom;
+    // Set by the hard difficulty: the next hint replays the hint animation once.
+    bool hintAnimPending = false;
+    // The pick-up of "Get_Object_After_Level" holds the scene's clicks until its image is clicked.
+    bool clickLocked = false;
+};
+
+extern TControllerCallbackState g_controllerCallbacks;
+
+// Binds every remaining play-screen callback to its widget (missing widgets are skipped) and takes the
+// profile's difficulty into the working copies.
 void WireControllerCallbacks(CGameController& controller);
+void ResetControllerCallbacks();
+
+// Operations the callbacks run and that other code calls.
+void ApplyDifficulty(int d);
+void OpenDifficultyOffer();
+void OnDifficultyButton(int d, CBaseGui* pressed);
+void OnCustomDifficultyButton(CBaseGui* pressed);
+void OnDifficultyOk();
+void OnCustomDifficultyDialogOk();
+void OpenMenu();
+void AskReturnToMenu(CGameController& controller);
+void ReturnToMenu(CGameController& controller);
+void FinishLevelInventory();
+void UseTemplate();
+void OnHintButton(CGameController& controller);
+void ShowHintText(const std::string& text);
+
+// The toolbar actions of a game, or null when it has none.
+IToolbarGameActions* ToolbarActionsOf(IAdventureGame* game);

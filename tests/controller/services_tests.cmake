@@ -10,3 +10,12 @@ qel_add_test(qel_controller_services_tests
     LINKS qel_controller qel_test_support
     LABELS unit)
 target_compile_definitions(qel_controller_services_tests PRIVATE QEL_DEMO_DATA_DIR="${CMAKE_SOURCE_DIR}/data/")
+
+# The play screen's button and dialog callbacks on a loaded layer.
+qel_add_test(qel_controller_callbacks_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/callbacks_test.cpp
+    LINKS qel_controller qel_platform qel_test_support PkgConfig::TINYXML Threads::Threads
+    LABELS unit)
+# Layout files are read through the file-system plug-in, which reads absolute names from disk.
+add_dependencies(qel_controller_callbacks_tests qel_vfs)
+target_compile_definitions(qel_controller_callbacks_tests PRIVATE QEL_GUI_PLUGIN_DIR="${QEL_RUNTIME_DIR}/")

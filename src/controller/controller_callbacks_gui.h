@@ -1,0 +1,18 @@
+// The play screen's widgets as the callbacks find them.
+#pragma once
+
+class CBaseGui;
+class CXDialog;
+
+namespace ctlgui {
+
+// A widget of GUI layer 2, of the current layer, a child of a widget (null parent: null).
+CBaseGui* Widget(const char* name);
+CBaseGui* CurrentLayerWidget(const char* name);
+CBaseGui* Child(CBaseGui* parent, const char* name);
+// A layer-2 widget that is a dialog, or null.
+CXDialog* Dialog(const char* name);
+void OpenDialog(const char* name);
+void CloseDialog(const char* name, bool ok);
+
+} // namespace ctlgui
