@@ -1,163 +1,374 @@
-// The location map: its decoration by level, the level sprites, the spot looks and clicks, and the dialog.
+// The location map dialog: built for a location and the player's progress, faded in on open and out on
+// close, the spots drawn in their looks with the hovered one's caption, clicks that choose a spot (the
+// controller then starts its game), open help texts or change rooms, and the map's menu button.
 #include "dialogs/global_map_dialog.h"
 
+#include "controller/adventure_game.h"
+#include "controller/controller_host.h"
+#include "controller/game_controller_state.h"
+#include "controller/location_sequence.h"
+#include "engine/qel_resource_manager.h"
+#include "games/sub_location_conditions.h"
 #include "gui/gui_env.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "gui/hint_button.h"
 #include "gui/text.h"
+#include "media/translate_table.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
 #include "support/text_format.h"
-#include "world/world_files.h"
-#include "xmlbind/binding.h"
 
-#include <cstring>
-#include <tinyxml.h>
+#include <cmath>
+#include <string>
 #include <utility>
 
-TGlobalMapAdvanced GlobalMapAdvancedDesc;
-const char* const GlobalMapDescPath = "Data/Scripts/Game/GlobalMap.xml";
-
 namespace {
 
-// The root of a data file when it has the expected name; null for unsafe names and unreadable files.
-const TiXmlElement* LoadRootNamed(const std::string& path, const char* rootName, TiXmlDocument& document) {
-    if (!IsSafeDataPath(path) || !LoadWorldXml(path, document))
-        return nullptr;
-    const TiXmlElement* root = document.RootElement();
-    if (!root || std::strcmp(root->Value(), rootName) != 0)
-        return nullptr;
-    return root;
+void OnFadeBlack(void* /*source*/, void* dialog) {
+    static_cast<CGlobalMapHidingDialog*>(dialog)->OnFadeDone();
 }
 
-} // namespace
-
-bool LoadGlobalMapDesc(const std::string& path) {
-    GlobalMapAdvancedDesc = TGlobalMapAdvanced();
-    TiXmlDocument document;
-    const TiXmlElement* root = LoadRootNamed(path, "Global_Map_Desc", document);
-    if (!root)
-        return false;
-    ReadXmlStruct(*root, GlobalMapAdvancedDesc);
-    return true;
+void OnMenuClicked(void* /*source*/, void* dialog) {
+    static_cast<CGlobalMapHidingDialog*>(dialog)->OnMapMenu();
 }
 
-const TElementGlobalMap* FindGlobalMapElement(const std::vector<TElementGlobalMap>& elements, int level) {
-    for (const TElementGlobalMap& element : elements)
-        if (element.min_level <= level && level <= element.max_level)
-            return &element;
-    return nullptr;
+void OnEndDialogClosed(void* /*source*/, void* dialog) {
+    static_cast<CGlobalMapHidingDialog*>(dialog)->ShowEndComics();
 }
 
-namespace {
-
-const TElementGlobalMap* LevelElement(const std::vector<TElementGlobalMap>& elements, int level,
-                                      bool hasState) {
-    if (!hasState)
-        return elements.empty() ? nullptr : &elements.front();
-    return FindGlobalMapElement(elements, level);
+void OnComicsClosed(void* /*source*/, void* dialog) {
+    static_cast<CGlobalMapHidingDialog*>(dialog)->OnEndComicsClosed();
 }
 
-} // namespace
-
-std::wstring GetGlobalMapLevelText(int level, bool hasState, bool otherGameRunning) {
-    std::wstring wide;
-    if (otherGameRunning)
-        return wide;
-    if (const TElementGlobalMap* element = LevelElement(GlobalMapAdvancedDesc.Level_Text, level, hasState))
-        Utf8ToWide(element->text, wide);
-    return wide;
-}
-
-std::string GetGlobalMapMovieName(int level, bool hasState) {
-    const TElementGlobalMap* element = LevelElement(GlobalMapAdvancedDesc.Movies, level, hasState);
-    return element ? element->text : std::string();
-}
-
-qelVector GetGlobalMapArrowPos(int level) {
-    const TElementGlobalMap* element = FindGlobalMapElement(GlobalMapAdvancedDesc.Arrow_Pos, level);
-    return element ? element->pos : qelVector{-1000.0f, -1000.0f};
-}
-
-std::string GetGlobalMapBackgroundName(int level, const TGlobalMapDesc& room) {
-    const TElementGlobalMap* element = FindGlobalMapElement(GlobalMapAdvancedDesc.BackGrounds, level);
-    return element && !element->back_spt.empty() ? element->back_spt : room.back_sprite;
-}
-
-bool LoadLevelSprites(const std::string& path, std::vector<TLevelSprite>& out) {
-    out.clear();
-    TiXmlDocument document;
-    const TiXmlElement* root = LoadRootNamed(path, "map_level_sprites", document);
-    if (!root)
-        return false;
-    TMapLevelSprites sprites;
-    ReadXmlStruct(*root, sprites);
-    out = std::move(sprites.map_level_sprites_array);
-    return true;
-}
-
-int ClampGlobalRoom(int room, int roomCount) {
-    return room >= 0 && room < roomCount ? room : 0;
-}
-
-EGlobalMapLook LocationLook(const TGlobalMapSpotState& state, bool hovered) {
-    if (!state.enabled)
-        return LOOK_INACTIVE;
-    if (hovered && !state.finished)
-        return LOOK_OVER;
-    return LOOK_GENERAL;
-}
-
-EGlobalMapClick ClassifySpotClick(const TGlobalMapSpotState& state) {
-    // A finished spot leads to its help text rather than back into the finished sub-location.
-    if (state.finished)
-        return CLICK_HELP_FINISHED;
-    if (state.enabled)
-        return CLICK_TRAVEL;
-    return state.emotionOk ? CLICK_SHOW_WHY : CLICK_HELP_DISABLED;
-}
-
-int LocationAtPoint(const TGlobalMapDesc& room, const qelVector& point) {
-    for (size_t i = 0; i < room.location.size(); ++i) {
-        const TGlobalMapSub& spot = room.location[i];
-        const float left = spot.position.x + static_cast<float>(spot.rect.left);
-        const float top = spot.position.y + static_cast<float>(spot.rect.top);
-        const float right = spot.position.x + static_cast<float>(spot.rect.right);
-        const float bottom = spot.position.y + static_cast<float>(spot.rect.bottom);
-        if (point.x >= left && point.x < right && point.y >= top && point.y < bottom)
-            return static_cast<int>(i);
+void ShowChild(CBaseGui* parent, const char* name, bool visible, bool enabled) {
+    if (CBaseGui* child = parent ? parent->FindChild(name) : nullptr) {
+        child->SetVisible(visible);
+        child->SetEnabled(enabled);
     }
-    return -1;
+}
+
+void SetChildText(CBaseGui* parent, const char* name, const std::wstring& text) {
+    if (auto* child = dynamic_cast<CText*>(parent ? parent->FindChild(name) : nullptr))
+        child->SetText(text);
+}
+
+std::wstring FormatPlayTime(float seconds) {
+    const int total = seconds > 0.0f ? static_cast<int>(seconds) : 0;
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
+    return text;
+}
+
+} // namespace
+
+CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
+    g_GuiEventRegistry.UnregisterUserData(this);
+    gui::DeleteAnimation(hintAnimation);
+    gui::DeleteAnimation(arrowAnimation);
+    gui::DeleteAnimation(currentAnimation);
+    if (levelMovie)
+        gui::CloseMovie(levelMovie);
 }
 
 bool CGlobalMapHidingDialog::Init() {
+    fade.Reset();
     CXDialog::Init();
+    if (!g_GameParams.global_map)
+        fade.Start(false, false, false, nullptr);
+    if (hintAnimation == -1 && !g_GameParams.global_map_hint_anim.empty()) {
+        hintAnimation = gui::CreateAnimation(g_GameParams.global_map_hint_anim.c_str());
+        if (hintAnimation != -1)
+            gui::PlayAnimation(hintAnimation);
+    }
+    g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventBlack, &fade, this,
+                                &OnFadeBlack);
     descName = dynamic_cast<CText*>(FindChild("desc_name"));
+    levelName = dynamic_cast<CText*>(FindChild("level_name"));
+    mainBackground = FindChild("MainBackGround");
+    if (CBaseGui* end = g_GuiManager.FindWidget(2, "end_location_dialog"))
+        for (int event : {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL})
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, end, this, &OnEndDialogClosed);
+    if (arrowAnimation == -1) {
+        arrowAnimation = gui::CreateAnimation("arrow_global_map");
+        if (arrowAnimation != -1)
+            gui::PlayAnimation(arrowAnimation);
+    }
     LoadGlobalMapDesc();
+    if (currentAnimation == -1 && !g_GameParams.global_map_curent_anim.empty()) {
+        currentAnimation = gui::CreateAnimation(g_GameParams.global_map_curent_anim.c_str());
+        if (currentAnimation != -1)
+            gui::PlayAnimation(currentAnimation);
+    }
+    hintSprite = MapSprite(g_GameParams.global_map_hint_spt);
+    if (CBaseGui* menu = FindChild("button_menu"))
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, menu, this, &OnMenuClicked);
     return true;
 }
 
-void CGlobalMapHidingDialog::Open() {
-    CXDialog::Open();
-    chosenSpot = -1;
-    hoveredDisabledSpot = -1;
-    closeWithOk = false;
+qelSprite* CGlobalMapHidingDialog::MapSprite(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    if (pack)
+        if (qelSprite* sprite = pack->GetSprite(name.c_str()))
+            return sprite;
+    CInterface* own = GetChildInterface();
+    return own && own->resources ? own->resources->GetSprite(name.c_str()) : nullptr;
 }
 
-void CGlobalMapHidingDialog::Close(bool ok) {
-    chosenSpot = -1;
-    closeWithOk = ok;
-    closedByCancel = !ok;
-    CXDialog::Close(ok);
+qelFont* CGlobalMapHidingDialog::MapFont(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    if (pack)
+        if (qelFont* font = pack->GetFont(name.c_str()))
+            return font;
+    CInterface* own = GetChildInterface();
+    if (own && own->resources)
+        if (qelFont* font = own->resources->GetFont(name.c_str()))
+            return font;
+    return g_GuiGlobalResources ? g_GuiGlobalResources->GetFont(name.c_str()) : nullptr;
+}
+
+void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourceManager* resources) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!resources || !profile)
+        return;
+    pack = resources;
+    if (&value != &location)
+        location = value;
+
+    levelSprites.clear();
+    if (!location.LevelSpritesPath.empty())
+        LoadLevelSprites(location.LevelSpritesPath, levelSprites);
+    for (TLevelSprite& sprite : levelSprites)
+        sprite.sprite = MapSprite(sprite.spt_name);
+
+    const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+    const std::vector<TGlobalMapDesc> noRooms;
+    const std::vector<TGlobalMapDesc>& rooms = block ? block->rooms.Rooms : noRooms;
+    TInventoryState& inventory = profile->progress.GetInventoryState(currentPlayer);
+    currentRoom = ClampGlobalRoom(inventory.value_a, static_cast<int>(rooms.size()));
+    CurrentGlobalRoom = rooms.empty() ? TGlobalMapDesc() : rooms[static_cast<size_t>(currentRoom)];
+
+    // A way to another room opens when every spot of that room may be entered.
+    BuildSubLocationConditions(location);
+    transitionEnabled.assign(CurrentGlobalRoom.transitions.size(), false);
+    for (size_t i = 0; i < CurrentGlobalRoom.transitions.size(); ++i) {
+        bool open = false;
+        for (const TGlobalMapDesc& other : rooms) {
+            if (other.room_id != CurrentGlobalRoom.transitions[i].dst_room)
+                continue;
+            open = true;
+            for (const TGlobalMapSub& spot : other.location) {
+                bool emotionOk = true;
+                open = open && IsSubLocationEnabled(spot.n, location, &emotionOk);
+            }
+            break;
+        }
+        transitionEnabled[i] = open;
+    }
+
+    bool hasState = false;
+    const int level = GetGlobalMapLevel(profile->progress, currentPlayer, &hasState);
+    if (mainBackground)
+        if (qelSprite* back = MapSprite(GetGlobalMapBackgroundName(level, CurrentGlobalRoom)))
+            mainBackground->SetSprite(back);
+    if (levelMovie)
+        gui::CloseMovie(levelMovie);
+    levelMovie = nullptr;
+    const std::string movie = GetGlobalMapMovieName(level, hasState);
+    if (!movie.empty())
+        levelMovie = gui::OpenMovie(movie.c_str());
+    const bool otherGame = currentGame && !currentGame->IsMatch3Game();
+    if (levelName)
+        levelName->SetText(GetGlobalMapLevelText(level, hasState, otherGame));
+
+    std::vector<TGlobalMapSpotState> states = ComputeSpotStates(CurrentGlobalRoom, location);
+    for (size_t i = 0; i < states.size(); ++i) {
+        const TGlobalMapSub& spot = CurrentGlobalRoom.location[i];
+        const TStateGlobalSub* looks[4] = {&spot.state_general, &spot.state_over, &spot.state_inactive,
+                                           &spot.state_no_finished};
+        for (int look = 0; look < 4; ++look) {
+            states[i].looks[look] = MapSprite(looks[look]->sprite);
+            states[i].fonts[look] = MapFont(looks[look]->font);
+        }
+    }
+    SetRoom(CurrentGlobalRoom, std::move(states));
 }
 
 void CGlobalMapHidingDialog::SetRoom(const TGlobalMapDesc& value, std::vector<TGlobalMapSpotState> spots) {
     room = value;
     spotStates = std::move(spots);
     spotStates.resize(room.location.size());
+    for (size_t i = 0; i < spotStates.size(); ++i)
+        if (spotStates[i].description.empty())
+            Utf8ToWide(room.location[i].default_name_desc, spotStates[i].description);
+    transitionEnabled.resize(room.transitions.size(), false);
+}
+
+void CGlobalMapHidingDialog::Open() {
+    // The play screen's map is built from the location the controller plays, unless a room was given.
+    if (!dynamic_cast<CGlobalMapLocations*>(this) && locationResources)
+        SetupForLocation(currentLocation, locationResources.get());
+    CXDialog::Open();
+    travel = false;
+    menuRequested = false;
+    chosenSpot = -1;
+    chosenGame = -1;
+    hoveredDisabledSpot = -1;
+    closeWithOk = false;
+    closedByCancel = false;
+    // The first frame's button state must not count as a click made on the map.
+    mouseWasDown = gui::KeyHeld(1);
+    fade.Start(true, true, false, nullptr);
+    finishSprite = pack ? pack->GetSprite("spt_finish") : nullptr;
+    if (!finishSprite)
+        finishSprite = MapSprite("spt_finish");
+    if (g_GameParams.global_map || freeSearchMode) {
+        SetMapMode(true);
+        std::wstring place;
+        Utf8ToWide(room.map_desc, place);
+        SetChildText(hudPanel, "place_desc", place);
+    }
+    // The location is complete until an enabled sub-location is found that is not done.
+    locationComplete = true;
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        for (const auto& [n, state] : profile->progress.sub_location_states) {
+            if (n >= 1000)
+                continue;
+            bool emotionOk = true;
+            if (!IsSubLocationCompleted(n, state) && IsSubLocationEnabled(n, location, &emotionOk)) {
+                locationComplete = false;
+                break;
+            }
+        }
+    }
+}
+
+void CGlobalMapHidingDialog::Close(bool ok) {
+    if (!visible)
+        return;
+    chosenSpot = -1;
+    chosenGame = -1;
+    closeWithOk = ok;
+    closedByCancel = !ok;
+    fade.Start(false, false, false, nullptr);
+}
+
+void CGlobalMapHidingDialog::OnFadeDone() {
+    if (travel) {
+        travel = false;
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+        const std::string next = g_LocationSequence.GetNextName(block ? block->Name : location.TechName);
+        IControllerHost* host = GetControllerHost();
+        if (!next.empty()) {
+            pendingLocationName = next;
+            if (host)
+                host->ChangeScene(kSceneNextLocation, false);
+        } else {
+            if (profile) {
+                profile->progress.game_finished_once = true;
+                profile->SaveGame();
+            }
+            if (host)
+                host->ChangeScene(kSceneMainMenu, false);
+        }
+        return;
+    }
+    // The controller reads the choice when the map closes with OK; -1 starts nothing.
+    SetProperty("chosen_game", std::to_string(closeWithOk ? chosenGame : -1).c_str());
+    CXDialog::Close(closeWithOk);
+    if (g_GameParams.global_map)
+        SetMapMode(false);
+    if (menuRequested) {
+        menuRequested = false;
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+    }
+}
+
+void CGlobalMapHidingDialog::OnMapMenu() {
+    if (!visible)
+        return;
+    Close(true);
+    menuRequested = true;
+}
+
+void CGlobalMapHidingDialog::ShowEndComics() {
+    const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+    auto* comics = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "comics_dialog"));
+    if (!block || block->comics_end.empty() || !comics) {
+        StartTravel();
+        return;
+    }
+    comicsState = 2;
+    for (int event : {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL})
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, comics, this, &OnComicsClosed);
+    comics->Open();
+}
+
+void CGlobalMapHidingDialog::OnEndComicsClosed() {
+    if (comicsState != 2)
+        return;
+    comicsState = 0;
+    StartTravel();
+}
+
+void CGlobalMapHidingDialog::StartTravel() {
+    fade.Start(false, false, false, nullptr);
+    travel = true;
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        profile->progress.sub_location = 0;
+        profile->SaveGame();
+    }
+}
+
+void CGlobalMapHidingDialog::SetMapMode(bool on) {
+    if (!hudPanel)
+        hudPanel = g_GuiManager.FindWidget(2, "right_menu");
+    CBaseGui* panel = hudPanel;
+    if (!panel)
+        return;
+    const bool freePlay = freeSearchMode;
+    if (g_GameParams.global_map || freePlay) {
+        panel->SetVisible(true);
+        panel->SetEnabled(true);
+    }
+    if (on) {
+        ShowChild(panel, "list_game", false, false);
+        SetHintButtonEnabled(false);
+    }
+    for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonSkip"})
+        if (on)
+            ShowChild(panel, name, false, false);
+    if (CBaseGui* pause = panel->FindChild("ButtonPause"))
+        pause->SetEnabled(!on);
+    const bool mapButton = !on && g_GameParams.global_map && !freePlay;
+    ShowChild(panel, "ButtonMap", mapButton, mapButton);
+    ShowChild(panel, "place_desc", on, on);
+    for (const char* name : {"HidingBackGround_add_ex", "HidingBackGround_add_re", "remaining_obj"})
+        ShowChild(panel, name, !on, !on);
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    const std::wstring timeWord = g_TranslateTable.GetText("Time");
+    std::wstring timeText;
+    if (profile->settings.relax_mode) {
+        timeText = g_TranslateTable.GetText("Relax Mode");
+    } else {
+        timeText = timeWord + L": " + FormatPlayTime(profile->progress.play_time);
+    }
+    SetChildText(panel, "text_time_left", timeText);
+    SetChildText(panel, "text_scores",
+                 g_TranslateTable.GetText("Score") + L": " + std::to_wstring(profile->score));
 }
 
 void CGlobalMapHidingDialog::ShowHelp(const std::string& caption, const std::string& text) {
-    CBaseGui* help = g_GuiManager.FindWidget(2, "help_dialog");
-    auto* dialog = dynamic_cast<CXDialog*>(help);
+    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "help_dialog"));
     if (!dialog)
         return;
     std::wstring wide;
@@ -181,23 +392,41 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
     const TGlobalMapSub& spot = room.location[static_cast<size_t>(index)];
     const TGlobalMapSpotState& state = spotStates[static_cast<size_t>(index)];
     const EGlobalMapClick action = ClassifySpotClick(state);
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
     switch (action) {
-    case CLICK_TRAVEL:
+    case CLICK_TRAVEL: {
         gui::PlaySound("location_click");
-        chosenSpot = spot.is_match3 ? spot.start_game : spot.n;
         OnSpotChosen(spot);
-        {
-            const int chosen = chosenSpot;
-            Close(true);
-            chosenSpot = chosen;
+        int game = spot.start_game;
+        if (spot.is_match3) {
+            chosenSpot = spot.start_game;
+        } else {
+            chosenSpot = spot.n;
+            // The player goes on with the game the progress keeps for the sub-location.
+            if (profile) {
+                if (const TSavedGameState* saved = profile->progress.FindGameState(spot.n)) {
+                    auto it = saved->game_by_player.find(currentPlayer);
+                    if (it != saved->game_by_player.end() && it->second >= 0)
+                        game = it->second;
+                }
+                profile->progress.GetInventoryState(currentPlayer).return_sub_location = spot.n;
+            }
         }
+        chosenGame = game < 0 ? 0 : game;
+        closeWithOk = true;
+        closedByCancel = false;
+        fade.Start(false, false, false, nullptr);
         break;
+    }
     case CLICK_SHOW_WHY:
         hoveredDisabledSpot = spot.n;
-        Close(false);
+        closeWithOk = false;
+        closedByCancel = true;
+        fade.Start(false, false, false, nullptr);
         break;
     case CLICK_HELP_DISABLED:
-        ShowHelp(spot.disable_caption, spot.disable_text);
+        if (g_GameParams.global_map)
+            ShowHelp(spot.disable_caption, spot.disable_text);
         break;
     case CLICK_HELP_FINISHED:
         gui::PlaySound("location_end_click");
@@ -209,36 +438,112 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
     return action;
 }
 
+bool CGlobalMapHidingDialog::TakeTransitionClick(const qelVector& point) {
+    for (size_t i = 0; i < room.transitions.size() && i < transitionEnabled.size(); ++i) {
+        const TTransitionGlobalMap& way = room.transitions[i];
+        if (!transitionEnabled[i])
+            continue;
+        const float dx = point.x - way.position.x;
+        const float dy = point.y - way.position.y;
+        if (std::sqrt(dx * dx + dy * dy) > way.click_radius)
+            continue;
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+        if (!profile || !block)
+            return false;
+        for (size_t r = 0; r < block->rooms.Rooms.size(); ++r)
+            if (block->rooms.Rooms[r].room_id == way.dst_room) {
+                profile->progress.GetInventoryState(currentPlayer).value_a = static_cast<int>(r);
+                SetupForLocation(location, pack);
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
 void CGlobalMapHidingDialog::Update(float dt) {
     CXDialog::Update(dt);
+    fade.Update(dt);
+    gui::UpdateAnimation(hintAnimation, dt);
+    gui::UpdateAnimation(arrowAnimation, dt);
+    gui::UpdateAnimation(currentAnimation, dt);
+    if (levelMovie)
+        gui::UpdateMovie(levelMovie, dt);
     if (!visible)
         return;
+    // Outside the map mode the map is only a pass: it closes at once and play goes on.
+    if (!g_GameParams.global_map && !freeSearchMode && !locationComplete) {
+        fade.Reset();
+        SetChildText(hudPanel, "place_desc", L"");
+        if (hudPanel)
+            hudPanel->SetVisible(true);
+        closeWithOk = true;
+        if (chosenGame < 0)
+            if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+                bool hasState = false;
+                const int level = GetGlobalMapLevel(profile->progress, currentPlayer, &hasState);
+                chosenGame = level < 0 ? 0 : level;
+            }
+        OnFadeDone();
+        return;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    gui::GetVirtualMousePos(&x, &y);
+    hovered = LocationAtPoint(room, qelVector{x, y});
     const bool down = gui::KeyHeld(1);
-    if (down && !mouseWasDown) {
-        float x = 0.0f;
-        float y = 0.0f;
-        gui::GetVirtualMousePos(&x, &y);
-        if (LocationAtPoint(room, qelVector{x, y}) >= 0)
-            ClickAt(qelVector{x, y});
+    // While the map fades out after a choice, further clicks are not taken.
+    if (down && !mouseWasDown && fade.state != 1) {
+        const qelVector point{x, y};
+        if (!TakeTransitionClick(point))
+            ClickAt(point);
     }
     mouseWasDown = down;
 }
 
 void CGlobalMapHidingDialog::Render() {
     CXDialog::Render();
-    if (!visible || !descName)
+    if (!visible)
         return;
-    float x = 0.0f;
-    float y = 0.0f;
-    gui::GetVirtualMousePos(&x, &y);
-    const int hovered = LocationAtPoint(room, qelVector{x, y});
     std::wstring text;
-    if (hovered >= 0) {
-        const TGlobalMapSpotState& state = spotStates[static_cast<size_t>(hovered)];
-        if (state.emotionOk && !state.finished)
-            Utf8ToWide(room.location[static_cast<size_t>(hovered)].default_name_desc, text);
+    for (size_t i = 0; i < room.location.size() && i < spotStates.size(); ++i) {
+        const TGlobalMapSub& spot = room.location[i];
+        const TGlobalMapSpotState& state = spotStates[i];
+        const bool isHovered = static_cast<int>(i) == hovered;
+        if (state.emotionOk) {
+            qelSprite* look = state.looks[LocationLook(state, isHovered)];
+            if (!look)
+                look = state.looks[LOOK_GENERAL];
+            gui::DrawSpriteEx(look, spot.position.x, spot.position.y, 0.0f, 1.0f, 0.0f, nullptr);
+            if (state.finished && finishSprite)
+                gui::DrawSpriteEx(finishSprite, spot.position.x, spot.position.y, 0.0f, 1.0f, 0.0f, nullptr);
+        }
+        if (isHovered) {
+            gui::SelectCursor(gui::FindCursor("hand"));
+            if (state.emotionOk && !state.finished) {
+                text = state.description;
+                if (!state.extraText.empty())
+                    text += L" " + state.extraText;
+            }
+        }
     }
-    descName->SetText(text);
+    if (descName)
+        descName->SetText(text);
+    for (const TLevelSprite& sprite : levelSprites)
+        gui::DrawSpriteEx(sprite.sprite, sprite.coord.x, sprite.coord.y, 0.0f, 1.0f, 0.0f, nullptr);
+    if (arrowAnimation != -1) {
+        bool hasState = false;
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const int level = profile ? GetGlobalMapLevel(profile->progress, currentPlayer, &hasState) : -1;
+        const qelVector arrow = GetGlobalMapArrowPos(level);
+        gui::RenderAnimation(arrowAnimation, arrow.x, arrow.y, 255);
+    }
+    if (hintAnimation != -1)
+        gui::RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x, g_GameParams.pos_anim_hint.y, 255);
+    if (levelMovie)
+        gui::RenderMovie(levelMovie);
+    fade.Render();
 }
 
 void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {

@@ -4,16 +4,25 @@
 #pragma once
 
 #include "gui/xdialog.h"
+#include "media/black_blender.h"
+#include "schemas/locations.h"
 #include "schemas/maps.h"
 
 #include <string>
 #include <vector>
 
 class CText;
+class CVarlinMovie;
+class qelFont;
+class qelResourceManager;
+class qelSprite;
+struct TPlayerProgress;
 
 // The decoration of the location map by level, read from "Data/Scripts/Game/GlobalMap.xml".
 extern TGlobalMapAdvanced GlobalMapAdvancedDesc;
 extern const char* const GlobalMapDescPath;
+// A copy of the room the location map shows.
+extern TGlobalMapDesc CurrentGlobalRoom;
 
 // Reads the decoration; a missing file or one whose root is not "Global_Map_Desc" leaves it empty (false).
 bool LoadGlobalMapDesc(const std::string& path = GlobalMapDescPath);
@@ -28,6 +37,10 @@ qelVector GetGlobalMapArrowPos(int level);
 // The background sprite name for the level, else the room's own.
 std::string GetGlobalMapBackgroundName(int level, const TGlobalMapDesc& room);
 
+// The player's level on the map: the current game kept for the player in the state of the last
+// sub-location played; -1 (and hasState false) when the progress has no state for it.
+int GetGlobalMapLevel(const TPlayerProgress& progress, int player, bool* hasState);
+
 // Reads a location's level sprites (root "map_level_sprites"); names leaving the data root, missing files
 // and wrong roots give none (false).
 bool LoadLevelSprites(const std::string& path, std::vector<TLevelSprite>& out);
@@ -35,16 +48,28 @@ bool LoadLevelSprites(const std::string& path, std::vector<TLevelSprite>& out);
 // A stored room number the rooms do not hold becomes room 0.
 int ClampGlobalRoom(int room, int roomCount);
 
+// The looks of a spot, in the order of its record.
+enum EGlobalMapLook { LOOK_GENERAL = 0, LOOK_OVER = 1, LOOK_INACTIVE = 2, LOOK_NO_FINISHED = 3 };
+
 // The run-time state of one spot of the current room.
 struct TGlobalMapSpotState {
     bool enabled = false;
     bool startGameRecorded = false;
     bool emotionOk = true;
     bool finished = false;
+    // The caption shown while the pointer is over the spot, and the extra text after it.
+    std::wstring description;
+    std::wstring extraText;
+    qelSprite* looks[4] = {};
+    qelFont* fonts[4] = {};
 };
 
-enum EGlobalMapLook { LOOK_GENERAL = 0, LOOK_OVER = 1, LOOK_INACTIVE = 2 };
 EGlobalMapLook LocationLook(const TGlobalMapSpotState& state, bool hovered);
+
+// The states of a room's spots from the current profile's progress and the location's conditions (the
+// condition table is rebuilt for the location; the player is the controller's current one). Without a
+// profile every spot is disabled.
+std::vector<TGlobalMapSpotState> ComputeSpotStates(const TGlobalMapDesc& room, const TLocation& location);
 
 // What a click on a spot does.
 enum EGlobalMapClick {
@@ -64,7 +89,7 @@ public:
     CGlobalMapHidingDialog() = default;
     CGlobalMapHidingDialog(const CGlobalMapHidingDialog&) = default;
     CGlobalMapHidingDialog& operator=(const CGlobalMapHidingDialog&) = default;
-    ~CGlobalMapHidingDialog() override = default;
+    ~CGlobalMapHidingDialog() override;
 
     void Render() override;
     void Update(float dt) override;
@@ -73,25 +98,66 @@ public:
     void Open() override;
     virtual bool IsGlobalMapLocations() { return false; }
 
+    // Builds the map of a location: its current room for the player, the spots' states and looks, the
+    // decoration of the player's level. Nothing without a resource pack or a current profile.
+    void SetupForLocation(const TLocation& location, qelResourceManager* pack);
+    // Switches the play screen's panel between map mode and play mode.
+    void SetMapMode(bool on);
     // Shows a room with the given state for each of its spots (one per spot, missing ones default).
     void SetRoom(const TGlobalMapDesc& room, std::vector<TGlobalMapSpotState> spots);
     // The click on a point of the map: answers the action taken, and for travel sets the chosen spot.
     EGlobalMapClick ClickAt(const qelVector& point, int* spot = nullptr);
+    // The game the player chose (what the controller starts when the map closes with OK), -1 for none.
+    int GetChosenGame() const { return chosenGame; }
+    // The fade reached black: the map closes (or the player travels on).
+    void OnFadeDone();
+    // The map's menu button: the map closes without a choice and the main menu follows.
+    void OnMapMenu();
+    // The end-of-location dialog closed: the player block's closing comics, then the travel on.
+    void ShowEndComics();
+    void OnEndComicsClosed();
+    // The fade out after which the player leaves for the next location.
+    void StartTravel();
 
     int chosenSpot = -1;
+    int chosenGame = -1;
     int hoveredDisabledSpot = -1;
+    int currentRoom = 0;
     bool closeWithOk = false;
     bool closedByCancel = false;
     bool mouseWasDown = false;
+    bool travel = false;
+    bool locationComplete = false;
+    bool menuRequested = false;
+    // 2 while the closing comics show.
+    int comicsState = 0;
+    CBlackBlender fade;
+    TLocation location;
     TGlobalMapDesc room;
     std::vector<TGlobalMapSpotState> spotStates;
+    std::vector<bool> transitionEnabled;
     std::vector<TLevelSprite> levelSprites;
 
 protected:
     virtual void OnSpotChosen(const TGlobalMapSub&) {}
     void ShowHelp(const std::string& caption, const std::string& text);
+    // A sprite or font of the map: the location's pack first, then the map's own layout resources.
+    qelSprite* MapSprite(const std::string& name);
+    qelFont* MapFont(const std::string& name);
+    bool TakeTransitionClick(const qelVector& point);
 
+    qelResourceManager* pack = nullptr;
     CText* descName = nullptr;
+    CText* levelName = nullptr;
+    CBaseGui* mainBackground = nullptr;
+    CBaseGui* hudPanel = nullptr;
+    qelSprite* finishSprite = nullptr;
+    qelSprite* hintSprite = nullptr;
+    CVarlinMovie* levelMovie = nullptr;
+    int hintAnimation = -1;
+    int arrowAnimation = -1;
+    int currentAnimation = -1;
+    int hovered = -1;
 };
 
 // The map used for replays: it remembers the spot chosen as its target.

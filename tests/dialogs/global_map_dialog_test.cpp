@@ -99,6 +99,15 @@ TEST_F(GlobalMapData, LevelSpritesAndRoomNumbers) {
     EXPECT_EQ(ClampGlobalRoom(-1, 2), 0);
 }
 
+TGlobalMapSpotState SpotState(bool enabled, bool recorded, bool emotionOk, bool finished) {
+    TGlobalMapSpotState state;
+    state.enabled = enabled;
+    state.startGameRecorded = recorded;
+    state.emotionOk = emotionOk;
+    state.finished = finished;
+    return state;
+}
+
 TEST(GlobalMapSpots, LooksAndClickActions) {
     struct Case {
         TGlobalMapSpotState state;
@@ -106,11 +115,11 @@ TEST(GlobalMapSpots, LooksAndClickActions) {
         EGlobalMapLook look;
         EGlobalMapClick click;
     } cases[] = {
-        {{true, false, true, false}, false, LOOK_GENERAL, CLICK_TRAVEL},
-        {{true, false, true, false}, true, LOOK_OVER, CLICK_TRAVEL},
-        {{true, false, true, true}, true, LOOK_GENERAL, CLICK_HELP_FINISHED},
-        {{false, false, true, false}, true, LOOK_INACTIVE, CLICK_SHOW_WHY},
-        {{false, false, false, false}, false, LOOK_INACTIVE, CLICK_HELP_DISABLED},
+        {SpotState(true, false, true, false), false, LOOK_GENERAL, CLICK_TRAVEL},
+        {SpotState(true, false, true, false), true, LOOK_OVER, CLICK_TRAVEL},
+        {SpotState(true, false, true, true), true, LOOK_GENERAL, CLICK_HELP_FINISHED},
+        {SpotState(false, false, true, false), true, LOOK_INACTIVE, CLICK_SHOW_WHY},
+        {SpotState(false, false, false, false), false, LOOK_INACTIVE, CLICK_HELP_DISABLED},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocationLook(c.state, c.hovered), c.look);
@@ -153,10 +162,8 @@ TEST_F(GlobalMapDialog, ClicksOnSpotsOfTheRoom) {
     room.location = {Spot(0, 100, "hall"), Spot(1, 300, "attic"), Spot(2, 500, "cellar"),
                      Spot(3, 700, "yard")};
     room.location[3].is_match3 = true;
-    map->SetRoom(room, {{true, false, true, false},
-                        {false, false, true, false},
-                        {false, false, false, false},
-                        {true, false, true, false}});
+    map->SetRoom(room, {SpotState(true, false, true, false), SpotState(false, false, true, false),
+                        SpotState(false, false, false, false), SpotState(true, false, true, false)});
 
     EXPECT_EQ(LocationAtPoint(map->room, qelVector(320, 120)), 1);
     EXPECT_EQ(LocationAtPoint(map->room, qelVector(260, 120)), -1);
@@ -213,7 +220,7 @@ TEST_F(GlobalMapDialog, MouseClickAndHoverText) {
     TGlobalMapDesc room;
     room.location = {Spot(4, 100, "hall")};
     room.location[0].default_name_desc = "The hall";
-    map->SetRoom(room, {{true, false, true, false}});
+    map->SetRoom(room, {SpotState(true, false, true, false)});
     map->Open();
     MoveMouse(120, 120);
     Frame();

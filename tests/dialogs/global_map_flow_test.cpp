@@ -1,0 +1,505 @@
+// The location map over the play screen: spot states from the player's progress and the sub-location
+// conditions, the map built for a location (room, looks, background, level caption, ways between rooms),
+// the fade around opening and closing, the choice handed to the controller, the locked and finished spots,
+// the menu button and the drawing of the spots.
+#include "controller/controller_host.h"
+#include "controller/game_controller_state.h"
+#include "dialogs/global_map_dialog.h"
+#include "dialogs_fixture.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+class RegistrySink : public IBlenderEventSink {
+public:
+    void Fire(int channel, int event, const void* source) override {
+        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
+    }
+};
+
+class RecordingHost : public IControllerHost {
+public:
+    std::vector<int> scenes;
+    void ChangeScene(int type, bool) override { scenes.push_back(type); }
+    void PostQuit() override {}
+    void ShowError(const std::string&, const std::string&) override {}
+};
+
+TGlobalMapSub MapSpot(int n, float x) {
+    TGlobalMapSub spot;
+    spot.n = n;
+    spot.name = "spot" + std::to_string(n);
+    spot.sub_location = n;
+    spot.start_game = 1;
+    spot.default_name_desc = "Spot " + std::to_string(n);
+    spot.position = qelVector(x, 200);
+    spot.rect = {0, 0, 64, 64};
+    spot.state_general.sprite = "look_general";
+    spot.state_over.sprite = "look_over";
+    spot.state_inactive.sprite = "look_inactive";
+    spot.state_no_finished.sprite = "look_no_finished";
+    spot.disable_caption = "Locked";
+    spot.disable_text = "Too upset to go";
+    spot.finish_caption = "Done";
+    spot.finish_text = "Nothing left";
+    return spot;
+}
+
+class GlobalMapFlow : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+        g_GameParams.publisher = "Pub";
+        g_GameParams.company = "Co";
+        g_GameParams.game_tech_name = "Game";
+        g_ProfileManager.Reset();
+        ResetPlayState();
+        SetBlackBlenderEventSink(&sink);
+        SetControllerHost(&host);
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));
+        g_ProfileManager.SetCurrentName(L"Ann");
+        profile = g_ProfileManager.GetCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+
+        // Sub-locations 0 to 3 and a second room holding sub-location 3 alone.
+        location.TechName = "Test";
+        for (int n = 0; n < 4; ++n) {
+            TSubLocation sub;
+            sub.n = n;
+            sub.Games.resize(3);
+            for (int g = 0; g < 3; ++g)
+                sub.Games[static_cast<size_t>(g)].n = g;
+            location.Location.push_back(sub);
+        }
+        TPlayerBlockDesc block;
+        block.Name = "Ann";
+        TGlobalMapDesc first;
+        first.room_id = 0;
+        first.map_desc = "Garden";
+        first.back_sprite = "room_back";
+        first.location = {MapSpot(0, 100), MapSpot(1, 300), MapSpot(2, 500)};
+        TTransitionGlobalMap way;
+        way.position = qelVector(700, 100);
+        way.click_radius = 30;
+        way.dst_room = 7;
+        first.transitions.push_back(way);
+        TGlobalMapDesc second;
+        second.room_id = 7;
+        second.back_sprite = "room_back_2";
+        second.location = {MapSpot(3, 100)};
+        block.rooms.Rooms = {first, second};
+        location.Players_Desc_Blocks.push_back(block);
+    }
+    void TearDown() override {
+        packHolder.reset();
+        SetBlackBlenderEventSink(nullptr);
+        SetControllerHost(nullptr);
+        ResetPlayState();
+        g_ProfileManager.Reset();
+        GlobalMapAdvancedDesc = TGlobalMapAdvanced();
+        DialogsTest::TearDown();
+    }
+
+    // The play screen's layer with the map (its own pictures: the background and the finish mark) and the
+    // help window; the location's pack holds the looks of the spots. The engine without a window keeps the
+    // pointer inside 800 x 600, so every point clicked here lies there.
+    CGlobalMapHidingDialog* LoadMap() {
+        WriteFile("map.res", "Sprite own_back { rect = 0, 0, 1024, 768 }\n"
+                             "Sprite menu_face { rect = 0, 0, 60, 40 }\n"
+                             "Sprite spt_finish { rect = 0, 0, 16, 16 }\n"
+                             "Sprite room_back_2 { rect = 0, 0, 1024, 768 }\n");
+        const std::string children =
+            Ctrl("<type>BackGround</type><name>MainBackGround</name><sprites><spt>own_back</"
+                 "spt></sprites><width>1024</width><height>768</height>") +
+            Ctrl("<type>Text</type><name>desc_name</name><font_name>main</font_name>") +
+            Ctrl("<type>Text</type><name>level_name</name><font_name>main</font_name>") +
+            Ctrl("<type>Button</type><name>button_menu</name><pos x=\"10\" "
+                 "y=\"500\"/><sprites><spt>menu_face</spt><spt>menu_face</spt><spt>menu_face</spt><spt>"
+                 "menu_face</spt><spt>menu_face</spt></sprites><width>60</width><height>40</height>");
+        const std::string mapLayout = WriteFile("map.xml", Layout(Ctrls(children), "map.res"));
+        const std::string help =
+            DialogCtrl("CPromtDialog", "help_dialog",
+                       Ctrl("<type>Text</type><name>rich_text</name><font_name>main</font_name>") +
+                           Ctrl("<type>Text</type><name>rich_text_level</name><font_name>main</font_name>"));
+        const std::string map = Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</"
+                                     "type><name>global_map_dialog</name><width>1024</width><height>768</"
+                                     "height><visible>0</visible><ext_path>" +
+                                     mapLayout + "</ext_path>");
+        if (!LoadLayout(Ctrls(map + help)))
+            return nullptr;
+        WriteFile("pack.res", "Sprite look_general { rect = 0, 0, 64, 64 }\n"
+                              "Sprite look_over { rect = 0, 0, 64, 64 }\n"
+                              "Sprite look_inactive { rect = 0, 0, 64, 64 }\n"
+                              "Sprite look_no_finished { rect = 0, 0, 64, 64 }\n"
+                              "Sprite room_back { rect = 0, 0, 1024, 768 }\n"
+                              "Sprite level_back { rect = 0, 0, 1024, 768 }\n");
+        packHolder = std::make_unique<qelResourceManager>(Path("pack.res").c_str());
+        pack = packHolder.get();
+        auto* map_ = FindAs<CGlobalMapHidingDialog>("global_map_dialog");
+        if (map_)
+            Listen(map_, {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL});
+        return map_;
+    }
+
+    // Frames until the dialog has closed (or the limit is reached).
+    void RunUntilClosed(CGlobalMapHidingDialog* map, int limit = 200) {
+        for (int i = 0; i < limit && map->visible; ++i)
+            Frame();
+    }
+    void Press(float x, float y) {
+        MoveMouse(x, y);
+        Frame();
+        Button(true);
+        Frame();
+        Button(false);
+    }
+    int CountEvent(const std::string& entry) const {
+        return static_cast<int>(std::count(EventLog().begin(), EventLog().end(), entry));
+    }
+    bool Drawn(const char* sprite, float x, float y) const {
+        const qelSprite* wanted = pack->GetSprite(sprite);
+        for (const TGuiDrawRecord& r : draws.records)
+            if (r.kind == TGuiDrawRecord::Sprite && r.sprite == wanted && r.x == x && r.y == y)
+                return true;
+        return false;
+    }
+
+    RegistrySink sink;
+    RecordingHost host;
+    TProfile* profile = nullptr;
+    TLocation location;
+    std::unique_ptr<qelResourceManager> packHolder;
+    qelResourceManager* pack = nullptr;
+};
+
+TEST_F(GlobalMapFlow, SpotStatesFollowTheProgressAndTheConditions) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> conditions; // of sub-location 1
+        std::function<void(TPlayerProgress&)> progress;
+        bool enabled;
+        bool emotionOk;
+        bool finished;
+        EGlobalMapLook look;
+        EGlobalMapClick click;
+    } cases[] = {
+        {"free", {}, [](TPlayerProgress&) {}, true, true, false, LOOK_GENERAL, CLICK_TRAVEL},
+        {"needs sub 0 done",
+         {"subloc:0"},
+         [](TPlayerProgress&) {},
+         false,
+         true,
+         false,
+         LOOK_INACTIVE,
+         CLICK_SHOW_WHY},
+        {"sub 0 done",
+         {"subloc:0"},
+         [](TPlayerProgress& p) { p.sub_location_states[0].completed = true; },
+         true,
+         true,
+         false,
+         LOOK_GENERAL,
+         CLICK_TRAVEL},
+        {"past game 1 of sub 0",
+         {"game:0|1"},
+         [](TPlayerProgress& p) { p.sub_location_states[0].game_by_player[0] = 2; },
+         true,
+         true,
+         false,
+         LOOK_GENERAL,
+         CLICK_TRAVEL},
+        {"too calm",
+         {"max_emotion:69"},
+         [](TPlayerProgress&) {},
+         false,
+         false,
+         false,
+         LOOK_INACTIVE,
+         CLICK_HELP_DISABLED},
+        {"finished",
+         {"subloc:0"},
+         [](TPlayerProgress& p) { p.sub_location_states[1].sub_location_flag_a = true; },
+         true,
+         true,
+         true,
+         LOOK_GENERAL,
+         CLICK_HELP_FINISHED},
+    };
+    TGlobalMapDesc room;
+    room.location = {MapSpot(1, 100), MapSpot(9, 300)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->progress.sub_location_states.clear();
+        c.progress(profile->progress);
+        location.Location[1].enable_work_dependes = c.conditions;
+        const std::vector<TGlobalMapSpotState> states = ComputeSpotStates(room, location);
+        ASSERT_EQ(states.size(), 2u);
+        EXPECT_EQ(states[0].enabled, c.enabled);
+        EXPECT_EQ(states[0].emotionOk, c.emotionOk);
+        EXPECT_EQ(states[0].finished, c.finished);
+        EXPECT_EQ(LocationLook(states[0], false), c.look);
+        EXPECT_EQ(ClassifySpotClick(states[0]), c.click);
+        // A spot for a sub-location the location does not hold never opens.
+        EXPECT_FALSE(states[1].enabled);
+    }
+}
+
+TEST_F(GlobalMapFlow, DescriptionsMatchThreeSpotsAndNoProfile) {
+    TGlobalMapDesc room;
+    room.location = {MapSpot(1, 100), MapSpot(2, 300)};
+    room.location[1].is_match3 = true;
+    room.location[1].sub_location = 3;
+    location.Location[2].enable_work_dependes = {"subloc:0"};
+    TSavedGameState& saved = profile->progress.sub_location_states[1];
+    saved.caption = "Half searched";
+    saved.global_description = "(2 of 3)";
+    // The match-3 spot opens once its sub-location keeps a text under the spot's number.
+    std::vector<TGlobalMapSpotState> states = ComputeSpotStates(room, location);
+    EXPECT_EQ(states[0].description, L"Half searched");
+    EXPECT_EQ(states[0].extraText, L"(2 of 3)");
+    EXPECT_EQ(states[1].description, L"Spot 2");
+    EXPECT_FALSE(states[1].enabled);
+    profile->progress.sub_location_states[3].texts_by_game[2] = "board";
+    states = ComputeSpotStates(room, location);
+    EXPECT_TRUE(states[1].enabled);
+    EXPECT_TRUE(states[1].emotionOk);
+
+    g_ProfileManager.Reset();
+    states = ComputeSpotStates(room, location);
+    EXPECT_FALSE(states[0].enabled);
+    EXPECT_FALSE(states[1].enabled);
+}
+
+TEST_F(GlobalMapFlow, SetupBuildsTheRoomOfThePlayer) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    GlobalMapAdvancedDesc = TGlobalMapAdvanced();
+    GlobalMapAdvancedDesc.Level_Text.push_back({0, 99, "", {}, "Level one"});
+    GlobalMapAdvancedDesc.BackGrounds.push_back({1, 5, "level_back", {}, ""});
+    location.Location[3].enable_work_dependes = {"subloc:2"};
+
+    // Without a pack or a profile nothing is built.
+    map->SetupForLocation(location, nullptr);
+    EXPECT_TRUE(map->room.location.empty());
+
+    struct Case {
+        int storedRoom;
+        size_t spots;
+        int shownRoom;
+        const char* background;
+    } cases[] = {{0, 3, 0, "room_back"}, {1, 1, 1, "room_back_2"}, {5, 3, 0, "room_back"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedRoom);
+        profile->progress.GetInventoryState(0).value_a = c.storedRoom;
+        map->SetupForLocation(location, pack);
+        EXPECT_EQ(map->currentRoom, c.shownRoom);
+        EXPECT_EQ(map->room.location.size(), c.spots);
+        EXPECT_EQ(CurrentGlobalRoom.room_id, map->room.room_id);
+        // The room's background: from the pack, or from the map's own pictures.
+        CBaseGui* back = map->FindChild("MainBackGround");
+        ASSERT_NE(back, nullptr);
+        ASSERT_FALSE(back->tracks.empty());
+        qelSprite* expected = pack->GetSprite(c.background);
+        if (!expected)
+            expected = map->GetChildInterface()->resources->GetSprite(c.background);
+        EXPECT_EQ(back->tracks.back().frames.at(0).sprite, expected);
+    }
+    profile->progress.GetInventoryState(0).value_a = 0;
+    map->SetupForLocation(location, pack);
+    ASSERT_EQ(map->spotStates.size(), 3u);
+    EXPECT_EQ(map->spotStates[0].looks[LOOK_GENERAL], pack->GetSprite("look_general"));
+    EXPECT_EQ(map->spotStates[0].looks[LOOK_INACTIVE], pack->GetSprite("look_inactive"));
+    EXPECT_EQ(dynamic_cast<CText*>(map->FindChild("level_name"))->text, L"Level one");
+    // The way to room 7 opens only once every spot there may be entered.
+    ASSERT_EQ(map->transitionEnabled.size(), 1u);
+    EXPECT_FALSE(map->transitionEnabled[0]);
+
+    // At level 2 the decoration's background replaces the room's.
+    profile->progress.sub_location = 0;
+    profile->progress.sub_location_states[0].game_by_player[0] = 2;
+    profile->progress.sub_location_states[2].completed = true;
+    map->SetupForLocation(location, pack);
+    EXPECT_TRUE(map->transitionEnabled[0]);
+    EXPECT_EQ(map->FindChild("MainBackGround")->tracks.back().frames.at(0).sprite,
+              pack->GetSprite("level_back"));
+
+    // A click on the open way switches rooms and remembers the room for the player.
+    map->Open();
+    Press(700, 110);
+    Frame();
+    EXPECT_EQ(map->currentRoom, 1);
+    EXPECT_EQ(profile->progress.GetInventoryState(0).value_a, 1);
+    ASSERT_EQ(map->room.location.size(), 1u);
+    EXPECT_EQ(map->room.location[0].n, 3);
+}
+
+TEST_F(GlobalMapFlow, OpenSetsUpFromThePlayedLocationAndFadesIn) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    currentLocation = location;
+    locationResources = std::move(packHolder);
+    map->Open();
+    EXPECT_TRUE(map->visible);
+    EXPECT_EQ(map->room.location.size(), 3u);
+    EXPECT_EQ(map->fade.alpha, 255.0f);
+    // The fade lightens at 300 units a second: about 0.85 s to the full picture.
+    Frames(30);
+    EXPECT_GT(map->fade.alpha, 0.0f);
+    EXPECT_LT(map->fade.alpha, 255.0f);
+    Frames(40);
+    EXPECT_EQ(map->fade.alpha, 0.0f);
+    EXPECT_TRUE(map->visible);
+    EXPECT_TRUE(EventLog().empty());
+    pack = locationResources.get();
+}
+
+TEST_F(GlobalMapFlow, ClickOnAnOpenSpotChoosesItsGameAndClosesWithOk) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* name;
+        int savedGame; // -1: no saved state for the sub-location
+        int chosen;
+    } cases[] = {{"first visit: the spot's start game", -1, 1}, {"back again: the game kept there", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog().clear();
+        profile->progress.sub_location_states.clear();
+        if (c.savedGame >= 0)
+            profile->progress.sub_location_states[1].game_by_player[0] = c.savedGame;
+        map->SetupForLocation(location, pack);
+        map->Open();
+        Frames(60);
+        // Hovering shows the spot's caption.
+        MoveMouse(320, 220);
+        Frame();
+        EXPECT_EQ(dynamic_cast<CText*>(map->FindChild("desc_name"))->text, L"Spot 1");
+        Press(320, 220);
+        Frame();
+        EXPECT_EQ(media.Count("sound:location_click"), c.savedGame >= 0 ? 2 : 1);
+        // The map stays while the picture darkens, then closes with OK carrying the choice.
+        EXPECT_TRUE(map->visible);
+        EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
+        RunUntilClosed(map);
+        EXPECT_FALSE(map->visible);
+        EXPECT_EQ(CountEvent("global_map_dialog:7"), 1);
+        EXPECT_EQ(CountEvent("global_map_dialog:8"), 0);
+        EXPECT_EQ(map->GetProperty("chosen_game"), std::to_string(c.chosen));
+        EXPECT_EQ(map->chosenSpot, 1);
+        EXPECT_EQ(profile->progress.GetInventoryState(0).return_sub_location, 1);
+    }
+}
+
+TEST_F(GlobalMapFlow, LockedAndFinishedSpots) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    auto* help = FindAs<CXDialog>("help_dialog");
+    ASSERT_NE(help, nullptr);
+    location.Location[1].enable_work_dependes = {"subloc:0"};
+    location.Location[2].enable_work_dependes = {"max_emotion:10"};
+    profile->progress.sub_location_states[0].sub_location_flag_a = true;
+    map->SetupForLocation(location, pack);
+    map->Open();
+    Frames(60);
+
+    // Finished: the finish texts, no travel.
+    Press(120, 220);
+    Frame();
+    EXPECT_EQ(media.Count("sound:location_end_click"), 1);
+    EXPECT_TRUE(help->visible);
+    EXPECT_EQ(dynamic_cast<CText*>(help->FindChild("rich_text"))->text, L"Done");
+    EXPECT_EQ(dynamic_cast<CText*>(help->FindChild("rich_text_level"))->text, L"Nothing left");
+    help->Close(true);
+    EXPECT_TRUE(map->visible);
+
+    // Locked by emotion: the disable texts; the map stays.
+    Press(520, 220);
+    Frame();
+    EXPECT_TRUE(help->visible);
+    EXPECT_EQ(dynamic_cast<CText*>(help->FindChild("rich_text"))->text, L"Locked");
+    help->Close(true);
+    Frames(5);
+    EXPECT_TRUE(map->visible);
+    EXPECT_EQ(media.Count("sound:location_click"), 0);
+
+    // Locked by progress: the map closes without a choice and names the spot.
+    Press(320, 220);
+    RunUntilClosed(map);
+    EXPECT_FALSE(map->visible);
+    EXPECT_EQ(map->hoveredDisabledSpot, 1);
+    EXPECT_EQ(CountEvent("global_map_dialog:8"), 1);
+    EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
+    EXPECT_EQ(map->GetProperty("chosen_game"), "-1");
+}
+
+TEST_F(GlobalMapFlow, MenuButtonAndCancelLeaveWithoutAChoice) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    map->SetupForLocation(location, pack);
+    map->Open();
+    Frames(60);
+    ClickAt(30, 520);
+    EXPECT_TRUE(map->visible);
+    RunUntilClosed(map);
+    EXPECT_FALSE(map->visible);
+    EXPECT_EQ(CountEvent("global_map_dialog:7"), 1);
+    EXPECT_EQ(map->GetProperty("chosen_game"), "-1");
+    EXPECT_EQ(host.scenes, std::vector<int>{kSceneMainMenu});
+
+    EventLog().clear();
+    map->Open();
+    Frames(60);
+    map->Close(false);
+    EXPECT_TRUE(map->closedByCancel);
+    RunUntilClosed(map);
+    EXPECT_EQ(CountEvent("global_map_dialog:8"), 1);
+    EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
+    EXPECT_EQ(host.scenes.size(), 1u);
+}
+
+TEST_F(GlobalMapFlow, SpotsAreDrawnInTheirLooks) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    location.Location[1].enable_work_dependes = {"subloc:0"};
+    location.Location[2].enable_work_dependes = {"max_emotion:10"};
+    profile->progress.sub_location_states[3].sub_location_flag_a = true;
+    TGlobalMapDesc& room = location.Players_Desc_Blocks[0].rooms.Rooms[0];
+    room.location.push_back(MapSpot(3, 700));
+    map->SetupForLocation(location, pack);
+    map->Open();
+    MoveMouse(5, 5);
+    Frames(60);
+    EXPECT_TRUE(Drawn("look_general", 100, 200));
+    EXPECT_TRUE(Drawn("look_inactive", 300, 200));
+    // A spot locked by emotion is not drawn at all.
+    EXPECT_FALSE(Drawn("look_inactive", 500, 200));
+    EXPECT_FALSE(Drawn("look_general", 500, 200));
+    // A finished spot keeps its general look and carries the finish mark.
+    EXPECT_TRUE(Drawn("look_general", 700, 200));
+    const qelSprite* finish = map->GetChildInterface()->resources->GetSprite("spt_finish");
+    const bool marked = std::any_of(draws.records.begin(), draws.records.end(), [&](const TGuiDrawRecord& r) {
+        return r.sprite == finish && r.x == 700 && r.y == 200;
+    });
+    EXPECT_TRUE(marked);
+
+    MoveMouse(120, 220);
+    Frame();
+    EXPECT_TRUE(Drawn("look_over", 100, 200));
+    EXPECT_EQ(game.selectedCursors.back(), 3);
+    // A finished spot under the pointer keeps its look and shows no caption.
+    MoveMouse(720, 220);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Drawn("look_general", 700, 200));
+    EXPECT_EQ(dynamic_cast<CText*>(map->FindChild("desc_name"))->text, L"");
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the location map (data/Data/Gui/GlobalMap/Pictures): a parchment map of the demo
+house's grounds, the looks of a spot (a house in a ring: open, pointed at, locked, not finished), the mark
+of a finished spot and the faces of the map's menu button. Made here from nothing but zlib; colours are
+kept in flat bands so that the files stay small."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "Data", "Gui", "GlobalMap", "Pictures")
+
+MAP_W, MAP_H = 1024, 768
+SPOT = 128
+# Where the demo's spot stands on the map (top-left of its 128 x 128 picture); the layout data repeats it.
+SPOT_X, SPOT_Y = 448, 300
+
+
+def lumpy(x, y):
+    """A smooth value in [-1, 1] from a few slow waves: the hills and shores of the map."""
+    return (math.sin(x * 0.011 + 1.3) * math.cos(y * 0.013 + 0.4) +
+            0.5 * math.sin((x + y) * 0.021 + 2.1) + 0.3 * math.cos((x - 2 * y) * 0.017)) / 1.8
+
+
+def river_distance(x, y):
+    """Distance to the river that winds down the left of the map."""
+    centre = 170 + 60 * math.sin(y * 0.012) + 25 * math.sin(y * 0.031 + 1.0)
+    return abs(x - centre)
+
+
+def path_distance(x, y):
+    """Distance to the path from the bottom edge to the house."""
+    cx = SPOT_X + SPOT // 2
+    if y < SPOT_Y + SPOT - 10:
+        return 1e9
+    centre = cx + 90 * math.sin((y - SPOT_Y - SPOT) * 0.012)
+    return abs(x - centre)
+
+
+def map_pixel(x, y):
+    border = min(x, y, MAP_W - 1 - x, MAP_H - 1 - y)
+    if border < 6:
+        return (92, 60, 32, 255)
+    if border < 10:
+        return (196, 160, 104, 255)
+    if river_distance(x, y) < 14:
+        return (88, 132, 170, 255) if river_distance(x, y) < 10 else (70, 104, 140, 255)
+    if path_distance(x, y) < 6:
+        # A dashed path: every other stretch of 16 rows.
+        return (140, 100, 60, 255) if (y // 16) % 2 == 0 else (206, 178, 126, 255)
+    # Parchment in four flat bands by height, with darker woods on the high ground.
+    level = lumpy(x, y)
+    if level > 0.55:
+        # Woods: tree dots on a darker ground.
+        if (x % 24 - 12) ** 2 + (y % 24 - 12) ** 2 < 30:
+            return (74, 104, 58, 255)
+        return (150, 150, 96, 255)
+    bands = [(214, 190, 140, 255), (222, 200, 150, 255), (230, 210, 162, 255), (224, 204, 152, 255)]
+    return bands[min(3, int((level + 1.0) * 2))]
+
+
+def compass(pixel):
+    """Adds a compass rose in the top right corner."""
+    cx, cy, r = 900, 110, 56
+
+    def draw(x, y):
+        dx, dy = x - cx, y - cy
+        d = math.hypot(dx, dy)
+        if abs(d - r) < 2:
+            return (92, 60, 32, 255)
+        # The four points: a diamond along each axis.
+        if abs(dx) + abs(dy) * 6 < r or abs(dy) + abs(dx) * 6 < r:
+            return (120, 40, 30, 255) if dy < 0 and abs(dx) * 6 < r else (92, 60, 32, 255)
+        return pixel(x, y)
+    return draw
+
+
+def spot_look(ring, roof, wall, window):
+    """A house in a ring, 128 x 128, transparent around it."""
+    def pixel(x, y):
+        dx, dy = x - 63.5, y - 63.5
+        d = math.hypot(dx, dy)
+        if d > 62:
+            return (0, 0, 0, 0)
+        if d > 56:
+            return ring
+        # Roof: a triangle from (30, 62) to (98, 62) up to (64, 28).
+        if 28 <= y < 62 and abs(x - 64) <= (y - 28):
+            return roof
+        if 62 <= y < 98 and 38 <= x < 90:
+            if 46 <= x < 60 and 70 <= y < 84:
+                return window
+            if 70 <= x < 82 and 74 <= y < 98:
+                return (70, 46, 28, 255)
+            return wall
+        return (240, 226, 190, 150)
+    return pixel
+
+
+def finish_mark(x, y):
+    """A green tick in a white disc, 32 x 32."""
+    d = math.hypot(x - 15.5, y - 15.5)
+    if d > 15:
+        return (0, 0, 0, 0)
+    on_tick = (abs((y - 20) - (x - 10)) < 3 and 8 <= x <= 14) or (abs((y - 20) + (x - 14) * 1.2) < 3 and
+                                                                     14 <= x <= 24)
+    if on_tick:
+        return (40, 140, 60, 255)
+    return (250, 250, 240, 255) if d < 13 else (40, 140, 60, 255)
+
+
+def menu_buttons(x, y):
+    """Five faces of 100 x 44 side by side (normal, hover, pressed, hover-pressed, disabled), each with the
+    three bars of a menu."""
+    faces = [(110, 76, 44, 255), (150, 104, 58, 255), (190, 140, 76, 255), (206, 156, 86, 255),
+             (90, 90, 90, 255)]
+    face = faces[x // 100]
+    lx = x % 100
+    if lx < 3 or y < 3 or lx >= 97 or y >= 41:
+        return (236, 214, 160, 255)
+    if 34 <= lx < 66 and y in range(12, 16) or 34 <= lx < 66 and y in range(20, 24) or \
+            34 <= lx < 66 and y in range(28, 32):
+        return (246, 234, 200, 255)
+    return face
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "map_back.png"), MAP_W, MAP_H, compass(map_pixel))
+    looks = [
+        spot_look((150, 40, 30, 255), (170, 60, 40, 255), (236, 220, 180, 255), (250, 220, 120, 255)),
+        spot_look((250, 200, 60, 255), (200, 80, 50, 255), (250, 238, 200, 255), (255, 240, 150, 255)),
+        spot_look((110, 110, 110, 255), (120, 120, 120, 255), (170, 170, 170, 255), (90, 90, 90, 255)),
+        spot_look((150, 40, 30, 255), (170, 60, 40, 255), (236, 220, 180, 255), (90, 80, 70, 255)),
+    ]
+    write_png(os.path.join(OUT, "spots.png"), SPOT * 4, SPOT, lambda x, y: looks[x // SPOT](x % SPOT, y))
+    write_png(os.path.join(OUT, "finish.png"), 32, 32, finish_mark)
+    write_png(os.path.join(OUT, "menu_button.png"), 500, 44, menu_buttons)
+
+
+if __name__ == "__main__":
+    main()
