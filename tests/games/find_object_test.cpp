@@ -3,6 +3,7 @@
 #include "games_fixture.h"
 
 #include "controller/game_factory.h"
+#include "controller/hint_behavior_manager.h"
 #include "games/game_adapter.h"
 #include "profiles/player_progress.h"
 
@@ -299,6 +300,51 @@ TEST_F(GameFactory, TypeZeroIsTheHiddenObjectGame) {
     std::vector<CWorldObject*> objects;
     EXPECT_TRUE(g_worldObjectManager.CollectObjectsByType("t_b", objects, restored));
     ClearGameTypes();
+}
+
+// A tutorial host with a profile and the tutorial switched on.
+class TutorialOn : public ITutorialHost {
+public:
+    bool HasProfile() override { return true; }
+    bool TutorialOption() override { return true; }
+};
+
+TEST_F(FindObjectTest, TheTutorialStepDecidesWhatMayBeClicked) {
+    TestFindGame game;
+    MakeScene(game);
+    CWorldObject* a = ObjectOf(game, "t_a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(game.IsObjectClickable(a)) << "no tutorial step";
+    TutorialOn host;
+    g_HintBehaviorManager.SetHost(&host);
+    g_HintBehaviorManager.Blocks().assign(1, THintBlock());
+    g_HintBehaviorManager.Blocks()[0].steps.assign(1, THintStep());
+    THintStep& step = g_HintBehaviorManager.Blocks()[0].steps[0];
+    struct Case {
+        int kind;
+        const char* first;
+        const char* second;
+        CWorldObject* object;
+        bool clickable;
+        const char* what;
+    } cases[] = {
+        {TutorialEventButtonClick, "", "", a, false, "a button is to be pressed"},
+        {TutorialEventGiveInventoryObject, "", "", a, false, "an item is to be given"},
+        {37, "", "", a, false, "zooming"},
+        {TutorialEventFindObject, "t_a", "", a, true, "the object to find"},
+        {TutorialEventFindObject, "t_b", "", a, false, "another object is to be found"},
+        {TutorialEventFindObject, "t_b", "", nullptr, true, "a click on nothing"},
+        {TutorialEventStartGame, "", "", a, true, "any game may start"},
+        {TutorialEventStartGame, "", "t_b", a, false, "another game is to start"},
+        {TutorialEventTime, "t_b", "", a, true, "a timed step filters nothing"},
+    };
+    for (const Case& c : cases) {
+        step.showTypeIndex = c.kind;
+        step.desc.param1 = c.first;
+        step.desc.param2 = c.second;
+        EXPECT_EQ(game.IsObjectClickable(c.object), c.clickable) << c.what;
+    }
+    g_HintBehaviorManager.Reset();
 }
 
 } // namespace
