@@ -310,14 +310,28 @@ void ForgetDataPathIndex() {
 }
 
 bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
+    std::string normalized = NormalizeSeparators(path);
+    if (normalized.empty())
+        return false;
     std::string real;
-    if (!FindDataPath(path, &real))
+    WalkResult result;
+    {
+        std::lock_guard<std::mutex> lock(g_indexMutex);
+        result = Walk(normalized, false, &real);
+    }
+    if (result == WalkResult::Missing)
         return false;
     // Opened without waiting (a pipe or device under a data name must not block the reader), then checked
-    // through the open file, so the kind and size describe the bytes that are read.
-    int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+    // through the open file, so the kind and size describe the bytes that are read. The open itself
+    // tells whether the name from the listings is still there; if not, it is looked up afresh.
+    int fd = result == WalkResult::Found ? open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (fd < 0) {
+        if (!FindDataPath(normalized, &real))
+            return false;
+        fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::uintmax_t>(info.st_size) > UINT32_MAX) {

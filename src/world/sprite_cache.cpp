@@ -5,6 +5,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "engine/res_desc.h"
+#include "platform/data_paths.h"
 #include "world/object_desc.h"
 #include "world/world_files.h"
 #include "world/world_object_manager.h"
@@ -197,6 +198,9 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
     if (!desc || desc->loading)
         return;
     desc->loading = true;
+    // The optional files probed for every state (".bin" masks, mask pictures) mostly do not exist: one
+    // look per folder answers them all.
+    platform::DataPathLoadScope scope;
     if (!desc->sprite.empty() && !desc->sprite_ptr)
         AcquireCachedSprite(desc->sprite, &desc->sprite_ptr, desc->clip_textures, nullptr);
     for (size_t i = 0; i < desc->states.size(); ++i) {
