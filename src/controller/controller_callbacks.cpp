@@ -9,6 +9,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
+#include "controller/scene_editor.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
@@ -186,6 +187,19 @@ void OnOfferOk(CGameController&, CBaseGui*) {
 void OnCustomDialogOk(CGameController&, CBaseGui*) {
     OnCustomDifficultyDialogOk();
 }
+// The scene editor is made after the wiring: it is looked up when the event comes.
+void OnEditorSave(CGameController& c, CBaseGui*) {
+    if (c.sceneEditor)
+        c.sceneEditor->OnSaveDialogOk();
+}
+void OnEditorCancel(CGameController& c, CBaseGui*) {
+    if (c.sceneEditor)
+        c.sceneEditor->OnSaveDialogCancel();
+}
+void OnEditorRowChosen(CGameController& c, CBaseGui*) {
+    if (c.sceneEditor)
+        c.sceneEditor->OnListChoice();
+}
 void OnMenuDialogOpened(CGameController&, CBaseGui*) {
     PauseTimer(true);
 }
@@ -287,6 +301,10 @@ void WireControllerCallbacks(CGameController& c) {
     Bind<&OnCustom>(Child(offer, "button_custom_difficulty"), GUI_EVENT_CLICK, c);
     Bind<&OnOfferOk>(Child(offer, "button_ok"), GUI_EVENT_CLICK, c);
     Bind<&OnCustomDialogOk>(Widget("CustomDifficlutyDialog"), GUI_EVENT_DIALOG_OK, c);
+
+    Bind<&OnEditorSave>(Widget("save_scene_dialog"), GUI_EVENT_DIALOG_OK, c);
+    Bind<&OnEditorCancel>(Widget("save_scene_dialog"), GUI_EVENT_DIALOG_CANCEL, c);
+    Bind<&OnEditorRowChosen>(Widget("list_comp"), GUI_EVENT_ROW_CHOSEN, c);
 
     if (g_GameParams.pause_game_on_menu) {
         for (CBaseGui* dialog :

@@ -4,11 +4,12 @@
 // rewards of a won window game.
 #pragma once
 
+#include "controller/adventure_game.h"
+
 #include <map>
 #include <memory>
 #include <string>
 
-class IAdventureGame;
 struct TGame;
 struct TSavedGameState;
 struct TSubGameBlock;

@@ -2,9 +2,11 @@
 // manager.
 #include "scenes/adventure_scenes.h"
 
+#include "controller/controller_adapters.h"
 #include "controller/controller_host.h"
 #include "controller/controller_log.h"
 #include "controller/location_sequence.h"
+#include "controller/scene_editor_host.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/hiding_objects_scene.h"
@@ -72,5 +74,6 @@ void RegisterAdventureScenes() {
     CSceneManager::RegisterSceneType(SCENE_ADVENTURE, &MakeHidingObjectsScene);
     CSceneManager::RegisterSceneType(SCENE_NEXT_LOCATION, &MakeNextLocationScene);
     SetControllerHost(&g_sceneControllerHost);
+    SetSceneEditorHost(&g_GuiSceneEditorHost);
     g_LocationSequence.Load(kLocationSequenceFile);
 }

@@ -9,7 +9,8 @@ void SetSceneLoadingFlags(bool* sceneReady, bool* loadingFinished);
 void SetSceneQuitHandler(void (*handler)());
 
 // Registers scene types 1, 2, 4 and 5, installs the controller's host (scene changes, quit, error box) and
-// reads the location sequence. The shell calls it once at start-up, after the engine is up.
+// the scene editor's host, and reads the location sequence. The shell calls it once at start-up, after the
+// engine is up.
 void RegisterAdventureScenes();
 
 // The loading flags (null until the shell gives them).

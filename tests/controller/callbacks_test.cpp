@@ -6,6 +6,9 @@
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/scene_editor.h"
+#include "controller/scene_editor_host.h"
+#include "controller/scene_editor_paths.h"
 #include "gui/check_box.h"
 #include "gui/gui_fixture.h"
 #include "media/animation_manager.h"
@@ -18,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -387,6 +393,43 @@ TEST_F(CallbacksTest, HintButtonRechargesAndReplaysThePendingAnimationOnce) {
     EXPECT_FALSE(g_controllerCallbacks.hintAnimPending);
     EXPECT_EQ(game.log, (std::vector<std::string>{"hint", "hint"}));
     currentGame = nullptr;
+}
+
+TEST_F(CallbacksTest, SceneEditorSaveDialogWritesANewLocationOnlyForPlainNames) {
+    auto text = [](const char* name, const std::string& value) {
+        return Ctrl(std::string("<type>Text</type><name>") + name +
+                    "</name><font_name>main</font_name><default_text>" + value + "</default_text>");
+    };
+    struct Row {
+        std::string location;
+        bool written;
+    };
+    for (const Row& row : {Row{"Forest", true}, Row{"..", false}, Row{"a_b-c", true}}) {
+        SCOPED_TRACE(row.location);
+        ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("Button", "right_menu") +
+                                     Dialog("save_scene_dialog", text("edit_template", row.location) +
+                                                                     text("edit_template2", "1") +
+                                                                     text("edit_template3", "2")))));
+        controller = std::make_unique<CGameController>();
+        WireControllerCallbacks(*controller);
+        g_GuiFrame.cheatsOn = true;
+        controller->sceneEditor = std::make_unique<CSceneEditor>(&g_GuiSceneEditorHost);
+        controller->sceneEditor->Init();
+        ASSERT_TRUE(controller->sceneEditor->IsActive());
+        controller->sceneEditor->mode = CSceneEditor::ModeNewLocation;
+        DialogOf("save_scene_dialog")->Open();
+        DialogOf("save_scene_dialog")->Close(true);
+        EXPECT_EQ(controller->sceneEditor->mode, CSceneEditor::ModeIdle);
+        const fs::path layout = EditorDataRoot() / "data/Maps" / row.location / "Subs/sub1/game2.xml";
+        EXPECT_EQ(fs::exists(layout), row.written);
+    }
+    EXPECT_FALSE(fs::exists(EditorDataRoot() / "data/Subs"));
+    // Cancelling only ends the dialog's mode.
+    controller->sceneEditor->mode = CSceneEditor::ModeLoadGame;
+    DialogOf("save_scene_dialog")->Open();
+    DialogOf("save_scene_dialog")->Close(false);
+    EXPECT_EQ(controller->sceneEditor->mode, CSceneEditor::ModeIdle);
+    g_GuiFrame.cheatsOn = false;
 }
 
 } // namespace
