@@ -128,6 +128,81 @@ TEST_F(WorldGfxTest, MaskFilesBesideTheImageDecideTheClickArea) {
     }
 }
 
+// An uncompressed 32-bit DDS of w x h whose pixels are all the given ARGB colour.
+std::string Dds(int w, int h, uint32_t argb) {
+    std::string bytes(128 + static_cast<size_t>(w) * h * 4, '\0');
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bytes.replace(0, 4, "DDS ");
+    put(4, 124);
+    put(12, static_cast<uint32_t>(h));
+    put(16, static_cast<uint32_t>(w));
+    put(80, 0x41); // RGB with alpha
+    put(88, 32);
+    put(92, 0x00FF0000u);
+    put(96, 0x0000FF00u);
+    put(100, 0x000000FFu);
+    put(104, 0xFF000000u);
+    for (int i = 0; i < w * h; ++i)
+        put(128 + static_cast<size_t>(i) * 4, argb);
+    return bytes;
+}
+
+TEST_F(WorldGfxTest, ClickMaskFilesAreTriedInTheirOrder) {
+    // Which files lie beside each object's picture, and the mask the state ends up with: a ".bin" file
+    // leaves the click test to the engine; else a named mask; else "-mask.dds", then "-mask.png"; else
+    // the picture's own alpha. The picture's left half is transparent, the mask files are opaque, so a
+    // click on the left half tells whether a mask file was taken.
+    struct Case {
+        const char* name;
+        std::vector<std::string> beside; // suffixes after "img/<name>"
+        const char* named;               // the state's own mask_sprite, or ""
+        const char* mask;                // mask_sprite after loading ("" = none)
+        bool bits;                       // whether the state has mask bits
+    } cases[] = {
+        {"none", {}, "", "", true},
+        {"png", {"-mask.png"}, "", "-mask.png", true},
+        {"dds", {"-mask.dds"}, "", "-mask.dds", true},
+        {"both", {"-mask.png", "-mask.dds"}, "", "-mask.dds", true},
+        {"bin", {".bin", "-mask.png", "-mask.dds"}, "", "", false},
+        {"named", {"-mask.dds", "-own.png"}, "-own.png", "-own.png", true},
+        {"nameless", {"-mask.png"}, "-gone.png", "-gone.png", true},
+    };
+    std::map<std::string, std::string> objects;
+    for (const Case& c : cases) {
+        const std::string base = std::string("img/") + c.name;
+        Square(base + ".png", 8, 8, true);
+        for (const std::string& suffix : c.beside) {
+            if (suffix == ".bin")
+                Files()[base + suffix] = "x";
+            else if (suffix.find(".dds") != std::string::npos)
+                Files()[base + suffix] = Dds(8, 8, 0xFFFFFFFFu);
+            else
+                Square(base + suffix, 8, 8, false);
+        }
+        std::string state = "<sprite>" + base + ".png</sprite>";
+        if (*c.named)
+            state += "<mask_sprite>" + base + c.named + "</mask_sprite>";
+        objects["o/" + std::string(c.name) + ".xml"] = ObjectXml(c.name, "t", State(state), 1, base + ".png");
+    }
+    LoadObjects(objects);
+    TActiveWorldField* f = Field(0, 0, 64, 64);
+    for (const Case& c : cases) {
+        const std::string base = std::string("img/") + c.name;
+        CWorldObject* o = g_worldObjectManager.CreateObject(c.name, 0, f, 0, false);
+        ASSERT_NE(o, nullptr) << c.name;
+        o->SetPosition(10, 10);
+        LoadObjectStateSprites(o->GetDesc());
+        EXPECT_EQ(o->GetCurrentState()->mask_sprite, *c.mask ? base + c.mask : "") << c.name;
+        EXPECT_EQ(o->GetCurrentRuntime()->mask.maskBits != nullptr, c.bits) << c.name;
+        const bool maskFile = c.bits && *c.mask && std::string(c.mask) != "-gone.png";
+        EXPECT_EQ(o->HitTest(11, 12), maskFile) << c.name;
+        EXPECT_TRUE(o->HitTest(16, 12)) << c.name;
+    }
+}
+
 class WorldPicking : public WorldGfxTest {
 protected:
     void SetUp() override {
