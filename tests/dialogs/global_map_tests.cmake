@@ -5,3 +5,11 @@ qel_add_test(qel_global_map_tests
     LINKS qel_dialogs qel_platform qel_test_support PkgConfig::TINYXML Threads::Threads)
 add_dependencies(qel_global_map_tests qel_vfs)
 target_compile_definitions(qel_global_map_tests PRIVATE QEL_GUI_PLUGIN_DIR="${QEL_RUNTIME_DIR}/")
+
+# The same map drawn on the offscreen OpenGL context and read back at chosen pixels.
+qel_add_test(qel_global_map_gl_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/global_map_render_test.cpp
+    LINKS qel_dialogs qel_platform qel_test_support PkgConfig::TINYXML Threads::Threads
+    LABELS gl)
+add_dependencies(qel_global_map_gl_tests qel_vfs)
+target_compile_definitions(qel_global_map_gl_tests PRIVATE QEL_GUI_PLUGIN_DIR="${QEL_RUNTIME_DIR}/")

@@ -1,0 +1,166 @@
+// The location map on the offscreen OpenGL context: the map picture with the spots in their looks (open,
+// pointed at, locked, hidden while locked by emotion) read back at chosen pixels, and the fade that brings
+// the map in from black and takes it out again.
+#include "dialogs/global_map_dialog.h"
+#include "dialogs_fixture.h"
+#include "engine/gfx_area.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr uint32_t kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kGrey = 0xFF808080u;
+
+// Hands the fade's events to the GUI event registry, as the shell does.
+class RegistrySink : public IBlenderEventSink {
+public:
+    void Fire(int channel, int event, const void* source) override {
+        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
+    }
+};
+
+class GlobalMapRender : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        SetBlackBlenderEventSink(&sink);
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
+        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
+        engine->active = true;
+    }
+    void TearDown() override {
+        g_GuiManager.Reset();
+        for (HTEXTURE tex : textures)
+            engine->Texture_Release(tex);
+        GlobalMapAdvancedDesc = TGlobalMapAdvanced();
+        SetBlackBlenderEventSink(nullptr);
+        DialogsTest::TearDown();
+    }
+
+    HTEXTURE Texture(int w, int h, uint32_t colour) {
+        HTEXTURE tex = engine->Texture_Create(w, h, 0);
+        uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
+        for (int i = 0; i < w * h; ++i)
+            p[i] = colour;
+        engine->Texture_Unlock(tex);
+        textures.push_back(tex);
+        return tex;
+    }
+    qelSprite* Painted(qelResourceManager* res, const char* name, uint32_t colour) {
+        qelSprite* sprite = res->GetSprite(name);
+        sprite->SetTexture(
+            Texture(static_cast<int>(sprite->width), static_cast<int>(sprite->height), colour));
+        return sprite;
+    }
+
+    std::vector<uint32_t> DrawFrame(float dt = 1.0f / 60.0f) {
+        engine->Timer_Advance(dt);
+        g_GuiManager.Update(dt);
+        EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(0xFF000000u);
+        g_GuiManager.Render();
+        g_GuiManager.RenderDialogs(false, true);
+        g_GuiManager.RenderDialogs(false, false);
+        g_GuiManager.RenderDialogs(true, false);
+        engine->Gfx_EndScene();
+        engine->Input_ClearQueue();
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+        engine->gfx->device->ReadPixels(0, 0, kWidth, kHeight, pixels.data());
+        return pixels;
+    }
+    static uint32_t At(const std::vector<uint32_t>& screen, int x, int y) {
+        return screen[static_cast<size_t>(y) * kWidth + x] | 0xFF000000u;
+    }
+    static int Blue(const std::vector<uint32_t>& screen, int x, int y) { return At(screen, x, y) & 0xFF; }
+
+    std::vector<HTEXTURE> textures;
+    RegistrySink sink;
+};
+
+TEST_F(GlobalMapRender, SpotsInTheirLooksOverTheMapPictureBetweenTheFades) {
+    WriteFile("map.res", "Sprite map_back { rect = 0, 0, 160, 120 }\n"
+                         "Sprite look_general { rect = 0, 0, 20, 20 }\n"
+                         "Sprite look_over { rect = 0, 0, 20, 20 }\n"
+                         "Sprite look_inactive { rect = 0, 0, 20, 20 }\n");
+    const std::string children = Ctrl("<type>BackGround</type><name>MainBackGround</name><width>160</"
+                                      "width><height>120</height><sprites><spt>map_back</spt></sprites>");
+    const std::string mapLayout = WriteFile("map.xml", Layout(Ctrls(children), "map.res"));
+    ASSERT_TRUE(LoadLayout(Ctrls(Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</"
+                                      "type><name>global_map_dialog</name><width>160</width><height>120</"
+                                      "height><visible>0</visible><ext_path>" +
+                                      mapLayout + "</ext_path>"))));
+    auto* map = FindAs<CGlobalMapHidingDialog>("global_map_dialog");
+    ASSERT_NE(map, nullptr);
+    qelResourceManager* res = map->GetChildInterface()->resources;
+    Painted(res, "map_back", kBlue);
+    qelSprite* general = Painted(res, "look_general", kRed);
+    qelSprite* over = Painted(res, "look_over", kGreen);
+    qelSprite* inactive = Painted(res, "look_inactive", kGrey);
+
+    // Three spots in a row: open, locked by progress, locked by emotion.
+    TGlobalMapDesc room;
+    std::vector<TGlobalMapSpotState> states(3);
+    for (int i = 0; i < 3; ++i) {
+        TGlobalMapSub spot;
+        spot.n = i;
+        spot.start_game = 0;
+        spot.position = qelVector(10.0f + 50.0f * i, 40);
+        spot.rect = {0, 0, 20, 20};
+        room.location.push_back(spot);
+        states[static_cast<size_t>(i)].looks[LOOK_GENERAL] = general;
+        states[static_cast<size_t>(i)].looks[LOOK_OVER] = over;
+        states[static_cast<size_t>(i)].looks[LOOK_INACTIVE] = inactive;
+    }
+    states[0].enabled = true;
+    states[2].emotionOk = false;
+    map->SetRoom(room, states);
+
+    MoveMouse(150, 110);
+    map->Open();
+    // The map comes in from black: dark at first, its full colours once the fade has run (0.85 s).
+    std::vector<uint32_t> screen = DrawFrame();
+    EXPECT_LT(Blue(screen, 150, 5), 0x20);
+    for (int i = 0; i < 60; ++i)
+        screen = DrawFrame();
+    struct Point {
+        int x, y;
+        uint32_t colour;
+    } shown[] = {{5, 5, kBlue},   {15, 45, kRed},  {29, 59, kRed},
+                 {30, 60, kBlue}, {65, 45, kGrey}, {115, 45, kBlue}};
+    for (const Point& p : shown)
+        EXPECT_EQ(At(screen, p.x, p.y), p.colour) << p.x << "," << p.y;
+
+    // The open spot under the pointer takes its pointed look; the locked one keeps its own.
+    MoveMouse(20, 50);
+    screen = DrawFrame();
+    screen = DrawFrame();
+    EXPECT_EQ(At(screen, 15, 45), kGreen);
+    MoveMouse(70, 50);
+    screen = DrawFrame();
+    screen = DrawFrame();
+    EXPECT_EQ(At(screen, 15, 45), kRed);
+    EXPECT_EQ(At(screen, 65, 45), kGrey);
+
+    // Closing darkens the picture step by step down to black, and then the map is gone.
+    map->Close(false);
+    int previous = Blue(DrawFrame(), 5, 5);
+    EXPECT_GT(previous, 0xC0);
+    bool darkened = false;
+    for (int i = 0; i < 60 && map->visible; ++i) {
+        const int now = Blue(DrawFrame(), 5, 5);
+        EXPECT_LE(now, previous);
+        darkened = darkened || now < 0x40;
+        previous = now;
+    }
+    EXPECT_TRUE(darkened);
+    EXPECT_FALSE(map->visible);
+    EXPECT_EQ(At(DrawFrame(), 5, 5), 0xFF000000u);
+}
+
+} // namespace
