@@ -13,6 +13,7 @@
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "games/game_adapter.h"
+#include "gui/gui_env.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -296,6 +297,8 @@ int AppMain(const char* commandLine) {
     g_qel->System_SetLoadHook(QEL_LOADHOOK, &VfsReadFile);
     g_qel->System_SetFreeHook(QEL_FREEHOOK, &VfsFreeFile);
     g_pResourceManager = new qelResourceManager("Data/main.res");
+    // The widgets find their fonts and highlight sprites in the game-wide resources.
+    g_GuiGlobalResources = g_pResourceManager;
     g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &OnFrame);
     g_qel->System_SetStateFunc(QEL_RENDERFUNC, &OnRender);
     g_qel->System_SetStateFunc(QEL_FOCUSLOSTFUNC, &OnFocusLost);
@@ -445,6 +448,7 @@ void AppShutdown() {
         g_GameParams.edge_field_mask = TEdgeFieldMask();
     }
     // The resource manager goes in every case: start-up made it before the run could fail.
+    g_GuiGlobalResources = nullptr;
     delete g_pResourceManager;
     g_pResourceManager = nullptr;
     g_AnimationManager.DeleteAnimation(&g_shell.cursorAnimId, true);

@@ -1,16 +1,48 @@
-// The new-profile dialog.
+// The profile list, new-profile and rename dialogs.
 #include "dialogs/profile_dialogs.h"
 
 #include "gui/edit_field.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_paths.h"
 #include "schemas/game_params.h"
 #include "support/text_format.h"
 
+#include <cstdint>
 #include <cwctype>
+
+namespace {
+
+constexpr int kMenuLayer = 1;
+
+CXDialog* LayerDialog(const char* name) {
+    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kMenuLayer, name));
+}
+
+void OpenLayerDialog(const char* name) {
+    if (CXDialog* dialog = LayerDialog(name))
+        dialog->Open();
+}
+
+std::wstring WithoutTrailingBlanks(std::wstring text) {
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    return text;
+}
+
+template <class T, void (T::*Method)()> void Call(void*, void* self) {
+    (static_cast<T*>(self)->*Method)();
+}
+
+} // namespace
+
+int ProfileLimit() {
+    return g_GameParams.max_list_profiles == 0 ? 5 : g_GameParams.max_list_profiles;
+}
 
 std::wstring ProfileNameProblem(const std::wstring& name) {
     size_t end = name.find_last_not_of(L' ');
@@ -42,8 +74,64 @@ bool CNewProfileDialog::Init() {
 
 void CNewProfileDialog::OnNameEntered(void*, void* dialog) {
     auto* self = static_cast<CNewProfileDialog*>(dialog);
-    if (self->IsNameValid())
+    if (self->IsNameValid()) {
         self->Close(true);
+        self->RemoveSuggestionHandlers();
+    }
+}
+
+void CNewProfileDialog::RemoveSuggestionHandlers() {
+    for (int event : {GUI_EVENT_EDIT_CHAR, GUI_EVENT_EDIT_BACKSPACE, GUI_EVENT_EDIT_CARET})
+        g_GuiEventRegistry.UnregisterEvent(GUI_CHANNEL_WIDGETS, event, this);
+}
+
+bool CNewProfileDialog::ShowsSuggestion() const {
+    return nameField && !nameField->usePrimary;
+}
+
+void CNewProfileDialog::EnableNameInput(bool suggestion) {
+    if (!nameField)
+        return;
+    RemoveSuggestionHandlers();
+    nameField->UsePrimaryFont(!suggestion);
+    if (!suggestion)
+        return;
+    g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_CHAR, nameField, this, &OnSuggestionChar);
+    g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_BACKSPACE, nameField, this,
+                                &OnSuggestionBackspace);
+    g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_CARET, nameField, this,
+                                &OnSuggestionCaret);
+}
+
+// The first key on a suggestion: a typed character replaces it.
+void CNewProfileDialog::OnSuggestionChar(void*, void* dialog) {
+    auto* self = static_cast<CNewProfileDialog*>(dialog);
+    self->RemoveSuggestionHandlers();
+    if (!self->ShowsSuggestion())
+        return;
+    const std::wstring typed = self->nameField->GetText();
+    self->nameField->SetText(typed.empty() ? std::wstring() : typed.substr(typed.size() - 1));
+    self->nameField->BeginEdit();
+    self->nameField->UsePrimaryFont(true);
+}
+
+// Backspace on a suggestion clears it.
+void CNewProfileDialog::OnSuggestionBackspace(void*, void* dialog) {
+    auto* self = static_cast<CNewProfileDialog*>(dialog);
+    self->RemoveSuggestionHandlers();
+    if (!self->ShowsSuggestion())
+        return;
+    self->nameField->SetText(L"");
+    self->nameField->BeginEdit();
+    self->nameField->UsePrimaryFont(true);
+}
+
+// Moving the caret or deleting keeps the suggestion as ordinary text.
+void CNewProfileDialog::OnSuggestionCaret(void*, void* dialog) {
+    auto* self = static_cast<CNewProfileDialog*>(dialog);
+    self->RemoveSuggestionHandlers();
+    if (self->ShowsSuggestion())
+        self->nameField->UsePrimaryFont(true);
 }
 
 bool CNewProfileDialog::IsNameValid() {
@@ -77,6 +165,7 @@ void CNewProfileDialog::Open() {
                            !g_ProfilesLostFlag);
     ShowProblem(L"");
     FillDefaultName();
+    EnableNameInput(true);
 }
 
 void CNewProfileDialog::Update(float dt) {
@@ -131,4 +220,317 @@ void CNewProfileDialog::Close(bool ok) {
     g_ProfilesLostFlag = false;
     g_FirstStartFlag = false;
     CXDialog::Close(true);
+}
+
+// ---- the profile list
+
+CProfileDialog::~CProfileDialog() {
+    g_GuiEventRegistry.UnregisterUserData(this);
+}
+
+CBaseListBox* CProfileDialog::List() {
+    return dynamic_cast<CBaseListBox*>(FindChild("list_profiles"));
+}
+
+bool CProfileDialog::Init() {
+    CXDialog::Init();
+    CBaseListBox* list = List();
+    listId = list ? list->id : -1;
+    FillList();
+    if (list) {
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_DONE, list, this,
+                                    &Call<CProfileDialog, &CProfileDialog::CommitRowEdit>);
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_ROW_REMOVING, list, this,
+                                    &Call<CProfileDialog, &CProfileDialog::OnRowRemoved>);
+    }
+    if (CBaseGui* b = FindChild("button_rename"))
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, b, this,
+                                    &Call<CProfileDialog, &CProfileDialog::StartRename>);
+    if (CBaseGui* b = FindChild("button_new"))
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, b, this,
+                                    &Call<CProfileDialog, &CProfileDialog::OnNew>);
+    if (CBaseGui* b = FindChild("button_delete"))
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, b, this,
+                                    &Call<CProfileDialog, &CProfileDialog::OnDelete>);
+    BindSiblings();
+    return true;
+}
+
+void CProfileDialog::BindSiblings() {
+    if (siblingsBound)
+        return;
+    CXDialog* confirm = LayerDialog("delete_profile_confirm_dialog");
+    CXDialog* create = LayerDialog("new_profile_dialog");
+    if (!confirm && !create)
+        return;
+    siblingsBound = true;
+    if (confirm)
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, confirm, this,
+                                    &Call<CProfileDialog, &CProfileDialog::DeleteSelected>);
+    if (create)
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, create, this,
+                                    [](void*, void* self) {
+                                        auto* dialog = static_cast<CProfileDialog*>(self);
+                                        dialog->FillList();
+                                        dialog->EnableNewButton();
+                                    });
+}
+
+void CProfileDialog::EnableNewButton() {
+    if (CBaseGui* b = FindChild("button_new"))
+        b->SetEnabled(static_cast<int>(g_ProfileManager.GetProfileCount()) < ProfileLimit());
+}
+
+void CProfileDialog::EnableButtons(bool on) {
+    for (const char* name : {"button_new", "button_rename", "button_delete"})
+        if (CBaseGui* b = FindChild(name))
+            b->SetEnabled(on);
+}
+
+void CProfileDialog::Open() {
+    BindSiblings();
+    CXDialog::Open();
+    EnableNewButton();
+    FillList();
+}
+
+void CProfileDialog::FillList() {
+    CBaseListBox* list = List();
+    if (!list)
+        return;
+    list->Clear();
+    TProfile* current = g_ProfileManager.GetCurrentProfile();
+    int index = 0;
+    for (const auto& [name, profile] : g_ProfileManager.GetProfiles()) {
+        list->AddRow(name, reinterpret_cast<intptr_t>(&profile), nullptr);
+        if (&profile == current)
+            list->selected = index;
+        ++index;
+    }
+}
+
+void CProfileDialog::OnNew() {
+    if (static_cast<int>(g_ProfileManager.GetProfileCount()) >= ProfileLimit())
+        return;
+    if (LayerDialog("new_profile_dialog") && g_GameParams.authorize_menu_behavior) {
+        OpenLayerDialog("new_profile_dialog");
+        return;
+    }
+    if (CBaseListBox* list = List())
+        list->AddBlankRow();
+}
+
+void CProfileDialog::StartRename() {
+    CBaseListBox* list = List();
+    CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+    if (!row || row->value == 0)
+        return;
+    if (auto* edit = dynamic_cast<CEditProfileDialog*>(LayerDialog("edit_profile_dialog"))) {
+        edit->SetProfile(reinterpret_cast<TProfile*>(row->value));
+        edit->Open();
+    } else {
+        list->state = LIST_EDIT_REQUESTED;
+        list->selectable = false;
+        renaming = true;
+    }
+    EnableButtons(false);
+}
+
+void CProfileDialog::Update(float dt) {
+    CXDialog::Update(dt);
+    if (!renaming)
+        return;
+    CBaseListBox* list = List();
+    if (CBaseGui* ok = FindChild("button_ok"))
+        ok->SetEnabled(list && !list->GetEditText().empty());
+}
+
+void CProfileDialog::CommitRowEdit() {
+    CBaseListBox* list = List();
+    CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+    if (!row)
+        return;
+    const std::wstring name = WithoutTrailingBlanks(row->text);
+    // An empty name, or one the profile manager refuses (it becomes a folder name): keep editing.
+    if (name.empty() || !ProfileNameProblem(name).empty()) {
+        list->state = LIST_EDIT_REQUESTED;
+        return;
+    }
+    TProfile* kept = nullptr;
+    if (row->value != 0) {
+        auto* profile = reinterpret_cast<TProfile*>(row->value);
+        TProfile* other = g_ProfileManager.FindProfile(name);
+        if (other && other != profile) {
+            list->state = LIST_EDIT_REQUESTED;
+            OpenLayerDialog("profile_already_exist_dialog");
+            return;
+        }
+        if (profile->name != name && !g_ProfileManager.RenameProfile(profile->name, name)) {
+            list->state = LIST_EDIT_REQUESTED;
+            return;
+        }
+        kept = g_ProfileManager.FindProfile(name);
+    } else if (g_ProfileManager.FindProfile(name)) {
+        // A new row under a taken name is dropped; the selection then points at another profile's row,
+        // which keeps its own profile.
+        list->EraseSelectedRow();
+    } else {
+        const std::string rank = g_ProfileManager.GetFirstRankName();
+        g_ProfileManager.CreateProfile(name, rank.c_str());
+        kept = g_ProfileManager.FindProfile(name);
+    }
+    UpdateSelectedRow(kept);
+    list->selectable = true;
+    renaming = false;
+}
+
+void CProfileDialog::UpdateSelectedRow(TProfile* profile) {
+    CBaseListBox* list = List();
+    if (profile && list)
+        if (CListBoxBaseElement* row = list->GetRow(list->selected)) {
+            const std::wstring name = profile->name;
+            row->value = reinterpret_cast<intptr_t>(g_ProfileManager.FindProfile(name));
+            row->text = name;
+        }
+    EnableNewButton();
+    for (const char* name : {"button_rename", "button_delete"})
+        if (CBaseGui* b = FindChild(name))
+            b->SetEnabled(true);
+}
+
+void CProfileDialog::OnDelete() {
+    if (LayerDialog("delete_profile_confirm_dialog"))
+        OpenLayerDialog("delete_profile_confirm_dialog");
+    else
+        DeleteSelected();
+}
+
+void CProfileDialog::DeleteSelected() {
+    if (g_ProfileManager.GetProfileCount() <= 1 && !g_GameParams.authorize_menu_behavior)
+        return;
+    if (CBaseListBox* list = List())
+        list->RemoveSelectedRow();
+    FillList();
+    if (g_ProfileManager.GetProfileCount() == 0) {
+        if (auto* create = dynamic_cast<CNewProfileDialog*>(LayerDialog("new_profile_dialog"))) {
+            create->Open();
+            create->FillDefaultName();
+            create->EnableNameInput(true);
+        }
+    }
+    EnableNewButton();
+}
+
+void CProfileDialog::OnRowRemoved() {
+    CBaseListBox* list = List();
+    CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+    if (!row)
+        return;
+    if (row->value != 0) {
+        const std::wstring name = reinterpret_cast<TProfile*>(row->value)->name;
+        g_ProfileManager.DeleteProfile(name);
+        row->value = 0;
+    }
+    list->selected = 0;
+}
+
+void CProfileDialog::Close(bool ok) {
+    CBaseListBox* list = List();
+    if (list && (list->state == LIST_EDITING || list->state == LIST_EDIT_REQUESTED)) {
+        if (CEditField* edit = list->EditField())
+            edit->EndEdit();
+        list->state = LIST_IDLE;
+    }
+    if (ok) {
+        CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+        if (row && !row->text.empty())
+            g_ProfileManager.SelectProfile(row->text);
+    } else {
+        g_ProfileManager.ValidateCurrentProfile();
+    }
+    if (list)
+        list->selectable = true;
+    renaming = false;
+    EnableButtons(true);
+    CXDialog::Close(ok);
+}
+
+// ---- the rename dialog
+
+CEditProfileDialog::~CEditProfileDialog() {
+    g_GuiEventRegistry.UnregisterUserData(this);
+}
+
+bool CEditProfileDialog::Init() {
+    CXDialog::Init();
+    okButton = FindChild("button_ok");
+    nameField = dynamic_cast<CEditField*>(FindChild("edit_profile"));
+    if (nameField) {
+        nameField->SetEndOnOutsidePress(false);
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_DONE, nameField, this,
+                                    &OnNameEntered);
+    }
+    return true;
+}
+
+void CEditProfileDialog::OnNameEntered(void*, void* dialog) {
+    auto* self = static_cast<CEditProfileDialog*>(dialog);
+    if (self->IsNameValid())
+        self->Close(true);
+}
+
+bool CEditProfileDialog::IsNameValid() {
+    return nameField && ProfileNameProblem(nameField->GetText()).empty();
+}
+
+void CEditProfileDialog::ShowProblem(const std::wstring& text) {
+    if (auto* w = dynamic_cast<CText*>(FindChild("error_text")))
+        w->SetText(text);
+}
+
+void CEditProfileDialog::Open() {
+    CXDialog::Open();
+    ShowProblem(L"");
+    if (!nameField)
+        return;
+    if (profile)
+        nameField->SetText(profile->name);
+    nameField->BeginEdit();
+}
+
+void CEditProfileDialog::Update(float dt) {
+    if (okButton)
+        okButton->SetEnabled(IsNameValid());
+    CXDialog::Update(dt);
+}
+
+void CEditProfileDialog::Close(bool ok) {
+    std::wstring text;
+    if (ok) {
+        if (!nameField)
+            return;
+        text = nameField->GetText();
+        const std::wstring problem = ProfileNameProblem(text);
+        if (!problem.empty()) {
+            ShowProblem(problem);
+            nameField->BeginEdit();
+            return;
+        }
+        TProfile* other = g_ProfileManager.FindProfile(text);
+        if (other && other != profile) {
+            nameField->BeginEdit();
+            OpenLayerDialog("profile_already_exist_dialog");
+            ShowProblem(L"A player of that name exists already.");
+            return;
+        }
+        if (profile && profile->name != text && !g_ProfileManager.RenameProfile(profile->name, text)) {
+            ShowProblem(L"The player could not be renamed.");
+            nameField->BeginEdit();
+            return;
+        }
+    }
+    if (auto* list = dynamic_cast<CProfileDialog*>(LayerDialog("profile_dialog")))
+        list->UpdateSelectedRow(ok ? g_ProfileManager.FindProfile(text) : nullptr);
+    CXDialog::Close(ok);
+    profile = nullptr;
 }

@@ -3,10 +3,13 @@
 #include "dialogs/register_dialogs.h"
 
 #include "dialogs/achievement_popup.h"
+#include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/play_game_confirm_dialog.h"
 #include "dialogs/profile_dialogs.h"
 #include "dialogs/promt_dialog.h"
+#include "dialogs/title_game_dialog.h"
 #include "games/base_game.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
@@ -41,6 +44,11 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CPromtDialog", &Make<CPromtDialog>);
     RegisterGuiClass("CSubSubLocationDialog", &Make<CSubSubLocationDialog>);
     RegisterGuiClass("CNewProfileDialog", &Make<CNewProfileDialog>);
+    RegisterGuiClass("CProfileDialog", &Make<CProfileDialog>);
+    RegisterGuiClass("CEditProfileDialog", &Make<CEditProfileDialog>);
+    RegisterGuiClass("CTitleGame", &Make<CTitleGame>);
+    RegisterGuiClass("CCustomDifficultyDialog", &Make<CCustomDifficultyDialog>);
+    RegisterGuiClass("CPlayGameConfirmDialog", &Make<CPlayGameConfirmDialog>);
     RegisterGuiClass("CLevelEndDialog", &Make<CLevelEndDialog>);
     RegisterGuiClass("CGlobalMapHidingDialog", &Make<CGlobalMapHidingDialog>);
     RegisterGuiClass("CGlobalMapLocations", &Make<CGlobalMapLocations>);

@@ -2,24 +2,33 @@
 #include "scenes/authorize_scene.h"
 
 #include "controller/game_controller_state.h"
+#include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/check_box.h"
+#include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
+#include "media/lights.h"
+#include "media/movie_player.h"
 #include "media/sound_manager.h"
 #include "media/wind.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "scenes/adventure_scenes.h"
+#include "scenes/mini_game_session.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
 #include "support/config_loaders.h"
+#include "support/engine_ref.h"
+#include "support/shell_state.h"
 
 #include <tinyxml.h>
 
 bool g_introShown = false;
+bool g_hasFocus = true;
 
 namespace {
 
@@ -52,8 +61,17 @@ void FadeTo(CAuthorizeScene& s, int action) {
     s.CBlackBlender::Start(false, false, false, nullptr);
 }
 
+// A profile with saved sub-location states (after loading its saved game).
+bool HasSavedStates(TProfile* profile) {
+    return profile && profile->LoadGame() && !profile->progress.sub_location_states.empty();
+}
+
 void OnPlay(CAuthorizeScene& s) {
     freeSearchMode = false;
+    if (Widget("play_game_confirm_dialog") && HasSavedStates(g_ProfileManager.GetCurrentProfile())) {
+        OpenDialog("play_game_confirm_dialog");
+        return;
+    }
     s.RequestPlay();
 }
 void OnFreePlay(CAuthorizeScene& s) {
@@ -104,12 +122,64 @@ void OnSkip(CAuthorizeScene& s) {
         s.OnMenuFaded();
 }
 
+void OnOfferCancelled(CAuthorizeScene& s) {
+    s.StartPlay();
+}
+void OnCustomDifficultyOk(CAuthorizeScene& s) {
+    s.OnCustomDifficultyAccepted();
+}
+void OnOfferOk(CAuthorizeScene& s) {
+    s.ApplyDifficulty(s.chosenDifficulty);
+    if (s.offerDialog)
+        s.offerDialog->Close(true);
+}
+void OnSkipToContinue(CAuthorizeScene& s) {
+    s.ClickToContinue();
+}
+void CloseConfirm(bool ok) {
+    if (auto* dialog = dynamic_cast<CXDialog*>(Widget("play_game_confirm_dialog")))
+        dialog->Close(ok);
+}
+void OnConfirmNewGame(CAuthorizeScene& s) {
+    if (Widget("restart_game_confirm_dialog"))
+        OpenDialog("restart_game_confirm_dialog");
+    else
+        s.NewGame();
+}
+void OnConfirmRestart(CAuthorizeScene& s) {
+    s.NewGame();
+}
+void OnConfirmContinue(CAuthorizeScene& s) {
+    CloseConfirm(true);
+    s.RequestPlay();
+}
+void OnConfirmCancel(CAuthorizeScene&) {
+    CloseConfirm(false);
+}
+
+// A difficulty box of the difficulty dialog: the box and its value travel in one record.
+struct TDifficultyBox {
+    CAuthorizeScene* scene = nullptr;
+    CBaseGui* box = nullptr;
+    int value = 0;
+};
+TDifficultyBox g_difficultyBoxes[4];
+const char* const kDifficultyBoxes[4] = {"button_easy", "button_norm", "button_hard",
+                                         "button_custom_difficulty"};
+
+void OnDifficultyBoxClick(void*, void* userData) {
+    auto* entry = static_cast<TDifficultyBox*>(userData);
+    entry->scene->OnDifficultyBox(entry->box, entry->value);
+}
+
 void OnMenuBlack(void*, void* userData) {
     static_cast<CAuthorizeScene*>(userData)->OnMenuFaded();
 }
 
+// The profile manager made an automatic profile at start-up (first start, or every profile lost): the
+// player is asked for a real name.
 bool ProfileMustBeCreated() {
-    return g_ProfileManager.GetProfileCount() == 0;
+    return g_FirstStartFlag || g_ProfilesLostFlag || g_ProfileManager.GetProfileCount() == 0;
 }
 
 } // namespace
@@ -133,6 +203,9 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     g_SoundManager.UnloadMusicTrack();
     currentLocation.MusicArray.clear();
     ClearAlpha();
+    for (const TThunderStormAuthorize& storm : g_GameParams.ThunderStorm)
+        if (TLightInstance* light = g_lightsManager.CreateLight(storm.name.c_str(), &storm.pos))
+            stormLights.insert(light);
     if (g_sceneServices.gui)
         g_sceneServices.gui->LoadLayer(kMenuLayer);
     EnableMenuButtons(true);
@@ -147,6 +220,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     Bind<&OnProfileChangedEvent>(Widget("profile_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnProfileChangedEvent>(Widget("new_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnProfileChangedEvent>(Widget("edit_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
+    BindDifficultyDialog();
     for (const char* name : {"help_global", "achievements_dialog", "History"}) {
         Bind<&OnFadeBack>(Widget(name), GUI_EVENT_DIALOG_OK, this);
         Bind<&OnFadeBack>(Widget(name), GUI_EVENT_DIALOG_CANCEL, this);
@@ -157,10 +231,13 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     skipButton = Widget("ButtonSkip");
     skipToContinueButton = Widget("ButtonSkipToContinue");
     Bind<&OnSkip>(skipButton, GUI_EVENT_CLICK, this);
+    Bind<&OnSkipToContinue>(skipToContinueButton, GUI_EVENT_CLICK, this);
     ShowSkipButtons(false);
 
     pendingEndAction = 0;
-    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+    if (Widget("play_game_confirm_dialog")) {
+        BindPlayConfirmDialog();
+    } else if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         profile->LoadGame();
         if (CBaseGui* play = Widget("Play"))
             play->SetEnabled(!profile->progress.adventure_completed);
@@ -183,7 +260,44 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         if (ProfileMustBeCreated())
             OpenDialog("new_profile_dialog");
     }
+    if (extraPlayMode == 5 || extraPlayMode == 6) {
+        OpenDialog("extra_dialog");
+        if (auto* tabs = dynamic_cast<IExtraTabs*>(Widget("extra_dialog")))
+            tabs->SelectTab(extraPlayMode == 5 ? 4 : 5);
+        extraPlayMode = 0;
+    }
     return true;
+}
+
+void CAuthorizeScene::BindDifficultyDialog() {
+    offerDialog = dynamic_cast<CXDialog*>(Widget("offer_dialog"));
+    Bind<&OnCustomDifficultyOk>(Widget("CustomDifficlutyDialog"), GUI_EVENT_DIALOG_OK, this);
+    if (!offerDialog)
+        return;
+    Bind<&OnOfferCancelled>(offerDialog, GUI_EVENT_DIALOG_CANCEL, this);
+    for (int i = 0; i < 4; ++i) {
+        g_difficultyBoxes[i] = {this, offerDialog->FindChild(kDifficultyBoxes[i]), i};
+        if (g_difficultyBoxes[i].box)
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, g_difficultyBoxes[i].box,
+                                        &g_difficultyBoxes[i], &OnDifficultyBoxClick);
+    }
+    Bind<&OnOfferOk>(offerDialog->FindChild("button_ok"), GUI_EVENT_CLICK, this);
+}
+
+void CAuthorizeScene::BindPlayConfirmDialog() {
+    CBaseGui* confirm = Widget("play_game_confirm_dialog");
+    Bind<&OnConfirmNewGame>(confirm->FindChild("button_new_game"), GUI_EVENT_CLICK, this);
+    Bind<&OnConfirmRestart>(confirm->FindChild("button_restart_ok"), GUI_EVENT_CLICK, this);
+    Bind<&OnConfirmRestart>(Widget("restart_game_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnConfirmCancel>(confirm->FindChild("button_cancel"), GUI_EVENT_CLICK, this);
+    CBaseGui* continueButton = confirm->FindChild("button_continue_game");
+    Bind<&OnConfirmContinue>(continueButton, GUI_EVENT_CLICK, this);
+    if (continueButton) {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (profile)
+            profile->LoadGame();
+        continueButton->SetEnabled(profile && !profile->progress.adventure_completed);
+    }
 }
 
 void CAuthorizeScene::BindMenuButtons() {
@@ -210,13 +324,17 @@ void CAuthorizeScene::RefreshProfileTexts() {
         return;
     profile->ApplySettings();
     if (CBaseGui* freePlay = Widget("FreePlay"))
-        freePlay->SetEnabled(profile->progress.adventure_completed || profile->progress.free_play_unlocked);
+        freePlay->SetEnabled(profile->progress.adventure_completed || profile->progress.free_play_unlocked ||
+                             g_GameParams.inventory_type == 2);
 }
 
 void CAuthorizeScene::OnProfileChanged() {
     g_SoundManager.PlaySound("change_profile", false);
     RefreshProfileTexts();
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        EngineRef engine;
+        if (engine)
+            engine->System_SetStateBool(QEL_HIDEMOUSE, profile->settings.custom_cursor);
         profile->LoadGame();
         if (CBaseGui* play = Widget("Play"))
             play->SetEnabled(!profile->progress.adventure_completed);
@@ -244,12 +362,17 @@ bool CAuthorizeScene::LoadHistory() {
 }
 
 void CAuthorizeScene::RequestPlay() {
+    g_miniGamesChoice = -1;
+    g_miniGamesChosenLevel = nullptr;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile)
         return;
     if (!profile->LoadGame() && !freeSearchMode) {
         playRequested = true;
-        StartPlay();
+        if (g_GameParams.hard_level_dialog)
+            SyncDifficultyButtons();
+        else
+            StartPlay();
         return;
     }
     CBlackBlender::Start(false, false, false, nullptr);
@@ -266,6 +389,105 @@ void CAuthorizeScene::StartPlay() {
     EnableMenuButtons(false);
     CBlackBlender::Start(false, false, false, nullptr);
     pendingAction = 0;
+}
+
+void CAuthorizeScene::SyncDifficultyButtons() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !offerDialog)
+        return;
+    // The box offered first: the custom one after the custom dialog was accepted, else the profile's.
+    int shown = chosenDifficulty == 3 ? 3 : profile->settings.difficulty;
+    if (shown == 1 && !offerDialog->FindChild("button_norm"))
+        shown = 0;
+    if (shown < 0 || shown > 3)
+        shown = 0;
+    chosenDifficulty = shown;
+    for (int i = 0; i < 4; ++i)
+        if (auto* box = dynamic_cast<CCheckBox*>(offerDialog->FindChild(kDifficultyBoxes[i])))
+            box->SetChecked(i == shown);
+    offerDialog->Open();
+}
+
+void CAuthorizeScene::OnDifficultyBox(CBaseGui* box, int difficulty) {
+    auto* tick = dynamic_cast<CCheckBox*>(box);
+    if (difficulty == 3) {
+        if (offerDialog)
+            offerDialog->Close(true);
+        if (auto* values = dynamic_cast<ICustomDifficultyValues*>(Widget("CustomDifficlutyDialog")))
+            values->SetDifficultyValues(customDifficulty);
+        OpenDialog("CustomDifficlutyDialog");
+        return;
+    }
+    // The click has already toggled the box: a box that is ticked now was not before.
+    if (!tick || tick->checked) {
+        chosenDifficulty = difficulty;
+        return;
+    }
+    tick->SetChecked(true);
+    chosenDifficulty = difficulty;
+    ApplyDifficulty(difficulty);
+    if (offerDialog)
+        offerDialog->Close(true);
+}
+
+void CAuthorizeScene::OnCustomDifficultyAccepted() {
+    if (auto* values = dynamic_cast<ICustomDifficultyValues*>(Widget("CustomDifficlutyDialog")))
+        customDifficulty = values->GetDifficultyValues();
+    chosenDifficulty = 3;
+    SyncDifficultyButtons();
+}
+
+void CAuthorizeScene::ApplyDifficulty(int difficulty) {
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        TProfileSettings& settings = profile->settings;
+        settings.difficulty = difficulty;
+        switch (difficulty) {
+        case 1:
+            settings.hint_button = true;
+            settings.skip_puzzle_button = true;
+            settings.sparkles_on_hidden_objects = false;
+            settings.sparkles_on_active_areas = false;
+            break;
+        case 2:
+            settings.hint_button = false;
+            settings.skip_puzzle_button = false;
+            settings.sparkles_on_hidden_objects = false;
+            settings.sparkles_on_active_areas = false;
+            break;
+        case 3:
+            settings.tutorial = customDifficulty.tutorial;
+            settings.active_task_indication = customDifficulty.activeTaskIndication;
+            settings.sparkles_on_active_areas = customDifficulty.sparklesOnActiveAreas;
+            settings.sparkles_on_hidden_objects = customDifficulty.sparklesOnHiddenObjects;
+            settings.hint_button = customDifficulty.hintButton;
+            settings.hint_recharge = customDifficulty.hintSeconds;
+            settings.skip_puzzle_button = customDifficulty.skipButton;
+            settings.skip_recharge = customDifficulty.skipSeconds;
+            break;
+        default:
+            break;
+        }
+    }
+    StartPlay();
+}
+
+void CAuthorizeScene::NewGame() {
+    CloseConfirm(true);
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        const TProfileSettings kept = profile->settings;
+        const std::wstring name = profile->name;
+        g_ProfileManager.DeleteProfile(name);
+        g_ProfileManager.CreateProfile(name, "Recruit");
+        g_ProfileManager.SelectProfile(name);
+        if (TProfile* fresh = g_ProfileManager.GetCurrentProfile())
+            fresh->SetSettings(kept);
+    }
+    RequestPlay();
+}
+
+void CAuthorizeScene::ClickToContinue() {
+    if (g_hasFocus && menuMovie)
+        menuMovie->ClickToContinue();
 }
 
 void CAuthorizeScene::OnMenuFaded() {
@@ -297,6 +519,8 @@ void CAuthorizeScene::OnMenuFaded() {
         OpenDialog("achievements_dialog");
         break;
     case 4:
+        if (auto* comics = dynamic_cast<IComicsPages*>(Widget("comics_dialog")))
+            comics->SetPages(historyPages, g_pResourceManager);
         OpenDialog("comics_dialog");
         break;
     default:
@@ -333,10 +557,9 @@ void CAuthorizeScene::Update(float dt) {
         skipToContinueButton->Update(dt);
     if (menuMode == 0) {
         moviePlaying = menuMovie != nullptr;
-        if (menuMovie && g_sceneServices.movies)
+        if (g_hasFocus && menuMovie && g_sceneServices.movies)
             g_sceneServices.movies->UpdateMovie(menuMovie, dt);
-        // The intro ends when its movie is gone or skipped (the movie service closes a finished movie).
-        if (menuMovie && !skipRequested)
+        if (menuMovie && !menuMovie->IsFinished() && !skipRequested)
             return;
         if (!g_GameParams.music_movie_first_name.empty())
             StartMenuMusic();
@@ -354,7 +577,11 @@ void CAuthorizeScene::Update(float dt) {
         return;
     }
     CBaseScene::Update(dt);
-    if (menuMovie && g_sceneServices.movies)
+    if (menuMovie && g_GameParams.skip_logo_by_lbm && gui::KeyReleased(1)) {
+        GoToGame();
+        return;
+    }
+    if (g_hasFocus && menuMovie && g_sceneServices.movies)
         g_sceneServices.movies->UpdateMovie(menuMovie, dt);
     if (windLeaves)
         windLeaves->Update(dt);
@@ -385,9 +612,39 @@ void CAuthorizeScene::RenderFront() {
             g_sceneServices.movies->RenderMovie(menuMovie, nullptr);
     } else {
         CBaseScene::RenderFront();
+        for (TLightInstance* light : stormLights)
+            light->Render();
+        if ((moviePlaying || leavingToGame) && g_blackScreenSprite) {
+            g_blackScreenSprite->SetColor(0xFF000000u, -1);
+            g_blackScreenSprite->RenderStretch(0.0f, 0.0f, static_cast<float>(g_screenWidth),
+                                               static_cast<float>(g_screenHeight));
+        }
         if (menuMovie && g_sceneServices.movies)
             g_sceneServices.movies->RenderMovie(menuMovie, nullptr);
+        if (menuMovie && (menuMovie->IsFinished() || skipRequested))
+            GoToGame();
     }
+    EngineRef engine;
+    UpdateSkipButtons(engine ? engine->Timer_GetDelta(0) : 0.0f);
+}
+
+void CAuthorizeScene::UpdateSkipButtons(float dt) {
+    if (!moviePlaying)
+        return;
+    if (!skipButtonsShown) {
+        skipDelay -= dt;
+        if (skipDelay <= 0.0f) {
+            skipButtonsShown = true;
+            ShowSkipButtons(true);
+            if (menuMode == 0 && skipToContinueButton) {
+                skipToContinueButton->SetVisible(false);
+                skipToContinueButton->SetEnabled(false);
+            }
+        }
+    }
+    for (CBaseGui* button : {skipButton, skipToContinueButton})
+        if (button && button->visible)
+            button->Render();
 }
 
 void CAuthorizeScene::Release() {
@@ -404,4 +661,7 @@ void CAuthorizeScene::Release() {
         windIce->Clear();
     windLeaves.reset();
     windIce.reset();
+    for (TLightInstance* light : stormLights)
+        g_lightsManager.DestroyLight(light);
+    stormLights.clear();
 }

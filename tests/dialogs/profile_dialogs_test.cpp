@@ -1,11 +1,13 @@
-// The new-profile dialog: the lower-cased suggestion, names refused by the profile manager's rules with
-// the reason shown, taken names, the first-start profile replaced, and cancel only with a profile. The
+// The new-profile dialog: the lower-cased suggestion and what the first key does to it, names refused by
+// the profile manager's rules with the reason shown, taken names, the first-start profile replaced, and
+// cancel only with a profile. The
 // level end dialog's progress circles, with lists too short to have parts and the levels of the last part.
 #include "dialogs_fixture.h"
 
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/profile_dialogs.h"
 #include "gui/edit_field.h"
+#include "gui/list_box.h"
 #include "profiles/profile_manager.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,8 @@ protected:
         ASSERT_TRUE(LoadLayout(
             Ctrls(DialogCtrl("CNewProfileDialog", "new_profile_dialog",
                              Ctrl("<type>Edit</type><name>edit_profile</name><font_name>main</font_name>"
-                                  "<width>80</width><height>12</height>") +
+                                  "<second_font_name>second</second_font_name><available_chars>abkmn"
+                                  "</available_chars><width>80</width><height>12</height>") +
                                  Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>"),
                              200, 100)),
             1));
@@ -54,6 +57,34 @@ TEST_F(NewProfileDialog, SuggestsTheDefaultNameLowerCased) {
     dialog->Open();
     EXPECT_EQ(dialog->nameField->GetText(), L"player");
     EXPECT_TRUE(dialog->IsNameValid());
+}
+
+TEST_F(NewProfileDialog, TheFirstKeyReplacesClearsOrAcceptsTheSuggestion) {
+    struct Case {
+        const char* what;
+        int ch;  // typed character, 0 for none
+        int key; // key pressed, 0 for none
+        std::wstring text;
+    } cases[] = {
+        {"letter", 'k', 0, L"k"},
+        {"backspace", 8, 0, L""},
+        {"arrow", 0, VK_GUI_LEFT, L"player"},
+    };
+    for (const Case& c : cases) {
+        dialog->Open();
+        ASSERT_FALSE(dialog->nameField->usePrimary) << c.what;
+        if (c.ch)
+            dialog->nameField->OnChar(c.ch);
+        if (c.key)
+            dialog->nameField->OnKeyDown(c.key);
+        EXPECT_EQ(dialog->nameField->GetText(), c.text) << c.what;
+        EXPECT_TRUE(dialog->nameField->usePrimary) << c.what;
+        // Later keys edit the text as usual.
+        dialog->nameField->OnChar('m');
+        EXPECT_EQ(dialog->nameField->GetText().size(), c.text.size() + 1) << c.what;
+        EXPECT_TRUE(dialog->nameField->usePrimary) << c.what;
+        dialog->Close(false);
+    }
 }
 
 TEST_F(NewProfileDialog, RefusedNamesKeepItOpenAndSayWhy) {

@@ -94,6 +94,7 @@ def main():
 
     write_text("Data/main.res", """; The game-wide resources: fonts, cursors and the black sprite.
 Font fnt_main { filename = "Data/Fonts/sans16.fnt" color = FFFFFFFF }
+Font fnt_suggest { filename = "Data/Fonts/sans16.fnt" color = FF9A9AAA }
 Texture tex_cursor { filename = "Data/Sprites/Cursors/cursor.png" }
 Texture tex_black { filename = "Data/Sprites/black.png" }
 Sprite spt_cursor_default { texture = tex_cursor rect = 0,0,32,32 }
@@ -157,6 +158,9 @@ Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 
         <wide_screen>0</wide_screen>
     </default_settings>
     <branding_folder>Data/Branding</branding_folder>
+    <hard_level_dialog>0</hard_level_dialog>
+    <authorize_menu_behavior>1</authorize_menu_behavior>
+    <max_list_profiles>5</max_list_profiles>
 </Game_Params>
 """)
     write_text("Data/Scripts/Game/RankProfiles.xml", """<?xml version="1.0" encoding="utf-8"?>

@@ -1,0 +1,225 @@
+// The profile list of the main menu: rows in the profile manager's order, the profile limit, new rows
+// typed into the list, renames through the rename dialog, deletes with their confirmation, and the
+// choice made on OK.
+#include "dialogs_fixture.h"
+
+#include "dialogs/profile_dialogs.h"
+#include "gui/edit_field.h"
+#include "gui/list_box.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class ProfileList : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+        g_GameParams.publisher = "Pub";
+        g_GameParams.company = "Co";
+        g_GameParams.game_tech_name = "Game";
+        g_GameParams.default_player_name = "Player";
+        g_ProfileManager.Reset();
+    }
+    void TearDown() override {
+        g_ProfileManager.Reset();
+        DialogsTest::TearDown();
+    }
+    void Load() {
+        const std::string listChildren =
+            WriteFile("rows.xml",
+                      Layout(Ctrls(Ctrl("<type>Text</type><name>row</name><id>1</id>"
+                                        "<font_name>main</font_name><width>80</width><height>10</height>") +
+                                   Ctrl("<type>Edit</type><name>row_edit</name><id>2</id>"
+                                        "<font_name>main</font_name><width>80</width><height>10</height>"))));
+        const std::string list =
+            Ctrl("<type>ListBox</type><name>list_profiles</name><width>80</width>"
+                 "<height>60</height><text_id>1</text_id><edit_id>2</edit_id><ext_path>" +
+                 listChildren + "</ext_path>");
+        std::string buttons;
+        for (const char* name : {"button_new", "button_rename", "button_delete", "button_ok"})
+            buttons += Ctrl(std::string("<type>Button</type><name>") + name + "</name>");
+        const std::string nameField =
+            Ctrl("<type>Edit</type><name>edit_profile</name><font_name>main</font_name>"
+                 "<second_font_name>second</second_font_name>"
+                 "<width>80</width><height>12</height>");
+        ASSERT_TRUE(
+            LoadLayout(Ctrls(DialogCtrl("CProfileDialog", "profile_dialog", list + buttons, 200, 100) +
+                             DialogCtrl("CEditProfileDialog", "edit_profile_dialog", nameField) +
+                             DialogCtrl("CNewProfileDialog", "new_profile_dialog", nameField) +
+                             DialogCtrl("CXDialog", "delete_profile_confirm_dialog", "") +
+                             DialogCtrl("CXDialog", "profile_already_exist_dialog", "")),
+                       1));
+        dialog = FindAs<CProfileDialog>("profile_dialog", 1);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->List(), nullptr);
+    }
+    void Make(std::initializer_list<const wchar_t*> names, const wchar_t* current) {
+        for (const wchar_t* name : names)
+            ASSERT_TRUE(g_ProfileManager.CreateProfile(name, "Newcomer"));
+        g_ProfileManager.SelectProfile(current);
+    }
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> out;
+        for (const CListBoxBaseElement& row : dialog->List()->rows)
+            out.push_back(row.text);
+        return out;
+    }
+    void SelectRow(const std::wstring& text) {
+        CBaseListBox* list = dialog->List();
+        for (size_t i = 0; i < list->rows.size(); ++i)
+            if (list->rows[i].text == text)
+                list->selected = static_cast<int>(i);
+    }
+    bool Shown(const char* name) { return Find(name, 1) && Find(name, 1)->visible; }
+    CProfileDialog* dialog = nullptr;
+};
+
+TEST_F(ProfileList, RowsFollowTheManagersOrderWithTheCurrentOneSelected) {
+    Make({L"bob", L"Ann", L"Cid"}, L"Cid");
+    Load();
+    dialog->Open();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Ann", L"Cid", L"bob"}));
+    EXPECT_EQ(dialog->List()->selected, 1);
+    EXPECT_EQ(reinterpret_cast<TProfile*>(dialog->List()->rows[1].value),
+              g_ProfileManager.GetProfile(L"Cid"));
+
+    // OK makes the selected row current; cancel keeps the current name only while it exists.
+    SelectRow(L"bob");
+    dialog->Close(true);
+    EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"bob");
+}
+
+TEST_F(ProfileList, TheLimitStopsNewProfiles) {
+    struct Case {
+        int param, limit;
+    } cases[] = {{0, 5}, {3, 3}};
+    for (const Case& c : cases) {
+        g_ProfileManager.Reset();
+        g_GameParams.max_list_profiles = c.param;
+        g_GameParams.authorize_menu_behavior = true;
+        EXPECT_EQ(ProfileLimit(), c.limit);
+        for (int i = 0; i < c.limit - 1; ++i)
+            ASSERT_TRUE(g_ProfileManager.CreateProfile(L"p" + std::to_wstring(i), "Newcomer"));
+        Load();
+        dialog->Open();
+        EXPECT_TRUE(dialog->FindChild("button_new")->enabled) << c.param;
+        dialog->OnNew();
+        EXPECT_TRUE(Shown("new_profile_dialog"));
+        FindAs<CXDialog>("new_profile_dialog", 1)->Close(false);
+
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"last", "Newcomer"));
+        dialog->Open();
+        EXPECT_FALSE(dialog->FindChild("button_new")->enabled) << c.param;
+        FindAs<CXDialog>("new_profile_dialog", 1)->visible = false;
+        dialog->OnNew();
+        EXPECT_FALSE(Shown("new_profile_dialog")) << c.param;
+    }
+}
+
+TEST_F(ProfileList, NamesTypedIntoTheListMakeProfilesUnlessTakenOrRefused) {
+    Make({L"Ann"}, L"Ann");
+    Load();
+    dialog->Open();
+    struct Case {
+        std::wstring typed;
+        bool created;
+        size_t rows;
+    } cases[] = {
+        {L"Dan  ", true, 2}, // trailing blanks dropped
+        {L"ann", false, 2},  // taken in other letters: the row goes
+        {L"   ", false, 3},  // empty: the row stays in editing
+        {L"x/y", false, 3},  // refused by the profile manager: stays in editing
+    };
+    for (const Case& c : cases) {
+        CBaseListBox* list = dialog->List();
+        dialog->FillList();
+        const size_t before = g_ProfileManager.GetProfileCount() + (c.created ? 1 : 0);
+        dialog->OnNew();
+        ASSERT_EQ(list->selected, 0);
+        list->rows[0].text = c.typed;
+        dialog->CommitRowEdit();
+        EXPECT_EQ(Rows().size(), c.rows) << std::string(c.typed.begin(), c.typed.end());
+        if (c.created) {
+            ASSERT_NE(g_ProfileManager.GetProfile(L"Dan"), nullptr);
+            EXPECT_EQ(reinterpret_cast<TProfile*>(list->rows[0].value), g_ProfileManager.GetProfile(L"Dan"));
+            EXPECT_EQ(list->rows[0].text, L"Dan");
+        } else if (c.rows == 3) {
+            EXPECT_EQ(list->state, LIST_EDIT_REQUESTED);
+        }
+        EXPECT_EQ(g_ProfileManager.GetProfileCount(), before);
+    }
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 2u);
+}
+
+TEST_F(ProfileList, RenameKeepsTheProfileAndRefusesAnotherOnesName) {
+    Make({L"Ann", L"Bob"}, L"Ann");
+    Load();
+    dialog->Open();
+    auto* edit = FindAs<CEditProfileDialog>("edit_profile_dialog", 1);
+    ASSERT_NE(edit, nullptr);
+
+    SelectRow(L"Ann");
+    dialog->StartRename();
+    ASSERT_TRUE(edit->visible);
+    EXPECT_EQ(edit->nameField->GetText(), L"Ann");
+    EXPECT_FALSE(dialog->FindChild("button_delete")->enabled);
+    edit->nameField->SetText(L"ANN");
+    edit->Close(true);
+    EXPECT_FALSE(edit->visible);
+    EXPECT_NE(g_ProfileManager.GetProfile(L"ANN"), nullptr);
+    EXPECT_EQ(g_ProfileManager.GetProfile(L"Ann"), nullptr);
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 2u);
+    EXPECT_TRUE(dialog->FindChild("button_delete")->enabled);
+
+    SelectRow(L"Bob");
+    dialog->StartRename();
+    edit->nameField->SetText(L"ann");
+    edit->Close(true);
+    EXPECT_TRUE(edit->visible);
+    EXPECT_TRUE(Shown("profile_already_exist_dialog"));
+    EXPECT_NE(g_ProfileManager.GetProfile(L"Bob"), nullptr);
+
+    // A name the profile manager refuses keeps the dialog open with the reason.
+    edit->nameField->SetText(L"..");
+    edit->Close(true);
+    EXPECT_TRUE(edit->visible);
+    EXPECT_NE(g_ProfileManager.GetProfile(L"Bob"), nullptr);
+    edit->Close(false);
+    EXPECT_FALSE(edit->visible);
+    EXPECT_EQ(edit->profile, nullptr);
+}
+
+TEST_F(ProfileList, DeletingAsksFirstAndTheLastProfileAsksForANewOne) {
+    g_GameParams.authorize_menu_behavior = true;
+    Make({L"Ann"}, L"Ann");
+    Load();
+    dialog->Open();
+    SelectRow(L"Ann");
+    dialog->OnDelete();
+    auto* confirm = FindAs<CXDialog>("delete_profile_confirm_dialog", 1);
+    ASSERT_TRUE(confirm->visible);
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 1u);
+    confirm->Close(true);
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 0u);
+    EXPECT_TRUE(Rows().empty());
+    auto* create = FindAs<CNewProfileDialog>("new_profile_dialog", 1);
+    ASSERT_TRUE(create->visible);
+    EXPECT_EQ(create->nameField->GetText(), L"player");
+
+    // In-place mode never deletes the last profile.
+    create->Close(false);
+    g_GameParams.authorize_menu_behavior = false;
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Bea", "Newcomer"));
+    dialog->FillList();
+    SelectRow(L"Bea");
+    dialog->DeleteSelected();
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 1u);
+}
+
+} // namespace

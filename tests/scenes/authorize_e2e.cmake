@@ -1,0 +1,12 @@
+# The real program on the demo data at its first start: the main menu's pictures on the offscreen OpenGL
+# context, the new-profile dialog over them, and the dialog gone once a name is typed.
+find_package(JPEG REQUIRED)
+qel_add_test(qel_authorize_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/authorize_e2e_test.cpp
+    LINKS qel_engine JPEG::JPEG qel_test_support
+    LABELS gl e2e)
+target_compile_definitions(qel_authorize_e2e_tests PRIVATE QEL_GAME_PROGRAM="$<TARGET_FILE:qelgame>")
+add_dependencies(qel_authorize_e2e_tests qelgame qel_data qel_vfs qel_sound qel_video)
+if(QEL_SANITIZE)
+    target_compile_definitions(qel_authorize_e2e_tests PRIVATE QEL_SANITIZED)
+endif()

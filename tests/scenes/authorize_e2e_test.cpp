@@ -1,0 +1,104 @@
+// The real program on the demo data at its first start: the menu's backdrop on screen, the new-profile
+// dialog over it, and after a typed name and Enter the dialog gone and the profile saved under that name.
+#include "engine/image_codec.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenuRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("qel_menu_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        for (const char* folder : {"data", "run", "shots"})
+            fs::create_directories(home / folder);
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    int Run(const std::string& environment) {
+#ifdef QEL_SANITIZED
+        const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+        const std::string sanitizer;
+#endif
+        const std::string command = "cd '" + fs::path(QEL_GAME_PROGRAM).parent_path().string() +
+                                    "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                    "QEL_FIXED_STEP_MS=20 XDG_DATA_HOME='" +
+                                    (home / "data").string() + "' XDG_RUNTIME_DIR='" +
+                                    (home / "run").string() + "' QEL_SCREENSHOT_DIR='" +
+                                    (home / "shots").string() + "' " + sanitizer + environment +
+                                    " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        output = ReadTextFile(home / "stdout.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The colour of a pixel of one of the menu's pictures.
+    static void PicturePixel(const char* picture, int x, int y, int* r, int* g, int* b) {
+        const fs::path file =
+            fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Gui/Authorize/Pictures" / picture;
+        const std::string bytes = ReadTextFile(file);
+        qelimage::Image image;
+        ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &image)) << file;
+        const uint32_t argb = image.pixels[static_cast<size_t>(y) * image.info.width + x];
+        *r = static_cast<int>((argb >> 16) & 0xFF);
+        *g = static_cast<int>((argb >> 8) & 0xFF);
+        *b = static_cast<int>(argb & 0xFF);
+    }
+    static void ExpectPixel(const TScreenshot& shot, int x, int y, int er, int eg, int eb, const char* what) {
+        int r = 0, g = 0, b = 0;
+        ASSERT_TRUE(shot.Pixel(x, y, &r, &g, &b));
+        EXPECT_NEAR(r, er, 10) << what;
+        EXPECT_NEAR(g, eg, 10) << what;
+        EXPECT_NEAR(b, eb, 10) << what;
+    }
+
+    fs::path home;
+    std::string output;
+};
+
+TEST_F(MenuRun, TheFirstStartAsksForANameOverTheMenu) {
+    // The dialog (400 x 240 at 312, 264) opens over the menu; Backspace clears the suggestion, a name is
+    // typed and Enter takes it.
+    std::ofstream(home / "input.txt") << "700 key Backspace\n710 text Zed\n730 key Return\n";
+    ASSERT_EQ(Run("QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=690,790 QEL_INPUT_SCRIPT='" +
+                  (home / "input.txt").string() + "'"),
+              0)
+        << output;
+    TScreenshot before, after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &before)) << output;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame790.jpg", &after)) << output;
+
+    // The backdrop's moon and sky, outside the dialog, in both pictures.
+    int r = 0, g = 0, b = 0;
+    for (const auto& p : {std::pair{820, 150}, std::pair{100, 100}}) {
+        PicturePixel("menu_back.png", p.first, p.second, &r, &g, &b);
+        ExpectPixel(before, p.first, p.second, r, g, b, "backdrop before");
+        ExpectPixel(after, p.first, p.second, r, g, b, "backdrop after");
+    }
+    // The dialog panel's fill near its bottom-left corner, then the backdrop there once the dialog closed.
+    PicturePixel("panel.png", 18, 216, &r, &g, &b);
+    ExpectPixel(before, 330, 480, r, g, b, "dialog panel");
+    PicturePixel("menu_back.png", 330, 480, &r, &g, &b);
+    ExpectPixel(after, 330, 480, r, g, b, "backdrop where the dialog was");
+
+    // The profile was saved under the typed name.
+    bool found = false;
+    for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
+        found = found || entry.path().filename().string().find("Zed") != std::string::npos;
+    EXPECT_TRUE(found) << output;
+}
+
+} // namespace

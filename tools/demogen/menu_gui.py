@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the main menu (data/Data/Gui/Authorize/Pictures): a night landscape for the
+backdrop, a framed panel for the dialogs, strips of button faces (normal, hover, pressed, hover-pressed,
+disabled) in two sizes and a tick box. Captions are drawn over the faces by the layout's texts.
+
+Standard library only. Run from anywhere: python3 tools/demogen/menu_gui.py"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data", "Gui", "Authorize",
+                   "Pictures")
+
+WIDTH, HEIGHT = 1024, 768
+
+
+def hill(x, base, amp, period, phase):
+    return base + amp * math.sin(x / period + phase)
+
+
+def backdrop(x, y):
+    # Sky in bands of eight rows (so the file stays small), a moon, and two rows of hills.
+    band = y // 8
+    t = band / (HEIGHT // 8)
+    r, g, b = int(18 + 50 * t), int(20 + 30 * t), int(60 + 60 * t)
+    dx, dy = x - 820, y - 150
+    if dx * dx + dy * dy < 60 * 60:
+        r, g, b = 235, 230, 200
+    if y > hill(x, 560, 40, 120.0, 0.5):
+        r, g, b = 30, 40, 52
+    if y > hill(x, 640, 30, 80.0, 2.0):
+        r, g, b = 16, 22, 30
+    return (r, g, b, 255)
+
+
+def framed(fill, border, width, height, edge=3):
+    def pixel(x, y):
+        on_edge = x < edge or y < edge or x >= width - edge or y >= height - edge
+        return border if on_edge else fill
+    return pixel
+
+
+FACES = [(90, 70, 50, 255), (140, 105, 60, 255), (190, 150, 80, 255), (210, 170, 90, 255), (70, 70, 70, 255)]
+BORDER = (230, 210, 160, 255)
+
+
+def face_strip(width, height):
+    # Five faces side by side, each with a light border.
+    def pixel(x, y):
+        face = FACES[x // width]
+        lx = x % width
+        if lx < 2 or y < 2 or lx >= width - 2 or y >= height - 2:
+            return BORDER
+        return face
+    return pixel
+
+
+def tick_strip(x, y):
+    # Two boxes of 24 x 24: empty, then ticked.
+    frame, lx = divmod(x, 24)
+    if lx < 2 or y < 2 or lx >= 22 or y >= 22:
+        return BORDER
+    if frame == 1 and 6 <= lx < 18 and 6 <= y < 18:
+        return (240, 200, 90, 255)
+    return (40, 32, 26, 255)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "menu_back.png"), WIDTH, HEIGHT, backdrop)
+    write_png(os.path.join(OUT, "panel.png"), 400, 240, framed((40, 30, 24, 255), BORDER, 400, 240))
+    write_png(os.path.join(OUT, "big_buttons.png"), 5 * 220, 44, face_strip(220, 44))
+    write_png(os.path.join(OUT, "small_buttons.png"), 5 * 110, 36, face_strip(110, 36))
+    write_png(os.path.join(OUT, "tick.png"), 48, 24, tick_strip)
+    write_png(os.path.join(OUT, "row.png"), 8, 8, lambda x, y: (255, 230, 160, 70))
+
+
+if __name__ == "__main__":
+    main()
