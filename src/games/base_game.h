@@ -22,6 +22,7 @@ class qelSprite;
 struct THidingObjectDesc;
 struct TSavedGameState;
 struct TAchievementDesc;
+struct TGlobalObject;
 
 // One entry of a find list or of the search list: an object type and a count.
 using TFindEntry = std::pair<std::string, int>;
@@ -233,6 +234,9 @@ public:
     // The achievement a trigger kind would award now (empty when none); FireBehaviorTrigger awards it.
     std::string ChooseBehaviorAward(int kind) const;
     bool AwardAchievement(const std::string& name, int dialog);
+    // A part of a collectable was found: the profile keeps it, and the layer-2 "find_global_obj_dialog"
+    // tells the player (the whole set pays the collectable's reward).
+    void OnCollectablePartFound(const TGlobalObject& collectable, const THidingObjectDesc& part);
     void AddActivatedObject(int gameN, const std::string& type);
     void AddAcceptedObject(int gameN, const std::string& type);
     void AddIteratedObject(int gameN, const std::string& type, int count);

@@ -252,6 +252,8 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
         for (int kind : {TriggerEnd, TriggerAttentiveness, TriggerFalseClicks, TriggerSpeed})
             FireBehaviorTrigger(kind);
     }
+    if (global && desc)
+        OnCollectablePartFound(*global, *desc);
     if (finished)
         RefreshWorldObjects();
     return true;

@@ -2,10 +2,16 @@
 // prompt queue, the award of achievements with the ranking of trophies and the profile's object maps.
 #include "games/base_game.h"
 
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
 #include "media/sound_manager.h"
+#include "media/translate_table.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "support/text_format.h"
+#include "world/world_object_manager.h"
 
 #include <cstdlib>
 
@@ -250,6 +256,53 @@ bool CBaseGame::AwardAchievement(const std::string& name, int dialog) {
         presenter->EnqueueAchievement(*achievement);
     g_SoundManager.PlaySound("get_achi", false);
     return true;
+}
+
+namespace {
+
+void SetChildText(CBaseGui* dialog, const char* name, const std::wstring& text) {
+    if (auto* widget = dialog ? dynamic_cast<CText*>(dialog->FindChild(name)) : nullptr)
+        widget->SetText(text);
+}
+
+void SetChildSprite(CBaseGui* dialog, const char* name, const std::string& sprite) {
+    if (CBaseGui* widget = dialog ? dialog->FindChild(name) : nullptr)
+        if (qelSprite* s = g_worldObjectManager.GetLocationSprite(sprite.c_str()))
+            widget->SetSprite(s);
+}
+
+std::wstring Wide(const std::string& text) {
+    std::wstring wide;
+    Utf8ToWide(text, wide);
+    return wide;
+}
+
+} // namespace
+
+void CBaseGame::OnCollectablePartFound(const TGlobalObject& collectable, const THidingObjectDesc& part) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    std::set<std::string>& found = profile->progress.found_global_objects[collectable.name];
+    if (!found.insert(part.name).second)
+        return;
+    CBaseGui* dialog = g_GuiManager.FindWidget(2, "find_global_obj_dialog");
+    SetChildText(dialog, "rich_text_congratulation", g_TranslateTable.GetText("congratulation"));
+    if (found.size() < collectable.parts.size()) {
+        g_SoundManager.PlaySound("find_global_object", false);
+        SetChildText(dialog, "rich_text_desc", Wide(part.global_desc));
+        SetChildSprite(dialog, "Data_Spt", part.sprite_desc);
+    } else {
+        // The whole set: its reward is paid once.
+        g_SoundManager.PlaySound("find_global_object_full", false);
+        SetChildText(dialog, "rich_text_desc", Wide(collectable.desc));
+        SetChildSprite(dialog, "Data_Spt", collectable.sprite);
+        profile->progress.money += collectable.scores;
+        profile->SaveGame();
+    }
+    if (auto* window = dynamic_cast<CXDialog*>(dialog))
+        window->Open();
+    profile->SaveGame();
 }
 
 void CBaseGame::AddActivatedObject(int gameN, const std::string& type) {

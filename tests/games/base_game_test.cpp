@@ -338,4 +338,31 @@ TEST_F(DemoAchievements, TheDemoMedalsLoadAndRankInOrder) {
     EXPECT_FALSE(game.AwardAchievement("medal_sharp_eye", 1));
 }
 
+TEST_F(GameTriggers, CollectablePartsAreKeptOnceAndTheFullSetPays) {
+    TProfile* profile = MakeProfile();
+    ASSERT_NE(profile, nullptr);
+    TestFindGame game;
+    TGlobalObject vase;
+    vase.name = "vase";
+    vase.parts = {"shard_a", "shard_b"};
+    vase.scores = 50;
+    THidingObjectDesc a, b;
+    a.name = "shard_a";
+    b.name = "shard_b";
+    struct Step {
+        const THidingObjectDesc* part;
+        size_t found;
+        int money;
+        const char* what;
+    } steps[] = {{&a, 1, 0, "first part"},
+                 {&a, 1, 0, "the same part again changes nothing"},
+                 {&b, 2, 50, "the last part pays the reward"},
+                 {&b, 2, 50, "and pays it once"}};
+    for (const Step& step : steps) {
+        game.OnCollectablePartFound(vase, *step.part);
+        EXPECT_EQ(profile->progress.found_global_objects["vase"].size(), step.found) << step.what;
+        EXPECT_EQ(profile->progress.money, step.money) << step.what;
+    }
+}
+
 } // namespace
