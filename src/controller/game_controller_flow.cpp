@@ -684,8 +684,8 @@ void CGameController::RunPendingEndAction() {
 void CGameController::FlushAllPendingInventory() {
     if (currentGame)
         currentGame->FlushObjectsInFlight();
-    if (windowGame)
-        windowGame->FlushObjectsInFlight();
+    if (g_MiniGameWindows.lastWindowGame)
+        g_MiniGameWindows.lastWindowGame->FlushObjectsInFlight();
 }
 
 void CGameController::Release() {

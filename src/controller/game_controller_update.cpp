@@ -133,8 +133,15 @@ bool CGameController::UpdateServices(float dt) {
     if (mapSplashRunning)
         if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer)) {
             float splashDt = dt;
-            if (!MoveValueTowards(block->splash_time, 0.0f, 1000.0f, &splashDt))
+            if (!MoveValueTowards(block->splash_time, 0.0f, 1000.0f, &splashDt)) {
                 mapSplashRunning = false;
+                TProfile* profile = g_ProfileManager.GetCurrentProfile();
+                if (profile && Visible("global_map_dialog")) {
+                    profile->progress.player_flags.insert(currentLocation.TechName +
+                                                          std::to_string(currentPlayer));
+                    profile->SaveGame();
+                }
+            }
         }
 
     g_Circles.Update(dt, !g_GuiManager.openDialogs.empty());

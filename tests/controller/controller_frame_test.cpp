@@ -260,6 +260,57 @@ TEST_F(ControllerFrameTest, TheGameTutorialGatesTheButtonsWhileItsStepIsShown) {
     EXPECT_TRUE(g_HintBehaviorManager.Blocks().empty());
 }
 
+TEST_F(ControllerFrameTest, TheFrontPassChargesTheSkipButtonByDifficultyAndFocus) {
+    MakeProfile();
+    UseLocation({Game(0)});
+    controller->StartGame(0, 0, false, false, false, false);
+    qelSprite back(0, 0.0f, 0.0f, 10.0f, 10.0f);
+    qelSprite line(0, 0.0f, 0.0f, 10.0f, 10.0f);
+    controller->spriteSkipBack = &back;
+    controller->spriteSkipLine = &line;
+    CButton* skip = AddWidget<CButton>("SkipMiniWindowBtn");
+    CButton* close = AddWidget<CButton>("CloseMiniWindowBtn");
+    CXDialog* menu = AddWidget<CXDialog>("menu_dialog");
+    Profile().settings.skip_puzzle_button = true;
+    Profile().settings.skip_recharge = 10.0f;
+    g_GameParams.procent_line_int = 50.0f;
+    g_GameParams.norm_level_skip_coeff = 2.0f;
+    struct Case {
+        int difficulty;
+        bool menuOpen;
+        float wait;
+        float charge;
+        float expectedCharge;
+        float expectedWait;
+    };
+    // Frames of half a second: custom grows by 100 per recharge time without a cap, the others move
+    // towards 100 at "procent_line_int" (twice that on normal); hard, an open menu and the wait hold it.
+    const Case cases[] = {{3, false, 0.0f, 0.0f, 5.0f, -0.5f},  {3, false, 0.0f, 98.0f, 103.0f, -0.5f},
+                          {0, false, 0.0f, 0.0f, 25.0f, -0.5f}, {1, false, 0.0f, 0.0f, 50.0f, -0.5f},
+                          {2, false, 0.0f, 0.0f, 0.0f, 0.0f},   {0, true, 0.0f, 0.0f, 0.0f, 0.0f},
+                          {0, false, 1.0f, 0.0f, 0.0f, 0.5f}};
+    engine->timers[0].delta = 0.5f;
+    for (const Case& c : cases) {
+        Profile().settings.difficulty = c.difficulty;
+        menu->visible = menu->enabled = c.menuOpen;
+        skip->visible = true;
+        close->visible = close->enabled = true;
+        skipChargePercent = c.charge;
+        skipWaitTimer = c.wait;
+        controller->Render();
+        EXPECT_NEAR(skipChargePercent, c.expectedCharge, 0.01f) << c.difficulty << " " << c.menuOpen;
+        EXPECT_NEAR(skipWaitTimer, c.expectedWait, 0.01f) << c.difficulty << " " << c.menuOpen;
+        // With the inventory of kind 0 the visible skip button takes the close button's place.
+        EXPECT_FALSE(close->visible);
+    }
+    // A hidden skip button charges nothing.
+    skip->visible = false;
+    skipChargePercent = 0.0f;
+    Profile().settings.difficulty = 0;
+    controller->Render();
+    EXPECT_EQ(skipChargePercent, 0.0f);
+}
+
 TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRecords) {
     MakeProfile();
     UseLocation({Game(0)});
