@@ -109,6 +109,39 @@ TEST_F(VideoTest, DecoderWritesThePictureIntoTexturesOfAnySize) {
     }
 }
 
+TEST_F(VideoTest, FourTwoZeroPicturesKeepTheirColoursAndOrder) {
+    // MPEG-4 pictures are 4:2:0 and lossy: flat quarters come back within a small error, red, green and
+    // blue each in their own place, opaque; a texture wider than the frame gets them at its own pitch.
+    auto quarters = [](int, int x, int y) -> uint32_t {
+        static const uint32_t colours[4] = {0xE02010u, 0x10C020u, 0x2020E0u, 0xF0F0F0u};
+        return colours[(y >= 16 ? 2 : 0) + (x >= 32 ? 1 : 0)];
+    };
+    VideoSpec spec;
+    spec.width = 64;
+    spec.height = 32;
+    spec.frames = 2;
+    spec.codec = "mpeg4";
+    spec.bitRate = 2000000;
+    std::string error;
+    ASSERT_TRUE(::WriteVideo(root / "quarters.avi", spec, quarters, &error)) << error;
+    std::string real;
+    ASSERT_TRUE(ResolveVideoPath("quarters.avi", &real));
+    std::unique_ptr<CVideoDecoder> decoder(CVideoDecoder::Create(real, engine));
+    ASSERT_NE(decoder, nullptr);
+    HTEXTURE upload = engine->Texture_Create(80, 32, 1);
+    ASSERT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
+    for (int y : {4, 8, 20, 28})
+        for (int x : {4, 20, 40, 60}) {
+            uint32_t got = TexturePixel(upload, x, y), want = quarters(0, x, y);
+            EXPECT_EQ(got >> 24, 0xFFu) << x << "," << y;
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(want >> shift & 0xFF), 12)
+                    << x << "," << y << " byte " << shift / 8;
+        }
+    EXPECT_EQ(TexturePixel(upload, 70, 10), 0u);
+    engine->Texture_Release(upload);
+}
+
 TEST_F(VideoTest, AtTheEndAVideoClosesOrStartsAgain) {
     WriteCadenceVideo("end.avi", 3);
     CAVIObject once;
