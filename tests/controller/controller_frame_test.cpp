@@ -43,6 +43,9 @@ protected:
     }
     // The profile's saved state of sub-location 0 (made here: the profile's own storing needs the games).
     TSavedGameState& SubLocationState() { return Profile().progress.sub_location_states[0]; }
+
+    // The right-hand menu's children (outlives the menu, which the GUI manager deletes).
+    CInterface menuChildren;
 };
 
 TEST_F(ControllerFrameTest, TimerSegmentsFadeOnceTheFillPassesThemAndAreRemoved) {
@@ -309,6 +312,52 @@ TEST_F(ControllerFrameTest, TheFrontPassChargesTheSkipButtonByDifficultyAndFocus
     Profile().settings.difficulty = 0;
     controller->Render();
     EXPECT_EQ(skipChargePercent, 0.0f);
+}
+
+TEST_F(ControllerFrameTest, GameStartsAndFramesDriveTheAmbientSoundsAndTheNotepadButton) {
+    MakeProfile();
+    CBaseGui* menu = AddWidget<CBaseGui>("right_menu");
+    auto* plain = new CButton();
+    plain->name = "NotepadBtn";
+    plain->visible = plain->enabled = false;
+    auto* reading = new CButton();
+    reading->name = "NotepadBtnReading";
+    menuChildren.controls = {plain, reading};
+    menu->AttachChildInterface(98, &menuChildren);
+    TGame outdoor = Game(0);
+    outdoor.Location = true;
+    UseLocation({outdoor, Game(1)});
+    TGame* outdoorRecord = &currentLocation.Location[0].Games[0];
+
+    // A game whose record is a location of its own brings its ambient sounds; another keeps them.
+    controller->StartGame(0, 0, false, false, false, false);
+    EXPECT_EQ(controller->ambient.game, outdoorRecord);
+    controller->StartGame(0, 1, false, false, false, false);
+    EXPECT_EQ(controller->ambient.game, outdoorRecord);
+
+    // The first frame takes note of the notepad's pages: the plain button replaces the reading one.
+    Step(0.1f);
+    EXPECT_FALSE(reading->visible);
+    EXPECT_TRUE(plain->visible);
+    EXPECT_TRUE(plain->enabled);
+    reading->visible = true;
+    Step(0.1f);
+    EXPECT_TRUE(reading->visible) << "no new page, nothing changes";
+    Profile().progress.notepad_pages[0].push_back(3);
+    Step(0.1f);
+    EXPECT_FALSE(reading->visible);
+    // While the toolbar is locked a new page waits.
+    toolbarLocked = true;
+    reading->visible = true;
+    Profile().progress.notepad_pages[0].push_back(4);
+    Step(0.1f);
+    EXPECT_TRUE(reading->visible);
+    toolbarLocked = false;
+    Step(0.1f);
+    EXPECT_FALSE(reading->visible);
+
+    controller->Release();
+    EXPECT_EQ(controller->ambient.game, nullptr);
 }
 
 TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRecords) {
