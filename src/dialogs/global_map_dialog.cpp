@@ -23,6 +23,7 @@
 #include "support/text_format.h"
 
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <utility>
 
@@ -67,6 +68,7 @@ std::wstring FormatPlayTime(float seconds) {
 
 CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
     g_GuiEventRegistry.UnregisterUserData(this);
+    DestroyEmitters();
     gui::DeleteAnimation(hintAnimation);
     gui::DeleteAnimation(arrowAnimation);
     gui::DeleteAnimation(currentAnimation);
@@ -199,8 +201,37 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
     SetRoom(CurrentGlobalRoom, std::move(states));
 }
 
+void CGlobalMapHidingDialog::DestroyEmitters() {
+    for (std::vector<int>* list : {&wayEmitters, &spotEmitters})
+        for (int& handle : *list)
+            if (handle != -1)
+                gui::DestroyEmitter(handle);
+    wayEmitters.clear();
+    spotEmitters.clear();
+}
+
+namespace {
+
+int StartTransitionEmitter(const TTransitionGlobalMap& way) {
+    if (way.particle.empty())
+        return -1;
+    const int handle = gui::CreateEmitter(way.particle.c_str());
+    if (handle != -1) {
+        gui::SetEmitterPosition(handle, way.position, false);
+        gui::StartEmitter(handle);
+    }
+    return handle;
+}
+
+} // namespace
+
 void CGlobalMapHidingDialog::SetRoom(const TGlobalMapDesc& value, std::vector<TGlobalMapSpotState> spots) {
+    DestroyEmitters();
     room = value;
+    for (const TTransitionGlobalMap& way : room.transitions)
+        wayEmitters.push_back(StartTransitionEmitter(way));
+    for (const TGlobalMapSub& spot : room.location)
+        spotEmitters.push_back(StartTransitionEmitter(spot.transition));
     spotStates = std::move(spots);
     spotStates.resize(room.location.size());
     for (size_t i = 0; i < spotStates.size(); ++i)
@@ -338,13 +369,13 @@ void CGlobalMapHidingDialog::SetMapMode(bool on) {
         panel->SetVisible(true);
         panel->SetEnabled(true);
     }
+    // Play mode gives these back through the controller when the next game starts.
     if (on) {
         ShowChild(panel, "list_game", false, false);
         SetHintButtonEnabled(false);
-    }
-    for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonSkip"})
-        if (on)
+        for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonSkip"})
             ShowChild(panel, name, false, false);
+    }
     if (CBaseGui* pause = panel->FindChild("ButtonPause"))
         pause->SetEnabled(!on);
     const bool mapButton = !on && g_GameParams.global_map && !freePlay;
@@ -470,6 +501,11 @@ void CGlobalMapHidingDialog::Update(float dt) {
     gui::UpdateAnimation(currentAnimation, dt);
     if (levelMovie)
         gui::UpdateMovie(levelMovie, dt);
+    for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
+        if (transitionEnabled[i])
+            gui::UpdateEmitter(dt, wayEmitters[i]);
+    for (int handle : spotEmitters)
+        gui::UpdateEmitter(dt, handle);
     if (!visible)
         return;
     // Outside the map mode the map is only a pass: it closes at once and play goes on.
@@ -519,6 +555,8 @@ void CGlobalMapHidingDialog::Render() {
             if (state.finished && finishSprite)
                 gui::DrawSpriteEx(finishSprite, spot.position.x, spot.position.y, 0.0f, 1.0f, 0.0f, nullptr);
         }
+        if (i < spotEmitters.size() && spotEmitters[i] != -1)
+            gui::RenderEmitter(spotEmitters[i], nullptr);
         if (isHovered) {
             gui::SelectCursor(gui::FindCursor("hand"));
             if (state.emotionOk && !state.finished) {
@@ -530,6 +568,9 @@ void CGlobalMapHidingDialog::Render() {
     }
     if (descName)
         descName->SetText(text);
+    for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
+        if (transitionEnabled[i] && wayEmitters[i] != -1)
+            gui::RenderEmitter(wayEmitters[i], nullptr);
     for (const TLevelSprite& sprite : levelSprites)
         gui::DrawSpriteEx(sprite.sprite, sprite.coord.x, sprite.coord.y, 0.0f, 1.0f, 0.0f, nullptr);
     if (arrowAnimation != -1) {

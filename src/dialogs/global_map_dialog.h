@@ -136,6 +136,9 @@ public:
     TGlobalMapDesc room;
     std::vector<TGlobalMapSpotState> spotStates;
     std::vector<bool> transitionEnabled;
+    // Particle effects of the room's ways and of its spots' transitions (-1 where none).
+    std::vector<int> wayEmitters;
+    std::vector<int> spotEmitters;
     std::vector<TLevelSprite> levelSprites;
 
 protected:
@@ -145,6 +148,7 @@ protected:
     qelSprite* MapSprite(const std::string& name);
     qelFont* MapFont(const std::string& name);
     bool TakeTransitionClick(const qelVector& point);
+    void DestroyEmitters();
 
     qelResourceManager* pack = nullptr;
     CText* descName = nullptr;

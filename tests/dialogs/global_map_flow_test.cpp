@@ -90,6 +90,7 @@ protected:
         way.position = qelVector(700, 100);
         way.click_radius = 30;
         way.dst_room = 7;
+        way.particle = "way_fx";
         first.transitions.push_back(way);
         TGlobalMapDesc second;
         second.room_id = 7;
@@ -321,6 +322,13 @@ TEST_F(GlobalMapFlow, SetupBuildsTheRoomOfThePlayer) {
     // The way to room 7 opens only once every spot there may be entered.
     ASSERT_EQ(map->transitionEnabled.size(), 1u);
     EXPECT_FALSE(map->transitionEnabled[0]);
+    ASSERT_EQ(map->wayEmitters.size(), 1u);
+    const std::string wayDrawn = "emitter@:" + std::to_string(map->wayEmitters[0]);
+    map->Open();
+    Frame();
+    EXPECT_EQ(media.Count(wayDrawn), 0);
+    map->Close(false);
+    RunUntilClosed(map);
 
     // At level 2 the decoration's background replaces the room's.
     profile->progress.sub_location = 0;
@@ -328,11 +336,14 @@ TEST_F(GlobalMapFlow, SetupBuildsTheRoomOfThePlayer) {
     profile->progress.sub_location_states[2].completed = true;
     map->SetupForLocation(location, pack);
     EXPECT_TRUE(map->transitionEnabled[0]);
+    // The way's effect is drawn while the way is open.
+    map->Open();
+    Frame();
+    EXPECT_EQ(media.Count("emitter@:" + std::to_string(map->wayEmitters[0])), 1);
     EXPECT_EQ(map->FindChild("MainBackGround")->tracks.back().frames.at(0).sprite,
               pack->GetSprite("level_back"));
 
     // A click on the open way switches rooms and remembers the room for the player.
-    map->Open();
     Press(700, 110);
     Frame();
     EXPECT_EQ(map->currentRoom, 1);
