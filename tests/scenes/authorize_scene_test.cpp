@@ -1,5 +1,6 @@
 // The main menu on a menu layer written by the test: the player is asked for a name on the first start,
-// the greeting shows the current profile, the intro's skip button appears after its delay, a new
+// the greeting shows the current profile, the intro's skip button appears after its delay, the outro
+// ends on a click only when allowed, the extras open on the tab of the play that just ended, a new
 // adventure asks for a difficulty, and Play over a saved game asks whether to continue or start again.
 #include "gui/gui_fixture.h"
 
@@ -253,6 +254,75 @@ TEST_F(AuthorizeSceneTest, TheIntroShowsOnlyTheSkipButtonAfterItsDelay) {
         scene.Release();
         g_ProfileManager.Reset();
     }
+}
+
+TEST_F(AuthorizeSceneTest, TheOutroEndsOnALeftClickOnlyWhenTheParameterSaysSo) {
+    for (bool byClick : {false, true}) {
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        g_SceneManager.Reset();
+        Movies movies;
+        g_sceneServices.movies = &movies;
+        g_GameParams.play_logo = true;
+        g_GameParams.movie_name = "outro";
+        g_GameParams.skip_logo_by_lbm = byClick;
+        MakeProfile(L"Hal");
+        CAuthorizeScene scene;
+        ASSERT_TRUE(scene.Init(""));
+        // Play without a saved game: the fade reaches black and the outro starts over a black screen.
+        Click("Play");
+        EXPECT_EQ(scene.pendingAction, 0);
+        scene.OnMenuFaded();
+        ASSERT_EQ(movies.opened, std::vector<std::string>{"outro"});
+        EXPECT_TRUE(scene.moviePlaying);
+        EXPECT_EQ(g_GuiManager.currentLayer, 5);
+        EXPECT_FALSE(scene.leavingToGame);
+
+        Button(true);
+        Frame();
+        Button(false);
+        scene.Update(0.02f);
+        EXPECT_EQ(scene.leavingToGame, byClick) << byClick;
+        EXPECT_EQ(scene.menuMovie == nullptr, byClick) << byClick;
+        EXPECT_EQ(g_SceneManager.requestedType == SCENE_ADVENTURE, byClick) << byClick;
+        scene.Release();
+        g_ProfileManager.Reset();
+    }
+}
+
+// The extras dialog of a test, with the tab it was asked to show.
+class ExtrasDialog : public CXDialog, public IExtraTabs {
+public:
+    void SelectTab(int tab) override { selectedTab = tab; }
+    int selectedTab = -1;
+};
+
+TEST_F(AuthorizeSceneTest, ComingBackFromExtraPlayOpensItsTab) {
+    // The extras dialog's class name, served here by the test's own dialog.
+    RegisterGuiClass("CExtraDialog", [] { return static_cast<CBaseGui*>(new ExtrasDialog); });
+    const std::string child = WriteFile("extras.xml", Layout("<ctrls></ctrls>"));
+    gui.layoutPath =
+        WriteLayer(Ctrl("<class_name>CExtraDialog</class_name><type>Dialog</type><name>extra_dialog</name>"
+                        "<width>50</width><height>50</height><visible>0</visible><ext_path>" +
+                        child + "</ext_path>"));
+    struct Case {
+        int mode, tab;
+        bool opens;
+    } cases[] = {{5, 4, true}, {6, 5, true}, {3, -1, false}};
+    for (const Case& c : cases) {
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        extraPlayMode = c.mode;
+        CAuthorizeScene scene;
+        ASSERT_TRUE(scene.Init(""));
+        auto* extras = FindAs<ExtrasDialog>("extra_dialog", 1);
+        ASSERT_NE(extras, nullptr);
+        EXPECT_EQ(extras->visible, c.opens) << c.mode;
+        EXPECT_EQ(extras->selectedTab, c.tab) << c.mode;
+        EXPECT_EQ(extraPlayMode, c.opens ? 0 : c.mode);
+        scene.Release();
+    }
+    extraPlayMode = 0;
 }
 
 class DifficultyTest : public AuthorizeSceneTest {
