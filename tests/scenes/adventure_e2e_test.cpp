@@ -1,5 +1,5 @@
 // The real program run headless on the demo data: the splash hands over to the main menu, whose layer
-// shows its panel and buttons, and the run ends in order at its frame limit.
+// shows its backdrop, and the run ends in order at its frame limit.
 #include "engine/image_codec.h"
 #include "fixtures/screenshot_file.h"
 
@@ -51,32 +51,73 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Writes the input script and gives the environment words that play it with the trace on.
+    std::string Script(const std::string& lines) {
+        const fs::path path = home / "script.txt";
+        std::ofstream(path) << lines;
+        return "QEL_TRACE=1 QEL_INPUT_SCRIPT='" + path.string() + "' ";
+    }
+
+    // The frame of the n-th trace line (counted from 0) that reads exactly `text`; -1 when there is none.
+    int TraceFrame(const std::string& text, int n = 0) const {
+        std::istringstream lines(output);
+        const std::string prefix = text + " (frame ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0 && n-- == 0)
+                return std::atoi(line.c_str() + prefix.size());
+        return -1;
+    }
+
+    // The colour a demo picture shows at (px, py) of its own, drawn over a colour.
+    static bool PictureColour(const std::string& file, int px, int py, int under[3], int out[3]) {
+        const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
+        qelimage::Image picture;
+        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
+            px >= picture.info.width || py >= picture.info.height)
+            return false;
+        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
+        const int a = static_cast<int>(argb >> 24);
+        for (int i = 0; i < 3; ++i) {
+            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
+            out[i] = (c * a + under[i] * (255 - a)) / 255;
+        }
+        return true;
+    }
+
+    // A point of a screenshot shows the demo picture's pixel (drawn at left, top) over what lies below.
+    void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
+                       const char* what, int under0 = 0, int under1 = 0, int under2 = 0) {
+        int under[3] = {under0, under1, under2}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
+        ASSERT_TRUE(PictureColour(file, x - left, y - top, under, expected)) << file;
+        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], expected[i], 12) << what << " at " << x << "," << y << " channel " << i;
+    }
+
     fs::path home;
     std::string output;
 };
 
 TEST_F(AdventureRun, TheSplashHandsOverToTheMainMenu) {
     ASSERT_EQ(Run("QEL_MAX_FRAMES=820 QEL_SCREENSHOTS=100,800"), 0) << output;
-    // The Play button of the menu layer at (492, 320): its normal picture, the first 40 x 40 cell of the
-    // button strip, drawn over black.
-    const fs::path strip = fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Gui/Hiding/Pictures/buttons.png";
-    const std::string bytes = ReadTextFile(strip);
-    qelimage::Image buttons;
-    ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &buttons));
+    // The menu's backdrop picture, drawn full screen: points of its sky and moon away from the dialogs.
+    const fs::path backdrop =
+        fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Gui/Authorize/Pictures/menu_back.png";
+    const std::string bytes = ReadTextFile(backdrop);
+    qelimage::Image picture;
+    ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture));
 
     TScreenshot splash, menu;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame100.jpg", &splash));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame800.jpg", &menu));
     ASSERT_EQ(menu.width, 1024);
     ASSERT_EQ(menu.height, 768);
-    const int points[][2] = {{512, 340}, {500, 330}, {525, 352}};
+    const int points[][2] = {{820, 150}, {100, 100}, {900, 60}};
     for (const auto& p : points) {
-        const int bx = p[0] - 492, by = p[1] - 320;
-        const uint32_t argb = buttons.pixels[static_cast<size_t>(by) * buttons.info.width + bx];
-        const int a = static_cast<int>(argb >> 24);
-        const int er = static_cast<int>((argb >> 16) & 0xFF) * a / 255;
-        const int eg = static_cast<int>((argb >> 8) & 0xFF) * a / 255;
-        const int eb = static_cast<int>(argb & 0xFF) * a / 255;
+        const uint32_t argb = picture.pixels[static_cast<size_t>(p[1]) * picture.info.width + p[0]];
+        const int er = static_cast<int>((argb >> 16) & 0xFF);
+        const int eg = static_cast<int>((argb >> 8) & 0xFF);
+        const int eb = static_cast<int>(argb & 0xFF);
         int r = 0, g = 0, b = 0, sr = 0, sg = 0, sb = 0;
         ASSERT_TRUE(menu.Pixel(p[0], p[1], &r, &g, &b));
         EXPECT_NEAR(r, er, 10) << p[0] << "," << p[1];
@@ -85,6 +126,70 @@ TEST_F(AdventureRun, TheSplashHandsOverToTheMainMenu) {
         ASSERT_TRUE(splash.Pixel(p[0], p[1], &sr, &sg, &sb));
         EXPECT_GT(std::abs(sr - r) + std::abs(sg - g) + std::abs(sb - b), 30) << "the splash still showing";
     }
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// A first start: the new-profile dialog opens at once; a name is typed and confirmed, "Play" starts the
+// adventure, whose loading screen draws while the demo location loads; the controller waits on the location
+// map; the map's menu button releases the adventure into the main menu; the run ends in order.
+TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
+    const std::string script = Script("# the name field of the new-profile dialog, a name, OK\n"
+                                      "430 click 512 366\n"
+                                      "440 text Anna\n"
+                                      "450 click 437 462\n"
+                                      "# Play\n"
+                                      "470 click 512 322\n"
+                                      "# the location map's menu button\n"
+                                      "620 click 73 721\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=600,loading,750"), 0) << output;
+
+    // The flow, in order, from the trace.
+    const int menu = TraceFrame("scene 1");
+    const int newProfile = TraceFrame("dialog new_profile_dialog");
+    const int adventure = TraceFrame("scene 4");
+    const int loaded = TraceFrame("location loaded Demo");
+    const int mapStage = TraceFrame("controller stage 3");
+    const int mapDialog = TraceFrame("dialog global_map_dialog");
+    const int backToMenu = TraceFrame("scene 1", 1);
+    ASSERT_GT(menu, 0) << output;
+    EXPECT_LE(newProfile - menu, 2) << "a first start asks for a name at once\n" << output;
+    ASSERT_GT(adventure, 470) << output;
+    EXPECT_EQ(loaded, adventure) << "the location loads inside the scene's start\n" << output;
+    EXPECT_EQ(TraceFrame("controller state 0"), adventure) << output;
+    EXPECT_EQ(mapStage, adventure) << "the first stage is the location map\n" << output;
+    EXPECT_EQ(mapDialog, adventure) << output;
+    ASSERT_GT(backToMenu, 620) << "the map's menu button leads back to the main menu\n" << output;
+    EXPECT_LT(backToMenu, 760) << output;
+
+    // The player was created and the adventure's start was saved for them.
+    int profiles = 0;
+    const fs::path folder = home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles";
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        profiles += entry.path().extension() == ".prf" ? 1 : 0;
+    EXPECT_EQ(profiles, 1);
+
+    // The loading screen's own thread drew frames while the location loaded.
+    int loadingShots = 0;
+    for (const auto& entry : fs::directory_iterator(home / "shots"))
+        loadingShots += entry.path().filename().string().rfind("loading", 0) == 0 ? 1 : 0;
+    EXPECT_GE(loadingShots, 1);
+
+    // The location map: its picture all over the screen, the menu button in its corner.
+    TScreenshot map, after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame600.jpg", &map));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame750.jpg", &after));
+    const char* back = "Data/Gui/GlobalMap/Pictures/map_back.png";
+    const int mapPoints[][2] = {{900, 110}, {200, 400}, {700, 600}, {120, 300}};
+    for (const auto& p : mapPoints) {
+        ExpectPicture(map, back, 0, 0, p[0], p[1], "map");
+        int r = 0, g = 0, b = 0, under[3] = {0, 0, 0}, expected[3] = {0, 0, 0};
+        ASSERT_TRUE(PictureColour(back, p[0], p[1], under, expected));
+        ASSERT_TRUE(after.Pixel(p[0], p[1], &r, &g, &b));
+        EXPECT_GT(std::abs(r - expected[0]) + std::abs(g - expected[1]) + std::abs(b - expected[2]), 40)
+            << "the map is gone once the adventure is released, at " << p[0] << "," << p[1];
+    }
+    ExpectPicture(map, "Data/Gui/GlobalMap/Pictures/menu_button.png", 24, 700, 40, 712, "menu button");
+    ExpectPicture(map, "Data/Gui/GlobalMap/Pictures/menu_button.png", 24, 700, 100, 735, "menu button");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
