@@ -10,6 +10,7 @@
 #include "games/game_adapter.h"
 #include "gui/gui_fixture.h"
 #include "gui/list_box.h"
+#include "media/particle_manager.h"
 #include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
@@ -82,6 +83,8 @@ protected:
             "<width>96</width><height>192</height><ext_path>" +
             menu + "</ext_path></ctrl></ctrls>"));
 
+        // The demo's effects, among them the hint's flight and its stars on the object.
+        ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
         ASSERT_TRUE(LoadLocation(3, "Demo", "-1", 0, &currentLocation));
         ASSERT_FALSE(currentLocation.Location.empty());
         currentSubLocation = &currentLocation.Location.front();
@@ -96,6 +99,7 @@ protected:
     }
     void TearDown() override {
         adapter.reset();
+        g_particleManager.Reset();
         g_worldObjectManager.Reset();
         g_worldSpriteResources = nullptr;
         sprites.reset();
@@ -202,6 +206,15 @@ TEST_F(DemoRoom, MissesCostThePenaltyAndTheHintPointsAtAListedObject) {
     EXPECT_NE(Row(desc->type), nullptr) << desc->type << " is not listed";
     EXPECT_FLOAT_EQ(game->hintTime, 3.0f);
     EXPECT_EQ(game->hintParticles[0]->GetObject(), game->hintTarget);
+    EXPECT_NE(game->hintParticles[0]->moveEmitter, -1);
+    EXPECT_EQ(game->hintParticles[0]->GetPhase(), 1) << "the hint flies from the hint button";
+    // The flight ends on the object, where the stars gather until they die out.
+    int phase = 1;
+    for (int i = 0; i < 300 && phase == 1; ++i) {
+        Frame(false);
+        phase = game->hintParticles[0]->GetPhase();
+    }
+    EXPECT_GE(phase, 2);
 }
 
 TEST_F(DemoRoom, TheKeyFliesIntoTheInventory) {
