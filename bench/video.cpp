@@ -1,7 +1,7 @@
 // Decoding the demo's 640 x 480, 25 fps intro into the engine texture (decode, conversion to 32-bit
-// pixels, upload texture and copy into the drawn texture) against FFmpeg decoding the same pictures
-// alone. The two run interleaved in rounds of one second of video; the median of the per-round ratios is
-// printed last as "video: engine/decode=R".
+// pixels in the upload texture and copy into the drawn texture) against FFmpeg decoding the same pictures
+// alone, both with the decoder's default single thread. The two run interleaved in rounds of one second of
+// video; the median of the per-round ratios is printed last as "video: engine/decode=R".
 #include "engine/qel_impl.h"
 #include "media/video_decoder.h"
 
