@@ -5,6 +5,7 @@
 #include "dialogs/achievement_popup.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/hint_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/play_game_confirm_dialog.h"
 #include "dialogs/profile_dialogs.h"
@@ -52,5 +53,6 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CLevelEndDialog", &Make<CLevelEndDialog>);
     RegisterGuiClass("CGlobalMapHidingDialog", &Make<CGlobalMapHidingDialog>);
     RegisterGuiClass("CGlobalMapLocations", &Make<CGlobalMapLocations>);
+    RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }
