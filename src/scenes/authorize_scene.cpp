@@ -24,6 +24,7 @@
 #include "support/config_loaders.h"
 #include "support/engine_ref.h"
 #include "support/shell_state.h"
+#include "support/text_format.h"
 
 #include <tinyxml.h>
 
@@ -318,8 +319,12 @@ void CAuthorizeScene::RefreshProfileTexts() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (auto* name = dynamic_cast<CText*>(Widget("name_welcome")))
         name->SetText(profile ? profile->name : std::wstring());
-    if (auto* rank = dynamic_cast<CText*>(Widget("rank_text")))
-        rank->SetText(profile ? profile->rank_name.c_str() : "");
+    if (auto* rank = dynamic_cast<CText*>(Widget("rank_text"))) {
+        std::wstring wide;
+        if (profile)
+            Utf8ToWide(profile->rank_name, wide);
+        rank->SetText(wide);
+    }
     if (!profile)
         return;
     profile->ApplySettings();

@@ -194,7 +194,7 @@ TEST_F(AuthorizeSceneTest, TheDialogOpensOnlyWhileAProfileMustBeCreated) {
         g_GuiManager.Reset();
         g_ProfileManager.Reset();
         if (c.haveProfile) {
-            ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Bea", ""));
+            ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Bea", "Scout"));
             g_ProfileManager.SelectProfile(L"Bea");
         }
         g_FirstStartFlag = c.firstStart;
@@ -204,6 +204,9 @@ TEST_F(AuthorizeSceneTest, TheDialogOpensOnlyWhileAProfileMustBeCreated) {
         ASSERT_NE(Dialog("new_profile_dialog"), nullptr);
         EXPECT_EQ(Dialog("new_profile_dialog")->visible, c.opens) << c.firstStart << c.lost << c.haveProfile;
         EXPECT_EQ(Greeting(), c.haveProfile ? L"Bea" : L"");
+        auto* rank = FindAs<CText>("rank_text", 1);
+        ASSERT_NE(rank, nullptr);
+        EXPECT_EQ(rank->text, c.haveProfile ? L"Scout" : L"");
         scene.Release();
         g_GuiEventRegistry.ClearAll();
     }
