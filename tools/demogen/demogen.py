@@ -140,8 +140,10 @@ Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 
     write_text("Data/Game_Param.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Game_Params>
     <default_player_name>Player</default_player_name>
+    <max_list_profiles>5</max_list_profiles>
     <default_window_width>1024</default_window_width>
     <default_window_height>768</default_window_height>
+    <authorize_menu_behavior>1</authorize_menu_behavior>
     <game_name>Qel Adventure</game_name>
     <company>Qel</company>
     <publisher>QelWorks</publisher>
@@ -157,10 +159,8 @@ Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 
         <custom_cursor>1</custom_cursor>
         <wide_screen>0</wide_screen>
     </default_settings>
-    <branding_folder>Data/Branding</branding_folder>
     <hard_level_dialog>0</hard_level_dialog>
-    <authorize_menu_behavior>1</authorize_menu_behavior>
-    <max_list_profiles>5</max_list_profiles>
+    <branding_folder>Data/Branding</branding_folder>
 </Game_Params>
 """)
     write_text("Data/Scripts/Game/RankProfiles.xml", """<?xml version="1.0" encoding="utf-8"?>

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures of the main menu (data/Data/Gui/Authorize/Pictures): a night landscape for the
-backdrop, a framed panel for the dialogs, strips of button faces (normal, hover, pressed, hover-pressed,
-disabled) in two sizes and a tick box. Captions are drawn over the faces by the layout's texts.
+backdrop, a framed panel for the dialogs, button faces (normal, hover, pressed, hover-pressed, disabled) in
+two sizes and a tick box, empty and ticked. Each face is a picture of its own: the widgets draw their
+sprites from the top-left corner of the texture. Captions are drawn over the faces by the layout's texts.
 
 Standard library only. Run from anywhere: python3 tools/demogen/menu_gui.py"""
 import math
@@ -47,34 +48,38 @@ FACES = [(90, 70, 50, 255), (140, 105, 60, 255), (190, 150, 80, 255), (210, 170,
 BORDER = (230, 210, 160, 255)
 
 
-def face_strip(width, height):
-    # Five faces side by side, each with a light border.
+FACE_NAMES = ["normal", "hover", "pressed", "hover_pressed", "disabled"]
+
+
+def face(fill, width, height):
+    # A button face with a light border.
     def pixel(x, y):
-        face = FACES[x // width]
-        lx = x % width
-        if lx < 2 or y < 2 or lx >= width - 2 or y >= height - 2:
+        if x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
             return BORDER
-        return face
+        return fill
     return pixel
 
 
-def tick_strip(x, y):
-    # Two boxes of 24 x 24: empty, then ticked.
-    frame, lx = divmod(x, 24)
-    if lx < 2 or y < 2 or lx >= 22 or y >= 22:
-        return BORDER
-    if frame == 1 and 6 <= lx < 18 and 6 <= y < 18:
-        return (240, 200, 90, 255)
-    return (40, 32, 26, 255)
+def tick(ticked):
+    # A box of 24 x 24, with a filled square when ticked.
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= 22 or y >= 22:
+            return BORDER
+        if ticked and 6 <= x < 18 and 6 <= y < 18:
+            return (240, 200, 90, 255)
+        return (40, 32, 26, 255)
+    return pixel
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "menu_back.png"), WIDTH, HEIGHT, backdrop)
     write_png(os.path.join(OUT, "panel.png"), 400, 240, framed((40, 30, 24, 255), BORDER, 400, 240))
-    write_png(os.path.join(OUT, "big_buttons.png"), 5 * 220, 44, face_strip(220, 44))
-    write_png(os.path.join(OUT, "small_buttons.png"), 5 * 110, 36, face_strip(110, 36))
-    write_png(os.path.join(OUT, "tick.png"), 48, 24, tick_strip)
+    for name, fill in zip(FACE_NAMES, FACES):
+        write_png(os.path.join(OUT, "big_%s.png" % name), 220, 44, face(fill, 220, 44))
+        write_png(os.path.join(OUT, "small_%s.png" % name), 110, 36, face(fill, 110, 36))
+    write_png(os.path.join(OUT, "tick_off.png"), 24, 24, tick(False))
+    write_png(os.path.join(OUT, "tick_on.png"), 24, 24, tick(True))
     write_png(os.path.join(OUT, "row.png"), 8, 8, lambda x, y: (255, 230, 160, 70))
 
 
