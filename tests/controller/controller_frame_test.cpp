@@ -3,6 +3,8 @@
 // profile, the tutorial gating buttons and the release carrying the play time into the profile.
 #include "controller_fixture.h"
 
+#include "controller/controller_adapters.h"
+#include "controller/game_preloader.h"
 #include "controller/global_object_counters.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
@@ -10,6 +12,7 @@
 #include "gui/button.h"
 #include "gui/gui_interface.h"
 #include "gui/xdialog.h"
+#include "schemas/scene_layout.h"
 
 #include <algorithm>
 
@@ -30,6 +33,8 @@ protected:
         controller.reset();
         g_MiniGameWindows.Reset();
         g_HintBehaviorManager.Reset();
+        g_GamePreloader.Reset();
+        SetSceneLayoutReader(nullptr);
         ResetTutorialNotes();
         g_GuiManager.Reset();
         ControllerTest::TearDown();
@@ -358,6 +363,30 @@ TEST_F(ControllerFrameTest, GameStartsAndFramesDriveTheAmbientSoundsAndTheNotepa
 
     controller->Release();
     EXPECT_EQ(controller->ambient.game, nullptr);
+}
+
+bool OneFieldLayout(const TGame&, THOScene& layout) {
+    layout = THOScene{};
+    layout.fields.resize(1);
+    return true;
+}
+
+TEST_F(ControllerFrameTest, AGameChosenOnTheMapIsPreloadedUntilAnotherGameRuns) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1), Game(2)});
+    // Without a layout reader nothing can be preloaded.
+    controller->OnLocationMapChosen(1);
+    EXPECT_TRUE(g_GamePreloader.preloadedGames.empty());
+
+    SetSceneLayoutReader(&OneFieldLayout);
+    controller->OnLocationMapChosen(1);
+    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_GamePreloader.preloadedGames, std::set<int>{1});
+    EXPECT_FALSE(controller->preloadOnStart);
+    // A start that does not come from the map keeps only what the running game can lead to.
+    controller->StartGame(0, 2, false, false, false, false);
+    EXPECT_TRUE(g_GamePreloader.preloadedGames.empty());
+    SetSceneLayoutReader(nullptr);
 }
 
 TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRecords) {
