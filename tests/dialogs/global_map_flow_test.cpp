@@ -4,6 +4,7 @@
 // the menu button and the drawing of the spots.
 #include "controller/controller_host.h"
 #include "controller/game_controller_state.h"
+#include "controller/location_sequence.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
 #include "profiles/profile.h"
@@ -101,6 +102,7 @@ protected:
     }
     void TearDown() override {
         packHolder.reset();
+        g_LocationSequence.Clear();
         SetBlackBlenderEventSink(nullptr);
         SetControllerHost(nullptr);
         ResetPlayState();
@@ -511,6 +513,43 @@ TEST_F(GlobalMapFlow, SpotsAreDrawnInTheirLooks) {
     Frame();
     EXPECT_TRUE(Drawn("look_general", 700, 200));
     EXPECT_EQ(dynamic_cast<CText*>(map->FindChild("desc_name"))->text, L"");
+}
+
+TEST_F(GlobalMapFlow, TravelLeadsToTheNextLocationOrAfterTheLastToTheMainMenu) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(
+        g_LocationSequence.ParseText("<Levels><Level><mini_game>0</mini_game><name>Ann</name></Level>"
+                                     "<Level><mini_game>0</mini_game><name>Bob</name></Level></Levels>"));
+    struct Case {
+        const char* block;
+        int scene;
+        std::string pending;
+        bool finished;
+    } cases[] = {{"Ann", kSceneNextLocation, "Bob", false}, {"Bob", kSceneMainMenu, "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        host.scenes.clear();
+        pendingLocationName.clear();
+        profile->progress.game_finished_once = false;
+        profile->progress.sub_location = 2;
+        location.Players_Desc_Blocks[0].Name = c.block;
+        map->SetupForLocation(location, pack);
+        map->Open();
+        Frames(60);
+        // The end-of-location dialog has closed and the block has no closing comics: the travel starts.
+        map->ShowEndComics();
+        EXPECT_TRUE(map->travel);
+        EXPECT_EQ(profile->progress.sub_location, 0);
+        Frames(60);
+        EXPECT_EQ(host.scenes, std::vector<int>{c.scene});
+        EXPECT_EQ(pendingLocationName, c.pending);
+        EXPECT_EQ(profile->progress.game_finished_once, c.finished);
+        // Travelling never hands a choice to the controller.
+        EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
+        map->Close(false);
+        RunUntilClosed(map);
+    }
 }
 
 } // namespace
