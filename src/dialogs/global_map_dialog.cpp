@@ -69,9 +69,9 @@ std::wstring FormatPlayTime(float seconds) {
 CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
     g_GuiEventRegistry.UnregisterUserData(this);
     DestroyEmitters();
-    gui::DeleteAnimation(hintAnimation);
-    gui::DeleteAnimation(arrowAnimation);
-    gui::DeleteAnimation(currentAnimation);
+    for (int* animation : {&hintAnimation, &arrowAnimation, &currentAnimation})
+        if (*animation != -1)
+            gui::DeleteAnimation(*animation);
     if (levelMovie)
         gui::CloseMovie(levelMovie);
 }
