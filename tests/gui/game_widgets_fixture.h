@@ -7,6 +7,7 @@
 #include "gui_fixture.h"
 #include "media/rt_list.h"
 #include "media/translate_table.h"
+#include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "schemas/conversations.h"
 #include "schemas/game_params.h"
@@ -138,6 +139,9 @@ protected:
         g_RenderTargetList.Reset();
         g_TranslateTable.Clear();
         g_ProfileManager.Reset();
+        // A new profile loads the achievements, from the demo data when it lies beside the program; their
+        // pictures belong to this test's engine and must go before it.
+        g_AchievementManager.Clear();
         g_GameParams = TGameParams();
         for (auto& [name, sprite] : owned)
             sprite.reset();

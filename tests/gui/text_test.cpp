@@ -57,6 +57,36 @@ TEST_F(Texts, AlignedTextIsPlacedInItsInsetBox) {
     EXPECT_EQ(t->lines[0].wide, L"Wide");
 }
 
+TEST_F(Texts, TheWidgetColourWithItsAlphaIsGivenToTheFontAtEveryDraw) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Ctrl("<type>Text</type><name>t</name><width>100</width><height>20</height>"
+                                      "<font_name>main</font_name><default_text>Hi</default_text>"))));
+    auto* t = FindAs<CText>("t");
+    ASSERT_NE(t, nullptr);
+    qelFont* font = globalResources->GetFont("main");
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        uint32_t fontColour;
+        uint32_t widgetColour;
+        int alpha;
+        uint32_t drawn;
+    };
+    // The font's own colour never shows: a grey font draws in the widget's colour, white by default.
+    const Case cases[] = {{0xFF808080u, 0xFFFFFFFFu, 255, 0xFFFFFFFFu},
+                          {0xFF808080u, 0xFFFFFFFFu, 0x40, 0x40FFFFFFu},
+                          {0xFFFFFFFFu, 0x12345678u, 0x80, 0x80345678u}};
+    for (const Case& c : cases) {
+        font->SetColor(c.fontColour);
+        t->colour = c.widgetColour;
+        t->SetAlpha(c.alpha);
+        draws.records.clear();
+        t->Render();
+        ASSERT_EQ(draws.Texts(), std::vector<std::wstring>{L"Hi"});
+        EXPECT_EQ(draws.records.back().colour, c.drawn) << std::hex << c.widgetColour;
+        EXPECT_EQ(font->colour, c.drawn);
+        EXPECT_EQ(t->colour, c.drawn);
+    }
+}
+
 TEST_F(Texts, ATextWithoutItsFontKeepsItsDefaultsAndReportsFailure) {
     ASSERT_TRUE(LoadLayout(Ctrls(Ctrl("<type>Text</type><name>t</name><font_name>nofont</font_name>"
                                       "<default_text>Hi</default_text><align>1</align>"))));
