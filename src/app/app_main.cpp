@@ -41,6 +41,7 @@
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
+#include "world/sprite_cache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -297,6 +298,8 @@ int AppMain(const char* commandLine) {
     g_qel->System_SetLoadHook(QEL_LOADHOOK, &VfsReadFile);
     g_qel->System_SetFreeHook(QEL_FREEHOOK, &VfsFreeFile);
     g_pResourceManager = new qelResourceManager("Data/main.res");
+    // Object images are named through the game's main resources.
+    g_worldSpriteResources = g_pResourceManager;
     // The widgets find their fonts and highlight sprites in the game-wide resources.
     g_GuiGlobalResources = g_pResourceManager;
     g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &OnFrame);
@@ -449,6 +452,7 @@ void AppShutdown() {
     }
     // The resource manager goes in every case: start-up made it before the run could fail.
     g_GuiGlobalResources = nullptr;
+    g_worldSpriteResources = nullptr;
     delete g_pResourceManager;
     g_pResourceManager = nullptr;
     g_AnimationManager.DeleteAnimation(&g_shell.cursorAnimId, true);

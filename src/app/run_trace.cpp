@@ -4,12 +4,15 @@
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "games/base_game.h"
+#include "games/game_adapter.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -24,6 +27,8 @@ struct TTraceState {
     int stage = kUnknown;
     bool locationLoaded = false;
     std::string dialog;
+    // What the running game has found, by name.
+    std::map<std::string, int> found;
 };
 TTraceState g_trace;
 
@@ -63,6 +68,16 @@ void TraceRunProgress(long frame) {
         if (controller.currentStage != g_trace.stage)
             Print(frame, "controller stage " + std::to_string(controller.currentStage));
         g_trace.stage = controller.currentStage;
+        if (CBaseGame* game = currentGame ? GameOf(currentGame) : nullptr) {
+            for (const auto& [name, count] : game->foundCounts) {
+                int& known = g_trace.found[name];
+                for (; known < count; ++known)
+                    Print(frame, "found " + name);
+                known = count;
+            }
+        } else {
+            g_trace.found.clear();
+        }
     }
     std::string dialog;
     bool enabled = false;

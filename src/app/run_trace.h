@@ -1,5 +1,6 @@
 // The plain progress trace of unattended runs (QEL_TRACE=1): one line on standard output for every scene
-// change, every change of the game controller's state and stage, a loaded location and the top dialog.
+// change, every change of the game controller's state and stage, a loaded location, every object the
+// running game finds and the top dialog.
 #pragma once
 
 // Called once a frame by the frame callback; prints what changed since the last call.

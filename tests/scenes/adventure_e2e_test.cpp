@@ -193,4 +193,70 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// The demo room played through: the map leads into the room, each listed object is clicked where the demo
+// layout puts it (the hint button and an empty spot in between), the level ends with its window; a second
+// start continues the saved adventure, which comes back finished.
+TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
+    struct Find {
+        const char* name;
+        int frame, x, y;
+    };
+    // Object positions of the demo layout plus half their picture's size.
+    const Find finds[] = {{"apple", 700, 164, 324},
+                          {"book", 720, 732, 442},
+                          {"cup", 780, 444, 542},
+                          {"star", 860, 846, 356},
+                          {"bottle", 880, 254, 182}};
+    std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                        "# the attic's spot on the location map\n560 click 512 364\n"
+                        "# the hint button, and an empty spot\n740 click 720 28\n800 click 620 620\n";
+    for (const Find& f : finds)
+        lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=960 QEL_SCREENSHOTS=690,745"), 0) << output;
+
+    const int playing = TraceFrame("controller state 2");
+    ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
+    EXPECT_LT(playing, 700) << output;
+    for (const Find& f : finds) {
+        const int frame = TraceFrame(std::string("found ") + f.name);
+        EXPECT_GE(frame, f.frame) << f.name << "\n" << output;
+        EXPECT_LE(frame, f.frame + 2) << f.name << "\n" << output;
+        EXPECT_EQ(TraceFrame(std::string("found ") + f.name, 1), -1) << f.name << " found once";
+    }
+    // Nothing else was found: not by the hint button, not on the empty spot.
+    size_t foundLines = 0;
+    for (size_t at = output.find("found "); at != std::string::npos; at = output.find("found ", at + 1))
+        foundLines += at == 0 || output[at - 1] == '\n' ? 1 : 0;
+    EXPECT_EQ(foundLines, 5u) << output;
+    const int levelEnd = TraceFrame("controller state 4");
+    EXPECT_GT(levelEnd, 880) << output;
+    EXPECT_GT(TraceFrame("dialog exit_splash"), levelEnd) << "the level-end window\n" << output;
+
+    // The room's objects are drawn where the layout puts them; a found one is gone.
+    TScreenshot before, after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &before));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame745.jpg", &after));
+    ExpectPicture(before, "Data/Maps/Demo/Pictures/apple.png", 140, 300, 164, 328, "apple");
+    ExpectPicture(before, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star");
+    ExpectPicture(after, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star still there");
+    int r = 0, g = 0, b = 0, under[3] = {0, 0, 0}, apple[3] = {0, 0, 0};
+    ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/apple.png", 24, 28, under, apple));
+    ASSERT_TRUE(after.Pixel(164, 328, &r, &g, &b));
+    EXPECT_GT(std::abs(r - apple[0]) + std::abs(g - apple[1]) + std::abs(b - apple[2]), 60)
+        << "the apple was taken";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // Started again: the saved adventure is offered, continued, and comes back finished.
+    ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n") + "QEL_MAX_FRAMES=600"), 0)
+        << output;
+    EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << "the player is known\n" << output;
+    EXPECT_GT(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;
+    const int again = TraceFrame("location loaded Demo");
+    ASSERT_GT(again, 490) << output;
+    EXPECT_EQ(TraceFrame("found apple"), -1) << output;
+    EXPECT_GE(TraceFrame("controller state 4"), again) << "the finished room comes back finished\n" << output;
+    EXPECT_GT(TraceFrame("dialog exit_splash"), again) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace
