@@ -231,6 +231,12 @@ public:
     HTEXTURE Texture_AddRecord(int width, int height, const char* name, uint32_t flags);
     // Makes the device texture of a record, from its pixels or else from its file.
     bool Texture_Realize(HTEXTURE texture);
+    // Makes sure the record has its CPU copy (read and decoded from its file when it has none yet),
+    // without making a device texture; true also when it already has one. Needs the device.
+    bool Texture_LoadPixels(HTEXTURE texture);
+    // Texture_Open by file name; with quietWhenMissing a file that cannot be read gives null without the
+    // "Can't create texture" error (a picture that is only probed for).
+    HTEXTURE Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing);
     void Texture_Bind(HTEXTURE texture);
     // Frees every record with its device texture and empties the list.
     void Texture_FreeAll();

@@ -4,6 +4,7 @@
 #include "engine/image_codec.h"
 #include "engine/qel_impl.h"
 #include "engine/texture_area.h"
+#include "engine/texture_open.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,27 +145,55 @@ HTEXTURE Qel_Impl::Texture_Open(const char* filenameOrData, uint32_t size, bool 
             entry->format = qelimage::kFormatA8R8G8B8;
         return entry;
     }
+    return Texture_OpenNamed(filenameOrData, mipmap, false);
+}
+
+HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing) {
     for (qelTextureEntry* entry : textures->list)
-        if (entry->name == filenameOrData) {
+        if (entry->name == filename) {
             ++entry->refCount;
             return entry;
         }
     uint32_t bytes = 0;
-    void* data = Resource_ReadFile(filenameOrData, &bytes);
+    void* data = Resource_ReadFile(filename, &bytes);
+    if (!data && quietWhenMissing)
+        return nullptr;
     qelimage::ImageInfo info;
     HTEXTURE entry = nullptr;
     if (data && qelimage::ReadInfo(data, bytes, &info)) {
-        entry = Texture_AddRecord(info.width, info.height, filenameOrData, TEXTURE_UNLOADABLE);
+        entry = Texture_AddRecord(info.width, info.height, filename, TEXTURE_UNLOADABLE);
         entry->mipmap = mipmap;
     }
     if (data)
         Resource_FreeFile(data);
     if (!entry)
-        PostError(std::string("Can't create texture ") + filenameOrData);
+        PostError(std::string("Can't create texture ") + filename);
     return entry;
 }
 
+HTEXTURE Texture_OpenIfPresent(Qel* qel, const char* filename, bool mipmap) {
+    if (!qel || !filename)
+        return nullptr;
+    return static_cast<Qel_Impl*>(qel)->Texture_OpenNamed(filename, mipmap, true);
+}
+
 bool Qel_Impl::Texture_Realize(HTEXTURE entry) {
+    if (!Texture_LoadPixels(entry))
+        return false;
+    if (entry->texture)
+        return true;
+    entry->texture = gfx->device->CreateTexture(entry->surfaceWidth, entry->surfaceHeight, entry->mipmap,
+                                                entry->pixels.data());
+    if (!entry->texture) {
+        PostError("Can't create texture " + entry->name);
+        return false;
+    }
+    if (!entry->mask)
+        BuildMask(entry);
+    return true;
+}
+
+bool Qel_Impl::Texture_LoadPixels(HTEXTURE entry) {
     if (!entry || !gfx->device)
         return false;
     if (entry->texture)
@@ -191,14 +220,6 @@ bool Qel_Impl::Texture_Realize(HTEXTURE entry) {
         entry->blocks = std::move(image.blocks);
         entry->format = qelimage::IsDxt(image.info.format) ? image.info.format : qelimage::kFormatA8R8G8B8;
     }
-    entry->texture =
-        gfx->device->CreateTexture(entry->surfaceWidth, entry->surfaceHeight, entry->mipmap, entry->pixels.data());
-    if (!entry->texture) {
-        PostError("Can't create texture " + entry->name);
-        return false;
-    }
-    if (!entry->mask)
-        BuildMask(entry);
     return true;
 }
 
@@ -298,8 +319,14 @@ int Qel_Impl::Texture_GetHeight(HTEXTURE* texture, bool imageSize) {
 uint32_t* Qel_Impl::Texture_Lock(HTEXTURE entry, bool readOnly, int left, int top, int width, int height) {
     if (!textures->Contains(entry))
         return nullptr;
-    if (!entry->texture && !Texture_Realize(entry))
-        return nullptr;
+    // A read-only lock needs only the CPU copy: reading pixels (for a click mask, say) uploads nothing, and
+    // the device texture is made from that copy when the texture is first drawn.
+    if (!entry->texture) {
+        if (readOnly && !entry->renderTarget ? !Texture_LoadPixels(entry) : !Texture_Realize(entry))
+            return nullptr;
+        if (!entry->mask)
+            BuildMask(entry);
+    }
     int sw = entry->surfaceWidth, sh = entry->surfaceHeight;
     if (width == 0 || height == 0) {
         left = top = 0;

@@ -5,6 +5,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "engine/res_desc.h"
+#include "engine/texture_open.h"
 #include "platform/data_paths.h"
 #include "world/object_desc.h"
 #include "world/world_files.h"
@@ -68,12 +69,13 @@ bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, s
     } else {
         auto* texRes = dynamic_cast<RTexture*>(resources->FindResource(RES_TEXTURE, key.c_str()));
         file = texRes ? texRes->filename : key;
-        // Image names come from data: they are opened only inside the data root.
-        if (!IsSafeDataPath(file) || !WorldFileExists(file)) {
+        // Image names come from data: they are opened only inside the data root. Optional pictures (mask
+        // files) are probed this way: a missing one is no error, and an existing one is read only once.
+        if (!IsSafeDataPath(file)) {
             qel->Release();
             return false;
         }
-        texture = qel->Texture_Open(file.c_str());
+        texture = Texture_OpenIfPresent(qel, file.c_str());
         if (!texture) {
             qel->Release();
             return false;

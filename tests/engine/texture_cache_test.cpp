@@ -1,6 +1,7 @@
 // Texture cache: reference counts by exact name, lazy realisation, the sweep, CPU copies, locks of plain
 // and compressed textures, alpha masks and pixel and overlap tests.
 #include "engine/image_codec.h"
+#include "engine/texture_open.h"
 #include "gfx_fixture.h"
 
 #include <squish.h>
@@ -144,6 +145,65 @@ TEST_F(TextureTest, SweepReleasesAfter180PassesAndTheTextureComesBack) {
     EXPECT_EQ(Pixel(screen, 3, 3), 0x00FF00u);
     engine->Texture_Release(tex);
     engine->Texture_Release(fixed);
+}
+
+TEST_F(TextureTest, AReadOnlyLockDecodesWithoutUploadingAndTheFirstDrawUploadsThatCopy) {
+    std::vector<uint32_t> pixels(16, 0xFF00FF00);
+    pixels[5] = 0x00000000;
+    g_files["pixels.png"] = Png(4, 4, pixels);
+    HTEXTURE tex = engine->Texture_Open("pixels.png", 0, false);
+    ASSERT_NE(tex, nullptr);
+    const uint32_t* p = engine->Texture_Lock(tex, true, 0, 0, 0, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[5], 0x00000000u);
+    EXPECT_EQ(p[6], 0xFF00FF00u);
+    engine->Texture_Unlock(tex);
+    EXPECT_EQ(tex->texture, nullptr) << "a read-only lock made a device texture";
+    EXPECT_EQ(g_reads, 2); // once for the size, once for the pixels
+    // The alpha mask is there as after a realisation.
+    EXPECT_FALSE(engine->Texture_TestPixel(tex, 1, 1, false));
+    EXPECT_TRUE(engine->Texture_TestPixel(tex, 2, 1, false));
+
+    engine->loopCounter = 1;
+    Draw(tex);
+    ASSERT_NE(tex->texture, nullptr);
+    EXPECT_EQ(g_reads, 2) << "the first draw read the file again instead of using the CPU copy";
+    auto screen = ReadScreen();
+    EXPECT_EQ(Pixel(screen, 2, 2), 0xFF00u);
+
+    // A writable lock of a record without a device texture still realises it.
+    g_files["edit.png"] = Png(2, 2, std::vector<uint32_t>(4, 0xFF0000FF));
+    HTEXTURE edit = engine->Texture_Open("edit.png", 0, false);
+    ASSERT_NE(engine->Texture_Lock(edit, false, 0, 0, 0, 0), nullptr);
+    EXPECT_NE(edit->texture, nullptr);
+    engine->Texture_Unlock(edit);
+    engine->Texture_Release(edit);
+    engine->Texture_Release(tex);
+}
+
+TEST_F(TextureTest, OpeningAPictureIfPresentReadsOnceAndStaysQuietWhenItIsMissing) {
+    g_files["here.png"] = Png(3, 2, std::vector<uint32_t>(6, 0xFFFFFFFF));
+    g_files["broken.png"] = {1, 2, 3, 4};
+    HTEXTURE here = Texture_OpenIfPresent(engine, "here.png");
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(g_reads, 1);
+    EXPECT_EQ(here->texture, nullptr);
+    EXPECT_EQ(engine->Texture_GetWidth(&here, true), 3);
+    EXPECT_EQ(engine->Texture_Open("here.png", 0, false), here); // the same shared record
+    EXPECT_EQ(here->refCount, 2);
+    EXPECT_EQ(Texture_OpenIfPresent(engine, "here.png"), here);
+    EXPECT_EQ(g_reads, 1);
+
+    engine->Texture_Open("missing-first.png", 0, false); // leaves its error as the last one
+    EXPECT_EQ(Texture_OpenIfPresent(engine, "missing.png"), nullptr);
+    EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture missing-first.png");
+    // A file that is there but is no picture is still an error.
+    EXPECT_EQ(Texture_OpenIfPresent(engine, "broken.png"), nullptr);
+    EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture broken.png");
+    EXPECT_EQ(Texture_OpenIfPresent(engine, nullptr), nullptr);
+    EXPECT_EQ(Texture_OpenIfPresent(nullptr, "here.png"), nullptr);
+    for (int i = 0; i < 3; ++i)
+        engine->Texture_Release(here);
 }
 
 TEST_F(TextureTest, ATextureLockedAcrossASweepUnlocksAndKeepsItsEdits) {
