@@ -4,6 +4,7 @@
 
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
+#include "controller/controller_callbacks.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
@@ -23,6 +24,7 @@
 #include "schemas/locations.h"
 #include "schemas/scene_layout.h"
 #include "support/engine_ref.h"
+#include "support/localization.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/sprite_cache.h"
@@ -283,6 +285,8 @@ bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
         return false;
     g_SoundManager.PlaySound("get_inventory_obj_after_hiden", false);
     dialog->Open();
+    // The scene takes no click until the pick-up is done with (its image clicked or the dialog closed).
+    g_controllerCallbacks.clickLocked = true;
     return true;
 }
 
@@ -297,52 +301,79 @@ bool CControllerWindowHost::ShowFinalImage(const TGame& record) {
 
 // ---- tutorial ----
 
+// With a balloon installed by the dialogs, the balloon copies each step's look in and closes through its
+// own dialog close; without one the layout's "hint_splash" dialog is opened and closed as it stands.
 bool CControllerTutorialHost::HasBalloon() {
+    if (ITutorialBalloon* balloon = GetTutorialBalloon())
+        return balloon->Exists();
     return FindPlayWidget("hint_splash") != nullptr;
 }
 
 void CControllerTutorialHost::ResetBalloon() {
+    if (ITutorialBalloon* balloon = GetTutorialBalloon()) {
+        balloon->Reset();
+        return;
+    }
     CloseBalloon();
 }
 
 void CControllerTutorialHost::ShowBalloon(const THintStep& step, bool show) {
-    auto* balloon = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
-    if (!balloon)
+    ITutorialBalloon* balloon = GetTutorialBalloon();
+    auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
+    if (!balloon && !dialog)
         return;
+    CToolbarPanel* toolbar = step.desc.open_toolbar ? Toolbar() : nullptr;
     if (show) {
-        if (step.desc.open_toolbar)
-            if (CToolbarPanel* toolbar = Toolbar())
-                toolbar->MoveChildToHomePos(0, false);
-        balloon->Open();
+        // The balloon points at the toolbar: its first view slides home and the panel stays open.
+        if (toolbar) {
+            toolbar->MoveChildToHomePos(0, false);
+            toolbar->SetHintHold(true);
+        }
+        if (balloon)
+            balloon->Show(step, g_Localization.GetText(step.desc.hint_desc.text.c_str()),
+                          step.closeTypeIndex == TutorialEventChoiceButtons);
+        else
+            dialog->Open();
         g_SoundManager.PlaySound("hint_activate", false);
         return;
     }
+    if (toolbar)
+        toolbar->SetHintHold(false);
     CloseBalloon();
     if (CBaseGui* notepad = FindRightMenuChild("NotepadBtn"))
         notepad->SetEnabled(true);
 }
 
 void CControllerTutorialHost::CloseBalloon() {
-    auto* balloon = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
-    if (!balloon)
+    if (ITutorialBalloon* balloon = GetTutorialBalloon()) {
+        balloon->Hide();
         return;
-    balloon->SetVisible(false);
-    balloon->SetEnabled(false);
-    RemoveOpenDialog(balloon);
+    }
+    auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
+    if (!dialog)
+        return;
+    dialog->SetVisible(false);
+    dialog->SetEnabled(false);
+    RemoveOpenDialog(dialog);
 }
 
 bool CControllerTutorialHost::IsPointerOutsideBalloon() {
-    auto* balloon = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
-    if (!balloon)
+    ITutorialBalloon* balloon = GetTutorialBalloon();
+    auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("hint_splash"));
+    if (!balloon && !dialog)
         return false;
     float x = 0.0f, y = 0.0f;
     GetVirtualMousePos(&x, &y);
-    return !balloon->ContainsPoint(qelVector(x, y));
+    if (balloon)
+        return !balloon->ContainsPoint(x, y);
+    return !dialog->ContainsPoint(qelVector(x, y));
 }
 
 bool CControllerTutorialHost::IsBalloonControl(const CBaseGui* widget, const std::string& name) {
-    CBaseGui* balloon = FindPlayWidget("hint_splash");
-    return widget && balloon && balloon->FindChild(name.c_str()) == widget;
+    if (ITutorialBalloon* balloon = GetTutorialBalloon())
+        return balloon->IsControl(widget, name);
+    CBaseGui* dialog = FindPlayWidget("hint_splash");
+    return widget && dialog && dialog->FindChild(name.c_str()) == widget;
 }
 
 bool CControllerTutorialHost::IsWidgetEnabled(const char* name) {

@@ -116,6 +116,8 @@ void OnRestartCancelled(CGameController&, CBaseGui*) {
         currentGame->Restart();
 }
 void OnPickUpOk(CGameController&, CBaseGui*) {
+    // Closed by a click outside it: the lock must not outlive the pick-up, or the scene stays deaf.
+    g_controllerCallbacks.clickLocked = false;
     FinishLevelInventory();
 }
 void OnPickUpImage(CGameController&, CBaseGui*) {

@@ -22,6 +22,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "support/draw_helpers.h"
 #include "support/engine_ref.h"
 #include "support/shell_state.h"
 #include "world/scene_description.h"
@@ -139,20 +140,12 @@ template <Handler H> void Bind(CBaseGui* widget, int event, CGameController* con
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, widget, controller, &Dispatch<H>);
 }
 
-void GoToMainMenu(CGameController& c) {
-    (void)c;
-    if (IControllerHost* host = GetControllerHost())
-        host->ChangeScene(kSceneMainMenu, false);
+void OnMenuButton(CGameController&) {
+    OpenMenu();
 }
 
-void OnMenuButton(CGameController& c) {
-    if (CBaseGui* menu = Widget("menu_dialog")) {
-        if (auto* dialog = dynamic_cast<CXDialog*>(menu)) {
-            dialog->Open();
-            return;
-        }
-    }
-    GoToMainMenu(c);
+void OnReturnToMenuConfirmed(CGameController& c) {
+    ReturnToMenu(c);
 }
 
 void OnMapChosenDialog(CGameController& c) {
@@ -236,6 +229,8 @@ CGameController::~CGameController() {
 }
 
 bool CGameController::LoadLocation(const std::string& location) {
+    // The backdrop's layers are pictures of the location being replaced.
+    g_DeferredDraws.backdrop.ClearLayers();
     locationResources.reset();
     currentGameDesc = nullptr;
     stageGameDesc = nullptr;
@@ -377,7 +372,7 @@ void CGameController::WireWidgets() {
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnMapChosenDialog>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnMenuButton>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
-    Bind<&GoToMainMenu>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnReturnToMenuConfirmed>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
     WireControllerCallbacks(*this);
 }

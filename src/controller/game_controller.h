@@ -118,6 +118,10 @@ public:
     void Release();
 
     void DestroyGames();
+    // The play screen's backdrop: the current game's background sprites, or nothing (its layers point
+    // into the location's resources, so it is emptied before they go).
+    void ShowBackgrounds();
+    void EmptyBackdrop();
     void FlushAllPendingInventory();
 
     // Render passes.
@@ -216,6 +220,9 @@ public:
     int savedTutorialStep = 0;
     float idleTimer = 0.0f;
     bool mouseWasHeld = false;
+    // The after-level pick-up's click lock as it stood when the frame began: a click that closes the
+    // pick-up in this frame does not reach the scene either.
+    bool clicksHeld = false;
     bool hintAnimFinished = false;
     int scaleParticle = -1;
     int notepadParticle = -1;

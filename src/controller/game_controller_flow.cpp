@@ -2,6 +2,7 @@
 // switching games behind the fade, the location map's choice, the pending end actions and the release.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
+#include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
@@ -12,6 +13,7 @@
 #include "controller/scene_editor.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
+#include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
@@ -61,6 +63,7 @@ void CGameController::CrossFade(float dt) {
 }
 
 void CGameController::Update(float dt) {
+    clicksHeld = g_controllerCallbacks.clickLocked;
     if (!UpdateServices(dt))
         return;
 
@@ -114,6 +117,9 @@ void CGameController::Update(float dt) {
 }
 
 void CGameController::UpdatePlaying(float dt) {
+    // While the after-level pick-up holds the clicks, none of this frame's reaches the scene or its games.
+    if (clicksHeld)
+        g_GuiFrame.sceneClick = false;
     // Holding F3 keeps the hint charged and its animation playing.
     if (EngineRef qel; qel && qel->Input_KeyHeld(0x72)) {
         hintChargeTimer = HintChargeThreshold();
@@ -277,6 +283,7 @@ void CGameController::UpdateNextLocation(float dt) {
     noFadeAfterDialog = false;
     pendingLocationName = next;
     backgrounds.clear();
+    EmptyBackdrop();
     IControllerHost* host = GetControllerHost();
     if (!next.empty()) {
         pendingEndAction = 0;
@@ -640,6 +647,9 @@ void CGameController::StartClickedSubLocation() {
 }
 
 void CGameController::OnLocationMapChosen(int chosenGameN) {
+    // The map closes with OK and no choice when its menu button was used: the menu follows, no game.
+    if (chosenGameN == -1)
+        return;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     int s = 0;
     if (profile) {
@@ -723,6 +733,7 @@ void CGameController::Release() {
     }
     ReleaseServices();
     DestroyGames();
+    EmptyBackdrop();
     locationResources.reset();
     g_worldObjectManager.UnloadObjectDescs();
     // The hint animation is released whatever the difficulty that made it.

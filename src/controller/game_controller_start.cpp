@@ -14,6 +14,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "support/draw_helpers.h"
 #include "world/world_object_manager.h"
 
 #include <cstring>
@@ -103,6 +104,7 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
             block->game_time = profile->progress.GetInventoryState(currentPlayer).remaining_time;
 
     backgrounds.clear();
+    EmptyBackdrop();
     hintChargeTimer = 1000.0f;
     currentSubLocationN = subLocationN;
     if (profile)
@@ -208,6 +210,7 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     if (!stageGameDesc)
         stageGameDesc = record;
     LoadBackgroundSprites(*record, locationResources.get(), backgrounds);
+    ShowBackgrounds();
     // The ambient sounds follow the last started game whose record is a location of its own.
     if (record->Location && ambient.game != record) {
         ambient.Stop();
@@ -407,4 +410,19 @@ void CGameController::OnHelpClosed() {
     gamePaused = false;
     if (state != StateKeepPlaying)
         state = StatePlaying;
+}
+
+void CGameController::ShowBackgrounds() {
+    // The first background is the backdrop's main picture, the others its layers, drawn in their order.
+    const std::vector<qelSprite*> layers(backgrounds.empty() ? backgrounds.end() : backgrounds.begin() + 1,
+                                         backgrounds.end());
+    g_DeferredDraws.backdrop.SetSprites(backgrounds.empty() ? nullptr : backgrounds.front(), nullptr, 0,
+                                        &layers);
+    g_backdropAlpha = 255.0f;
+}
+
+void CGameController::EmptyBackdrop() {
+    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
+    backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
+    backdrop.ClearLayers();
 }

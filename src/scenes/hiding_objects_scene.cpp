@@ -214,6 +214,7 @@ void CHidingObjectsScene::RenderBack() {
 }
 
 void CHidingObjectsScene::RenderMiddle() {
+    g_DeferredDraws.backdrop.Render(false);
     controller->RenderCurrentGameAfter();
     CBaseScene::RenderFront();
     controller->RenderGames();

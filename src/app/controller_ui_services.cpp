@@ -1,0 +1,67 @@
+// The controller's requests to the dialogs and the shell, answered over the play screen's layer and the
+// shell's debug switches.
+#include "app/controller_ui_services.h"
+
+#include "app/shell.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "scenes/authorize_dialogs.h"
+
+// Answers that stay at the interface's "nothing there":
+// - ShowPlayMode and LoadHintObjectDescription: the game has no settings dialog class that shows a play-mode
+//   text and no object-hint dialog class that reads description files; the layouts' plain dialogs have
+//   nothing to refresh or load.
+// - SetRenderOverlay: the render loop draws no overlay of its own over the picture; the controller's fade
+//   already darkens the screen on the way to the main menu.
+// - RequestMenuMusic: the main menu starts its own music when it comes back; starting it here as well would
+//   restart the track under the fade.
+
+namespace {
+
+constexpr int kPlayLayer = 2;
+
+CControllerUiServices g_services;
+
+CBaseGui* PlayWidget(const char* name) {
+    return name ? g_GuiManager.FindWidget(kPlayLayer, name) : nullptr;
+}
+
+ICustomDifficultyValues* CustomDifficultyDialog() {
+    return dynamic_cast<ICustomDifficultyValues*>(PlayWidget("CustomDifficlutyDialog"));
+}
+
+} // namespace
+
+void CControllerUiServices::StartDialogs(const char* name) {
+    // The layouts' conversation dialogs are plain dialogs: starting one opens it at its first page.
+    auto* dialog = dynamic_cast<CXDialog*>(PlayWidget(name));
+    if (dialog && !dialog->enabled)
+        dialog->Open();
+}
+
+bool CControllerUiServices::GetCustomDifficulty(TCustomDifficulty& values) {
+    ICustomDifficultyValues* dialog = CustomDifficultyDialog();
+    if (!dialog)
+        return false;
+    values = dialog->GetDifficultyValues();
+    return true;
+}
+
+void CControllerUiServices::SetCustomDifficulty(const TCustomDifficulty& values) {
+    if (ICustomDifficultyValues* dialog = CustomDifficultyDialog())
+        dialog->SetDifficultyValues(values);
+}
+
+void CControllerUiServices::ToggleSceneDebug() {
+    // The scene debug switch is the one the Tab debug key toggles.
+    g_debug.toggleTab = !g_debug.toggleTab;
+}
+
+void InstallControllerUiServices() {
+    SetControllerUiServices(&g_services);
+}
+
+void RemoveControllerUiServices() {
+    SetControllerUiServices(nullptr);
+}

@@ -1,0 +1,18 @@
+// The controller's requests to the dialogs and the shell (conversation dialogs, the custom difficulty, the
+// scene debug switch), installed into the controller at start-up and removed at shutdown.
+#pragma once
+
+#include "controller/controller_callbacks.h"
+
+// The implementation the shell installs; public so that tests can call it without the shell.
+class CControllerUiServices : public IControllerUiServices {
+public:
+    void StartDialogs(const char* name) override;
+    bool GetCustomDifficulty(TCustomDifficulty& values) override;
+    void SetCustomDifficulty(const TCustomDifficulty& values) override;
+    void ToggleSceneDebug() override;
+    // The remaining requests keep the "nothing there" answers of the interface: see the source file.
+};
+
+void InstallControllerUiServices();
+void RemoveControllerUiServices();
