@@ -19,7 +19,9 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_services.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/mini_game_session.h"
+#include "scenes/scene_manager.h"
 #include "support/draw_helpers.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
@@ -138,7 +140,14 @@ public:
     void FireStateEvent(int event, const std::string& first, const std::string& second) override {
         g_worldObjectManager.FireStateEvent(event, first, second);
     }
-    void LockToolbar(bool lock) override { toolbarLocked = lock; }
+    // The adventure scene's controller locks its toolbar; without one there is nothing to lock.
+    void LockToolbar(bool lock) override {
+        auto* adventure = g_SceneManager.GetCurrentType() == SCENE_ADVENTURE
+                              ? dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene())
+                              : nullptr;
+        if (adventure && adventure->controller)
+            adventure->controller->LockToolbar(lock);
+    }
     bool GetMusicVolume(unsigned* volume) override {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         if (!profile)

@@ -210,10 +210,12 @@ TEST_F(GameFlowAdapters, MediaAndEffectsSeeTheToolbarLockAndTheGame) {
     ISpriteEffectServices& effects = ShellSpriteEffectServices();
     unsigned volume = 0;
     EXPECT_FALSE(services.GetMusicVolume(&volume)) << "no current profile";
+    // Without an adventure there is no toolbar to lock; the effects read the controller's lock.
     services.LockToolbar(true);
-    EXPECT_TRUE(toolbarLocked);
+    EXPECT_FALSE(toolbarLocked);
+    toolbarLocked = true;
     EXPECT_TRUE(effects.IsToolbarLocked());
-    services.LockToolbar(false);
+    toolbarLocked = false;
     EXPECT_FALSE(effects.IsToolbarLocked());
 
     EXPECT_FALSE(effects.IsCurrentGameMatch3());
