@@ -3,6 +3,8 @@
 #include "app/controller_ui_services.h"
 
 #include "app/shell.h"
+#include "controller/controller_adapters.h"
+#include "games/scene_layout_cache.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
@@ -60,8 +62,12 @@ void CControllerUiServices::ToggleSceneDebug() {
 
 void InstallControllerUiServices() {
     SetControllerUiServices(&g_services);
+    // The controller preloads the pictures of the games the player may start next from their scene
+    // layouts, which only the games can read.
+    SetSceneLayoutReader(&LoadSceneLayout);
 }
 
 void RemoveControllerUiServices() {
     SetControllerUiServices(nullptr);
+    SetSceneLayoutReader(nullptr);
 }

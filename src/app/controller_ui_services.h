@@ -1,5 +1,6 @@
 // The controller's requests to the dialogs and the shell (conversation dialogs, the custom difficulty, the
-// scene debug switch), installed into the controller at start-up and removed at shutdown.
+// scene debug switch) and its reader of scene layouts, installed into the controller at start-up and
+// removed at shutdown.
 #pragma once
 
 #include "controller/controller_callbacks.h"

@@ -2,16 +2,21 @@
 // instant buttons, the custom-difficulty dialog, the menu dialog's buttons, the return to the menu, the
 // pause of the game timer by the menu dialogs, the hint button and the toolbar buttons that reach the game.
 #include "controller/adventure_game.h"
+#include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
 #include "controller/scene_editor.h"
 #include "controller/scene_editor_host.h"
 #include "controller/scene_editor_paths.h"
 #include "gui/check_box.h"
+#include "gui/gui_env.h"
 #include "gui/gui_fixture.h"
 #include "media/animation_manager.h"
+#include "media/black_blender.h"
+#include "media/sound_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_paths.h"
@@ -132,6 +137,9 @@ protected:
         for (const char* name : {"button_settings", "button_resume", "button_level", "button_exit",
                                  "button_scenes", "button_active", "button_next_location", "button_menu"})
             menu += ButtonCtrl("Button", name, x += 25);
+        // The registrations of an earlier screen go with it, as when the real scene is replaced: a new
+        // widget at a freed one's address must not receive its handlers.
+        g_GuiEventRegistry.ClearAll();
         ASSERT_TRUE(LoadLayout(Ctrls(
             Dialog("menu_dialog", menu) + Dialog("setting_dialog", ButtonCtrl("Button", "button_play_mode")) +
             Dialog("exit_dialog", "") + Dialog("offer_dialog", offer) + Dialog("CustomDifficlutyDialog", "") +
@@ -430,6 +438,183 @@ TEST_F(CallbacksTest, SceneEditorSaveDialogWritesANewLocationOnlyForPlainNames) 
     DialogOf("save_scene_dialog")->Close(false);
     EXPECT_EQ(controller->sceneEditor->mode, CSceneEditor::ModeIdle);
     g_GuiFrame.cheatsOn = false;
+}
+
+// Hands the controller's fade events to the GUI event registry, as the shell does.
+class RegistrySink : public IBlenderEventSink {
+public:
+    void Fire(int channel, int event, const void* source) override {
+        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
+    }
+};
+
+// A balloon that notes what the tutorial asks of it.
+class FakeBalloon : public ITutorialBalloon {
+public:
+    std::vector<std::string> log;
+    bool inside = true;
+    const CBaseGui* control = nullptr;
+    bool Exists() override { return true; }
+    void Reset() override { log.push_back("reset"); }
+    void Show(const THintStep& step, const std::wstring&, bool waitsForButtons) override {
+        log.push_back("show:" + step.desc.hint_desc.text + (waitsForButtons ? ":buttons" : ":any"));
+    }
+    void Hide() override { log.push_back("hide"); }
+    bool ContainsPoint(float, float) override { return inside; }
+    bool IsControl(const CBaseGui* widget, const std::string& name) override {
+        return widget == control && name == "button_ok";
+    }
+};
+
+class WiringTest : public CallbacksTest {
+protected:
+    void TearDown() override {
+        SetBlackBlenderEventSink(nullptr);
+        SetTutorialBalloon(nullptr);
+        g_SoundManager.Reset();
+        CallbacksTest::TearDown();
+    }
+    // The right menu with its menu button, the confirmation and the map; the menu dialog when asked.
+    void LoadPlayScreen(bool withMenu) {
+        std::string body = Dialog("right_menu", ButtonCtrl("Button", "ButtonMenu") +
+                                                    ButtonCtrl("Button", "NotepadBtn", 30)) +
+                           Dialog("return_to_menu_confirm_dialog", "") + Dialog("global_map_dialog", "") +
+                           Dialog("Get_Object_After_Level", ButtonCtrl("Button", "MainImage"));
+        if (withMenu)
+            body += Dialog("menu_dialog", "");
+        g_GuiEventRegistry.ClearAll();
+        ASSERT_TRUE(LoadLayout(Ctrls(body)));
+        controller = std::make_unique<CGameController>();
+        controller->rightMenu = Find("right_menu");
+        controller->WireWidgets();
+    }
+    static bool Played(const char* sound) {
+        auto it = g_SoundManager.channelsBySound.find(sound);
+        return it != g_SoundManager.channelsBySound.end() && !it->second.empty();
+    }
+    RegistrySink sink;
+};
+
+TEST_F(WiringTest, MenuButtonAndMapCancelOpenTheMenuOnce) {
+    // Without the menu dialog the button sounds and leaves for the main menu, once per click.
+    LoadPlayScreen(false);
+    g_SoundManager.samples["menu_btn_press"] = 0;
+    Click(Child("right_menu", "ButtonMenu"));
+    EXPECT_TRUE(Played("menu_btn_press"));
+    EXPECT_EQ(host.scenes, std::vector<int>{1});
+
+    // With it, the button and the map's cancel open it above every other dialog.
+    for (const bool fromMap : {false, true}) {
+        SCOPED_TRACE(fromMap);
+        host.scenes.clear();
+        LoadPlayScreen(true);
+        if (fromMap) {
+            DialogOf("global_map_dialog")->Open();
+            DialogOf("global_map_dialog")->Close(false);
+        } else {
+            Click(Child("right_menu", "ButtonMenu"));
+        }
+        EXPECT_TRUE(IsOpen("menu_dialog"));
+        EXPECT_EQ(DialogOf("menu_dialog")->drawOrder, 100);
+        EXPECT_TRUE(host.scenes.empty());
+        DialogOf("menu_dialog")->Close(true);
+    }
+}
+
+TEST_F(WiringTest, ConfirmedReturnFadesOutAndThenChangesToTheMainMenu) {
+    LoadPlayScreen(true);
+    SetBlackBlenderEventSink(&sink);
+    DialogOf("menu_dialog")->Open();
+    DialogOf("return_to_menu_confirm_dialog")->Open();
+    DialogOf("return_to_menu_confirm_dialog")->Close(true);
+    EXPECT_FALSE(IsOpen("menu_dialog"));
+    EXPECT_EQ(pendingEndAction, 1);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"menu_music", "overlay:255"}));
+    // Nothing changes scene before the picture is black.
+    EXPECT_TRUE(host.scenes.empty());
+    engine->timers[0].delta = 0.05f;
+    for (int i = 0; i < 200 && host.scenes.empty(); ++i)
+        controller->CBlackBlender::Update(0.05f);
+    EXPECT_EQ(host.scenes, std::vector<int>{1});
+}
+
+TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
+    LoadPlayScreen(false);
+    TGame record;
+    CControllerWindowHost windows(*controller);
+    ActionGame game;
+    currentGame = &game;
+    struct Row {
+        const char* finish; // how the pick-up ends
+    };
+    for (const Row& row : {Row{"image"}, Row{"outside"}}) {
+        SCOPED_TRACE(row.finish);
+        controller->state = StatePlaying;
+        ASSERT_TRUE(windows.ShowRewardPanel(record));
+        EXPECT_TRUE(IsOpen("Get_Object_After_Level"));
+        EXPECT_TRUE(g_controllerCallbacks.clickLocked);
+        g_GuiFrame.sceneClick = true;
+        controller->Update(0.01f);
+        EXPECT_FALSE(g_GuiFrame.sceneClick) << "held while the pick-up is shown";
+
+        if (std::string(row.finish) == "image")
+            g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_RELEASED_IN_RECT,
+                                    Child("Get_Object_After_Level", "MainImage"));
+        else
+            DialogOf("Get_Object_After_Level")->Close(true);
+        EXPECT_FALSE(IsOpen("Get_Object_After_Level"));
+        EXPECT_FALSE(g_controllerCallbacks.clickLocked);
+        g_GuiFrame.sceneClick = true;
+        controller->Update(0.01f);
+        EXPECT_EQ(controller->state, StatePlaying);
+        EXPECT_TRUE(g_GuiFrame.sceneClick);
+    }
+    currentGame = nullptr;
+    // Without the dialog nothing is held.
+    ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("Button", "right_menu"))));
+    EXPECT_FALSE(windows.ShowRewardPanel(record));
+    EXPECT_FALSE(g_controllerCallbacks.clickLocked);
+}
+
+TEST_F(WiringTest, TutorialGoesThroughTheInstalledBalloon) {
+    LoadPlayScreen(false);
+    CControllerTutorialHost tutorial(*controller);
+    // Without a balloon and without "hint_splash" there is nothing to show.
+    EXPECT_FALSE(tutorial.HasBalloon());
+
+    FakeBalloon balloon;
+    SetTutorialBalloon(&balloon);
+    EXPECT_TRUE(tutorial.HasBalloon());
+    tutorial.ResetBalloon();
+    THintStep step;
+    step.desc.hint_desc.text = "tip_one";
+    struct Row {
+        int closeType;
+        const char* shown;
+    };
+    for (const Row& row : {Row{TutorialEventChoiceButtons, "show:tip_one:buttons"},
+                           Row{TutorialEventOk, "show:tip_one:any"}}) {
+        step.closeTypeIndex = row.closeType;
+        tutorial.ShowBalloon(step, true);
+        EXPECT_EQ(balloon.log.back(), row.shown);
+    }
+    CBaseGui* notepad = Child("right_menu", "NotepadBtn");
+    notepad->SetEnabled(false);
+    tutorial.ShowBalloon(step, false);
+    EXPECT_EQ(balloon.log.back(), "hide");
+    EXPECT_TRUE(notepad->enabled);
+    tutorial.CloseBalloon();
+    EXPECT_EQ(balloon.log, (std::vector<std::string>{"reset", "show:tip_one:buttons", "show:tip_one:any",
+                                                     "hide", "hide"}));
+
+    // The pointer and the controls are the balloon's answers.
+    balloon.inside = false;
+    EXPECT_TRUE(tutorial.IsPointerOutsideBalloon());
+    balloon.inside = true;
+    EXPECT_FALSE(tutorial.IsPointerOutsideBalloon());
+    balloon.control = notepad;
+    EXPECT_TRUE(tutorial.IsBalloonControl(notepad, "button_ok"));
+    EXPECT_FALSE(tutorial.IsBalloonControl(notepad, "button_no"));
 }
 
 } // namespace
