@@ -235,8 +235,9 @@ public:
     // without making a device texture; true also when it already has one. Needs the device.
     bool Texture_LoadPixels(HTEXTURE texture);
     // Texture_Open by file name; with quietWhenMissing a file that cannot be read gives null without the
-    // "Can't create texture" error (a picture that is only probed for).
-    HTEXTURE Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing);
+    // "Can't create texture" error (a picture that is only probed for); withPixels decodes the CPU copy of
+    // a new record from the same read (a picture that cannot be decoded is opened as without it).
+    HTEXTURE Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing, bool withPixels);
     void Texture_Bind(HTEXTURE texture);
     // Frees every record with its device texture and empties the list.
     void Texture_FreeAll();

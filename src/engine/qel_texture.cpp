@@ -145,10 +145,11 @@ HTEXTURE Qel_Impl::Texture_Open(const char* filenameOrData, uint32_t size, bool 
             entry->format = qelimage::kFormatA8R8G8B8;
         return entry;
     }
-    return Texture_OpenNamed(filenameOrData, mipmap, false);
+    return Texture_OpenNamed(filenameOrData, mipmap, false, false);
 }
 
-HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing) {
+HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing,
+                                     bool withPixels) {
     for (qelTextureEntry* entry : textures->list)
         if (entry->name == filename) {
             ++entry->refCount;
@@ -158,6 +159,17 @@ HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool qui
     void* data = Resource_ReadFile(filename, &bytes);
     if (!data && quietWhenMissing)
         return nullptr;
+    qelimage::Image image;
+    if (data && withPixels && gfx->device && qelimage::Decode(data, bytes, &image)) {
+        // The CPU copy from the same read, as the first realisation would make it.
+        Resource_FreeFile(data);
+        HTEXTURE entry = Texture_AddRecord(image.info.width, image.info.height, filename, TEXTURE_UNLOADABLE);
+        entry->mipmap = mipmap;
+        entry->pixels = std::move(image.pixels);
+        entry->blocks = std::move(image.blocks);
+        entry->format = qelimage::IsDxt(image.info.format) ? image.info.format : qelimage::kFormatA8R8G8B8;
+        return entry;
+    }
     qelimage::ImageInfo info;
     HTEXTURE entry = nullptr;
     if (data && qelimage::ReadInfo(data, bytes, &info)) {
@@ -171,10 +183,10 @@ HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool qui
     return entry;
 }
 
-HTEXTURE Texture_OpenIfPresent(Qel* qel, const char* filename, bool mipmap) {
+HTEXTURE Texture_OpenIfPresent(Qel* qel, const char* filename, bool mipmap, bool withPixels) {
     if (!qel || !filename)
         return nullptr;
-    return static_cast<Qel_Impl*>(qel)->Texture_OpenNamed(filename, mipmap, true);
+    return static_cast<Qel_Impl*>(qel)->Texture_OpenNamed(filename, mipmap, true, withPixels);
 }
 
 bool Qel_Impl::Texture_Realize(HTEXTURE entry) {

@@ -46,7 +46,12 @@ void Forget(qelSprite*& slot, const qelSprite* sprite) {
 
 } // namespace
 
-bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, std::string* textureFile) {
+namespace {
+
+// AcquireCachedSprite; withPixels decodes a newly opened picture from the read that opens it, for a sprite
+// whose click mask is built next.
+bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::string* textureFile,
+                   bool withPixels) {
     ++g_worldMaskStamp;
     qelResourceManager* resources = g_worldSpriteResources;
     if (!resources || !slot || name.empty())
@@ -75,7 +80,7 @@ bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, s
             qel->Release();
             return false;
         }
-        texture = Texture_OpenIfPresent(qel, file.c_str());
+        texture = Texture_OpenIfPresent(qel, file.c_str(), false, withPixels);
         if (!texture) {
             qel->Release();
             return false;
@@ -116,6 +121,12 @@ bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, s
     }
     qel->Release();
     return true;
+}
+
+} // namespace
+
+bool AcquireCachedSprite(const std::string& name, qelSprite** slot, bool clip, std::string* textureFile) {
+    return AcquireSprite(name, slot, clip, textureFile, false);
 }
 
 void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
@@ -171,12 +182,12 @@ void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const st
         return;
     if (!state.mask_sprite_ptr) {
         if (!state.mask_sprite.empty()) {
-            AcquireCachedSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr);
+            AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true);
         } else {
             state.mask_sprite = base + "-mask." + "dds";
-            if (!AcquireCachedSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr)) {
+            if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true)) {
                 state.mask_sprite = base + "-mask." + "png";
-                if (!AcquireCachedSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr))
+                if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true))
                     state.mask_sprite.clear();
             }
         }
@@ -209,11 +220,12 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
         TStateHidingObjDesc& state = desc->states[i];
         TStateRuntime& runtime = *desc->Runtime(static_cast<int>(i));
         std::string textureFile;
+        const bool buildsMask = !state.no_sprite_mask && !runtime.mask.maskBits && !runtime.maskTried;
         if (!state.sprite.empty() && !state.sprite_ptr)
-            AcquireCachedSprite(state.sprite, &state.sprite_ptr, desc->clip_textures, &textureFile);
+            AcquireSprite(state.sprite, &state.sprite_ptr, desc->clip_textures, &textureFile, buildsMask);
         if (!state.over_sprite.empty() && !state.over_sprite_ptr)
             AcquireCachedSprite(state.over_sprite, &state.over_sprite_ptr, false, nullptr);
-        if (!state.no_sprite_mask && !runtime.mask.maskBits && !runtime.maskTried) {
+        if (buildsMask) {
             runtime.maskTried = true;
             BuildStateMask(state, runtime, textureFile);
         }

@@ -204,6 +204,31 @@ TEST_F(TextureTest, OpeningAPictureIfPresentReadsOnceAndStaysQuietWhenItIsMissin
     EXPECT_EQ(Texture_OpenIfPresent(nullptr, "here.png"), nullptr);
     for (int i = 0; i < 3; ++i)
         engine->Texture_Release(here);
+
+    // With the pixels: the one read also gives the CPU copy that locks and the first draw use.
+    std::vector<uint32_t> pixels(16, 0xFFFF0000);
+    pixels[0] = 0x00000000;
+    g_files["decoded.png"] = Png(4, 4, pixels);
+    g_reads = 0;
+    HTEXTURE decoded = Texture_OpenIfPresent(engine, "decoded.png", false, true);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->texture, nullptr);
+    const uint32_t* p = engine->Texture_Lock(decoded, true, 0, 0, 0, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0x00000000u);
+    EXPECT_EQ(p[15], 0xFFFF0000u);
+    engine->Texture_Unlock(decoded);
+    EXPECT_FALSE(engine->Texture_TestPixel(decoded, 0, 0, false));
+    EXPECT_TRUE(engine->Texture_TestPixel(decoded, 1, 0, false));
+    engine->loopCounter = 1;
+    Draw(decoded);
+    EXPECT_NE(decoded->texture, nullptr);
+    EXPECT_EQ(g_reads, 1);
+    EXPECT_EQ(Pixel(ReadScreen(), 2, 2), 0xFF0000u);
+    // A file that is no picture is opened as without the pixels: the same error, no record.
+    EXPECT_EQ(Texture_OpenIfPresent(engine, "broken.png", false, true), nullptr);
+    EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture broken.png");
+    engine->Texture_Release(decoded);
 }
 
 TEST_F(TextureTest, ATextureLockedAcrossASweepUnlocksAndKeepsItsEdits) {
