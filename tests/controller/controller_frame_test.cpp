@@ -401,4 +401,18 @@ TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRe
     EXPECT_EQ(currentLocation.FindPlayerBlock(0)->game_time, 12);
 }
 
+TEST_F(ControllerFrameTest, AMapClosedWithoutAChoiceStartsNoGame) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)});
+    controller->OnLocationMapChosen(-1);
+    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(currentGameN, -1);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(FakeGame::log.empty());
+    // A real choice still starts its game.
+    controller->OnLocationMapChosen(1);
+    EXPECT_EQ(currentGameN, 1);
+    EXPECT_NE(currentGame, nullptr);
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 // The demo location of the data tree beside the program, read through the real file-system module.
+#include "controller/adventure_game.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_factory.h"
 #include "controller/location_sequence.h"
+#include "engine/qel_resource_manager.h"
 #include "fixtures/engine_fixture.h"
+#include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "world/world_object_manager.h"
 
@@ -46,6 +50,48 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(games[0].Backgrounds, std::vector<std::string>{"spt_demo_room"});
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());
+}
+
+// A game that only has to exist: the test looks at what the controller does around it.
+class QuietGame : public IAdventureGame {
+public:
+    CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }
+};
+
+IAdventureGame* MakeQuietGame() {
+    return new QuietGame;
+}
+
+TEST_F(DemoLocationTest, AStartedGameFillsTheBackdropWithItsBackgroundsUntilRelease) {
+    ClearGameTypes();
+    RegisterGameType(0, &MakeQuietGame);
+    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
+    g_backdropAlpha = 0.0f;
+    {
+        CGameController controller;
+        ASSERT_TRUE(controller.LoadLocation("Demo"));
+        ASSERT_NE(locationResources, nullptr);
+        qelSprite* room = locationResources->GetSprite("spt_demo_room");
+        ASSERT_NE(room, nullptr);
+        adventureReady = true;
+        controller.StartGame(0, 0, false, false, false, false);
+        ASSERT_NE(currentGame, nullptr);
+        EXPECT_EQ(controller.backgrounds, std::vector<qelSprite*>{room});
+        EXPECT_EQ(backdrop.mainSprite, room);
+        EXPECT_TRUE(backdrop.layers.empty());
+        EXPECT_FLOAT_EQ(g_backdropAlpha, 255.0f);
+
+        // Further backgrounds are the backdrop's layers, in their order.
+        controller.backgrounds = {room, room, nullptr};
+        controller.ShowBackgrounds();
+        EXPECT_EQ(backdrop.layers, (std::vector<qelSprite*>{room, nullptr}));
+
+        // The pictures go with the location: the backdrop lets go of them first.
+        controller.Release();
+        EXPECT_EQ(backdrop.mainSprite, nullptr);
+        EXPECT_TRUE(backdrop.layers.empty());
+    }
+    ClearGameTypes();
 }
 
 } // namespace
