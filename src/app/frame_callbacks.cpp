@@ -36,12 +36,10 @@ namespace {
 enum : int { kKeyEnter = 13, kKeyAlt = 0x12, kKeyEscape = 27 };
 
 Qel* Engine() {
-    // The shell holds the engine for the whole run; callbacks run only while it exists.
-    static Qel* qel = nullptr;
-    if (!qel) {
-        qel = CreateEngine(QEL_VERSION);
-        qel->Release();
-    }
+    // The shell holds the engine while callbacks run; the one alive now is asked for each time, since an
+    // engine made again (a second start in one process) is another object.
+    Qel* qel = CreateEngine(QEL_VERSION);
+    qel->Release();
     return qel;
 }
 
