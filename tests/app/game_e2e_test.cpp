@@ -105,4 +105,18 @@ TEST_F(GameRun, SecondInstanceEndsAtOnceAndWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(LogFile()));
 }
 
+TEST_F(GameRun, BadInputScriptEndsTheRunAtOnceNamingTheLine) {
+    const std::filesystem::path script = home / "script.txt";
+    std::ofstream(script) << "# menu\n12 click 512 340\n13 press Escape\n";
+    EXPECT_EQ(Run("QEL_MAX_FRAMES=5 QEL_INPUT_SCRIPT='" + script.string() + "'"), 2) << output;
+    EXPECT_NE(output.find("line 3"), std::string::npos) << output;
+    EXPECT_NE(output.find("unknown verb 'press'"), std::string::npos) << output;
+    EXPECT_EQ(output.find("shutdown report"), std::string::npos) << "nothing started\n" << output;
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+    // A script that cannot be read at all ends the run the same way.
+    EXPECT_EQ(Run("QEL_MAX_FRAMES=5 QEL_INPUT_SCRIPT='" + (home / "missing.txt").string() + "'"), 2)
+        << output;
+    EXPECT_NE(output.find("cannot be read"), std::string::npos) << output;
+}
+
 } // namespace
