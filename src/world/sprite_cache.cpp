@@ -214,8 +214,16 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
     // The optional files probed for every state (".bin" masks, mask pictures) mostly do not exist: one
     // look per folder answers them all.
     platform::DataPathLoadScope scope;
-    if (!desc->sprite.empty() && !desc->sprite_ptr)
-        AcquireCachedSprite(desc->sprite, &desc->sprite_ptr, desc->clip_textures, nullptr);
+    if (!desc->sprite.empty() && !desc->sprite_ptr) {
+        // The object's own picture is often a state's as well: decoded now when that state's mask needs it.
+        bool masked = false;
+        for (size_t i = 0; i < desc->states.size() && !masked; ++i) {
+            const TStateRuntime& runtime = *desc->Runtime(static_cast<int>(i));
+            masked = desc->states[i].sprite == desc->sprite && !desc->states[i].no_sprite_mask &&
+                     !runtime.mask.maskBits && !runtime.maskTried;
+        }
+        AcquireSprite(desc->sprite, &desc->sprite_ptr, desc->clip_textures, nullptr, masked);
+    }
     for (size_t i = 0; i < desc->states.size(); ++i) {
         TStateHidingObjDesc& state = desc->states[i];
         TStateRuntime& runtime = *desc->Runtime(static_cast<int>(i));
