@@ -3,10 +3,13 @@
 #include "support/xml_text.h"
 #include "engine/resource_fixtures.h"
 #include "fake_vfs.h"
+#include "platform/data_paths.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <fstream>
 
 namespace {
 
@@ -83,6 +86,27 @@ TEST_F(PluginModulesTest, RealModuleFromTheProgramFolder) {
     EXPECT_EQ(VfsReadFile("no such file", nullptr), nullptr);
     vfs->SetPackedDataActive(false);
     EXPECT_FALSE(vfs->IsPackedDataActive());
+}
+
+TEST_F(PluginModulesTest, TheRealModuleAnswersFromTheProgramsDataPathIndexAndLoadScope) {
+    LoadPluginModules();
+    ASSERT_NE(GetVfsInterface(), nullptr);
+    TempFolder folder;
+    const std::string made = folder / "made.txt";
+    {
+        platform::DataPathLoadScope scope;
+        EXPECT_EQ(VfsReadFile(made.c_str(), nullptr), nullptr); // the module lists the folder
+        std::ofstream(made) << "text";
+        // The program's load scope reaches the module: the folder it looked at is not looked at again,
+        // and the program's own lookups answer from that same listing.
+        EXPECT_EQ(VfsReadFile(made.c_str(), nullptr), nullptr);
+        EXPECT_FALSE(platform::FindDataPath(made, nullptr));
+    }
+    uint32_t size = 0;
+    void* data = VfsReadFile(made.c_str(), &size);
+    ASSERT_NE(data, nullptr) << "a file made inside the scope is found after it";
+    EXPECT_EQ(size, 4u);
+    VfsFreeFile(data);
 }
 
 } // namespace
