@@ -5,6 +5,7 @@
 #include "engine/image_codec.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "engine/texture_area.h"
 #include "world/scene_description.h"
 #include "world/sprite_cache.h"
 #include "world/sprite_overlap.h"
@@ -13,6 +14,8 @@
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,6 +204,37 @@ TEST_F(WorldGfxTest, ClickMaskFilesAreTriedInTheirOrder) {
         EXPECT_EQ(o->HitTest(11, 12), maskFile) << c.name;
         EXPECT_TRUE(o->HitTest(16, 12)) << c.name;
     }
+}
+
+TEST_F(WorldGfxTest, LoadingAnObjectReadsEachPictureOnceAndLeavesTheDeviceAlone) {
+    // The object's own picture is also its state's; a second object has a mask picture beside its own.
+    Square("img/same.png", 8, 8, true);
+    Square("img/keyed.png", 8, 8, false);
+    Square("img/keyed-mask.png", 8, 8, true);
+    LoadObjects({{"o/s.xml", ObjectXml("s", "t", State("<sprite>img/same.png</sprite>"), 1, "img/same.png")},
+                 {"o/k.xml", ObjectXml("k", "t", State("<sprite>img/keyed.png</sprite>"), 1, "img/keyed.png")}});
+    TActiveWorldField* f = Field(0, 0, 64, 64);
+    for (const char* name : {"s", "k"}) {
+        CWorldObject* o = g_worldObjectManager.CreateObject(name, 0, f, 0, false);
+        ASSERT_NE(o, nullptr) << name;
+        o->SetPosition(10, 10);
+        Reads().clear();
+        LoadObjectStateSprites(o->GetDesc());
+        for (const char* picture : {"img/same.png", "img/keyed.png", "img/keyed-mask.png"}) {
+            const auto count = std::count(Reads().begin(), Reads().end(), picture);
+            EXPECT_LE(count, 1) << name << ": " << picture << " read again";
+        }
+        const TStateHidingObjDesc* state = o->GetCurrentState();
+        ASSERT_NE(state->sprite_ptr, nullptr) << name;
+        EXPECT_EQ(state->sprite_ptr->quad.tex->texture, nullptr) << name << ": uploaded before any draw";
+        if (state->mask_sprite_ptr) {
+            EXPECT_EQ(state->mask_sprite_ptr->quad.tex->texture, nullptr) << name;
+        }
+        // Both masks have their left half clear: the same picture's alpha, or the mask picture's.
+        EXPECT_FALSE(o->HitTest(11, 12)) << name;
+        EXPECT_TRUE(o->HitTest(16, 12)) << name;
+    }
+    EXPECT_EQ(std::count(Reads().begin(), Reads().end(), "img/keyed-mask.png"), 1);
 }
 
 class WorldPicking : public WorldGfxTest {
