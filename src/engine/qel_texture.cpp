@@ -98,7 +98,8 @@ HTEXTURE Qel_Impl::Texture_Create(int width, int height, int kind) {
     return entry;
 }
 
-HTEXTURE Qel_Impl::Texture_CreateFromMemory(const void* data, uint32_t size, qelImageInfo* info, const char* name) {
+HTEXTURE Qel_Impl::Texture_CreateFromMemory(const void* data, uint32_t size, qelImageInfo* info,
+                                            const char* name) {
     if (name && *name) {
         for (qelTextureEntry* entry : textures->list)
             if (entry->name == name) {
@@ -130,7 +131,8 @@ HTEXTURE Qel_Impl::Texture_Open(const char* filenameOrData, uint32_t size, bool 
         qelimage::Image image;
         platform::GlTexture* texture = nullptr;
         if (qelimage::Decode(filenameOrData, size, &image) && gfx->device)
-            texture = gfx->device->CreateTexture(image.info.width, image.info.height, mipmap, image.pixels.data());
+            texture =
+                gfx->device->CreateTexture(image.info.width, image.info.height, mipmap, image.pixels.data());
         if (!texture) {
             PostError("Can't create texture from memory");
             return nullptr;
@@ -265,6 +267,10 @@ void Qel_Impl::Texture_Sweep(uint32_t counter) {
         if (!entry->texture || !(entry->flags & TEXTURE_UNLOADABLE) ||
             counter - entry->lastUse <= kSweepPasses || entry->locked || textures->decoded.count(entry))
             continue;
+        if (entry->pixelsOnDevice) {
+            entry->pixelsOnDevice = false;
+            gfx->device->ReadTexture(entry->texture, entry->pixels.data());
+        }
         if (gfx->curTexture == entry) {
             Gfx_FlushBatch(false);
             gfx->curTexture = nullptr;
@@ -351,7 +357,8 @@ uint32_t* Qel_Impl::Texture_Lock(HTEXTURE entry, bool readOnly, int left, int to
     }
     if (qelimage::IsDxt(entry->format)) {
         std::vector<uint32_t> whole(static_cast<size_t>(sw) * sh);
-        if (!qelimage::DecodeDxtRgba(entry->blocks, entry->format, sw, sh, reinterpret_cast<uint8_t*>(whole.data()))) {
+        if (!qelimage::DecodeDxtRgba(entry->blocks, entry->format, sw, sh,
+                                     reinterpret_cast<uint8_t*>(whole.data()))) {
             PostError("Can't lock texture");
             return nullptr;
         }
@@ -361,8 +368,8 @@ uint32_t* Qel_Impl::Texture_Lock(HTEXTURE entry, bool readOnly, int left, int to
         } else {
             buffer.assign(static_cast<size_t>(width) * height, 0);
             for (int y = 0; y < height; ++y)
-                std::memcpy(&buffer[static_cast<size_t>(y) * width], &whole[static_cast<size_t>(top + y) * sw + left],
-                            width * 4u);
+                std::memcpy(&buffer[static_cast<size_t>(y) * width],
+                            &whole[static_cast<size_t>(top + y) * sw + left], width * 4u);
         }
         return buffer.data();
     }
@@ -370,7 +377,8 @@ uint32_t* Qel_Impl::Texture_Lock(HTEXTURE entry, bool readOnly, int left, int to
         PostError("Can't lock texture");
         return nullptr;
     }
-    if (entry->renderTarget) {
+    if (entry->renderTarget || entry->pixelsOnDevice) {
+        entry->pixelsOnDevice = false;
         entry->pixels.resize(static_cast<size_t>(sw) * sh);
         if (!gfx->device->ReadTexture(entry->texture, entry->pixels.data())) {
             PostError("Can't lock texture");
@@ -413,10 +421,10 @@ void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
         }
     }
     if (!entry->lockReadOnly && gfx->device && entry->texture)
-        gfx->device->UploadTexture(entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
-                                   &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth +
-                                                  entry->lockX],
-                                   entry->surfaceWidth);
+        gfx->device->UploadTexture(
+            entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
+            &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth + entry->lockX],
+            entry->surfaceWidth);
 }
 
 int32_t Qel_Impl::Texture_UploadBitmap(const void* bitmap, HTEXTURE entry, bool, const void* alphaSource) {
@@ -443,8 +451,8 @@ int32_t Qel_Impl::Texture_UploadBitmap(const void* bitmap, HTEXTURE entry, bool,
             size_t at = (static_cast<size_t>(i) * width + x) * 3;
             uint32_t a = alpha ? alpha[at] : 255u;
             dest[static_cast<size_t>(row) * pitch + x] =
-                a << 24 | static_cast<uint32_t>(pixels[at + 2]) << 16 | static_cast<uint32_t>(pixels[at + 1]) << 8 |
-                pixels[at];
+                a << 24 | static_cast<uint32_t>(pixels[at + 2]) << 16 |
+                static_cast<uint32_t>(pixels[at + 1]) << 8 | pixels[at];
         }
     }
     Texture_Unlock(entry);
@@ -480,7 +488,8 @@ bool Qel_Impl::Texture_FillFromPixels(int width, int height, const uint32_t* pix
         for (int x = 0; x < columns; ++x) {
             uint32_t a = 0;
             if (y < alphaEntry->surfaceHeight && x < alphaEntry->surfaceWidth)
-                a = reinterpret_cast<const uint8_t*>(alpha + static_cast<size_t>(y) * alphaEntry->surfaceWidth + x)[2];
+                a = reinterpret_cast<const uint8_t*>(
+                    alpha + static_cast<size_t>(y) * alphaEntry->surfaceWidth + x)[2];
             out[x] = a << 24 | (src[x] & 0x00FFFFFFu);
         }
     }
@@ -533,10 +542,21 @@ int32_t Qel_Impl::Texture_CopyTo(HTEXTURE source, HTEXTURE destination) {
         source->surfaceHeight != destination->surfaceHeight || source->pixels.empty() ||
         destination->renderTarget || qelimage::IsDxt(destination->format))
         return kResultInvalidCall;
-    if (source->renderTarget)
+    if (source->renderTarget || source->pixelsOnDevice) {
+        source->pixelsOnDevice = false;
         gfx->device->ReadTexture(source->texture, source->pixels.data());
+    }
+    if (!destination->systemMemory && !destination->locked) {
+        // A device texture takes the pixels straight from the source's copy; its own CPU copy is read back
+        // only if it is ever locked, so a movie picture is not copied a second time in memory.
+        gfx->device->UploadTexture(destination->texture, 0, 0, destination->surfaceWidth,
+                                   destination->surfaceHeight, source->pixels.data(), source->surfaceWidth);
+        destination->pixelsOnDevice = true;
+        return kResultOk;
+    }
     destination->pixels = source->pixels;
-    gfx->device->UploadTexture(destination->texture, 0, 0, destination->surfaceWidth, destination->surfaceHeight,
-                               destination->pixels.data(), destination->surfaceWidth);
+    gfx->device->UploadTexture(destination->texture, 0, 0, destination->surfaceWidth,
+                               destination->surfaceHeight, destination->pixels.data(),
+                               destination->surfaceWidth);
     return kResultOk;
 }

@@ -47,6 +47,9 @@ struct qelTextureEntry {
     // the texture is bound for drawing.
     bool systemMemory = false;
     bool deviceStale = false;
+    // A device texture (kind 2) filled by a copy from another texture is written on the device only: its
+    // CPU copy is read back from the device when it is next used (a lock, or a copy from it).
+    bool pixelsOnDevice = false;
 
     // The rectangle of an open lock of an ARGB texture.
     bool locked = false;

@@ -64,7 +64,8 @@ TEST_F(GfxTest, TexelCentresLandOnPixelCentres) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             int i = y * 4 + x;
-            EXPECT_EQ(Pixel(screen, 10 + x, 20 + y), static_cast<uint32_t>(i * 16) << 16 | (255 - i * 16)) << i;
+            EXPECT_EQ(Pixel(screen, 10 + x, 20 + y), static_cast<uint32_t>(i * 16) << 16 | (255 - i * 16))
+                << i;
         }
     EXPECT_EQ(Pixel(screen, 9, 20), 0u);
     EXPECT_EQ(Pixel(screen, 14, 23), 0u);
@@ -114,6 +115,52 @@ TEST_F(GfxTest, SystemMemoryTexturesDrawAndCopyTheirLatestPixels) {
     std::vector<uint32_t> screen = ReadScreen();
     EXPECT_EQ(Pixel(screen, 22, 10), 0x0000FFu);
     EXPECT_EQ(Pixel(screen, 10, 10), 0x0000FFu);
+    engine->Texture_Release(drawn);
+    engine->Texture_Release(staging);
+}
+
+TEST_F(GfxTest, CopiedDeviceTexturesKeepTheCopiedPixelsForLocksAndFurtherCopies) {
+    // A copy into a device texture (kind 2) is drawn from the device; locking that texture afterwards, or
+    // copying from it, gives the copied pixels, and edits made through a lock are drawn.
+    HTEXTURE staging = engine->Texture_Create(4, 4, 1);
+    HTEXTURE drawn = engine->Texture_Create(4, 4, 2);
+    HTEXTURE second = engine->Texture_Create(4, 4, 2);
+    ASSERT_NE(staging, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(second, nullptr);
+    uint32_t* p = engine->Texture_Lock(staging, false, 0, 0, 0, 0);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 16; ++i)
+        p[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0F0301);
+    engine->Texture_Unlock(staging);
+    ASSERT_EQ(engine->Texture_CopyTo(staging, drawn), 0);
+
+    // Copying on from the copy gives the same pixels (read from the device, the copy's own picture).
+    ASSERT_EQ(engine->Texture_CopyTo(drawn, second), 0);
+    for (HTEXTURE tex : {drawn, second}) {
+        const uint32_t* q = engine->Texture_Lock(tex, true, 0, 0, 0, 0);
+        ASSERT_NE(q, nullptr);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(q[i], 0xFF000000u | static_cast<uint32_t>(i * 0x0F0301)) << i;
+        engine->Texture_Unlock(tex);
+    }
+
+    // A partial write lock keeps the rest of the copied picture; the draw shows both.
+    uint32_t* corner = engine->Texture_Lock(drawn, false, 2, 2, 2, 2);
+    ASSERT_NE(corner, nullptr);
+    corner[0] = 0xFF00FF00u;
+    engine->Texture_Unlock(drawn);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0);
+    qelQuad q = Quad(8, 8, 4, 4, drawn);
+    engine->Gfx_DrawQuad(&q);
+    engine->Gfx_EndScene();
+    std::vector<uint32_t> screen = ReadScreen();
+    EXPECT_EQ(Pixel(screen, 10, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(screen, 8, 8), 0u);
+    EXPECT_EQ(Pixel(screen, 9, 8), 0x0F0301u);
+    EXPECT_EQ(Pixel(screen, 11, 11), static_cast<uint32_t>(15 * 0x0F0301));
+    engine->Texture_Release(second);
     engine->Texture_Release(drawn);
     engine->Texture_Release(staging);
 }
@@ -189,12 +236,10 @@ struct ClipCase {
 
 TEST_F(GfxTest, ClipRectanglesKeepOnlyTheirPixels) {
     const ClipCase cases[] = {
-        {-10, -10, 50, 50, 0, 0, 40, 40},
-        {0, 0, 0, 0, 0, 0, 64, 64},
-        {10, 20, 100, 100, 10, 20, 64, 64},
-        {5, 6, 7, 8, 5, 6, 12, 14},
-        {70, 0, 10, 10, 0, 0, 8, 8}, // starts right of the target: the earlier rectangle stays
-        {0, 64, 10, 10, 0, 0, 8, 8}, // starts below the target: likewise
+        {-10, -10, 50, 50, 0, 0, 40, 40}, {0, 0, 0, 0, 0, 0, 64, 64},  {10, 20, 100, 100, 10, 20, 64, 64},
+        {5, 6, 7, 8, 5, 6, 12, 14},       {70, 0, 10, 10, 0, 0, 8, 8}, // starts right of the target: the
+                                                                       // earlier rectangle stays
+        {0, 64, 10, 10, 0, 0, 8, 8},                                   // starts below the target: likewise
     };
     for (const ClipCase& c : cases) {
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
