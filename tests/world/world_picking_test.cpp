@@ -211,8 +211,9 @@ TEST_F(WorldGfxTest, LoadingAnObjectReadsEachPictureOnceAndLeavesTheDeviceAlone)
     Square("img/same.png", 8, 8, true);
     Square("img/keyed.png", 8, 8, false);
     Square("img/keyed-mask.png", 8, 8, true);
-    LoadObjects({{"o/s.xml", ObjectXml("s", "t", State("<sprite>img/same.png</sprite>"), 1, "img/same.png")},
-                 {"o/k.xml", ObjectXml("k", "t", State("<sprite>img/keyed.png</sprite>"), 1, "img/keyed.png")}});
+    LoadObjects(
+        {{"o/s.xml", ObjectXml("s", "t", State("<sprite>img/same.png</sprite>"), 1, "img/same.png")},
+         {"o/k.xml", ObjectXml("k", "t", State("<sprite>img/keyed.png</sprite>"), 1, "img/keyed.png")}});
     TActiveWorldField* f = Field(0, 0, 64, 64);
     for (const char* name : {"s", "k"}) {
         CWorldObject* o = g_worldObjectManager.CreateObject(name, 0, f, 0, false);
