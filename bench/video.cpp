@@ -104,6 +104,8 @@ public:
             time_ = 0.0f;
         }
     }
+    // The copy of the upload texture into the drawn texture alone (with the drawn texture's upload).
+    void CopyOnly() { engine_->Texture_CopyTo(upload_, frame_); }
     void Next() {
         time_ += 40.0f;
         int result = decoder_->DecodeAt(time_, &upload_, nullptr);
@@ -182,11 +184,20 @@ Setup& Fixture() {
     return setup;
 }
 
-template <typename Path> double SecondsFor(Path& path, int frames) {
+template <typename Step> double SecondsFor(Step&& step, int frames) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i)
-        path.Next();
+        step();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Path> double SecondsFor(Path& path, int frames) {
+    return SecondsFor([&] { path.Next(); }, frames);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void BM_EngineDecodeIntoTexture(benchmark::State& state) {
@@ -225,6 +236,15 @@ void BM_EngineDecodeIntoUploadOnly(benchmark::State& state) {
         Fixture().enginePath->NextWithoutCopy();
 }
 
+void BM_EngineCopyIntoDrawnTextureOnly(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    for (auto _ : state)
+        Fixture().enginePath->CopyOnly();
+}
+
 void BM_FfmpegDecodeAlone(benchmark::State& state) {
     if (!Fixture().ok) {
         state.SkipWithError("the demo video did not open");
@@ -238,6 +258,7 @@ BENCHMARK(BM_EngineDecodeIntoTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamDecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamDecodeAndConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecodeIntoUploadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCopyIntoDrawnTextureOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FfmpegDecodeAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -250,14 +271,22 @@ int main(int argc, char** argv) {
         std::printf("video: the demo video %s did not open\n", kVideo);
         return 1;
     }
-    std::vector<double> ratios;
+    // Each stage of the engine's path against FFmpeg alone in the same round, so the lines below say
+    // where the time beyond decoding goes: the stream's own decoding, the conversion, the write into the
+    // upload texture, and the copy into the drawn texture with its upload.
+    std::vector<double> ratios, streamRatios, convertRatios, uploadRatios;
     for (int round = 0; round < kRounds; ++round) {
         double engineSeconds = SecondsFor(*setup.enginePath, kFramesPerRound);
         double rawSeconds = SecondsFor(*setup.raw, kFramesPerRound);
         ratios.push_back(engineSeconds / rawSeconds);
+        streamRatios.push_back(SecondsFor([&] { setup.stream->Next(false); }, kFramesPerRound) / rawSeconds);
+        convertRatios.push_back(SecondsFor([&] { setup.stream->Next(true); }, kFramesPerRound) / rawSeconds);
+        uploadRatios.push_back(SecondsFor([&] { setup.enginePath->NextWithoutCopy(); }, kFramesPerRound) /
+                               rawSeconds);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("video: engine/decode=%.3f\n", ratios[ratios.size() / 2]);
+    std::printf("video stages/decode: stream=%.3f +convert=%.3f +upload texture=%.3f +copy=%.3f\n",
+                Median(streamRatios), Median(convertRatios), Median(uploadRatios), Median(ratios));
+    std::printf("video: engine/decode=%.3f\n", Median(ratios));
     benchmark::Shutdown();
     return 0;
 }
