@@ -2,6 +2,7 @@
 // and the profile folder's deletion; and the adapters through which the lower layers reach the shell.
 #include "app/shell.h"
 
+#include "app/controller_ui_services.h"
 #include "app/game_flow_adapters.h"
 #include "app/game_screen_adapter.h"
 #include "app/input_script.h"
@@ -318,6 +319,8 @@ int AppMain(const char* commandLine) {
     InstallSubsystemAdapters();
     // The profiles, the world objects, the media and the effects reach the play through these.
     InstallGameFlowAdapters();
+    // The controller's requests to the dialogs and the shell, and its reader of scene layouts.
+    InstallControllerUiServices();
     g_SoundManager.SetHost(&g_soundHost);
     g_CursorSet.SetHost(&g_cursorHost);
     g_viewScroller.SetHost(&g_scrollHost);
@@ -482,6 +485,7 @@ void AppShutdown() {
         DeleteFolderTree(ShellDataFolder(), platform::UserDataFolder());
     platform::SetClock(nullptr);
     g_steppingClock.reset();
+    RemoveControllerUiServices();
     RemoveGameFlowAdapters();
     platform::ReleaseInstanceLock();
 }

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,9 +15,18 @@ bool LoadXmlFileOrVfs(const char* path, TiXmlDocument& document) {
     if (path == nullptr) {
         return false;
     }
-    std::string real;
-    if (platform::FindDataPath(path, &real) && document.LoadFile(real.c_str())) {
-        return true;
+    // One open and read of the data file; the parser gets a terminated copy of exactly its bytes.
+    void* data = nullptr;
+    uint32_t length = 0;
+    if (platform::ReadDataFile(path, &data, &length)) {
+        std::string text(static_cast<const char*>(data), length);
+        std::free(data);
+        document.Clear();
+        document.ClearError();
+        document.Parse(text.c_str());
+        if (!document.Error()) {
+            return true;
+        }
     }
     uint32_t size = 0;
     void* buffer = VfsReadFile(path, &size);
