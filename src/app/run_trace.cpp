@@ -1,18 +1,25 @@
-// The progress trace: compares the scene, the controller and the top dialog with the last frame's.
+// The progress trace: compares the scene, the controller, the running game and the top dialog with the
+// last frame's.
 #include "app/run_trace.h"
 
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "games/base_game.h"
+#include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "gui/list_box.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
+#include "world/world_object.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -29,12 +36,77 @@ struct TTraceState {
     std::string dialog;
     // What the running game has found, by name.
     std::map<std::string, int> found;
+    // The running game's score, finds, misclicks, penalty and hint target.
+    int score = kUnknown;
+    int misclicks = kUnknown;
+    bool penalty = false;
+    int finds = kUnknown;
+    std::map<std::string, int> listRows;
+    const CWorldObject* hint = nullptr;
 };
 TTraceState g_trace;
 
 void Print(long frame, const std::string& text) {
     std::printf("%s (frame %ld)\n", text.c_str(), frame);
     std::fflush(stdout);
+}
+
+// The score after every change, the search list's rows, the combo multiple of every find, each missed click
+// with its run toward the current difficulty's threshold, the misclick penalty with its blocking time and
+// each hint's target.
+void TraceGame(long frame, CBaseGame& game) {
+    if (game.score != g_trace.score)
+        Print(frame, "score " + std::to_string(game.score));
+    g_trace.score = game.score;
+
+    // The search list: each row when it shows, when it greys out and when it leaves the list.
+    if (game.listWidget) {
+        std::set<std::string> shown;
+        for (const CListBoxBaseElement& row : game.listWidget->rows) {
+            const int look = row.active && row.alpha >= 255.0f ? 1 : 0;
+            auto [known, added] = g_trace.listRows.emplace(row.tag, look);
+            if (added || known->second != look)
+                Print(frame, "list " + row.tag + (look ? "" : " grey"));
+            known->second = look;
+            shown.insert(row.tag);
+        }
+        for (auto it = g_trace.listRows.begin(); it != g_trace.listRows.end();)
+            if (shown.count(it->first) == 0) {
+                Print(frame, "list " + it->first + " gone");
+                it = g_trace.listRows.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+    auto* find = dynamic_cast<CFindObject*>(&game);
+    if (!find)
+        return;
+    // A find raises the combo once after scoring with it.
+    if (g_trace.finds != kUnknown && find->findSerial > g_trace.finds)
+        Print(frame, "combo " + std::to_string(find->combo - 1));
+    g_trace.finds = find->findSerial;
+
+    TMisclickPenalty row{};
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const bool known = profile && GetMisclickPenalty(profile->settings.difficulty, row);
+    const bool penaltyStarted = find->penaltyRunning && !g_trace.penalty;
+    if (g_trace.misclicks != kUnknown && find->misclicks > g_trace.misclicks) {
+        // The run is cleared when the penalty starts: then it has reached the threshold.
+        const int run = penaltyStarted ? row.threshold : find->misclickRun;
+        Print(frame,
+              "misclick " + std::to_string(run) + " of " + (known ? std::to_string(row.threshold) : "?"));
+    }
+    g_trace.misclicks = find->misclicks;
+    if (penaltyStarted)
+        Print(frame, "penalty " + std::to_string(static_cast<int>(row.time * 1000.0f + 0.5f)) + " ms");
+    else if (!find->penaltyRunning && g_trace.penalty)
+        Print(frame, "penalty over");
+    g_trace.penalty = find->penaltyRunning;
+
+    if (find->hintTarget != g_trace.hint && find->hintTarget)
+        Print(frame, "hint " + find->hintTarget->GetName());
+    g_trace.hint = find->hintTarget;
 }
 
 } // namespace
@@ -75,8 +147,13 @@ void TraceRunProgress(long frame) {
                     Print(frame, "found " + name);
                 known = count;
             }
+            TraceGame(frame, *game);
         } else {
             g_trace.found.clear();
+            g_trace.listRows.clear();
+            g_trace.score = g_trace.misclicks = g_trace.finds = kUnknown;
+            g_trace.penalty = false;
+            g_trace.hint = nullptr;
         }
     }
     std::string dialog;

@@ -193,49 +193,102 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// The demo room played through: the map leads into the room, each listed object is clicked where the demo
-// layout puts it (the hint button and an empty spot in between), the level ends with its window; a second
+// The demo room played through: the map leads into the room; five empty clicks in a row start the
+// misclick penalty of the player's difficulty, which holds the scene for its time; each listed object is
+// clicked where the demo layout puts it (the hint button and one more empty click in between), its row
+// leaves the search list and the find scores with the combo; the level ends with its window; a second
 // start continues the saved adventure, which comes back finished.
 TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     struct Find {
         const char* name;
         int frame, x, y;
+        int combo; // the multiple of the click score the find earns
     };
-    // Object positions of the demo layout plus half their picture's size.
-    const Find finds[] = {{"apple", 700, 164, 324},
-                          {"book", 720, 732, 442},
-                          {"cup", 780, 444, 542},
-                          {"star", 860, 846, 356},
-                          {"bottle", 880, 254, 182}};
+    // Object positions of the demo layout plus half their picture's size. The room's combo window is
+    // "time_per_click:5": finds within 5 s of the last raise the multiple, the bottle after 5.4 s starts
+    // it again.
+    const Find finds[] = {{"apple", 740, 164, 324, 1},
+                          {"book", 760, 732, 442, 2},
+                          {"cup", 800, 444, 542, 3},
+                          {"star", 860, 846, 356, 4},
+                          {"bottle", 1130, 254, 182, 1}};
     std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                         "# the attic's spot on the location map\n560 click 512 364\n"
-                        "# the hint button, and an empty spot\n740 click 720 28\n800 click 620 620\n";
+                        "# five misses in a row on the empty floor\n";
+    for (int frame = 610; frame <= 630; frame += 5)
+        lines += std::to_string(frame) + " click 620 620\n";
+    lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=960 QEL_SCREENSHOTS=690,745"), 0) << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=690,790"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
-    EXPECT_LT(playing, 700) << output;
+    EXPECT_LT(playing, 610) << output;
     for (const Find& f : finds) {
         const int frame = TraceFrame(std::string("found ") + f.name);
         EXPECT_GE(frame, f.frame) << f.name << "\n" << output;
         EXPECT_LE(frame, f.frame + 2) << f.name << "\n" << output;
         EXPECT_EQ(TraceFrame(std::string("found ") + f.name, 1), -1) << f.name << " found once";
+        // The search list shows every object from the start and drops each row as its object is found.
+        EXPECT_EQ(TraceFrame(std::string("list ") + f.name), playing) << f.name << "\n" << output;
+        EXPECT_EQ(TraceFrame(std::string("list ") + f.name + " gone"), frame) << f.name << "\n" << output;
     }
     // Nothing else was found: not by the hint button, not on the empty spot.
-    size_t foundLines = 0;
-    for (size_t at = output.find("found "); at != std::string::npos; at = output.find("found ", at + 1))
-        foundLines += at == 0 || output[at - 1] == '\n' ? 1 : 0;
-    EXPECT_EQ(foundLines, 5u) << output;
+    const auto countLines = [this](const std::string& start) {
+        size_t n = 0;
+        for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1))
+            n += at == 0 || output[at - 1] == '\n' ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(countLines("found "), 5u) << output;
+
+    // Each find's combo multiple, in the order of the finds.
+    std::vector<int> combos, expectedCombos;
+    for (const Find& f : finds)
+        expectedCombos.push_back(f.combo);
+    {
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("combo ", 0) == 0)
+                combos.push_back(std::atoi(line.c_str() + 6));
+    }
+    EXPECT_EQ(combos, expectedCombos) << output;
+    for (const Find& f : finds)
+        EXPECT_EQ(TraceFrame("combo " + std::to_string(f.combo), f.name == std::string("bottle") ? 1 : 0),
+                  TraceFrame(std::string("found ") + f.name))
+            << f.name;
+    // "Play" starts the adventure in relax mode, where finds earn no points: the score stays 0.
+    EXPECT_EQ(TraceFrame("score 0"), playing) << output;
+    EXPECT_EQ(countLines("score "), 1u) << output;
+
+    // A new player plays the easy difficulty: its penalty starts at the fifth miss in a row and holds the
+    // scene 2 s (Game_Param.xml "max_false_clicks", "time_blocked_false_clicks"), 100 frames of 20 ms.
+    int previous = playing;
+    for (int run = 1; run <= 5; ++run) {
+        const int frame = TraceFrame("misclick " + std::to_string(run) + " of 5");
+        EXPECT_GT(frame, previous) << run << "\n" << output;
+        previous = frame;
+    }
+    const int penalty = TraceFrame("penalty 2000 ms");
+    EXPECT_EQ(penalty, previous) << output;
+    EXPECT_NEAR(TraceFrame("penalty over"), penalty + 100, 1) << output;
+    EXPECT_LT(TraceFrame("penalty over"), finds[0].frame) << output;
+    // The single miss later starts a new run and no penalty.
+    const int lateMiss = TraceFrame("misclick 1 of 5", 1);
+    EXPECT_GE(lateMiss, 820) << output;
+    EXPECT_LE(lateMiss, 822) << output;
+    EXPECT_EQ(countLines("misclick "), 6u) << output;
+    EXPECT_EQ(countLines("penalty "), 2u) << output;
+
     const int levelEnd = TraceFrame("controller state 4");
-    EXPECT_GT(levelEnd, 880) << output;
+    EXPECT_GT(levelEnd, finds[4].frame) << output;
     EXPECT_GT(TraceFrame("dialog exit_splash"), levelEnd) << "the level-end window\n" << output;
 
     // The room's objects are drawn where the layout puts them; a found one is gone.
     TScreenshot before, after;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &before));
-    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame745.jpg", &after));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame790.jpg", &after));
     ExpectPicture(before, "Data/Maps/Demo/Pictures/apple.png", 140, 300, 164, 328, "apple");
     ExpectPicture(before, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star");
     ExpectPicture(after, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star still there");
