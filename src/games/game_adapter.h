@@ -3,12 +3,13 @@
 #pragma once
 
 #include "controller/adventure_game.h"
+#include "controller/controller_callbacks.h"
 #include "games/base_game.h"
 #include "profiles/profile_services.h"
 
 #include <memory>
 
-class CGameAdapter : public IAdventureGame, public IRecordedGame {
+class CGameAdapter : public IAdventureGame, public IRecordedGame, public IToolbarGameActions {
 public:
     explicit CGameAdapter(std::unique_ptr<CBaseGame> game);
 
@@ -45,6 +46,13 @@ public:
     void FlushObjectsInFlight() override { game_->LandAllFlights(); }
     // The hint button's request: the game points at something to find.
     void UseHint() { game_->UseHint(); }
+
+    // IToolbarGameActions: the hint button gives a hint; the field buttons turn the field (1 left,
+    // 0 right), show where pieces may move and apply the template.
+    void UpdateHintButtons() override { game_->UseHint(); }
+    void RotateField(bool left) override { game_->RotateField(left ? 1 : 0); }
+    void ShowMoveLocations() override { game_->ShowMoveLocations(); }
+    void UseTemplate() override { game_->OnTemplateButton(); }
     void OnSubGameFinished(int gameN) override { game_->OnSubGameFinished(gameN); }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
     void Restart() override { game_->Restart(); }

@@ -7,7 +7,10 @@
 #include "games/base_game.h"
 #include "gui/gui_fixture.h"
 #include "gui/text.h"
+#include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+
+#include <cstdlib>
 
 inline std::string Ctrl(const std::string& body) {
     return "<ctrl>" + body + "</ctrl>";
@@ -37,5 +40,23 @@ protected:
         return Ctrl(std::string("<class_name>") + className + "</class_name><type>Dialog</type><name>" +
                     name + "</name><width>" + std::to_string(w) + "</width><height>" + std::to_string(h) +
                     "</height><visible>0</visible><ext_path>" + child + "</ext_path>");
+    }
+};
+
+// The dialogs fixture with the profiles kept in a folder of the test's own: the game's names set, the
+// profile manager empty at the start and again at the end.
+class ProfileDialogsTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+        g_GameParams.publisher = "Pub";
+        g_GameParams.company = "Co";
+        g_GameParams.game_tech_name = "Game";
+        g_ProfileManager.Reset();
+    }
+    void TearDown() override {
+        g_ProfileManager.Reset();
+        DialogsTest::TearDown();
     }
 };

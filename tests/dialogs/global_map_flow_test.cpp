@@ -53,15 +53,10 @@ TGlobalMapSub MapSpot(int n, float x) {
     return spot;
 }
 
-class GlobalMapFlow : public DialogsTest {
+class GlobalMapFlow : public ProfileDialogsTest {
 protected:
     void SetUp() override {
-        DialogsTest::SetUp();
-        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
-        g_GameParams.publisher = "Pub";
-        g_GameParams.company = "Co";
-        g_GameParams.game_tech_name = "Game";
-        g_ProfileManager.Reset();
+        ProfileDialogsTest::SetUp();
         ResetPlayState();
         SetBlackBlenderEventSink(&sink);
         SetControllerHost(&host);
@@ -106,9 +101,8 @@ protected:
         SetBlackBlenderEventSink(nullptr);
         SetControllerHost(nullptr);
         ResetPlayState();
-        g_ProfileManager.Reset();
         GlobalMapAdvancedDesc = TGlobalMapAdvanced();
-        DialogsTest::TearDown();
+        ProfileDialogsTest::TearDown();
     }
 
     // The play screen's layer with the map (its own pictures: the background and the finish mark) and the

@@ -12,20 +12,10 @@
 
 namespace {
 
-class PlayConfirm : public DialogsTest {
+class PlayConfirm : public ProfileDialogsTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
-        g_GameParams.publisher = "Pub";
-        g_GameParams.company = "Co";
-        g_GameParams.game_tech_name = "Game";
-        g_ProfileManager.Reset();
-    }
-    void TearDown() override {
-        g_ProfileManager.Reset();
-        DialogsTest::TearDown();
-    }
+    void SetUp() override { ProfileDialogsTest::SetUp(); }
+    void TearDown() override { ProfileDialogsTest::TearDown(); }
     void Load(bool withRestart) {
         std::string children =
             Ctrl("<type>BackGround</type><name>screen_image</name><width>64</width><height>48</height>") +

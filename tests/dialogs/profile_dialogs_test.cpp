@@ -16,16 +16,11 @@
 
 namespace {
 
-class NewProfileDialog : public DialogsTest {
+class NewProfileDialog : public ProfileDialogsTest {
 protected:
     void SetUp() override {
-        DialogsTest::SetUp();
-        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
-        g_GameParams.publisher = "Pub";
-        g_GameParams.company = "Co";
-        g_GameParams.game_tech_name = "Game";
+        ProfileDialogsTest::SetUp();
         g_GameParams.default_player_name = "Player";
-        g_ProfileManager.Reset();
         g_FirstStartFlag = false;
         g_ProfilesLostFlag = false;
         ASSERT_TRUE(LoadLayout(
@@ -41,10 +36,9 @@ protected:
         ASSERT_NE(dialog->nameField, nullptr);
     }
     void TearDown() override {
-        g_ProfileManager.Reset();
         g_FirstStartFlag = false;
         g_ProfilesLostFlag = false;
-        DialogsTest::TearDown();
+        ProfileDialogsTest::TearDown();
     }
     std::wstring Problem() {
         auto* w = dynamic_cast<CText*>(dialog->FindChild("error_text"));

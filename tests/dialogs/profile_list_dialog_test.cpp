@@ -15,21 +15,13 @@
 
 namespace {
 
-class ProfileList : public DialogsTest {
+class ProfileList : public ProfileDialogsTest {
 protected:
     void SetUp() override {
-        DialogsTest::SetUp();
-        setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
-        g_GameParams.publisher = "Pub";
-        g_GameParams.company = "Co";
-        g_GameParams.game_tech_name = "Game";
+        ProfileDialogsTest::SetUp();
         g_GameParams.default_player_name = "Player";
-        g_ProfileManager.Reset();
     }
-    void TearDown() override {
-        g_ProfileManager.Reset();
-        DialogsTest::TearDown();
-    }
+    void TearDown() override { ProfileDialogsTest::TearDown(); }
     void Load() {
         const std::string listChildren =
             WriteFile("rows.xml",

@@ -242,6 +242,24 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
         return n;
     };
     EXPECT_EQ(countLines("found "), 5u) << output;
+    // The hint button points the hint at one of the listed objects still to be found at that time.
+    {
+        std::istringstream in(output);
+        std::string hintLine;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("hint ", 0) == 0) {
+                hintLine = line;
+                break;
+            }
+        ASSERT_FALSE(hintLine.empty()) << "the hint button gives a hint\n" << output;
+        const size_t at = hintLine.find(" (frame ");
+        ASSERT_NE(at, std::string::npos) << hintLine;
+        const std::string target = hintLine.substr(5, at - 5);
+        const int frame = std::atoi(hintLine.c_str() + at + 8);
+        EXPECT_GE(frame, 780) << hintLine;
+        EXPECT_LE(frame, 785) << hintLine;
+        EXPECT_TRUE(target == "demo_cup" || target == "demo_star" || target == "demo_bottle") << hintLine;
+    }
 
     // Each find's combo multiple, in the order of the finds.
     std::vector<int> combos, expectedCombos;
