@@ -1,7 +1,7 @@
 // The real program run headless on the demo data: the splash hands over to the main menu, whose layer
 // shows its backdrop, and the run ends in order at its frame limit.
 #include "engine/image_codec.h"
-#include "fixtures/screenshot_file.h"
+#include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -21,53 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AdventureRun : public ::testing::Test {
+class AdventureRun : public GameRunTest {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / ("qel_adventure_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        for (const char* folder : {"data", "run", "shots"})
-            fs::create_directories(home / folder);
-    }
-    void TearDown() override { fs::remove_all(home); }
-
-    int Run(const std::string& environment) {
-#ifdef QEL_SANITIZED
-        // The OpenGL driver keeps allocations of its own at exit that the leak checker cannot name.
-        const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-        const std::string sanitizer;
-#endif
-        const std::string command = "cd '" + fs::path(QEL_GAME_PROGRAM).parent_path().string() +
-                                    "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                    "QEL_FIXED_STEP_MS=20 QEL_SHUTDOWN_REPORT=1 "
-                                    "XDG_DATA_HOME='" +
-                                    (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                    (home / "run").string() + "' QEL_SCREENSHOT_DIR='" +
-                                    (home / "shots").string() + "' " + sanitizer + environment +
-                                    " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        output = ReadTextFile(home / "stdout.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // Writes the input script and gives the environment words that play it with the trace on.
-    std::string Script(const std::string& lines) {
-        const fs::path path = home / "script.txt";
-        std::ofstream(path) << lines;
-        return "QEL_TRACE=1 QEL_INPUT_SCRIPT='" + path.string() + "' ";
-    }
-
-    // The frame of the n-th trace line (counted from 0) that reads exactly `text`; -1 when there is none.
-    int TraceFrame(const std::string& text, int n = 0) const {
-        std::istringstream lines(output);
-        const std::string prefix = text + " (frame ";
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(prefix, 0) == 0 && n-- == 0)
-                return std::atoi(line.c_str() + prefix.size());
-        return -1;
-    }
-
     // The colour a demo picture shows at (px, py) of its own, drawn over a colour.
     static bool PictureColour(const std::string& file, int px, int py, int under[3], int out[3]) {
         const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
@@ -93,9 +48,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(seen[i], expected[i], 12) << what << " at " << x << "," << y << " channel " << i;
     }
-
-    fs::path home;
-    std::string output;
 };
 
 TEST_F(AdventureRun, TheSplashHandsOverToTheMainMenu) {

@@ -1,7 +1,7 @@
 // The real program on the demo data at its first start: the menu's backdrop on screen, the new-profile
 // dialog over it, and after a typed name and Enter the dialog gone and the profile saved under that name.
 #include "engine/image_codec.h"
-#include "fixtures/screenshot_file.h"
+#include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MenuRun : public ::testing::Test {
+class MenuRun : public GameRunTest {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / ("qel_menu_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        for (const char* folder : {"data", "run", "shots"})
-            fs::create_directories(home / folder);
-    }
-    void TearDown() override { fs::remove_all(home); }
-
-    int Run(const std::string& environment) {
-#ifdef QEL_SANITIZED
-        const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-        const std::string sanitizer;
-#endif
-        const std::string command = "cd '" + fs::path(QEL_GAME_PROGRAM).parent_path().string() +
-                                    "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                    "QEL_FIXED_STEP_MS=20 XDG_DATA_HOME='" +
-                                    (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                    (home / "run").string() + "' QEL_SCREENSHOT_DIR='" +
-                                    (home / "shots").string() + "' " + sanitizer + environment +
-                                    " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        output = ReadTextFile(home / "stdout.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     // The colour of a pixel of one of the menu's pictures.
     static void PicturePixel(const char* picture, int x, int y, int* r, int* g, int* b) {
         const fs::path file =
@@ -64,9 +38,6 @@ protected:
         EXPECT_NEAR(g, eg, 10) << what;
         EXPECT_NEAR(b, eb, 10) << what;
     }
-
-    fs::path home;
-    std::string output;
 };
 
 TEST_F(MenuRun, TheFirstStartAsksForANameOverTheMenu) {

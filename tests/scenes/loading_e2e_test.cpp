@@ -1,6 +1,6 @@
 // The real program run headless into the adventure: while the demo location loads, the loading screen's
 // own thread draws the bar, and every frame it saves shows the bar filled up to the percentage it names.
-#include "fixtures/screenshot_file.h"
+#include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
 
@@ -31,38 +31,8 @@ constexpr int kTrough[3] = {28, 30, 40};
 constexpr int kMargin = 6;
 constexpr int kTolerance = 28;
 
-class LoadingScreenRun : public ::testing::Test {
+class LoadingScreenRun : public GameRunTest {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / ("qel_loading_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        for (const char* folder : {"data", "run", "shots"})
-            fs::create_directories(home / folder);
-    }
-    void TearDown() override { fs::remove_all(home); }
-
-    int Run(const std::string& environment) {
-#ifdef QEL_SANITIZED
-        // The OpenGL driver keeps allocations of its own at exit that the leak checker cannot name.
-        const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-        const std::string sanitizer;
-#endif
-        const std::string command = "cd '" + fs::path(QEL_GAME_PROGRAM).parent_path().string() +
-                                    "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                    "QEL_FIXED_STEP_MS=20 "
-                                    "XDG_DATA_HOME='" +
-                                    (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                    (home / "run").string() + "' QEL_SCREENSHOT_DIR='" +
-                                    (home / "shots").string() + "' " + sanitizer + environment +
-                                    " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        output = ReadTextFile(home / "stdout.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path home;
-    std::string output;
 };
 
 struct TLoadingShot {
