@@ -353,10 +353,19 @@ TEST_F(DiskOutput, EffectAndStreamPlayTogetherAtTheirLevels) {
     ASSERT_NE(stream, 0u);
     HCHANNEL channel = engine->Effect_PlayAdjusted(effect, 100, -100, 1.0f, true);
     engine->Stream_Play(stream, true, 100);
-    // The disk driver writes as fast as it can: wait until a second of the stream has been mixed.
-    for (long spins = 0; engine->Channel_GetPosition(stream) < 1.0f && spins < 200000000; ++spins)
-        std::this_thread::yield();
-    ASSERT_GE(engine->Channel_GetPosition(stream), 1.0f);
+    // The disk driver writes as fast as it can: wait until a second of the stream has been mixed. On a
+    // busy machine the mixer may run past the stream's end between two looks, and the looping stream's
+    // position starts again from 0: a position smaller than the last one seen also means it got there.
+    bool mixedASecond = false;
+    float last = 0.0f;
+    for (long spins = 0; !mixedASecond && spins < 200000000; ++spins) {
+        const float position = engine->Channel_GetPosition(stream);
+        mixedASecond = position >= 1.0f || position < last;
+        last = position;
+        if (!mixedASecond)
+            std::this_thread::yield();
+    }
+    ASSERT_TRUE(mixedASecond) << "the stream stopped at " << last << " s";
     EXPECT_TRUE(engine->Channel_IsPlaying(channel)) << "the looping effect still plays";
     engine->Sound_Done();
 
