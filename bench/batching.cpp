@@ -273,17 +273,6 @@ int g_rounds = 500;
 // The median per-round ratios of each scene: engine/raw and engine/sdl.
 double g_medians[2][2] = {};
 
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0.0;
-    size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(middle), values.end());
-    double upper = values[middle];
-    if (values.size() % 2)
-        return upper;
-    return (upper + *std::max_element(values.begin(), values.begin() + static_cast<long>(middle))) / 2.0;
-}
-
 // One iteration is one round: a frame of each way, in an order that turns from round to round, each timed
 // on its own, so that the three share whatever the machine does at that moment. The ratios of a round are
 // taken, and their medians over all rounds are kept.

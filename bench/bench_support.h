@@ -6,9 +6,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
+
+// The median of the values (0 for none): the figure interleaved benchmark rounds report, steady on a
+// shared machine where single runs drift.
+inline double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
 
 // A windowed engine of the given screen size without splash or sound, not yet initiated.
 inline Qel* CreateBenchEngine(int width, int height) {

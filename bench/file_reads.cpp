@@ -1,6 +1,7 @@
 // Data-file reads against a plain fopen/fread of the same bytes: disk through the resolver (exact and
 // mixed-case names), a zip pack through the engine (directory walked on every read) and through the
 // file-system module (directory indexed once).
+#include "bench_support.h"
 #include "engine/qel_impl.h"
 #include "engine/resource_fixtures.h"
 #include "modules/vfs/vfs_module.h"
@@ -46,12 +47,6 @@ void RawRead(const std::string& path) {
     benchmark::DoNotOptimize(std::fread(data, 1, kFileBytes, f));
     std::fclose(f);
     std::free(data);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 template <typename Work> double TimeReads(int reads, Work work) {

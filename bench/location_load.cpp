@@ -119,14 +119,6 @@ BENCHMARK(BM_RawLocationFiles)->Unit(benchmark::kMillisecond);
 int g_rounds = 200;
 double g_ratio = 0.0;
 
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 template <class Work> double TimeUs(Work work) {
     auto start = std::chrono::steady_clock::now();
     bool ok = work();

@@ -2,6 +2,7 @@
 // pixels in the upload texture and copy into the drawn texture) against FFmpeg decoding the same pictures
 // alone, both with the decoder's default single thread. The two run interleaved in rounds of one second of
 // video; the median of the per-round ratios is printed last as "video: engine/decode=R".
+#include "bench_support.h"
 #include "engine/qel_impl.h"
 #include "media/video_decoder.h"
 
@@ -193,11 +194,6 @@ template <typename Step> double SecondsFor(Step&& step, int frames) {
 
 template <typename Path> double SecondsFor(Path& path, int frames) {
     return SecondsFor([&] { path.Next(); }, frames);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_EngineDecodeIntoTexture(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Cost of reading documents through the binding layer over the cost of parsing the same bytes, for a
 // large game-parameters document and a large location-like document, measured in interleaved rounds.
 // Prints "xml_load: binding/parse=R", the median of the rounds' ratios.
+#include "bench_support.h"
 #include "schemas/game_params.h"
 #include "schemas/shared_values.h"
 
@@ -45,17 +46,10 @@ struct TBenchLocation {
 
 } // namespace
 
-template <>
-struct XmlItemTag<TBenchObject> {
-    static constexpr const char* value = "object";
-};
-template <>
-struct XmlItemTag<TBenchField> {
-    static constexpr const char* value = "field";
-};
+template <> struct XmlItemTag<TBenchObject> { static constexpr const char* value = "object"; };
+template <> struct XmlItemTag<TBenchField> { static constexpr const char* value = "field"; };
 
-template <>
-const TiXmlBinding<TBenchObject>* BindingOf<TBenchObject>() {
+template <> const TiXmlBinding<TBenchObject>* BindingOf<TBenchObject>() {
     static MemberTiXmlBinding<TBenchObject> binding;
     if (binding.IsEmpty()) {
         BindRequired(binding, "name", &TBenchObject::name);
@@ -72,8 +66,7 @@ const TiXmlBinding<TBenchObject>* BindingOf<TBenchObject>() {
     return &binding;
 }
 
-template <>
-const TiXmlBinding<TBenchField>* BindingOf<TBenchField>() {
+template <> const TiXmlBinding<TBenchField>* BindingOf<TBenchField>() {
     static MemberTiXmlBinding<TBenchField> binding;
     if (binding.IsEmpty()) {
         BindOptional(binding, "name", &TBenchField::name);
@@ -85,8 +78,7 @@ const TiXmlBinding<TBenchField>* BindingOf<TBenchField>() {
     return &binding;
 }
 
-template <>
-const TiXmlBinding<TBenchLocation>* BindingOf<TBenchLocation>() {
+template <> const TiXmlBinding<TBenchLocation>* BindingOf<TBenchLocation>() {
     static MemberTiXmlBinding<TBenchLocation> binding;
     if (binding.IsEmpty()) {
         BindOptional(binding, "name", &TBenchLocation::name);
@@ -97,8 +89,7 @@ const TiXmlBinding<TBenchLocation>* BindingOf<TBenchLocation>() {
 
 namespace {
 
-template <class T>
-std::string DocumentText(const char* rootName, const T& record) {
+template <class T> std::string DocumentText(const char* rootName, const T& record) {
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     auto* root = new TiXmlElement(rootName);
@@ -177,8 +168,7 @@ void Parse(const std::string& text) {
     benchmark::DoNotOptimize(document.RootElement());
 }
 
-template <class T>
-void ParseAndBind(const std::string& text) {
+template <class T> void ParseAndBind(const std::string& text) {
     TiXmlDocument document;
     document.Parse(text.c_str());
     T record;
@@ -217,14 +207,6 @@ BENCHMARK(BM_BindLocation);
 // round to round: enough that repeated runs agree within 3 % on a shared machine.
 int g_rounds = 1000;
 double g_ratio = 0.0;
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
 
 template <class Work> double TimeUs(Work work) {
     auto start = std::chrono::steady_clock::now();

@@ -65,6 +65,17 @@ bool MoveZoom(IAdventureGame* game, float target, float dt) {
 
 } // namespace
 
+void ApplyCustomDifficulty(TProfileSettings& s, const TCustomDifficulty& custom) {
+    s.tutorial = custom.tutorial;
+    s.active_task_indication = custom.activeTaskIndication;
+    s.sparkles_on_active_areas = custom.sparklesOnActiveAreas;
+    s.sparkles_on_hidden_objects = custom.sparklesOnHiddenObjects;
+    s.hint_button = custom.hintButton;
+    s.hint_recharge = custom.hintSeconds;
+    s.skip_puzzle_button = custom.skipButton;
+    s.skip_recharge = custom.skipSeconds;
+}
+
 void ApplyDifficulty(int d, TProfile* profile, const TCustomDifficulty& custom, bool& hintAnimPending) {
     if (!profile)
         return;
@@ -102,14 +113,7 @@ void ApplyDifficulty(int d, TProfile* profile, const TCustomDifficulty& custom, 
         hintAnimation = -1;
         break;
     case 3:
-        s.tutorial = custom.tutorial;
-        s.active_task_indication = custom.activeTaskIndication;
-        s.sparkles_on_active_areas = custom.sparklesOnActiveAreas;
-        s.sparkles_on_hidden_objects = custom.sparklesOnHiddenObjects;
-        s.hint_button = custom.hintButton;
-        s.hint_recharge = custom.hintSeconds;
-        s.skip_puzzle_button = custom.skipButton;
-        s.skip_recharge = custom.skipSeconds;
+        ApplyCustomDifficulty(s, custom);
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 
 class IAdventureGame;
 class TProfile;
+struct TProfileSettings;
 
 // The custom difficulty's values, in the order the custom-difficulty dialog hands them over.
 struct TCustomDifficulty {
@@ -18,6 +19,9 @@ struct TCustomDifficulty {
     bool skipButton = true;
     float skipSeconds = 0.0f;
 };
+
+// The custom difficulty's options written into a profile's settings.
+void ApplyCustomDifficulty(TProfileSettings& settings, const TCustomDifficulty& custom);
 
 // Applies difficulty d (0 easy, 1 normal, 2 hard, 3 custom) to the profile's settings; nothing without a
 // profile. A hint already charged at the old recharge time stays charged. Easy and normal replace the hint

@@ -2,6 +2,7 @@
 #include "scenes/authorize_scene.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/play_settings.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/check_box.h"
@@ -460,14 +461,7 @@ void CAuthorizeScene::ApplyDifficulty(int difficulty) {
             settings.sparkles_on_active_areas = false;
             break;
         case 3:
-            settings.tutorial = customDifficulty.tutorial;
-            settings.active_task_indication = customDifficulty.activeTaskIndication;
-            settings.sparkles_on_active_areas = customDifficulty.sparklesOnActiveAreas;
-            settings.sparkles_on_hidden_objects = customDifficulty.sparklesOnHiddenObjects;
-            settings.hint_button = customDifficulty.hintButton;
-            settings.hint_recharge = customDifficulty.hintSeconds;
-            settings.skip_puzzle_button = customDifficulty.skipButton;
-            settings.skip_recharge = customDifficulty.skipSeconds;
+            ApplyCustomDifficulty(settings, customDifficulty);
             break;
         default:
             break;
