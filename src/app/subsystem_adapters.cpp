@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "controller/hint_behavior_manager.h"
 #include "dialogs/achievement_popup.h"
 #include "gui/button.h"
 #include "gui/gui_event_registry.h"
@@ -238,13 +239,14 @@ private:
     CBaseScene scene_;
 };
 
-// Without a game controller: every button is allowed, nothing is noted, no game runs.
+// The tutorial decides which buttons may be pressed and hears of presses and dialogs (without a tutorial
+// step every button is allowed); no game runs here.
 class CGuiGame final : public IGuiGame {
 public:
-    bool IsButtonAllowed(CBaseGui*) override { return true; }
-    void NoteButtonPressed(const std::string&) override {}
-    void NoteDialogOpened(const std::string&) override {}
-    void NoteDialogClosed(const std::string&) override {}
+    bool IsButtonAllowed(CBaseGui* button) override { return g_HintBehaviorManager.IsButtonAllowed(button); }
+    void NoteButtonPressed(const std::string& name) override { ::NoteButtonPressed(name); }
+    void NoteDialogOpened(const std::string& name) override { ::NoteDialogOpened(name); }
+    void NoteDialogClosed(const std::string& name) override { ::NoteDialogClosed(name); }
     int CurrentGameType() override { return -1; }
     bool IsSpotDifferenceGame() override { return false; }
     int FindCursor(const char* name) override { return CCursorSet::FindCursor(name); }
