@@ -3,28 +3,7 @@
 
 #include "engine/qel.h"
 #include "schemas/locations.h"
-
-namespace {
-
-float RandomFloat(float min, float max) {
-    Qel* qel = CreateEngine(QEL_VERSION);
-    if (!qel)
-        return min;
-    const float value = qel->Random_NextFloat(min, max);
-    qel->Release();
-    return value;
-}
-
-int RandomInt(int min, int max) {
-    Qel* qel = CreateEngine(QEL_VERSION);
-    if (!qel)
-        return min;
-    const int value = qel->Random_NextInt(min, max);
-    qel->Release();
-    return value;
-}
-
-} // namespace
+#include "support/text_format.h"
 
 void IAmbientPlayer::Start(TSoundDesc& sound) {
     sound.Start();

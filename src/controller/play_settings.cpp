@@ -9,17 +9,9 @@
 #include "profiles/profile.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
+#include "support/text_format.h"
 
 namespace {
-
-float RandomFloat(float min, float max) {
-    Qel* qel = CreateEngine(QEL_VERSION);
-    if (!qel)
-        return min;
-    const float value = qel->Random_NextFloat(min, max);
-    qel->Release();
-    return value;
-}
 
 void ReplaceHintAnimation(const char* name) {
     const int old = hintAnimation;

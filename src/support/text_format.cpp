@@ -231,6 +231,15 @@ int RandomInt(int a, int b) {
     return value;
 }
 
+float RandomFloat(float min, float max) {
+    Qel* engine = CreateEngine(QEL_VERSION);
+    if (!engine)
+        return min;
+    const float value = engine->Random_NextFloat(min, max);
+    engine->Release();
+    return value;
+}
+
 int RandomIntStd(int a, int b, bool reseed) {
     if (reseed)
         std::srand(platform::CurrentClock().NowMs());

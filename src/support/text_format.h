@@ -40,6 +40,8 @@ std::wstring FormatTimeMs(int seconds);
 
 // An int in [a, b] from the engine's generator; a when b is not greater than a.
 int RandomInt(int a, int b);
+// A float in [min, max] from the engine's generator.
+float RandomFloat(float min, float max);
 // An int in [a, b] from the standard library's generator (seeded from the clock first when reseed is
 // true); a when b is not greater than a.
 int RandomIntStd(int a, int b, bool reseed);
