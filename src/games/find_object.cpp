@@ -1,5 +1,5 @@
-// CFindObject: construction, Init, the click test of a frame, finding and missing, completion and the
-// misclick penalty of the difficulties.
+// CFindObject: construction, Init, finding and missing, completion and the misclick penalty of the
+// difficulties.
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
@@ -374,159 +374,11 @@ bool CFindObject::IsObjectClickable(CWorldObject* object) {
     }
 }
 
-void CFindObject::Update(float dt) {
-    CBaseGame::Update(dt);
-    if (switchingGames)
-        return;
-    if (g_worldObjectManager.freeObjects.empty() && endEmitter != -1)
-        g_particleManager.UpdateEmitter(dt, endEmitter);
-
-    float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
-
-    // The misclick penalty blocks the scene while it runs; once it is over (also when it lasted no time
-    // at all) the mouse moves at its own speed again.
-    if (penaltyRunning) {
-        penaltyTime -= dt;
-        if (penaltyTime > 0.0f)
-            return;
-        penaltyRunning = false;
-        if (g_qelInstance)
-            g_qelInstance->Input_SetMouseScale(1.0f);
-        if (g_misclickEmitter != -1)
-            g_particleManager.StopEmitter(g_misclickEmitter, true);
-    }
-
-    // Completion: the list is exhausted and nothing found is still on its way; with a current
-    // sub-location the record's end effect plays first, until its time runs out or the player clicks.
-    const bool down = gui::KeyHeld(1);
-    finished = IsListExhausted(true);
-    completed = finished && g_worldObjectManager.freeObjects.empty();
-    if (completed && currentSubLocation && record && endEmitterState != 2) {
-        if (endEmitterState == 0) {
-            endEmitterState = 1;
-            endEmitterTime = 0.0f;
-            if (!record->particle_win.empty() && endEmitter == -1) {
-                endEmitter = g_particleManager.CreateEmitter(record->particle_win.c_str());
-                if (endEmitter != -1) {
-                    g_particleManager.SetEmitterPosition(endEmitter, record->pos_particle_win, false);
-                    g_particleManager.StartEmitter(endEmitter);
-                }
-            }
-        }
-        completed = false;
-        endEmitterTime += dt;
-        if (endEmitterTime > record->time_win || (down && !buttonHeld)) {
-            completed = true;
-            endEmitterState = 2;
-        }
-    }
-
-    CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
-    bool buttonDown = down;
-    for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
-        if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(2, name));
-            button && button->state == 2)
-            buttonDown = false;
-    if (CBaseGui* dialogs = g_GuiManager.FindWidget(2, "dialog_dialogs"); dialogs && dialogs->visible)
-        buttonDown = false;
-
-    // What the tutorial does not allow, what lies under the play screen's widgets and what belongs to
-    // another object is not clickable.
-    if (object && (object->receiver_mutex > 0 || !IsObjectClickable(object)))
-        object = nullptr;
-    bool overHud = IsPointOverHud(x, y);
-    if (g_GuiManager.layers[2]) {
-        CBaseGui* hit = nullptr;
-        if (g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit)
-            overHud = true;
-    }
-    if (overHud) {
-        object = nullptr;
-        cursor = 0;
-    }
-    if (object && arrowAlpha > 0.0f)
-        object = nullptr;
-    if (object && object->combi_mutex > 0)
-        object = nullptr;
-
-    const bool newClick = buttonDown && !buttonHeld;
-    if (object && newClick) {
-        // A clicked hint target puts the hint out.
-        for (auto& hint : hintParticles)
-            if (hint && hint->GetPhase() != 0 && hint->GetObject() == object)
-                hint->FadeOut(0.5f);
-        if (const TObjectDesc* desc = object->GetDesc(); desc && !desc->general_object_name.empty()) {
-            const qelVector from = WorldViewToScreen(object->GetPosition());
-            FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
-                                 0, false, true);
-            g_worldObjectManager.RemoveObject(object, true);
-            buttonWasDown = buttonHeld = down;
-            return;
-        }
-    }
-    if (!overHud)
-        cursor = 0;
-
-    // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
-    if (newClick && !overHud && (GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr)) {
-        if (object && object->hide_mutex_secret > 0) {
-            std::set<CWorldObject*> hidden;
-            g_worldObjectManager.CollectObjectsByHideMutex(object->hide_mutex_secret, hidden);
-            for (CWorldObject* o : hidden)
-                o->hide_object_mutex = -1;
-            TakeFoundObject(object, true, false, false);
-        } else if (!RunClickAction(object) && !TakeFoundObject(object, false, false, false)) {
-            OnMisclick();
-        }
-    }
-
-    comboTimer -= dt;
-    if (comboTimer <= 0.0f)
-        combo = 1;
-    if (auto* text = dynamic_cast<CText*>(remainingWidget))
-        text->SetText(FormatWString(L"%d", listedCount));
-    buttonWasDown = down;
-    FireTimePrompt(static_cast<float>(timeLimit - GetRemainingTime()));
-    DropFinishedListEntries();
-    timeSinceFind += dt;
-    buttonHeld = down;
-}
-
-void CFindObject::UpdateEffects(float dt) {
-    CBaseGame::UpdateEffects(dt);
-    if (g_misclickEmitter != -1)
-        g_particleManager.UpdateEmitter(dt, g_misclickEmitter);
-    bool flying = false;
-    for (auto& hint : hintParticles)
-        if (hint && hint->GetPhase() != 0) {
-            hint->Update(dt);
-            flying = true;
-        }
-    if (flying)
-        hintTime -= dt;
-}
-
 bool CFindObject::CanUseInventory(int) {
     if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget());
         inventory && inventory->openState == INVENTORY_OPENING_FOR_OBJECT)
         return false;
     return draggedObject == nullptr;
-}
-
-void CFindObject::RenderEffects() {
-    if (g_misclickEmitter != -1)
-        g_particleManager.RenderEmitter(g_misclickEmitter, nullptr, false);
-    if (endEmitter != -1)
-        g_particleManager.RenderEmitter(endEmitter, nullptr, false);
-    RenderAttachedSprites();
-}
-
-void CFindObject::RenderAttachedSprites() {
-    CBaseGame::RenderAttachedSprites();
-    for (auto& hint : hintParticles)
-        if (hint && hint->GetPhase() != 0)
-            hint->Render();
 }
 
 bool CFindObject::TakeNextListedObject() {

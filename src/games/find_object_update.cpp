@@ -1,0 +1,151 @@
+// CFindObject: the per-frame update, which polls the mouse and the keys and routes a click to the
+// clicked object's action, the found handler or the misclick count.
+#include "games/find_object.h"
+
+#include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
+#include "controller/hint_particle.h"
+#include "engine/qel_impl.h"
+#include "games/sub_location_conditions.h"
+#include "gui/base_gui.h"
+#include "gui/button.h"
+#include "gui/game_screen.h"
+#include "gui/gui_env.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
+#include "gui/inventory.h"
+#include "gui/list_box.h"
+#include "gui/text.h"
+#include "media/particle_manager.h"
+#include "media/sound_manager.h"
+#include "profiles/achievements.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "support/cursor_set.h"
+#include "support/text_format.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
+#include "world/world_view.h"
+
+#include <cstdlib>
+
+void CFindObject::Update(float dt) {
+    CBaseGame::Update(dt);
+    if (switchingGames)
+        return;
+    if (g_worldObjectManager.freeObjects.empty() && endEmitter != -1)
+        g_particleManager.UpdateEmitter(dt, endEmitter);
+
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+
+    // The misclick penalty blocks the scene while it runs; once it is over (also when it lasted no time
+    // at all) the mouse moves at its own speed again.
+    if (penaltyRunning) {
+        penaltyTime -= dt;
+        if (penaltyTime > 0.0f)
+            return;
+        penaltyRunning = false;
+        if (g_qelInstance)
+            g_qelInstance->Input_SetMouseScale(1.0f);
+        if (g_misclickEmitter != -1)
+            g_particleManager.StopEmitter(g_misclickEmitter, true);
+    }
+
+    // Completion: the list is exhausted and nothing found is still on its way; with a current
+    // sub-location the record's end effect plays first, until its time runs out or the player clicks.
+    const bool down = gui::KeyHeld(1);
+    finished = IsListExhausted(true);
+    completed = finished && g_worldObjectManager.freeObjects.empty();
+    if (completed && currentSubLocation && record && endEmitterState != 2) {
+        if (endEmitterState == 0) {
+            endEmitterState = 1;
+            endEmitterTime = 0.0f;
+            if (!record->particle_win.empty() && endEmitter == -1) {
+                endEmitter = g_particleManager.CreateEmitter(record->particle_win.c_str());
+                if (endEmitter != -1) {
+                    g_particleManager.SetEmitterPosition(endEmitter, record->pos_particle_win, false);
+                    g_particleManager.StartEmitter(endEmitter);
+                }
+            }
+        }
+        completed = false;
+        endEmitterTime += dt;
+        if (endEmitterTime > record->time_win || (down && !buttonHeld)) {
+            completed = true;
+            endEmitterState = 2;
+        }
+    }
+
+    CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
+    bool buttonDown = down;
+    for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
+        if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(2, name));
+            button && button->state == 2)
+            buttonDown = false;
+    if (CBaseGui* dialogs = g_GuiManager.FindWidget(2, "dialog_dialogs"); dialogs && dialogs->visible)
+        buttonDown = false;
+
+    // What the tutorial does not allow, what lies under the play screen's widgets and what belongs to
+    // another object is not clickable.
+    if (object && (object->receiver_mutex > 0 || !IsObjectClickable(object)))
+        object = nullptr;
+    bool overHud = IsPointOverHud(x, y);
+    if (g_GuiManager.layers[2]) {
+        CBaseGui* hit = nullptr;
+        if (g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit)
+            overHud = true;
+    }
+    if (overHud) {
+        object = nullptr;
+        cursor = 0;
+    }
+    if (object && arrowAlpha > 0.0f)
+        object = nullptr;
+    if (object && object->combi_mutex > 0)
+        object = nullptr;
+
+    const bool newClick = buttonDown && !buttonHeld;
+    if (object && newClick) {
+        // A clicked hint target puts the hint out.
+        for (auto& hint : hintParticles)
+            if (hint && hint->GetPhase() != 0 && hint->GetObject() == object)
+                hint->FadeOut(0.5f);
+        if (const TObjectDesc* desc = object->GetDesc(); desc && !desc->general_object_name.empty()) {
+            const qelVector from = WorldViewToScreen(object->GetPosition());
+            FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
+                                 0, false, true);
+            g_worldObjectManager.RemoveObject(object, true);
+            buttonWasDown = buttonHeld = down;
+            return;
+        }
+    }
+    if (!overHud)
+        cursor = 0;
+
+    // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
+    if (newClick && !overHud && (GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr)) {
+        if (object && object->hide_mutex_secret > 0) {
+            std::set<CWorldObject*> hidden;
+            g_worldObjectManager.CollectObjectsByHideMutex(object->hide_mutex_secret, hidden);
+            for (CWorldObject* o : hidden)
+                o->hide_object_mutex = -1;
+            TakeFoundObject(object, true, false, false);
+        } else if (!RunClickAction(object) && !TakeFoundObject(object, false, false, false)) {
+            OnMisclick();
+        }
+    }
+
+    comboTimer -= dt;
+    if (comboTimer <= 0.0f)
+        combo = 1;
+    if (auto* text = dynamic_cast<CText*>(remainingWidget))
+        text->SetText(FormatWString(L"%d", listedCount));
+    buttonWasDown = down;
+    FireTimePrompt(static_cast<float>(timeLimit - GetRemainingTime()));
+    DropFinishedListEntries();
+    timeSinceFind += dt;
+    buttonHeld = down;
+}
