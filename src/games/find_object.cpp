@@ -313,67 +313,6 @@ bool CFindObject::ClickAt(float x, float y) {
     return false;
 }
 
-bool CFindObject::IsObjectClickable(CWorldObject* object) {
-    THintStep* step = g_HintBehaviorManager.GetCurrentStep();
-    const int kind = step ? step->showTypeIndex : -1;
-    CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
-    const bool splashShown = splash && splash->visible;
-    const bool splashEnabled = splash && splash->enabled;
-    if (kind == TutorialEventOk && splashShown)
-        return false;
-    if (!object)
-        return true;
-    const TObjectDesc* desc = object->GetDesc();
-    const std::string type = desc ? desc->type : std::string();
-    const std::string first = step ? step->desc.param1 : std::string();
-    const std::string second = step ? step->desc.param2 : std::string();
-    switch (kind) {
-    case TutorialEventButtonClick:
-    case 16: // combine two inventory items
-    case TutorialEventGiveInventoryObject:
-    case 36: // zoom in, out and move
-    case 37:
-    case 38:
-        return false;
-    case 11: // drag a combination part
-    case TutorialEventFindObject:
-        return type == first;
-    case 12: { // build a combination: the clicked object must be a part of every named receiver
-        std::vector<CWorldObject*> receivers;
-        g_worldObjectManager.CollectObjectsByType(first, receivers, this);
-        for (CWorldObject* receiver : receivers) {
-            bool holds = false;
-            for (auto& [index, field] : g_worldObjectManager.fields)
-                for (CWorldObject* o : field.objects)
-                    if (o == object && o->combi_mutex == receiver->receiver_mutex)
-                        holds = true;
-            if (!holds)
-                return false;
-        }
-        return true;
-    }
-    case TutorialEventInventoryOpen:
-        return !splashEnabled;
-    case TutorialEventStartGame:
-        return second.empty() || second == type;
-    case 25: // use an item on an object
-        if (splashEnabled) {
-            std::vector<CWorldObject*> named;
-            g_worldObjectManager.CollectObjectsByType(first, named, this);
-            for (CWorldObject* o : named)
-                if (const TStateHidingObjDesc* s = o->GetCurrentState();
-                    s && s->inventory_cast_set.count(type))
-                    return true;
-            return type == first;
-        }
-        return true;
-    case 26: // make a palette
-        return type == first;
-    default:
-        return true;
-    }
-}
-
 bool CFindObject::CanUseInventory(int) {
     if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget());
         inventory && inventory->openState == INVENTORY_OPENING_FOR_OBJECT)
