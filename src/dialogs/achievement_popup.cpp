@@ -107,12 +107,9 @@ int HeightOf(const CBaseGui* w) {
     return w->rect.height;
 }
 
-void SetChildText(CBaseGui* dialog, const char* child, const std::wstring& text, int extraSpacing = 0) {
-    if (auto* w = dynamic_cast<CText*>(dialog->FindChild(child))) {
+void SetChildText(CBaseGui* dialog, const char* child, const std::wstring& text) {
+    if (auto* w = dynamic_cast<CText*>(dialog->FindChild(child)))
         w->SetText(text);
-        if (extraSpacing)
-            w->SetLineSpacing(extraSpacing);
-    }
 }
 
 } // namespace
@@ -139,7 +136,11 @@ bool CAchievementPopupQueue::ShowPopup(const TAchievementDesc* achievement) {
               static_cast<float>(open.size()) *
                   static_cast<float>(g_GameParams.achiev_dlg_y_offset + HeightOf(clone));
     SetChildText(clone, "rich_text_name", achievement->desc_name);
-    SetChildText(clone, "rich_text_desc", achievement->desc, achievement->delta_h);
+    if (auto* desc = dynamic_cast<CText*>(clone->FindChild("rich_text_desc"))) {
+        desc->SetText(achievement->desc);
+        // The achievement's own spacing, also when it is 0 and the template's layout asks for more.
+        desc->SetLineSpacing(achievement->delta_h);
+    }
     if (!achievement->text_parts.empty())
         SetChildText(clone, "rich_text_extra",
                      FormatCounterText(achievement->text_parts,
@@ -172,7 +173,9 @@ void CAchievementPopupQueue::ClosePopup(CAchievementDialog* dialog) {
                            [dialog](CAchievementDialog* d) { return d->name == dialog->name; });
     if (it != open.end())
         open.erase(it);
-    if (std::find(closed.begin(), closed.end(), dialog) == closed.end())
+    // The closed pop-ups are a set keyed by name: a pop-up closed twice is deleted once.
+    if (std::none_of(closed.begin(), closed.end(),
+                     [dialog](CAchievementDialog* d) { return d == dialog || d->name == dialog->name; }))
         closed.push_back(dialog);
 }
 

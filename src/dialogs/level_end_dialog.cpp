@@ -14,7 +14,8 @@
 
 int LevelEndCircleCount(int b, int unflagged) {
     int c = unflagged / 5;
-    if (c <= 0)
+    // No parts, or a level that is not among the unflagged ones: no progress to show.
+    if (c <= 0 || b < 0)
         return 0;
     int n = 0;
     bool stopped = false;

@@ -8,8 +8,8 @@ class qelSprite;
 struct TMiniGameLevel;
 
 // The progress circles for the level at index b (unflagged levels only) of a list with `unflagged`
-// unflagged levels, in parts of a fifth of the list each. A list of fewer than five levels has no parts:
-// no circles.
+// unflagged levels, in parts of a fifth of the list each. A list of fewer than five levels has no parts,
+// and a level outside the list (b below 0) no place in one: no circles.
 int LevelEndCircleCount(int b, int unflagged);
 
 class CLevelEndDialog : public CXDialog {

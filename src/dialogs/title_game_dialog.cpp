@@ -4,6 +4,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
+#include "schemas/locations.h"
 #include "support/text_format.h"
 
 CTitleGame::CTitleGame() {
@@ -76,4 +77,16 @@ void CTitleGame::Render() {
     }
     CXDialog::Render();
     blender.Render();
+}
+
+bool ShowGameTitleCard(const TGame& record) {
+    if (record.title_game.empty())
+        return false;
+    auto* card = dynamic_cast<CTitleGame*>(g_GuiManager.FindWidget(2, "title_game_dialog"));
+    if (!card)
+        return false;
+    card->SetTitle(record.title_game);
+    card->SetText(record.declaration_game);
+    card->Open();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class CText;
+struct TGame;
 
 class CTitleGame : public CXDialog {
 public:
@@ -31,3 +32,8 @@ public:
     CText* titleWidget = nullptr;
     CText* textWidget = nullptr;
 };
+
+// A starting game's title card: when the play screen has "title_game_dialog" and the record's
+// "title_game" is not empty, the card shows that title and the record's "declaration_game" and opens.
+// True when it opened.
+bool ShowGameTitleCard(const TGame& record);

@@ -114,6 +114,118 @@ TEST_F(AchievementPopups, WithoutTheTemplateEverythingWaits) {
     EXPECT_EQ(g_AchievementPopupQueue.pending.size(), 1u);
 }
 
+TEST_F(AchievementPopups, ClickingTheLowerOneSlidesNothingAndAWaitingOneTakesItsPlace) {
+    for (int i = 0; i < 3; ++i)
+        g_AchievementPopupQueue.Enqueue(&achievements[i]);
+    ASSERT_EQ(g_AchievementPopupQueue.open.size(), 2u);
+    CAchievementDialog* upper = g_AchievementPopupQueue.open[0];
+    MoveMouse(610, 160);
+    PlayFrame(0.01f);
+    Button(true);
+    PlayFrame(0.01f);
+    Button(false);
+    // The upper one was already in place: it stays, and the waiting one opens below it at once.
+    EXPECT_EQ(upper->position, qelVector(600, 100));
+    EXPECT_FALSE(g_AchievementPopupQueue.sliding);
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"achiev_dialog_0", "achiev_dialog_2"}));
+    EXPECT_EQ(g_AchievementPopupQueue.open[1]->position, qelVector(600, 150));
+    EXPECT_EQ(Find("achiev_dialog_1"), nullptr);
+}
+
+TEST_F(AchievementPopups, AFrameWithAClickDoesNotCountTowardItsTime) {
+    g_AchievementPopupQueue.Enqueue(&achievements[0]);
+    CAchievementDialog* popup = g_AchievementPopupQueue.open[0];
+    PlayFrame(0.5f);
+    PlayFrame(0.4f);
+    EXPECT_FLOAT_EQ(popup->timer, 0.9f);
+    // A click beside the pop-up: it stays and its time stands still in that frame.
+    MoveMouse(10, 10);
+    Button(true);
+    PlayFrame(0.5f);
+    Button(false);
+    EXPECT_FLOAT_EQ(popup->timer, 0.9f);
+    EXPECT_EQ(OpenNames(), std::vector<std::string>{"achiev_dialog_0"});
+    PlayFrame(0.05f);
+    EXPECT_EQ(OpenNames(), std::vector<std::string>{"achiev_dialog_0"});
+    // Its time is over at the life time itself.
+    PlayFrame(0.05f);
+    EXPECT_TRUE(g_AchievementPopupQueue.open.empty());
+}
+
+TEST_F(AchievementPopups, ChildrenAreFilledFromTheAchievement) {
+    g_GuiManager.Reset();
+    const std::string children =
+        Ctrl("<type>Text</type><name>rich_text_name</name><font_name>main</font_name>") +
+        Ctrl("<type>Text</type><name>rich_text_desc</name><font_name>main</font_name><delta_h>7</delta_h>") +
+        Ctrl("<type>Text</type><name>rich_text_extra</name><font_name>main</font_name>"
+             "<default_text>from the layout</default_text>") +
+        Ctrl("<type>BackGround</type><name>icon</name><sprites><spt>a</spt></sprites>");
+    ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl("CAchievementDialog", "achiev_dialog", children, 100, 40))));
+    qelSprite* icon = globalResources->GetSprite("select");
+    ASSERT_NE(icon, nullptr);
+    struct Case {
+        std::wstring textParts;
+        int deltaH;
+        std::wstring extra;
+    } cases[] = {
+        // No counter text: the layout's text stays.
+        {L"", 0, L"from the layout"},
+        // The counter text with the value the achievement manager keeps (none here: 0).
+        {L"%d of 3 pieces", 4, L"0 of 3 pieces"},
+    };
+    for (const Case& c : cases) {
+        TAchievementDesc a;
+        a.name = "collector";
+        a.desc_name = L"Collector";
+        a.desc = L"Found every piece";
+        a.text_parts = c.textParts;
+        a.delta_h = c.deltaH;
+        a.sprite_icon = icon;
+        ASSERT_TRUE(g_AchievementPopupQueue.ShowPopup(&a));
+        CAchievementDialog* popup = g_AchievementPopupQueue.open.back();
+        auto text = [popup](const char* name) { return dynamic_cast<CText*>(popup->FindChild(name)); };
+        ASSERT_NE(text("rich_text_desc"), nullptr);
+        EXPECT_EQ(text("rich_text_name")->text, L"Collector");
+        EXPECT_EQ(text("rich_text_desc")->text, L"Found every piece");
+        EXPECT_EQ(text("rich_text_desc")->lineSpacing, c.deltaH);
+        EXPECT_EQ(text("rich_text_extra")->text, c.extra);
+        EXPECT_EQ(popup->FindChild("icon")->GetCurrentSprite(), icon);
+        // The template itself keeps its layout.
+        auto* templ = FindAs<CAchievementDialog>("achiev_dialog");
+        EXPECT_EQ(dynamic_cast<CText*>(templ->FindChild("rich_text_desc"))->lineSpacing, 7);
+        g_AchievementPopupQueue.Clear();
+        PlayFrame();
+    }
+}
+
+TEST_F(AchievementPopups, CloneNumbersCountForTheWholeRun) {
+    for (int i = 0; i < 10; ++i) {
+        g_AchievementPopupQueue.Enqueue(&achievements[0]);
+        g_AchievementPopupQueue.Clear();
+        PlayFrame();
+    }
+    EXPECT_EQ(g_AchievementPopupQueue.createdCount, 10);
+    g_AchievementPopupQueue.Enqueue(&achievements[1]);
+    EXPECT_EQ(OpenNames(), std::vector<std::string>{"achiev_dialog_10"});
+    // Only the template and the open clone are left in the layer.
+    EXPECT_EQ(Find("achiev_dialog_9"), nullptr);
+    EXPECT_NE(Find("achiev_dialog_10"), nullptr);
+}
+
+TEST_F(AchievementPopups, PopupsDestroyedWithTheLayerLeaveTheQueue) {
+    for (int i = 0; i < 3; ++i)
+        g_AchievementPopupQueue.Enqueue(&achievements[i]);
+    g_AchievementPopupQueue.ClosePopup(g_AchievementPopupQueue.open[0]);
+    ASSERT_EQ(g_AchievementPopupQueue.closed.size(), 1u);
+    g_GuiManager.Reset();
+    EXPECT_TRUE(g_AchievementPopupQueue.open.empty());
+    EXPECT_TRUE(g_AchievementPopupQueue.closed.empty());
+    // Nothing is left to delete twice, and without a template the waiting one stays waiting.
+    g_AchievementPopupQueue.sliding = true;
+    g_AchievementPopupQueue.Update(0.1f);
+    EXPECT_EQ(g_AchievementPopupQueue.pending.size(), 1u);
+}
+
 TEST(AchievementCounterText, OnlyOneIntegerPlaceholderIsFormatted) {
     struct Case {
         std::wstring format;

@@ -1,5 +1,6 @@
 // The level end window: the level's score, time bonus and their sum grouped by thousands, the player's
 // rank and the time, and the continue button placed by whether the bonus button shows.
+#include "controller/location_sequence.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs_fixture.h"
 #include "profiles/profile_manager.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override {
         g_ProfileManager.Reset();
+        g_MiniGameLevelList.levels.clear();
         DialogsTest::TearDown();
     }
     std::wstring Text(const char* name) {
@@ -83,6 +85,59 @@ TEST_F(LevelEndDialog, WithoutProfileTheLayoutsTextsStay) {
     dialog->Open();
     EXPECT_EQ(Text("scores"), L"");
     EXPECT_TRUE(dialog->visible);
+}
+
+TEST(LevelEndCircles, ProgressThroughThePartOfTheLevelList) {
+    struct Case {
+        int b, unflagged, circles;
+    } cases[] = {
+        // Fewer than five levels: no parts, no circles.
+        {0, 4, 0},
+        {3, 4, 0},
+        // A level outside the list.
+        {-1, 10, 0},
+        // Parts of two levels: the level that starts a part shows half, the next one all.
+        {0, 10, 7},
+        {1, 10, 14},
+        {2, 10, 7},
+        {3, 10, 14},
+        {8, 10, 7},
+        {9, 10, 14},
+        // Parts of ten levels: one circle's worth at a part's start, most just before the next part.
+        {0, 50, 1},
+        {9, 50, 14},
+        {10, 50, 1},
+        {45, 50, 8},
+        {49, 50, 14},
+        // Parts of one level each.
+        {0, 5, 14},
+        {4, 5, 14},
+        // A list that is not a multiple of five: its last part is longer, and never shows more than full.
+        {10, 11, 14},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelEndCircleCount(c.b, c.unflagged), c.circles) << c.b << " of " << c.unflagged;
+}
+
+TEST_F(LevelEndDialog, OpeningCountsTheCirclesOfTheLevelJustPlayed) {
+    // Twelve levels, two of them flagged: ten count, in parts of two.
+    g_MiniGameLevelList.levels.resize(12);
+    g_MiniGameLevelList.levels[0].flag = 1;
+    g_MiniGameLevelList.levels[5].flag = 1;
+    struct Case {
+        int level, circles;
+    } cases[] = {{3, 7}, {4, 14}, {11, 14}, {10, 7}};
+    for (const Case& c : cases) {
+        dialog->currentLevel = &g_MiniGameLevelList.levels[static_cast<size_t>(c.level)];
+        dialog->Open();
+        EXPECT_EQ(dialog->circleCount, c.circles) << "level " << c.level;
+        dialog->Close(true);
+    }
+    // Without a level the count stays as it was.
+    dialog->currentLevel = nullptr;
+    dialog->circleCount = 5;
+    dialog->Open();
+    EXPECT_EQ(dialog->circleCount, 5);
 }
 
 } // namespace

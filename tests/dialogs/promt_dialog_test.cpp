@@ -53,4 +53,24 @@ TEST_F(PromptDialog, NestedViewForgetsItsNumberOnClose) {
     EXPECT_EQ(dialog->viewNumber, -1);
 }
 
+TEST(WidgetCentre, HalfTheSizeWithoutTheRemainder) {
+    struct Case {
+        float x, y;
+        int width, height;
+        qelVector centre;
+    } cases[] = {
+        {10, 20, 8, 4, qelVector(14, 22)},
+        {10, 20, 7, 5, qelVector(13, 22)},
+        {-5, 0, 1, 0, qelVector(-5, 0)},
+        {0.5f, 2, 100, 41, qelVector(50.5f, 22)},
+    };
+    for (const Case& c : cases) {
+        CXDialog widget;
+        widget.position = qelVector(c.x, c.y);
+        widget.rect.width = c.width;
+        widget.rect.height = c.height;
+        EXPECT_EQ(widget.GetCenter(), c.centre) << c.width << "x" << c.height;
+    }
+}
+
 } // namespace
