@@ -10,6 +10,7 @@
 #include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/multi_element.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
 #include "media/sprite_effect.h"
@@ -19,6 +20,7 @@
 #include "support/pixel_mask.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
+#include "world/sprite_overlap.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -206,6 +208,12 @@ void CBaseGame::Render() {
         DrawAt(s, at, zoom, colour);
 }
 
+void CBaseGame::RenderHintEmitters(const int* alphaLimit) {
+    for (int e : hintEmitters)
+        if (e != -1)
+            g_particleManager.RenderEmitter(e, alphaLimit, true);
+}
+
 void CBaseGame::RenderWindowBackground() {
     if (!UsesMiniWindowBackground())
         return;
@@ -245,12 +253,26 @@ CWorldObject* CBaseGame::ObjectAtPoint(float x, float y, CBaseGame* game) {
 bool CBaseGame::IsMouseOverGameWindow() {
     float x = 0.0f, y = 0.0f;
     GetVirtualMousePos(&x, &y);
-    qelSprite* back =
-        UsesMiniWindowBackground() && altBackgroundSprite ? altBackgroundSprite : backgroundSprite;
+    if (IsPointOverHud(x, y))
+        return true;
+    const bool ownBackground = UsesMiniWindowBackground();
+    qelSprite* back = ownBackground && altBackgroundSprite ? altBackgroundSprite : backgroundSprite;
     if (!back)
-        back = UsesMiniWindowBackground() && altOverlaySprite ? altOverlaySprite : overlaySprite;
+        back = ownBackground && altOverlaySprite ? altOverlaySprite : overlaySprite;
     if (!back)
         return false;
+    // An item dragged out of the inventory counts where its picture overlaps the window.
+    qelSprite* dragged = nullptr;
+    qelVector dragPos;
+    if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget());
+        inventory && inventory->dragState == DRAG_DRAGGING) {
+        dragged = inventory->GetSelectedSprite();
+        dragPos = inventory->GetDragPos();
+    }
+    qelSprite* target = maskSprite ? maskSprite : back;
+    if (dragged)
+        return TestSpritesOverlap(dragged, dragPos.x, dragPos.y, target, windowPosition.x, windowPosition.y,
+                                  false);
     if (maskSprite)
         return TestSpritePixel(maskSprite, qelVector(x - windowPosition.x, y - windowPosition.y), 0.0f, 0.1f,
                                false);
@@ -266,7 +288,14 @@ int CBaseGame::GetFoundCount(const THidingObjectDesc* desc) {
 }
 
 bool CBaseGame::UsesMiniWindowBackground() {
-    if (!record || !isSubGame)
+    // A game with a top view does not draw the window's background before that view was opened (progress
+    // 0), nor one with an inside view once solved (progress 2); any other game with a view does.
+    if (!record)
+        return ForcesMiniWindowBackground();
+    const int progress = GameScreen().GetGameStateInProfile(record->n);
+    if (progress == 0 && !record->path_top.empty())
+        return false;
+    if (progress == 2 && !record->path_inside.empty())
         return false;
     return !record->path_inside.empty() || !record->path_top.empty() || ForcesMiniWindowBackground();
 }

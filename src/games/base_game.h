@@ -65,6 +65,10 @@ public:
     virtual bool ShowPrompt(const TPromt& prompt) = 0;
     // Queues an achievement pop-up.
     virtual void EnqueueAchievement(const TAchievementDesc& achievement) = 0;
+    // Starts the particle effect of a found-object window (an achievement's effect name and offset);
+    // nothing where the dialogs do not show one.
+    virtual void StartFoundWindowEffect(CBaseGui* /*window*/, const std::string& /*effect*/,
+                                        const qelVector& /*offset*/) {}
 };
 void SetGamePresenter(IGamePresenter* presenter);
 
@@ -96,6 +100,9 @@ struct TFlyingObject {
     qelVector start;
 };
 
+// The reward of the last collectable completed in play (run time only; the dialogs show it).
+extern int g_lastCollectableReward;
+
 // Objects in flight toward the inventory, counted over every game; never below 0.
 extern int g_flightsInProgress;
 // The type last put into the inventory by an arrival.
@@ -107,6 +114,15 @@ extern std::string g_lastPutType;
 void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
                           bool useStateSprite, qelSprite* sprite, int unused, bool secondCounter,
                           bool countFlag);
+// Starts the scale-and-fade of a picked-up object toward the palette "main_palette", counting the item
+// like a flight into the inventory; spriteOverride replaces the description's sprite, scale 0 means 1.4,
+// and without showSprite only the effect's particle flies.
+void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
+                        bool useStateSprite, qelSprite* spriteOverride, float scale, bool secondCounter,
+                        bool countFlag, bool showSprite);
+// Starts the scale-and-fade of a note picked up in the scene toward the notepad button (target), owned by
+// the current game; scale 0 means 1.4.
+void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* game, float scale);
 
 class CBaseGame {
 public:
@@ -202,8 +218,8 @@ public:
     // The inventory slot the description of the type asks for, -1 for a type without description.
     int GetInventorySlotOfType(const std::string& type);
     int GetSpecialGameKind() const;
-    // Whether a mini-window draws its own background: only for a game opened as a sub-game whose record
-    // names an inside or top view, or that forces the background.
+    // Whether a mini-window draws its own background: a game whose record names an inside or top view
+    // (not while its top view was never opened, nor once solved with an inside view), or that forces it.
     bool UsesMiniWindowBackground();
     bool IsHiddenObjectScene() const;
     // Deletes every flying object, back to front.
@@ -216,6 +232,8 @@ public:
     // Whether every sub-location of the current location is done in the current profile.
     bool IsLocationCompleted();
     void AssignProgressList(const std::vector<TPromt>& list);
+    // Draws both hint emitters (the alpha limit passed on, null for none) in the scene's view.
+    void RenderHintEmitters(const int* alphaLimit);
 
     // Search list.
     void BuildFindList(const std::string& finds);

@@ -9,6 +9,7 @@
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
+#include "gui/check_box.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
@@ -16,9 +17,11 @@
 #include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "gui/toolbar_panel.h"
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "profiles/achievements.h"
+#include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
@@ -29,6 +32,7 @@
 #include "world/world_object_manager.h"
 #include "world/world_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int g_misclickEmitter = -1;
@@ -60,6 +64,7 @@ bool g_hintInProgress = false;
 
 CFindObject::~CFindObject() {
     g_GuiEventRegistry.UnregisterUserData(this);
+
     if (endEmitter != -1)
         g_particleManager.DestroyEmitter(endEmitter);
     for (auto& [object, emitter] : foundObjectEmitters)
@@ -75,6 +80,8 @@ bool CFindObject::Init() {
     g_CursorSet.SelectCursor(0);
     if (!rightMenu)
         return false;
+    for (auto& list : findLists)
+        std::sort(list.begin(), list.end());
     completed = false;
     takeAwayTimePerFalseClick = static_cast<float>(GetParamInt("take_away_time_false_clicks"));
     timePerClick = static_cast<float>(GetParamInt("time_per_click"));
@@ -90,14 +97,24 @@ bool CFindObject::Init() {
             w->enabled = false;
         }
     }
+    // The parts of collectables the player already holds leave the scene.
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+        g_worldObjectManager.QueueTakenObjects(profile->progress.found_global_objects);
     if (CBaseGui* w = rightMenu->FindChild("place_desc"))
         w->SetVisible(false);
     if (UsesFindList() || forceFindList)
         BuildFindList(findsText);
     elapsedTime = 0.0f;
+    searchListMode = -1;
     RefreshWorldObjects();
+    AttachFindOpenEmitters();
     buttonHeld = gui::KeyHeld(1);
     buttonWasDown = buttonHeld;
+    // The first hint effect's arrival gives the search list back.
+    if (hintParticles[0])
+        g_GuiEventRegistry.Register(1, HintEventEnded, hintParticles[0].get(), this, [](void*, void* game) {
+            static_cast<CFindObject*>(game)->OnSearchListButton();
+        });
     if (g_misclickEmitter != -1)
         g_particleManager.StopEmitter(g_misclickEmitter, true);
     return true;
@@ -224,6 +241,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
         g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
     OnObjectFound(object);
     std::string type = desc ? desc->type : std::string();
+    NoteClickedObjectName(type);
     FireFindPrompt(type);
     if (timeSinceFind <= 20.0f) {
         if (assisted)
@@ -243,12 +261,21 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
     OnObjectMarked(object);
     misclickRun = 0;
     g_lastFoundType = type;
+    if (CToolbarPanel* panel = GetToolbarPanel())
+        panel->SwitchToObjectList();
     RefillSearchList();
 
+    // A location view stays open while objects still lead to unfinished sub-locations or sub-games.
+    const bool locationPending = record && record->Location && HasPendingActiveObjects(nullptr);
     bool wasFinished = finished;
     completed = listWidget && IsListExhausted(true) && g_worldObjectManager.freeObjects.empty();
-    finished = IsListExhausted(true);
+    if (locationPending)
+        completed = false;
+    finished = IsListExhausted(true) && !locationPending;
     if (finished && !wasFinished) {
+        if (profile)
+            if (TSavedGameState* state = profile->progress.FindGameState(currentSubLocationN))
+                state->done_flag = true;
         for (int kind : {TriggerEnd, TriggerAttentiveness, TriggerFalseClicks, TriggerSpeed})
             FireBehaviorTrigger(kind);
     }
@@ -261,7 +288,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
 
 void CFindObject::OnMisclick() {
     if (draggedObject || !listWidget || listWidget->rows.empty() || penaltyTime > 0.0f || freeSearchMode ||
-        GetTopDialog() != nullptr)
+        GetTopDialog() != nullptr || IsMouseOverHud())
         return;
     ++misclickRun;
     ++misclicks;
@@ -337,7 +364,198 @@ bool CFindObject::TakeNextListedObject() {
         return false;
     std::vector<CWorldObject*> objects;
     g_worldObjectManager.CollectObjectsByType(type, objects, this);
-    for (CWorldObject* o : objects)
+    for (CWorldObject* o : objects) {
+        // An object with states is first brought to its last state, with the objects its second-to-last
+        // state links to.
+        const TObjectDesc* desc = o->GetDesc();
+        if (desc && desc->states.size() >= 2) {
+            const std::string& linked = desc->states[desc->states.size() - 2].linked_objects;
+            for (size_t start = 0; start <= linked.size();) {
+                const size_t end = std::min(linked.find(';', start), linked.size());
+                if (end > start)
+                    if (CWorldObject* other = FindObjectByType(linked.substr(start, end - start)))
+                        other->ActivateState();
+                start = end + 1;
+            }
+            o->ActivateState();
+        }
         TakeFoundObject(o, true, false, true);
+    }
     return true;
+}
+
+// ---- queries over the game's own objects ----
+
+namespace {
+
+// Every object of the fields the world-object manager holds for the game, in the manager's order.
+std::vector<CWorldObject*> GameObjects(CBaseGame* game) {
+    std::vector<CWorldObject*> out;
+    for (auto& [index, field] : g_worldObjectManager.fields)
+        if (field.owner == game)
+            for (CWorldObject* o : field.objects)
+                out.push_back(o);
+    return out;
+}
+
+std::string TypeOf(const CWorldObject* object) {
+    const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
+    return desc ? desc->type : std::string();
+}
+
+} // namespace
+
+CWorldObject* CFindObject::FindObjectByType(const std::string& type) {
+    for (CWorldObject* o : GameObjects(this))
+        if (o->GetDesc() && o->GetDesc()->type == type)
+            return o;
+    return nullptr;
+}
+
+CWorldObject* CFindObject::FindCombiPartner(CWorldObject* object) {
+    if (!object)
+        return nullptr;
+    for (CWorldObject* o : GameObjects(this))
+        if (o != object && o->combi_mutex == object->combi_mutex)
+            return o;
+    return nullptr;
+}
+
+bool CFindObject::FindDragPair(CWorldObject** drag, CWorldObject** target) {
+    if (drag)
+        *drag = nullptr;
+    if (target)
+        *target = nullptr;
+    for (CWorldObject* o : GameObjects(this)) {
+        if (o->GetStateAction() != 3)
+            continue;
+        if (drag)
+            *drag = o;
+        if (target)
+            *target = FindObjectByType(o->GetStateModeParam());
+        return true;
+    }
+    return false;
+}
+
+CWorldObject* CFindObject::FindObjectByReceiverMutex(int value) {
+    return g_worldObjectManager.FindObjectByReceiverMutex(value);
+}
+
+bool CFindObject::AnyWorldObjectBusy() {
+    for (auto& [index, field] : g_worldObjectManager.fields)
+        for (CWorldObject* o : field.objects)
+            if (o->IsBusy())
+                return true;
+    return false;
+}
+
+int CFindObject::FindSubGameForObject(CWorldObject* object, const TSubGameBlock** block,
+                                      const TSubGameDesc** subGame) {
+    if (freeSearchMode || !object)
+        return -1;
+    const std::string type = TypeOf(object);
+    for (const TSubGameDesc& s : subGames)
+        if (s.clk_object == type && s.state == object->state_index) {
+            if (block)
+                *block = &s.sub_game_block;
+            if (subGame)
+                *subGame = &s;
+            return s.game;
+        }
+    return -1;
+}
+
+int CFindObject::FindSubGameByName(const std::string& name, int state) {
+    if (freeSearchMode)
+        return -1;
+    auto matches = [&](const TSubGameDesc& s) {
+        return s.clk_object == name && s.inventory_link && s.state == state;
+    };
+    for (const TSubGameDesc& s : subGames)
+        if (matches(s))
+            return s.game;
+    for (const TSubLocation& sub : currentLocation.Location)
+        for (const TGame& game : sub.Games)
+            for (const TSubGameDesc& s : game.subgames)
+                if (matches(s))
+                    return s.game;
+    return -1;
+}
+
+int CFindObject::FindSubLocationOfObject(CWorldObject* object) {
+    if (freeSearchMode || !object)
+        return -1;
+    const std::string type = TypeOf(object);
+    for (const TSubGameDesc& s : subGames)
+        if (s.clk_object == type)
+            return s.sublocation;
+    return -1;
+}
+
+bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (freeSearchMode || !profile)
+        return false;
+    bool any = false;
+    for (CWorldObject* o : GameObjects(this)) {
+        const TSubGameDesc* subGame = nullptr;
+        const int gameN = FindSubGameForObject(o, nullptr, &subGame);
+        bool counts = false;
+        if (subGame && subGame->sublocation != -1) {
+            const int n = subGame->sublocation;
+            const TSavedGameState* state = profile->progress.FindGameState(n);
+            counts = IsSubLocationEnabled(n, currentLocation, nullptr) &&
+                     !(state && IsSubLocationCompleted(n, *state));
+        } else if (gameN != -1) {
+            // A sub-game still to open: the location lists it.
+            for (const TSubLocation& sub : currentLocation.Location)
+                counts = counts || sub.FindGame(gameN) != nullptr;
+        }
+        if (!counts)
+            continue;
+        any = true;
+        if (out)
+            out->insert(o);
+    }
+    return any;
+}
+
+void CFindObject::RefreshWorldObjects() {
+    std::set<CWorldObject*> pending;
+    HasPendingActiveObjects(&pending);
+    pendingActiveObjects = std::move(pending);
+}
+
+void CFindObject::AttachFindOpenEmitters() {
+    if (!record)
+        return;
+    for (const TBlockFindOpen& block : record->find_open_objects) {
+        if (foundCounts.count(block.find) || block.particle.empty())
+            continue;
+        CWorldObject* object = FindObjectByType(block.find);
+        if (!object || foundObjectEmitters.count(object))
+            continue;
+        const int emitter = g_particleManager.CreateEmitter(block.particle.c_str());
+        if (emitter == -1)
+            continue;
+        g_particleManager.SetEmitterPosition(emitter, WorldViewToScreen(object->GetPosition()), false);
+        g_particleManager.StartEmitter(emitter);
+        foundObjectEmitters[object] = emitter;
+    }
+}
+
+void CFindObject::OnSearchListButton() {
+    CToolbarPanel* panel = GetToolbarPanel();
+    if (panel)
+        panel->SetHintHold(false);
+    if (searchListMode != 1)
+        return;
+    if (panel) {
+        panel->SetChildVisible(0, false, true);
+        panel->SetChildVisible(1, true, true);
+        if (panel->listBtn)
+            panel->listBtn->SetChecked(true);
+    }
+    searchListMode = -1;
 }

@@ -4,12 +4,16 @@
 #include "games/base_game.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/mini_game_windows.h"
 #include "engine/qel_sprite.h"
+#include "games/game_adapter.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "gui/inventory.h"
+#include "gui/multi_element.h"
 #include "gui/toolbar_panel.h"
 #include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
@@ -79,37 +83,56 @@ qelVector SlotCentre(CInventory& inventory, int index) {
     return slot + origin + qelVector(inventory.GetWidthSegment() * 0.5f, inventory.GetHeightSegment() * 0.5f);
 }
 
-} // namespace
-
-void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
-                          bool useStateSprite, qelSprite* sprite, int /*unused*/, bool secondCounter,
-                          bool countFlag) {
-    if (name.empty())
-        return;
-    TObjectDesc* desc = g_worldObjectManager.GetDescByType(name.c_str());
-    if (!desc)
-        desc = g_worldObjectManager.GetDesc(name.c_str());
-    if (!desc)
-        return;
-    const std::string type = desc->type;
-
-    // The player's item list counts the item from the start of its flight.
+// The player's item list counts a picked-up item from the start of its flight: a new entry for a type it
+// lacks (answers true), else one more in the second counter (for a given sprite with the second-counter
+// flag) or the first. A closed inventory starts opening for the object.
+bool CountPickedItem(const std::string& type, CBaseGame* game, bool spriteGiven, bool secondCounter,
+                     bool countFlag) {
     bool newItem = false;
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
         if (TInventoryItem* item = FindNamedCounter(items, type)) {
             if (countFlag)
-                ++(sprite && secondCounter ? item->pending : item->count);
+                ++(spriteGiven && secondCounter ? item->pending : item->count);
         } else {
             const int kind = game ? game->GetSpecialGameKind() : 0;
             items.AddItem(type, -1, -1, kind, -1);
             newItem = true;
         }
     }
-
     CInventory* inventory = InventoryWidget();
     if (inventory && inventory->openState == INVENTORY_CLOSED)
         inventory->SetOpenState(INVENTORY_OPENING_FOR_OBJECT);
+    return newItem;
+}
+
+TObjectDesc* DescOfName(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    TObjectDesc* desc = g_worldObjectManager.GetDescByType(name.c_str());
+    return desc ? desc : g_worldObjectManager.GetDesc(name.c_str());
+}
+
+// A scale-and-fade toward a panel of the play screen, with the arguments the palette and the notepad
+// share.
+std::unique_ptr<CScaleFadeEffect> MakeScaleFade(qelSprite* sprite, float scale, float scaleSpeed,
+                                                const std::string& particle, CBaseGame* game,
+                                                const qelVector& target) {
+    return std::make_unique<CScaleFadeEffect>(sprite, scale, scaleSpeed, 500.0f, particle.c_str(), game,
+                                              &target, 10.0f, 255.0f, 0.0f, 0.0f, true, 50.0f, 1.35f, true);
+}
+
+} // namespace
+
+void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
+                          bool useStateSprite, qelSprite* sprite, int /*unused*/, bool secondCounter,
+                          bool countFlag) {
+    TObjectDesc* desc = DescOfName(name);
+    if (!desc)
+        return;
+    const std::string type = desc->type;
+    const bool newItem = CountPickedItem(type, game, sprite != nullptr, secondCounter, countFlag);
+    CInventory* inventory = InventoryWidget();
     qelSprite* flying = sprite ? sprite : FlightSprite(*desc, stateIndex, useStateSprite);
     if (!flying)
         return;
@@ -138,6 +161,14 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
             target =
                 target + qelVector(flying->hotX - flying->width * 0.5f, flying->hotY - flying->height * 0.5f);
     }
+    // Before the player has met the inventory, the first item flies to the button that opens it.
+    if (game && g_GameParams.first_inventory_kill)
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            profile && !profile->settings.inventory_introduced && !profile->progress.toolbar_hint_shown)
+            if (CBaseGui* button = GetToolbarInventoryBtn2())
+                target = button->GetScreenPos(true) +
+                         qelVector(static_cast<float>(button->rect.width / 2) - flying->width * 0.5f,
+                                   static_cast<float>(button->rect.height / 2));
     const std::string particle = desc->accept_particle.empty() ? "get_object" : desc->accept_particle;
     const qelVector from = start ? *start : qelVector();
     auto effect = std::make_unique<CSpriteEffectCurveFly>(flying, from, target, 100.0f, particle.c_str());
@@ -150,9 +181,93 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
         flight->type = type;
     }
     if (game) {
+        // A flight started by the game of a mini-window belongs to the host game under it.
+        CBaseGame* owner = game;
+        if (g_MiniGameWindows.windowGame && GameOf(g_MiniGameWindows.windowGame) == game)
+            if (CBaseGame* host = GameOf(currentGame))
+                owner = host;
         ++g_flightsInProgress;
-        game->flyingObjects.push_back(std::move(flight));
+        owner->flyingObjects.push_back(std::move(flight));
     }
+    if (CToolbarPanel* panel = GetToolbarPanel())
+        panel->ResetForLocation();
+}
+
+void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
+                        bool useStateSprite, qelSprite* spriteOverride, float scale, bool secondCounter,
+                        bool countFlag, bool showSprite) {
+    TObjectDesc* desc = DescOfName(name);
+    if (!desc)
+        return;
+    const std::string type = desc->type;
+    const bool newItem = CountPickedItem(type, game, spriteOverride != nullptr, secondCounter, countFlag);
+    if (newItem && spriteOverride && secondCounter && countFlag)
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            if (TInventoryItem* item =
+                    FindNamedCounter(profile->progress.GetInventoryState(currentPlayer).items, type))
+                item->pending = 1;
+    qelSprite* sprite = spriteOverride ? spriteOverride : FlightSprite(*desc, stateIndex, useStateSprite);
+    if (!sprite)
+        return;
+    qelVector target;
+    if (CBaseGui* palette = g_GuiManager.FindWidget(2, "main_palette")) {
+        target = palette->GetScreenPos(true);
+        if (auto* strip = dynamic_cast<CMultiElement*>(palette)) {
+            qelVector offset;
+            strip->GetElementOffset(0, &offset);
+            target = target + offset;
+        }
+    }
+    if (qelSprite* icon = desc->sprite_icon.empty()
+                              ? nullptr
+                              : g_worldObjectManager.GetLocationSprite(desc->sprite_icon.c_str()))
+        target = target + qelVector(icon->width * 0.5f, icon->height * 0.5f);
+    const std::string particle = desc->accept_particle.empty() ? "find_object" : desc->accept_particle;
+    auto effect = MakeScaleFade(showSprite ? sprite : nullptr, scale > 0.0f ? scale : 1.4f, 350.5f, particle,
+                                game, target);
+    auto flight = std::make_unique<TFlyingObject>();
+    if (start) {
+        effect->position = *start;
+        flight->start = *start;
+        flight->newItem = newItem;
+        flight->type = type;
+    }
+    flight->intoInventory = countFlag;
+    flight->effect = std::move(effect);
+    if (game)
+        game->flyingObjects.push_back(std::move(flight));
+}
+
+void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* /*game*/, float scale) {
+    const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
+    if (!target || !desc)
+        return;
+    auto named = [](const std::string& n) {
+        return n.empty() ? nullptr : g_worldObjectManager.GetLocationSprite(n.c_str());
+    };
+    qelSprite* sprite = named(desc->sprite);
+    if (!sprite)
+        if (const TStateHidingObjDesc* state = object->GetCurrentState())
+            sprite = named(state->sprite);
+    if (!sprite)
+        sprite = named(desc->sprite_icon);
+    if (!sprite)
+        return;
+    qelVector point = target->position + qelVector(static_cast<float>(target->rect.width / 2),
+                                                   static_cast<float>(target->rect.height / 2));
+    if (CBaseGui* toolbar = g_GuiManager.FindWidget(2, "toolbar_panel"))
+        point = point + toolbar->position;
+    const std::string particle = desc->accept_particle.empty() ? "get_note" : desc->accept_particle;
+    CBaseGame* owner = GameOf(currentGame);
+    auto effect = MakeScaleFade(sprite, scale > 0.0f ? scale : 1.4f, 350.0f, particle, owner, point);
+    auto flight = std::make_unique<TFlyingObject>();
+    effect->position = object->GetPosition();
+    flight->start = object->GetPosition();
+    flight->type = desc->type;
+    flight->intoInventory = true;
+    flight->effect = std::move(effect);
+    if (owner)
+        owner->flyingObjects.push_back(std::move(flight));
 }
 
 bool CBaseGame::PutIntoInventory(TFlyingObject* flight) {

@@ -10,10 +10,13 @@
 #include "media/translate_table.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
 #include "support/text_format.h"
 #include "world/world_object_manager.h"
 
 #include <cstdlib>
+
+int g_lastCollectableReward = 0;
 
 const char* const kPromptTriggerNames[3] = {"time", "find", "count"};
 const char* const kAchievementTriggerNames[6] = {"end",          "find",      "attentiveness",
@@ -233,31 +236,6 @@ bool CBaseGame::FireBehaviorTrigger(int kind) {
     return AwardAchievement(ChooseBehaviorAward(kind), kind + 1);
 }
 
-bool CBaseGame::AwardAchievement(const std::string& name, int dialog) {
-    (void)dialog;
-    if (name.empty())
-        return false;
-    TAchievementDesc* achievement = g_AchievementManager.FindAchievement(name);
-    if (!achievement)
-        return false;
-    int cls = TrophyClass(name);
-    if (cls > 0) {
-        auto blocks = [&](const std::string& other) { return TrophyClass(other) == cls && other >= name; };
-        for (const std::string& t : awardedTrophies)
-            if (blocks(t))
-                return false;
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            for (const auto& [t, value] : profile->progress.achievement_values)
-                if (blocks(t))
-                    return false;
-    }
-    awardedTrophies.insert(name);
-    if (IGamePresenter* presenter = GetGamePresenter())
-        presenter->EnqueueAchievement(*achievement);
-    g_SoundManager.PlaySound("get_achi", false);
-    return true;
-}
-
 namespace {
 
 void SetChildText(CBaseGui* dialog, const char* name, const std::wstring& text) {
@@ -277,7 +255,60 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
+// The achievement window of a number ("find_global_obj_dialog%d" of layer 2): the congratulation, the
+// record's description and picture, and its effect. False when the window is missing.
+bool ShowAchievementWindow(const TAchievementDesc& achievement, int dialogNumber) {
+    CBaseGui* dialog = g_GuiManager.FindWidget(2, FormatString("find_global_obj_dialog%d", dialogNumber));
+    if (!dialog)
+        return false;
+    SetChildText(dialog, "rich_text_congratulation", g_TranslateTable.GetText("congratulation"));
+    SetChildText(dialog, "rich_text_desc", achievement.desc);
+    if (CBaseGui* picture = dialog->FindChild("Data_Spt"); picture && achievement.sprite) {
+        picture->SetSprite(achievement.sprite);
+        picture->position = achievement.position;
+    }
+    if (auto* window = dynamic_cast<CXDialog*>(dialog))
+        window->Open();
+    else
+        dialog->SetVisible(true);
+    if (IGamePresenter* presenter = GetGamePresenter())
+        presenter->StartFoundWindowEffect(dialog, achievement.particle, achievement.particle_pos);
+    return true;
+}
+
 } // namespace
+
+bool CBaseGame::AwardAchievement(const std::string& name, int dialog) {
+    // The achievement manager decides whether the achievement's condition holds (it counts the award and
+    // refuses one the player already holds); the profile then holds it.
+    if (name.empty() || !g_AchievementManager.AwardByName(name))
+        return false;
+    int cls = TrophyClass(name);
+    if (cls > 0) {
+        auto blocks = [&](const std::string& other) { return TrophyClass(other) == cls && other >= name; };
+        for (const std::string& t : awardedTrophies)
+            if (blocks(t))
+                return false;
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            for (const auto& [t, value] : profile->progress.achievement_values)
+                if (blocks(t))
+                    return false;
+    }
+    awardedTrophies.insert(name);
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+        profile->SetAchievementValue(name, g_AchievementManager.GetAchievementValue(name));
+    TAchievementDesc* achievement = g_AchievementManager.FindAchievement(name);
+    if (!achievement)
+        return false;
+    if (g_GameParams.achievement_new) {
+        if (IGamePresenter* presenter = GetGamePresenter())
+            presenter->EnqueueAchievement(*achievement);
+    } else if (!ShowAchievementWindow(*achievement, dialog)) {
+        return false;
+    }
+    g_SoundManager.PlaySound("get_achi", false);
+    return true;
+}
 
 void CBaseGame::OnCollectablePartFound(const TGlobalObject& collectable, const THidingObjectDesc& part) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
@@ -298,6 +329,10 @@ void CBaseGame::OnCollectablePartFound(const TGlobalObject& collectable, const T
         SetChildText(dialog, "rich_text_desc", Wide(collectable.desc));
         SetChildSprite(dialog, "Data_Spt", collectable.sprite);
         profile->progress.money += collectable.scores;
+        // The total ever earned is kept in the progress's otherwise unused saved integer, so that it
+        // survives in the saved game without a change to the file format.
+        profile->progress.reserved_number += collectable.scores;
+        g_lastCollectableReward = collectable.scores;
         profile->SaveGame();
     }
     if (auto* window = dynamic_cast<CXDialog*>(dialog))

@@ -276,6 +276,15 @@ bool CBaseGame::IsInVisibleSearchList(const THidingObjectDesc* desc) {
         auto* d = static_cast<const THidingObjectDesc*>(r.object);
         return d && d->type == desc->type;
     };
+    // On a vertical toolbar a row beyond those the widget shows now is out of sight (not while the game
+    // is in its state 4).
+    const size_t shown = listWidget->maxVisible < 0
+                             ? listWidget->rows.size()
+                             : std::min(listWidget->rows.size(), static_cast<size_t>(listWidget->maxVisible));
+    if (g_GameParams.vertical_toolbar && gameState != 4)
+        for (size_t i = 0; i < listWidget->rows.size(); ++i)
+            if (sameType(listWidget->rows[i]) && i + 1 > shown)
+                return false;
     size_t n = record && (record->game_type == 3 || record->game_type == 4)
                    ? 100
                    : static_cast<size_t>(std::max(0, listWidget->maxVisible));

@@ -2,6 +2,8 @@
 // achievement triggers, the ranking of trophies and the profile's object maps.
 #include "games_fixture.h"
 
+#include "gui/game_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -270,6 +272,8 @@ TEST_F(GameTriggers, BehaviourTriggersChooseTheirEntry) {
 }
 
 TEST_F(GameTriggers, TrophiesOfAClassOnlyRise) {
+    ASSERT_NE(MakeProfile(), nullptr);
+    g_GameParams.achievement_new = true;
     LoadAchievements({"medal_1", "medal_2", "medal_3", "statue_1", "plain"});
     struct Presenter : IGamePresenter {
         std::vector<std::string> queued;
@@ -283,10 +287,10 @@ TEST_F(GameTriggers, TrophiesOfAClassOnlyRise) {
     EXPECT_FALSE(game.AwardAchievement("medal_2", 1));
     EXPECT_TRUE(game.AwardAchievement("medal_3", 1));
     EXPECT_TRUE(game.AwardAchievement("statue_1", 1));
-    EXPECT_TRUE(game.AwardAchievement("plain", 1));
-    EXPECT_TRUE(game.AwardAchievement("plain", 1)); // no class: no ranking
+    EXPECT_TRUE(game.AwardAchievement("plain", 1));  // no class: no ranking
+    EXPECT_FALSE(game.AwardAchievement("plain", 1)); // but the player holds it now
     EXPECT_FALSE(game.AwardAchievement("unknown", 1));
-    EXPECT_EQ(presenter.queued, (std::vector<std::string>{"medal_3", "statue_1", "plain", "plain"}));
+    EXPECT_EQ(presenter.queued, (std::vector<std::string>{"medal_3", "statue_1", "plain"}));
     EXPECT_EQ(TrophyClass("x_wincup"), 3);
 }
 
@@ -330,6 +334,8 @@ using DemoAchievements = GamesTest;
 // The demo's achievement file holds the two medals the demo scene can award, and a game awards them in
 // their rank order.
 TEST_F(DemoAchievements, TheDemoMedalsLoadAndRankInOrder) {
+    ASSERT_NE(MakeProfile(), nullptr);
+    g_GameParams.achievement_new = true;
     ASSERT_TRUE(g_AchievementManager.LoadFile(QEL_DEMO_DATA_DIR "Data/Scripts/Game/Achievements/main.xml"));
     ASSERT_EQ(g_AchievementManager.GetAchievements().size(), 2u);
     TestFindGame game;
@@ -349,20 +355,138 @@ TEST_F(GameTriggers, CollectablePartsAreKeptOnceAndTheFullSetPays) {
     THidingObjectDesc a, b;
     a.name = "shard_a";
     b.name = "shard_b";
+    profile->progress.money = 5; // part of it already spent
+    profile->progress.reserved_number = 20;
+    g_lastCollectableReward = 0;
     struct Step {
         const THidingObjectDesc* part;
         size_t found;
-        int money;
+        int money, totalEarned, lastReward;
         const char* what;
-    } steps[] = {{&a, 1, 0, "first part"},
-                 {&a, 1, 0, "the same part again changes nothing"},
-                 {&b, 2, 50, "the last part pays the reward"},
-                 {&b, 2, 50, "and pays it once"}};
+    } steps[] = {{&a, 1, 5, 20, 0, "first part"},
+                 {&a, 1, 5, 20, 0, "the same part again changes nothing"},
+                 {&b, 2, 55, 70, 50, "the last part pays the reward"},
+                 {&b, 2, 55, 70, 50, "and pays it once"}};
     for (const Step& step : steps) {
         game.OnCollectablePartFound(vase, *step.part);
         EXPECT_EQ(profile->progress.found_global_objects["vase"].size(), step.found) << step.what;
         EXPECT_EQ(profile->progress.money, step.money) << step.what;
+        EXPECT_EQ(profile->progress.reserved_number, step.totalEarned) << step.what;
+        EXPECT_EQ(g_lastCollectableReward, step.lastReward) << step.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+using GameAwards = GamesTest;
+
+// An award needs the achievement manager's consent (a current player who does not hold it yet); without
+// the pop-up queue it needs the achievement window of its number.
+TEST_F(GameAwards, TheManagerConsentsAndTheWindowShows) {
+    LoadAchievements({"plain", "other"});
+    struct Presenter : IGamePresenter {
+        std::vector<std::string> queued;
+        bool ShowPrompt(const TPromt&) override { return false; }
+        void EnqueueAchievement(const TAchievementDesc& a) override { queued.push_back(a.name); }
+    } presenter;
+    SetGamePresenter(&presenter);
+    g_GameParams.achievement_new = true;
+    TestFindGame game;
+    EXPECT_FALSE(game.AwardAchievement("plain", 1)) << "no current player";
+    EXPECT_TRUE(game.awardedTrophies.empty());
+
+    TProfile* profile = MakeProfile();
+    ASSERT_NE(profile, nullptr);
+    LoadAchievements({"plain", "other"}); // making a profile current reloads the game's own records
+    profile->SetAchievementValue("other", 1);
+    EXPECT_FALSE(game.AwardAchievement("other", 1)) << "already held";
+    EXPECT_TRUE(game.AwardAchievement("plain", 1));
+    EXPECT_EQ(profile->progress.achievement_values.count("plain"), 1u);
+    EXPECT_EQ(presenter.queued, (std::vector<std::string>{"plain"}));
+
+    // Without the pop-up queue the award goes to the window "find_global_obj_dialog<n>", which this
+    // screen lacks: nothing is shown and the award reports failure.
+    g_GameParams.achievement_new = false;
+    profile->progress.achievement_values.clear();
+    EXPECT_FALSE(game.AwardAchievement("plain", 2));
+    EXPECT_EQ(presenter.queued.size(), 1u);
+}
+
+// On a vertical toolbar a listed row beyond those the widget shows is out of sight, unless the game is
+// in its state 4.
+TEST_F(GameSearchList, VerticalToolbarHidesRowsBeyondTheShownOnes) {
+    std::vector<std::string> types = {"apple", "bell", "cup"};
+    std::map<std::string, std::string> objects;
+    for (const std::string& t : types)
+        objects["o/" + t + ".xml"] = ObjectXml(t, t, State(""));
+    LoadObjects(objects);
+    TestFindGame game;
+    Field(0, 0, 100, 100, &game);
+    for (const std::string& t : types)
+        ASSERT_NE(g_worldObjectManager.CreateObjectAt(t, 10, 10, &game), nullptr);
+    game.findCount = 3;
+    game.BuildFindList("apple#1|bell#1|cup#1");
+    ASSERT_EQ(game.list.rows.size(), 3u);
+    game.list.maxVisible = 2;
+    const THidingObjectDesc* last = static_cast<const THidingObjectDesc*>(game.list.rows[2].object);
+    const THidingObjectDesc* first = static_cast<const THidingObjectDesc*>(game.list.rows[0].object);
+    ASSERT_NE(last, nullptr);
+    struct Case {
+        bool vertical;
+        int state;
+        bool lastVisible;
+    } cases[] = {{false, -1, false}, {true, -1, false}, {true, 4, false}};
+    for (const Case& c : cases) {
+        g_GameParams.vertical_toolbar = c.vertical;
+        game.gameState = c.state;
+        EXPECT_TRUE(game.IsInVisibleSearchList(first)) << c.vertical << " " << c.state;
+        EXPECT_EQ(game.IsInVisibleSearchList(last), c.lastVisible) << c.vertical << " " << c.state;
+    }
+    // A scene of type 3 looks at the first 100 rows, but not past the shown ones on a vertical toolbar.
+    TGame record;
+    record.game_type = 3;
+    game.record = &record;
+    g_GameParams.vertical_toolbar = false;
+    game.gameState = -1;
+    EXPECT_TRUE(game.IsInVisibleSearchList(last));
+    g_GameParams.vertical_toolbar = true;
+    EXPECT_FALSE(game.IsInVisibleSearchList(last));
+    game.gameState = 4;
+    EXPECT_TRUE(game.IsInVisibleSearchList(last));
+    game.record = nullptr;
+    g_GameParams.vertical_toolbar = false;
+}
+
+// Whether a window game draws the mini-window's background follows its views and its progress.
+TEST_F(GameParams, MiniWindowBackgroundFollowsTheViewsAndTheProgress) {
+    struct Screen : IGameScreenServices {
+        int progress = 0;
+        int GetGameStateInProfile(int) override { return progress; }
+    } screen;
+    g_GameScreenServices = &screen;
+    struct Case {
+        const char* top;
+        const char* inside;
+        int progress;
+        bool uses;
+    } cases[] = {
+        {"", "", 1, false},       {"top.xml", "", 0, false}, {"top.xml", "", 1, true},
+        {"", "in.xml", 0, true},  {"", "in.xml", 2, false},  {"top.xml", "in.xml", 2, false},
+        {"top.xml", "", 2, true}, {"", "in.xml", 1, true},
+    };
+    for (const Case& c : cases) {
+        TGame record;
+        record.path_top = c.top;
+        record.path_inside = c.inside;
+        TestFindGame game;
+        game.record = &record;
+        screen.progress = c.progress;
+        EXPECT_EQ(game.UsesMiniWindowBackground(), c.uses)
+            << "top '" << c.top << "' inside '" << c.inside << "' progress " << c.progress;
+    }
+    g_GameScreenServices = nullptr;
 }
 
 } // namespace

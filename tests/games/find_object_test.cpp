@@ -348,3 +348,198 @@ TEST_F(FindObjectTest, TheTutorialStepDecidesWhatMayBeClicked) {
 }
 
 } // namespace
+
+namespace {
+
+// The scene queries over the game's own objects: by type, by combination number, the dragging pair, and
+// the sub-game entries that a clicked object opens.
+TEST_F(FindObjectTest, SceneQueriesFindTheGamesOwnObjects) {
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t_a", State("") + State(""))},
+         {"o/b.xml", ObjectXml("b", "t_b", State("<mode>ActiveDrag</mode><mode_param>t_c</mode_param>"))},
+         {"o/c.xml", ObjectXml("c", "t_c", State(""))}});
+    TestFindGame game, other;
+    Field(0, 0, 100, 100, &game);
+    Field(200, 0, 300, 100, &other);
+    CWorldObject* a = g_worldObjectManager.CreateObjectAt("a", 10, 10, &game);
+    CWorldObject* b = g_worldObjectManager.CreateObjectAt("b", 20, 10, &game);
+    CWorldObject* c = g_worldObjectManager.CreateObjectAt("c", 30, 10, &game);
+    CWorldObject* elsewhere = g_worldObjectManager.CreateObjectAt("a", 210, 10, &other);
+    ASSERT_TRUE(a && b && c && elsewhere);
+
+    EXPECT_EQ(game.FindObjectByType("t_c"), c);
+    EXPECT_EQ(game.FindObjectByType("t_missing"), nullptr);
+    EXPECT_EQ(other.FindObjectByType("t_a"), elsewhere);
+
+    a->combi_mutex = 4;
+    c->combi_mutex = 4;
+    b->combi_mutex = 5;
+    EXPECT_EQ(game.FindCombiPartner(a), c);
+    EXPECT_EQ(game.FindCombiPartner(b), nullptr);
+    EXPECT_EQ(game.FindCombiPartner(nullptr), nullptr);
+
+    CWorldObject* drag = nullptr;
+    CWorldObject* target = nullptr;
+    ASSERT_TRUE(game.FindDragPair(&drag, &target));
+    EXPECT_EQ(drag, b);
+    EXPECT_EQ(target, c);
+    EXPECT_FALSE(other.FindDragPair(&drag, &target));
+    EXPECT_EQ(drag, nullptr);
+
+    c->receiver_mutex = 9;
+    EXPECT_EQ(game.FindObjectByReceiverMutex(9), c);
+    EXPECT_EQ(game.FindObjectByReceiverMutex(8), nullptr);
+
+    // Sub-game entries: the first whose clicked object and state match opens its game.
+    TSubGameDesc opensAtOne;
+    opensAtOne.clk_object = "t_a";
+    opensAtOne.state = 1;
+    opensAtOne.game = 7;
+    opensAtOne.sub_game_block.category_mutex = 3;
+    TSubGameDesc leads;
+    leads.clk_object = "t_c";
+    leads.state = 0;
+    leads.game = 8;
+    leads.sublocation = 2;
+    TSubGameDesc item;
+    item.clk_object = "key";
+    item.inventory_link = true;
+    item.state = 0;
+    item.game = 9;
+    game.subGames = {opensAtOne, leads, item};
+    const TSubGameBlock* block = nullptr;
+    const TSubGameDesc* entry = nullptr;
+    EXPECT_EQ(game.FindSubGameForObject(a, &block, &entry), -1) << "a is in state 0";
+    a->state_index = 1;
+    EXPECT_EQ(game.FindSubGameForObject(a, &block, &entry), 7);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->category_mutex, 3);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->game, 7);
+    EXPECT_EQ(game.FindSubGameForObject(nullptr, &block, &entry), -1);
+    EXPECT_EQ(game.FindSubLocationOfObject(c), 2);
+    EXPECT_EQ(game.FindSubLocationOfObject(b), -1);
+    EXPECT_EQ(game.FindSubGameByName("key", 0), 9);
+    EXPECT_EQ(game.FindSubGameByName("key", 1), -1);
+    EXPECT_EQ(game.FindSubGameByName("t_a", 1), -1) << "not an inventory link";
+    // Free search opens nothing.
+    freeSearchMode = true;
+    EXPECT_EQ(game.FindSubGameForObject(a, &block, &entry), -1);
+    EXPECT_EQ(game.FindSubLocationOfObject(c), -1);
+    EXPECT_EQ(game.FindSubGameByName("key", 0), -1);
+    freeSearchMode = false;
+}
+
+} // namespace
+
+namespace {
+
+// Finding the last listed object marks the sub-location's saved state done; a location view whose scene
+// still leads into an unfinished sub-location stays open.
+TEST_F(FindObjectTest, FinishingMarksTheStateDoneAndLocationViewsWaitForTheirSubLocations) {
+    struct Case {
+        bool locationView;
+        bool leadsSomewhere;
+        bool subLocationDone;
+        bool finished;
+    } cases[] = {
+        {false, false, false, true}, {false, true, false, true}, {true, false, false, true},
+        {true, true, false, false},  {true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "location view " << c.locationView << ", leads somewhere "
+                                          << c.leadsSomewhere << ", sub-location done " << c.subLocationDone);
+        g_ProfileManager.Reset();
+        TProfile* profile = MakeProfile();
+        ASSERT_NE(profile, nullptr);
+        currentSubLocationN = 1;
+        profile->progress.sub_location_states[1] = TSavedGameState();
+        currentLocation = TLocation();
+        TSubLocation here, there;
+        here.n = 1;
+        there.n = 2;
+        there.Games.resize(1);
+        there.Games[0].n = 4;
+        currentLocation.Location = {here, there};
+        if (c.subLocationDone) {
+            TSavedGameState& done = profile->progress.sub_location_states[2];
+            done.completed = true;
+            done.game_by_player[0] = 4;
+        }
+
+        LoadObjects({{"o/a.xml", ObjectXml("a", "t_a", State(""))},
+                     {"o/b.xml", ObjectXml("b", "t_b", State(""))},
+                     {"o/door.xml", ObjectXml("door", "t_door", State(""))}});
+        TGame record;
+        record.Location = c.locationView;
+        TestFindGame game;
+        game.record = &record;
+        Field(0, 0, 200, 100, &game);
+        for (const char* n : {"a", "b", "door"}) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(n, 10, 10, &game);
+            ASSERT_NE(o, nullptr);
+            o->GetDesc()->decor = false;
+        }
+        if (c.leadsSomewhere) {
+            TSubGameDesc door;
+            door.clk_object = "t_door";
+            door.game = 4;
+            door.sublocation = 2;
+            game.subGames = {door};
+        }
+        game.findCount = 2;
+        game.BuildFindList("t_a#1|t_b#1");
+        ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_a"), false, false, false));
+        EXPECT_FALSE(game.finished);
+        EXPECT_FALSE(profile->progress.sub_location_states[1].done_flag);
+        ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_b"), false, false, false));
+        EXPECT_EQ(game.finished, c.finished);
+        EXPECT_EQ(profile->progress.sub_location_states[1].done_flag, c.finished);
+        if (!c.finished) {
+            EXPECT_FALSE(game.completed);
+        }
+        g_worldObjectManager.Reset();
+    }
+    currentLocation = TLocation();
+    currentSubLocationN = 0;
+}
+
+// Taking the next listed object for the player brings an object with states to its last state, after the
+// objects that its second-to-last state links to; the find counts as assisted.
+TEST_F(FindObjectTest, TakingTheNextListedObjectRunsItsLinkedObjects) {
+    LoadObjects({{"o/box.xml",
+                  ObjectXml("box", "t_box",
+                            State("") + State("<linked_objects>t_lid;t_lock</linked_objects>") + State(""))},
+                 {"o/lid.xml", ObjectXml("lid", "t_lid", State("") + State(""))},
+                 {"o/lock.xml", ObjectXml("lock", "t_lock", State("") + State(""))},
+                 {"o/cup.xml", ObjectXml("cup", "t_cup", State(""))}});
+    TestFindGame game;
+    Field(0, 0, 200, 100, &game);
+    for (const char* n : {"box", "lid", "lock", "cup"})
+        ASSERT_NE(g_worldObjectManager.CreateObjectAt(n, 10, 10, &game), nullptr) << n;
+    CWorldObject* box = ObjectOf(game, "t_box");
+    CWorldObject* lid = ObjectOf(game, "t_lid");
+    CWorldObject* lock = ObjectOf(game, "t_lock");
+    box->state_index = 1;
+    game.findCount = 2;
+    game.BuildFindList("t_box#1|t_cup#1");
+    // The search list may offer the two in either order; the next listed one is the first of the second
+    // find list whose entry is offered.
+    ASSERT_TRUE(game.TakeNextListedObject());
+    EXPECT_EQ(game.foundCounts.count("t_box") + game.foundCounts.count("t_cup"), 1u);
+    EXPECT_EQ(game.assistedFinds, 1);
+    EXPECT_EQ(game.quickFinds, 0);
+    if (game.foundCounts.count("t_box")) {
+        EXPECT_EQ(box->state_index, 2);
+        EXPECT_EQ(lid->state_index, 1);
+        EXPECT_EQ(lock->state_index, 1);
+    }
+    ASSERT_TRUE(game.TakeNextListedObject());
+    EXPECT_EQ(game.foundCounts.count("t_box") + game.foundCounts.count("t_cup"), 2u);
+    EXPECT_EQ(box->state_index, 2);
+    EXPECT_EQ(lid->state_index, 1);
+    EXPECT_EQ(lock->state_index, 1);
+    EXPECT_FALSE(game.TakeNextListedObject());
+}
+
+} // namespace

@@ -1,8 +1,11 @@
 // The inventory slot of a type and the emotion range of scene objects, read from their descriptions; the
 // flights of picked-up objects into the inventory and their arrival; whether the whole location is done.
 #include "controller/game_controller_state.h"
+#include "controller/mini_game_windows.h"
 #include "games/base_game.h"
+#include "games/game_adapter.h"
 #include "games_fixture.h"
+#include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
@@ -125,6 +128,88 @@ TEST_F(Flights, NothingFliesWithoutDescriptionAndNothingLandsWithoutInventory) {
     EXPECT_EQ(game.flyingObjects.size(), 1u);
     game.DeleteListWidgets();
     EXPECT_TRUE(game.flyingObjects.empty());
+}
+
+// A flight started by the game of a mini-window belongs to the host game under the window, which keeps
+// advancing it after the window closes.
+TEST_F(Flights, AWindowGamesFlightBelongsToItsHost) {
+    ASSERT_NE(MakeProfile(), nullptr);
+    AddInventory();
+    CGameAdapter host(std::make_unique<TestFindGame>());
+    CGameAdapter window(std::make_unique<TestFindGame>());
+    CGameAdapter alone(std::make_unique<TestFindGame>());
+    currentGame = &host;
+    g_MiniGameWindows.windowGame = &window;
+    const qelVector from(10, 10);
+    FlyObjectToInventory("apple", window.Game(), &from, 0, false, nullptr, 0, false, true);
+    EXPECT_TRUE(window.Game()->flyingObjects.empty());
+    EXPECT_EQ(host.Game()->flyingObjects.size(), 1u);
+    // Any other game keeps its own flights.
+    FlyObjectToInventory("apple", alone.Game(), &from, 0, false, nullptr, 0, false, true);
+    EXPECT_EQ(alone.Game()->flyingObjects.size(), 1u);
+    EXPECT_EQ(host.Game()->flyingObjects.size(), 1u);
+    g_MiniGameWindows.windowGame = nullptr;
+    currentGame = nullptr;
+}
+
+// Palette pick-ups and notes fade toward their panel instead of flying into the strip: the palette's
+// flight is counted in the item list and aims at the palette plus half the icon; a note aims at the
+// middle of the notepad button and belongs to the current game.
+TEST_F(Flights, PaletteAndNotesFadeTowardTheirPanels) {
+    TProfile* profile = MakeProfile();
+    ASSERT_NE(profile, nullptr);
+    AddInventory();
+    auto* palette = new CBaseGui;
+    palette->name = "main_palette";
+    palette->position = qelVector(300, 40);
+    g_GuiManager.layers[2]->controls.push_back(palette);
+
+    TestFindGame game;
+    const qelVector from(100, 100);
+    FlyObjectToPalette("apple", &game, &from, 0, false, nullptr, 0.0f, true, true, true);
+    ASSERT_NE(Item(profile), nullptr);
+    ASSERT_EQ(game.flyingObjects.size(), 1u);
+    const TFlyingObject& flight = *game.flyingObjects[0];
+    EXPECT_TRUE(flight.newItem);
+    EXPECT_TRUE(flight.intoInventory);
+    EXPECT_EQ(flight.type, "apple");
+    auto* fade = dynamic_cast<CScaleFadeEffect*>(flight.effect.get());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->targetPoint.x, 308.0f);
+    EXPECT_EQ(fade->targetPoint.y, 48.0f);
+    EXPECT_EQ(fade->targetScale, 140.0f);
+    EXPECT_EQ(fade->position.x, 100.0f);
+    EXPECT_EQ(fade->sprite, g_worldObjectManager.GetLocationSprite("icon"));
+    // Without the show-sprite flag only the particle flies; an unknown name starts nothing.
+    FlyObjectToPalette("apple", &game, &from, 0, false, nullptr, 2.0f, false, true, false);
+    ASSERT_EQ(game.flyingObjects.size(), 2u);
+    EXPECT_EQ(game.flyingObjects[1]->effect->sprite, nullptr);
+    EXPECT_FALSE(game.flyingObjects[1]->newItem);
+    FlyObjectToPalette("ghost", &game, &from, 0, false, nullptr, 0.0f, false, true, true);
+    EXPECT_EQ(game.flyingObjects.size(), 2u);
+
+    CGameAdapter current(std::make_unique<TestFindGame>());
+    currentGame = &current;
+    CBaseGui button;
+    button.position = qelVector(500, 20);
+    button.rect.width = 40;
+    button.rect.height = 20;
+    Field(0, 0, 200, 200, current.Game());
+    CWorldObject* note = g_worldObjectManager.CreateObjectAt("a", 60, 70, current.Game());
+    ASSERT_NE(note, nullptr);
+    FlyNoteToNotepad(&button, note, &game, 0.0f);
+    FlyNoteToNotepad(nullptr, note, &game, 0.0f);
+    FlyNoteToNotepad(&button, nullptr, &game, 0.0f);
+    EXPECT_EQ(game.flyingObjects.size(), 2u);
+    ASSERT_EQ(current.Game()->flyingObjects.size(), 1u);
+    auto* noteFade = dynamic_cast<CScaleFadeEffect*>(current.Game()->flyingObjects[0]->effect.get());
+    ASSERT_NE(noteFade, nullptr);
+    EXPECT_EQ(noteFade->targetPoint.x, 520.0f);
+    EXPECT_EQ(noteFade->targetPoint.y, 30.0f);
+    EXPECT_EQ(noteFade->position.x, 60.0f);
+    EXPECT_EQ(noteFade->position.y, 70.0f);
+    EXPECT_TRUE(current.Game()->flyingObjects[0]->intoInventory);
+    currentGame = nullptr;
 }
 
 TEST_F(GameInventory, LocationIsCompletedWhenEverySubLocationEndsOnItsLastGame) {
