@@ -19,9 +19,11 @@
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "profiles/achievements.h"
+#include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
+#include "support/draw_helpers.h"
 #include "support/text_format.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
@@ -29,7 +31,9 @@
 #include "world/world_object_manager.h"
 #include "world/world_view.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 bool CFindObject::IsObjectClickable(CWorldObject* object) {
     THintStep* step = g_HintBehaviorManager.GetCurrentStep();
@@ -92,12 +96,66 @@ bool CFindObject::IsObjectClickable(CWorldObject* object) {
     }
 }
 
+namespace {
+
+// A visible layer-2 widget's own hit test at a screen point.
+bool WidgetAt(CBaseGui* widget, float x, float y) {
+    if (!widget || !widget->visible)
+        return false;
+    const qelVector saved = widget->position;
+    widget->position = widget->GetScreenPos(true);
+    const bool hit = widget->HitTest(x, y);
+    widget->position = saved;
+    return hit;
+}
+
+// Whether the object opens a sub-game of the game in its current state: a sub-game entry names its type
+// as the clicked object and its state as the trigger state. Never in free-search mode.
+bool OpensSubGame(const CBaseGame& game, const CWorldObject* object) {
+    if (freeSearchMode || !object)
+        return false;
+    const TObjectDesc* desc = object->GetDesc();
+    if (!desc)
+        return false;
+    for (const TSubGameDesc& entry : game.subGames)
+        if (entry.clk_object == desc->type && entry.state == object->state_index)
+            return true;
+    return false;
+}
+
+// The sub-location the object leads to: the "sublocation" of the first sub-game entry naming its type,
+// -1 when none does (and always in free-search mode).
+int SubLocationOfObject(const CBaseGame& game, const CWorldObject* object) {
+    if (freeSearchMode || !object)
+        return -1;
+    const TObjectDesc* desc = object->GetDesc();
+    if (!desc)
+        return -1;
+    for (const TSubGameDesc& entry : game.subGames)
+        if (entry.clk_object == desc->type)
+            return entry.sublocation;
+    return -1;
+}
+
+bool IsLayer2WidgetVisible(const char* name) {
+    CBaseGui* widget = g_GuiManager.FindWidget(2, name);
+    return widget && widget->visible;
+}
+
+} // namespace
+
 void CFindObject::Update(float dt) {
     CBaseGame::Update(dt);
-    if (switchingGames)
+    if (switchingGames || g_debugListActive[0] || g_debugListActive[1])
         return;
-    if (g_worldObjectManager.freeObjects.empty() && endEmitter != -1)
+
+    UpdateWrongClickMarks(dt);
+    timedObjects.clear();
+    g_worldObjectManager.CollectObjectsWithoutHideMutex(timedObjects);
+    if (endEmitter != -1)
         g_particleManager.UpdateEmitter(dt, endEmitter);
+    if (gameEmitter != -1)
+        g_particleManager.UpdateEmitter(dt, gameEmitter);
 
     float x = 0.0f, y = 0.0f;
     GetVirtualMousePos(&x, &y);
@@ -114,9 +172,12 @@ void CFindObject::Update(float dt) {
         if (g_misclickEmitter != -1)
             g_particleManager.StopEmitter(g_misclickEmitter, true);
     }
+    if (!g_GuiFrame.appFocus)
+        return;
 
     // Completion: the list is exhausted and nothing found is still on its way; with a current
     // sub-location the record's end effect plays first, until its time runs out or the player clicks.
+    // Once over it stays over, so that the effect does not start again in the next frame.
     const bool down = gui::KeyHeld(1);
     finished = IsListExhausted(true);
     completed = finished && g_worldObjectManager.freeObjects.empty();
@@ -137,6 +198,9 @@ void CFindObject::Update(float dt) {
         if (endEmitterTime > record->time_win || (down && !buttonHeld)) {
             completed = true;
             endEmitterState = 2;
+            if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+                if (TSavedGameState* saved = profile->progress.FindGameState(currentSubLocationN))
+                    saved->done_flag = true;
         }
     }
 
@@ -146,13 +210,23 @@ void CFindObject::Update(float dt) {
         if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(2, name));
             button && button->state == 2)
             buttonDown = false;
-    if (CBaseGui* dialogs = g_GuiManager.FindWidget(2, "dialog_dialogs"); dialogs && dialogs->visible)
+    if (IsLayer2WidgetVisible("dialog_dialogs"))
         buttonDown = false;
+    if (down)
+        gameEmitter = -1;
 
-    // What the tutorial does not allow, what lies under the play screen's widgets and what belongs to
-    // another object is not clickable.
-    if (object && (object->receiver_mutex > 0 || !IsObjectClickable(object)))
+    // What the tutorial does not allow is not clickable; nor is an object that opens a sub-game while the
+    // pointer rests on the button that shows the ways out.
+    const THintStep* step = g_HintBehaviorManager.GetCurrentStep();
+    if (object &&
+        ((step && step->showTypeIndex == 35) || object->receiver_mutex > 0 || !IsObjectClickable(object)))
         object = nullptr;
+    if (object && OpensSubGame(*this, object) &&
+        WidgetAt(g_GuiManager.FindWidget(2, "ShowMoveLocation"), x, y))
+        object = nullptr;
+
+    // The play screen's widgets hold the click; objects of the other search mode, objects under a showing
+    // hint arrow and objects during the backdrop's fade are not clickable.
     bool overHud = IsPointOverHud(x, y);
     if (g_GuiManager.layers[2]) {
         CBaseGui* hit = nullptr;
@@ -163,12 +237,24 @@ void CFindObject::Update(float dt) {
         object = nullptr;
         cursor = 0;
     }
-    if (object && arrowAlpha > 0.0f)
+    if (object && object->click_type == (freeSearchMode ? 2 : 1))
         object = nullptr;
+    if (object && (arrowAlpha > 0.0f || (g_backdropAlpha > 0.0f && g_backdropAlpha < 255.0f)))
+        object = nullptr;
+
+    UpdateDebugControls(object);
     if (object && object->combi_mutex > 0)
         object = nullptr;
 
     const bool newClick = buttonDown && !buttonHeld;
+    // An early end of the update still takes this frame's button state, so that one press is one click.
+    auto endFrame = [this, down]() { buttonWasDown = buttonHeld = down; };
+    if (object && buttonDown) {
+        if (const TObjectDesc* desc = object->GetDesc()) {
+            NoteClickedObjectName(desc->type);
+            NoteObjectStateName(desc->type + ":" + std::to_string(object->state_index));
+        }
+    }
     if (object && newClick) {
         // A clicked hint target puts the hint out.
         for (auto& hint : hintParticles)
@@ -179,22 +265,56 @@ void CFindObject::Update(float dt) {
             FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
                                  0, false, true);
             g_worldObjectManager.RemoveObject(object, true);
-            buttonWasDown = buttonHeld = down;
+            endFrame();
             return;
         }
     }
-    if (!overHud)
-        cursor = 0;
+
+    // The inventory's background holds the pointer; elsewhere the record's cursor shows.
+    if (object && WidgetAt(GetInventoryBackground(), x, y))
+        object = nullptr;
+    if (!overHud) {
+        const int recordCursor = record ? CCursorSet::FindCursor(record->game_cursor.c_str()) : -1;
+        cursor = recordCursor < 0 ? 0 : recordCursor;
+    }
+
+    // An object leading to another sub-location shows the way-out cursor while that sub-location can be
+    // played; a click on it asks the controller to go there.
+    if (object) {
+        const int sub = SubLocationOfObject(*this, object);
+        if (sub != -1) {
+            const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            const TSavedGameState* saved = profile ? profile->progress.FindGameState(sub) : nullptr;
+            const bool enabled = IsSubLocationEnabled(sub, currentLocation, nullptr);
+            if ((saved && !saved->done_flag) || (!saved && enabled)) {
+                cursor = 6;
+                if (newClick && enabled) {
+                    requestedSubLocation = sub;
+                    endFrame();
+                    return;
+                }
+            }
+        }
+    }
+
+    // While the tutorial's balloon waits for its OK button, clicked objects run no action of their own.
+    CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+    CBaseGui* splashOk = splash ? splash->FindChild("button_ok") : nullptr;
+    const bool balloonWaits = splash && splash->visible && splashOk && splashOk->visible;
 
     // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
-    if (newClick && !overHud && (GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr)) {
+    const bool sceneOpen = GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr;
+    if (newClick && !overHud && sceneOpen) {
         if (object && object->hide_mutex_secret > 0) {
             std::set<CWorldObject*> hidden;
             g_worldObjectManager.CollectObjectsByHideMutex(object->hide_mutex_secret, hidden);
-            for (CWorldObject* o : hidden)
+            for (CWorldObject* o : hidden) {
                 o->hide_object_mutex = -1;
+                o->StartScaleEffect();
+            }
             TakeFoundObject(object, true, false, false);
-        } else if (!RunClickAction(object) && !TakeFoundObject(object, false, false, false)) {
+        } else if ((balloonWaits || !RunClickAction(object)) &&
+                   !TakeFoundObject(object, false, false, false)) {
             OnMisclick();
         }
     }
@@ -207,6 +327,28 @@ void CFindObject::Update(float dt) {
     buttonWasDown = down;
     FireTimePrompt(static_cast<float>(timeLimit - GetRemainingTime()));
     DropFinishedListEntries();
+
+    // Effects tied to objects run on; a secret object whose timer runs out leaves the scene.
+    for (auto& [tied, emitter] : g_worldObjectManager.objectEmitters)
+        if (emitter != -1)
+            g_particleManager.UpdateEmitter(dt, emitter);
+    for (CWorldObject* o : timedObjects) {
+        if (o->time_secret_last <= 0.0f || !g_worldObjectManager.LookupLiveObject(o))
+            continue;
+        o->time_secret_last = std::max(0.0f, o->time_secret_last - dt);
+        if (o->time_secret_last == 0.0f)
+            g_worldObjectManager.RemoveObject(o, true);
+    }
+    for (auto& [found, emitter] : foundObjectEmitters)
+        if (emitter != -1)
+            g_particleManager.UpdateEmitter(dt, emitter);
+
+    // A click on nothing in the open scene leaves a mark where it landed; a click the play screen's widgets
+    // held is no click on the scene.
+    if (newClick && !object && !overHud && sceneOpen && !IsLayer2WidgetVisible("hint_splash") &&
+        ShowsWrongClick() && !IsMouseOverHud() && !draggedObject)
+        AddWrongClickMark(qelVector(x, y), false);
+
     timeSinceFind += dt;
     buttonHeld = down;
 }
