@@ -4,12 +4,14 @@
 #pragma once
 
 #include "games/base_game.h"
+#include "games/hint_arrows.h"
 
 #include <map>
 #include <set>
 #include <string>
 
 class CWorldObject;
+struct THOScene;
 
 // The misclick penalty of a difficulty: how many misses in a row start it, its effect, where the effect
 // plays, how long the mouse is blocked and how fast it moves meanwhile.
@@ -56,7 +58,7 @@ public:
     bool IsBusy() override { return draggedObject != nullptr || busyMarker != 0; }
 
     // Operations this class adds, in their order.
-    virtual void OnSearchListButton() {}
+    virtual void OnSearchListButton();
     virtual void OnInitialStateLoaded() {}
     virtual bool UsesFindList() { return true; }
     virtual void OnObjectFound(CWorldObject* object);
@@ -84,6 +86,32 @@ public:
     bool IsObjectClickable(CWorldObject* object);
     // The centre of the hint button, where the hint effects start; (-1, -1) without the button.
     qelVector HintStartPoint();
+
+    // Queries over the game's own objects (the objects of the fields the world-object manager holds for
+    // this game).
+    CWorldObject* FindObjectByType(const std::string& type);
+    // Another object with the same combination number, or null.
+    CWorldObject* FindCombiPartner(CWorldObject* object);
+    // The first object whose current state drags ("ActiveDrag") and the object its "mode_param" names.
+    bool FindDragPair(CWorldObject** drag, CWorldObject** target);
+    CWorldObject* FindObjectByReceiverMutex(int value);
+    // Whether any object of any field is busy.
+    static bool AnyWorldObjectBusy();
+    // The sub-game that a click on the object opens (its "clk_object" is the object's type and its
+    // "state" the object's state index): its game number, with its window look and entry; -1 when none,
+    // for a null object and in free-search mode.
+    int FindSubGameForObject(CWorldObject* object, const TSubGameBlock** block, const TSubGameDesc** subGame);
+    // The game number of the first sub-game, of this game and then of every game of the location, that an
+    // inventory item of that name opens in that state; -1 when none.
+    int FindSubGameByName(const std::string& name, int state);
+    // The sub-location the first sub-game entry of the object's type leads to; -1 when none.
+    int FindSubLocationOfObject(CWorldObject* object);
+    // Whether an object of the game still opens a sub-location or a sub-game the player has not
+    // finished; each such object goes into the set when one is given.
+    bool HasPendingActiveObjects(std::set<CWorldObject*>* out);
+    void RefreshWorldObjects() override;
+    // Starts the particle of every find/open block of the record over the first object still to find.
+    void AttachFindOpenEmitters();
     // Wrong-click marks: a short flash of "spt_wrong_click" where a click found nothing. A mark is added only
     // on touch builds ("ios_test"), lowered by "DragObjectTouchYOffset" when touchOffset is set.
     void AddWrongClickMark(const qelVector& point, bool touchOffset);
@@ -92,6 +120,29 @@ public:
     // The state-control cheat and the object debug overlay over the object under the mouse (null: none).
     void UpdateDebugControls(CWorldObject* object);
     void RenderDebugObjectList() override;
+    // Hint arrows: one more arrow (every other one first stops being active when clearOthers is set); the
+    // arrow to the first sub-game trigger in view that only waits for the cursor; their fade and drawing.
+    void AddHintArrow(const qelVector& position, float angle, bool clearOthers);
+    void AddSubGameTriggerArrow();
+    void UpdateHintArrows(float dt);
+    void RenderHintArrows();
+    // The objects named in a ";"-separated text (following their own "linked_objects" once more); a name
+    // without any object becomes the inventory text. False when nothing is named or found.
+    bool ResolveLinkedObjects(const std::string& text, CWorldObject** object, CWorldObject** second,
+                              std::string* inventoryText);
+    // The object of this game that opens the first game of the sub-location (directly or through further
+    // sub-games) that still has work; found tells whether there is such a game.
+    CWorldObject* FindHintInOtherGames(bool* found);
+    CWorldObject* FindHintInGameTree(int gameN, std::set<int>& visited, bool* found);
+    // The layout of game n of the current sub-location: its saved layout when the profile holds one, else
+    // its scene file.
+    bool LoadGameLayoutForHint(int gameN, THOScene& layout);
+    // Two inventory elements that combine: the inventory shows its own hint on them; false when no pair.
+    bool ShowInventoryCombinationHint();
+    // The inventory panel opened by a hint: the inventory in front, the list remembered.
+    void OpenInventoryForHint();
+    // The player-button effect of a hint with nothing to point at.
+    void StartPlayerButtonHint();
 
     bool forceFindList = false;
     CWorldObject* draggedObject = nullptr;
@@ -109,6 +160,9 @@ public:
     float takeAwayTimePerFalseClick = 0.0f;
     std::map<CWorldObject*, int> foundObjectEmitters;
     float timeSinceFind = 0.0f;
+    // The objects that still open an unfinished sub-location or sub-game (RefreshWorldObjects).
+    std::set<CWorldObject*> pendingActiveObjects;
+
     float penaltyTime = 0.0f;
     bool penaltyRunning = false;
     std::string findsText;
@@ -118,6 +172,23 @@ public:
     std::string hintInventoryText;
     bool hintShowFlight = false;
     bool hintLookupRunning = false;
+    // The hint points at the crucible; an arrow took the place of the flight, and for how long.
+    bool crucibleHint = false;
+    bool hintArrowShown = false;
+    float hintArrowLifetime = 0.0f;
+    bool hintsHidden = false;
+    std::vector<THintArrow> hintArrows;
+    TOwnedAnimation hintArrowAnimation;
+    TOwnedEmitter hintPlayerEmitter;
+    // 1 while the list of objects to find is swapped out for the inventory during a hint, else -1.
+    int searchListMode = -1;
+    // The mouse rests on an object leading to another location; the alpha of its text.
+    bool overNextLocation = false;
+    float nextLocationTextAlpha = 0.0f;
+    // The drag animation over a dragged scene object, and a dragged object flying back home.
+    bool dragAnimationShown = false;
+    TOwnedAnimation dragAnimation;
+    bool dragReturning = false;
     // The location-end effect of the record: 0 not started, 1 running, 2 over.
     int endEmitterState = 0;
     float endEmitterTime = 0.0f;
@@ -151,6 +222,8 @@ extern bool g_hintInProgress;
 extern bool g_stateControlCheat;
 extern bool g_objectDebugOverlay;
 extern bool g_debugListActive[2];
+// Whether a hint with nothing to point at may show the way out of the mini-window game.
+extern bool g_hintExitArrowAllowed;
 
 // The global misclick penalty emitter and where it plays.
 extern int g_misclickEmitter;
