@@ -1,47 +1,85 @@
-// CFindObject: the per-frame effects of the game (misclick effect, hint flights) and their drawing.
+// CFindObject: the per-frame effects of the game (the crucible drop, hint arrows, the next-location text,
+// the hint flight, the misclick effect, drags ended by the menu) and their drawing.
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
-#include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
-#include "engine/qel_impl.h"
-#include "games/sub_location_conditions.h"
+#include "controller/mini_game_windows.h"
+#include "games/game_adapter.h"
 #include "gui/base_gui.h"
-#include "gui/button.h"
+#include "gui/crucible.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"
-#include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
-#include "gui/inventory.h"
-#include "gui/list_box.h"
-#include "gui/text.h"
+#include "gui/multi_element.h"
+#include "media/animation_manager.h"
 #include "media/particle_manager.h"
-#include "media/sound_manager.h"
-#include "profiles/achievements.h"
-#include "profiles/profile_manager.h"
-#include "schemas/game_params.h"
-#include "support/cursor_set.h"
-#include "support/text_format.h"
-#include "support/view_transform.h"
-#include "world/object_desc.h"
 #include "world/world_object.h"
-#include "world/world_object_manager.h"
-#include "world/world_view.h"
 
-#include <cstdlib>
+namespace {
+
+// How fast the next-location text fades in and out, alpha units per second.
+constexpr float kNextLocationTextFade = 1500.0f;
+
+} // namespace
 
 void CFindObject::UpdateEffects(float dt) {
     CBaseGame::UpdateEffects(dt);
     if (g_misclickEmitter != -1)
         g_particleManager.UpdateEmitter(dt, g_misclickEmitter);
-    bool flying = false;
-    for (auto& hint : hintParticles)
-        if (hint && hint->GetPhase() != 0) {
-            hint->Update(dt);
-            flying = true;
+
+    // A new click drops a dragged crucible: on an object that takes it, the object's close-up opens and
+    // it moves on to its next state.
+    if (gui::KeyPressed(1)) {
+        crucibleHint = false;
+        if (CTiegel* crucible = CTiegel::GetInstance()) {
+            CBaseGame* game = this;
+            if (windowOpen && g_MiniGameWindows.windowGame)
+                if (CBaseGame* window = GameOf(g_MiniGameWindows.windowGame))
+                    game = window;
+            void* hit = nullptr;
+            if (crucible->TryDropOn(&hit, game) && hit) {
+                auto* object = static_cast<CWorldObject*>(hit);
+                game->ApplyObjectState(object);
+                object->ActivateState();
+            }
         }
-    if (flying)
+    }
+
+    UpdateHintArrows(dt);
+    if (dragAnimationShown && dragAnimation.id != -1)
+        g_AnimationManager.UpdateAnimation(dragAnimation.id, dt);
+
+    const float target = overNextLocation ? 255.0f : 0.0f;
+    const float step = kNextLocationTextFade * dt;
+    if (nextLocationTextAlpha < target)
+        nextLocationTextAlpha = nextLocationTextAlpha + step > target ? target : nextLocationTextAlpha + step;
+    else if (nextLocationTextAlpha > target)
+        nextLocationTextAlpha = nextLocationTextAlpha - step < target ? target : nextLocationTextAlpha - step;
+
+    // The hint is in flight while either of its effects runs: only then does its time run down.
+    bool inFlight = false;
+    for (auto& hint : hintParticles)
+        inFlight = inFlight || (hint && hint->GetPhase() != 0);
+    if (inFlight) {
         hintTime -= dt;
+        for (auto& hint : hintParticles)
+            if (hint)
+                hint->Update(dt);
+    }
+    if (hintPlayerEmitter.id != -1 && g_particleManager.IsEmitterActive(hintPlayerEmitter.id))
+        g_particleManager.UpdateEmitter(dt, hintPlayerEmitter.id);
+
+    // The in-game menu ends every drag: the scene object flies home, the inventory item goes back.
+    if (CBaseGui* menu = g_GuiManager.FindWidget(2, "menu_dialog"); menu && menu->visible) {
+        if (draggedObject)
+            dragReturning = true;
+        if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget());
+            inventory && inventory->dragState == DRAG_DRAGGING) {
+            inventory->EndDrag(true);
+            inventory->returnRequested = true;
+        }
+    }
 }
 
 void CFindObject::RenderEffects() {
@@ -49,12 +87,16 @@ void CFindObject::RenderEffects() {
         g_particleManager.RenderEmitter(g_misclickEmitter, nullptr, false);
     if (endEmitter != -1)
         g_particleManager.RenderEmitter(endEmitter, nullptr, false);
+    RenderHintArrows();
     RenderAttachedSprites();
 }
 
 void CFindObject::RenderAttachedSprites() {
     CBaseGame::RenderAttachedSprites();
-    for (auto& hint : hintParticles)
-        if (hint && hint->GetPhase() != 0)
-            hint->Render();
+    if (!hintsHidden)
+        for (auto& hint : hintParticles)
+            if (hint && hint->GetPhase() != 0)
+                hint->Render();
+    if (hintPlayerEmitter.id != -1 && g_particleManager.IsEmitterActive(hintPlayerEmitter.id))
+        g_particleManager.RenderEmitter(hintPlayerEmitter.id, nullptr, false);
 }

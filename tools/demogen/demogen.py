@@ -78,12 +78,25 @@ def cursor_strip(x, y):
     return (0, 0, 0, 0)
 
 
+def hint_arrow_strip(x, y):
+    # Two frames of 48 x 32: a golden arrow pointing right (angle 0), nudged forward in the second frame.
+    frame, fx = divmod(x, 48)
+    fx -= 4 * frame
+    head = 28 <= fx <= 44 and abs(y - 16) <= (44 - fx) * 0.9
+    shaft = 4 <= fx < 28 and abs(y - 16) <= 4
+    if head or shaft:
+        edge = abs(y - 16) >= (44 - fx) * 0.9 - 1.5 if head else (abs(y - 16) >= 3 or fx == 4)
+        return (120, 70, 10, 255) if edge else (255, 205, 60, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     branding("Data/Branding/01_qel.png", (0.4, 0.6, 1.0))
     branding("Data/Branding/02_studio.png", (1.0, 0.5, 0.3))
     write_png("Data/Sprites/Cursors/cursor.png", 32, 32, cursor)
     write_png("Data/Sprites/Cursors/cursor_ring.png", 64, 32, cursor_strip)
     write_png("Data/Sprites/black.png", 8, 8, lambda x, y: (0, 0, 0, 255))
+    write_png("Data/Sprites/hint_arrow.png", 96, 32, hint_arrow_strip)
 
     write_wav("Data/Sounds/click.wav", 0.12, lambda t: math.sin(2 * math.pi * 880 * t) * math.exp(-t * 30))
     write_wav("Data/Sounds/whoosh.wav", 0.6,
@@ -111,11 +124,25 @@ Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 
     </Resource>
 </Animation>
 """)
+    write_text("Data/Scripts/Animations/hint_arrow.res", """; The arrow a hint shows where no flight can: its tip at the hot spot.
+Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,48,32 frames = 2 fps = 3 mode = FORWARD, LOOP hotspot = 44,16 }
+""")
+    write_text("Data/Scripts/Animations/hint_arrow.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Animation>
+    <Resource path="Data/Scripts/Animations/hint_arrow.res">
+        <part><name>hint_arrow_part</name></part>
+    </Resource>
+</Animation>
+""")
     write_text("Data/Scripts/Animations/Animations.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Animations>
     <Animation>
         <name>cursor_anim</name>
         <path>Data/Scripts/Animations/cursor_anim.xml</path>
+    </Animation>
+    <Animation>
+        <name>hint_arrow</name>
+        <path>Data/Scripts/Animations/hint_arrow.xml</path>
     </Animation>
 </Animations>
 """)

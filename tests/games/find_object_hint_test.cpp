@@ -1,0 +1,729 @@
+// The hint of the hidden-object game: the order of its targets (listed, linked and composite objects,
+// scenario actions, the crucible, sub-game triggers, inventory use, mini-window games), its fallbacks
+// (another game of the sub-location, the way out of a mini-window, the inventory, the player buttons), the
+// hint arrows and the game's per-frame effects.
+#include "games_fixture.h"
+
+#include "controller/hint_particle.h"
+#include "controller/mini_game_windows.h"
+#include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
+#include "games/game_adapter.h"
+#include "games/scene_layout_cache.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
+#include "gui/gui_env.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/inventory.h"
+#include "media/particle_manager.h"
+#include "profiles/player_progress.h"
+#include "support/plugin_modules.h"
+#include "support/shell_state.h"
+#include "world/world_services.h"
+#include "world/world_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Screen services that hand the crucible a chosen target.
+class CrucibleScreen : public IGameScreenServices {
+public:
+    void* target = nullptr;
+    int asked = 0;
+    void* FindCrucibleTarget(void*, const qelSprite*, const qelVector&, float* sleep) override {
+        ++asked;
+        if (sleep)
+            *sleep = 0.0f;
+        return target;
+    }
+};
+
+class HintTest : public GamesTest {
+protected:
+    void SetUp() override {
+        GamesTest::SetUp();
+        ResetPlayState();
+        ClearSceneLayoutCache();
+        g_hintExitArrowAllowed = false;
+        g_hintInProgress = false;
+        g_screenWidth = 1024;
+        g_screenHeight = 768;
+        g_worldView = TWorldView();
+        LoadObjects({
+            {"o/l.xml", ObjectXml("l", "listed", State(""))},
+            {"o/lk.xml", ObjectXml("lk", "linked", State("<linked_objects>x</linked_objects>"))},
+            {"o/lm.xml", ObjectXml("lm", "linkmiss", State("<linked_objects>key_item</linked_objects>"))},
+            {"o/x.xml", ObjectXml("x", "x_t", State(""))},
+            {"o/comp.xml", ObjectXml("comp", "comp", State(""))},
+            {"o/p1.xml", ObjectXml("p1", "part1", State(""))},
+            {"o/p2.xml", ObjectXml("p2", "part2", State(""))},
+            {"o/pe.xml", ObjectXml("pe", "parte", State("<sprite>spt_f-empty</sprite>"))},
+            {"o/c1.xml", ObjectXml("c1", "click1", State("<mode>Click</mode>"))},
+            {"o/tg.xml", ObjectXml("tg", "tiegel", State("<iterate_tiegel>1</iterate_tiegel>"))},
+            {"o/inv.xml",
+             ObjectXml("inv", "door", State("<inventory_cast_obj>key_item</inventory_cast_obj>"))},
+            {"o/key.xml",
+             "<Object><name>key_item</name><name_desc>k</name_desc><type>key_item</type><states>" +
+                 State("") +
+                 "</states><sprite>pic.png</sprite><inventory_max_parts>2</inventory_max_parts>"
+                 "</Object>"},
+            {"o/trig.xml", ObjectXml("trig", "trig",
+                                     State("<arrow_hint_pos><x>40</x><y>50</y></arrow_hint_pos>"
+                                           "<arrow_hint_rot>1.5</arrow_hint_rot>") +
+                                         State(""))},
+            {"o/two.xml", ObjectXml("two", "two", State("") + State(""))},
+        });
+        sub.n = 1;
+        sub.Games.resize(5);
+        for (int i = 0; i < 5; ++i)
+            sub.Games[static_cast<size_t>(i)].n = i;
+        currentSubLocationN = 1;
+        currentSubLocation = &sub;
+    }
+    void TearDown() override {
+        CTiegel::DestroyInstance();
+        ResetGameScreen();
+        g_GuiManager.Reset();
+        g_GuiGlobalResources = nullptr;
+        guiResources.reset();
+        g_MiniGameWindows.lastWindowGame = nullptr;
+        g_hintExitArrowAllowed = false;
+        ResetPlayState();
+        ClearSceneLayoutCache();
+        g_particleManager.Reset();
+        GamesTest::TearDown();
+    }
+
+public:
+    // Places the named objects in a field of the game, 30 pixels apart.
+    std::vector<CWorldObject*> Place(TestFindGame& g, const std::vector<std::string>& names, float x0 = 5) {
+        Field(0, 0, 4000, 400, &g);
+        std::vector<CWorldObject*> made;
+        float x = x0;
+        for (const std::string& n : names) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(n, x, 5, &g);
+            EXPECT_NE(o, nullptr) << n;
+            if (o)
+                o->GetDesc()->decor = false;
+            made.push_back(o);
+            x += 30;
+        }
+        return made;
+    }
+    TGame& Game(int n) { return sub.Games[static_cast<size_t>(n)]; }
+    // A scene file for game n holding one object of that name at the given state.
+    void SceneOf(int n, const std::string& object, int state = 0) {
+        const std::string path = "games/g" + std::to_string(n) + ".xml";
+        Files()[path] =
+            "<Scene><fields><field><index>1</index><rect><left>0</left><top>0</top><right>10</right>"
+            "<bottom>10</bottom></rect><objects><object><name>" +
+            object +
+            "</name><position><x>1</x><y>2</y></position><rotation>0</rotation><hide>0</hide>"
+            "<type>0</type><current_state>" +
+            std::to_string(state) + "</current_state></object></objects></field></fields></Scene>";
+        Game(n).path = path;
+    }
+    static TSubGameDesc Entry(const std::string& clk, int game, bool miniWindow = false, int state = 0) {
+        TSubGameDesc e;
+        e.clk_object = clk;
+        e.game = game;
+        e.mini_window = miniWindow;
+        e.state = state;
+        return e;
+    }
+    TSavedGameState& SubLocationRecord(TProfile* p) { return p->progress.sub_location_states[1]; }
+    void Hold(TProfile* p, const std::string& item, int count) {
+        TInventoryItemList& items = p->progress.GetInventoryState(p->progress.player_index).items;
+        for (int i = 0; i < count; ++i)
+            items.AddItem(item, -1, 1, 0, -1);
+    }
+    // The current profile, made once per test.
+    TProfile* Profile() {
+        if (TProfile* p = g_ProfileManager.GetCurrentProfile())
+            return p;
+        return MakeProfile();
+    }
+    static CInterface* Layer2() {
+        if (!g_GuiManager.layers[2])
+            g_GuiManager.layers[2] = new CInterface;
+        return g_GuiManager.layers[2];
+    }
+    // A crucible on the right menu of the play screen, switched on.
+    CTiegel* MakeCrucible() {
+        static bool pluginsLoaded = false;
+        if (!pluginsLoaded) {
+            LoadPluginModulesFrom(QEL_GUI_PLUGIN_DIR);
+            pluginsLoaded = true;
+        }
+        EXPECT_NE(GetVfsInterface(), nullptr) << "the file-system module was not found";
+        Layer2();
+        auto* menu = new CBaseGui;
+        menu->name = "right_menu";
+        auto* button = new CBaseGui;
+        button->name = "TiegelButton";
+        menuChildren.controls.push_back(button);
+        menu->AttachChildInterface(97, &menuChildren);
+        g_GuiManager.layers[2]->controls.push_back(menu);
+        Files()["gui.res"] = "";
+        guiResources = std::make_unique<qelResourceManager>("gui.res");
+        g_GuiGlobalResources = guiResources.get();
+        const std::string file = (root / "Tiegel.xml").string();
+        std::ofstream(file) << "<Tiegel/>";
+        EXPECT_TRUE(CTiegel::Create(file.c_str()));
+        CTiegel* crucible = CTiegel::GetInstance();
+        if (crucible)
+            crucible->SetActive(true);
+        return crucible;
+    }
+    // Effects the hint starts, read from files beside the program.
+    void LoadHintEffects() {
+        engine->programFolder = root.string() + "/";
+        const char* emitter =
+            "particles 1\nemitter e\ntexture spark.png 8 8\nrate 10\nduration 5\nlife 1 1\nend\n";
+        std::filesystem::create_directories(root / "Data/Particles");
+        std::filesystem::create_directories(root / "Data/Scripts/Particles");
+        std::ofstream(root / "Data/Particles/e.ptc") << emitter;
+        std::ofstream(root / "Data/Scripts/Particles/magic.xml")
+            << "<magic_particles><array><particle><name>HintPlayer</name><dir>Data/Particles/e.ptc</dir>"
+               "<loop>0</loop></particle></array></magic_particles>";
+        ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
+    }
+
+    TSubLocation sub;
+    CInterface menuChildren;
+    std::unique_ptr<qelResourceManager> guiResources;
+};
+
+std::string NameOf(const CWorldObject* o) {
+    return o ? o->GetName() : std::string();
+}
+
+// Each case builds a fresh game; the target, the second target, the inventory text and the crucible flag
+// are what the finder answers.
+TEST_F(HintTest, TargetsFollowTheirOrderOfPreference) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> objects;
+        std::string finds;
+        std::function<void(HintTest&, TestFindGame&, std::vector<CWorldObject*>&)> setup;
+        std::string target, second, inventoryText;
+        bool crucible = false;
+    };
+    auto composite = [](HintTest&, TestFindGame&, std::vector<CWorldObject*>& o) {
+        o[0]->receiver_mutex = 7;
+        o[1]->combi_mutex = 7;
+        o[2]->combi_mutex = 7;
+    };
+    auto crucibleOn = [](HintTest& t, TestFindGame&, std::vector<CWorldObject*>&) { t.MakeCrucible(); };
+    auto hold = [](int count) {
+        return [count](HintTest& t, TestFindGame&, std::vector<CWorldObject*>&) {
+            t.Hold(t.Profile(), "key_item", count);
+        };
+    };
+    auto trigger = [](int game, bool location, int type, int startingDefault, bool held) {
+        return [=](HintTest& t, TestFindGame& g, std::vector<CWorldObject*>&) {
+            TProfile* p = t.Profile();
+            if (held)
+                t.SubLocationRecord(p).counters_a[game] = 2;
+            t.Game(game).Location = location;
+            t.Game(game).game_type = type;
+            t.Game(game).starting_default_game_n = startingDefault;
+            t.Game(3).game_type = 4;
+            g.record->subgames = {Entry("trig", game)};
+        };
+    };
+    auto miniWindow = [](const std::string& object, int state, int profileState) {
+        return [=](HintTest& t, TestFindGame& g, std::vector<CWorldObject*>&) {
+            TProfile* p = t.Profile();
+            if (profileState >= 0)
+                t.SubLocationRecord(p).counters_a[4] = profileState;
+            t.SceneOf(4, object, state);
+            g.record->subgames = {Entry("trig", 4, true)};
+        };
+    };
+    const Case cases[] = {
+        {"a listed object leads to its linked object", {"lk", "x"}, "linked#1", nullptr, "x", "", ""},
+        {"a linked name without object points into the inventory",
+         {"lm"},
+         "linkmiss#1",
+         nullptr,
+         "",
+         "",
+         "key_item"},
+        {"a composite object shows its first two parts",
+         {"comp", "p1", "p2"},
+         "comp#1",
+         composite,
+         "p1",
+         "p2",
+         ""},
+        {"an empty part passes the composite over",
+         {"comp", "p1", "pe"},
+         "comp#1",
+         [](HintTest&, TestFindGame&, std::vector<CWorldObject*>& o) {
+             o[0]->receiver_mutex = 7;
+             o[1]->combi_mutex = 7;
+             o[2]->combi_mutex = 7;
+         },
+         "",
+         "",
+         ""},
+        {"a click wins over the crucible", {"tg", "c1"}, "", crucibleOn, "c1", "", ""},
+        {"the crucible object with the crucible in play", {"tg"}, "", crucibleOn, "tg", "", "", true},
+        {"no crucible, no crucible target", {"tg"}, "", nullptr, "", "", ""},
+        {"a complete held item and the object that takes it", {"inv"}, "", hold(2), "inv", "", "key_item"},
+        {"an item short of its parts is not used", {"inv"}, "", hold(1), "", "", ""},
+        {"a game without record still uses the held item",
+         {"inv"},
+         "",
+         [](HintTest& t, TestFindGame& g, std::vector<CWorldObject*>&) {
+             t.Hold(t.Profile(), "key_item", 2);
+             g.record = nullptr;
+         },
+         "inv",
+         "",
+         "key_item"},
+        {"a trigger of a hidden-object sub-game",
+         {"trig"},
+         "",
+         trigger(2, false, 3, -1, false),
+         "trig",
+         "",
+         ""},
+        {"a trigger of a location view is not a target",
+         {"trig"},
+         "",
+         trigger(2, true, 0, -1, false),
+         "",
+         "",
+         ""},
+        {"a game not yet held is judged by its starting game",
+         {"trig"},
+         "",
+         trigger(2, true, 0, 3, false),
+         "trig",
+         "",
+         ""},
+        {"a held game is judged by itself", {"trig"}, "", trigger(2, true, 0, 3, true), "", "", ""},
+        {"a scenario action wins over a trigger",
+         {"trig", "c1"},
+         "",
+         trigger(2, false, 3, -1, false),
+         "c1",
+         "",
+         ""},
+        {"a mini-window game with a click to make", {"trig"}, "", miniWindow("c1", 0, 2), "trig", "", ""},
+        {"a mini-window game with all at its end, not in play",
+         {"trig"},
+         "",
+         miniWindow("x", 0, 2),
+         "trig",
+         "",
+         ""},
+        {"a mini-window game in play with nothing to do", {"trig"}, "", miniWindow("x", 0, 1), "", "", ""},
+        {"a mini-window game not yet opened is remembered",
+         {"trig"},
+         "",
+         miniWindow("two", 0, -1),
+         "trig",
+         "",
+         ""},
+        {"nothing at all", {"x"}, "", nullptr, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFindGame game;
+        game.record = &Game(1);
+        game.record->subgames.clear();
+        std::vector<CWorldObject*> objects = Place(game, c.objects);
+        game.findCount = 5;
+        game.BuildFindList(c.finds);
+        if (c.setup)
+            c.setup(*this, game, objects);
+        CWorldObject* second = nullptr;
+        CWorldObject* target = game.FindHintTarget(&second, -1);
+        EXPECT_EQ(NameOf(target), c.target);
+        EXPECT_EQ(NameOf(second), c.second);
+        EXPECT_EQ(game.hintInventoryText, c.inventoryText);
+        EXPECT_EQ(game.crucibleHint, c.crucible);
+        g_worldObjectManager.DestroyGameFields(&game);
+        CTiegel::DestroyInstance();
+        g_GuiManager.Reset();
+        if (TProfile* p = g_ProfileManager.GetCurrentProfile())
+            p->progress = TPlayerProgress();
+        ClearSceneLayoutCache();
+        for (TGame& g : sub.Games) {
+            g.Location = false;
+            g.game_type = 0;
+            g.starting_default_game_n = -1;
+        }
+    }
+}
+
+TEST_F(HintTest, LinkedNamesResolveToObjectsOrTheInventory) {
+    TestFindGame game;
+    std::vector<CWorldObject*> o = Place(game, {"x", "c1", "lk"});
+    struct Case {
+        std::string text;
+        bool answer;
+        std::string object, second, inventoryText;
+    } cases[] = {
+        {"", false, "", "", ""},
+        {"x;c1", true, "x", "c1", ""},
+        {"c1;ghost", true, "c1", "", "ghost"},
+        {"ghost;phantom", true, "", "", "ghost"},
+        {"lk", true, "x", "", ""}, // an object naming further objects is followed
+        {";;", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CWorldObject* object = nullptr;
+        CWorldObject* second = nullptr;
+        std::string inventoryText;
+        EXPECT_EQ(game.ResolveLinkedObjects(c.text, &object, &second, &inventoryText), c.answer) << c.text;
+        EXPECT_EQ(NameOf(object), c.object) << c.text;
+        EXPECT_EQ(NameOf(second), c.second) << c.text;
+        EXPECT_EQ(inventoryText, c.inventoryText) << c.text;
+    }
+    CWorldObject* object = nullptr;
+    EXPECT_FALSE(game.ResolveLinkedObjects("x", &object, nullptr, nullptr)) << "missing outputs";
+}
+
+TEST_F(HintTest, AListedTargetInViewGetsTheFlight) {
+    TestFindGame game;
+    game.record = &Game(1);
+    Place(game, {"l"});
+    game.findCount = 5;
+    game.BuildFindList("listed#1");
+    hintChargeTimer = 5.0f;
+    game.UseHint();
+    EXPECT_EQ(NameOf(game.hintTarget), "l");
+    EXPECT_TRUE(g_hintInProgress);
+    EXPECT_TRUE(game.hintShowFlight);
+    EXPECT_NE(game.hintParticles[0]->GetPhase(), 0);
+    EXPECT_EQ(game.hintParticles[0]->GetObject() ? NameOf(game.hintParticles[0]->GetObject()) : "", "l");
+    EXPECT_EQ(game.hintParticles[1]->GetPhase(), 0);
+    EXPECT_TRUE(game.hintArrows.empty());
+    EXPECT_FLOAT_EQ(hintChargeTimer, 5.0f) << "a flight leaves the recharge alone";
+    EXPECT_FALSE(game.hintLookupRunning);
+}
+
+TEST_F(HintTest, ATargetOutOfViewShowsTheTriggerArrowsInstead) {
+    g_GameParams.life_time_hint_arrow = 2.0f;
+    TestFindGame game;
+    game.record = &Game(1);
+    Game(2).Location = true;
+    TSubGameDesc entry = Entry("trig", 2);
+    entry.only_cursor = true;
+    game.subGames = {entry};
+    std::vector<CWorldObject*> o = Place(game, {"trig"});
+    CWorldObject* far = g_worldObjectManager.CreateObjectAt("l", 3000, 5, &game);
+    ASSERT_NE(far, nullptr);
+    game.findCount = 5;
+    game.BuildFindList("listed#1");
+    hintChargeTimer = 5.0f;
+    game.UseHint();
+    EXPECT_EQ(game.hintTarget, far);
+    EXPECT_FALSE(game.hintShowFlight);
+    EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0);
+    EXPECT_EQ(game.hintParticles[1]->GetPhase(), 0);
+    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f) << "the recharge restarts";
+    ASSERT_EQ(game.hintArrows.size(), 1u);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 40.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.y, 50.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].angle, 1.5f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].alpha, 0.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].life, 2.0f);
+
+    // A trigger in another state than its entry's gets no arrow.
+    game.hintArrows.clear();
+    o[0]->state_index = 1;
+    game.UseHint();
+    EXPECT_TRUE(game.hintArrows.empty());
+}
+
+TEST_F(HintTest, AnotherGameWithWorkGetsAnArrowAtItsTrigger) {
+    Profile();
+    TestFindGame game;
+    game.record = &Game(1);
+    game.record->subgames = {Entry("trig", 2)};
+    Game(2).subgames = {Entry("nothing", 3)};
+    SceneOf(2, "x", 0); // every object at its end, the game in play: nothing left there
+    SubLocationRecord(g_ProfileManager.GetCurrentProfile()).counters_a[2] = 1;
+    SceneOf(3, "c1"); // but the game behind it still waits for a click
+    Game(2).Location = true;
+    Place(game, {"trig"});
+    g_GameParams.life_time_hint_arrow = 4.0f;
+    hintChargeTimer = 5.0f;
+    game.UseHint();
+    EXPECT_EQ(NameOf(game.hintTarget), "trig");
+    EXPECT_TRUE(game.hintArrowShown);
+    EXPECT_FLOAT_EQ(game.hintArrowLifetime, 4.0f);
+    EXPECT_FALSE(g_hintInProgress);
+    ASSERT_EQ(game.hintArrows.size(), 1u);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 40.0f);
+    EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0) << "the arrow takes the place of the flight";
+    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f);
+
+    // Without work anywhere nothing is pointed at.
+    Files()["games/g3.xml"] = Files()["games/g2.xml"];
+    ClearSceneLayoutCache();
+    SubLocationRecord(g_ProfileManager.GetCurrentProfile()).counters_a[3] = 1;
+    game.hintArrows.clear();
+    game.hintArrowShown = false;
+    game.UseHint();
+    EXPECT_EQ(game.hintTarget, nullptr);
+    EXPECT_TRUE(game.hintArrows.empty());
+}
+
+TEST_F(HintTest, NothingLeftShowsTheWayOutOfTheMiniWindow) {
+    TestFindGame game;
+    game.record = &Game(1);
+    Place(game, {"x"});
+    auto last = std::make_unique<CGameAdapter>(std::make_unique<TestFindGame>());
+    TGame windowRecord;
+    windowRecord.exit_pos = qelVector(900.0f, 20.0f);
+    windowRecord.exit_pos_angle = 3.0f;
+    last->Game()->record = &windowRecord;
+    g_MiniGameWindows.lastWindowGame = last.get();
+
+    game.UseHint();
+    EXPECT_FALSE(game.hintArrowShown) << "the exit arrow needs its switch";
+    EXPECT_TRUE(game.hintArrows.empty());
+
+    g_hintExitArrowAllowed = true;
+    hintChargeTimer = 5.0f;
+    game.UseHint();
+    EXPECT_TRUE(game.hintArrowShown);
+    ASSERT_EQ(game.hintArrows.size(), 1u);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 900.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].angle, 3.0f);
+    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f);
+    EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0);
+    EXPECT_EQ(game.hintParticles[1]->GetPhase(), 0);
+}
+
+TEST_F(HintTest, AnInventoryItemGetsTheSecondEffectAndTheCrucibleTheLast) {
+    // The item named by a linked object: the second effect flies to its element, tagged.
+    TestFindGame game;
+    game.record = &Game(1);
+    Place(game, {"lm"});
+    game.findCount = 5;
+    game.BuildFindList("linkmiss#1");
+    auto* inventory = new CInventory;
+    inventory->name = "inventory";
+    Layer2()->controls.push_back(inventory);
+    g_GameScreen.separateInventory = true;
+    game.UseHint();
+    EXPECT_EQ(game.hintTarget, nullptr);
+    EXPECT_EQ(game.hintInventoryText, "key_item");
+    EXPECT_NE(game.hintParticles[1]->GetPhase(), 0);
+    EXPECT_EQ(game.hintParticles[1]->GetTag(), 1);
+    EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0);
+    g_worldObjectManager.DestroyGameFields(&game);
+    g_GuiManager.Reset();
+    g_GameScreen.separateInventory = false;
+
+    // A crucible target out of view: the second effect flies to the crucible instead.
+    TestFindGame other;
+    other.record = &Game(1);
+    CTiegel* crucible = MakeCrucible();
+    ASSERT_NE(crucible, nullptr);
+    Place(other, {"tg"}, 3000);
+    other.UseHint();
+    EXPECT_EQ(NameOf(other.hintTarget), "tg");
+    EXPECT_TRUE(other.crucibleHint);
+    EXPECT_FALSE(other.hintShowFlight);
+    EXPECT_EQ(other.hintParticles[0]->GetPhase(), 0);
+    EXPECT_NE(other.hintParticles[1]->GetPhase(), 0);
+    EXPECT_FLOAT_EQ(other.hintParticles[1]->GetTargetPos().x, crucible->GetPosition().x);
+}
+
+TEST_F(HintTest, NothingToPointAtLightsTheOtherPlayersButton) {
+    LoadHintEffects();
+    CInterface& children = menuChildren;
+    auto* menu = new CBaseGui;
+    menu->name = "right_menu";
+    auto* one = new CBaseGui;
+    one->name = "ButtonPlayer1";
+    one->position = qelVector(100.0f, 200.0f);
+    one->rect.width = 40;
+    one->rect.height = 20;
+    auto* two = new CBaseGui;
+    two->name = "ButtonPlayer2";
+    two->position = qelVector(300.0f, 400.0f);
+    two->rect.width = 60;
+    two->rect.height = 10;
+    children.controls = {one, two};
+    menu->AttachChildInterface(96, &children);
+    Layer2()->controls.push_back(menu);
+
+    struct Case {
+        int player;
+        qelVector centre;
+    } cases[] = {{1, {120.0f, 210.0f}}, {0, {330.0f, 405.0f}}};
+    for (const Case& c : cases) {
+        TestFindGame game;
+        game.record = &Game(1);
+        game.rightMenu = menu;
+        Place(game, {"x"});
+        currentPlayer = c.player;
+        game.UseHint();
+        ASSERT_NE(game.hintPlayerEmitter.id, -1);
+        EXPECT_TRUE(g_particleManager.IsEmitterActive(game.hintPlayerEmitter.id)) << c.player;
+        qelVector at;
+        g_particleManager.GetEmitterPosition(game.hintPlayerEmitter.id, &at);
+        EXPECT_FLOAT_EQ(at.x, c.centre.x) << c.player;
+        EXPECT_FLOAT_EQ(at.y, c.centre.y) << c.player;
+        g_worldObjectManager.DestroyGameFields(&game);
+    }
+
+    // Without the buttons the effect is made but never started.
+    children.ClearControls(true);
+    TestFindGame game;
+    game.record = &Game(1);
+    game.rightMenu = menu;
+    game.UseHint();
+    EXPECT_FALSE(game.hintPlayerEmitter.id != -1 &&
+                 g_particleManager.IsEmitterActive(game.hintPlayerEmitter.id));
+}
+
+TEST_F(HintTest, ArrowsFadeInLiveTheirLifeAndFadeOut) {
+    // 510 alpha units a second: full in half a second.
+    std::vector<THintArrow> arrows(1);
+    arrows[0].life = 1.0f;
+    struct Step {
+        float dt;
+        float alpha;
+        bool active;
+        size_t count;
+    } steps[] = {
+        {0.25f, 127.5f, true, 1},  {0.25f, 255.0f, true, 1},
+        {0.25f, 255.0f, true, 1},  {0.30f, 255.0f, false, 1}, // life over at full alpha: no longer active
+        {0.25f, 127.5f, false, 1}, {0.25f, 0.0f, false, 0},
+    };
+    for (const Step& s : steps) {
+        UpdateHintArrowList(arrows, s.dt, 510.0f);
+        ASSERT_EQ(arrows.size(), s.count);
+        if (!arrows.empty()) {
+            EXPECT_FLOAT_EQ(arrows[0].alpha, s.alpha);
+            EXPECT_EQ(arrows[0].active, s.active);
+        }
+    }
+
+    // Adding with clearOthers fades every earlier arrow out.
+    TestFindGame game;
+    g_GameParams.life_time_hint_arrow = 3.0f;
+    g_GameParams.coeff_int_alpha_hint_arrow = 1000.0f;
+    game.AddHintArrow({1, 2}, 0.5f, false);
+    game.AddHintArrow({3, 4}, 0.0f, false);
+    game.UpdateHintArrows(0.5f);
+    game.AddHintArrow({5, 6}, 0.0f, true);
+    ASSERT_EQ(game.hintArrows.size(), 3u);
+    EXPECT_FALSE(game.hintArrows[0].active);
+    EXPECT_FALSE(game.hintArrows[1].active);
+    EXPECT_TRUE(game.hintArrows[2].active);
+    EXPECT_FLOAT_EQ(game.hintArrows[2].life, 3.0f);
+    game.UpdateHintArrows(0.3f);
+    ASSERT_EQ(game.hintArrows.size(), 1u) << "the faded arrows are gone";
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 5.0f);
+}
+
+TEST_F(HintTest, NextLocationTextFadesAt1500PerSecond) {
+    TestFindGame game;
+    struct Step {
+        bool over;
+        float dt;
+        float alpha;
+    } steps[] = {{true, 0.1f, 150.0f},  {true, 0.05f, 225.0f}, {true, 0.1f, 255.0f},
+                 {false, 0.1f, 105.0f}, {false, 0.1f, 0.0f},   {false, 0.1f, 0.0f}};
+    for (const Step& s : steps) {
+        game.overNextLocation = s.over;
+        game.UpdateEffects(s.dt);
+        EXPECT_NEAR(game.nextLocationTextAlpha, s.alpha, 1e-3f);
+    }
+}
+
+TEST_F(HintTest, HintTimeRunsDownOnlyWhileTheHintFlies) {
+    TestFindGame game;
+    game.hintTime = 3.0f;
+    game.UpdateEffects(0.5f);
+    EXPECT_FLOAT_EQ(game.hintTime, 3.0f) << "no hint in flight";
+    game.hintParticles[1]->SetPhase(2);
+    game.UpdateEffects(0.5f);
+    EXPECT_FLOAT_EQ(game.hintTime, 2.5f);
+    game.hintParticles[1]->SetPhase(0);
+    game.UpdateEffects(0.5f);
+    EXPECT_FLOAT_EQ(game.hintTime, 2.5f);
+}
+
+TEST_F(HintTest, ANewClickDropsTheCrucibleOnItsTarget) {
+    CrucibleScreen screen;
+    g_GameScreenServices = &screen;
+    TestFindGame game;
+    std::vector<CWorldObject*> o = Place(game, {"tg"});
+    screen.target = o[0];
+    CTiegel* crucible = MakeCrucible();
+    ASSERT_NE(crucible, nullptr);
+    qelSprite drag(nullptr, 0.0f, 0.0f, 20.0f, 20.0f);
+    crucible->dragSprite = &drag;
+
+    // Held but not pressed this frame: nothing happens.
+    crucible->state = CRUCIBLE_DRAGGING;
+    game.crucibleHint = true;
+    g_lastActivatedType.clear();
+    game.UpdateEffects(0.01f);
+    EXPECT_EQ(crucible->state, CRUCIBLE_DRAGGING);
+    EXPECT_TRUE(game.crucibleHint);
+    EXPECT_EQ(screen.asked, 0);
+
+    // A new click: the crucible hint ends; the drop is tried.
+    engine->keyTable[1] |= 1;
+    game.UpdateEffects(0.01f);
+    engine->keyTable[1] = 0;
+    EXPECT_FALSE(game.crucibleHint);
+    EXPECT_EQ(screen.asked, 1);
+    EXPECT_EQ(crucible->state, CRUCIBLE_REST);
+    EXPECT_EQ(g_lastActivatedType, "tiegel") << "the object moves on to its next state";
+
+    // A click where nothing takes it: the crucible flies back and no object changes.
+    screen.target = nullptr;
+    crucible->state = CRUCIBLE_DRAGGING;
+    g_lastActivatedType.clear();
+    engine->keyTable[1] |= 1;
+    game.UpdateEffects(0.01f);
+    engine->keyTable[1] = 0;
+    EXPECT_EQ(crucible->state, CRUCIBLE_RETURNING);
+    EXPECT_TRUE(g_lastActivatedType.empty());
+    crucible->dragSprite = nullptr;
+}
+
+TEST_F(HintTest, TheMenuEndsEveryDrag) {
+    TestFindGame game;
+    std::vector<CWorldObject*> o = Place(game, {"x"});
+    game.draggedObject = o[0];
+    auto* menu = new CBaseGui;
+    menu->name = "menu_dialog";
+    menu->visible = false;
+    auto* inventory = new CInventory;
+    inventory->name = "inventory";
+    inventory->dragState = DRAG_DRAGGING;
+    Layer2()->controls.push_back(menu);
+    Layer2()->controls.push_back(inventory);
+    g_GameScreen.separateInventory = true;
+
+    game.UpdateEffects(0.01f);
+    EXPECT_FALSE(game.dragReturning) << "the menu is closed";
+    EXPECT_EQ(inventory->dragState, DRAG_DRAGGING);
+
+    menu->visible = true;
+    game.UpdateEffects(0.01f);
+    EXPECT_TRUE(game.dragReturning);
+    EXPECT_EQ(inventory->dragState, DRAG_RELEASED);
+    EXPECT_TRUE(inventory->returnRequested);
+    game.draggedObject = nullptr;
+    g_GameScreen.separateInventory = false;
+}
+
+} // namespace
