@@ -67,7 +67,10 @@ bool CNewProfileDialog::Init() {
     nameField = dynamic_cast<CEditField*>(FindChild("edit_profile"));
     if (nameField) {
         nameField->SetEndOnOutsidePress(false);
-        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, 10, nameField, this, &OnNameEntered);
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_DONE, nameField, this,
+                                    &OnNameEntered);
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_ESCAPE, nameField, this,
+                                    &OnNameEscape);
     }
     return true;
 }
@@ -77,7 +80,17 @@ void CNewProfileDialog::OnNameEntered(void*, void* dialog) {
     if (self->IsNameValid()) {
         self->Close(true);
         self->RemoveSuggestionHandlers();
+        return;
     }
+    // Enter took the field out of editing; with no usable name the player must be able to type on (the
+    // dialog cannot be cancelled at the first start).
+    self->ShowProblem(ProfileNameProblem(self->nameField->GetText()));
+    self->nameField->BeginEdit();
+}
+
+// Escape also takes the field out of editing; the name is still needed, so editing goes on.
+void CNewProfileDialog::OnNameEscape(void*, void* dialog) {
+    static_cast<CNewProfileDialog*>(dialog)->nameField->BeginEdit();
 }
 
 void CNewProfileDialog::RemoveSuggestionHandlers() {
@@ -256,24 +269,26 @@ bool CProfileDialog::Init() {
     return true;
 }
 
+// The sibling dialogs may be made after this one when the layer loads, so Open binds again; the registry
+// keeps one entry per callback and dialog.
 void CProfileDialog::BindSiblings() {
-    if (siblingsBound)
-        return;
-    CXDialog* confirm = LayerDialog("delete_profile_confirm_dialog");
-    CXDialog* create = LayerDialog("new_profile_dialog");
-    if (!confirm && !create)
-        return;
-    siblingsBound = true;
-    if (confirm)
+    if (CXDialog* confirm = LayerDialog("delete_profile_confirm_dialog"))
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, confirm, this,
                                     &Call<CProfileDialog, &CProfileDialog::DeleteSelected>);
-    if (create)
+    if (CXDialog* create = LayerDialog("new_profile_dialog"))
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, create, this,
-                                    [](void*, void* self) {
-                                        auto* dialog = static_cast<CProfileDialog*>(self);
-                                        dialog->FillList();
-                                        dialog->EnableNewButton();
-                                    });
+                                    &OnProfileCreated);
+}
+
+void CProfileDialog::OnProfileCreated(void*, void* self) {
+    auto* dialog = static_cast<CProfileDialog*>(self);
+    dialog->FillList();
+    dialog->EnableNewButton();
+}
+
+void CProfileDialog::ShowProblem(const std::wstring& text) {
+    if (auto* w = dynamic_cast<CText*>(FindChild("error_text")))
+        w->SetText(text);
 }
 
 void CProfileDialog::EnableNewButton() {
@@ -290,6 +305,7 @@ void CProfileDialog::EnableButtons(bool on) {
 void CProfileDialog::Open() {
     BindSiblings();
     CXDialog::Open();
+    ShowProblem(L"");
     EnableNewButton();
     FillList();
 }
@@ -299,6 +315,8 @@ void CProfileDialog::FillList() {
     if (!list)
         return;
     list->Clear();
+    keepNewRow = false;
+    restoreNewRow = false;
     TProfile* current = g_ProfileManager.GetCurrentProfile();
     int index = 0;
     for (const auto& [name, profile] : g_ProfileManager.GetProfiles()) {
@@ -337,12 +355,49 @@ void CProfileDialog::StartRename() {
 }
 
 void CProfileDialog::Update(float dt) {
+    RestoreDroppedRow();
     CXDialog::Update(dt);
     if (!renaming)
         return;
     CBaseListBox* list = List();
-    if (CBaseGui* ok = FindChild("button_ok"))
-        ok->SetEnabled(list && !list->GetEditText().empty());
+    CBaseGui* ok = FindChild("button_ok");
+    // The list left editing without a commit (Escape): the rename is given up, the row names its profile
+    // again (a refused name may still stand in it) and the dialog is usable again.
+    if (!list || list->state == LIST_IDLE) {
+        CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+        EndRenaming();
+        UpdateSelectedRow(row ? reinterpret_cast<TProfile*>(row->value) : nullptr);
+        if (ok)
+            ok->SetEnabled(true);
+        return;
+    }
+    if (ok)
+        ok->SetEnabled(!list->GetEditText().empty());
+}
+
+void CProfileDialog::KeepEditing(CBaseListBox* list, const CListBoxBaseElement& row) {
+    list->state = LIST_EDIT_REQUESTED;
+    if (row.value == 0) {
+        keepNewRow = true;
+        newRowText = row.text;
+    }
+}
+
+void CProfileDialog::RestoreDroppedRow() {
+    keepNewRow = false;
+    if (!restoreNewRow)
+        return;
+    restoreNewRow = false;
+    if (CBaseListBox* list = List()) {
+        list->AddBlankRow();
+        list->rows.front().text = newRowText;
+    }
+}
+
+void CProfileDialog::EndRenaming() {
+    if (CBaseListBox* list = List())
+        list->selectable = true;
+    renaming = false;
 }
 
 void CProfileDialog::CommitRowEdit() {
@@ -352,36 +407,45 @@ void CProfileDialog::CommitRowEdit() {
         return;
     const std::wstring name = WithoutTrailingBlanks(row->text);
     // An empty name, or one the profile manager refuses (it becomes a folder name): keep editing.
-    if (name.empty() || !ProfileNameProblem(name).empty()) {
-        list->state = LIST_EDIT_REQUESTED;
+    const std::wstring problem = ProfileNameProblem(name);
+    if (!problem.empty()) {
+        ShowProblem(problem);
+        KeepEditing(list, *row);
         return;
     }
+    ShowProblem(L"");
     TProfile* kept = nullptr;
     if (row->value != 0) {
         auto* profile = reinterpret_cast<TProfile*>(row->value);
         TProfile* other = g_ProfileManager.FindProfile(name);
         if (other && other != profile) {
-            list->state = LIST_EDIT_REQUESTED;
+            KeepEditing(list, *row);
             OpenLayerDialog("profile_already_exist_dialog");
             return;
         }
         if (profile->name != name && !g_ProfileManager.RenameProfile(profile->name, name)) {
-            list->state = LIST_EDIT_REQUESTED;
+            ShowProblem(L"The player could not be renamed.");
+            KeepEditing(list, *row);
             return;
         }
         kept = g_ProfileManager.FindProfile(name);
-    } else if (g_ProfileManager.FindProfile(name)) {
-        // A new row under a taken name is dropped; the selection then points at another profile's row,
-        // which keeps its own profile.
+    } else if (TProfile* taken = g_ProfileManager.FindProfile(name)) {
+        // A new row under a taken name is dropped and the selection moves to that player's own row, so the
+        // row now selected is not given another player's name and profile.
         list->EraseSelectedRow();
+        list->selected = -1;
+        for (size_t i = 0; i < list->rows.size(); ++i)
+            if (list->rows[i].value == reinterpret_cast<intptr_t>(taken))
+                list->selected = static_cast<int>(i);
+        kept = taken;
     } else {
         const std::string rank = g_ProfileManager.GetFirstRankName();
-        g_ProfileManager.CreateProfile(name, rank.c_str());
+        if (!g_ProfileManager.CreateProfile(name, rank.c_str()))
+            ShowProblem(L"The player could not be saved.");
         kept = g_ProfileManager.FindProfile(name);
     }
     UpdateSelectedRow(kept);
-    list->selectable = true;
-    renaming = false;
+    EndRenaming();
 }
 
 void CProfileDialog::UpdateSelectedRow(TProfile* profile) {
@@ -430,6 +494,10 @@ void CProfileDialog::OnRowRemoved() {
         const std::wstring name = reinterpret_cast<TProfile*>(row->value)->name;
         g_ProfileManager.DeleteProfile(name);
         row->value = 0;
+    } else if (keepNewRow) {
+        // The list drops the new row that was sent back to editing: it comes back at the next update.
+        keepNewRow = false;
+        restoreNewRow = true;
     }
     list->selected = 0;
 }
@@ -441,16 +509,22 @@ void CProfileDialog::Close(bool ok) {
             edit->EndEdit();
         list->state = LIST_IDLE;
     }
+    CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+    // A rename left unfinished: the row names its profile again, not the refused text typed into it.
+    if (renaming && row && row->value != 0)
+        row->text = reinterpret_cast<TProfile*>(row->value)->name;
     if (ok) {
-        CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
         if (row && !row->text.empty())
             g_ProfileManager.SelectProfile(row->text);
     } else {
         g_ProfileManager.ValidateCurrentProfile();
     }
-    if (list)
-        list->selectable = true;
-    renaming = false;
+    if (renaming)
+        if (CBaseGui* button = FindChild("button_ok"))
+            button->SetEnabled(true);
+    EndRenaming();
+    keepNewRow = false;
+    restoreNewRow = false;
     EnableButtons(true);
     CXDialog::Close(ok);
 }
@@ -475,8 +549,13 @@ bool CEditProfileDialog::Init() {
 
 void CEditProfileDialog::OnNameEntered(void*, void* dialog) {
     auto* self = static_cast<CEditProfileDialog*>(dialog);
-    if (self->IsNameValid())
+    if (self->IsNameValid()) {
         self->Close(true);
+        return;
+    }
+    // Enter took the field out of editing: say why the name cannot be used and let the player type on.
+    self->ShowProblem(ProfileNameProblem(self->nameField->GetText()));
+    self->nameField->BeginEdit();
 }
 
 bool CEditProfileDialog::IsNameValid() {

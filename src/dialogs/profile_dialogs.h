@@ -9,6 +9,7 @@
 
 class CBaseListBox;
 class CEditField;
+class CListBoxBaseElement;
 class TProfile;
 
 // How many profiles the list may hold ("max_list_profiles"; 0 means 5).
@@ -45,6 +46,7 @@ private:
     void RemoveSuggestionHandlers();
     bool ShowsSuggestion() const;
     static void OnNameEntered(void* source, void* dialog);
+    static void OnNameEscape(void* source, void* dialog);
     static void OnSuggestionChar(void* source, void* dialog);
     static void OnSuggestionBackspace(void* source, void* dialog);
     static void OnSuggestionCaret(void* source, void* dialog);
@@ -73,6 +75,8 @@ public:
     void CommitRowEdit();
     void OnRowRemoved();
     CBaseListBox* List();
+    // Shows the reason a typed name was refused in the child "error_text" (empty clears it).
+    void ShowProblem(const std::wstring& text);
 
     int listId = -1;
     bool renaming = false;
@@ -80,9 +84,18 @@ public:
 private:
     void EnableButtons(bool on);
     void EnableNewButton();
-    // The bindings to the sibling dialogs of the layer, made once they exist.
+    // The bindings to the sibling dialogs of the layer; binding again adds only those that are new.
     void BindSiblings();
-    bool siblingsBound = false;
+    // The selected row goes back to editing. The list drops a new row that still has no profile once its
+    // edit has been handled, so such a row is noted and put back, with its text, at the next update.
+    void KeepEditing(CBaseListBox* list, const CListBoxBaseElement& row);
+    void RestoreDroppedRow();
+    void EndRenaming();
+    static void OnProfileCreated(void* source, void* dialog);
+
+    bool keepNewRow = false;
+    bool restoreNewRow = false;
+    std::wstring newRowText;
 };
 
 class CEditProfileDialog : public CXDialog {

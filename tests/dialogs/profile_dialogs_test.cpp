@@ -1,6 +1,6 @@
 // The new-profile dialog: the lower-cased suggestion and what the first key does to it, names refused by
-// the profile manager's rules with the reason shown, taken names, the first-start profile replaced, and
-// cancel only with a profile. The
+// the profile manager's rules with the reason shown, taken names, the automatic start-up profile kept or
+// replaced, the OK and cancel buttons, and typing ended by Enter or Escape. The
 // level end dialog's progress circles, with lists too short to have parts and the levels of the last part.
 #include "dialogs_fixture.h"
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -28,8 +29,11 @@ protected:
                              Ctrl("<type>Edit</type><name>edit_profile</name><font_name>main</font_name>"
                                   "<second_font_name>second</second_font_name><available_chars>abkmn"
                                   "</available_chars><width>80</width><height>12</height>") +
-                                 Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>"),
-                             200, 100)),
+                                 Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>") +
+                                 Ctrl("<type>Button</type><name>button_ok</name>") +
+                                 Ctrl("<type>Button</type><name>button_cancel</name>"),
+                             200, 100) +
+                  DialogCtrl("CXDialog", "profile_already_exist_dialog", "")),
             1));
         dialog = FindAs<CNewProfileDialog>("new_profile_dialog", 1);
         ASSERT_NE(dialog, nullptr);
@@ -43,6 +47,19 @@ protected:
     std::wstring Problem() {
         auto* w = dynamic_cast<CText*>(dialog->FindChild("error_text"));
         return w ? w->text : L"<none>";
+    }
+    bool Enabled(const char* child) { return dialog->FindChild(child)->enabled; }
+    bool ExistsShown() {
+        CBaseGui* exists = Find("profile_already_exist_dialog", 1);
+        return exists && exists->visible;
+    }
+    // Keys as the player presses them, one frame each.
+    void Type(const std::string& keys) {
+        for (char c : keys) {
+            Key(c == 13 || c == 27 || c == 8 ? c : std::toupper(static_cast<unsigned char>(c)),
+                static_cast<uint32_t>(static_cast<unsigned char>(c)));
+            Frame();
+        }
     }
     CNewProfileDialog* dialog = nullptr;
 };
@@ -128,6 +145,116 @@ TEST_F(NewProfileDialog, CancelNeedsAProfileAndFirstStartReplacesTheAutomaticOne
     EXPECT_EQ(g_ProfileManager.GetProfile(L"Player"), nullptr);
     ASSERT_NE(g_ProfileManager.GetCurrentProfile(), nullptr);
     EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->name, L"Bea");
+}
+
+TEST_F(NewProfileDialog, OkFollowsTheNameAndCancelNeedsARealProfile) {
+    dialog->Open();
+    const struct {
+        std::wstring text;
+        bool ok;
+    } names[] = {{L"ann", true}, {L"   ", false}, {L"", false}, {L"a/b", false}, {L"b ann", true}};
+    for (const auto& n : names) {
+        dialog->nameField->SetText(n.text);
+        dialog->Update(0.0f);
+        EXPECT_EQ(Enabled("button_ok"), n.ok) << std::string(n.text.begin(), n.text.end());
+    }
+    dialog->Close(false);
+
+    const struct {
+        const char* what;
+        bool profile, firstStart, lost, cancel;
+    } starts[] = {
+        {"no profile", false, false, false, false},
+        {"a profile", true, false, false, true},
+        {"first start", true, true, false, false},
+        {"profiles lost", true, false, true, false},
+    };
+    for (const auto& c : starts) {
+        g_ProfileManager.Reset();
+        if (c.profile) {
+            ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Player", "Newcomer"));
+            g_ProfileManager.SelectProfile(L"Player");
+        }
+        g_FirstStartFlag = c.firstStart;
+        g_ProfilesLostFlag = c.lost;
+        dialog->Open();
+        EXPECT_EQ(Enabled("button_cancel"), c.cancel) << c.what;
+        dialog->CXDialog::Close(false);
+    }
+}
+
+TEST_F(NewProfileDialog, TheAutomaticStartUpProfileIsKeptOrReplaced) {
+    const struct {
+        const char* what;
+        bool firstStart, lost;
+        std::wstring typed;
+        std::vector<std::wstring> profiles; // afterwards, in the manager's order
+        std::wstring current;
+    } cases[] = {
+        {"first start, the suggestion again", true, false, L"player", {L"Player"}, L"Player"},
+        {"first start, another name", true, false, L"Bea", {L"Bea"}, L"Bea"},
+        {"profiles lost, another name", false, true, L"Bea", {L"Bea"}, L"Bea"},
+        {"profiles lost, the suggestion again", false, true, L"player", {L"player"}, L"player"},
+        {"no flag, a new name", false, false, L"Bea", {L"Bea", L"Player"}, L"Bea"},
+    };
+    for (const auto& c : cases) {
+        g_ProfileManager.Reset();
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Player", "Newcomer"));
+        g_ProfileManager.SelectProfile(L"Player");
+        g_FirstStartFlag = c.firstStart;
+        g_ProfilesLostFlag = c.lost;
+        dialog->Open();
+        dialog->nameField->SetText(c.typed);
+        dialog->Close(true);
+        EXPECT_FALSE(dialog->visible) << c.what;
+        EXPECT_FALSE(g_FirstStartFlag) << c.what;
+        EXPECT_FALSE(g_ProfilesLostFlag) << c.what;
+        std::vector<std::wstring> names;
+        for (const auto& entry : g_ProfileManager.GetProfiles())
+            names.push_back(entry.first);
+        EXPECT_EQ(names, c.profiles) << c.what;
+        ASSERT_NE(g_ProfileManager.GetCurrentProfile(), nullptr) << c.what;
+        EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->name, c.current) << c.what;
+        EXPECT_FALSE(ExistsShown()) << c.what;
+    }
+
+    // Without a start-up flag a taken name (in any letters) is refused with the message dialog.
+    dialog->Open();
+    dialog->nameField->SetText(L"PLAYER");
+    dialog->Close(true);
+    EXPECT_TRUE(dialog->visible);
+    EXPECT_TRUE(ExistsShown());
+    EXPECT_EQ(dialog->nameField->editing, 1);
+    EXPECT_EQ(g_ProfileManager.GetProfileCount(), 2u);
+}
+
+TEST_F(NewProfileDialog, EnterAndEscapeWhileTyping) {
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Player", "Newcomer"));
+    g_ProfileManager.SelectProfile(L"Player");
+    g_FirstStartFlag = true; // the dialog cannot be cancelled
+    dialog->Open();
+    Frame();
+    // Backspace clears the suggestion; Enter on the empty field keeps the dialog open and the field editing.
+    Type("\b\r");
+    EXPECT_TRUE(dialog->visible);
+    EXPECT_EQ(dialog->nameField->editing, 1);
+    EXPECT_FALSE(Problem().empty());
+    // Escape does not leave the player without a way to type.
+    Type("\x1b");
+    EXPECT_EQ(dialog->nameField->editing, 1);
+    Type("ann\r");
+    EXPECT_FALSE(dialog->visible);
+    EXPECT_NE(g_ProfileManager.GetProfile(L"ann"), nullptr);
+    EXPECT_EQ(g_ProfileManager.GetProfile(L"Player"), nullptr);
+    EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"ann");
+}
+
+TEST_F(NewProfileDialog, WithoutTheSuggestionTypingAppends) {
+    dialog->Open();
+    dialog->EnableNameInput(false);
+    EXPECT_TRUE(dialog->nameField->usePrimary);
+    dialog->nameField->OnChar('k');
+    EXPECT_EQ(dialog->nameField->GetText(), L"playerk");
 }
 
 TEST(LevelEndCircles, ProgressThroughThePartsOfTheList) {
