@@ -1,7 +1,11 @@
 // The play screen's HUD test: which screen points belong to the menu buttons, the palette and the dialogs
 // rather than to the scene, and the nested-view dialog that leaves the scene usable.
+#include "controller/hint_particle.h"
+#include "engine/qel_sprite.h"
 #include "games/find_object.h"
+#include "gui/gui_event_registry.h"
 #include "gui/gui_fixture.h"
+#include "gui/list_box.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,76 @@ TEST_F(GameHud, OpenDialogsAndTheNestedView) {
     EXPECT_EQ(GetOpenSubSubLocationDialog(), nested);
     g_GuiManager.openDialogs = {other, nested};
     EXPECT_EQ(GetOpenSubSubLocationDialog(), nullptr) << "two modal dialogs open";
+}
+
+// The mouse over a window game: the play screen's buttons count as the window; then the background's
+// rectangle (strictly inside), or the frame when there is no background; nothing without either.
+TEST_F(GameHud, MouseOverTheGameWindow) {
+    LoadScreen(ButtonCtrl("ButtonMenu", -100, 0));
+    qelSprite back(0, 0, 0, 200, 100);
+    struct Case {
+        float x, y;
+        bool withBack, withFrame;
+        bool over;
+        const char* what;
+    } cases[] = {
+        {150, 150, true, false, true, "inside the background"},
+        {100, 150, true, false, false, "on its left edge"},
+        {350, 150, true, false, false, "right of it"},
+        {710, 510, true, false, true, "over the menu button"},
+        {150, 150, false, true, true, "inside the frame without background"},
+        {150, 150, false, false, false, "neither background nor frame"},
+        {710, 510, false, false, true, "the menu button counts even then"},
+    };
+    game.windowPosition = qelVector(100, 100);
+    for (const Case& c : cases) {
+        game.backgroundSprite = c.withBack ? &back : nullptr;
+        game.overlaySprite = c.withFrame ? &back : nullptr;
+        MoveMouse(c.x, c.y);
+        Frame();
+        EXPECT_EQ(game.IsMouseOverGameWindow(), c.over) << c.what;
+    }
+    game.backgroundSprite = nullptr;
+    game.overlaySprite = nullptr;
+}
+
+// The first hint effect's arrival gives the search list back: the game's search-list mode returns from
+// 1 (swapped out) to -1; any other mode stays.
+TEST_F(GameHud, TheHintsArrivalGivesTheSearchListBack) {
+    LoadScreen(ButtonCtrl("ButtonMenu", -100, 0));
+    ASSERT_TRUE(game.Init());
+    ASSERT_NE(game.hintParticles[0], nullptr);
+    struct Case {
+        int before;
+        void* source;
+        int after;
+    } cases[] = {
+        {1, game.hintParticles[0].get(), -1},
+        {2, game.hintParticles[0].get(), 2},
+        {1, game.hintParticles[1].get(), 1},
+    };
+    for (const Case& c : cases) {
+        game.searchListMode = c.before;
+        g_GuiEventRegistry.Fire(1, 2, c.source);
+        EXPECT_EQ(game.searchListMode, c.after) << c.before;
+    }
+}
+
+// A click over the play screen's buttons is not a miss.
+TEST_F(GameHud, MissesOverTheButtonsAreNotCounted) {
+    LoadScreen(ButtonCtrl("ButtonMenu", -100, 0));
+    CBaseListBox list;
+    list.AddRow(L"row", 0, nullptr);
+    game.listWidget = &list;
+    MoveMouse(710, 510);
+    Frame();
+    game.OnMisclick();
+    EXPECT_EQ(game.misclicks, 0);
+    MoveMouse(400, 300);
+    Frame();
+    game.OnMisclick();
+    EXPECT_EQ(game.misclicks, 1);
+    game.listWidget = nullptr;
 }
 
 } // namespace
