@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
-end window, the prompt and the achievement pop-up."""
+end window, the prompt, the achievement pop-up and the title card of a game."""
 import os
 import sys
 
@@ -64,8 +64,16 @@ def write_layouts():
         text("rich_text_desc", 80, 36, 228),
         text("rich_text_extra", 80, 56, 228),
     ])
+    # The title card of a game (500 by 140): the game's title and text over an empty backdrop widget, and
+    # the button that closes it.
+    title_card = layout("title_game_dialog", "spt_promt_back", [
+        "        <ctrl><name>BgBackGround</name><type>BackGround</type><pos x=\"0\" y=\"0\"/></ctrl>\n",
+        text("title", 0, 16, 500, align=2),
+        text("text", 24, 48, 452, align=2, height=48),
+        button("button_close", 230, 94),
+    ])
     for file_name, content in (("level_end_dialog.xml", level_end), ("promt_dialog.xml", promt),
-                               ("achiev_dialog.xml", achiev)):
+                               ("achiev_dialog.xml", achiev), ("title_game_dialog.xml", title_card)):
         with open(os.path.join(HIDING, file_name), "w") as f:
             f.write(content)
 
