@@ -212,6 +212,49 @@ TEST_F(Flights, PaletteAndNotesFadeTowardTheirPanels) {
     currentGame = nullptr;
 }
 
+// Until the player has met the inventory (with "first_inventory_kill"), the item flies to the button that
+// opens it: the button's centre less half the sprite's width; afterwards to its slot.
+TEST_F(Flights, TheFirstItemFliesToTheInventoryButton) {
+    TProfile* profile = MakeProfile();
+    ASSERT_NE(profile, nullptr);
+    AddInventory();
+    auto* panel = new CBaseGui;
+    panel->name = "toolbar_panel";
+    g_GuiManager.layers[2]->controls.push_back(panel);
+    CInterface panelChildren;
+    auto* button = new CBaseGui;
+    button->name = "InventoryBtn2";
+    button->position = qelVector(600, 700);
+    button->rect.width = 40;
+    button->rect.height = 40;
+    panelChildren.controls.push_back(button);
+    panel->AttachChildInterface(77, &panelChildren);
+
+    const qelVector atButton(600 + 20 - 8, 700 + 20);
+    struct Case {
+        bool kill, introduced, hintShown;
+        bool toButton;
+    } cases[] = {{true, false, false, true},
+                 {false, false, false, false},
+                 {true, true, false, false},
+                 {true, false, true, false}};
+    for (const Case& c : cases) {
+        g_GameParams.first_inventory_kill = c.kill;
+        profile->settings.inventory_introduced = c.introduced;
+        profile->progress.toolbar_hint_shown = c.hintShown;
+        TestFindGame game;
+        const qelVector from(100, 100);
+        FlyObjectToInventory("apple", &game, &from, 0, false, nullptr, 0, false, true);
+        ASSERT_EQ(game.flyingObjects.size(), 1u);
+        auto* fly = dynamic_cast<CSpriteEffectCurveFly*>(game.flyingObjects[0]->effect.get());
+        ASSERT_NE(fly, nullptr);
+        EXPECT_EQ(fly->target == atButton, c.toButton)
+            << c.kill << c.introduced << c.hintShown << " target " << fly->target.x << "," << fly->target.y;
+    }
+    g_GameParams.first_inventory_kill = false;
+    panel->AttachChildInterface(-1, nullptr);
+}
+
 TEST_F(GameInventory, LocationIsCompletedWhenEverySubLocationEndsOnItsLastGame) {
     currentLocation = TLocation();
     for (int n : {0, 1}) {
