@@ -52,6 +52,11 @@ public:
         avformat_close_input(&format_);
     }
     bool Ok() const { return ok_; }
+    // Back to the first picture.
+    void Restart() {
+        av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec_);
+    }
     // Decodes the next picture.
     void Next() {
         for (;;) {
@@ -97,12 +102,17 @@ public:
             engine_->Texture_Release(upload_);
     }
     bool Ok() const { return decoder_ && frame_ && upload_; }
-    // Decoding and conversion into the upload texture, without the copy.
+    void Restart() {
+        decoder_->Rewind();
+        time_ = 0.0f;
+    }
+    // Decoding and conversion into the upload texture, without the copy; one picture a call like Next.
     void NextWithoutCopy() {
         time_ += 40.0f;
         if (decoder_->DecodeAt(time_, &upload_, nullptr) == CVideoDecoder::kEndOfStream) {
             decoder_->Rewind();
             time_ = 0.0f;
+            decoder_->DecodeAt(time_, &upload_, nullptr);
         }
     }
     // The copy of the upload texture into the drawn texture alone (with the drawn texture's upload).
@@ -133,17 +143,26 @@ class StreamPath {
 public:
     explicit StreamPath(const std::string& path) { ok_ = stream_.Open(path); }
     bool Ok() const { return ok_; }
+    void Restart() {
+        stream_.Rewind();
+        time_ = 0.0f;
+    }
+    // One picture a call, starting again at the end like the other paths.
     void Next(bool convert) {
         time_ += 40.0f;
-        int result = convert ? stream_.DecodeAt(time_, [](const uint32_t*) {})
-                             : stream_.DecodeInto(time_, [](CVideoStream&) {});
-        if (result == CVideoStream::kEndOfStream) {
+        if (Decode(convert) == CVideoStream::kEndOfStream) {
             stream_.Rewind();
             time_ = 0.0f;
+            Decode(convert);
         }
     }
 
 private:
+    int Decode(bool convert) {
+        return convert ? stream_.DecodeAt(time_, [](const uint32_t*) {})
+                       : stream_.DecodeInto(time_, [](CVideoStream&) {});
+    }
+
     CVideoStream stream_;
     float time_ = 0.0f;
     bool ok_ = false;
@@ -152,9 +171,14 @@ private:
 struct Setup {
     Qel_Impl* engine = nullptr;
     std::string path;
+    // Every path has a decoder of its own and takes one picture a call, so in each round every path
+    // decodes the same pictures as FFmpeg alone: the pictures of a video differ in cost (a key picture
+    // costs several others), and paths sharing a decoder would compare different parts of the video.
     std::unique_ptr<EnginePath> enginePath;
+    std::unique_ptr<EnginePath> uploadPath;
     std::unique_ptr<RawDecoder> raw;
     std::unique_ptr<StreamPath> stream;
+    std::unique_ptr<StreamPath> convertStream;
     bool ok = false;
 
     Setup() {
@@ -167,14 +191,18 @@ struct Setup {
         if (!engine->System_Initiate() || !ResolveVideoPath(kVideo, &path))
             return;
         enginePath = std::make_unique<EnginePath>(engine, path);
+        uploadPath = std::make_unique<EnginePath>(engine, path);
         raw = std::make_unique<RawDecoder>(path);
         stream = std::make_unique<StreamPath>(path);
-        ok = enginePath->Ok() && raw->Ok() && stream->Ok();
+        convertStream = std::make_unique<StreamPath>(path);
+        ok = enginePath->Ok() && uploadPath->Ok() && raw->Ok() && stream->Ok() && convertStream->Ok();
     }
     ~Setup() {
         enginePath.reset();
+        uploadPath.reset();
         raw.reset();
         stream.reset();
+        convertStream.reset();
         engine->System_Finish();
         engine->Release();
     }
@@ -220,7 +248,7 @@ void BM_StreamDecodeAndConvert(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        Fixture().stream->Next(true);
+        Fixture().convertStream->Next(true);
 }
 
 void BM_EngineDecodeIntoUploadOnly(benchmark::State& state) {
@@ -229,7 +257,7 @@ void BM_EngineDecodeIntoUploadOnly(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        Fixture().enginePath->NextWithoutCopy();
+        Fixture().uploadPath->NextWithoutCopy();
 }
 
 void BM_EngineCopyIntoDrawnTextureOnly(benchmark::State& state) {
@@ -271,13 +299,20 @@ int main(int argc, char** argv) {
     // where the time beyond decoding goes: the stream's own decoding, the conversion, the write into the
     // upload texture, and the copy into the drawn texture with its upload.
     std::vector<double> ratios, streamRatios, convertRatios, uploadRatios;
+    // The runs above left every path elsewhere in the video: all start again together.
+    setup.enginePath->Restart();
+    setup.uploadPath->Restart();
+    setup.raw->Restart();
+    setup.stream->Restart();
+    setup.convertStream->Restart();
     for (int round = 0; round < kRounds; ++round) {
         double engineSeconds = SecondsFor(*setup.enginePath, kFramesPerRound);
         double rawSeconds = SecondsFor(*setup.raw, kFramesPerRound);
         ratios.push_back(engineSeconds / rawSeconds);
         streamRatios.push_back(SecondsFor([&] { setup.stream->Next(false); }, kFramesPerRound) / rawSeconds);
-        convertRatios.push_back(SecondsFor([&] { setup.stream->Next(true); }, kFramesPerRound) / rawSeconds);
-        uploadRatios.push_back(SecondsFor([&] { setup.enginePath->NextWithoutCopy(); }, kFramesPerRound) /
+        convertRatios.push_back(SecondsFor([&] { setup.convertStream->Next(true); }, kFramesPerRound) /
+                                rawSeconds);
+        uploadRatios.push_back(SecondsFor([&] { setup.uploadPath->NextWithoutCopy(); }, kFramesPerRound) /
                                rawSeconds);
     }
     std::printf("video stages/decode: stream=%.3f +convert=%.3f +upload texture=%.3f +copy=%.3f\n",

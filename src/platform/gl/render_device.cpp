@@ -458,9 +458,8 @@ void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, in
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, UploadFormat(texture), GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    GLint maxLevel = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
-    if (maxLevel > 0)
+    // Only a texture made with its mipmaps has levels above 0 (the others are limited to level 0).
+    if (texture->mipmapped)
         glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id : whiteTexture_);
 }
