@@ -543,3 +543,59 @@ TEST_F(FindObjectTest, TakingTheNextListedObjectRunsItsLinkedObjects) {
 }
 
 } // namespace
+
+namespace {
+
+// The answers the hidden-object game gives the controller: a location view is never completed nor
+// finished outside free search; the remaining time sets the elapsed time; the searched objects are the
+// ones the "finds" text names; a dragged object or the busy marker keeps the game busy.
+TEST_F(FindObjectTest, AnswersToTheController) {
+    struct Case {
+        bool locationView, freeSearch, flag;
+        bool answer;
+    } cases[] = {{false, false, true, true},
+                 {false, false, false, false},
+                 {true, false, true, false},
+                 {true, true, true, true},
+                 {false, true, true, true}};
+    for (const Case& c : cases) {
+        TGame record;
+        record.Location = c.locationView;
+        TestFindGame game;
+        game.record = &record;
+        freeSearchMode = c.freeSearch;
+        game.completed = c.flag;
+        game.finished = c.flag;
+        EXPECT_EQ(game.IsCompleted(), c.answer) << c.locationView << c.freeSearch << c.flag;
+        EXPECT_EQ(game.IsFinished(), c.answer) << c.locationView << c.freeSearch << c.flag;
+        EXPECT_EQ(game.IsSolved(), c.answer);
+    }
+    freeSearchMode = false;
+
+    TestFindGame game;
+    game.timeLimit = 60;
+    game.SetRemainingTime(45);
+    EXPECT_EQ(game.elapsedTime, 15.0f);
+    EXPECT_EQ(game.GetRemainingTime(), 45);
+
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t_a", State(""))}, {"o/z.xml", ObjectXml("z", "t_z", State(""))}});
+    game.BuildFindList("t_a,big#1|t_q#2*");
+    EXPECT_TRUE(game.IsSearchedObject(g_worldObjectManager.GetDescByType("t_a")));
+    EXPECT_FALSE(game.IsSearchedObject(g_worldObjectManager.GetDescByType("t_z")));
+    EXPECT_FALSE(game.IsSearchedObject(nullptr));
+
+    EXPECT_FALSE(game.IsBusy());
+    game.busyMarker = 1;
+    EXPECT_TRUE(game.IsBusy());
+    game.busyMarker = 0;
+    Field(0, 0, 50, 50, &game);
+    game.draggedObject = g_worldObjectManager.CreateObjectAt("z", 5, 5, &game);
+    ASSERT_NE(game.draggedObject, nullptr);
+    EXPECT_TRUE(game.IsBusy());
+    EXPECT_FALSE(game.CanUseInventory(0));
+    game.draggedObject = nullptr;
+    EXPECT_TRUE(game.CanUseInventory(0));
+}
+
+} // namespace
