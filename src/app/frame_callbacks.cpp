@@ -5,6 +5,7 @@
 #include "app/input_script.h"
 #include "app/run_trace.h"
 #include "app/shell_services.h"
+#include "dialogs/global_map_dialog.h"
 #include "engine/qel.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_sprite.h"
@@ -279,6 +280,7 @@ bool OnFrame() {
     g_screenScale.profilePresent = haveProfile;
     g_shell.frameStarted = true;
     UpdateDebugOverlay();
+    g_GlobalMapDebugUnlock = g_debug.toggleF;
     const float dt = qel->Timer_GetDelta(0);
     if (g_shell.clickReleased)
         g_shell.clickReady = true;

@@ -116,6 +116,16 @@ EGlobalMapClick ClassifySpotClick(const TGlobalMapSpotState& state) {
     return state.emotionOk ? CLICK_SHOW_WHY : CLICK_HELP_DISABLED;
 }
 
+bool IsSpotGameRecorded(const TGlobalMapSub& spot, const TPlayerProgress& progress) {
+    std::string text;
+    return GetLocationText(progress, spot.sub_location, spot.start_game, text);
+}
+
+bool EraseSpotGameRecord(const TGlobalMapSub& spot, TPlayerProgress& progress) {
+    TSavedGameState* sub = progress.FindGameState(spot.sub_location);
+    return sub && sub->texts_by_game.erase(spot.start_game) != 0;
+}
+
 int LocationAtPoint(const TGlobalMapDesc& room, const qelVector& point) {
     for (size_t i = 0; i < room.location.size(); ++i) {
         const TGlobalMapSub& spot = room.location[i];
@@ -161,14 +171,12 @@ std::vector<TGlobalMapSpotState> ComputeSpotStates(const TGlobalMapDesc& room, c
         // A finished spot stays open: its click shows the finish text.
         state.enabled = IsSubLocationEnabled(spot.n, location, &emotionOk) || state.finished;
         state.emotionOk = emotionOk;
-        if (spot.is_match3) {
-            // A match-3 spot opens once its sub-location keeps a text under the spot's number.
-            const TSavedGameState* sub = profile->progress.FindGameState(spot.sub_location);
-            state.startGameRecorded = sub && sub->texts_by_game.count(spot.start_game) != 0;
-            if (sub && sub->texts_by_game.count(spot.n) != 0) {
-                state.enabled = true;
-                state.emotionOk = true;
-            }
+        state.startGameRecorded = IsSpotGameRecorded(spot, profile->progress);
+        std::string text;
+        // A match-3 spot opens once its sub-location keeps a text under the spot's number.
+        if (spot.is_match3 && GetLocationText(profile->progress, spot.sub_location, spot.n, text)) {
+            state.enabled = true;
+            state.emotionOk = true;
         }
     }
     return states;

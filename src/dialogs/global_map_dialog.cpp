@@ -4,6 +4,7 @@
 #include "dialogs/global_map_dialog.h"
 
 #include "controller/adventure_game.h"
+#include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
@@ -19,7 +20,10 @@
 #include "media/translate_table.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "scenes/authorize_dialogs.h"
 #include "schemas/game_params.h"
+#include "support/draw_helpers.h"
+#include "support/motion.h"
 #include "support/text_format.h"
 
 #include <cmath>
@@ -65,6 +69,8 @@ std::wstring FormatPlayTime(float seconds) {
 }
 
 } // namespace
+
+bool g_GlobalMapDebugUnlock = false;
 
 CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
     g_GuiEventRegistry.UnregisterUserData(this);
@@ -252,6 +258,7 @@ void CGlobalMapHidingDialog::Open() {
     hoveredDisabledSpot = -1;
     closeWithOk = false;
     closedByCancel = false;
+    hintOverlayAlpha = 0.0f;
     // The first frame's button state must not count as a click made on the map.
     mouseWasDown = gui::KeyHeld(1);
     fade.Start(true, true, false, nullptr);
@@ -287,6 +294,12 @@ void CGlobalMapHidingDialog::Close(bool ok) {
     closeWithOk = ok;
     closedByCancel = !ok;
     fade.Start(false, false, false, nullptr);
+    // Leaving the map with OK while the adventure runs marks the map as seen by this player here.
+    if (ok && adventureReady)
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+            profile->progress.player_flags.insert(currentLocation.TechName + std::to_string(currentPlayer));
+            profile->SaveGame();
+        }
 }
 
 void CGlobalMapHidingDialog::OnFadeDone() {
@@ -296,8 +309,11 @@ void CGlobalMapHidingDialog::OnFadeDone() {
         const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
         const std::string next = g_LocationSequence.GetNextName(block ? block->Name : location.TechName);
         IControllerHost* host = GetControllerHost();
+        pendingLocationName = next;
+        g_DeferredDraws.backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
+        g_DeferredDraws.backdrop.ClearLayers();
         if (!next.empty()) {
-            pendingLocationName = next;
+            pendingEndAction = 0;
             if (host)
                 host->ChangeScene(kSceneNextLocation, false);
         } else {
@@ -305,6 +321,7 @@ void CGlobalMapHidingDialog::OnFadeDone() {
                 profile->progress.game_finished_once = true;
                 profile->SaveGame();
             }
+            pendingEndAction = 3;
             if (host)
                 host->ChangeScene(kSceneMainMenu, false);
         }
@@ -313,6 +330,8 @@ void CGlobalMapHidingDialog::OnFadeDone() {
     // The controller reads the choice when the map closes with OK; -1 starts nothing.
     SetProperty("chosen_game", std::to_string(closeWithOk ? chosenGame : -1).c_str());
     CXDialog::Close(closeWithOk);
+    if (pendingEndAction != 1)
+        pendingEndAction = 0;
     if (g_GameParams.global_map)
         SetMapMode(false);
     if (menuRequested) {
@@ -327,16 +346,21 @@ void CGlobalMapHidingDialog::OnMapMenu() {
         return;
     Close(true);
     menuRequested = true;
+    ControllerUi().RequestMenuMusic();
+    ControllerUi().SetRenderOverlay(255);
 }
 
 void CGlobalMapHidingDialog::ShowEndComics() {
     const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
     auto* comics = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "comics_dialog"));
-    if (!block || block->comics_end.empty() || !comics) {
+    // The pages go to any dialog of that name that takes comic pages; without one the travel starts.
+    auto* pages = dynamic_cast<IComicsPages*>(comics);
+    if (!block || block->comics_end.empty() || !comics || !pages) {
         StartTravel();
         return;
     }
     comicsState = 2;
+    pages->SetPages(block->comics_end, pack);
     for (int event : {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL})
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, comics, this, &OnComicsClosed);
     comics->Open();
@@ -347,6 +371,7 @@ void CGlobalMapHidingDialog::OnEndComicsClosed() {
         return;
     comicsState = 0;
     StartTravel();
+    pendingEndAction = 3;
 }
 
 void CGlobalMapHidingDialog::StartTravel() {
@@ -414,6 +439,32 @@ void CGlobalMapHidingDialog::ShowHelp(const std::string& caption, const std::str
     dialog->Open();
 }
 
+TGlobalMapSpotState CGlobalMapHidingDialog::EffectiveSpotState(size_t index) const {
+    TGlobalMapSpotState state = index < spotStates.size() ? spotStates[index] : TGlobalMapSpotState();
+    if (g_GlobalMapDebugUnlock)
+        state.enabled = true;
+    return state;
+}
+
+bool CGlobalMapHidingDialog::CurrentLocationPos(qelVector* pos) const {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return false;
+    for (const TGlobalMapSub& spot : room.location)
+        if (spot.n == profile->progress.sub_location) {
+            pos->x = spot.position.x + g_GameParams.global_map_curent_anim_pos.x;
+            pos->y = spot.position.y + g_GameParams.global_map_curent_anim_pos.y;
+            return true;
+        }
+    return false;
+}
+
+void CGlobalMapHidingDialog::SetHintOverlay(bool on) {
+    hintOverlay = on;
+    if (!on)
+        hintOverlayAlpha = 0.0f;
+}
+
 EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spotOut) {
     const int index = LocationAtPoint(room, point);
     if (spotOut)
@@ -421,7 +472,7 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
     if (index < 0)
         return CLICK_NONE;
     const TGlobalMapSub& spot = room.location[static_cast<size_t>(index)];
-    const TGlobalMapSpotState& state = spotStates[static_cast<size_t>(index)];
+    const TGlobalMapSpotState state = EffectiveSpotState(static_cast<size_t>(index));
     const EGlobalMapClick action = ClassifySpotClick(state);
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     switch (action) {
@@ -431,6 +482,9 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
         int game = spot.start_game;
         if (spot.is_match3) {
             chosenSpot = spot.start_game;
+            // The board starts afresh: the record kept for its game is dropped.
+            if (profile && EraseSpotGameRecord(spot, profile->progress))
+                profile->SaveGame();
         } else {
             chosenSpot = spot.n;
             // The player goes on with the game the progress keeps for the sub-location.
@@ -506,6 +560,10 @@ void CGlobalMapHidingDialog::Update(float dt) {
             gui::UpdateEmitter(dt, wayEmitters[i]);
     for (int handle : spotEmitters)
         gui::UpdateEmitter(dt, handle);
+    if (hintOverlay) {
+        float step = dt;
+        MoveValueTowards(hintOverlayAlpha, 128.0f, 500.0f, &step);
+    }
     if (!visible)
         return;
     // Outside the map mode the map is only a pass: it closes at once and play goes on.
@@ -545,7 +603,7 @@ void CGlobalMapHidingDialog::Render() {
     std::wstring text;
     for (size_t i = 0; i < room.location.size() && i < spotStates.size(); ++i) {
         const TGlobalMapSub& spot = room.location[i];
-        const TGlobalMapSpotState& state = spotStates[i];
+        const TGlobalMapSpotState state = EffectiveSpotState(i);
         const bool isHovered = static_cast<int>(i) == hovered;
         if (state.emotionOk) {
             qelSprite* look = state.looks[LocationLook(state, isHovered)];
@@ -584,6 +642,16 @@ void CGlobalMapHidingDialog::Render() {
         gui::RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x, g_GameParams.pos_anim_hint.y, 255);
     if (levelMovie)
         gui::RenderMovie(levelMovie);
+    if (hintOverlay) {
+        hintShade.alpha = hintOverlayAlpha;
+        hintShade.Render();
+        qelVector at;
+        if (currentAnimation != -1 && CurrentLocationPos(&at))
+            gui::RenderAnimation(currentAnimation, at.x, at.y, 255);
+        if (hintSprite)
+            gui::DrawSpriteEx(hintSprite, g_GameParams.pos_spt_hint.x, g_GameParams.pos_spt_hint.y, 0.0f,
+                              1.0f, 0.0f, nullptr);
+    }
     fade.Render();
 }
 

@@ -23,6 +23,9 @@ extern TGlobalMapAdvanced GlobalMapAdvancedDesc;
 extern const char* const GlobalMapDescPath;
 // A copy of the room the location map shows.
 extern TGlobalMapDesc CurrentGlobalRoom;
+// The cheat mode's debug unlock: while it is on, every spot of the map may be entered. The shell keeps it
+// equal to its debug toggle every frame; it stays off without cheats.
+extern bool g_GlobalMapDebugUnlock;
 
 // Reads the decoration; a missing file or one whose root is not "Global_Map_Desc" leaves it empty (false).
 bool LoadGlobalMapDesc(const std::string& path = GlobalMapDescPath);
@@ -81,6 +84,12 @@ enum EGlobalMapClick {
 };
 EGlobalMapClick ClassifySpotClick(const TGlobalMapSpotState& state);
 
+// Whether the game a match-3 spot starts has a record kept for it: the text stored under the spot's start
+// game in the state of the spot's sub-location.
+bool IsSpotGameRecorded(const TGlobalMapSub& spot, const TPlayerProgress& progress);
+// Erases that record; true when there was one.
+bool EraseSpotGameRecord(const TGlobalMapSub& spot, TPlayerProgress& progress);
+
 // The spot of the room whose rectangle (relative to its position) holds the point, -1 when none.
 int LocationAtPoint(const TGlobalMapDesc& room, const qelVector& point);
 
@@ -118,6 +127,9 @@ public:
     void OnEndComicsClosed();
     // The fade out after which the player leaves for the next location.
     void StartTravel();
+    // Darkens the map and points at the current location (the current-location animation and the hint
+    // sprite drawn over the darkening); off removes it at once.
+    void SetHintOverlay(bool on);
 
     int chosenSpot = -1;
     int chosenGame = -1;
@@ -131,6 +143,9 @@ public:
     bool menuRequested = false;
     // 2 while the closing comics show.
     int comicsState = 0;
+    bool hintOverlay = false;
+    // The darkening's alpha, moving towards 128 while the overlay is on.
+    float hintOverlayAlpha = 0.0f;
     CBlackBlender fade;
     TLocation location;
     TGlobalMapDesc room;
@@ -148,6 +163,11 @@ protected:
     qelSprite* MapSprite(const std::string& name);
     qelFont* MapFont(const std::string& name);
     bool TakeTransitionClick(const qelVector& point);
+    // The state of a spot as it counts now: every spot is enabled while the debug unlock is on.
+    TGlobalMapSpotState EffectiveSpotState(size_t index) const;
+    // Where the current-location animation is drawn: the spot of the last sub-location played plus the
+    // animation's offset; false when the room has no such spot.
+    bool CurrentLocationPos(qelVector* pos) const;
     void DestroyEmitters();
 
     qelResourceManager* pack = nullptr;
@@ -157,6 +177,8 @@ protected:
     CBaseGui* hudPanel = nullptr;
     qelSprite* finishSprite = nullptr;
     qelSprite* hintSprite = nullptr;
+    // Draws the hint overlay's darkening.
+    CBlackBlender hintShade;
     CVarlinMovie* levelMovie = nullptr;
     int hintAnimation = -1;
     int arrowAnimation = -1;

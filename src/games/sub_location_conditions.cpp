@@ -137,3 +137,23 @@ bool IsSubLocationCompleted(int n, const TSavedGameState& state) {
     }
     return false;
 }
+
+int GetLocationLevel(const TPlayerProgress& progress, int n) {
+    const TSavedGameState* state = progress.FindGameState(n);
+    if (!state)
+        return -1;
+    auto it = state->game_by_player.find(progress.player_index);
+    return it == state->game_by_player.end() ? -1 : it->second;
+}
+
+bool GetLocationText(const TPlayerProgress& progress, int n, int key, std::string& text) {
+    text.clear();
+    const TSavedGameState* state = progress.FindGameState(n);
+    if (!state)
+        return false;
+    auto it = state->texts_by_game.find(key);
+    if (it == state->texts_by_game.end())
+        return false;
+    text = it->second;
+    return true;
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct TLocation;
+struct TPlayerProgress;
 struct TSavedGameState;
 
 struct TSubLocationCondition {
@@ -33,3 +34,10 @@ bool EvaluateSubLocationCondition(int kind, const TSubLocationCondition& conditi
 bool IsSubLocationEnabled(int n, const TLocation& location, bool* emotionOk);
 // Whether the saved state of sub-location n stands at the last game of that sub-location.
 bool IsSubLocationCompleted(int n, const TSavedGameState& state);
+
+// The current game kept for the progress's player in the state of sub-location n; -1 when the progress has
+// no state for n (or keeps no game for that player).
+int GetLocationLevel(const TPlayerProgress& progress, int n);
+// Copies the text kept under key in the state of sub-location n (text emptied first); false when the state
+// or the key is missing.
+bool GetLocationText(const TPlayerProgress& progress, int n, int key, std::string& text);

@@ -1,6 +1,6 @@
 // The location map on the offscreen OpenGL context: the map picture with the spots in their looks (open,
-// pointed at, locked, hidden while locked by emotion) read back at chosen pixels, and the fade that brings
-// the map in from black and takes it out again.
+// pointed at, locked, hidden while locked by emotion) read back at chosen pixels, the fade that brings
+// the map in from black and takes it out again, and the hint overlay's darkening.
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
 #include "engine/gfx_area.h"
@@ -161,6 +161,45 @@ TEST_F(GlobalMapRender, SpotsInTheirLooksOverTheMapPictureBetweenTheFades) {
     EXPECT_TRUE(darkened);
     EXPECT_FALSE(map->visible);
     EXPECT_EQ(At(DrawFrame(), 5, 5), 0xFF000000u);
+}
+
+TEST_F(GlobalMapRender, HintOverlayHalfDarkensTheMapUnderTheHintSprite) {
+    WriteFile("map.res", "Sprite map_back { rect = 0, 0, 160, 120 }\n"
+                         "Sprite hint_mark { rect = 0, 0, 10, 10 }\n");
+    g_GameParams.global_map_hint_spt = "hint_mark";
+    g_GameParams.pos_spt_hint = qelVector(100, 80);
+    const std::string children = Ctrl("<type>BackGround</type><name>MainBackGround</name><width>160</"
+                                      "width><height>120</height><sprites><spt>map_back</spt></sprites>");
+    const std::string mapLayout = WriteFile("map.xml", Layout(Ctrls(children), "map.res"));
+    ASSERT_TRUE(LoadLayout(Ctrls(Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</"
+                                      "type><name>global_map_dialog</name><width>160</width><height>120</"
+                                      "height><visible>0</visible><ext_path>" +
+                                      mapLayout + "</ext_path>"))));
+    auto* map = FindAs<CGlobalMapHidingDialog>("global_map_dialog");
+    ASSERT_NE(map, nullptr);
+    qelResourceManager* res = map->GetChildInterface()->resources;
+    Painted(res, "map_back", kBlue);
+    Painted(res, "hint_mark", kGreen);
+    map->SetRoom(TGlobalMapDesc(), {});
+    map->Open();
+    std::vector<uint32_t> screen;
+    for (int i = 0; i < 60; ++i)
+        screen = DrawFrame();
+    EXPECT_EQ(At(screen, 5, 5), kBlue);
+    EXPECT_EQ(At(screen, 105, 85), kBlue);
+
+    map->SetHintOverlay(true);
+    for (int i = 0; i < 30; ++i)
+        screen = DrawFrame();
+    // Black at alpha 128 over the map; the hint sprite lies over the darkening at full colour.
+    EXPECT_NEAR(Blue(screen, 5, 5), 127, 2);
+    EXPECT_EQ(At(screen, 105, 85), kGreen);
+    EXPECT_NEAR(Blue(screen, 115, 85), 127, 2);
+
+    map->SetHintOverlay(false);
+    screen = DrawFrame();
+    EXPECT_EQ(At(screen, 5, 5), kBlue);
+    EXPECT_EQ(At(screen, 105, 85), kBlue);
 }
 
 } // namespace

@@ -115,4 +115,33 @@ TEST_F(SubLocationConditions, BothConditionsOfAKindMustHold) {
     EXPECT_TRUE(IsSubLocationEnabled(1, location, nullptr));
 }
 
+TEST(SubLocationProgress, LevelAndTextOfASubLocation) {
+    TPlayerProgress progress;
+    progress.player_index = 1;
+    TSavedGameState& state = progress.sub_location_states[3];
+    state.game_by_player[0] = 4;
+    state.game_by_player[1] = 6;
+    state.texts_by_game[2] = "board";
+    state.texts_by_game[5] = "";
+    struct Case {
+        int n;
+        int key;
+        int level;
+        bool found;
+        std::string text;
+    } cases[] = {{3, 2, 6, true, "board"}, {3, 5, 6, true, ""}, {3, 9, 6, false, ""}, {4, 2, -1, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.key));
+        EXPECT_EQ(GetLocationLevel(progress, c.n), c.level);
+        std::string text = "left over";
+        EXPECT_EQ(GetLocationText(progress, c.n, c.key, text), c.found);
+        EXPECT_EQ(text, c.text);
+    }
+    // The level follows the progress's player.
+    progress.player_index = 0;
+    EXPECT_EQ(GetLocationLevel(progress, 3), 4);
+    state.game_by_player.erase(0);
+    EXPECT_EQ(GetLocationLevel(progress, 3), -1);
+}
+
 } // namespace
