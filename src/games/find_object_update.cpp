@@ -109,34 +109,6 @@ bool WidgetAt(CBaseGui* widget, float x, float y) {
     return hit;
 }
 
-// Whether the object opens a sub-game of the game in its current state: a sub-game entry names its type
-// as the clicked object and its state as the trigger state. Never in free-search mode.
-bool OpensSubGame(const CBaseGame& game, const CWorldObject* object) {
-    if (freeSearchMode || !object)
-        return false;
-    const TObjectDesc* desc = object->GetDesc();
-    if (!desc)
-        return false;
-    for (const TSubGameDesc& entry : game.subGames)
-        if (entry.clk_object == desc->type && entry.state == object->state_index)
-            return true;
-    return false;
-}
-
-// The sub-location the object leads to: the "sublocation" of the first sub-game entry naming its type,
-// -1 when none does (and always in free-search mode).
-int SubLocationOfObject(const CBaseGame& game, const CWorldObject* object) {
-    if (freeSearchMode || !object)
-        return -1;
-    const TObjectDesc* desc = object->GetDesc();
-    if (!desc)
-        return -1;
-    for (const TSubGameDesc& entry : game.subGames)
-        if (entry.clk_object == desc->type)
-            return entry.sublocation;
-    return -1;
-}
-
 bool IsLayer2WidgetVisible(const char* name) {
     CBaseGui* widget = g_GuiManager.FindWidget(2, name);
     return widget && widget->visible;
@@ -181,6 +153,11 @@ void CFindObject::Update(float dt) {
     const bool down = gui::KeyHeld(1);
     finished = IsListExhausted(true);
     completed = finished && g_worldObjectManager.freeObjects.empty();
+    // A location view stays open while its objects still lead to unfinished sub-locations or sub-games.
+    if (finished && record && record->Location && HasPendingActiveObjects(nullptr)) {
+        finished = false;
+        completed = false;
+    }
     if (completed && currentSubLocation && record && endEmitterState != 2) {
         if (endEmitterState == 0) {
             endEmitterState = 1;
@@ -221,7 +198,7 @@ void CFindObject::Update(float dt) {
     if (object &&
         ((step && step->showTypeIndex == 35) || object->receiver_mutex > 0 || !IsObjectClickable(object)))
         object = nullptr;
-    if (object && OpensSubGame(*this, object) &&
+    if (object && FindSubGameForObject(object, nullptr, nullptr) != -1 &&
         WidgetAt(g_GuiManager.FindWidget(2, "ShowMoveLocation"), x, y))
         object = nullptr;
 
@@ -281,7 +258,7 @@ void CFindObject::Update(float dt) {
     // An object leading to another sub-location shows the way-out cursor while that sub-location can be
     // played; a click on it asks the controller to go there.
     if (object) {
-        const int sub = SubLocationOfObject(*this, object);
+        const int sub = FindSubLocationOfObject(object);
         if (sub != -1) {
             const TProfile* profile = g_ProfileManager.GetCurrentProfile();
             const TSavedGameState* saved = profile ? profile->progress.FindGameState(sub) : nullptr;

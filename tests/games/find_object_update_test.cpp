@@ -61,6 +61,7 @@ struct TPlaced {
     const char* type;
     int states;
     float x, y;
+    const char* mode = "";
 };
 
 // Layouts come from disk through the file-system plug-in; the object files from memory through the
@@ -107,10 +108,12 @@ protected:
         Files().clear();
     }
 
-    // The play screen: the right menu (400 x 100 at the bottom right, with its menu button to its left),
-    // the toolbar's place taken by a panel at the bottom left, a small layer-2 button, the tutorial's
-    // balloon and the two developer texts, and what the test adds.
+    // The play screen (the engine's mouse stays inside 800 x 600): the right menu (400 x 100 at the bottom
+    // right, with its menu button to its left), a small layer-2 button, the tutorial's balloon with its OK
+    // button and the two developer texts, and what the test adds.
     void LoadScreen(const std::string& more = std::string()) {
+        const std::string splash = WriteFile(
+            "splash.xml", Layout("<ctrls>" + Ctrl("BackGround", "button_ok", 0, 0, 10, 10) + "</ctrls>"));
         const std::string menu =
             WriteFile("menu.xml", Layout("<ctrls>" + Ctrl("BackGround", "ButtonMenu", -60, 0, 40, 40) +
                                          Ctrl("Text", "remaining_obj", 8, 8, 80, 20) + "</ctrls>"));
@@ -119,7 +122,8 @@ protected:
             "<ctrls>" +
             Ctrl("BackGround", "right_menu", 400, 500, 400, 100, "<ext_path>" + menu + "</ext_path>") +
             Ctrl("BackGround", "layer_button", 100, 300, 40, 40) +
-            Ctrl("BackGround", "hint_splash", 0, 0, 20, 20, "<visible>0</visible>") +
+            Ctrl("BackGround", "hint_splash", 0, 0, 20, 20,
+                 "<visible>0</visible><ext_path>" + splash + "</ext_path>") +
             Ctrl("Text", "game_state_control", 0, 580, 10, 10, "<visible>0</visible>") +
             Ctrl("Text", "game_obj_state", 20, 580, 10, 10, "<visible>0</visible>") + more + "</ctrls>"));
         // The play screen's widgets are hit where they were last drawn.
@@ -133,7 +137,7 @@ protected:
         for (const TPlaced& p : placed) {
             std::string states;
             for (int i = 0; i < p.states; ++i)
-                states += "<state></state>";
+                states += std::string("<state><mode>") + p.mode + "</mode></state>";
             const std::string file = std::string("o/") + p.name + ".xml";
             Files()[file] =
                 std::string("<Object><name>") + p.name + "</name><name_desc>" + p.name +
@@ -621,6 +625,46 @@ TEST_F(FindObjectUpdate, ASecretObjectRevealsItsGroup) {
     EXPECT_EQ(objects["gem"]->hide_object_mutex, -1);
     EXPECT_EQ(objects["coin"]->hide_object_mutex, 8);
     EXPECT_EQ(game->misclicks, 0);
+}
+
+TEST_F(FindObjectUpdate, WhileTheBalloonWaitsForOkObjectsRunNoActionOfTheirOwn) {
+    for (bool waiting : {false, true}) {
+        LoadScreen();
+        MakeGame({{"coin", "t_coin", 1, 100, 100, "ToInventory"}, {"cup", "t_cup", 1, 200, 100}}, "t_cup#1");
+        g_GuiManager.FindWidget(2, "hint_splash")->visible = waiting;
+        ClickScene(110, 110);
+        EXPECT_EQ(InScene("coin"), waiting) << (waiting ? "held back" : "taken into the inventory");
+        EXPECT_EQ(game->misclicks, waiting ? 1 : 0);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+TEST_F(FindObjectUpdate, ALocationViewStaysOpenWhileItsObjectsLeadOn) {
+    for (bool pending : {false, true}) {
+        LoadScreen();
+        currentLocation = TLocation();
+        currentLocation.Location.resize(2);
+        currentLocation.Location[0].n = 1;
+        currentLocation.Location[1].n = 2;
+        MakeGame({{"door", "t_door", 1, 100, 100}, {"cup", "t_cup", 1, 200, 100}}, "t_cup#1");
+        TGame view;
+        view.Location = true;
+        game->record = &view;
+        if (pending) {
+            TSubGameDesc entry;
+            entry.clk_object = "t_door";
+            entry.sublocation = 2;
+            game->subGames = {entry};
+        }
+        ClickScene(210, 110);
+        ASSERT_FALSE(InScene("cup"));
+        Step();
+        EXPECT_EQ(game->finished, !pending) << (pending ? "the door still leads on" : "nothing leads on");
+        EXPECT_FALSE(game->completed && pending);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
 }
 
 } // namespace
