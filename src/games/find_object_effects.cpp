@@ -83,6 +83,7 @@ void CFindObject::UpdateEffects(float dt) {
 }
 
 void CFindObject::RenderEffects() {
+    RenderWrongClickMarks();
     if (g_misclickEmitter != -1)
         g_particleManager.RenderEmitter(g_misclickEmitter, nullptr, false);
     if (endEmitter != -1)

@@ -33,6 +33,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 
 bool g_hintExitArrowAllowed = false;
@@ -385,7 +386,51 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
 }
 
 CWorldObject* CFindObject::FindHintTargetNearCentre(int*) {
-    return FindHintTarget(nullptr, -1);
+    std::vector<CWorldObject*> own;
+    for (auto& [index, field] : g_worldObjectManager.fields)
+        if (field.owner == this)
+            own.insert(own.end(), field.objects.begin(), field.objects.end());
+    auto listed = [this](const std::string& type) {
+        if (listWidget)
+            for (const CListBoxBaseElement& row : listWidget->rows)
+                if (auto* entry = static_cast<const THidingObjectDesc*>(row.object);
+                    entry && entry->type == type)
+                    return true;
+        return false;
+    };
+    // The listed objects (those waiting for an item are left to the item); else whatever waits for a
+    // conversation, taking, a click, a note or a held item.
+    std::vector<CWorldObject*> candidates;
+    for (CWorldObject* o : own) {
+        const TStateHidingObjDesc* state = o->GetCurrentState();
+        if (Hintable(state) && state->inventory_cast_obj.empty() && o->GetDesc() &&
+            listed(o->GetDesc()->type))
+            candidates.push_back(o);
+    }
+    if (candidates.empty())
+        for (CWorldObject* o : own) {
+            const TStateHidingObjDesc* state = o->GetCurrentState();
+            if (Hintable(state) && (ActionKind(state->mode) != 0 || StateTakesHeldItem(*state)))
+                candidates.push_back(o);
+        }
+    // Nearest to the centre of the visible picture first.
+    const qelVector centre = WorldScreenToView(
+        qelVector(static_cast<float>(g_screenWidth) * 0.5f, static_cast<float>(g_screenHeight) * 0.5f));
+    auto distance = [&centre](const CWorldObject* o) {
+        const qelVector d = o->GetPosition() - centre;
+        return d.x * d.x + d.y * d.y;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const CWorldObject* a, const CWorldObject* b) { return distance(a) < distance(b); });
+    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
+    for (CWorldObject* o : candidates)
+        for (const TSubGameDesc& entry : entries) {
+            const TGame* game = currentSubLocation ? currentSubLocation->FindGame(entry.game) : nullptr;
+            if (game && game->sub_game && o->GetDesc() && o->GetDesc()->type == entry.clk_object &&
+                o->state_index == entry.state)
+                return o;
+        }
+    return candidates.empty() ? nullptr : candidates.front();
 }
 
 CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited, bool* found) {

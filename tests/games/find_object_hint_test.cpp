@@ -727,3 +727,69 @@ TEST_F(HintTest, TheMenuEndsEveryDrag) {
 }
 
 } // namespace
+
+namespace {
+
+// The partner choice of the pair game: listed objects nearest the centre of the visible picture, a trigger
+// of a sub-game before them, and the objects waiting for an action when nothing listed is left.
+TEST_F(HintTest, TheNearCentreFinderPrefersSubGameTriggersThenTheNearest) {
+    struct Placed {
+        std::string name;
+        float x, y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Placed> objects;
+        std::string finds;
+        bool subGame;
+        float offsetX;
+        std::string expected;
+    } cases[] = {
+        {"the nearest listed object", {{"l", 900, 700}, {"x", 520, 380}}, "listed#1|x_t#1", false, 0, "x"},
+        {"the view offset moves the centre",
+         {{"l", 900, 380}, {"x", 520, 380}},
+         "listed#1|x_t#1",
+         false,
+         400,
+         "l"},
+        {"a sub-game trigger wins over nearer objects",
+         {{"x", 512, 384}, {"trig", 10, 10}},
+         "x_t#1|trig#1",
+         true,
+         0,
+         "trig"},
+        {"a trigger of a game that is no sub-game does not",
+         {{"x", 512, 384}, {"trig", 10, 10}},
+         "x_t#1|trig#1",
+         false,
+         0,
+         "x"},
+        {"nothing listed: the nearest object waiting for an action",
+         {{"c1", 100, 100}, {"x", 512, 384}},
+         "",
+         false,
+         0,
+         "c1"},
+        {"nothing at all", {{"x", 512, 384}}, "", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFindGame game;
+        game.record = &Game(1);
+        game.record->subgames = {Entry("trig", 2)};
+        Game(2).sub_game = c.subGame;
+        g_worldView.offsetX = c.offsetX;
+        Field(0, 0, 4000, 4000, &game);
+        for (const Placed& p : c.objects) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(p.name, p.x, p.y, &game);
+            ASSERT_NE(o, nullptr);
+            o->GetDesc()->decor = false;
+        }
+        game.findCount = 5;
+        game.BuildFindList(c.finds);
+        EXPECT_EQ(NameOf(game.FindHintTargetNearCentre(nullptr)), c.expected);
+        g_worldObjectManager.DestroyGameFields(&game);
+    }
+}
+
+} // namespace
