@@ -1,4 +1,4 @@
-// The prompt dialog and the nested-view window.
+// The prompt dialog: filled and placed from a prompt record.
 #include "dialogs/promt_dialog.h"
 
 #include "gui/text.h"
@@ -16,9 +16,4 @@ void CPromtDialog::SetPromt(const TPromt& prompt) {
         caption->SetText(wide);
     }
     MoveTo(prompt.position.x, prompt.position.y);
-}
-
-void CSubSubLocationDialog::Close(bool ok) {
-    CXDialog::Close(ok);
-    viewNumber = -1;
 }

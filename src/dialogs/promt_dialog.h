@@ -1,5 +1,4 @@
-// Small dialogs of the play screen: the prompt (a caption and a text placed where the prompt says) and
-// the nested-view window, which forgets its view number when it closes.
+// The prompt of the play screen: a caption and a text, placed where the prompt says.
 #pragma once
 
 #include "gui/xdialog.h"
@@ -12,14 +11,4 @@ public:
     CPromtDialog(const CPromtDialog&) = default;
     CPromtDialog& operator=(const CPromtDialog&) = default;
     void SetPromt(const TPromt& prompt);
-};
-
-class CSubSubLocationDialog : public CXDialog {
-public:
-    CSubSubLocationDialog() = default;
-    CSubSubLocationDialog(const CSubSubLocationDialog&) = default;
-    CSubSubLocationDialog& operator=(const CSubSubLocationDialog&) = default;
-    void Close(bool ok) override;
-
-    int viewNumber = -1;
 };

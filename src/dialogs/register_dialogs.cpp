@@ -10,6 +10,7 @@
 #include "dialogs/play_game_confirm_dialog.h"
 #include "dialogs/profile_dialogs.h"
 #include "dialogs/promt_dialog.h"
+#include "dialogs/subsublocation_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "games/base_game.h"
 #include "gui/gui_factory.h"

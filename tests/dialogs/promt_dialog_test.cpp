@@ -3,6 +3,7 @@
 #include "dialogs_fixture.h"
 
 #include "dialogs/promt_dialog.h"
+#include "dialogs/subsublocation_dialog.h"
 #include "schemas/locations.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,30 @@ TEST_F(PromptDialog, NestedViewForgetsItsNumberOnClose) {
     ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl("CSubSubLocationDialog", "subsublocation_dlg", ""))));
     auto* dialog = FindAs<CSubSubLocationDialog>("subsublocation_dlg");
     ASSERT_NE(dialog, nullptr);
-    dialog->Open();
-    Frames(30);
-    dialog->viewNumber = 4;
-    dialog->Close(true);
     EXPECT_EQ(dialog->viewNumber, -1);
+    Listen(dialog, {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL});
+    struct Case {
+        bool open, ok;
+        std::vector<std::string> events;
+    } cases[] = {
+        {true, true, {"subsublocation_dlg:7"}},
+        {true, false, {"subsublocation_dlg:8"}},
+        // Closing a window that is not open announces nothing, and still leaves it without a view.
+        {false, true, {}},
+    };
+    for (const Case& c : cases) {
+        EventLog().clear();
+        if (c.open) {
+            dialog->Open();
+            Frames(30);
+            EXPECT_EQ(GetOpenSubSubLocationDialog(), dialog);
+        }
+        dialog->viewNumber = 4;
+        dialog->Close(c.ok);
+        EXPECT_EQ(dialog->viewNumber, -1);
+        EXPECT_EQ(EventLog(), c.events);
+        EXPECT_EQ(GetOpenSubSubLocationDialog(), nullptr);
+    }
 }
 
 TEST(WidgetCentre, HalfTheSizeWithoutTheRemainder) {
