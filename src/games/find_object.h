@@ -143,6 +143,9 @@ public:
     void OpenInventoryForHint();
     // The player-button effect of a hint with nothing to point at.
     void StartPlayerButtonHint();
+    // The automatic view scroll: to the middle of a wide picture and back, slowing down near its target.
+    void StartHalfScroll();
+    void UpdateViewScroll(float dt);
 
     bool forceFindList = false;
     CWorldObject* draggedObject = nullptr;
@@ -189,6 +192,10 @@ public:
     bool dragAnimationShown = false;
     TOwnedAnimation dragAnimation;
     bool dragReturning = false;
+    // The automatic view scroll: 1 while it runs, the view offset it moves to and its current speed.
+    int viewScrollState = 0;
+    qelVector scrollTarget;
+    float scrollSpeed = 0.0f;
     // The location-end effect of the record: 0 not started, 1 running, 2 over.
     int endEmitterState = 0;
     float endEmitterTime = 0.0f;

@@ -20,6 +20,7 @@
 #include "profiles/player_progress.h"
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
+#include "support/view_transform.h"
 #include "world/world_services.h"
 #include "world/world_view.h"
 
@@ -790,6 +791,55 @@ TEST_F(HintTest, TheNearCentreFinderPrefersSubGameTriggersThenTheNearest) {
         EXPECT_EQ(NameOf(game.FindHintTargetNearCentre(nullptr)), c.expected);
         g_worldObjectManager.DestroyGameFields(&game);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The automatic view scroll runs to the middle of a wide picture at the game's speed, slows down near its
+// target and arrives exactly; the next one goes back; the game in the mini-window never scrolls.
+TEST_F(HintTest, TheViewScrollRunsToTheMiddleAndBack) {
+    g_GameParams.scroll_int_coeff = 3000.0f;
+    engine->timers[0].delta = 0.1f;
+    g_viewTransform.offsetX = 0.0f;
+    g_viewTransform.offsetY = 0.0f;
+    TestFindGame game;
+    game.record = &Game(1);
+    game.record->back_width = 2048.0f;
+    game.StartHalfScroll();
+    ASSERT_EQ(game.viewScrollState, 1);
+    EXPECT_FLOAT_EQ(game.scrollTarget.x, 1024.0f);
+    game.UpdateEffects(0.1f);
+    EXPECT_NEAR(g_viewTransform.offsetX, 99.9f, 0.01f) << "3000 / 1000 * 333 pixels a second";
+    game.scrollTarget.x = 5000.0f;
+    game.StartHalfScroll();
+    EXPECT_FLOAT_EQ(game.scrollTarget.x, 5000.0f) << "a running scroll is not restarted";
+    game.scrollTarget.x = 1024.0f;
+    int frames = 0;
+    while (game.viewScrollState == 1 && frames < 100) {
+        game.UpdateEffects(0.1f);
+        ++frames;
+    }
+    EXPECT_EQ(game.viewScrollState, 0);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetX, 1024.0f);
+    EXPECT_FLOAT_EQ(game.scrollSpeed, 750.0f) << "slowed to a quarter near the target";
+    EXPECT_GT(frames, 12) << "the last 350 pixels take longer than the first";
+
+    game.StartHalfScroll();
+    EXPECT_FLOAT_EQ(game.scrollTarget.x, 0.0f) << "from the middle the scroll goes back";
+    game.viewScrollState = 0;
+
+    auto window = std::make_unique<CGameAdapter>(std::make_unique<TestFindGame>());
+    auto* inWindow = static_cast<TestFindGame*>(window->Game());
+    inWindow->record = &Game(2);
+    windowOpen = true;
+    g_MiniGameWindows.windowGame = window.get();
+    inWindow->StartHalfScroll();
+    EXPECT_EQ(inWindow->viewScrollState, 0);
+    g_MiniGameWindows.windowGame = nullptr;
+    windowOpen = false;
+    g_viewTransform.offsetX = 0.0f;
 }
 
 } // namespace
