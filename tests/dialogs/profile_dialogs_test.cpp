@@ -24,17 +24,20 @@ protected:
         g_GameParams.default_player_name = "Player";
         g_FirstStartFlag = false;
         g_ProfilesLostFlag = false;
-        ASSERT_TRUE(LoadLayout(
-            Ctrls(DialogCtrl("CNewProfileDialog", "new_profile_dialog",
-                             Ctrl("<type>Edit</type><name>edit_profile</name><font_name>main</font_name>"
-                                  "<second_font_name>second</second_font_name><available_chars>abkmn"
-                                  "</available_chars><width>80</width><height>12</height>") +
-                                 Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>") +
-                                 Ctrl("<type>Button</type><name>button_ok</name>") +
-                                 Ctrl("<type>Button</type><name>button_cancel</name>"),
-                             200, 100) +
-                  DialogCtrl("CXDialog", "profile_already_exist_dialog", "")),
-            1));
+        // OK and cancel are the dialog's own controls, so Enter reaches the dialog as well as the field.
+        std::string newProfile =
+            DialogCtrl("CNewProfileDialog", "new_profile_dialog",
+                       Ctrl("<type>Edit</type><name>edit_profile</name><font_name>main</font_name>"
+                            "<second_font_name>second</second_font_name><available_chars>abkmn"
+                            "</available_chars><width>80</width><height>12</height>") +
+                           Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>") +
+                           Ctrl("<type>Button</type><name>button_ok</name><id>1</id>") +
+                           Ctrl("<type>Button</type><name>button_cancel</name><id>2</id>"),
+                       200, 100);
+        newProfile.insert(newProfile.size() - std::string("</ctrl>").size(),
+                          "<ok_id>1</ok_id><cancel_id>2</cancel_id>");
+        ASSERT_TRUE(
+            LoadLayout(Ctrls(newProfile + DialogCtrl("CXDialog", "profile_already_exist_dialog", "")), 1));
         dialog = FindAs<CNewProfileDialog>("new_profile_dialog", 1);
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->nameField, nullptr);
@@ -244,6 +247,8 @@ TEST_F(NewProfileDialog, EnterAndEscapeWhileTyping) {
     EXPECT_EQ(dialog->nameField->editing, 1);
     Type("ann\r");
     EXPECT_FALSE(dialog->visible);
+    // Enter reaches the dialog too, and closes it only once: no message about a taken name.
+    EXPECT_FALSE(ExistsShown());
     EXPECT_NE(g_ProfileManager.GetProfile(L"ann"), nullptr);
     EXPECT_EQ(g_ProfileManager.GetProfile(L"Player"), nullptr);
     EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"ann");

@@ -46,7 +46,11 @@ protected:
                  "<width>80</width><height>12</height>" +
                  chars);
         const std::string renameDialog =
-            withRenameDialog ? DialogCtrl("CEditProfileDialog", "edit_profile_dialog", nameField) : "";
+            withRenameDialog
+                ? DialogCtrl("CEditProfileDialog", "edit_profile_dialog",
+                             nameField +
+                                 Ctrl("<type>Text</type><name>error_text</name><font_name>main</font_name>"))
+                : "";
         ASSERT_TRUE(
             LoadLayout(Ctrls(DialogCtrl("CProfileDialog", "profile_dialog", list + buttons, 200, 100) +
                              renameDialog + DialogCtrl("CNewProfileDialog", "new_profile_dialog", nameField) +
@@ -233,6 +237,7 @@ TEST_F(ProfileList, DeletingAsksFirstAndTheLastProfileAsksForANewOne) {
     auto* create = FindAs<CNewProfileDialog>("new_profile_dialog", 1);
     ASSERT_TRUE(create->visible);
     EXPECT_EQ(create->nameField->GetText(), L"player");
+    EXPECT_FALSE(create->nameField->usePrimary);
 
     // In-place mode never deletes the last profile.
     create->Close(false);
@@ -408,6 +413,41 @@ TEST_F(ProfileList, ClosingEndsEditingAndSettlesTheCurrentProfile) {
         dialog->Close(false);
         EXPECT_EQ(g_ProfileManager.GetCurrentName(), c.current);
     }
+}
+
+TEST_F(ProfileList, TheRenameDialogRefusesUnusableNames) {
+    Make({L"Ann"}, L"Ann");
+    Load();
+    dialog->Open();
+    SelectRow(L"Ann");
+    dialog->StartRename();
+    auto* edit = FindAs<CEditProfileDialog>("edit_profile_dialog", 1);
+    ASSERT_TRUE(edit->visible);
+    auto problem = [&] { return dynamic_cast<CText*>(edit->FindChild("error_text"))->text; };
+    for (const std::wstring& name : {std::wstring(L"   "), std::wstring(), std::wstring(L".."),
+                                     std::wstring(L"a/b"), std::wstring(L"ann ")}) {
+        const std::string shown(name.begin(), name.end());
+        edit->nameField->SetText(name);
+        EXPECT_FALSE(edit->IsNameValid()) << shown;
+        edit->Close(true);
+        EXPECT_TRUE(edit->visible) << shown;
+        EXPECT_FALSE(problem().empty()) << shown;
+        EXPECT_EQ(edit->nameField->editing, 1) << shown;
+    }
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Ann"});
+    ASSERT_NE(g_ProfileManager.GetProfile(L"Ann"), nullptr);
+
+    // Enter on an empty name keeps the field editing, so the player can type a usable one.
+    Frame();
+    edit->nameField->SetText(L"");
+    edit->nameField->BeginEdit();
+    Type("\r");
+    EXPECT_TRUE(edit->visible);
+    EXPECT_EQ(edit->nameField->editing, 1);
+    Type("Bob\r");
+    EXPECT_FALSE(edit->visible);
+    EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Bob"});
+    EXPECT_EQ(RowProfile(0), g_ProfileManager.GetProfile(L"Bob"));
 }
 
 } // namespace

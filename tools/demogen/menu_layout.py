@@ -127,7 +127,7 @@ def main():
           ctrl(name="list_profiles", type="ListBox", pos=(40, 48), width=200, height=120, text_id=1, edit_id=2,
                height_step=24, max_visible=5, ext_path="Data/Gui/Authorize/list_profiles.xml") +
           small("button_new", 260, 44, "New") + small("button_rename", 260, 88, "Rename") +
-          small("button_delete", 260, 132, "Delete") +
+          small("button_delete", 260, 132, "Delete") + text("error_text", 10, 168, 380) +
           small("button_ok", 70, 190, "Choose", 1) + small("button_cancel", 220, 190, "Back", 2))
     write("edit_profile_dialog.xml",
           panel() + text("caption", 0, 30, 400, "A new name for the player") +
