@@ -140,4 +140,28 @@ TEST_F(LevelEndDialog, OpeningCountsTheCirclesOfTheLevelJustPlayed) {
     EXPECT_EQ(dialog->circleCount, 5);
 }
 
+TEST_F(LevelEndDialog, CirclesAreDrawnInARowBelowTheTitle) {
+    qelSprite* circle = globalResources->GetSprite("select");
+    ASSERT_NE(circle, nullptr);
+    dialog->circleSprite = circle;
+    dialog->position = qelVector(312, 184);
+    struct Case {
+        int count;
+        float lastX;
+    } cases[] = {{1, 312 + 148}, {3, 312 + 148 + 60}, {14, 312 + 148 + 390}};
+    for (const Case& c : cases) {
+        dialog->circleCount = c.count;
+        circle->quad.v[0].x = circle->quad.v[0].y = -1.0f;
+        dialog->Render();
+        // The sprite keeps the place of the last circle drawn.
+        EXPECT_EQ(circle->quad.v[0].x, c.lastX) << c.count;
+        EXPECT_EQ(circle->quad.v[0].y, 184.0f + 125.0f) << c.count;
+    }
+    // No circles: the sprite is not drawn.
+    dialog->circleCount = 0;
+    circle->quad.v[0].x = -1.0f;
+    dialog->Render();
+    EXPECT_EQ(circle->quad.v[0].x, -1.0f);
+}
+
 } // namespace
