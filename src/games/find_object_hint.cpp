@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 bool g_hintExitArrowAllowed = false;
 
@@ -175,10 +176,13 @@ bool LayoutHasWork(const THOScene& layout, int gameN) {
 
 // ---- the choice of a target ----
 
-bool CFindObject::ResolveLinkedObjects(const std::string& text, CWorldObject** object, CWorldObject** second,
-                                       std::string* inventoryText) {
-    if (text.empty() || !object || !second || !inventoryText)
-        return false;
+namespace {
+
+// The objects a ";"-separated text names. An object whose own state names further objects is followed, and
+// what that answers stands; texts already on the chain are not followed again, so objects that name each
+// other end the chain instead of looping.
+bool ResolveLinked(const std::string& text, CWorldObject** object, CWorldObject** second,
+                   std::string* inventoryText, std::set<std::string>& chain) {
     std::vector<CWorldObject*> found;
     std::vector<std::string> missing;
     size_t from = 0;
@@ -196,23 +200,26 @@ bool CFindObject::ResolveLinkedObjects(const std::string& text, CWorldObject** o
             missing.push_back(name);
         found.insert(found.end(), named.begin(), named.end());
     }
-    // An object that names further objects of its own is followed once more.
+    chain.insert(text);
     auto follow = [&](CWorldObject* o) {
         const TStateHidingObjDesc* state = o ? o->GetCurrentState() : nullptr;
-        if (state && !state->linked_objects.empty() && state->linked_objects != text) {
+        if (state && !state->linked_objects.empty() && !chain.count(state->linked_objects)) {
             CWorldObject* a = nullptr;
             CWorldObject* b = nullptr;
             std::string more;
-            if (ResolveLinkedObjects(state->linked_objects, &a, &b, &more) && a)
+            if (ResolveLinked(state->linked_objects, &a, &b, &more, chain)) {
+                if (!more.empty())
+                    *inventoryText = more;
                 return a;
+            }
         }
         return o;
     };
     if (!found.empty()) {
-        *object = follow(found[0]);
-        *second = found.size() > 1 ? follow(found[1]) : nullptr;
         if (!missing.empty())
             *inventoryText = missing.front();
+        *object = follow(found[0]);
+        *second = found.size() > 1 ? follow(found[1]) : nullptr;
         return true;
     }
     if (!missing.empty()) {
@@ -222,6 +229,16 @@ bool CFindObject::ResolveLinkedObjects(const std::string& text, CWorldObject** o
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool CFindObject::ResolveLinkedObjects(const std::string& text, CWorldObject** object, CWorldObject** second,
+                                       std::string* inventoryText) {
+    if (text.empty() || !object || !second || !inventoryText)
+        return false;
+    std::set<std::string> chain;
+    return ResolveLinked(text, object, second, inventoryText, chain);
 }
 
 bool CFindObject::LoadGameLayoutForHint(int gameN, THOScene& layout) {

@@ -57,6 +57,8 @@ protected:
             {"o/lk.xml", ObjectXml("lk", "linked", State("<linked_objects>x</linked_objects>"))},
             {"o/lm.xml", ObjectXml("lm", "linkmiss", State("<linked_objects>key_item</linked_objects>"))},
             {"o/x.xml", ObjectXml("x", "x_t", State(""))},
+            {"o/ca.xml", ObjectXml("ca", "ca_t", State("<linked_objects>cb</linked_objects>"))},
+            {"o/cb.xml", ObjectXml("cb", "cb_t", State("<linked_objects>ca</linked_objects>"))},
             {"o/comp.xml", ObjectXml("comp", "comp", State(""))},
             {"o/p1.xml", ObjectXml("p1", "part1", State(""))},
             {"o/p2.xml", ObjectXml("p2", "part2", State(""))},
@@ -365,7 +367,7 @@ TEST_F(HintTest, TargetsFollowTheirOrderOfPreference) {
 
 TEST_F(HintTest, LinkedNamesResolveToObjectsOrTheInventory) {
     TestFindGame game;
-    std::vector<CWorldObject*> o = Place(game, {"x", "c1", "lk"});
+    std::vector<CWorldObject*> o = Place(game, {"x", "c1", "lk", "lm", "ca", "cb"});
     struct Case {
         std::string text;
         bool answer;
@@ -377,6 +379,8 @@ TEST_F(HintTest, LinkedNamesResolveToObjectsOrTheInventory) {
         {"ghost;phantom", true, "", "", "ghost"},
         {"lk", true, "x", "", ""}, // an object naming further objects is followed
         {";;", false, "", "", ""},
+        {"lm", true, "", "", "key_item"}, // a chain that ends at a missing name leads to the inventory
+        {"ca", true, "cb", "", ""},       // objects that name each other end the chain
     };
     for (const Case& c : cases) {
         CWorldObject* object = nullptr;
