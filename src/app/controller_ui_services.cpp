@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "controller/controller_adapters.h"
+#include "dialogs/title_game_dialog.h"
 #include "games/scene_layout_cache.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -70,4 +71,8 @@ void InstallControllerUiServices() {
 void RemoveControllerUiServices() {
     SetControllerUiServices(nullptr);
     SetSceneLayoutReader(nullptr);
+}
+
+void CControllerUiServices::ShowGameTitleCard(const TGame& record) {
+    ::ShowGameTitleCard(record);
 }

@@ -12,6 +12,7 @@ public:
     bool GetCustomDifficulty(TCustomDifficulty& values) override;
     void SetCustomDifficulty(const TCustomDifficulty& values) override;
     void ToggleSceneDebug() override;
+    void ShowGameTitleCard(const TGame& record) override;
     // The remaining requests keep the "nothing there" answers of the interface: see the source file.
 };
 

@@ -46,6 +46,8 @@ public:
     virtual void RequestMenuMusic() {}
     // The scene debug switch the debug keys also toggle.
     virtual void ToggleSceneDebug() {}
+    // The title card of a starting game, shown when its record has a title.
+    virtual void ShowGameTitleCard(const TGame& /*record*/) {}
 };
 
 void SetControllerUiServices(IControllerUiServices* services);

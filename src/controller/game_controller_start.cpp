@@ -1,6 +1,7 @@
 // Starting a game of the location: the old game dropped, the game number resolved from the progress,
 // the new game made by the factory and restored, and its stages queued and run.
 #include "controller/adventure_game.h"
+#include "controller/controller_callbacks.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
@@ -227,6 +228,8 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     currentSubLocation = sub;
     if (!cameFromLevelEnd)
         fadeInOnIntro = false;
+    if (record)
+        ControllerUi().ShowGameTitleCard(*record);
     if (otherPlayerGame && GetTopDialog()) {
         DropOtherGame();
         gameFadeAlpha = 255.0f;

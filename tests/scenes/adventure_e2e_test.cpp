@@ -159,24 +159,30 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     // Object positions of the demo layout plus half their picture's size. The room's combo window is
     // "time_per_click:5": finds within 5 s of the last raise the multiple, the bottle after 5.4 s starts
     // it again.
-    const Find finds[] = {{"apple", 740, 164, 324, 1},
-                          {"book", 760, 732, 442, 2},
-                          {"cup", 800, 444, 542, 3},
-                          {"star", 860, 846, 356, 4},
-                          {"bottle", 1130, 254, 182, 1}};
+    const Find finds[] = {{"apple", 750, 164, 324, 1},
+                          {"book", 770, 732, 442, 2},
+                          {"cup", 810, 444, 542, 3},
+                          {"star", 870, 846, 356, 4},
+                          {"bottle", 1140, 254, 182, 1}};
     std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                         "# the attic's spot on the location map\n560 click 512 364\n"
+                        "# the attic's title card, closed with its button\n606 click 512 364\n"
                         "# five misses in a row on the empty floor\n";
     for (int frame = 610; frame <= 630; frame += 5)
         lines += std::to_string(frame) + " click 620 620\n";
     lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=690,790"), 0) << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=605,690,790"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
-    EXPECT_LT(playing, 610) << output;
+    EXPECT_LT(playing, 605) << output;
+    // The room's record has a title: its card opens as the game starts and its button closes it.
+    EXPECT_EQ(TraceFrame("dialog title_game_dialog"), playing) << output;
+    const int cardClosed = TraceFrame("dialog none", 1);
+    EXPECT_GE(cardClosed, 606) << output;
+    EXPECT_LT(cardClosed, 610) << output;
     for (const Find& f : finds) {
         const int frame = TraceFrame(std::string("found ") + f.name);
         EXPECT_GE(frame, f.frame) << f.name << "\n" << output;
@@ -259,6 +265,15 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     TScreenshot before, after;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &before));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame790.jpg", &after));
+    // The title card covers the middle of the room while it is open.
+    TScreenshot card;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame605.jpg", &card));
+    {
+        int cr = 0, cg = 0, cb = 0, rr = 0, rg = 0, rb = 0;
+        ASSERT_TRUE(card.Pixel(300, 270, &cr, &cg, &cb));
+        ASSERT_TRUE(before.Pixel(300, 270, &rr, &rg, &rb));
+        EXPECT_GT(std::abs(cr - rr) + std::abs(cg - rg) + std::abs(cb - rb), 60) << "the title card is drawn";
+    }
     ExpectPicture(before, "Data/Maps/Demo/Pictures/apple.png", 140, 300, 164, 328, "apple");
     ExpectPicture(before, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star");
     ExpectPicture(after, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star still there");
@@ -270,7 +285,8 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
     // Started again: the saved adventure is offered, continued, and comes back finished.
-    ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n") + "QEL_MAX_FRAMES=600"), 0)
+    ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n"
+                          "# the title card\n560 click 512 364\n") + "QEL_MAX_FRAMES=600"), 0)
         << output;
     EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << "the player is known\n" << output;
     EXPECT_GT(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;

@@ -29,11 +29,13 @@ def button(name, x, y, ident=None, visible=True):
                 "" if visible else "<visible>0</visible>")
 
 
-def layout(name, panel, controls):
+def layout(name, panel, controls, size):
+    # The panel takes the dialog's size: a widget without a size draws nothing.
     return ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui name=\"{}\">\n"
             "    <Resources>Data/Gui/Hiding/hiding.res</Resources>\n    <pos x=\"0\" y=\"0\"/>\n    <ctrls>\n"
             "        <ctrl><name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>{}</spt>"
-            "</sprites></ctrl>\n{}    </ctrls>\n</gui>\n").format(name, panel, "".join(controls))
+            "</sprites><width>{}</width><height>{}</height></ctrl>\n{}    </ctrls>\n</gui>\n").format(
+                name, panel, size[0], size[1], "".join(controls))
 
 
 def write_layouts():
@@ -50,20 +52,20 @@ def write_layouts():
         text("button_ok_caption", 120, 220, 160, "Continue", align=2),
         button("button_replay", 340, 240, visible=False),
         button("button_bonus", 20, 240, visible=False),
-    ])
+    ], (400, 300))
     # The prompt (500 by 140): a caption, a text and the button that closes it.
     promt = layout("promt_dialog", "spt_promt_back", [
         text("caption_text", 0, 16, 500, align=2),
         text("desc_text", 24, 48, 452, align=0, height=48),
         button("button_ok", 230, 94, ident=1),
-    ])
+    ], (500, 140))
     # The achievement pop-up (320 by 80), a template cloned for every award.
     achiev = layout("achiev_dialog", "spt_popup_back", [
         "        <ctrl><name>icon</name><type>BackGround</type><pos x=\"12\" y=\"12\"/></ctrl>\n",
         text("rich_text_name", 80, 12, 228),
         text("rich_text_desc", 80, 36, 228),
         text("rich_text_extra", 80, 56, 228),
-    ])
+    ], (320, 80))
     # The title card of a game (500 by 140): the game's title and text over an empty backdrop widget, and
     # the button that closes it.
     title_card = layout("title_game_dialog", "spt_promt_back", [
@@ -71,7 +73,7 @@ def write_layouts():
         text("title", 0, 16, 500, align=2),
         text("text", 24, 48, 452, align=2, height=48),
         button("button_close", 230, 94),
-    ])
+    ], (500, 140))
     for file_name, content in (("level_end_dialog.xml", level_end), ("promt_dialog.xml", promt),
                                ("achiev_dialog.xml", achiev), ("title_game_dialog.xml", title_card)):
         with open(os.path.join(HIDING, file_name), "w") as f:
