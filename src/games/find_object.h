@@ -223,10 +223,9 @@ public:
 // Set when a hint starts; cleared when an arrow takes the hint's place.
 extern bool g_hintInProgress;
 
-// The state-control cheat (keys 33 and 34 step the object under the mouse, key 121 switches the overlay),
-// the object debug overlay, and the two debug lists of the location's games (hidden-object scenes,
-// mini-games), each set while the pointer rests on it so that the scene under it takes no click.
-extern bool g_stateControlCheat;
+// The object debug overlay (key 121 switches it with cheats on), and the two debug lists of the location's
+// games (hidden-object scenes, mini-games), each set while the pointer rests on it so that the scene under
+// it takes no click.
 extern bool g_objectDebugOverlay;
 extern bool g_debugListActive[2];
 // Whether a hint with nothing to point at may show the way out of the mini-window game.

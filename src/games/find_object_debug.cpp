@@ -1,5 +1,6 @@
-// CFindObject: the developer's tools over a hidden-object scene: the state-control cheat, the object
-// debug overlay and the lists of the location's games that switch play to another game.
+// CFindObject: the developer's tools over a hidden-object scene (with the "cheats_on" switch): stepping
+// the state of the object under the mouse, the object debug overlay and the lists of the location's games
+// that switch play to another game.
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-bool g_stateControlCheat = false;
 bool g_objectDebugOverlay = false;
 bool g_debugListActive[2] = {false, false};
 
@@ -54,10 +54,10 @@ constexpr float kLineHeight = 20.0f;
 void CFindObject::UpdateDebugControls(CWorldObject* object) {
     if (auto* control = dynamic_cast<CText*>(g_GuiManager.FindWidget(2, "game_state_control"))) {
         control->SetVisible(true);
-        control->SetText(FormatWString(L"State Control Enable: %ls", g_stateControlCheat ? L"On" : L"Off"));
+        control->SetText(FormatWString(L"State Control Enable: %ls", g_GuiFrame.cheatsOn ? L"On" : L"Off"));
     }
 
-    if (g_stateControlCheat && object) {
+    if (g_GuiFrame.cheatsOn && object) {
         const TObjectDesc* desc = object->GetDesc();
         const int last = desc ? static_cast<int>(desc->states.size()) - 1 : -1;
         if (gui::KeyPressed(34) && object->state_index > 0) {
@@ -71,7 +71,7 @@ void CFindObject::UpdateDebugControls(CWorldObject* object) {
 
     key189Held = gui::KeyHeld(189);
     key187Held = gui::KeyHeld(187);
-    if (g_stateControlCheat && gui::KeyPressed(121))
+    if (g_GuiFrame.cheatsOn && gui::KeyPressed(121))
         g_objectDebugOverlay = !g_objectDebugOverlay;
 
     if (CBaseGui* widget = g_GuiManager.FindWidget(2, "game_obj_state")) {

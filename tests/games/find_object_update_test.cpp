@@ -82,7 +82,6 @@ protected:
         g_ProfileManager.Reset();
         g_HintBehaviorManager.Reset();
         SubLocationConditionTable.clear();
-        g_stateControlCheat = false;
         g_objectDebugOverlay = false;
         g_debugListActive[0] = g_debugListActive[1] = false;
         g_misclickEmitter = -1;
@@ -101,7 +100,6 @@ protected:
         ResetPlayState();
         SubLocationConditionTable.clear();
         g_ProfileManager.Reset();
-        g_stateControlCheat = false;
         g_objectDebugOverlay = false;
         g_debugListActive[0] = g_debugListActive[1] = false;
         GuiTest::TearDown();
@@ -440,7 +438,7 @@ TEST_F(FindObjectUpdate, CheatKeysStepTheObjectUnderTheMouse) {
         {false, 34, 2, 2, "without the cheat, not back either"},
     };
     for (const Case& c : cases) {
-        g_stateControlCheat = c.cheat;
+        g_GuiFrame.cheatsOn = c.cheat;
         chest->state_index = c.before;
         Key(c.key);
         Step();
@@ -452,13 +450,13 @@ TEST_F(FindObjectUpdate, CheatKeysStepTheObjectUnderTheMouse) {
     EXPECT_EQ(chest->previous_state_index, 2) << "stepping back keeps the state it left";
 
     // Key 121 switches the overlay only with the cheat on; the overlay names the object under the mouse.
-    g_stateControlCheat = false;
+    g_GuiFrame.cheatsOn = false;
     Key(121);
     Step();
     EXPECT_FALSE(g_objectDebugOverlay);
     EXPECT_TRUE(state->visible);
     EXPECT_EQ(state->text, L"");
-    g_stateControlCheat = true;
+    g_GuiFrame.cheatsOn = true;
     game->record = nullptr;
     Key(121);
     Step();
