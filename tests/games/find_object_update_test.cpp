@@ -666,3 +666,51 @@ TEST_F(FindObjectUpdate, ALocationViewStaysOpenWhileItsObjectsLeadOn) {
 }
 
 } // namespace
+
+namespace {
+
+// With a current sub-location the record's end effect plays before the game counts as completed: until its
+// time runs out, or until the player clicks.
+TEST_F(FindObjectUpdate, TheLocationEndEffectPlaysBeforeCompletion) {
+    for (bool click : {false, true}) {
+        LoadScreen();
+        MakeGame(kTwoListed, "t_cup#1");
+        TSubLocation sub;
+        sub.n = 1;
+        currentSubLocation = &sub;
+        TGame rec;
+        rec.time_win = 0.5f;
+        game->record = &rec;
+        ClickScene(210, 110);
+        ASSERT_FALSE(InScene("cup"));
+        // The found object is collected by the world's own update.
+        MoveMouse(500, 300);
+        for (int i = 0; i < 600 && !g_worldObjectManager.freeObjects.empty(); ++i) {
+            g_worldObjectManager.Update(0.05f);
+            Step(0.0f);
+        }
+        ASSERT_TRUE(g_worldObjectManager.freeObjects.empty());
+        Step(0.1f);
+        EXPECT_EQ(game->endEmitterState, 1);
+        EXPECT_FALSE(game->completed) << "the end effect plays first";
+        if (click) {
+            Button(true);
+            Step(0.1f);
+            EXPECT_TRUE(game->completed) << "a click ends the effect";
+            Button(false);
+        } else {
+            Step(0.3f);
+            EXPECT_FALSE(game->completed);
+            Step(0.2f);
+            EXPECT_TRUE(game->completed) << "its time has run out";
+        }
+        Step(0.1f);
+        EXPECT_TRUE(game->completed) << "and it stays over";
+        EXPECT_EQ(game->endEmitterState, 2);
+        currentSubLocation = nullptr;
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+} // namespace
