@@ -111,10 +111,8 @@ int CBaseGame::GetSpecialGameKind() const {
     return record->game_type == 14 ? 1 : record->game_type == 43 ? 2 : 0;
 }
 
-bool CBaseGame::IsHiddenObjectScene() const {
-    if (!record || record->Location)
-        return false;
-    switch (record->game_type) {
+bool IsHiddenObjectGameType(int type) {
+    switch (type) {
     case 0:
     case 3:
     case 4:
@@ -122,8 +120,14 @@ bool CBaseGame::IsHiddenObjectScene() const {
     case 8:
         return true;
     default:
-        return record->sub_game;
+        return false;
     }
+}
+
+bool CBaseGame::IsHiddenObjectScene() const {
+    if (!record || record->Location)
+        return false;
+    return IsHiddenObjectGameType(record->game_type) || record->sub_game;
 }
 
 void CBaseGame::AssignProgressList(const std::vector<TPromt>& list) {

@@ -124,6 +124,9 @@ void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVecto
 // the current game; scale 0 means 1.4.
 void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* game, float scale);
 
+// The game types played as hidden-object scenes (every other type is a mini-game).
+bool IsHiddenObjectGameType(int type);
+
 class CBaseGame {
 public:
     CBaseGame();

@@ -29,20 +29,6 @@ std::wstring Wide(const std::string& text) {
     return out;
 }
 
-// Game types played as hidden-object scenes; every other type is listed with the mini-games.
-bool IsSceneGameType(int type) {
-    switch (type) {
-    case 0:
-    case 3:
-    case 4:
-    case 6:
-    case 8:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Where the two lists stand and how tall a line is.
 constexpr float kListX[2] = {20.0f, 340.0f};
 constexpr float kListTop = 60.0f;
@@ -97,7 +83,7 @@ void CFindObject::RenderDebugObjectList() {
         return;
     std::vector<const TGame*> lists[2];
     for (const TGame& game : currentSubLocation->Games)
-        lists[IsSceneGameType(game.game_type) ? 0 : 1].push_back(&game);
+        lists[IsHiddenObjectGameType(game.game_type) ? 0 : 1].push_back(&game);
 
     float mx = 0.0f, my = 0.0f;
     gui::GetVirtualMousePos(&mx, &my);

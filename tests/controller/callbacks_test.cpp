@@ -11,6 +11,7 @@
 #include "controller/scene_editor.h"
 #include "controller/scene_editor_host.h"
 #include "controller/scene_editor_paths.h"
+#include "fixtures/registry_sink.h"
 #include "gui/check_box.h"
 #include "gui/gui_env.h"
 #include "gui/gui_fixture.h"
@@ -439,14 +440,6 @@ TEST_F(CallbacksTest, SceneEditorSaveDialogWritesANewLocationOnlyForPlainNames) 
     EXPECT_EQ(controller->sceneEditor->mode, CSceneEditor::ModeIdle);
     g_GuiFrame.cheatsOn = false;
 }
-
-// Hands the controller's fade events to the GUI event registry, as the shell does.
-class RegistrySink : public IBlenderEventSink {
-public:
-    void Fire(int channel, int event, const void* source) override {
-        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
-    }
-};
 
 // A balloon that notes what the tutorial asks of it.
 class FakeBalloon : public ITutorialBalloon {

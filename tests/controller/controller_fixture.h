@@ -10,6 +10,7 @@
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/registry_sink.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "profiles/profile.h"
@@ -104,14 +105,6 @@ public:
     int GetPlayTimeSeconds() override { return playSeconds; }
     float GetZoom() override { return zoom; }
     void SetZoom(float z) override { zoom = z; }
-};
-
-// Hands the fades' events to the GUI event registry, as the shell does.
-class RegistrySink : public IBlenderEventSink {
-public:
-    void Fire(int channel, int event, const void* source) override {
-        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
-    }
 };
 
 template <int Type> IAdventureGame* MakeFakeGame() {

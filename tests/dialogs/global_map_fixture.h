@@ -9,6 +9,7 @@
 #include "controller/location_sequence.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
+#include "fixtures/registry_sink.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 
@@ -18,13 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class RegistrySink : public IBlenderEventSink {
-public:
-    void Fire(int channel, int event, const void* source) override {
-        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
-    }
-};
 
 class RecordingHost : public IControllerHost {
 public:

@@ -4,6 +4,7 @@
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
 #include "engine/gfx_area.h"
+#include "fixtures/registry_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr uint32_t kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kGrey = 0xFF808080u;
-
-// Hands the fade's events to the GUI event registry, as the shell does.
-class RegistrySink : public IBlenderEventSink {
-public:
-    void Fire(int channel, int event, const void* source) override {
-        g_GuiEventRegistry.Fire(channel, event, const_cast<void*>(source));
-    }
-};
 
 class GlobalMapRender : public DialogsTest {
 protected:
@@ -59,6 +52,19 @@ protected:
         return sprite;
     }
 
+    // A hidden map dialog over the whole screen whose background draws the "map_back" sprite of "map.res".
+    CGlobalMapHidingDialog* LoadMap() {
+        const std::string children = Ctrl("<type>BackGround</type><name>MainBackGround</name><width>160</"
+                                          "width><height>120</height><sprites><spt>map_back</spt></sprites>");
+        const std::string mapLayout = WriteFile("map.xml", Layout(Ctrls(children), "map.res"));
+        if (!LoadLayout(Ctrls(Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</"
+                                   "type><name>global_map_dialog</name><width>160</width><height>120</"
+                                   "height><visible>0</visible><ext_path>" +
+                                   mapLayout + "</ext_path>"))))
+            return nullptr;
+        return FindAs<CGlobalMapHidingDialog>("global_map_dialog");
+    }
+
     std::vector<uint32_t> DrawFrame(float dt = 1.0f / 60.0f) {
         engine->Timer_Advance(dt);
         g_GuiManager.Update(dt);
@@ -88,14 +94,7 @@ TEST_F(GlobalMapRender, SpotsInTheirLooksOverTheMapPictureBetweenTheFades) {
                          "Sprite look_general { rect = 0, 0, 20, 20 }\n"
                          "Sprite look_over { rect = 0, 0, 20, 20 }\n"
                          "Sprite look_inactive { rect = 0, 0, 20, 20 }\n");
-    const std::string children = Ctrl("<type>BackGround</type><name>MainBackGround</name><width>160</"
-                                      "width><height>120</height><sprites><spt>map_back</spt></sprites>");
-    const std::string mapLayout = WriteFile("map.xml", Layout(Ctrls(children), "map.res"));
-    ASSERT_TRUE(LoadLayout(Ctrls(Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</"
-                                      "type><name>global_map_dialog</name><width>160</width><height>120</"
-                                      "height><visible>0</visible><ext_path>" +
-                                      mapLayout + "</ext_path>"))));
-    auto* map = FindAs<CGlobalMapHidingDialog>("global_map_dialog");
+    auto* map = LoadMap();
     ASSERT_NE(map, nullptr);
     qelResourceManager* res = map->GetChildInterface()->resources;
     Painted(res, "map_back", kBlue);
@@ -168,14 +167,7 @@ TEST_F(GlobalMapRender, HintOverlayHalfDarkensTheMapUnderTheHintSprite) {
                          "Sprite hint_mark { rect = 0, 0, 10, 10 }\n");
     g_GameParams.global_map_hint_spt = "hint_mark";
     g_GameParams.pos_spt_hint = qelVector(100, 80);
-    const std::string children = Ctrl("<type>BackGround</type><name>MainBackGround</name><width>160</"
-                                      "width><height>120</height><sprites><spt>map_back</spt></sprites>");
-    const std::string mapLayout = WriteFile("map.xml", Layout(Ctrls(children), "map.res"));
-    ASSERT_TRUE(LoadLayout(Ctrls(Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</"
-                                      "type><name>global_map_dialog</name><width>160</width><height>120</"
-                                      "height><visible>0</visible><ext_path>" +
-                                      mapLayout + "</ext_path>"))));
-    auto* map = FindAs<CGlobalMapHidingDialog>("global_map_dialog");
+    auto* map = LoadMap();
     ASSERT_NE(map, nullptr);
     qelResourceManager* res = map->GetChildInterface()->resources;
     Painted(res, "map_back", kBlue);
