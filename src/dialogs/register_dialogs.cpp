@@ -24,16 +24,20 @@ template <class T> CBaseGui* Make() {
 
 class CDialogPresenter : public IGamePresenter {
 public:
-    bool ShowPrompt(const TPromt& prompt) override {
-        auto* dialog = dynamic_cast<CPromtDialog*>(g_GuiManager.FindWidget(2, "promt_dialog"));
+    bool ShowPrompt(const TPromt& prompt) override { return ShowIn("promt_dialog", prompt); }
+    bool ShowClickPrompt(const TPromt& prompt) override { return ShowIn("promt_dialog1", prompt); }
+    void EnqueueAchievement(const TAchievementDesc& achievement) override {
+        g_AchievementPopupQueue.Enqueue(&achievement);
+    }
+
+private:
+    static bool ShowIn(const char* name, const TPromt& prompt) {
+        auto* dialog = dynamic_cast<CPromtDialog*>(g_GuiManager.FindWidget(2, name));
         if (!dialog)
             return false;
         dialog->SetPromt(prompt);
         dialog->Open();
         return true;
-    }
-    void EnqueueAchievement(const TAchievementDesc& achievement) override {
-        g_AchievementPopupQueue.Enqueue(&achievement);
     }
 };
 

@@ -63,6 +63,9 @@ public:
     virtual ~IGamePresenter() = default;
     // Fills and shows the prompt dialog; false when there is none.
     virtual bool ShowPrompt(const TPromt& prompt) = 0;
+    // Fills and shows the second prompt dialog, the one that answers clicks on find-and-open pairs; false
+    // when there is none.
+    virtual bool ShowClickPrompt(const TPromt& /*prompt*/) { return false; }
     // Queues an achievement pop-up.
     virtual void EnqueueAchievement(const TAchievementDesc& achievement) = 0;
     // Starts the particle effect of a found-object window (an achievement's effect name and offset);

@@ -545,6 +545,24 @@ void CFindObject::AttachFindOpenEmitters() {
     }
 }
 
+std::string CFindObject::GetFindOpenText(CWorldObject* object, const TBlockFindOpen** block) {
+    if (block)
+        *block = nullptr;
+    if (!record || !object)
+        return std::string();
+    const std::string type = object->GetType();
+    for (const TBlockFindOpen& pair : record->find_open_objects) {
+        if (pair.find != type && pair.open != type)
+            continue;
+        if (block)
+            *block = &pair;
+        if (pair.find == type)
+            return pair.find_click_text;
+        return foundCounts.count(pair.find) ? pair.open_click_text : pair.empty_click_text;
+    }
+    return std::string();
+}
+
 void CFindObject::OnSearchListButton() {
     CToolbarPanel* panel = GetToolbarPanel();
     if (panel)

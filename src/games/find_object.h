@@ -26,6 +26,8 @@ struct TMisclickPenalty {
 // The penalty row of a difficulty (0 easy, 1 normal, 2 hard); false for any other value.
 bool GetMisclickPenalty(int difficulty, TMisclickPenalty& out);
 
+struct TBlockFindOpen;
+
 class CFindObject : public CBaseGame {
 public:
     CFindObject();
@@ -112,6 +114,10 @@ public:
     void RefreshWorldObjects() override;
     // Starts the particle of every find/open block of the record over the first object still to find.
     void AttachFindOpenEmitters();
+    // The text a click on the object earns from the record's find-and-open pairs: the pair's text for the
+    // object to find, for the object it opens once that is found, and the "not yet" text while it is not;
+    // empty when no pair names the object or the pair has no such text. The pair is given back in block.
+    std::string GetFindOpenText(CWorldObject* object, const TBlockFindOpen** block = nullptr);
     // Wrong-click marks: a short flash of "spt_wrong_click" where a click found nothing. A mark is added only
     // on touch builds ("ios_test"), lowered by "DragObjectTouchYOffset" when touchOffset is set.
     void AddWrongClickMark(const qelVector& point, bool touchOffset);

@@ -279,6 +279,19 @@ void CFindObject::Update(float dt) {
     CBaseGui* splashOk = splash ? splash->FindChild("button_ok") : nullptr;
     const bool balloonWaits = splash && splash->visible && splashOk && splashOk->visible;
 
+    // A new click on an object of a find-and-open pair shows the pair's text where the pair puts it.
+    if (newClick && object && !balloonWaits) {
+        const TBlockFindOpen* pair = nullptr;
+        const std::string text = GetFindOpenText(object, &pair);
+        if (!text.empty() && pair)
+            if (IGamePresenter* presenter = GetGamePresenter()) {
+                TPromt prompt;
+                prompt.text = text;
+                prompt.position = pair->dlg_pos;
+                presenter->ShowClickPrompt(prompt);
+            }
+    }
+
     // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
     const bool sceneOpen = GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr;
     if (newClick && !overHud && sceneOpen) {

@@ -638,6 +638,71 @@ TEST_F(FindObjectUpdate, WhileTheBalloonWaitsForOkObjectsRunNoActionOfTheirOwn) 
     }
 }
 
+// Notes what the games ask the second prompt dialog to show.
+class ClickPrompts : public IGamePresenter {
+public:
+    bool ShowPrompt(const TPromt&) override { return false; }
+    void EnqueueAchievement(const TAchievementDesc&) override {}
+    bool ShowClickPrompt(const TPromt& prompt) override {
+        shown.push_back(prompt);
+        return true;
+    }
+    std::vector<TPromt> shown;
+};
+
+// A click on either object of a find-and-open pair shows the pair's text at the pair's place: the key's own
+// text, the chest's "not yet" text until the key is found and its opening text afterwards. Objects of no
+// pair and texts left empty show nothing.
+TEST_F(FindObjectUpdate, ClicksOnAFindAndOpenPairShowThePairsText) {
+    ClickPrompts prompts;
+    IGamePresenter* before = GetGamePresenter();
+    SetGamePresenter(&prompts);
+    LoadScreen();
+    MakeGame({{"key", "t_key", 1, 100, 100},
+              {"chest", "t_chest", 1, 200, 100},
+              {"cup", "t_cup", 1, 300, 100},
+              {"vase", "t_vase", 1, 400, 100}},
+             "t_key#1|t_cup#1");
+    TGame rec;
+    TBlockFindOpen pair;
+    pair.find = "t_key";
+    pair.open = "t_chest";
+    pair.empty_click_text = "Locked.";
+    pair.find_click_text = "A key!";
+    pair.open_click_text = "The key fits.";
+    pair.dlg_pos = qelVector(40, 60);
+    TBlockFindOpen silent;
+    silent.find = "t_cup";
+    silent.open = "t_vase";
+    rec.find_open_objects = {pair, silent};
+    game->record = &rec;
+
+    struct Click {
+        float x, y;
+        const char* text; // null: nothing shown
+    } clicks[] = {
+        {210, 110, "Locked."},      // the chest before the key
+        {410, 110, nullptr},        // the vase: its pair has no texts
+        {110, 110, "A key!"},       // the key, which is found
+        {210, 110, "The key fits."} // the chest once the key is found
+    };
+    for (const Click& c : clicks) {
+        prompts.shown.clear();
+        ClickScene(c.x, c.y);
+        if (!c.text) {
+            EXPECT_TRUE(prompts.shown.empty()) << c.x;
+            continue;
+        }
+        ASSERT_EQ(prompts.shown.size(), 1u) << c.text;
+        EXPECT_EQ(prompts.shown[0].text, c.text);
+        EXPECT_EQ(prompts.shown[0].position.x, 40.0f);
+        EXPECT_EQ(prompts.shown[0].position.y, 60.0f);
+    }
+    EXPECT_EQ(game->foundCounts.count("t_key"), 1u);
+    game->record = nullptr;
+    SetGamePresenter(before);
+}
+
 TEST_F(FindObjectUpdate, ALocationViewStaysOpenWhileItsObjectsLeadOn) {
     for (bool pending : {false, true}) {
         LoadScreen();
