@@ -3,6 +3,7 @@
 // alone, both with the decoder's default single thread. The two run interleaved in rounds of one second of
 // video; the median of the per-round ratios is printed last as "video: engine/decode=R".
 #include "bench_support.h"
+#include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 #include "media/video_decoder.h"
 
@@ -190,6 +191,9 @@ struct Setup {
         engine->System_SetStateInt(QEL_SCREENHEIGHT, 480);
         if (!engine->System_Initiate() || !ResolveVideoPath(kVideo, &path))
             return;
+        // Movies decode inside the frame loop, whose thread keeps the drawing context current between
+        // its calls; the benchmark's thread does the same.
+        engine->gfx->device->KeepContextOnThisThread(true);
         enginePath = std::make_unique<EnginePath>(engine, path);
         uploadPath = std::make_unique<EnginePath>(engine, path);
         raw = std::make_unique<RawDecoder>(path);
@@ -203,6 +207,8 @@ struct Setup {
         raw.reset();
         stream.reset();
         convertStream.reset();
+        if (engine->gfx && engine->gfx->device)
+            engine->gfx->device->KeepContextOnThisThread(false);
         engine->System_Finish();
         engine->Release();
     }

@@ -1,6 +1,8 @@
 // The frame loop, the ten timers and the engine's pseudo-random generator.
 #include "engine/qel_impl.h"
 
+#include "engine/gfx_area.h"
+
 #include "platform/clock.h"
 
 uint32_t g_qelRandomSeed = 0;
@@ -24,6 +26,10 @@ bool Qel_Impl::System_Start() {
         return false;
     }
     active = true;
+    // The loop's thread keeps the drawing context current between its calls for as long as it runs.
+    platform::RenderDevice* device = gfx ? gfx->device.get() : nullptr;
+    if (device)
+        device->KeepContextOnThisThread(true);
     if (!quit) {
         while (true) {
             if (!System_PumpMessage())
@@ -34,6 +40,10 @@ bool Qel_Impl::System_Start() {
                 break;
         }
     }
+    // The device may have been made anew meanwhile: let go of the one there is now.
+    device = gfx ? gfx->device.get() : nullptr;
+    if (device)
+        device->KeepContextOnThisThread(false);
     Input_ClearQueue();
     active = false;
     return true;

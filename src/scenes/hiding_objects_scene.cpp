@@ -2,6 +2,7 @@
 #include "scenes/hiding_objects_scene.h"
 
 #include "controller/game_controller_state.h"
+#include "engine/device_sharing.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -106,22 +107,39 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
 
     // The loading thread draws only the loading screen's own objects; the main thread loads meanwhile
     // and does not touch them until the thread is joined.
-    loadingThreadRunning = true;
-    loadingThread = std::thread(&CHidingObjectsScene::LoadingScreenThread, this);
+    StartLoadingThread();
 
     adventureReady = true;
     controller->Init();
 
     if (LoadingFinishedFlag())
         *LoadingFinishedFlag() = true;
-    loadingThreadRunning = false;
-    if (loadingThread.joinable())
-        loadingThread.join();
+    StopLoadingThread();
 
     if (CBaseGui* map = g_GuiManager.FindWidget(kAdventureLayer, "global_map_dialog_locations"))
         map->Update(0.0f);
     released = false;
     return true;
+}
+
+void CHidingObjectsScene::StartLoadingThread() {
+    Qel* qel = CreateEngine(QEL_VERSION);
+    BeginDeviceSharing(qel);
+    if (qel)
+        qel->Release();
+    loadingThreadRunning = true;
+    loadingThread = std::thread(&CHidingObjectsScene::LoadingScreenThread, this);
+}
+
+void CHidingObjectsScene::StopLoadingThread() {
+    loadingThreadRunning = false;
+    if (!loadingThread.joinable())
+        return;
+    loadingThread.join();
+    Qel* qel = CreateEngine(QEL_VERSION);
+    EndDeviceSharing(qel);
+    if (qel)
+        qel->Release();
 }
 
 void CHidingObjectsScene::LoadingScreenThread() {
@@ -249,9 +267,7 @@ void CHidingObjectsScene::Release() {
     if (released)
         return;
     released = true;
-    loadingThreadRunning = false;
-    if (loadingThread.joinable())
-        loadingThread.join();
+    StopLoadingThread();
     controller->FlushAllPendingInventory();
     if (loadingMovie && g_sceneServices.movies)
         g_sceneServices.movies->CloseMovie(loadingMovie);

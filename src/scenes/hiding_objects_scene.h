@@ -57,6 +57,9 @@ public:
 
 private:
     void LoadingScreenThread();
+    // Starts the loading screen's thread, sharing the drawing device with it, and ends it again.
+    void StartLoadingThread();
+    void StopLoadingThread();
     // Draws the bar and its canvas while the scene is not ready; the share drawn, or -1 when nothing was.
     float RenderLoadingFrame();
     std::thread loadingThread;

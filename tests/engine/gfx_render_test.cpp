@@ -3,7 +3,10 @@
 #include "engine/image_codec.h"
 #include "gfx_fixture.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -532,6 +535,60 @@ TEST_F(GfxTest, AnotherThreadCanDrawAWholeScene) {
     engine->Gfx_Clear(0xFF800000);
     engine->Gfx_EndScene();
     EXPECT_EQ(Pixel(ReadScreen(), 40, 40), 0x800000u);
+    engine->Texture_Release(tex);
+}
+
+// The frame loop's thread keeps the context current between its calls. A thread shared with draws whole
+// scenes meanwhile; a thread that is not waits for the keeper's next call, which hands the context over;
+// once the keeper stops keeping, the context is let go after every call again.
+TEST_F(GfxTest, TheKeeperHandsTheContextToOtherThreads) {
+    platform::RenderDevice* device = engine->gfx->device.get();
+    HTEXTURE tex = SolidTexture(4, 4, 0xFF00FFFF);
+    device->KeepContextOnThisThread(true);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF000080);
+    engine->Gfx_EndScene();
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr) << "kept between calls";
+
+    // Shared: the context is let go at once and the other thread draws without waiting on this one.
+    device->BeginSharing();
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    std::thread shared([&] {
+        ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(0xFF000080);
+        qelQuad q = Quad(0, 0, 16, 16, tex);
+        engine->Gfx_DrawQuad(&q);
+        engine->Gfx_EndScene();
+    });
+    shared.join();
+    device->EndSharing();
+    EXPECT_EQ(Pixel(ReadScreen(), 4, 4), 0x00FFFFu);
+
+    // Not shared: the other thread announces itself and waits; the keeper's next call lets go.
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF800000);
+    engine->Gfx_EndScene();
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    std::atomic<bool> drawn{false};
+    std::thread waiting([&] {
+        if (engine->Gfx_BeginScene(nullptr)) {
+            engine->Gfx_Clear(0xFF008000);
+            engine->Gfx_EndScene();
+            drawn = true;
+        }
+    });
+    while (!drawn) {
+        device->Lock();
+        device->Unlock();
+        std::this_thread::yield();
+    }
+    waiting.join();
+    EXPECT_EQ(Pixel(ReadScreen(), 40, 40), 0x008000u);
+
+    device->KeepContextOnThisThread(false);
+    device->Lock();
+    device->Unlock();
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "let go after every call again";
     engine->Texture_Release(tex);
 }
 

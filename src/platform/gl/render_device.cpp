@@ -227,17 +227,68 @@ RenderDevice::~RenderDevice() {
 }
 
 void RenderDevice::Lock() {
+    const std::thread::id self = std::this_thread::get_id();
+    // Another thread says so before it waits, so that the keeper lets the context go at its next unlock.
+    const bool other = keeper_.load() != self;
+    if (other)
+        ++othersWaiting_;
     mutex_.lock();
-    if (lockDepth_++ == 0)
+    // The context is still current on the keeper since its last call; anyone else waits until the keeper
+    // has let it go (the lock is given up while waiting, so the keeper can come and do so).
+    if (lockDepth_ == 0 && !(keeperHolds_ && keeper_.load() == self)) {
+        while (keeperHolds_)
+            released_.wait(mutex_);
         SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+        keeperHolds_ = keeper_.load() == self;
+    }
+    ++lockDepth_;
+    if (other)
+        --othersWaiting_;
 }
 
 void RenderDevice::Unlock() {
     // The context is let go at the outermost unlock, so that whichever thread takes the lock next can
-    // make it current.
-    if (--lockDepth_ == 0)
-        SDL_GL_MakeCurrent(Sdl(window_), nullptr);
+    // make it current; the keeper holds on to it unless the device is shared or another thread waits.
+    if (--lockDepth_ == 0) {
+        const bool keep = keeperHolds_ && sharing_ == 0 && othersWaiting_.load() == 0 &&
+                          keeper_.load() == std::this_thread::get_id();
+        if (!keep)
+            ReleaseContext();
+    }
     mutex_.unlock();
+}
+
+void RenderDevice::ReleaseContext() {
+    SDL_GL_MakeCurrent(Sdl(window_), nullptr);
+    keeperHolds_ = false;
+    released_.notify_all();
+}
+
+void RenderDevice::KeepContextOnThisThread(bool keep) {
+    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    const std::thread::id self = std::this_thread::get_id();
+    if (keep) {
+        keeper_ = self;
+        return;
+    }
+    if (keeper_.load() != self)
+        return;
+    keeper_ = std::thread::id();
+    if (keeperHolds_ && lockDepth_ == 0)
+        ReleaseContext();
+}
+
+void RenderDevice::BeginSharing() {
+    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    ++sharing_;
+    if (keeperHolds_ && lockDepth_ == 0 && keeper_.load() == std::this_thread::get_id())
+        ReleaseContext();
+}
+
+void RenderDevice::EndSharing() {
+    std::lock_guard<std::recursive_mutex> guard(mutex_);
+    if (sharing_ > 0)
+        --sharing_;
 }
 
 std::string RenderDevice::Describe() {

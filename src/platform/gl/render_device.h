@@ -2,10 +2,13 @@
 // buffer and static quad index buffer, textures, render targets as FBO textures, and the device lock.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -34,6 +37,14 @@ public:
     // The device lock: recursive; the context is made current on the thread that holds it.
     void Lock();
     void Unlock();
+    // The thread running the frame loop keeps the context current between its calls, which saves making it
+    // current and letting it go (a flush) around every call. Another thread that takes the lock meanwhile
+    // is announced before it waits, and the keeper lets the context go at its next unlock; a thread that
+    // starts drawing while the keeper may be blocked on it (waiting to join it) must be shared with first.
+    void KeepContextOnThisThread(bool keep);
+    // While shared, every outermost unlock lets the context go, so other threads take it without waiting.
+    void BeginSharing();
+    void EndSharing();
 
     // Renderer and version strings for the log.
     std::string Describe();
@@ -123,6 +134,14 @@ private:
 
     std::recursive_mutex mutex_;
     int lockDepth_ = 0;
+    // The thread that keeps the context current between calls (none: every outermost unlock lets it go),
+    // whether it holds it now, how many sharing scopes are open and how many other threads wait for it.
+    std::atomic<std::thread::id> keeper_{};
+    bool keeperHolds_ = false;
+    int sharing_ = 0;
+    std::atomic<int> othersWaiting_{0};
+    std::condition_variable_any released_;
+    void ReleaseContext();
 
     void UseProgram();
     void ApplyFilter();
