@@ -5,6 +5,7 @@
 #include "dialogs_fixture.h"
 #include "engine/gfx_area.h"
 #include "fixtures/registry_sink.h"
+#include "gui/offscreen_gui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +15,19 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr uint32_t kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kGrey = 0xFF808080u;
 
-class GlobalMapRender : public DialogsTest {
+class GlobalMapRender : public OffscreenGuiTest<DialogsTest, kWidth, kHeight> {
 protected:
     void SetUp() override {
-        DialogsTest::SetUp();
+        OffscreenGuiTest::SetUp();
         SetBlackBlenderEventSink(&sink);
-        engine->System_SetStateBool(QEL_WINDOWED, true);
-        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-        engine->System_SetStateBool(QEL_USESOUND, false);
-        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
-        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
-        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
-        engine->active = true;
     }
     void TearDown() override {
         g_GuiManager.Reset();
-        for (HTEXTURE tex : textures)
-            engine->Texture_Release(tex);
         GlobalMapAdvancedDesc = TGlobalMapAdvanced();
         SetBlackBlenderEventSink(nullptr);
-        DialogsTest::TearDown();
+        OffscreenGuiTest::TearDown();
     }
 
-    HTEXTURE Texture(int w, int h, uint32_t colour) {
-        HTEXTURE tex = engine->Texture_Create(w, h, 0);
-        uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
-        for (int i = 0; i < w * h; ++i)
-            p[i] = colour;
-        engine->Texture_Unlock(tex);
-        textures.push_back(tex);
-        return tex;
-    }
     qelSprite* Painted(qelResourceManager* res, const char* name, uint32_t colour) {
         qelSprite* sprite = res->GetSprite(name);
         sprite->SetTexture(
@@ -65,27 +48,8 @@ protected:
         return FindAs<CGlobalMapHidingDialog>("global_map_dialog");
     }
 
-    std::vector<uint32_t> DrawFrame(float dt = 1.0f / 60.0f) {
-        engine->Timer_Advance(dt);
-        g_GuiManager.Update(dt);
-        EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
-        engine->Gfx_Clear(0xFF000000u);
-        g_GuiManager.Render();
-        g_GuiManager.RenderDialogs(false, true);
-        g_GuiManager.RenderDialogs(false, false);
-        g_GuiManager.RenderDialogs(true, false);
-        engine->Gfx_EndScene();
-        engine->Input_ClearQueue();
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        engine->gfx->device->ReadPixels(0, 0, kWidth, kHeight, pixels.data());
-        return pixels;
-    }
-    static uint32_t At(const std::vector<uint32_t>& screen, int x, int y) {
-        return screen[static_cast<size_t>(y) * kWidth + x] | 0xFF000000u;
-    }
     static int Blue(const std::vector<uint32_t>& screen, int x, int y) { return At(screen, x, y) & 0xFF; }
 
-    std::vector<HTEXTURE> textures;
     RegistrySink sink;
 };
 

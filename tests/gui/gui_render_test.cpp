@@ -5,6 +5,7 @@
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui_fixture.h"
+#include "offscreen_gui_fixture.h"
 
 namespace {
 
@@ -19,61 +20,11 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu;
 
-class GuiRender : public GuiTest {
+class GuiRender : public OffscreenGuiTest<GuiTest, kWidth, kHeight> {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        engine->System_SetStateBool(QEL_WINDOWED, true);
-        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
-        engine->System_SetStateBool(QEL_USESOUND, false);
-        engine->System_SetStateInt(QEL_SCREENWIDTH, kWidth);
-        engine->System_SetStateInt(QEL_SCREENHEIGHT, kHeight);
-        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
-        engine->active = true;
-    }
-
-    // A texture of w x h: colour on the left `opaque` columns, transparent black on the rest.
-    HTEXTURE Texture(int w, int h, uint32_t colour, int opaque = -1) {
-        HTEXTURE tex = engine->Texture_Create(w, h, 0);
-        uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                p[y * w + x] = opaque < 0 || x < opaque ? colour : 0u;
-        engine->Texture_Unlock(tex);
-        textures.push_back(tex);
-        return tex;
-    }
-    void TearDown() override {
-        g_GuiManager.Reset();
-        for (HTEXTURE tex : textures)
-            engine->Texture_Release(tex);
-        GuiTest::TearDown();
-    }
     void Paint(qelResourceManager* res, const char* sprite, HTEXTURE tex) {
         res->GetSprite(sprite)->SetTexture(tex);
     }
-
-    // One frame as the shell runs it, with the drawing inside a scene; returns the screen, top-down ARGB.
-    std::vector<uint32_t> DrawFrame(float dt = 1.0f / 60.0f) {
-        engine->Timer_Advance(dt);
-        g_GuiManager.Update(dt);
-        EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
-        engine->Gfx_Clear(0xFF000000u);
-        g_GuiManager.Render();
-        g_GuiManager.RenderDialogs(false, true);
-        g_GuiManager.RenderDialogs(false, false);
-        g_GuiManager.RenderDialogs(true, false);
-        engine->Gfx_EndScene();
-        engine->Input_ClearQueue();
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        engine->gfx->device->ReadPixels(0, 0, kWidth, kHeight, pixels.data());
-        return pixels;
-    }
-    static uint32_t At(const std::vector<uint32_t>& screen, int x, int y) {
-        return screen[static_cast<size_t>(y) * kWidth + x] | 0xFF000000u;
-    }
-
-    std::vector<HTEXTURE> textures;
 };
 
 } // namespace
