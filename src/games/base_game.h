@@ -127,6 +127,9 @@ void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVecto
 // the current game; scale 0 means 1.4.
 void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* game, float scale);
 
+// Whether a visible widget's own hit test takes a screen point (the widget asked at its screen position).
+bool VisibleButtonHit(CBaseGui* button, float x, float y);
+
 // The game types played as hidden-object scenes (every other type is a mini-game).
 bool IsHiddenObjectGameType(int type);
 

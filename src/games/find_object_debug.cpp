@@ -22,13 +22,6 @@ bool g_debugListActive[2] = {false, false};
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-    std::wstring out;
-    if (!Utf8ToWide(text, out))
-        out.assign(text.begin(), text.end());
-    return out;
-}
-
 // Where the two lists stand and how tall a line is.
 constexpr float kListX[2] = {20.0f, 340.0f};
 constexpr float kListTop = 60.0f;
@@ -65,8 +58,8 @@ void CFindObject::UpdateDebugControls(CWorldObject* object) {
         if (auto* text = dynamic_cast<CText*>(widget)) {
             if (g_objectDebugOverlay && object) {
                 const TObjectDesc* desc = object->GetDesc();
-                const std::wstring name = Wide(desc ? desc->name : std::string());
-                const std::wstring type = Wide(desc ? desc->type : std::string());
+                const std::wstring name = WidenUtf8(desc ? desc->name : std::string());
+                const std::wstring type = WidenUtf8(desc ? desc->type : std::string());
                 text->SetText(FormatWString(
                     L"Object : %ls Current State: %d Is Enabled: %d desc: %ls Game Num: %d", name.c_str(),
                     object->state_index, object->enabled ? 1 : 0, type.c_str(), record ? record->n : -1));
@@ -99,7 +92,7 @@ void CFindObject::RenderDebugObjectList() {
         g_debugListActive[i] = overList;
         for (const TGame* game : lists[i]) {
             y += kLineHeight;
-            const std::wstring name = Wide(game->game_name);
+            const std::wstring name = WidenUtf8(game->game_name);
             if (font)
                 gui::DrawText(font, x, y, 0, FormatWString(L"N = %d %ls", game->n, name.c_str()));
             // A click on a line asks the controller to play that game.

@@ -63,15 +63,10 @@ bool CFindObject::IsObjectClickable(CWorldObject* object) {
     case 12: { // build a combination: the clicked object must be a part of every named receiver
         std::vector<CWorldObject*> receivers;
         g_worldObjectManager.CollectObjectsByType(first, receivers, this);
-        for (CWorldObject* receiver : receivers) {
-            bool holds = false;
-            for (auto& [index, field] : g_worldObjectManager.fields)
-                for (CWorldObject* o : field.objects)
-                    if (o == object && o->combi_mutex == receiver->receiver_mutex)
-                        holds = true;
-            if (!holds)
+        const bool inScene = g_worldObjectManager.ContainsObject(object);
+        for (CWorldObject* receiver : receivers)
+            if (!inScene || object->combi_mutex != receiver->receiver_mutex)
                 return false;
-        }
         return true;
     }
     case TutorialEventInventoryOpen:
@@ -97,17 +92,6 @@ bool CFindObject::IsObjectClickable(CWorldObject* object) {
 }
 
 namespace {
-
-// A visible layer-2 widget's own hit test at a screen point.
-bool WidgetAt(CBaseGui* widget, float x, float y) {
-    if (!widget || !widget->visible)
-        return false;
-    const qelVector saved = widget->position;
-    widget->position = widget->GetScreenPos(true);
-    const bool hit = widget->HitTest(x, y);
-    widget->position = saved;
-    return hit;
-}
 
 bool IsLayer2WidgetVisible(const char* name) {
     CBaseGui* widget = g_GuiManager.FindWidget(2, name);
@@ -199,7 +183,7 @@ void CFindObject::Update(float dt) {
         ((step && step->showTypeIndex == 35) || object->receiver_mutex > 0 || !IsObjectClickable(object)))
         object = nullptr;
     if (object && FindSubGameForObject(object, nullptr, nullptr) != -1 &&
-        WidgetAt(g_GuiManager.FindWidget(2, "ShowMoveLocation"), x, y))
+        VisibleButtonHit(g_GuiManager.FindWidget(2, "ShowMoveLocation"), x, y))
         object = nullptr;
 
     // The play screen's widgets hold the click; objects of the other search mode, objects under a showing
@@ -248,7 +232,7 @@ void CFindObject::Update(float dt) {
     }
 
     // The inventory's background holds the pointer; elsewhere the record's cursor shows.
-    if (object && WidgetAt(GetInventoryBackground(), x, y))
+    if (object && VisibleButtonHit(GetInventoryBackground(), x, y))
         object = nullptr;
     if (!overHud) {
         const int recordCursor = record ? CCursorSet::FindCursor(record->game_cursor.c_str()) : -1;

@@ -22,15 +22,15 @@ bool ButtonHit(CBaseGui* button, float x, float y) {
     return hit;
 }
 
-bool VisibleButtonHit(CBaseGui* button, float x, float y) {
-    return button && button->visible && ButtonHit(button, x, y);
-}
-
 CBaseGui* Child(CBaseGui* owner, const char* name) {
     return owner ? owner->FindChild(name) : nullptr;
 }
 
 } // namespace
+
+bool VisibleButtonHit(CBaseGui* button, float x, float y) {
+    return button && button->visible && ButtonHit(button, x, y);
+}
 
 bool CBaseGame::IsPointOverHud(float x, float y) {
     if (auto* toolbar = dynamic_cast<CToolbarPanel*>(g_GuiManager.FindWidget(2, "toolbar_panel")))

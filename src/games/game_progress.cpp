@@ -249,12 +249,6 @@ void SetChildSprite(CBaseGui* dialog, const char* name, const std::string& sprit
             widget->SetSprite(s);
 }
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide;
-    Utf8ToWide(text, wide);
-    return wide;
-}
-
 // The achievement window of a number ("find_global_obj_dialog%d" of layer 2): the congratulation, the
 // record's description and picture, and its effect. False when the window is missing.
 bool ShowAchievementWindow(const TAchievementDesc& achievement, int dialogNumber) {
@@ -321,12 +315,12 @@ void CBaseGame::OnCollectablePartFound(const TGlobalObject& collectable, const T
     SetChildText(dialog, "rich_text_congratulation", g_TranslateTable.GetText("congratulation"));
     if (found.size() < collectable.parts.size()) {
         g_SoundManager.PlaySound("find_global_object", false);
-        SetChildText(dialog, "rich_text_desc", Wide(part.global_desc));
+        SetChildText(dialog, "rich_text_desc", WidenUtf8(part.global_desc));
         SetChildSprite(dialog, "Data_Spt", part.sprite_desc);
     } else {
         // The whole set: its reward is paid once.
         g_SoundManager.PlaySound("find_global_object_full", false);
-        SetChildText(dialog, "rich_text_desc", Wide(collectable.desc));
+        SetChildText(dialog, "rich_text_desc", WidenUtf8(collectable.desc));
         SetChildSprite(dialog, "Data_Spt", collectable.sprite);
         profile->progress.money += collectable.scores;
         // The total ever earned is kept in the progress's otherwise unused saved integer, so that it

@@ -52,13 +52,6 @@ void Show(CBaseGui* w, bool enabled, bool visible) {
     }
 }
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide;
-    if (!Utf8ToWide(text, wide))
-        wide.clear();
-    return wide;
-}
-
 TProfile* Profile() {
     return g_ProfileManager.GetCurrentProfile();
 }
@@ -150,9 +143,9 @@ void CMiniGamesHost::LoadLevel(TMiniGameLevel* level, const std::string* layoutP
     if (!Widget("help_dialog"))
         return;
     if (auto* text = dynamic_cast<CText*>(HelpChild("rich_text")))
-        text->SetText(Wide(level->help_text));
+        text->SetText(WidenUtf8(level->help_text));
     if (auto* text = dynamic_cast<CText*>(HelpChild("rich_text_level")))
-        text->SetText(Wide(level->title));
+        text->SetText(WidenUtf8(level->title));
     if (CBaseGui* picture = HelpChild("BackHelp")) {
         picture->ClearAnimations();
         if (qelSprite* help = level->GetHelpSprite()) {
@@ -190,7 +183,7 @@ int CMiniGamesHost::RemainingSeconds(TMiniGameLevel* level) {
 }
 
 std::wstring CMiniGamesHost::Title(TMiniGameLevel* level) {
-    return level ? Wide(level->title) : std::wstring();
+    return level ? WidenUtf8(level->title) : std::wstring();
 }
 
 bool CMiniGamesHost::HasProfile() {

@@ -12,12 +12,6 @@ CLocalization g_Localization;
 
 namespace {
 
-std::wstring WidenUtf8(const char* text) {
-    std::wstring wide;
-    Utf8ToWide(text, wide);
-    return wide;
-}
-
 // The text of an element whose first child is a text node, else null.
 const char* TextContent(const TiXmlElement* element) {
     return element != nullptr ? element->GetText() : nullptr;

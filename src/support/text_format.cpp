@@ -150,6 +150,12 @@ bool Utf8ToWide(const std::string& input, std::wstring& output) {
     return true;
 }
 
+std::wstring WidenUtf8(const std::string& text) {
+    std::wstring wide;
+    Utf8ToWide(text, wide);
+    return wide;
+}
+
 bool WideToUtf8(const std::wstring& input, std::string& output) {
     output = EncodeUtf8Limited(input);
     return true;

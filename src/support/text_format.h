@@ -22,6 +22,8 @@ bool Utf8ToWide(const std::string& input, std::wstring& output);
 bool WideToUtf8(const std::wstring& input, std::string& output);
 bool AnsiToUtf8(const std::string& input, std::string& output);
 bool Utf8ToAnsi(const std::string& input, std::string& output);
+// Utf8ToWide's result as a value.
+std::wstring WidenUtf8(const std::string& text);
 
 // One byte per wide character: its low 8 bits. Returns the output.
 std::string& NarrowByTruncation(std::string& output, const std::wstring& input);
