@@ -24,12 +24,12 @@ std::string CompanionName(const std::string& name) {
 CAVIObject::CAVIObject() = default;
 
 CAVIObject::CAVIObject(const CAVIObject& other)
-    : CRenderConditionListener(other), time_(other.time_), maskSprite_(other.maskSprite_), loop_(other.loop_),
-      x_(other.x_), y_(other.y_) {}
+    : CRenderConditionListener(other), clock_(other.clock_), maskSprite_(other.maskSprite_),
+      loop_(other.loop_), x_(other.x_), y_(other.y_) {}
 
 CAVIObject& CAVIObject::operator=(const CAVIObject& other) {
     if (this != &other) {
-        time_ = other.time_;
+        clock_ = other.clock_;
         maskSprite_ = other.maskSprite_;
         loop_ = other.loop_;
         x_ = other.x_;
@@ -129,43 +129,52 @@ bool CAVIObject::OpenWide(const wchar_t*, const ColorKey*) {
     return true;
 }
 
+void CAVIObject::MakeTextures(Qel* engine) {
+    pictureSeen_ = true;
+    int w = decoder_->FrameWidth(), h = decoder_->FrameHeight();
+    if (!frameTexture_)
+        frameTexture_ = engine->Texture_Create(w, h, 2);
+    if (!uploadTexture_)
+        uploadTexture_ = engine->Texture_Create(w, h, 1);
+    if (alphaDecoder_ && !alphaTexture_)
+        alphaTexture_ = engine->Texture_Create(alphaDecoder_->FrameWidth(), alphaDecoder_->FrameHeight(), 1);
+    if (frameTexture_ && !listed_) {
+        g_renderConditionList.push_back(this);
+        listed_ = true;
+    }
+    if (sprite_) {
+        sprite_->SetTexture(frameTexture_);
+    } else {
+        sprite_ = std::make_unique<qelSprite>(frameTexture_, 0.0f, 0.0f, static_cast<float>(w),
+                                              static_cast<float>(h));
+        clock_.Reset();
+    }
+}
+
 void CAVIObject::Update(float dt) {
-    time_ += dt * 1000.0f;
+    clock_.Advance(dt);
     if (!decoder_)
         return;
     Qel* engine = Engine();
     if (!engine)
         return;
-    if (!frameTexture_) {
-        int w = decoder_->FrameWidth(), h = decoder_->FrameHeight();
-        frameTexture_ = engine->Texture_Create(w, h, 2);
-        uploadTexture_ = engine->Texture_Create(w, h, 1);
-        if (alphaDecoder_)
+    if (!frameTexture_ && pictureSeen_)
+        MakeTextures(engine);
+    if (alphaDecoder_) {
+        alphaDecoder_->DecodeAt(clock_.Ms(), &alphaTexture_, nullptr, [&] {
             alphaTexture_ =
                 engine->Texture_Create(alphaDecoder_->FrameWidth(), alphaDecoder_->FrameHeight(), 1);
-        if (frameTexture_ && !listed_) {
-            g_renderConditionList.push_back(this);
-            listed_ = true;
-        }
-        if (sprite_) {
-            sprite_->SetTexture(frameTexture_);
-        } else {
-            sprite_ = std::make_unique<qelSprite>(frameTexture_, 0.0f, 0.0f, static_cast<float>(w),
-                                                  static_cast<float>(h));
-            time_ = 0.0f;
-        }
+        });
     }
-    if (alphaDecoder_)
-        alphaDecoder_->DecodeAt(time_, &alphaTexture_, nullptr);
     HTEXTURE maskTexture = maskSprite_ ? maskSprite_->quad.tex : nullptr;
     HTEXTURE* alphaSource = maskSprite_ ? &maskTexture : (alphaTexture_ ? &alphaTexture_ : nullptr);
-    int result = decoder_->DecodeAt(time_, &uploadTexture_, alphaSource);
+    int result = decoder_->DecodeAt(clock_.Ms(), &uploadTexture_, alphaSource, [&] { MakeTextures(engine); });
     if (result == CVideoDecoder::kNewFrame) {
         if (uploadTexture_ && frameTexture_)
             engine->Texture_CopyTo(uploadTexture_, frameTexture_);
     } else if (result == CVideoDecoder::kEndOfStream) {
         if (loop_) {
-            time_ = 0.0f;
+            clock_.Reset();
             decoder_->Rewind();
             if (alphaDecoder_)
                 alphaDecoder_->Rewind();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/qel.h"
+#include "modules/video/video_stream.h"
 
 #include <list>
 #include <memory>
@@ -44,7 +45,8 @@ public:
     // Marks the object opened and nothing else.
     virtual bool OpenWide(const wchar_t* path, const ColorKey* colorKey);
     // Advances the clock by dt seconds and shows the picture due then; at the end of the video it
-    // starts again (loop) or closes.
+    // starts again (loop) or closes. The textures are made when the first picture has decoded (and again
+    // at once after a device reset).
     virtual void Update(float dt);
     virtual void Play();
     virtual bool IsPlaying();
@@ -68,7 +70,8 @@ public:
     bool IsClosed() const { return closed_; }
     bool HasAlphaCompanion() const { return hasAlphaCompanion_; }
     bool HasDecoder() const { return decoder_ != nullptr; }
-    float Time() const { return time_; }
+    // Milliseconds played.
+    double Time() const { return clock_.Ms(); }
     float X() const { return x_; }
     float Y() const { return y_; }
     qelSprite* Sprite() const { return sprite_.get(); }
@@ -80,6 +83,7 @@ public:
 
 private:
     void FreeTextures();
+    void MakeTextures(Qel* engine);
     void Unlist();
     Qel* Engine();
 
@@ -90,7 +94,9 @@ private:
     bool opened_ = false;
     bool playing_ = false;
     std::unique_ptr<qelSprite> sprite_;
-    float time_ = 0.0f;
+    CVideoClock clock_;
+    // A picture has decoded since the video opened: the frame's textures may be made.
+    bool pictureSeen_ = false;
     bool hasAlphaCompanion_ = false;
     qelSprite* maskSprite_ = nullptr;
     bool loop_ = false;

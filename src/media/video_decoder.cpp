@@ -2,6 +2,39 @@
 // texture, so it is written once and uploaded once.
 #include "media/video_decoder.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<Qel*> g_videoLogEngine{nullptr};
+std::atomic<bool> g_videoLogInfo{false};
+
+void WriteVideoMessage(VideoLogLevel level, const char* line) {
+    Qel* engine = g_videoLogEngine.load();
+    if (!engine)
+        return;
+    switch (level) {
+    case VideoLogLevel::Error:
+        engine->System_WriteLog("Video error: %s", line);
+        break;
+    case VideoLogLevel::Warning:
+        engine->System_WriteLog("Video warning: %s", line);
+        break;
+    case VideoLogLevel::Info:
+        if (g_videoLogInfo.load())
+            engine->System_WriteLog("Video: %s", line);
+        break;
+    }
+}
+
+} // namespace
+
+void RouteVideoMessagesToLog(Qel* engine, bool withInfo) {
+    g_videoLogInfo.store(withInfo);
+    g_videoLogEngine.store(engine);
+    SetVideoLogSink(engine ? &WriteVideoMessage : nullptr);
+}
+
 CVideoDecoder* CVideoDecoder::Create(const std::string& path, Qel* engine) {
     auto* decoder = new CVideoDecoder(engine);
     if (!decoder->Open(path)) {
@@ -45,7 +78,11 @@ void CVideoDecoder::Upload(CVideoStream& stream, HTEXTURE* uploadTexture, HTEXTU
         engine_->Texture_Unlock(*alphaTexture);
 }
 
-int CVideoDecoder::DecodeAt(float timeMs, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture) {
-    return stream_.DecodeInto(timeMs,
-                              [&](CVideoStream& stream) { Upload(stream, uploadTexture, alphaTexture); });
+int CVideoDecoder::DecodeAt(double timeMs, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture,
+                            const std::function<void()>& makeTextures) {
+    return stream_.DecodeInto(timeMs, [&](CVideoStream& stream) {
+        if (makeTextures && uploadTexture && !*uploadTexture)
+            makeTextures();
+        Upload(stream, uploadTexture, alphaTexture);
+    });
 }

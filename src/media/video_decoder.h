@@ -6,8 +6,14 @@
 #include "modules/video/video_stream.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// Writes the video library's messages, and the refusals of the video stream, to the engine's log: errors
+// and warnings always, information only with withInfo (the advanced log). Null stops it; the shell stops it
+// before the engine goes.
+void RouteVideoMessagesToLog(Qel* engine, bool withInfo);
 
 class CVideoDecoder {
 public:
@@ -28,8 +34,11 @@ public:
     bool Open(const std::string& path) { return stream_.Open(path); }
     // Writes every picture whose time has come by timeMs into *uploadTexture (nothing is written without
     // one), taking each pixel's alpha from byte 2 of *alphaTexture's pixels when one is given and at least
-    // as large as the frame. Results as CVideoStream::DecodeAt.
-    int DecodeAt(float timeMs, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);
+    // as large as the frame. When *uploadTexture is null as a picture arrives, makeTextures is called first
+    // (it may make it), so nothing of the frame's size is made before a picture has decoded. Results as
+    // CVideoStream::DecodeAt.
+    int DecodeAt(double timeMs, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture,
+                 const std::function<void()>& makeTextures = {});
     void Rewind() { stream_.Rewind(); }
     void Close() { stream_.Close(); }
     void Free() {
@@ -42,7 +51,7 @@ public:
     int FrameWidth() const { return stream_.FrameWidth(); }
     int FrameHeight() const { return stream_.FrameHeight(); }
     double FrameRate() const { return stream_.FrameRate(); }
-    float NextFrameTime() const { return stream_.NextFrameTime(); }
+    double NextFrameTime() const { return stream_.NextFrameTime(); }
 
 private:
     void Upload(CVideoStream& stream, HTEXTURE* uploadTexture, HTEXTURE* alphaTexture);

@@ -3,8 +3,16 @@
 #include "engine/qel_sprite.h"
 #include "movies_fixture.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <mutex>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -62,7 +70,7 @@ TEST_F(VideoTest, DecoderReportsNothingNewUntilTheNextPictureIsDue) {
     EXPECT_DOUBLE_EQ(decoder->FrameRate(), 25.0);
     HTEXTURE upload = engine->Texture_Create(16, 16, 1);
     EXPECT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
-    EXPECT_FLOAT_EQ(decoder->NextFrameTime(), 40.0f);
+    EXPECT_DOUBLE_EQ(decoder->NextFrameTime(), 40.0);
     EXPECT_EQ(decoder->DecodeAt(0.0f, &upload, nullptr), CVideoDecoder::kNoNewFrame);
     EXPECT_EQ(decoder->DecodeAt(39.0f, &upload, nullptr), CVideoDecoder::kNoNewFrame);
     EXPECT_EQ(decoder->DecodeAt(40.0f, &upload, nullptr), CVideoDecoder::kNewFrame);
@@ -317,6 +325,242 @@ TEST_F(VideoTest, TexturesFollowTheDevice) {
     // Decoding goes on from where it was: the next picture arrives at its own time.
     video.Update(0.030f);
     EXPECT_EQ(FrameOf(TexturePixel(video.FrameTexture(), 0, 0)), 2);
+}
+
+// Lines the video stream and the video library hand to the log sink while a test runs.
+std::mutex g_sinkMutex;
+std::vector<std::string> g_sinkLines;
+void CollectVideoLine(VideoLogLevel level, const char* line) {
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    const char* names[] = {"error", "warning", "info"};
+    g_sinkLines.push_back(std::string(names[static_cast<int>(level)]) + ": " + line);
+}
+std::string SinkText() {
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    std::string text;
+    for (const std::string& line : g_sinkLines)
+        text += line + "\n";
+    return text;
+}
+
+class VideoBoundsTest : public MovieEngineTest {
+protected:
+    void SetUp() override {
+        MovieEngineTest::SetUp();
+        g_sinkLines.clear();
+        SetVideoLogSink(&CollectVideoLine);
+    }
+    void TearDown() override {
+        SetVideoLogSink(nullptr);
+        MovieEngineTest::TearDown();
+    }
+    // A raw 4:2:0 stream file written by hand: a header that declares the size, then the pictures (grey).
+    void WriteY4m(const std::string& name, int w, int h, int pictures) {
+        std::ofstream out(root / name, std::ios::binary);
+        out << "YUV4MPEG2 W" << w << " H" << h << " F25:1 Ip A1:1 C420jpeg\n";
+        size_t bytes = static_cast<size_t>(w) * h + 2 * (static_cast<size_t>((w + 1) / 2) * ((h + 1) / 2));
+        std::string picture(bytes, static_cast<char>(0x80));
+        for (int i = 0; i < pictures; ++i)
+            out << "FRAME\n" << picture;
+    }
+};
+
+TEST_F(VideoBoundsTest, OversizedVideosAreRefusedAndNothingIsMadeBeforeAPictureDecodes) {
+    struct Case {
+        const char* name;
+        int w, h, pictures;
+        bool opens;
+        bool picture; // textures exist after the open
+    };
+    const Case cases[] = {
+        {"edge.y4m", kMaxVideoSide, 16, 1, true, true},
+        {"wide.y4m", kMaxVideoSide + 1, 16, 1, false, false},
+        {"tall.y4m", 16, kMaxVideoSide + 1, 1, false, false},
+        {"huge.y4m", 16384, 16000, 0, false, false}, // a header alone, a hundred bytes
+        {"declared.y4m", 64, 64, 0, true, false},    // a size but no picture: nothing of that size is made
+    };
+    for (const Case& c : cases) {
+        WriteY4m(c.name, c.w, c.h, c.pictures);
+        g_sinkLines.clear();
+        CAVIObject video;
+        EXPECT_EQ(video.Open(c.name, nullptr), c.opens) << c.name;
+        EXPECT_EQ(video.FrameTexture() != nullptr, c.picture) << c.name;
+        EXPECT_EQ(video.UploadTexture() != nullptr, c.picture) << c.name;
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        if (c.opens) {
+            EXPECT_EQ(SinkText().find("refused"), std::string::npos) << c.name << "\n" << SinkText();
+        } else {
+            EXPECT_NE(SinkText().find("error: Video larger than 4096x4096 refused (" + size + ")"),
+                      std::string::npos)
+                << c.name << "\n"
+                << SinkText();
+        }
+        if (c.opens && c.pictures == 0) {
+            // The stream ends without a picture: the video closes having made nothing.
+            video.Update(0.040f);
+            EXPECT_TRUE(video.IsClosed()) << c.name;
+            EXPECT_EQ(video.FrameTexture(), nullptr) << c.name;
+        }
+        video.Close();
+    }
+}
+
+TEST_F(VideoBoundsTest, FrameRatesAreTheStreamsOwnWithinBounds) {
+    struct Case {
+        const char* rate; // as the file header writes it
+        double expected;
+    };
+    const Case cases[] = {
+        {"25:1", 25.0},
+        {"30000:1001", 30000.0 / 1001.0},
+        {"1000:1", 1000.0},
+        {"1200:1", kMaxVideoFrameRate}, // beyond the bound: at the bound
+        {"1:2", kMinVideoFrameRate},    // one picture in two seconds: at the lower bound
+    };
+    for (const Case& c : cases) {
+        const std::string name = "rate.y4m";
+        {
+            std::ofstream out(root / name, std::ios::binary);
+            out << "YUV4MPEG2 W8 H8 F" << c.rate << " Ip A1:1 C420jpeg\n";
+            for (int i = 0; i < 2; ++i)
+                out << "FRAME\n" << std::string(8 * 8 + 2 * 4 * 4, static_cast<char>(0x80));
+        }
+        std::unique_ptr<CVideoDecoder> decoder(CVideoDecoder::Create(root / name, engine));
+        ASSERT_NE(decoder, nullptr) << c.rate;
+        EXPECT_DOUBLE_EQ(decoder->FrameRate(), c.expected) << c.rate;
+    }
+
+    // A tenth of a second at 1000 pictures a second lasts a tenth of a second, not four.
+    VideoSpec fast;
+    fast.width = 8;
+    fast.height = 8;
+    fast.frames = 100;
+    fast.fps = 1000;
+    std::string error;
+    ASSERT_TRUE(::WriteVideo(
+        root / "fast.avi", fast, [](int n, int, int) { return FrameColor(n); }, &error))
+        << error;
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("fast.avi", nullptr));
+    int steps = 0;
+    while (!video.IsClosed() && steps < 1000) {
+        video.Update(0.020f);
+        ++steps;
+    }
+    EXPECT_GE(steps, 5);
+    EXPECT_LE(steps, 6);
+}
+
+TEST_F(VideoTest, AnHourOfFramesShowsThePictureDueAtTheEnd) {
+    // An hour at 2.997 pictures a second (a tenth of television's rate, so the file stays small), each
+    // picture carrying its number; played through 60 frames a second of float frame times.
+    VideoSpec spec;
+    spec.width = 8;
+    spec.height = 8;
+    spec.fps = 3000;
+    spec.fpsBase = 1001;
+    spec.frames = 3600 * 3000 / 1001 + 10;
+    std::string error;
+    ASSERT_TRUE(::WriteVideo(
+        root / "hour.avi", spec,
+        [](int n, int, int) {
+            return static_cast<uint32_t>(n & 0xFF) << 16 | static_cast<uint32_t>(n >> 8) << 8;
+        },
+        &error))
+        << error;
+    CAVIObject video;
+    ASSERT_TRUE(video.Open("hour.avi", nullptr));
+    const float step = 1.0f / 60.0f;
+    const int frames = 3600 * 60;
+    for (int i = 0; i < frames; ++i)
+        video.Update(step);
+    ASSERT_FALSE(video.IsClosed());
+    const uint32_t pixel = TexturePixel(video.FrameTexture(), 2, 2);
+    const int shown = static_cast<int>((pixel >> 16 & 0xFFu) | (pixel >> 8 & 0xFFu) << 8);
+    const double playedMs = static_cast<double>(frames) * static_cast<double>(step) * 1000.0;
+    const int due = static_cast<int>(std::floor(playedMs * 3000.0 / 1001.0 / 1000.0));
+    EXPECT_NEAR(video.Time(), playedMs, 1.0);
+    EXPECT_LE(std::abs(shown - due), 1) << "shown " << shown << ", due " << due;
+}
+
+TEST_F(VideoTest, PictureTimesAreWholeFrameLengthsFromTheStart) {
+    VideoSpec spec;
+    spec.width = 8;
+    spec.height = 8;
+    spec.fps = 30000;
+    spec.fpsBase = 1001;
+    spec.frames = 60;
+    std::string error;
+    ASSERT_TRUE(::WriteVideo(
+        root / "ntsc.avi", spec, [](int n, int, int) { return FrameColor(n); }, &error))
+        << error;
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(root / "ntsc.avi"));
+    for (int n = 0; n < 60; ++n) {
+        ASSERT_EQ(stream.DecodeAt(VideoPictureTimeMs(n, stream.FrameRate()), nullptr),
+                  CVideoStream::kNewFrame)
+            << n;
+        EXPECT_DOUBLE_EQ(stream.NextFrameTime(), (n + 1) * 1001.0 / 30.0) << n;
+    }
+}
+
+TEST_F(VideoTest, LibraryMessagesGoToTheGameLogAtTheirLevel) {
+    const std::string log = root / "game.log";
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    auto readLog = [&log] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // A line of the log at a level, whatever the library puts between its prefix and the message.
+    auto hasLine = [](const std::string& text, const std::string& level, const std::string& message) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(level + " [test", 0) == 0 && line.size() >= message.size() &&
+                line.compare(line.size() - message.size(), message.size(), message) == 0)
+                return true;
+        return false;
+    };
+    struct Case {
+        bool withInfo;
+        // level prefix and message: written or not
+        std::vector<std::tuple<std::string, std::string, bool>> lines;
+    };
+    const Case cases[] = {
+        {false,
+         {{"Video error:", "] broken 1", true},
+          {"Video warning:", "] odd 1", true},
+          {"Video:", "] note 1", false},
+          {"Video:", "] verbose 1", false}}},
+        {true,
+         {{"Video error:", "] broken 2", true},
+          {"Video:", "] note 2", true},
+          {"Video:", "] verbose 2", false}}},
+    };
+    static const AVClass testClass = {"test", av_default_item_name, nullptr, LIBAVUTIL_VERSION_INT};
+    struct {
+        const AVClass* cls = &testClass;
+    } source;
+    int round = 0;
+    for (const Case& c : cases) {
+        ++round;
+        RouteVideoMessagesToLog(engine, c.withInfo);
+        testing::internal::CaptureStderr();
+        av_log(&source, AV_LOG_ERROR, "broken %d\n", round);
+        av_log(&source, AV_LOG_WARNING, "odd %d\n", round);
+        av_log(&source, AV_LOG_INFO, "note %d\n", round);
+        av_log(&source, AV_LOG_VERBOSE, "verbose %d\n", round);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::string text = readLog();
+        for (const auto& [level, message, written] : c.lines)
+            EXPECT_EQ(hasLine(text, level, message), written) << level << message << "\n" << text;
+    }
+    // Once the routing stops (the shell stops it before the engine goes), nothing is written anywhere.
+    RouteVideoMessagesToLog(nullptr, false);
+    testing::internal::CaptureStderr();
+    av_log(&source, AV_LOG_ERROR, "after %d\n", 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(readLog().find("after 3"), std::string::npos);
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
 }
 
 } // namespace

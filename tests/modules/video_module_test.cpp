@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
         width_ = width;
         height_ = height;
         ++live;
+        ++created;
         return engine_->Texture_Create(width, height, 0);
     }
     void UpdatePicture(void* picture, const uint32_t* pixels) override {
@@ -51,6 +53,7 @@ public:
     float FrameSeconds() override { return engine_->Timer_GetDelta(0); }
 
     int live = 0;
+    int created = 0;
     int updates = 0;
 
 private:
@@ -162,6 +165,17 @@ TEST_F(VideoModuleTest, MissingOrRefusedMoviesAreFinishedAtOnce) {
     }
     EXPECT_FALSE(video->Open(nullptr, nullptr, (folder + "/menu_rolik.avi").c_str()));
     EXPECT_FALSE(video->Open(canvas.get(), nullptr, nullptr));
+
+    // Files that declare a picture size but hold no picture, or one beyond the bound, make no picture.
+    const std::pair<int, int> sizes[] = {{64, 64}, {16384, 16000}};
+    for (const auto& [w, h] : sizes) {
+        const std::string name = folder + "/declared" + std::to_string(w) + ".y4m";
+        std::ofstream(std::string(QEL_VIDEO_MODULE_DIR) + name, std::ios::binary)
+            << "YUV4MPEG2 W" << w << " H" << h << " F25:1 Ip A1:1 C420jpeg\n";
+        EXPECT_FALSE(video->Open(canvas.get(), nullptr, name.c_str())) << name;
+        EXPECT_TRUE(video->IsFinished()) << name;
+    }
+    EXPECT_EQ(canvas->created, 0);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ AVPixelFormat ChooseFormat(const AVCodec* codec) {
 
 bool WriteVideo(const std::string& path, const VideoSpec& spec, const VideoPixelFunc& pixel,
                 std::string* error) {
-    if (spec.width <= 0 || spec.height <= 0 || spec.fps <= 0 || spec.frames <= 0)
+    if (spec.width <= 0 || spec.height <= 0 || spec.fps <= 0 || spec.fpsBase <= 0 || spec.frames <= 0)
         return Fail(error, "bad video size");
     Writer w;
     if (avformat_alloc_output_context2(&w.format, nullptr, nullptr, path.c_str()) < 0 || !w.format)
@@ -84,8 +84,8 @@ bool WriteVideo(const std::string& path, const VideoSpec& spec, const VideoPixel
         return Fail(error, "out of memory");
     w.codec->width = spec.width;
     w.codec->height = spec.height;
-    w.codec->time_base = AVRational{1, spec.fps};
-    w.codec->framerate = AVRational{spec.fps, 1};
+    w.codec->time_base = AVRational{spec.fpsBase, spec.fps};
+    w.codec->framerate = AVRational{spec.fps, spec.fpsBase};
     w.codec->pix_fmt = ChooseFormat(encoder);
     w.codec->gop_size = 12;
     w.codec->max_b_frames = 0;
@@ -98,7 +98,7 @@ bool WriteVideo(const std::string& path, const VideoSpec& spec, const VideoPixel
     if (avcodec_parameters_from_context(w.stream->codecpar, w.codec) < 0)
         return Fail(error, "stream parameters");
     w.stream->time_base = w.codec->time_base;
-    w.stream->avg_frame_rate = AVRational{spec.fps, 1};
+    w.stream->avg_frame_rate = AVRational{spec.fps, spec.fpsBase};
     if (avio_open(&w.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
         return Fail(error, "cannot write " + path);
     if (avformat_write_header(w.format, nullptr) < 0)

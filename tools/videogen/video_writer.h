@@ -9,6 +9,8 @@ struct VideoSpec {
     int width = 64;
     int height = 64;
     int fps = 25;
+    // The rate is fps / fpsBase pictures per second (30000 / 1001 for the 29.97 of television).
+    int fpsBase = 1;
     int frames = 10;
     // An encoder name of libavcodec: "huffyuv" keeps colours exact, "mpeg4" is small.
     std::string codec = "huffyuv";

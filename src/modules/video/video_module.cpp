@@ -16,7 +16,7 @@ void CVideoModule::CloseMovie() {
 bool CVideoModule::Open(void* device, void*, const char* fileName) {
     CloseMovie();
     canvas_ = static_cast<IVideoCanvas*>(device);
-    timeMs_ = 0.0f;
+    clock_.Reset();
     finished_ = true;
     std::string real;
     if (!canvas_ || !fileName || !ResolveVideoPath(fileName, &real))
@@ -24,26 +24,33 @@ bool CVideoModule::Open(void* device, void*, const char* fileName) {
     auto stream = std::make_unique<CVideoStream>();
     if (!stream->Open(real))
         return false;
-    picture_ = canvas_->CreatePicture(stream->FrameWidth(), stream->FrameHeight());
-    if (!picture_)
-        return false;
     stream_ = std::move(stream);
     finished_ = false;
+    // The picture is made when the first one has decoded: a file that only declares a size makes nothing.
     Advance(0.0f);
+    if (!picture_) {
+        CloseMovie();
+        finished_ = true;
+        return false;
+    }
     return true;
 }
 
 void CVideoModule::Advance(float dt) {
     if (!stream_ || finished_)
         return;
-    timeMs_ += dt * 1000.0f;
+    clock_.Advance(dt);
     // Pictures passed while catching up are skipped; the last one due is shown.
     const uint32_t* shown = nullptr;
-    int result = stream_->DecodeAt(timeMs_, [&](const uint32_t* pixels) { shown = pixels; });
-    if (result == CVideoStream::kNewFrame && shown)
-        canvas_->UpdatePicture(picture_, shown);
-    else if (result == CVideoStream::kEndOfStream)
+    int result = stream_->DecodeAt(clock_.Ms(), [&](const uint32_t* pixels) { shown = pixels; });
+    if (result == CVideoStream::kNewFrame && shown) {
+        if (!picture_)
+            picture_ = canvas_->CreatePicture(stream_->FrameWidth(), stream_->FrameHeight());
+        if (picture_)
+            canvas_->UpdatePicture(picture_, shown);
+    } else if (result == CVideoStream::kEndOfStream) {
         finished_ = true;
+    }
 }
 
 void CVideoModule::Frame() {
@@ -69,5 +76,5 @@ void CVideoModule::RestorePosition(intptr_t position) {
 }
 
 intptr_t CVideoModule::GetPosition() {
-    return static_cast<intptr_t>(timeMs_);
+    return static_cast<intptr_t>(clock_.Ms());
 }

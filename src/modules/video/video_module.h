@@ -28,6 +28,6 @@ private:
     IVideoCanvas* canvas_ = nullptr;
     std::unique_ptr<CVideoStream> stream_;
     void* picture_ = nullptr;
-    float timeMs_ = 0.0f;
+    CVideoClock clock_;
     bool finished_ = true;
 };

@@ -8,11 +8,17 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
 #include <libyuv/convert_argb.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -23,6 +29,68 @@ std::string g_videoRoot;
 
 // A video whose stream gives no usable rate is timed at this one.
 constexpr double kFallbackFrameRate = 25.0;
+
+std::atomic<VideoLogSink> g_logSink{nullptr};
+
+// The video library's messages, each as one line to the sink (the library's default writes to the
+// terminal). Verbose and debug messages are dropped before they are formatted.
+void RouteLibraryMessage(void* source, int level, const char* format, va_list args) {
+    if (level > AV_LOG_INFO)
+        return;
+    VideoLogSink sink = g_logSink.load();
+    if (!sink)
+        return;
+    char line[1024];
+    int prefix = 1;
+    if (av_log_format_line2(source, level, format, args, line, sizeof line, &prefix) < 0)
+        return;
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty())
+        return;
+    VideoLogLevel mapped = level <= AV_LOG_ERROR     ? VideoLogLevel::Error
+                           : level <= AV_LOG_WARNING ? VideoLogLevel::Warning
+                                                     : VideoLogLevel::Info;
+    sink(mapped, text.c_str());
+}
+
+// Installs the routing once; the library keeps one callback for the whole process.
+void RouteLibraryMessages() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(&RouteLibraryMessage); });
+}
+
+void LogStreamLine(VideoLogLevel level, const std::string& text) {
+    if (VideoLogSink sink = g_logSink.load())
+        sink(level, text.c_str());
+}
+
+// The rate a stream's pictures are timed at: its own, within the bounds; 25 when it names none.
+double BoundedFrameRate(double rate) {
+    if (!(rate > 0.0) || !std::isfinite(rate))
+        return kFallbackFrameRate;
+    return std::clamp(rate, kMinVideoFrameRate, kMaxVideoFrameRate);
+}
+
+bool TooLarge(int width, int height) {
+    return width > kMaxVideoSide || height > kMaxVideoSide;
+}
+
+// True (with a log line) when a video stream of the file declares a picture beyond the bound.
+bool RefuseLargeStreams(const AVFormatContext* format, const std::string& path) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* codec = format->streams[i]->codecpar;
+        if (codec->codec_type != AVMEDIA_TYPE_VIDEO || !TooLarge(codec->width, codec->height))
+            continue;
+        LogStreamLine(VideoLogLevel::Error, "Video larger than " + std::to_string(kMaxVideoSide) + "x" +
+                                                std::to_string(kMaxVideoSide) + " refused (" +
+                                                std::to_string(codec->width) + "x" +
+                                                std::to_string(codec->height) + "): " + path);
+        return true;
+    }
+    return false;
+}
 
 bool HasParentPart(const std::string& normalized) {
     size_t start = 0;
@@ -38,6 +106,11 @@ bool HasParentPart(const std::string& normalized) {
 }
 
 } // namespace
+
+void SetVideoLogSink(VideoLogSink sink) {
+    g_logSink.store(sink);
+    RouteLibraryMessages();
+}
 
 void SetVideoDataRoot(const std::string& folder) {
     std::lock_guard<std::mutex> lock(g_rootMutex);
@@ -80,6 +153,7 @@ CVideoStream::~CVideoStream() {
 
 bool CVideoStream::Open(const std::string& path) {
     Close();
+    RouteLibraryMessages();
     // Only plain files are read: no other protocol of the library may be reached through a name.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -90,7 +164,12 @@ bool CVideoStream::Open(const std::string& path) {
         format_ = nullptr;
         return false;
     }
-    if (avformat_find_stream_info(format_, nullptr) < 0) {
+    // The size a header declares is checked before the library decodes anything to learn more.
+    if (RefuseLargeStreams(format_, path)) {
+        Close();
+        return false;
+    }
+    if (avformat_find_stream_info(format_, nullptr) < 0 || RefuseLargeStreams(format_, path)) {
         Close();
         return false;
     }
@@ -108,8 +187,14 @@ bool CVideoStream::Open(const std::string& path) {
     AVStream* stream = format_->streams[videoStream_];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     video_ = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!video_ || avcodec_parameters_to_context(video_, stream->codecpar) < 0 ||
-        avcodec_open2(video_, codec, nullptr) < 0 || video_->width <= 0 || video_->height <= 0) {
+    if (!video_ || avcodec_parameters_to_context(video_, stream->codecpar) < 0) {
+        Close();
+        return false;
+    }
+    // Pictures that grow past the bound in the stream are refused by the decoder itself.
+    video_->max_pixels = static_cast<int64_t>(kMaxVideoSide) * kMaxVideoSide;
+    if (avcodec_open2(video_, codec, nullptr) < 0 || video_->width <= 0 || video_->height <= 0 ||
+        TooLarge(video_->width, video_->height)) {
         Close();
         return false;
     }
@@ -118,9 +203,7 @@ bool CVideoStream::Open(const std::string& path) {
     AVRational rate = stream->avg_frame_rate;
     if (rate.num <= 0 || rate.den <= 0)
         rate = stream->r_frame_rate;
-    frameRate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
-    if (!(frameRate_ > 0.0 && frameRate_ < 1000.0))
-        frameRate_ = kFallbackFrameRate;
+    frameRate_ = BoundedFrameRate(rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!frame_ || !packet_) {
@@ -129,7 +212,7 @@ bool CVideoStream::Open(const std::string& path) {
     }
     opened_ = true;
     draining_ = false;
-    nextFrameTime_ = 0.0f;
+    picturesShown_ = 0;
     return true;
 }
 
@@ -192,7 +275,7 @@ bool CVideoStream::ConvertTo(uint32_t* pixels, int pitch) {
     return sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides) > 0;
 }
 
-int CVideoStream::DecodeAt(float timeMs, const PictureSink& sink) {
+int CVideoStream::DecodeAt(double timeMs, const PictureSink& sink) {
     return DecodeInto(timeMs, [&](CVideoStream& stream) {
         // The buffer is made once, at the first picture a sink asks for.
         if (pixels_.size() != static_cast<size_t>(frameWidth_) * frameHeight_)
@@ -203,10 +286,10 @@ int CVideoStream::DecodeAt(float timeMs, const PictureSink& sink) {
     });
 }
 
-int CVideoStream::DecodeInto(float timeMs, const PictureWriter& writer) {
+int CVideoStream::DecodeInto(double timeMs, const PictureWriter& writer) {
     if (!opened_ || videoStream_ < 0 || !format_ || !frame_)
         return kEndOfStream;
-    if (nextFrameTime_ > timeMs)
+    if (NextFrameTime() > timeMs)
         return kNoNewFrame;
     bool written = false;
     for (;;) {
@@ -222,15 +305,15 @@ int CVideoStream::DecodeInto(float timeMs, const PictureWriter& writer) {
         }
         av_frame_unref(frame_);
         written = true;
-        nextFrameTime_ += static_cast<float>(1000.0 / frameRate_);
-        if (timeMs < nextFrameTime_)
+        ++picturesShown_;
+        if (timeMs < NextFrameTime())
             return kNewFrame;
         // Behind the clock: every picture decoded while catching up is converted and written too.
     }
 }
 
 void CVideoStream::Rewind() {
-    nextFrameTime_ = 0.0f;
+    picturesShown_ = 0;
     if (!format_ || videoStream_ < 0)
         return;
     av_seek_frame(format_, videoStream_, 0, AVSEEK_FLAG_BACKWARD);

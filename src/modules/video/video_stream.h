@@ -21,6 +21,39 @@ std::string GetVideoDataRoot();
 // data root. Names that climb out of the root ("..") or are absolute outside it are refused.
 bool ResolveVideoPath(const std::string& name, std::string* real);
 
+// Videos wider or taller than this are refused when opened: their pictures would take more memory than any
+// movie of the game needs.
+constexpr int kMaxVideoSide = 4096;
+// A stream's own frame rate is used within these bounds; a stream that names none is timed at 25.
+constexpr double kMinVideoFrameRate = 1.0;
+constexpr double kMaxVideoFrameRate = 1000.0;
+
+// Levels of the messages the video library writes.
+enum class VideoLogLevel { Error, Warning, Info };
+// Receives each message of the video library as one line without its line end, from any thread.
+using VideoLogSink = void (*)(VideoLogLevel level, const char* line);
+// Routes the video library's messages (and the stream's own refusals) to the sink; null drops them. The
+// library never writes to the terminal once a stream was opened or a sink set.
+void SetVideoLogSink(VideoLogSink sink);
+
+// A movie's clock: the time played, summed in double milliseconds so that frame steps of any length add up
+// without drift over hours. Each step is taken in milliseconds as the float frame time gives them (0.04 s
+// is 40 ms, not the 39.999999 of its binary fraction).
+class CVideoClock {
+public:
+    void Advance(float seconds) { ms_ += static_cast<double>(seconds * 1000.0f); }
+    void Reset(double ms = 0.0) { ms_ = ms; }
+    double Ms() const { return ms_; }
+
+private:
+    double ms_ = 0.0;
+};
+
+// The time picture n of a stream at the rate is due, in milliseconds from its start.
+inline double VideoPictureTimeMs(int64_t n, double frameRate) {
+    return static_cast<double>(n) * 1000.0 / frameRate;
+}
+
 class CVideoStream {
 public:
     // Results of DecodeAt.
@@ -44,9 +77,9 @@ public:
     // Hands every picture whose time has come by timeMs to the sink, in order. kNewFrame when a picture
     // was handed over, kNoNewFrame when none was due or complete yet, kEndOfStream at the end of the
     // stream (or when nothing is open).
-    int DecodeAt(float timeMs, const PictureSink& sink);
+    int DecodeAt(double timeMs, const PictureSink& sink);
     // As DecodeAt, handing each picture to the writer unconverted.
-    int DecodeInto(float timeMs, const PictureWriter& writer);
+    int DecodeInto(double timeMs, const PictureWriter& writer);
     // Inside a writer: converts the picture being handed over into width x height 32-bit pixels (bytes B,
     // G, R, A) whose rows start pitch pixels apart (pitch >= width). False outside a writer or when the
     // picture cannot be converted.
@@ -62,7 +95,8 @@ public:
     int FrameWidth() const { return frameWidth_; }
     int FrameHeight() const { return frameHeight_; }
     double FrameRate() const { return frameRate_; }
-    float NextFrameTime() const { return nextFrameTime_; }
+    // When the next picture is due: picture n at n frame lengths, so no rounding piles up.
+    double NextFrameTime() const { return VideoPictureTimeMs(picturesShown_, frameRate_); }
     // The last picture converted for a sink (empty before the first).
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
@@ -81,7 +115,8 @@ private:
     double frameRate_ = 0.0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
-    float nextFrameTime_ = 0.0f;
+    // Pictures handed over since the start (or the last rewind).
+    int64_t picturesShown_ = 0;
     SwsContext* scaler_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
