@@ -10,7 +10,6 @@
 namespace {
 
 std::atomic<IVfsModule*> g_vfs{nullptr};
-std::atomic<IVideoModule*> g_video{nullptr};
 
 // The module's interface object, or null when the module or its export is missing. A module that gives
 // no interface is unloaded again; one that does stays loaded for the rest of the run.
@@ -39,8 +38,6 @@ void LoadPluginModulesFrom(const std::string& folder) {
             vfs->Initialise();
         }
     }
-    if (!g_video.load())
-        g_video.store(static_cast<IVideoModule*>(ObtainInterface(folder + kVideoModuleFile)));
 }
 
 void* VfsReadFile(const char* name, uint32_t* size) {
@@ -55,10 +52,6 @@ void VfsFreeFile(void* buffer) {
 
 IVfsModule* GetVfsInterface() {
     return g_vfs.load();
-}
-
-IVideoModule* GetVideoInterface() {
-    return g_video.load();
 }
 
 void ReleaseVfsInterface() {

@@ -1,18 +1,17 @@
-// The file-system and video plug-in modules and the two data-file hooks that forward to the file system.
+// The file-system plug-in module and the two data-file hooks that forward to it. The video module is not
+// loaded: nothing in the game plays a movie through it (the menu movies are scripted movies whose videos the
+// game decodes itself).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class IVfsModule;
-// The video module's interface object; its operations are declared by the video module's own header.
-class IVideoModule;
 
-// File names of the two modules in the program's folder.
+// File name of the module in the program's folder.
 constexpr const char* kVfsModuleFile = "libqel_vfs.so";
-constexpr const char* kVideoModuleFile = "libqel_video.so";
 
-// Loads the plug-ins from the program's folder and keeps their interfaces.
+// Loads the file-system plug-in from the program's folder and keeps its interface.
 void LoadPluginModules();
 // As LoadPluginModules, from the given folder (absolute, with a trailing '/').
 void LoadPluginModulesFrom(const std::string& folder);
@@ -21,8 +20,7 @@ void* VfsReadFile(const char* name, uint32_t* size);
 // Frees a buffer from VfsReadFile; does nothing without the plug-in.
 void VfsFreeFile(void* buffer);
 
-// The interfaces held, or null.
+// The interface held, or null.
 IVfsModule* GetVfsInterface();
-IVideoModule* GetVideoInterface();
 // Calls the file-system interface's release operation with 1 and forgets the interface.
 void ReleaseVfsInterface();

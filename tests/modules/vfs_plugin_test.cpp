@@ -1,15 +1,18 @@
 // Loading the plug-in modules by absolute path, and the two data-file hooks that forward to the file system.
-#include "support/plugin_modules.h"
-#include "support/xml_text.h"
 #include "engine/resource_fixtures.h"
 #include "fake_vfs.h"
 #include "platform/data_paths.h"
 #include "platform/system.h"
+#include "support/plugin_modules.h"
+#include "support/xml_text.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -86,6 +89,18 @@ TEST_F(PluginModulesTest, RealModuleFromTheProgramFolder) {
     EXPECT_EQ(VfsReadFile("no such file", nullptr), nullptr);
     vfs->SetPackedDataActive(false);
     EXPECT_FALSE(vfs->IsPackedDataActive());
+}
+
+// Movies play through the game's own video objects: the video module built beside the program is left
+// unloaded.
+TEST_F(PluginModulesTest, TheVideoModuleBesideTheProgramIsNotLoaded) {
+    ASSERT_TRUE(std::filesystem::exists(platform::ProgramFolder() + "libqel_video.so"));
+    LoadPluginModules();
+    ASSERT_NE(GetVfsInterface(), nullptr);
+    std::ifstream maps("/proc/self/maps");
+    std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_NE(mapped.find("libqel_vfs.so"), std::string::npos);
+    EXPECT_EQ(mapped.find("libqel_video.so"), std::string::npos);
 }
 
 TEST_F(PluginModulesTest, TheRealModuleAnswersFromTheProgramsDataPathIndexAndLoadScope) {
