@@ -10,6 +10,7 @@
 #include "support/draw_helpers.h"
 #include "support/motion.h"
 #include "support/shell_state.h"
+#include "world/world_files.h"
 
 #include <string>
 #include <vector>
@@ -33,11 +34,7 @@ bool CSplashScene::Init(const char* resourceScript) {
     const std::string folder =
         g_GameParams.branding_folder.empty() ? "branding" : g_GameParams.branding_folder;
     Qel* qel = CreateEngine(QEL_VERSION);
-    std::vector<std::string> paths;
-    for (const char* name = qel->Resource_FindFiles((folder + "/*.*").c_str()); name;
-         name = qel->Resource_FindFiles(nullptr))
-        paths.push_back(folder + "/" + name);
-    for (const std::string& path : paths) {
+    for (const std::string& path : BrandingFiles(folder)) {
         HTEXTURE texture = qel->Texture_Open(path.c_str());
         if (!texture)
             continue;
@@ -47,6 +44,20 @@ bool CSplashScene::Init(const char* resourceScript) {
     }
     qel->Release();
     return true;
+}
+
+std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) {
+    std::vector<std::string> paths;
+    Qel* qel = CreateEngine(QEL_VERSION);
+    if (!IsSafeDataPath(folder)) {
+        qel->System_WriteLog("Branding folder outside the data refused: %s", folder.c_str());
+    } else {
+        for (const char* name = qel->Resource_FindFiles((folder + "/*.*").c_str()); name;
+             name = qel->Resource_FindFiles(nullptr))
+            paths.push_back(folder + "/" + name);
+    }
+    qel->Release();
+    return paths;
 }
 
 void CSplashScene::Update(float) {

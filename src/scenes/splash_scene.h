@@ -4,6 +4,7 @@
 
 #include "scenes/base_scene.h"
 
+#include <string>
 #include <vector>
 
 class qelSprite;
@@ -18,6 +19,10 @@ public:
     void RenderMiddle() override;
     void RenderFront() override;
     void Release() override;
+
+    // The files of a branding folder named by data, as folder + "/" + name, in listing order. A folder
+    // that leaves the data root (absolute, a drive, a ".." part) gives none, with a log line.
+    static std::vector<std::string> BrandingFiles(const std::string& folder);
 
     int splashState = 0; // 0 start, 1 showing pictures, 6 leaving to the main menu
     float imageAlpha = 0.0f;

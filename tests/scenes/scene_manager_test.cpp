@@ -11,9 +11,16 @@
 #include "schemas/game_params.h"
 #include "support/shell_state.h"
 
+#include "platform/system.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -230,6 +237,40 @@ TEST_F(SceneManagerTest, SplashWithoutPicturesAsksForTheMainMenu) {
     Frame(0.016f);
     EXPECT_EQ(g_SceneManager.GetCurrentType(), 1);
     g_GameParams = TGameParams();
+}
+
+TEST_F(SceneManagerTest, BrandingFolderStaysInsideTheData) {
+    const std::string pid = std::to_string(::getpid());
+    const std::string inside = "qel-branding-" + pid;
+    const std::filesystem::path program = platform::ProgramFolder();
+    const std::filesystem::path outside =
+        std::filesystem::temp_directory_path() / ("qel-branding-out-" + pid);
+    std::filesystem::create_directories(program / inside / "sub");
+    std::filesystem::create_directories(outside);
+    for (const char* name : {"a.png", "b.txt"})
+        std::ofstream(program / inside / name) << "x";
+    std::ofstream(outside / "secret.txt") << "x";
+    const std::string log = (outside / "game.log").string();
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+
+    const std::string climbing = std::filesystem::relative(outside, program).string();
+    ASSERT_EQ(climbing.rfind("..", 0), 0u) << climbing;
+    // folder named by data, the files the splash may open
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {inside, {inside + "/a.png", inside + "/b.txt"}},
+        {climbing, {}},
+        {outside.string(), {}},
+        {inside + "/../" + inside, {}},
+        {inside + "\\..\\..\\" + climbing, {}},
+    };
+    for (const auto& [folder, files] : cases)
+        EXPECT_EQ(CSplashScene::BrandingFiles(folder), files) << folder;
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Branding folder outside the data refused: " + climbing), std::string::npos) << text;
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::filesystem::remove_all(program / inside);
+    std::filesystem::remove_all(outside);
 }
 
 } // namespace
