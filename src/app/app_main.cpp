@@ -15,6 +15,7 @@
 #include "engine/qel_resource_manager.h"
 #include "games/game_adapter.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -24,7 +25,9 @@
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
+#include "media/video_decoder.h"
 #include "media/wind.h"
+#include "modules/particles/mp_manager.h"
 #include "modules/vfs/vfs_interface.h"
 #include "platform/clock.h"
 #include "platform/desktop_size.h"
@@ -176,6 +179,17 @@ void Log(const std::string& text) {
 
 } // namespace
 
+std::string InstanceLockName(const std::string& gameName) {
+    std::string name = gameName.empty() ? std::string("game") : gameName;
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
+        if (!plain)
+            c = '_';
+    }
+    return "qel-" + name + ".lock";
+}
+
 std::string ShellDataFolder() {
     if (!g_dataFolder.empty())
         return g_dataFolder;
@@ -283,14 +297,22 @@ int AppMain(const char* commandLine) {
     g_shell.fastHint = words.fastHint;
     g_TranslateTable.Load();
     const std::wstring title = g_TranslateTable.GetText("GameTitle");
-    if (!platform::AcquireInstanceLock("qel-adventure.lock"))
-        return -1;
+    // The parameters name the game, and the lock is the game's own.
     LoadGameParams("Data/Game_Param.xml");
+    if (!platform::AcquireInstanceLock(InstanceLockName(g_GameParams.game_tech_name))) {
+        std::fprintf(stderr, "The game is running already\n");
+        ReleaseVfsInterface();
+        g_qel->Release();
+        g_qel = nullptr;
+        return -1;
+    }
     g_ExtrasCatalogue.Load();
     // Logs go to the game's folder in the user data folder; the old debug log goes at every start.
     const std::string folder = ShellDataFolder();
     std::filesystem::remove(folder + "/debug3.log");
     g_qel->System_SetStateString(QEL_LOGFILE, (folder + "/qel.log").c_str());
+    // The video library's messages go to the log (information only with the advanced log), not the terminal.
+    RouteVideoMessagesToLog(g_qel, words.advancedLog);
     g_loadingLock = CreateMutexWin();
     if (g_loadingLock)
         g_loadingLock->Init();
@@ -376,9 +398,17 @@ int AppMain(const char* commandLine) {
     return 0;
 }
 
-void AppRun() {
-    if (!g_qel->System_Initiate())
-        return;
+bool AppRun(std::string* reason) {
+    auto fail = [reason](const std::string& why) {
+        Log("The game could not start: " + why);
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!g_qel->System_Initiate()) {
+        const char* error = g_qel->System_GetErrorText();
+        return fail(error && *error ? error : "the engine did not start");
+    }
     ApplyScreenScale();
     g_particleResources.Load();
     g_AnimationManager.LoadDefinitions();
@@ -396,11 +426,9 @@ void AppRun() {
     for (const std::string& name : g_GameParams.Cursors_Particles)
         g_GameParams.cursor_particle_ids.push_back(g_particleManager.CreateEmitter(name.c_str()));
     if (!g_CursorSet.Load(g_pResourceManager))
-        return;
-    if (!GetVfsInterface()) {
-        Log("The file-system module is missing: the game cannot run");
-        return;
-    }
+        return fail("the main resources are missing");
+    if (!GetVfsInterface())
+        return fail(std::string("the file-system module ") + kVfsModuleFile + " is missing");
     TEdgeFieldMask& edges = g_GameParams.edge_field_mask;
     edges.left_sprite = g_pResourceManager->GetSprite(edges.left_spt.c_str());
     edges.top_sprite = g_pResourceManager->GetSprite(edges.top_spt.c_str());
@@ -418,12 +446,13 @@ void AppRun() {
     g_shell.cursorAnimId = g_AnimationManager.CreateAnimation("cursor_anim");
     g_AnimationManager.PlayAnimation(g_shell.cursorAnimId, true, true, false);
     if (!g_SceneManager.ChangeScene(SCENE_SPLASH, true))
-        return;
+        return fail("the splash scene did not start");
     TShellProfile profile;
     if (ShellProfiles().Current(&profile))
         ShellProfiles().ApplySettings();
     g_shell.runStarted = true;
     g_qel->System_Start();
+    return true;
 }
 
 std::string ShutdownReport() {
@@ -435,9 +464,21 @@ std::string ShutdownReport() {
     check(g_qel == nullptr, "engine");
     check(g_pResourceManager == nullptr, "main resources");
     check(g_SceneManager.GetCurrentScene() == nullptr, "scene");
+    check(g_GuiManager.currentLayer == -1 && g_GuiManager.widgets.empty() && g_GuiManager.openDialogs.empty(),
+          "GUI layers");
     check(g_AnimationManager.ids.empty() && g_AnimationManager.definitions.empty(), "animations");
     check(g_soundLock == nullptr && g_SoundManager.samples.empty(), "sounds");
     check(g_VarlinMovieManager.LiveCount() == 0, "movies");
+    check(g_particleManager.Declarations().empty() && g_particleManager.Groups().empty() &&
+              MP_Manager::GetInstance().GetEmitterCount() == 0 &&
+              MP_Manager::GetInstance().GetAtlasCount() == 0 &&
+              g_particleResources.GetResourceManager() == nullptr,
+          "particles");
+    check(g_lightsManager.Lights().empty() && g_lightsManager.Declarations().empty() &&
+              g_lightsManager.Resources() == nullptr,
+          "lights");
+    check(g_windManager.Declarations().empty(), "wind");
+    check(g_AchievementManager.GetAchievements().empty(), "achievements");
     check(g_loadingLock == nullptr, "loading lock");
     check(!g_CursorSet.controls, "cursor controls");
     bool targets = true;
@@ -448,31 +489,38 @@ std::string ShutdownReport() {
 }
 
 void AppShutdown() {
-    if (g_shell.runStarted) {
-        g_CursorSet.Release();
-        g_blackScreenSprite = nullptr;
-        g_GameParams.edge_field_mask = TEdgeFieldMask();
-    }
+    // Everything that holds engine resources goes before the engine, users before what they use: the
+    // cursors' controls (they hold the engine), the scene, the GUI layers, the movies, the effects, the
+    // animations, the render targets and sounds, and last the main resources. A run that never started
+    // releases the same: each release does nothing for what was never made.
+    g_CursorSet.Release();
+    g_blackScreenSprite = nullptr;
+    g_GameParams.edge_field_mask = TEdgeFieldMask();
+    g_AnimationManager.DeleteAnimation(&g_shell.cursorAnimId, true);
+    g_SceneManager.ReleaseScene();
+    g_SceneManager.currentScene.reset();
+    g_GuiManager.Reset();
+    g_VarlinMovieManager.CloseAll();
+    g_GameParams.cursor_anim_ids.clear();
+    for (int& id : g_GameParams.cursor_particle_ids)
+        g_particleManager.DestroyEmitter(id);
+    g_GameParams.cursor_particle_ids.clear();
+    // The particle library's atlas pages are engine textures: the effects go before the engine.
+    g_particleManager.Reset();
+    g_particleResources.Release();
+    g_lightsManager.Reset();
+    g_windManager.Reset();
+    g_AnimationManager.Reset();
+    g_RenderTargetList.ReleaseAll();
+    g_SoundManager.StopAll();
+    g_AchievementManager.Clear();
     // The resource manager goes in every case: start-up made it before the run could fail.
     g_GuiGlobalResources = nullptr;
     g_worldSpriteResources = nullptr;
     delete g_pResourceManager;
     g_pResourceManager = nullptr;
-    g_AnimationManager.DeleteAnimation(&g_shell.cursorAnimId, true);
-    g_SceneManager.ReleaseScene();
-    g_SceneManager.currentScene.reset();
-    g_VarlinMovieManager.CloseAll();
-    g_particleResources.Release();
-    g_AnimationManager.Reset();
-    g_GameParams.cursor_anim_ids.clear();
-    for (int& id : g_GameParams.cursor_particle_ids)
-        g_particleManager.DestroyEmitter(id);
-    g_GameParams.cursor_particle_ids.clear();
-    g_RenderTargetList.ReleaseAll();
-    g_SoundManager.StopAll();
-    g_AchievementManager.Clear();
-    g_lightsManager.ReleaseResources();
     ReleaseVfsInterface();
+    RouteVideoMessagesToLog(nullptr, false);
     g_qel->System_Finish();
     g_qel->Release();
     g_qel = nullptr;

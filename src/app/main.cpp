@@ -19,15 +19,22 @@ int main(int argc, char** argv) {
     try {
         result = AppMain(commandLine.c_str());
         if (result == 0) {
-            AppRun();
+            std::string reason;
+            const bool started = AppRun(&reason);
             AppShutdown();
             // Unattended runs can ask whether shutdown freed everything start-up made.
             if (std::getenv("QEL_SHUTDOWN_REPORT"))
                 std::printf("shutdown report: %s\n", ShutdownReport().c_str());
+            if (!started) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "The game could not start: %s\n", reason.c_str());
+                result = kExitStartFailed;
+            }
         }
     } catch (const std::exception& error) {
         platform::ShowMessageBox("Error!", error.what(), true);
-        return 0;
+        std::fprintf(stderr, "The game ended on an error: %s\n", error.what());
+        return 1;
     }
     return result;
 }

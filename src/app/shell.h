@@ -11,11 +11,15 @@ class IShellGui;
 // --- entry phases ---
 // The exit code of a run whose input script (QEL_INPUT_SCRIPT) cannot be read.
 constexpr int kExitBadInputScript = 2;
+// The exit code of a run that could not start (no window, a missing module): shutdown still runs and the
+// reason goes to the terminal and the log on one line.
+constexpr int kExitStartFailed = 3;
 // Start-up without a window; 0 to go on, -1 to end at once (another instance runs), kExitBadInputScript to
-// end at once.
+// end at once. Whatever it made is released before it answers other than 0.
 int AppMain(const char* commandLine);
-// Engine initialisation, media managers, the first scene and the frame loop.
-void AppRun();
+// Engine initialisation, media managers, the first scene and the frame loop. False, with the reason in
+// one line, when the run could not start.
+bool AppRun(std::string* reason);
 // Releases everything start-up made, in order.
 void AppShutdown();
 // After shutdown: "clean", or the list of what start-up made and shutdown left behind.
@@ -128,6 +132,11 @@ struct TShellState {
     std::string editedWidget;
 };
 extern TShellState g_shell;
+
+// The single-instance lock's file name for a game: "qel-" and the game's technical name from its parameters
+// (characters other than letters, digits, '-', '_' and '.' become '_'; "game" when it is empty), so games
+// on this engine do not stop each other.
+std::string InstanceLockName(const std::string& gameName);
 
 // The game's folder in the user data folder (made when missing); logs and screenshots go there.
 std::string ShellDataFolder();

@@ -30,12 +30,43 @@ protected:
         std::filesystem::create_directories(home / "run");
         std::filesystem::create_directories(home / "shots");
     }
-    void TearDown() override { std::filesystem::remove_all(home); }
+    void TearDown() override {
+        std::filesystem::remove_all(home);
+        TearDownCopy();
+    }
+
+    void TearDownCopy() {
+        if (!copy.empty())
+            std::filesystem::remove_all(copy);
+    }
+
+    // A copy of the program's folder that a test may break: the program hard-linked (copied where it
+    // cannot be), its modules, resources and demo data copied, less the entries named.
+    std::filesystem::path CopyProgram(const std::vector<std::string>& leaveOut) {
+        const std::filesystem::path bin = std::filesystem::path(QEL_GAME_PROGRAM).parent_path();
+        // Beside the build's own folder, so the program can be linked rather than copied.
+        copy = bin.parent_path() / ("e2e-copy-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(copy);
+        std::filesystem::create_directories(copy);
+        const std::filesystem::path program = bin / "qelgame";
+        std::error_code error;
+        std::filesystem::create_hard_link(program, copy / "qelgame", error);
+        if (error)
+            std::filesystem::copy_file(program, copy / "qelgame");
+        for (const char* entry :
+             {"Data", "resources", "libqel_data_paths.so", "libqel_sound.so", "libqel_vfs.so"})
+            std::filesystem::copy(bin / entry, copy / entry, std::filesystem::copy_options::recursive);
+        for (const std::string& entry : leaveOut)
+            std::filesystem::remove_all(copy / entry);
+        return copy / "qelgame";
+    }
 
     // Runs the game with a fixed 20 ms frame; returns its exit code and keeps its standard output.
-    int Run(const std::string& extraEnvironment) {
+    int Run(const std::string& extraEnvironment) { return RunProgram(QEL_GAME_PROGRAM, extraEnvironment); }
+    int RunProgram(const std::filesystem::path& program, const std::string& extraEnvironment) {
         const std::string command =
-            "cd '" + std::filesystem::path(QEL_GAME_PROGRAM).parent_path().string() +
+            "cd '" + program.parent_path().string() +
             // The OpenGL driver leaves allocations of its own behind when it is unloaded, which a
             // sanitizer build's leak checker cannot name; the program's shutdown report checks instead
             // that shutdown freed what start-up made.
@@ -43,8 +74,8 @@ protected:
             "QEL_FIXED_STEP_MS=20 "
             "QEL_SHUTDOWN_REPORT=1 XDG_DATA_HOME='" +
             (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "run").string() +
-            "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + extraEnvironment +
-            " '" QEL_GAME_PROGRAM "' > '" + (home / "stdout.txt").string() + "' 2>&1";
+            "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + extraEnvironment + " '" +
+            program.string() + "' > '" + (home / "stdout.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         output = ReadTextFile(home / "stdout.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,6 +99,7 @@ protected:
     }
 
     std::filesystem::path home;
+    std::filesystem::path copy;
     std::string output;
 };
 
@@ -94,15 +126,58 @@ TEST_F(GameRun, SplashFadesItsPicturesAndTheRunEndsInOrder) {
 
 TEST_F(GameRun, SecondInstanceEndsAtOnceAndWritesNothing) {
     ASSERT_EQ(::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1), 0);
-    ASSERT_TRUE(platform::AcquireInstanceLock("qel-adventure.lock"));
+    // The lock is the game's own (its technical name from the parameters): another game on this engine,
+    // or the engine's old shared name, does not stop it.
+    for (const char* other : {"qel-OtherGame.lock", "qel-adventure.lock"}) {
+        ASSERT_TRUE(platform::AcquireInstanceLock(other));
+        const int code = Run("QEL_MAX_FRAMES=5");
+        platform::ReleaseInstanceLock();
+        EXPECT_EQ(code, 0) << other << "\n" << output;
+    }
+    std::filesystem::remove_all(home / "data");
+    ASSERT_TRUE(platform::AcquireInstanceLock("qel-QelAdventure.lock"));
     const int code = Run("QEL_MAX_FRAMES=5");
     platform::ReleaseInstanceLock();
     EXPECT_EQ(code, 255) << "AppMain's -1 as the process's exit code";
+    EXPECT_NE(output.find("The game is running already\n"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(LogFile()));
     EXPECT_EQ(output.find("shutdown report"), std::string::npos);
     // Once the first instance is gone the game starts again.
     EXPECT_EQ(Run("QEL_MAX_FRAMES=5"), 0) << output;
     EXPECT_TRUE(std::filesystem::exists(LogFile()));
+}
+
+TEST_F(GameRun, AFailedStartEndsNonZeroWithOneLineAndReleasesWhatItMade) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> leaveOut;
+        std::string windowHeight; // empty: the demo's
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no file-system module", {"libqel_vfs.so"}, "", "the file-system module libqel_vfs.so is missing"},
+        {"a window too tall to make", {}, "100000", "Can't create window"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path program = CopyProgram(c.leaveOut);
+        if (!c.windowHeight.empty()) {
+            const std::filesystem::path params = copy / "Data" / "Game_Param.xml";
+            std::string text = ReadTextFile(params);
+            const std::string from = "<default_window_height>768<";
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << text;
+            text.replace(at, from.size(), "<default_window_height>" + c.windowHeight + "<");
+            std::ofstream(params, std::ios::trunc) << text;
+        }
+        EXPECT_EQ(RunProgram(program, "QEL_MAX_FRAMES=5"), 3) << c.what << "\n" << output;
+        const std::string line = "The game could not start: " + c.reason + "\n";
+        EXPECT_NE(output.find(line), std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(output.find("could not start"), output.rfind("could not start")) << "one line\n" << output;
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << c.what << "\n" << output;
+        EXPECT_NE(ReadTextFile(LogFile()).find("The game could not start: " + c.reason), std::string::npos)
+            << c.what;
+        TearDownCopy();
+    }
 }
 
 TEST_F(GameRun, BadInputScriptEndsTheRunAtOnceNamingTheLine) {

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "gui/gui_manager.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
 
@@ -304,6 +305,28 @@ TEST(CommandWords, SubstringTestsAndTheWholeLineWord) {
     EXPECT_FALSE(ReadCommandWords((std::string(511, 'x') + "cheats_on").c_str()).cheats)
         << "only the first 511 characters count";
     EXPECT_FALSE(ReadCommandWords(nullptr).cheats);
+}
+
+TEST(InstanceLock, OneNamePerGameFromItsParameters) {
+    // technical name from the parameters, lock file name
+    const std::pair<const char*, const char*> cases[] = {
+        {"QelAdventure", "qel-QelAdventure.lock"},
+        {"Other Game", "qel-Other_Game.lock"},
+        {"../etc/x", "qel-.._etc_x.lock"}, // never a path
+        {"", "qel-game.lock"},
+        {"B\xC3\xA4r-2_v1.0", "qel-B__r-2_v1.0.lock"},
+    };
+    for (const auto& [game, lock] : cases)
+        EXPECT_EQ(InstanceLockName(game), lock) << game;
+    EXPECT_NE(InstanceLockName("GameOne"), InstanceLockName("GameTwo"));
+}
+
+TEST(ShutdownReport, NamesTheGuiLayersLeftBehind) {
+    EXPECT_EQ(ShutdownReport(), "clean") << "a process that made nothing";
+    g_GuiManager.currentLayer = 1;
+    EXPECT_EQ(ShutdownReport(), "GUI layers");
+    g_GuiManager.Reset();
+    EXPECT_EQ(ShutdownReport(), "clean");
 }
 
 class TempFolder : public ::testing::Test {
