@@ -155,7 +155,7 @@ bool CAchievementPopupQueue::ShowPopup(const TAchievementDesc* achievement) {
 
 void CAchievementPopupQueue::Enqueue(const TAchievementDesc* achievement) {
     if (!ShowPopup(achievement) && achievement)
-        pending.push_back(achievement);
+        pending.push_back(achievement->name);
 }
 
 void CAchievementPopupQueue::OnPopupFinished(CAchievementDialog* dialog) {
@@ -206,7 +206,8 @@ void CAchievementPopupQueue::Update(float dt) {
     if (sliding)
         return;
     for (size_t i = 0; i < pending.size();) {
-        if (ShowPopup(pending[i]))
+        const TAchievementDesc* achievement = g_AchievementManager.FindAchievement(pending[i]);
+        if (!achievement || ShowPopup(achievement))
             pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
         else
             ++i;

@@ -47,7 +47,9 @@ public:
     std::vector<CAchievementDialog*> open;
     std::vector<CAchievementDialog*> closed;
     int maxOpen = 2;
-    std::vector<const TAchievementDesc*> pending;
+    // The achievements waiting for a pop-up, by name: the manager may load its list again meanwhile, so
+    // each is looked up when its turn comes (and dropped when the list no longer has it).
+    std::vector<std::string> pending;
     bool sliding = false;
     float slideSpeed = 800.0f;
 };

@@ -33,6 +33,8 @@ bool CGameAdapter::LoadSavedState(TSavedGameState& state, bool restart) {
     game_->assistedFinds = state.points_b;
     game_->hintStep = state.value_c;
     game_->awardedTrophies = state.achievement_names;
+    // What was found stays found: the search list built at the game's start leaves those out.
+    game_->foundCounts = state.found_counts;
     game_->totalTime = static_cast<float>(state.play_seconds);
     return true;
 }

@@ -75,6 +75,7 @@ public:
     std::map<int, int> GetCounterTableB() const override { return game_->savedSkipWaits; }
     std::map<int, int> GetCounterTableC() const override { return game_->savedSkipProgress; }
     std::map<std::string, int> GetObjectTable() const override;
+    std::map<std::string, int> GetFoundCounts() const override { return game_->foundCounts; }
     bool IsCompleted() const override { return game_->IsCompleted(); }
     std::string GetProgressText() const override { return game_->GetProgressText(); }
     bool RendersWorldObjectsAfter() const override { return game_->RendersWorldObjectsAfter(); }

@@ -135,15 +135,18 @@ bool CByteReader::ReadString(std::string& text) {
     return true;
 }
 
-bool CByteReader::ReadCount(uint32_t& count, std::size_t minEntryBytes) {
+bool CByteReader::ReadCount(uint32_t& count, std::size_t minEntryBytes, uint32_t maxEntries) {
     uint32_t value = 0;
     if (!ReadU32(value)) {
         return false;
     }
-    if (value > kMaxListEntries || (minEntryBytes > 0 && value > Remaining() / minEntryBytes)) {
+    if (value > std::min(maxEntries, kMaxListEntries) ||
+        (minEntryBytes > 0 && value > Remaining() / minEntryBytes) ||
+        entriesCounted_ + value > kMaxFileEntries) {
         failed_ = true;
         return false;
     }
+    entriesCounted_ += value;
     count = value;
     return true;
 }

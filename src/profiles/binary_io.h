@@ -9,8 +9,11 @@
 
 // Strings are read in pieces of this many bytes; each piece ends at its first zero byte.
 constexpr std::size_t kStringPieceBytes = 4096;
-// No list of a profile file holds more entries than this.
-constexpr uint32_t kMaxListEntries = 1u << 20;
+// No list of a profile file holds more entries than this, and all lists of one file together no more than
+// kMaxFileEntries: every entry becomes a record in memory many times the bytes it takes in the file, so the
+// counts are bounded by sane maxima as well as by the bytes left.
+constexpr uint32_t kMaxListEntries = 1u << 16;
+constexpr uint32_t kMaxFileEntries = 1u << 18;
 
 class CByteWriter {
 public:
@@ -51,9 +54,10 @@ public:
     bool ReadTrunc32(float& value);
     // Reads a string; each 4096-byte piece is taken up to its first zero byte.
     bool ReadString(std::string& text);
-    // Reads a list count and checks that the bytes left can hold that many entries of at least
-    // minEntryBytes each (and no more than kMaxListEntries).
-    bool ReadCount(uint32_t& count, std::size_t minEntryBytes);
+    // Reads a list count and checks, before anything is made for the entries, that the bytes left can hold
+    // that many entries of at least minEntryBytes each, that it is no more than maxEntries (at most
+    // kMaxListEntries) and that the counts read so far stay within kMaxFileEntries.
+    bool ReadCount(uint32_t& count, std::size_t minEntryBytes, uint32_t maxEntries = kMaxListEntries);
 
     std::size_t Remaining() const { return failed_ ? 0 : size_ - offset_; }
     std::size_t Offset() const { return offset_; }
@@ -66,5 +70,6 @@ private:
     const char* data_;
     std::size_t size_;
     std::size_t offset_ = 0;
+    uint64_t entriesCounted_ = 0;
     bool failed_ = false;
 };

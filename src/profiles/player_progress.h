@@ -109,6 +109,8 @@ struct TSavedGameState {
     bool done_flag = false;
     bool completed = false;
     int value_c = 0;
+    // Object type to the objects of it found in the game (stored after all states, see the saved game).
+    std::map<std::string, int> found_counts;
 
     bool operator==(const TSavedGameState&) const = default;
 };

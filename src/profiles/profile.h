@@ -14,7 +14,7 @@ struct TGame;
 
 // Upper limits of the files a profile reads.
 constexpr std::size_t kMaxProfileFileBytes = 64 * 1024;
-constexpr std::size_t kMaxSavedGameBytes = 256u * 1024 * 1024;
+constexpr std::size_t kMaxSavedGameBytes = 32u * 1024 * 1024;
 
 class TProfile {
 public:

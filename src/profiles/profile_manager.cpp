@@ -1,6 +1,7 @@
 // Loading, choosing, creating, renaming and deleting player profiles, "options.cfg" and the rank table.
 #include "profiles/profile_manager.h"
 
+#include "platform/file_sync.h"
 #include "profiles/achievements.h"
 #include "profiles/binary_io.h"
 #include "profiles/extras_catalogue.h"
@@ -52,6 +53,7 @@ std::string Utf8Of(const std::wstring& text) {
 void CProfileManager::Reset() {
     ranks_.clear();
     profileFiles_.clear();
+    renamedTo_.clear();
     profiles_.clear();
     currentName_.clear();
     g_FirstStartFlag = false;
@@ -71,6 +73,11 @@ void CProfileManager::LoadAll() {
     if (LoadProfiles()) {
         ProfileLog("PROF:7");
         std::wstring last = ReadOptionsFile();
+        // A rename stopped before "options.cfg" named the player again: the player is found by its folder.
+        if (auto renamed = renamedTo_.find(last);
+            GetProfile(last) == nullptr && renamed != renamedTo_.end()) {
+            last = renamed->second;
+        }
         ProfileLog("PROF:8");
         SelectProfile(last);
         ProfileLog("PROF:9");
@@ -181,6 +188,8 @@ void CProfileManager::SelectProfile(const std::wstring& name) {
     }
     currentName_ = name;
     g_ExtrasCatalogue.LoadState(profile);
+    // The achievement counts are the new player's from now on.
+    g_AchievementManager.LoadFromProfile();
     WriteOptionsFile();
 }
 
@@ -207,6 +216,47 @@ bool CProfileManager::DeleteProfile(const std::wstring& name) {
     return true;
 }
 
+namespace {
+
+void (*g_renameStepHook)(int step) = nullptr;
+
+// Marks a finished step of a rename for the tests that stop the program between steps.
+void RenameStepDone(int step) {
+    if (g_renameStepHook != nullptr) {
+        g_renameStepHook(step);
+    }
+}
+
+// The files a player's name gives inside its folder.
+constexpr const char* kPlayerFileEndings[] = {".prf", ".save", ".minisave"};
+
+// Gives the file a second name in the same folder: a hard link, or where the file system has none a
+// copy made whole before it takes the name.
+bool LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::remove(to, error);
+    std::filesystem::create_hard_link(from, to, error);
+    if (!error) {
+        return true;
+    }
+    std::string bytes;
+    return ReadFileLimited(from, kMaxSavedGameBytes, bytes) && WriteFileReplacing(to, bytes);
+}
+
+// Removes "<name>.prf", "<name>.save" and "<name>.minisave" from the folder.
+void RemovePlayerFiles(const std::filesystem::path& folder, const std::string& name) {
+    for (const char* ending : kPlayerFileEndings) {
+        std::error_code error;
+        std::filesystem::remove(folder / (name + ending), error);
+    }
+}
+
+} // namespace
+
+void SetRenameStepHookForTesting(void (*hook)(int step)) {
+    g_renameStepHook = hook;
+}
+
 bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstring& newName) {
     auto old = profiles_.find(oldName);
     if (old == profiles_.end() || profiles_.count(newName) != 0 || !IsValidProfileName(newName)) {
@@ -220,58 +270,52 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
         std::filesystem::exists(std::filesystem::symlink_status(newFolder, error))) {
         return false;
     }
-    // The player's folder moves whole, with its saved game and screenshot, before anything is written.
-    bool moved = false;
-    if (IsRealFolderBelow(oldFolder, profilesFolder)) {
-        std::filesystem::rename(oldFolder, newFolder, error);
-        if (error) {
-            return false;
-        }
-        moved = true;
-    } else if (std::filesystem::exists(std::filesystem::symlink_status(oldFolder, error))) {
-        return false; // something that is not a real folder: leave it alone
-    }
-    auto rollBack = [&]() {
-        std::error_code ignored;
-        std::filesystem::remove(GetPlayerFile(newName, ".prf"), ignored);
-        for (const char* ending : {".save", ".minisave"}) {
-            std::filesystem::path renamed = GetPlayerFile(newName, ending);
-            if (std::filesystem::exists(renamed, ignored)) {
-                std::filesystem::rename(renamed, newFolder / (Utf8Of(oldName) + ending), ignored);
-            }
-        }
-        if (moved) {
-            std::filesystem::rename(newFolder, oldFolder, ignored);
-        } else {
-            std::filesystem::remove(newFolder, ignored);
-        }
-    };
-
+    const std::string oldUtf8 = Utf8Of(oldName);
+    const std::string newUtf8 = Utf8Of(newName);
     TProfile renamed = old->second;
     renamed.name = newName;
-    if (moved) {
+    const std::string profileBytes = renamed.EncodeProfileFile();
+
+    if (IsRealFolderBelow(oldFolder, profilesFolder)) {
+        // Every file of the new name is made inside the old folder first, beside the old ones; renaming
+        // the folder then commits the rename at once, and only after it do the old names go. A rename
+        // stopped at any point leaves a folder holding its own profile file, and the start-up scan
+        // removes the other name's files from it (see CollectProfileFiles).
+        bool prepared = WriteFileReplacing(oldFolder / (newUtf8 + ".prf"), profileBytes);
+        RenameStepDone(1);
         for (const char* ending : {".save", ".minisave"}) {
-            std::filesystem::path from = newFolder / (Utf8Of(oldName) + ending);
-            if (std::filesystem::exists(std::filesystem::symlink_status(from, error))) {
-                std::filesystem::rename(from, GetPlayerFile(newName, ending), error);
-                if (error) {
-                    rollBack();
-                    return false;
-                }
+            const std::filesystem::path from = oldFolder / (oldUtf8 + ending);
+            if (prepared && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
+                prepared = LinkOrCopy(from, oldFolder / (newUtf8 + ending));
+                RenameStepDone(2);
             }
         }
-    }
-    std::string written;
-    if (!renamed.WriteProfileFile() ||
-        !ReadFileLimited(GetPlayerFile(newName, ".prf"), kMaxProfileFileBytes, written) ||
-        written != renamed.EncodeProfileFile()) {
-        rollBack();
-        return false;
-    }
-    if (moved) {
-        std::filesystem::path oldProfileFile = newFolder / (Utf8Of(oldName) + ".prf");
-        if (oldProfileFile != GetPlayerFile(newName, ".prf")) {
-            std::filesystem::remove(oldProfileFile, error);
+        std::string written;
+        prepared = prepared &&
+                   ReadFileLimited(oldFolder / (newUtf8 + ".prf"), kMaxProfileFileBytes, written) &&
+                   written == profileBytes;
+        if (prepared) {
+            platform::SyncFolder(oldFolder.string());
+            std::filesystem::rename(oldFolder, newFolder, error);
+            prepared = !error;
+        }
+        if (!prepared) {
+            RemovePlayerFiles(oldFolder, newUtf8);
+            return false;
+        }
+        platform::SyncFolder(profilesFolder.string());
+        RenameStepDone(3);
+        RemovePlayerFiles(newFolder, oldUtf8);
+        RenameStepDone(4);
+    } else if (std::filesystem::exists(std::filesystem::symlink_status(oldFolder, error))) {
+        return false; // something that is not a real folder: leave it alone
+    } else {
+        std::string written;
+        if (!renamed.WriteProfileFile() ||
+            !ReadFileLimited(GetPlayerFile(newName, ".prf"), kMaxProfileFileBytes, written) ||
+            written != profileBytes) {
+            DeleteFolderTreeNoFollow(newFolder, false);
+            return false;
         }
     }
     const bool wasCurrent = currentName_ == oldName;
@@ -281,6 +325,7 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
         currentName_ = newName;
         WriteOptionsFile();
     }
+    RenameStepDone(5);
     // The in-memory progress may be newer than the file that moved along: written when it may be.
     stored.SaveOrLoadGame(false);
     return true;
@@ -344,6 +389,39 @@ bool CProfileManager::WriteOptionsFile() {
     return WriteFileReplacing(path, writer.Bytes());
 }
 
+void CProfileManager::RemoveUnfinishedRename(const std::filesystem::path& folder) {
+    // A folder holds the profile file of another name only while a rename is under way: before the
+    // folder was renamed the other name is the new one (the rename is undone), after it the old one
+    // (the rename is finished). Either way the folder's own name is the player.
+    const std::string folderName = folder.filename().string();
+    std::vector<std::string> others;
+    std::error_code error;
+    std::filesystem::directory_iterator files(folder, error);
+    for (; !error && files != std::filesystem::directory_iterator(); files.increment(error)) {
+        const std::string fileName = files->path().filename().string();
+        std::error_code fileError;
+        if (!fileName.ends_with(".prf") || fileName == folderName + ".prf" ||
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(files->path(), fileError))) {
+            continue;
+        }
+        std::string name = fileName.substr(0, fileName.size() - 4);
+        std::wstring wide;
+        Utf8ToWide(name, wide);
+        if (IsValidProfileName(wide)) {
+            others.push_back(std::move(name));
+        }
+    }
+    std::wstring wideFolder;
+    Utf8ToWide(folderName, wideFolder);
+    for (const std::string& name : others) {
+        ProfileLog("A player folder held the files of an unfinished rename; they are removed");
+        RemovePlayerFiles(folder, name);
+        std::wstring wide;
+        Utf8ToWide(name, wide);
+        renamedTo_[wide] = wideFolder;
+    }
+}
+
 void CProfileManager::CollectProfileFiles() {
     std::filesystem::path profiles = GetProfilesFolder();
     std::error_code error;
@@ -355,21 +433,28 @@ void CProfileManager::CollectProfileFiles() {
     for (; !error && folders != std::filesystem::directory_iterator(); folders.increment(error)) {
         std::error_code statusError;
         std::string folderName = folders->path().filename().string();
-        if (folderName == ".svn" ||
+        if (IsReservedProfileEntry(folderName) ||
             !std::filesystem::is_directory(std::filesystem::symlink_status(folders->path(), statusError))) {
             continue; // files beside the player folders, and links, are not profiles
         }
         std::wstring wideFolder;
         Utf8ToWide(folderName, wideFolder);
-        // Several profile files in one folder: the last by name counts. Temporary files of an unfinished
-        // write are never profiles.
+        // The folder's own "<folder>.prf" is the profile. Only without it does another profile file count
+        // (the last by name): a player whose name holds ".prf" keeps files such as "<name>.save" beside it
+        // that are never profiles. Temporary files of an unfinished write are never profiles.
+        const std::filesystem::path own = folders->path() / (folderName + ".prf");
+        std::error_code ownError;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(own, ownError))) {
+            profileFiles_[wideFolder] = own;
+            RemoveUnfinishedRename(folders->path());
+            continue;
+        }
         std::vector<std::filesystem::path> found;
         std::filesystem::directory_iterator files(folders->path(), statusError);
         for (; !statusError && files != std::filesystem::directory_iterator(); files.increment(statusError)) {
             std::string fileName = files->path().filename().string();
             std::error_code fileError;
-            if (fileName == "Thumbs.db" || fileName == "options.cfg" ||
-                fileName.find(".prf") == std::string::npos || fileName.ends_with(".tmp") ||
+            if (IsReservedProfileEntry(fileName) || !fileName.ends_with(".prf") ||
                 !std::filesystem::is_regular_file(
                     std::filesystem::symlink_status(files->path(), fileError))) {
                 continue;

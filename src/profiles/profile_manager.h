@@ -51,6 +51,8 @@ public:
     bool DeleteProfile(const std::wstring& name);
     // Renames the player and its folder and files; the current profile follows the new name. False,
     // with nothing changed, on a clash, a missing old profile, an invalid new name or any failed step.
+    // The new files are made inside the old folder and the folder's rename commits the change, so a
+    // rename stopped at any point leaves either player whole (finished or undone at the next start).
     bool RenameProfile(const std::wstring& oldName, const std::wstring& newName);
     void ValidateCurrentProfile();
 
@@ -62,7 +64,9 @@ public:
     bool OptionsFileExists();
     std::filesystem::path GetOptionsPath();
 
-    // Lists the ".prf" files of the player folders (no links followed).
+    // Lists the ".prf" file of each player folder (no links followed): the folder's own "<folder>.prf",
+    // or only without it another profile file, the last by name. A folder with its own file loses the
+    // files of any other name, which only an unfinished rename leaves there.
     void CollectProfileFiles();
     bool LoadProfiles();
 
@@ -73,10 +77,18 @@ public:
     void SetCurrentName(const std::wstring& name) { currentName_ = name; }
 
 private:
+    void RemoveUnfinishedRename(const std::filesystem::path& folder);
+
     std::vector<TRankDesc> ranks_;
     std::map<std::wstring, std::filesystem::path> profileFiles_;
+    // The names whose leftover files the scan removed, to the folder (player) they were found in.
+    std::map<std::wstring, std::wstring> renamedTo_;
     std::map<std::wstring, TProfile> profiles_;
     std::wstring currentName_;
 };
 
 extern CProfileManager g_ProfileManager;
+
+// Test hook: called after each step of a rename (1 new profile file made, 2 a saved file linked,
+// 3 folder renamed, 4 old names removed, 5 profile list and options updated); null switches it off.
+void SetRenameStepHookForTesting(void (*hook)(int step));

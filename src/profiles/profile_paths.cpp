@@ -25,6 +25,10 @@ bool IsPlainFolderName(const std::string& name) {
 
 } // namespace
 
+bool IsReservedProfileEntry(const std::string& name) {
+    return name == ".svn" || name == "Thumbs.db" || name == "options.cfg";
+}
+
 bool IsValidProfileName(const std::wstring& name) {
     if (name.empty() || name.size() > kMaxProfileNameChars || name == L"." || name == L"..") {
         return false;
@@ -41,7 +45,7 @@ bool IsValidProfileName(const std::wstring& name) {
     }
     std::string utf8;
     WideToUtf8(name, utf8);
-    return utf8.size() <= kMaxProfileNameBytes;
+    return utf8.size() <= kMaxProfileNameBytes && !IsReservedProfileEntry(utf8);
 }
 
 std::filesystem::path GetGameFolder() {
@@ -145,7 +149,7 @@ void DeleteFolderTreeNoFollow(const std::filesystem::path& folder, bool keepSpec
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::filesystem::path entry = it->path();
         std::string name = entry.filename().string();
-        if (keepSpecial && (name == ".svn" || name == "Thumbs.db" || name == "options.cfg")) {
+        if (keepSpecial && IsReservedProfileEntry(name)) {
             continue;
         }
         std::error_code statusError;

@@ -10,9 +10,13 @@
 constexpr std::size_t kMaxProfileNameChars = 100;
 constexpr std::size_t kMaxProfileNameBytes = 200;
 
-// A player name may become a folder and file name: it is not empty, not "." or "..", holds no '/', '\\',
-// NUL or other control character and no invalid code point, does not begin or end with white space, and
-// stays within the length limits above.
+// The entries of the profile folders that are never players nor player files: ".svn", "Thumbs.db" and
+// "options.cfg". The start-up scan passes over them and deleting a folder leaves them.
+bool IsReservedProfileEntry(const std::string& name);
+
+// A player name may become a folder and file name: it is not empty, not "." or "..", not a reserved entry
+// (above), holds no '/', '\\', NUL or other control character and no invalid code point, does not begin or
+// end with white space, and stays within the length limits above.
 bool IsValidProfileName(const std::wstring& name);
 
 // The game folder: the application-data folder plus the game parameters "publisher", "company" and
@@ -34,8 +38,8 @@ std::filesystem::path GetPlayerFile(const std::wstring& name, const char* ending
 bool IsRealFolderBelow(const std::filesystem::path& path, const std::filesystem::path& root);
 
 // Removes a folder tree without following links: files are removed, sub-folders walked and removed,
-// links themselves are left where they are (so a folder holding one stays). With keepSpecial the entries
-// ".svn", "Thumbs.db" and "options.cfg" are left too. A folder that is itself a link is left alone.
+// links themselves are left where they are (so a folder holding one stays). With keepSpecial the reserved
+// entries are left too. A folder that is itself a link is left alone.
 void DeleteFolderTreeNoFollow(const std::filesystem::path& folder, bool keepSpecial);
 
 // Deletes the whole game folder, as the game parameter "delete_profile" asks at exit, but only when

@@ -5,7 +5,30 @@ namespace {
 IProfileGameFlow* g_flow = nullptr;
 IProfileSettingsOutput* g_output = nullptr;
 ProfileLogSink g_logSink = nullptr;
+IProfileNotices* g_notices = nullptr;
+bool g_saveFailureTold = false;
 } // namespace
+
+void SetProfileNotices(IProfileNotices* notices) {
+    g_notices = notices;
+    g_saveFailureTold = false;
+}
+IProfileNotices* GetProfileNotices() {
+    return g_notices;
+}
+
+void ReportProgressNotSaved() {
+    ProfileLog("Error: the progress could not be saved");
+    // One message for a run of failed saves (every find saves), not one per save.
+    if (!g_saveFailureTold && g_notices != nullptr) {
+        g_saveFailureTold = true;
+        g_notices->ProgressNotSaved();
+    }
+}
+
+void ReportProgressSaved() {
+    g_saveFailureTold = false;
+}
 
 void SetProfileGameFlow(IProfileGameFlow* flow) {
     g_flow = flow;

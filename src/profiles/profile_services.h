@@ -29,6 +29,8 @@ public:
     virtual std::map<int, int> GetCounterTableC() const = 0;
     // Object name to the number of the game the object belongs to.
     virtual std::map<std::string, int> GetObjectTable() const = 0;
+    // How many objects of each type the player has found in this game.
+    virtual std::map<std::string, int> GetFoundCounts() const = 0;
     virtual bool IsCompleted() const = 0;
     virtual std::string GetProgressText() const = 0;
     virtual bool RendersWorldObjectsAfter() const = 0;
@@ -88,6 +90,18 @@ public:
     virtual void SelectCursor(int index) = 0;
 };
 
+// What the player is told about the saved game; the shell installs one that shows a short message.
+class IProfileNotices {
+public:
+    virtual ~IProfileNotices() = default;
+
+    // The progress could not be written: what was played since the last save would be lost at exit.
+    virtual void ProgressNotSaved() = 0;
+    // The saved game could not be read; it was moved aside under keptAs (a file name, empty when it could
+    // not be moved) and the player starts over.
+    virtual void DamagedSaveSetAside(const std::string& keptAs) = 0;
+};
+
 // Receives the profile code's log lines (UTF-8) while installed; the shell installs a writer when the
 // game was started with logging on.
 using ProfileLogSink = void (*)(const std::string& line);
@@ -96,6 +110,12 @@ void SetProfileGameFlow(IProfileGameFlow* flow);
 IProfileGameFlow* GetProfileGameFlow();
 void SetProfileSettingsOutput(IProfileSettingsOutput* output);
 IProfileSettingsOutput* GetProfileSettingsOutput();
+// Installing (or removing) the notices also forgets whether a failed save was told.
+void SetProfileNotices(IProfileNotices* notices);
+IProfileNotices* GetProfileNotices();
+// Tells the installed notices that a save failed, once until a save succeeds again (ReportProgressSaved).
+void ReportProgressNotSaved();
+void ReportProgressSaved();
 void SetProfileLogSink(ProfileLogSink sink);
 void ProfileLog(const std::string& line);
 

@@ -4,6 +4,8 @@
 #include "profiles/binary_io.h"
 #include "schemas/game_params.h"
 
+#include <cmath>
+
 TProfileSettings::TProfileSettings() : hint_recharge(g_GameParams.hint_charge_time) {}
 
 void TProfileSettings::CopySharedFrom(const TProfileSettings& other) {
@@ -125,6 +127,13 @@ bool TProfileSettings::Read(CByteReader& reader) {
     r.Flag(s.active_task_indication);
     if (!r.Ok()) {
         return false;
+    }
+    // A recharge time that is not a number or infinite would keep the button from ever recharging.
+    const TProfileSettings defaults;
+    for (auto field : {&TProfileSettings::skip_recharge, &TProfileSettings::hint_recharge}) {
+        if (!std::isfinite(s.*field)) {
+            s.*field = defaults.*field;
+        }
     }
     *this = s;
     return true;

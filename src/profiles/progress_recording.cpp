@@ -65,6 +65,7 @@ void TProfile::StoreGameState(const TLocation* location, const TSubLocation* sub
     t.progress_text = running->GetProgressText();
     t.achievement_names = running->GetAchievementNames();
     t.completed = running->IsCompleted();
+    t.found_counts = running->GetFoundCounts();
 
     const TSavedGameState* older = p.FindGameState(subLocation->n);
     if (older != nullptr) {

@@ -1,5 +1,6 @@
 // The saved-game file "<name>.save": the progress written field by field in a fixed order behind the
 // version marker "8.7", which is put in front last so that an unfinished file is refused.
+#include "profiles/achievements.h"
 #include "profiles/binary_io.h"
 #include "profiles/extras_catalogue.h"
 #include "profiles/profile.h"
@@ -9,12 +10,15 @@
 #include "profiles/safe_file.h"
 
 #include <system_error>
+#include <vector>
 
 namespace {
 
 const std::string kMarker = "8.7";
 // Every entry of every list in the file takes at least four bytes.
 constexpr std::size_t kMinEntry = 4;
+// No location has more sub-location states than this (with their first- and second-state numbers).
+constexpr uint32_t kMaxSavedStates = 4096;
 
 // ---- writing ----
 
@@ -117,6 +121,29 @@ void WriteState(CByteWriter& w, const TSavedGameState& s) {
     for (int id : s.used_object_ids) {
         w.WriteI32(id);
     }
+}
+
+// The found counts of the states, stored after the last state: a count equal to the number of states,
+// then for each state in the same order its types and counts. Files written before the block existed end
+// with the last state.
+void WriteFoundCounts(CByteWriter& w, const std::map<int, TSavedGameState>& states) {
+    w.WriteCount(states.size());
+    for (const auto& [number, state] : states) {
+        WriteStringIntMap(w, state.found_counts);
+    }
+}
+
+// The fewest bytes a stored state takes: empty texts and lists.
+std::size_t MinStateBytes() {
+    static const std::size_t bytes = [] {
+        TSavedGameState empty;
+        empty.game_by_player.clear();
+        empty.second_game_by_player.clear();
+        CByteWriter w;
+        WriteState(w, empty);
+        return w.Size();
+    }();
+    return bytes;
 }
 
 // ---- reading: every helper fails on the first value the bytes left cannot hold ----
@@ -298,7 +325,9 @@ bool ReadState(CByteReader& r, TSavedGameState& s) {
     return ok && ReadIntSet(r, s.used_object_ids);
 }
 
-// Files a stored sub-location state by the rules for first and second states.
+// Files a stored sub-location state by the rules for first and second states. A copy under the lower
+// number is only made when the rules store it: a missing state there counts as one that is not a
+// sub-game's, and nothing is created for a copy that is dropped.
 void AcceptState(TPlayerProgress& p, TSavedGameState state) {
     if (state.sub_location == -1) {
         return;
@@ -309,19 +338,21 @@ void AcceptState(TPlayerProgress& p, TSavedGameState state) {
     }
     p.sub_location_states[state.sub_location] = state;
     IProfileGameFlow* flow = GetProfileGameFlow();
-    int number = state.sub_location;
+    const int number = state.sub_location;
+    auto underIsSubGame = [&p](int n) {
+        const TSavedGameState* under = p.FindGameState(n);
+        return under != nullptr && under->is_sub_game;
+    };
+    bool copy = false;
     if (!state.is_sub_game && number >= 1000 && number <= 9999) {
         state.sub_location = number - 1000;
-        TSavedGameState& under = p.sub_location_states[state.sub_location];
-        if (!under.is_sub_game || (flow != nullptr && flow->IsFirstRestoreSwitchOn())) {
-            under = state;
-        }
+        copy = !underIsSubGame(state.sub_location) || (flow != nullptr && flow->IsFirstRestoreSwitchOn());
     } else if (state.is_sub_game && number >= 10000) {
         state.sub_location = number - 10000;
-        TSavedGameState& under = p.sub_location_states[state.sub_location];
-        if (!under.is_sub_game && flow != nullptr && flow->IsSecondRestoreSwitchOn()) {
-            under = state;
-        }
+        copy = !underIsSubGame(state.sub_location) && flow != nullptr && flow->IsSecondRestoreSwitchOn();
+    }
+    if (copy) {
+        p.sub_location_states[state.sub_location] = std::move(state);
     }
 }
 
@@ -447,6 +478,7 @@ std::string TProfile::EncodeSavedGame() {
     for (const auto& [number, state] : p.sub_location_states) {
         WriteState(w, state);
     }
+    WriteFoundCounts(w, p.sub_location_states);
     return w.Bytes();
 }
 
@@ -470,6 +502,8 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
               r.ReadFlag8(p.palette.palette_opened) && r.ReadString(p.notepad_text_a) &&
               r.ReadString(p.notepad_text_b) && r.ReadString(p.global_object_text) &&
               r.ReadFlag8(p.first_find_done) && r.ReadFlag8(p.toolbar_locked);
+    // The states are filed by the player index: only the two players exist.
+    ok = ok && (p.player_index == 0 || p.player_index == 1);
     uint32_t count = 0;
     ok = ok && r.ReadCount(count, 2 * kMinEntry);
     for (uint32_t i = 0; ok && i < count; ++i) {
@@ -553,17 +587,28 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
         p.found_global_objects[key] = std::move(members);
     }
     ok = ok && ReadStringSet(r, p.global_object_names) && ReadIntMap(r, p.sub_location_values) &&
-         r.ReadCount(count, kMinEntry);
+         r.ReadCount(count, MinStateBytes(), kMaxSavedStates);
+    std::vector<TSavedGameState> states;
+    if (ok) {
+        states.resize(count);
+    }
     for (uint32_t i = 0; ok && i < count; ++i) {
-        TSavedGameState state;
-        ok = ReadState(r, state);
-        if (ok) {
-            AcceptState(p, std::move(state));
+        ok = ReadState(r, states[i]);
+    }
+    // The found counts follow unless the file was written before they were stored.
+    if (ok && !r.AtEnd()) {
+        uint32_t counted = 0;
+        ok = r.ReadCount(counted, kMinEntry) && counted == states.size();
+        for (uint32_t i = 0; ok && i < counted; ++i) {
+            ok = ReadStringIntMap(r, states[i].found_counts, false);
         }
     }
-    // A whole file ends with its last state.
+    // A whole file ends with its last field.
     if (!ok || !r.AtEnd()) {
         return false;
+    }
+    for (TSavedGameState& state : states) {
+        AcceptState(p, std::move(state));
     }
     progress = std::move(p);
     score = progress.score;
@@ -575,8 +620,32 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
     if (isCurrent && !progress.extras_state.empty()) {
         g_ExtrasCatalogue.LoadState(this);
     }
+    if (isCurrent && current == this) {
+        g_AchievementManager.LoadFromProfile();
+    }
     return true;
 }
+
+namespace {
+
+// Moves a saved game that cannot be read to "<file>.bad" (replacing an older one), so that the next save
+// does not overwrite it, and tells the player, who starts over.
+void SetDamagedSaveAside(const std::filesystem::path& file) {
+    std::filesystem::path kept = file;
+    kept += ".bad";
+    std::error_code error;
+    std::filesystem::rename(file, kept, error);
+    if (error) {
+        ProfileLog("Error: a saved game that cannot be read could not be moved aside");
+    } else {
+        ProfileLog("Error: a saved game that cannot be read was moved aside to " + kept.filename().string());
+    }
+    if (IProfileNotices* notices = GetProfileNotices()) {
+        notices->DamagedSaveSetAside(error ? std::string() : kept.filename().string());
+    }
+}
+
+} // namespace
 
 bool TProfile::SaveOrLoadGame(bool read) {
     if (!read && IsFreeSearchModeOn()) {
@@ -587,23 +656,30 @@ bool TProfile::SaveOrLoadGame(bool read) {
         return false;
     }
     std::filesystem::path file = GetPlayerFile(name, ".save");
+    std::error_code error;
     if (read) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+            return false; // no saved game yet
+        }
         std::string bytes;
-        return ReadFileLimited(file, kMaxSavedGameBytes, bytes) && DecodeSavedGame(bytes);
+        if (ReadFileLimited(file, kMaxSavedGameBytes, bytes) && DecodeSavedGame(bytes)) {
+            return true;
+        }
+        SetDamagedSaveAside(file);
+        return false;
     }
     if (progress.location_name.empty()) {
         return false;
     }
-    std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!IsRealFolderBelow(folder, GetProfilesFolder())) {
-        return false;
-    }
     CByteWriter header;
     header.WriteString(kMarker);
-    if (!WriteFileReplacing(file, EncodeSavedGame(), header.Bytes())) {
+    if (!IsRealFolderBelow(folder, GetProfilesFolder()) ||
+        !WriteFileReplacing(file, EncodeSavedGame(), header.Bytes())) {
+        ReportProgressNotSaved();
         return false;
     }
+    ReportProgressSaved();
     score = progress.score;
     TProfile* current = g_ProfileManager.GetCurrentProfile();
     if (current != nullptr && current != this && current->name == name) {

@@ -47,6 +47,7 @@ public:
     std::map<int, int> GetCounterTableB() const override { return {}; }
     std::map<int, int> GetCounterTableC() const override { return {}; }
     std::map<std::string, int> GetObjectTable() const override { return {}; }
+    std::map<std::string, int> GetFoundCounts() const override { return {}; }
     bool IsCompleted() const override { return false; }
     std::string GetProgressText() const override { return "progress"; }
     bool RendersWorldObjectsAfter() const override { return false; }

@@ -19,9 +19,23 @@ protected:
         ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl(
             "CAchievementDialog", "achiev_dialog",
             Ctrl("<type>Text</type><name>rich_text_name</name><font_name>main</font_name>"), 100, 40))));
+        LoadAchievements({"a0", "a1", "a2", "a3"});
+    }
+    void TearDown() override {
+        g_AchievementManager.Clear();
+        DialogsTest::TearDown();
+    }
+    // The manager's list, as the games award from it; each record named "Name <i>" for its pop-up.
+    void LoadAchievements(const std::vector<std::string>& names, const std::wstring& prefix = L"Name ") {
+        std::string text = "<Achievements><Resources>none.res</Resources>";
+        for (const std::string& n : names)
+            text += "<achievement><name>" + n + "</name></achievement>";
+        const std::string file = WriteFile("achievements.xml", text + "</Achievements>");
+        ASSERT_TRUE(g_AchievementManager.LoadFile(file.c_str()));
         for (int i = 0; i < 4; ++i) {
-            achievements[i].name = "a" + std::to_string(i);
-            achievements[i].desc_name = L"Name " + std::to_wstring(i);
+            achievements[i] = g_AchievementManager.FindAchievement("a" + std::to_string(i));
+            if (achievements[i])
+                achievements[i]->desc_name = prefix + std::to_wstring(i);
         }
     }
     // One frame of the play screen with the queue's update, as the controller runs it.
@@ -35,12 +49,12 @@ protected:
             names.push_back(d->name);
         return names;
     }
-    TAchievementDesc achievements[4];
+    TAchievementDesc* achievements[4] = {};
 };
 
 TEST_F(AchievementPopups, TwoShowAndTheThirdWaitsForTheSlide) {
     for (int i = 0; i < 3; ++i)
-        g_AchievementPopupQueue.Enqueue(&achievements[i]);
+        g_AchievementPopupQueue.Enqueue(achievements[i]);
     ASSERT_EQ(OpenNames(), (std::vector<std::string>{"achiev_dialog_0", "achiev_dialog_1"}));
     ASSERT_EQ(g_AchievementPopupQueue.pending.size(), 1u);
     CAchievementDialog* first = g_AchievementPopupQueue.open[0];
@@ -64,11 +78,27 @@ TEST_F(AchievementPopups, TwoShowAndTheThirdWaitsForTheSlide) {
     EXPECT_EQ(Find("achiev_dialog_0"), nullptr);
 }
 
+// The waiting pop-ups are kept by name: when the manager loads its list again meanwhile, a waiting one shows
+// the record of the new list, and one the new list lacks is dropped.
+TEST_F(AchievementPopups, WaitingOnesAreLookedUpWhenTheirTurnComes) {
+    for (int i = 0; i < 4; ++i)
+        g_AchievementPopupQueue.Enqueue(achievements[i]);
+    ASSERT_EQ(g_AchievementPopupQueue.pending.size(), 2u);
+    LoadAchievements({"a2", "a0", "a1"}, L"Again ");
+    for (int i = 0; i < 12 && !g_AchievementPopupQueue.pending.empty(); ++i)
+        PlayFrame();
+    EXPECT_TRUE(g_AchievementPopupQueue.pending.empty());
+    ASSERT_EQ(OpenNames(), (std::vector<std::string>{"achiev_dialog_2"}));
+    auto* text = dynamic_cast<CText*>(g_AchievementPopupQueue.open[0]->FindChild("rich_text_name"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, L"Again 2");
+}
+
 TEST_F(AchievementPopups, ClickingTheUpperOneSlidesTheLowerOneUp) {
-    g_AchievementPopupQueue.Enqueue(&achievements[0]);
+    g_AchievementPopupQueue.Enqueue(achievements[0]);
     PlayFrame(0.3f);
-    g_AchievementPopupQueue.Enqueue(&achievements[1]);
-    g_AchievementPopupQueue.Enqueue(&achievements[2]);
+    g_AchievementPopupQueue.Enqueue(achievements[1]);
+    g_AchievementPopupQueue.Enqueue(achievements[2]);
     ASSERT_EQ(g_AchievementPopupQueue.open.size(), 2u);
     CAchievementDialog* lower = g_AchievementPopupQueue.open[1];
     // A click on the upper pop-up closes it at once.
@@ -94,7 +124,7 @@ TEST_F(AchievementPopups, ClickingTheUpperOneSlidesTheLowerOneUp) {
 
 TEST_F(AchievementPopups, ClearDropsTheWaitingOnesForGood) {
     for (int i = 0; i < 4; ++i)
-        g_AchievementPopupQueue.Enqueue(&achievements[i]);
+        g_AchievementPopupQueue.Enqueue(achievements[i]);
     EXPECT_EQ(g_AchievementPopupQueue.pending.size(), 2u);
     g_AchievementPopupQueue.Clear();
     EXPECT_TRUE(g_AchievementPopupQueue.open.empty());
@@ -103,20 +133,20 @@ TEST_F(AchievementPopups, ClearDropsTheWaitingOnesForGood) {
         PlayFrame();
     EXPECT_TRUE(g_AchievementPopupQueue.open.empty());
     // Clone numbers keep counting.
-    g_AchievementPopupQueue.Enqueue(&achievements[0]);
+    g_AchievementPopupQueue.Enqueue(achievements[0]);
     EXPECT_EQ(OpenNames(), (std::vector<std::string>{"achiev_dialog_2"}));
 }
 
 TEST_F(AchievementPopups, WithoutTheTemplateEverythingWaits) {
     g_GuiManager.Reset();
-    g_AchievementPopupQueue.Enqueue(&achievements[0]);
+    g_AchievementPopupQueue.Enqueue(achievements[0]);
     EXPECT_TRUE(g_AchievementPopupQueue.open.empty());
     EXPECT_EQ(g_AchievementPopupQueue.pending.size(), 1u);
 }
 
 TEST_F(AchievementPopups, ClickingTheLowerOneSlidesNothingAndAWaitingOneTakesItsPlace) {
     for (int i = 0; i < 3; ++i)
-        g_AchievementPopupQueue.Enqueue(&achievements[i]);
+        g_AchievementPopupQueue.Enqueue(achievements[i]);
     ASSERT_EQ(g_AchievementPopupQueue.open.size(), 2u);
     CAchievementDialog* upper = g_AchievementPopupQueue.open[0];
     MoveMouse(610, 160);
@@ -133,7 +163,7 @@ TEST_F(AchievementPopups, ClickingTheLowerOneSlidesNothingAndAWaitingOneTakesIts
 }
 
 TEST_F(AchievementPopups, AFrameWithAClickDoesNotCountTowardItsTime) {
-    g_AchievementPopupQueue.Enqueue(&achievements[0]);
+    g_AchievementPopupQueue.Enqueue(achievements[0]);
     CAchievementDialog* popup = g_AchievementPopupQueue.open[0];
     PlayFrame(0.5f);
     PlayFrame(0.4f);
@@ -200,12 +230,12 @@ TEST_F(AchievementPopups, ChildrenAreFilledFromTheAchievement) {
 
 TEST_F(AchievementPopups, CloneNumbersCountForTheWholeRun) {
     for (int i = 0; i < 10; ++i) {
-        g_AchievementPopupQueue.Enqueue(&achievements[0]);
+        g_AchievementPopupQueue.Enqueue(achievements[0]);
         g_AchievementPopupQueue.Clear();
         PlayFrame();
     }
     EXPECT_EQ(g_AchievementPopupQueue.createdCount, 10);
-    g_AchievementPopupQueue.Enqueue(&achievements[1]);
+    g_AchievementPopupQueue.Enqueue(achievements[1]);
     EXPECT_EQ(OpenNames(), std::vector<std::string>{"achiev_dialog_10"});
     // Only the template and the open clone are left in the layer.
     EXPECT_EQ(Find("achiev_dialog_9"), nullptr);
@@ -214,7 +244,7 @@ TEST_F(AchievementPopups, CloneNumbersCountForTheWholeRun) {
 
 TEST_F(AchievementPopups, PopupsDestroyedWithTheLayerLeaveTheQueue) {
     for (int i = 0; i < 3; ++i)
-        g_AchievementPopupQueue.Enqueue(&achievements[i]);
+        g_AchievementPopupQueue.Enqueue(achievements[i]);
     g_AchievementPopupQueue.ClosePopup(g_AchievementPopupQueue.open[0]);
     ASSERT_EQ(g_AchievementPopupQueue.closed.size(), 1u);
     g_GuiManager.Reset();

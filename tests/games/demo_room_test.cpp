@@ -267,4 +267,60 @@ TEST_F(DemoRoom, SceneStateSavedMidGameComesBack) {
     EXPECT_NE(ObjectOf("star"), nullptr);
 }
 
+// A room that lists fewer finds than it has types: a game resumed from its saved state remembers what was
+// found, so the list asks only for what is left and the counter goes on from where it was.
+TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
+    auto start = [this](TSavedGameState* saved) {
+        adapter.reset();
+        adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
+        game = static_cast<CFindObject*>(adapter->Game());
+        adapter->SetSceneRecord(record);
+        if (saved)
+            ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
+        else
+            adapter->LoadInitialState(record);
+        adapter->Init();
+        Frame(false);
+    };
+    for (std::string& parameter : record->game_params)
+        if (parameter.rfind("find_count:", 0) == 0)
+            parameter = "find_count:2";
+    start(nullptr);
+    ASSERT_EQ(game->findCount, 2);
+    auto activeRows = [this] {
+        std::vector<std::string> types;
+        for (const CListBoxBaseElement& row : game->listWidget->rows)
+            if (row.active)
+                types.push_back(row.tag);
+        return types;
+    };
+    const std::vector<std::string> listed = activeRows();
+    ASSERT_EQ(listed.size(), 2u);
+    const std::string first = listed[0];
+    for (const TDemoObject& o : kDemoObjects)
+        if (first == o.type)
+            Click(o.x, o.y);
+    ASSERT_EQ(game->foundCounts[first], 1) << first;
+    EXPECT_EQ(game->GetProgressText(), "(1/2)");
+
+    TSavedGameState saved;
+    ASSERT_TRUE(adapter->SaveState(saved));
+    saved.found_counts = adapter->GetFoundCounts();
+    EXPECT_EQ(saved.found_counts, (std::map<std::string, int>{{first, 1}}));
+    start(&saved);
+    EXPECT_EQ(game->foundCounts, saved.found_counts);
+    EXPECT_EQ(game->GetProgressText(), "(1/2)");
+    const std::vector<std::string> left = activeRows();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0], first);
+    // One more find ends the list.
+    for (const TDemoObject& o : kDemoObjects)
+        if (left[0] == o.type)
+            Click(o.x, o.y);
+    EXPECT_EQ(game->foundCounts[left[0]], 1);
+    EXPECT_EQ(game->GetProgressText(), "(2/2)");
+    EXPECT_TRUE(activeRows().empty());
+    EXPECT_TRUE(game->IsListExhausted(true));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 #include "profile_fixture.h"
 #include "profiles/binary_io.h"
 
+#include <vector>
+
 namespace {
 
 TEST(ByteReaderTest, ValuesRoundTripLittleEndian) {
@@ -68,6 +70,48 @@ TEST(ByteReaderTest, CountsAreCheckedAgainstTheBytesLeft) {
     EXPECT_EQ(count, 3u);
     std::string huge = GoldenBytes().U32(0xFFFFFFFFu).str();
     EXPECT_FALSE(CByteReader(huge).ReadCount(count, 0));
+}
+
+// Counts are bounded by sane maxima too: each list, and all lists of one file together, whatever the
+// bytes left could hold.
+TEST(ByteReaderTest, CountsStayWithinTheListAndFileMaxima) {
+    const std::string room(4 * 1024 * 1024, 'x');
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> counts;
+        uint32_t maxEntries;
+        std::size_t accepted; // counts read before the first refusal
+    };
+    const Case cases[] = {
+        {"one list at the list maximum", {kMaxListEntries}, kMaxListEntries, 1},
+        {"one list past the list maximum", {kMaxListEntries + 1}, kMaxListEntries, 0},
+        {"a lower maximum of the caller", {10, 11}, 10, 1},
+        {"a caller's maximum never raises the list maximum", {kMaxListEntries + 1}, UINT32_MAX, 0},
+        {"lists up to the file maximum",
+         {kMaxListEntries, kMaxListEntries, kMaxListEntries, kMaxListEntries, 1},
+         kMaxListEntries,
+         4},
+    };
+    for (const Case& c : cases) {
+        GoldenBytes bytes;
+        for (uint32_t count : c.counts) {
+            bytes.U32(count);
+        }
+        const std::string data = bytes.str() + room;
+        CByteReader r(data);
+        std::size_t accepted = 0;
+        for (std::size_t i = 0; i < c.counts.size(); ++i) {
+            uint32_t count = 0;
+            if (!r.ReadCount(count, 1, c.maxEntries)) {
+                break;
+            }
+            EXPECT_EQ(count, c.counts[i]) << c.what;
+            ++accepted;
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.what;
+        EXPECT_EQ(r.Failed(), accepted < c.counts.size()) << c.what;
+    }
+    static_assert(4 * kMaxListEntries == kMaxFileEntries);
 }
 
 TEST(ByteReaderTest, StringPiecesEndAtTheirFirstZero) {

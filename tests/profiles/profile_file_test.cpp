@@ -3,6 +3,7 @@
 #include "profile_fixture.h"
 #include "profiles/profile.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -157,6 +158,34 @@ TEST_F(ProfileFileTest, FileEndingAfterTheRankNameKeepsDefaultsAndIsRewrittenWho
     EXPECT_EQ(second.settings.music_volume, 11);
     EXPECT_EQ(second.settings.sound_volume, 22);
     EXPECT_EQ(second.settings.effects_volume, 65) << "inherited, the file ends before it";
+}
+
+// Recharge times that are not finite numbers are refused field by field: the defaults stand in for them.
+TEST_F(ProfileFileTest, RechargeTimesThatAreNotFiniteTakeTheDefaults) {
+    g_GameParams.hint_charge_time = 25.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float skip;
+        float hint;
+        float expectedSkip;
+        float expectedHint;
+    };
+    const Case cases[] = {
+        {nan, nan, 60.0f, 25.0f},      {inf, -inf, 60.0f, 25.0f}, {42.5f, nan, 42.5f, 25.0f},
+        {-inf, 17.25f, 60.0f, 17.25f}, {3.0f, 4.0f, 3.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        TProfileSettings stored = SampleSettings();
+        stored.skip_recharge = c.skip;
+        stored.hint_recharge = c.hint;
+        WriteAll(PlayerFile("Bob", ".prf"), GoldenProfileFile("Bob", "R", stored));
+        TProfile profile;
+        ASSERT_TRUE(profile.ReadProfileFile(PlayerFile("Bob", ".prf"))) << c.skip << " " << c.hint;
+        EXPECT_EQ(profile.settings.skip_recharge, c.expectedSkip) << c.skip;
+        EXPECT_EQ(profile.settings.hint_recharge, c.expectedHint) << c.hint;
+        EXPECT_EQ(profile.settings.music_volume, 11) << "the other fields are read as stored";
+    }
 }
 
 TEST_F(ProfileFileTest, PlayModeKeepsOnlyItsLowByte) {

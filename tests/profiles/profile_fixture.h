@@ -123,6 +123,7 @@ protected:
         SetProfileGameFlow(nullptr);
         SetProfileSettingsOutput(nullptr);
         SetProfileLogSink(nullptr);
+        SetProfileNotices(nullptr);
     }
     fs::path GameFolder() const { return dataHome / "Pub" / "Co" / "Game"; }
     fs::path ProfilesFolder() const { return GameFolder() / "Profiles"; }

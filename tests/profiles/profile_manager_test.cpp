@@ -3,6 +3,11 @@
 #include "profile_fixture.h"
 #include "profiles/binary_io.h"
 
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ProfileManagerTest : public ProfileTest {
@@ -134,6 +139,38 @@ TEST_F(ProfileManagerTest, AProfileFileLoadsUnderTheNameItHolds) {
     EXPECT_TRUE(fs::is_regular_file(PlayerFile("Other", ".prf")));
 }
 
+// Each folder's profile is its own "<folder>.prf": a player whose name holds ".prf" keeps the saved game
+// and the mini-games file beside it, and other profile files count only when that one is missing.
+TEST_F(ProfileManagerTest, TheFoldersOwnProfileFileIsTheProfile) {
+    g_ProfileManager.LoadAll();
+    for (const wchar_t* name : {L"Ann.prf", L"b.prf.prf"}) {
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(name, "R"));
+        TProfile* player = g_ProfileManager.GetProfile(name);
+        ASSERT_NE(player, nullptr);
+        player->settings.music_volume = 77;
+        player->progress.location_name = "Town";
+        player->progress.money = 5;
+        ASSERT_TRUE(player->SaveOrLoadGame(false));
+        ASSERT_TRUE(player->SaveMiniGameSession(nullptr));
+    }
+    Restart();
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann.prf", L"Player", L"b.prf.prf"}));
+    for (const wchar_t* name : {L"Ann.prf", L"b.prf.prf"}) {
+        TProfile* player = g_ProfileManager.GetProfile(name);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->settings.music_volume, 77);
+        ASSERT_TRUE(player->LoadGame());
+        EXPECT_EQ(player->progress.money, 5);
+    }
+    // Without its own file the folder's other profile file counts; files that only hold ".prf" do not.
+    fs::remove(PlayerFile("Ann.prf", ".prf"));
+    TProfile stray;
+    stray.name = L"Stray";
+    WriteAll(ProfilesFolder() / "Ann.prf" / "zz.prf", stray.EncodeProfileFile());
+    Restart();
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Player", L"Stray", L"b.prf.prf"}));
+}
+
 TEST_F(ProfileManagerTest, RenameKeepsTheSaveAndTheScreenshot) {
     g_ProfileManager.LoadAll();
     TProfile* player = g_ProfileManager.GetCurrentProfile();
@@ -163,11 +200,8 @@ TEST_F(ProfileManagerTest, RenameRefusalsChangeNothing) {
         std::wstring from;
         std::wstring to;
     };
-    const Case cases[] = {{L"Player", L"Two"},
-                          {L"Nobody", L"New"},
-                          {L"Player", L".."},
-                          {L"Player", L"a/b"},
-                          {L"Player", std::wstring(300, L'x')}};
+    const Case cases[] = {{L"Player", L"Two"}, {L"Nobody", L"New"},  {L"Player", L".."},
+                          {L"Player", L"a/b"}, {L"Player", L".svn"}, {L"Player", std::wstring(300, L'x')}};
     for (const Case& c : cases) {
         EXPECT_FALSE(g_ProfileManager.RenameProfile(c.from, c.to));
     }
@@ -225,6 +259,115 @@ TEST_F(ProfileManagerTest, CurrentProfileFolderEndsWithASlash) {
     std::string utf8 = (ProfilesFolder() / "Player").string() + "/";
     expected.assign(utf8.begin(), utf8.end());
     EXPECT_EQ(g_ProfileManager.GetCurrentProfileFolder(), expected);
+}
+
+// A rename killed at any point leaves one whole player: its folder, its settings, its saved game and
+// its mini-games file under one name, and nothing of the other name once the next start has run.
+class RenameKillTest : public ProfileManagerTest {
+protected:
+    void SetUp() override {
+        ProfileManagerTest::SetUp();
+        g_ProfileManager.LoadAll();
+        TProfile* player = g_ProfileManager.GetCurrentProfile();
+        ASSERT_NE(player, nullptr);
+        player->settings.music_volume = 42;
+        player->score = 9;
+        ASSERT_TRUE(player->SaveMiniGameSession(nullptr));
+        player->progress.location_name = "Town";
+        player->progress.money = 321;
+        ASSERT_TRUE(player->SaveOrLoadGame(false));
+        ASSERT_TRUE(player->WriteProfileFile());
+    }
+    void TearDown() override {
+        SetRenameStepHookForTesting(nullptr);
+        ProfileManagerTest::TearDown();
+    }
+    // Runs the body in a child process and waits for it; true when a kill ended it.
+    template <typename Body> bool InChild(Body body, std::mt19937* random = nullptr) {
+        pid_t child = fork();
+        if (child == 0) {
+            body();
+            _exit(0);
+        }
+        if (random != nullptr) {
+            usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(*random));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFSIGNALED(status);
+    }
+    // After a restart exactly one of the two names is the player, whole, with nothing left of the other.
+    std::wstring CheckOnePlayerWhole(const std::string& what) {
+        Restart();
+        std::vector<std::wstring> names = Names();
+        EXPECT_EQ(names.size(), 1u) << what;
+        if (names.size() != 1) {
+            return {};
+        }
+        const std::wstring live = names[0];
+        EXPECT_TRUE(live == L"Player" || live == L"Hero") << what;
+        const std::string liveName = live == L"Hero" ? "Hero" : "Player";
+        const std::string otherName = live == L"Hero" ? "Player" : "Hero";
+        EXPECT_EQ(g_ProfileManager.GetCurrentName(), live) << what;
+        TProfile* player = g_ProfileManager.GetCurrentProfile();
+        EXPECT_EQ(player->settings.music_volume, 42) << what;
+        EXPECT_TRUE(player->LoadGame()) << what;
+        EXPECT_EQ(player->progress.money, 321) << what;
+        EXPECT_TRUE(fs::is_regular_file(PlayerFile(liveName, ".minisave"))) << what;
+        EXPECT_FALSE(fs::exists(ProfilesFolder() / otherName)) << what;
+        for (const char* ending : {".prf", ".save", ".minisave"}) {
+            EXPECT_FALSE(fs::exists(ProfilesFolder() / liveName / (otherName + ending))) << what << ending;
+        }
+        return live;
+    }
+};
+
+int g_killAtCall = 0;
+int g_stepCalls = 0;
+
+TEST_F(RenameKillTest, KilledAfterEachStep) {
+    // Six steps: the new profile file, the links of the saved game and the mini-games file, the folder's
+    // rename, the removal of the old names, and the list and options; the seventh run is not stopped.
+    for (int killAt = 1; killAt <= 7; ++killAt) {
+        const std::wstring before = CheckOnePlayerWhole("before " + std::to_string(killAt));
+        const std::wstring after = before == L"Hero" ? L"Player" : L"Hero";
+        g_killAtCall = killAt;
+        g_stepCalls = 0;
+        bool killed = InChild([&] {
+            SetRenameStepHookForTesting([](int) {
+                if (++g_stepCalls == g_killAtCall) {
+                    raise(SIGKILL);
+                }
+            });
+            g_ProfileManager.RenameProfile(before, after);
+        });
+        EXPECT_EQ(killed, killAt <= 6) << killAt;
+        const std::wstring live = CheckOnePlayerWhole("killed after call " + std::to_string(killAt));
+        // Before the folder's rename the old name stays; from it on the new one.
+        EXPECT_EQ(live, killAt <= 3 ? before : after) << killAt;
+    }
+}
+
+TEST_F(RenameKillTest, KilledAtRandomMoments) {
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 40; ++round) {
+        const std::wstring start = CheckOnePlayerWhole("round " + std::to_string(round));
+        InChild(
+            [&] {
+                // Renames back and forth until the kill.
+                std::wstring from = start;
+                for (;;) {
+                    std::wstring to = from == L"Hero" ? L"Player" : L"Hero";
+                    if (!g_ProfileManager.RenameProfile(from, to)) {
+                        _exit(3);
+                    }
+                    from = to;
+                }
+            },
+            &random);
+    }
+    CheckOnePlayerWhole("last round");
 }
 
 } // namespace

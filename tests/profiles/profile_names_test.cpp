@@ -34,6 +34,12 @@ TEST(ProfileNameTest, ValidationTable) {
         // 100 characters but 300 UTF-8 bytes
         {std::wstring(100, L'\x4E2D'), false},
         {L"...", true},
+        // The entries the start-up scan passes over are never players.
+        {L".svn", false},
+        {L"Thumbs.db", false},
+        {L"options.cfg", false},
+        {L".svn2", true},
+        {L"Ann.prf", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsValidProfileName(c.name), c.valid) << "name of " << c.name.size() << " characters";

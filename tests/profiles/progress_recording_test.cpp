@@ -17,6 +17,7 @@ public:
     std::map<int, int> GetCounterTableB() const override { return {{200, 2}}; }
     std::map<int, int> GetCounterTableC() const override { return {{300, 3}}; }
     std::map<std::string, int> GetObjectTable() const override { return {{"lamp", 3}, {"other", 8}}; }
+    std::map<std::string, int> GetFoundCounts() const override { return {{"t_lamp", 2}, {"t_cup", 1}}; }
     bool IsCompleted() const override { return true; }
     std::string GetProgressText() const override { return "(1/2)"; }
     bool RendersWorldObjectsAfter() const override { return hidden; }
@@ -106,6 +107,7 @@ TEST_F(ProgressRecordingTest, RecordBuildsTheStateAndWritesTheSave) {
     EXPECT_EQ(s.progress_text, "(1/2)");
     EXPECT_TRUE(s.completed);
     EXPECT_EQ(s.object_counts, (std::map<std::pair<std::string, int>, int>{{{"lamp", 3}, 3}}));
+    EXPECT_EQ(s.found_counts, (std::map<std::string, int>{{"t_cup", 1}, {"t_lamp", 2}}));
     EXPECT_EQ(s.texts_by_game.at(3), "<Serialize/>");
     EXPECT_EQ(s.texts_after_progress_by_game.at(3), "<Serialize/>+progress");
     EXPECT_EQ(s.counters_a, (std::map<int, int>{{3, 5}, {100, 1}}));
@@ -121,6 +123,7 @@ TEST_F(ProgressRecordingTest, RecordBuildsTheStateAndWritesTheSave) {
     reader.name = L"Bob";
     ASSERT_TRUE(reader.LoadGame());
     EXPECT_EQ(reader.progress.sub_location_states.at(2).texts_by_game.at(3), "<Serialize/>");
+    EXPECT_EQ(reader.progress.sub_location_states.at(2).found_counts, s.found_counts);
 
     bob->progress.adventure_completed = true;
     bob->StoreGameState(&location, &subLocation, &game, false);
@@ -187,6 +190,30 @@ TEST_F(ProgressRecordingTest, FreeSearchAndMissingInputsRecordNothing) {
     bob->StoreGameState(&location, nullptr, &game, false);
     bob->StoreGameState(&location, &subLocation, nullptr, false);
     EXPECT_TRUE(bob->progress.sub_location_states.empty());
+}
+
+// The achievement counts belong to the selected player: another player's game never records the counts
+// of the one before.
+TEST_F(ProgressRecordingTest, AchievementCountsFollowTheSelectedPlayer) {
+    WriteDataFile(kAchievementFile,
+                  "<Achievements><Resources>none.res</Resources><achievement><name>gold</name>"
+                  "<text_parts>%d pieces</text_parts></achievement></Achievements>");
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "R")); // loads the achievement list
+    flow.achievements = true;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(g_AchievementManager.AwardByName("gold"));
+        bob->SetAchievementValue("gold", g_AchievementManager.GetAchievementValue("gold"));
+    }
+    ASSERT_EQ(g_AchievementManager.GetAchievementValue("gold"), 3);
+
+    g_ProfileManager.SelectProfile(L"Ann");
+    TProfile* ann = g_ProfileManager.GetCurrentProfile();
+    EXPECT_EQ(g_AchievementManager.GetAchievementValue("gold"), 0);
+    ann->StoreGameState(&location, &subLocation, &game, false);
+    EXPECT_EQ(ann->progress.achievement_values.at("gold"), 0);
+
+    g_ProfileManager.SelectProfile(L"Bob");
+    EXPECT_EQ(g_AchievementManager.GetAchievementValue("gold"), 3);
 }
 
 } // namespace

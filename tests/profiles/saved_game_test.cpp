@@ -3,6 +3,9 @@
 #include "profile_fixture.h"
 #include "profiles/binary_io.h"
 
+#include <functional>
+#include <malloc.h>
+
 namespace {
 
 class RestoreFlow : public QuietGameFlow {
@@ -54,6 +57,7 @@ TSavedGameState SampleState() {
     s.done_flag = true;
     s.completed = true;
     s.value_c = 3;
+    s.found_counts = {{"t_lamp", 2}};
     return s;
 }
 
@@ -125,8 +129,14 @@ TPlayerProgress SampleProgress() {
     return p;
 }
 
-// The saved game of SampleProgress, field by field from the layout table.
-std::string GoldenSave(const std::string& marker) {
+// The found counts stored after the states of SampleProgress.
+std::string GoldenFoundCounts() {
+    return GoldenBytes().U32(1).U32(1).Str("t_lamp").I32(2).str();
+}
+
+// The saved game of SampleProgress, field by field from the layout table, as written before the found
+// counts were stored.
+std::string GoldenSaveWithoutFoundCounts(const std::string& marker) {
     GoldenBytes b;
     b.Str(marker).Str("Town").Str("Start").I32(99).I32(5).I32(6).I32(0).I32(61).I32(1);
     b.Byte(1).Byte(0).I32(4).U32(1).U32(1).U32(1).Byte(1).U32(1).U32(1).U32(0).I32(17);
@@ -172,6 +182,10 @@ std::string GoldenSave(const std::string& marker) {
     b.U32(1).Str("lamp").I32(2).I32(2);
     b.U32(1).I32(9);
     return b.str();
+}
+
+std::string GoldenSave(const std::string& marker) {
+    return GoldenSaveWithoutFoundCounts(marker) + GoldenFoundCounts();
 }
 
 class SavedGameTest : public ProfileTest {
@@ -231,10 +245,21 @@ TEST_F(SavedGameTest, RefusedFilesChangeNothing) {
         // 107 bytes hold the fields before the first list (game_pairs).
         {"huge list count", whole.substr(0, 107) + GoldenBytes().U32(0x7FFFFFFF).str() + whole.substr(111)},
     };
-    // Every cut of the file: a save ending anywhere is refused.
+    // Every cut of the file: a save ending anywhere is refused (except right after the last state, where
+    // a file written before the found counts were stored ends).
+    const std::size_t olderEnd = whole.size() - GoldenFoundCounts().size();
     for (std::size_t cut = 0; cut < whole.size(); cut += 7) {
-        cases.push_back({"cut", whole.substr(0, cut)});
+        if (cut != olderEnd) {
+            cases.push_back({"cut", whole.substr(0, cut)});
+        }
     }
+    for (std::size_t cut = olderEnd + 1; cut < whole.size(); ++cut) {
+        cases.push_back({"cut in the found counts", whole.substr(0, cut)});
+    }
+    cases.push_back({"found counts of more states than stored",
+                     whole.substr(0, olderEnd) + GoldenBytes().U32(2).U32(0).U32(0).str()});
+    cases.push_back(
+        {"found counts of fewer states than stored", whole.substr(0, olderEnd) + GoldenBytes().U32(0).str()});
     for (const Case& c : cases) {
         WriteAll(PlayerFile("Bob", ".save"), c.bytes);
         TProfile target;
@@ -246,6 +271,208 @@ TEST_F(SavedGameTest, RefusedFilesChangeNothing) {
         EXPECT_EQ(target.score, 42) << c.what;
         EXPECT_TRUE(target.progress.sub_location_states.empty()) << c.what;
     }
+}
+
+// Saves written before the found counts were stored end after the last state: they are read, and their
+// states have no found counts.
+TEST_F(SavedGameTest, OlderSavesWithoutFoundCountsStayReadable) {
+    WriteAll(PlayerFile("Bob", ".save"), GoldenSaveWithoutFoundCounts("8.7"));
+    TProfile reader;
+    reader.name = L"Bob";
+    ASSERT_TRUE(reader.LoadGame());
+    TSavedGameState expected = SampleState();
+    expected.found_counts.clear();
+    const TSavedGameState& read = reader.progress.sub_location_states.at(4);
+    EXPECT_TRUE(read.found_counts.empty());
+    EXPECT_EQ(read.caption, expected.caption);
+    EXPECT_EQ(read.used_object_ids, expected.used_object_ids);
+    EXPECT_EQ(reader.progress.money, 99);
+}
+
+// Bytes the allocator has handed out and not yet taken back.
+std::size_t HeapInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The bytes of a saved game with the entry made from the marker replaced by other bytes.
+std::string SaveWithReplaced(const TPlayerProgress& progress, const std::string& entry,
+                             const std::string& by) {
+    TProfile profile;
+    profile.progress = progress;
+    std::string bytes = profile.EncodeSavedGame();
+    bytes.replace(0, 7, GoldenBytes().Str("8.7").str());
+    std::size_t at = bytes.find(entry);
+    EXPECT_NE(at, std::string::npos);
+    return at == std::string::npos ? bytes : bytes.replace(at, entry.size(), by);
+}
+
+// Hand-made saves whose lists hold as many small entries as their bytes allow: each entry becomes a
+// record many times its size in the file. What a save makes in memory stays within its own size and a
+// fixed allowance; the lists beyond the sane maxima are refused before anything is made for them.
+TEST_F(SavedGameTest, HandMadeSavesCannotGrowTheProgramFarBeyondTheirSize) {
+    if (HeapInUse() == 0) {
+        GTEST_SKIP() << "the allocator reports no figures here";
+    }
+    const std::string marker = "entry marker 7f3a";
+    TPlayerProgress base;
+    base.location_name = "Town";
+    constexpr uint32_t kEntries = 1000000;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    {
+        TPlayerProgress p = base;
+        p.name_list = {marker};
+        GoldenBytes many;
+        many.U32(kEntries);
+        for (uint32_t i = 0; i < kEntries; ++i) {
+            many.U32(0);
+        }
+        cases.push_back({"names", SaveWithReplaced(p, GoldenBytes().U32(1).Str(marker).str(), many.str())});
+    }
+    {
+        TPlayerProgress p = base;
+        p.object_marks = {{marker, 7}};
+        GoldenBytes many;
+        many.U32(kEntries);
+        for (uint32_t i = 0; i < kEntries; ++i) {
+            many.U32(4).U32(i).Byte(1);
+        }
+        cases.push_back({"object marks",
+                         SaveWithReplaced(p, GoldenBytes().U32(1).Str(marker).Byte(7).str(), many.str())});
+    }
+    {
+        // The sub-location states, as files ended before the found counts were stored: the fewest bytes
+        // each, every one under a number of its own.
+        TProfile profile;
+        profile.progress = base;
+        std::string bytes = profile.EncodeSavedGame();
+        bytes.replace(0, 7, GoldenBytes().Str("8.7").str());
+        bytes.resize(bytes.size() - 8); // no states, no found counts
+        constexpr uint32_t kStates = 150000;
+        GoldenBytes states;
+        states.U32(kStates);
+        for (uint32_t i = 0; i < kStates; ++i) {
+            states.Str("").Str("").Byte(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).Byte(0).Byte(0);
+            states.I32(static_cast<int32_t>(20000 + i)).U32(0).U32(0).Str("").Str("").Str("");
+            states.U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).Str("").Str("").Byte(0).Byte(0);
+            states.U32(0).U32(0).U32(0);
+        }
+        cases.push_back({"sub-location states", bytes + states.str()});
+    }
+    constexpr std::size_t kAllowance = 40u * 1024 * 1024;
+    for (Case& c : cases) {
+        WriteAll(PlayerFile("Bob", ".save"), c.bytes);
+        const std::size_t fileBytes = c.bytes.size();
+        c.bytes.clear();
+        c.bytes.shrink_to_fit();
+        const std::size_t before = HeapInUse();
+        {
+            TProfile reader;
+            reader.name = L"Bob";
+            const bool read = reader.LoadGame();
+            const std::size_t after = HeapInUse();
+            const std::size_t growth = after > before ? after - before : 0;
+            EXPECT_LE(growth, fileBytes + kAllowance)
+                << c.what << ": a file of " << fileBytes << " bytes " << (read ? "read" : "refused");
+            EXPECT_FALSE(read) << c.what << ": more entries than any list may hold";
+        }
+    }
+}
+
+class RecordingNotices : public IProfileNotices {
+public:
+    void ProgressNotSaved() override { ++notSaved; }
+    void DamagedSaveSetAside(const std::string& keptAs) override { setAside.push_back(keptAs); }
+
+    int notSaved = 0;
+    std::vector<std::string> setAside;
+};
+
+// A saved game that cannot be read is moved aside to "<name>.save.bad", where the next save cannot
+// overwrite it, and the player is told once; no saved game at all is nothing to tell.
+TEST_F(SavedGameTest, UnreadableSavesAreMovedAsideAndTold) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::string whole = ReadAll(PlayerFile("Bob", ".save"));
+    RecordingNotices notices;
+    SetProfileNotices(&notices);
+    const std::string damaged[] = {"",
+                                   "8.7",
+                                   GoldenSave("8.6"),
+                                   whole.substr(0, whole.size() / 2),
+                                   whole + "x",
+                                   std::string(100, '\xff')};
+    for (const std::string& bytes : damaged) {
+        notices.setAside.clear();
+        WriteAll(PlayerFile("Bob", ".save"), bytes);
+        TProfile reader;
+        reader.name = L"Bob";
+        EXPECT_FALSE(reader.LoadGame()) << bytes.size();
+        EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".save"))) << bytes.size();
+        EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save.bad")), bytes) << bytes.size();
+        EXPECT_EQ(notices.setAside, std::vector<std::string>{"Bob.save.bad"}) << bytes.size();
+        // Gone from its place, it is not read, moved or told again.
+        EXPECT_FALSE(reader.LoadGame());
+        EXPECT_EQ(notices.setAside.size(), 1u);
+    }
+    // Starting over saves beside the damaged copy, which stays.
+    bob.progress.money = 5;
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save.bad")), damaged[5]);
+    TProfile reader;
+    reader.name = L"Bob";
+    EXPECT_TRUE(reader.LoadGame());
+    EXPECT_EQ(reader.progress.money, 5);
+    EXPECT_EQ(notices.setAside.size(), 1u);
+    EXPECT_EQ(notices.notSaved, 0);
+}
+
+// A save that fails (a full disk, a folder the game cannot write) is told to the player: once for a run of
+// failures, and again after a save has succeeded in between.
+TEST_F(SavedGameTest, FailedSavesAreToldOnceARun) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    RecordingNotices notices;
+    SetProfileNotices(&notices);
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    };
+    const Case cases[] = {
+        {"writes fail", [] { SetFileWriteLimitForTesting(0); }, [] { SetFileWriteLimitForTesting(-1); }},
+        {"the player folder cannot be made",
+         [this] {
+             fs::remove_all(ProfilesFolder() / "Bob");
+             WriteAll(ProfilesFolder() / "Bob", "a file where the folder belongs");
+         },
+         [this] { fs::remove(ProfilesFolder() / "Bob"); }},
+    };
+    for (const Case& c : cases) {
+        notices.notSaved = 0;
+        c.breakIt();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(bob.SaveOrLoadGame(false)) << c.what;
+        }
+        EXPECT_EQ(notices.notSaved, 1) << c.what;
+        c.mendIt();
+        EXPECT_TRUE(bob.SaveOrLoadGame(false)) << c.what;
+        c.breakIt();
+        EXPECT_FALSE(bob.SaveOrLoadGame(false)) << c.what;
+        EXPECT_EQ(notices.notSaved, 2) << c.what;
+        c.mendIt();
+        EXPECT_TRUE(bob.SaveOrLoadGame(false)) << c.what;
+    }
+    // Nothing to save, or free search, is no failure.
+    notices.notSaved = 0;
+    bob.progress.location_name.clear();
+    EXPECT_FALSE(bob.SaveOrLoadGame(false));
+    EXPECT_EQ(notices.notSaved, 0);
 }
 
 TEST_F(SavedGameTest, InterruptedWriteLeavesThePreviousSaveReadable) {
@@ -337,7 +564,7 @@ TEST_F(SavedGameTest, SubLocationStatesFollowTheRestoreRules) {
         {"dropped without a game of the player", 4, false, -1, false, false, {}, {}},
         {"dropped with number -1", -1, false, 2, false, false, {}, {}},
         {"second state of a plain game", 1005, false, 2, false, false, {1005, 5}, {5}},
-        {"second state of a sub-game without the switch", 10005, true, 2, false, false, {10005, 5}, {}},
+        {"second state of a sub-game without the switch", 10005, true, 2, false, false, {10005}, {}},
         {"second state of a sub-game with the switch", 10005, true, 2, false, true, {10005, 5}, {5}},
     };
     for (const Case& c : cases) {
@@ -368,6 +595,53 @@ TEST_F(SavedGameTest, SubLocationStatesFollowTheRestoreRules) {
             EXPECT_EQ(reader.progress.sub_location_states.at(n).sub_location, n) << c.what;
             EXPECT_EQ(reader.progress.sub_location_states.at(n).caption, "c") << c.what;
         }
+    }
+}
+
+// A copy that the rules drop leaves no record behind, so saving and loading again neither adds a state
+// nor replaces the real one of sub-location 0; a player index other than 0 or 1 refuses the file.
+TEST_F(SavedGameTest, DroppedCopiesLeaveNoRecordAndForeignPlayerIndexesAreRefused) {
+    RestoreFlow flow;
+    SetProfileGameFlow(&flow);
+    TProfile writer;
+    writer.name = L"Bob";
+    writer.progress.location_name = "Town";
+    TSavedGameState real;
+    real.sub_location = 0;
+    real.caption = "real";
+    real.game_by_player = {{0, 1}, {1, 1}};
+    TSavedGameState second;
+    second.sub_location = 10005;
+    second.is_sub_game = true;
+    second.caption = "second";
+    second.game_by_player = {{0, 2}, {1, 2}};
+    writer.progress.sub_location_states = {{0, real}, {10005, second}};
+    ASSERT_TRUE(writer.SaveOrLoadGame(false));
+    for (int round = 0; round < 2; ++round) {
+        TProfile reader;
+        reader.name = L"Bob";
+        ASSERT_TRUE(reader.LoadGame()) << round;
+        std::vector<int> keys;
+        for (const auto& [key, state] : reader.progress.sub_location_states) {
+            keys.push_back(key);
+        }
+        EXPECT_EQ(keys, (std::vector<int>{0, 10005})) << round;
+        EXPECT_EQ(reader.progress.sub_location_states.at(0).caption, "real") << round;
+        ASSERT_TRUE(reader.SaveOrLoadGame(false)) << round;
+    }
+
+    for (int index : {-1, 2, 7}) {
+        TProfile other;
+        other.name = L"Bob";
+        other.progress.location_name = "Town";
+        other.progress.player_index = index;
+        other.progress.sub_location_states = {{0, real}};
+        ASSERT_TRUE(other.SaveOrLoadGame(false));
+        TProfile reader;
+        reader.name = L"Bob";
+        reader.progress.money = 3;
+        EXPECT_FALSE(reader.LoadGame()) << index;
+        EXPECT_EQ(reader.progress.money, 3) << index;
     }
 }
 
