@@ -149,7 +149,7 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
 // misclick penalty of the player's difficulty, which holds the scene for its time; each listed object is
 // clicked where the demo layout puts it (the hint button and one more empty click in between), its row
 // leaves the search list and the find scores with the combo; the level ends with its window; a second
-// start continues the saved adventure, which comes back finished.
+// start continues the saved adventure, which comes back finished with its finds counted.
 TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     struct Find {
         const char* name;
@@ -286,13 +286,21 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
 
     // Started again: the saved adventure is offered, continued, and comes back finished.
     ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n"
-                          "# the title card\n560 click 512 364\n") + "QEL_MAX_FRAMES=600"), 0)
+                         "# the title card\n560 click 512 364\n") +
+                  "QEL_MAX_FRAMES=600"),
+              0)
         << output;
     EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << "the player is known\n" << output;
     EXPECT_GT(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;
     const int again = TraceFrame("location loaded Demo");
     ASSERT_GT(again, 490) << output;
-    EXPECT_EQ(TraceFrame("found apple"), -1) << output;
+    // The resumed room counts every find of the saved game from its start, and nothing is found twice.
+    for (const Find& f : finds) {
+        const int found = TraceFrame(std::string("found ") + f.name);
+        EXPECT_GE(found, again) << f.name << "\n" << output;
+        EXPECT_LE(found, again + 2) << f.name << "\n" << output;
+        EXPECT_EQ(TraceFrame(std::string("found ") + f.name, 1), -1) << f.name << "\n" << output;
+    }
     EXPECT_GE(TraceFrame("controller state 4"), again) << "the finished room comes back finished\n" << output;
     EXPECT_GT(TraceFrame("dialog exit_splash"), again) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
