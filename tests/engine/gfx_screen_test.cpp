@@ -161,6 +161,36 @@ TEST_F(ScreenTest, ScreenshotsReadThePresentedFrameOrTheOpenSceneWithItsBatch) {
     std::remove(path.c_str());
 }
 
+TEST_F(ScreenTest, ThePresentedFrameIsKeptWholeDespiteAClipLeftOn) {
+    // A clip rectangle still set when the frame ends does not cut the copy kept for screenshots.
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF0000FF);
+    qelQuad left = Quad(0, 0, 32, 64, nullptr, 0xFFFF0000);
+    engine->Gfx_DrawQuad(&left);
+    engine->Gfx_SetClipRect(0, 0, 16, 16);
+    engine->Gfx_EndScene();
+    engine->gfx->device->Clear(0xFF00FF00, false);
+
+    int width = 0, height = 0;
+    engine->gfx->device->GetKeptPictureSize(&width, &height);
+    ASSERT_EQ(width, 64);
+    ASSERT_EQ(height, 64);
+    std::vector<uint32_t> kept(64u * 64u);
+    ASSERT_TRUE(engine->gfx->device->ReadKeptPicture(0, 0, 64, 64, kept.data()));
+    for (int y = 0; y < 64; y += 7)
+        for (int x = 0; x < 64; x += 5)
+            ASSERT_EQ(kept[y * 64 + x] & 0xFFFFFF, x < 32 ? 0xFF0000u : 0x0000FFu) << x << ", " << y;
+    // A rectangle of it reads as top-down rows from its own corner; one beyond the picture is refused.
+    uint32_t corner[2 * 3] = {};
+    ASSERT_TRUE(engine->gfx->device->ReadKeptPicture(31, 60, 2, 3, corner));
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            EXPECT_EQ(corner[row * 2 + column], kept[(60 + row) * 64 + 31 + column]);
+    EXPECT_EQ(corner[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(corner[1] & 0xFFFFFF, 0x0000FFu);
+    EXPECT_FALSE(engine->gfx->device->ReadKeptPicture(60, 60, 10, 10, corner));
+}
+
 TEST_F(ScreenTest, UnnamedScreenshotsTakeTheFirstFreeNumberAndReplaceNothing) {
     std::string folder = testing::TempDir() + "qel_shot_gap";
     std::filesystem::remove_all(folder);

@@ -3,9 +3,9 @@
 
 #include "platform/window.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 
 #include <cstring>
 #include <vector>
@@ -25,7 +25,9 @@ struct GlTexture {
 
 namespace {
 
-SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* Sdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 // The fixed pipeline the engine draws with: colour = texture x or + vertex colour, alpha = texture x
 // vertex alpha, and texels of alpha 0 never reach the target.
@@ -298,7 +300,9 @@ std::string RenderDevice::Describe() {
     return std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
 }
 
-void RenderDevice::GetScreenSize(int* width, int* height) { SDL_GL_GetDrawableSize(Sdl(window_), width, height); }
+void RenderDevice::GetScreenSize(int* width, int* height) {
+    SDL_GL_GetDrawableSize(Sdl(window_), width, height);
+}
 
 void RenderDevice::SetScreenPicture(int width, int height) {
     RenderDeviceLock lock(this);
@@ -447,8 +451,7 @@ GlTexture* RenderDevice::NewTexture(int width, int height, bool mipmap, const ui
     if (mipmap && pixels) {
         glGenerateMipmap(GL_TEXTURE_2D);
         texture->mipmapped = true;
-    }
-    else
+    } else
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture->id);
@@ -496,12 +499,18 @@ void RenderDevice::DestroyTexture(GlTexture* texture) {
     delete texture;
 }
 
-int RenderDevice::TextureWidth(const GlTexture* texture) const { return texture ? texture->width : 0; }
-int RenderDevice::TextureHeight(const GlTexture* texture) const { return texture ? texture->height : 0; }
-bool RenderDevice::IsRenderTarget(const GlTexture* texture) const { return texture && texture->framebuffer; }
+int RenderDevice::TextureWidth(const GlTexture* texture) const {
+    return texture ? texture->width : 0;
+}
+int RenderDevice::TextureHeight(const GlTexture* texture) const {
+    return texture ? texture->height : 0;
+}
+bool RenderDevice::IsRenderTarget(const GlTexture* texture) const {
+    return texture && texture->framebuffer;
+}
 
-void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, int height, const uint32_t* pixels,
-                                 int pitch) {
+void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, int height,
+                                 const uint32_t* pixels, int pitch) {
     if (!texture || !pixels || width <= 0 || height <= 0)
         return;
     RenderDeviceLock lock(this);
@@ -600,8 +609,22 @@ void RenderDevice::ApplyMatrix() {
     // Pixel space to clip space. Render targets are drawn upside down in OpenGL's bottom-up rows, so
     // that their first row in memory is the top of the picture, like every uploaded texture.
     float flip = target_ ? 1.0f : -1.0f;
-    const float projection[16] = {2.0f / projWidth_, 0, 0, 0, 0, flip * 2.0f / projHeight_, 0, 0, 0, 0, 2.0f, 0,
-                                  -1.0f, -flip, -1.0f, 1.0f};
+    const float projection[16] = {2.0f / projWidth_,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  flip * 2.0f / projHeight_,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  2.0f,
+                                  0,
+                                  -1.0f,
+                                  -flip,
+                                  -1.0f,
+                                  1.0f};
     float matrix[16];
     Multiply(view_, projection, matrix);
     std::memcpy(matrix_, matrix, sizeof matrix_);
@@ -699,6 +722,7 @@ void RenderDevice::SetColorAdd(bool add) {
 
 void RenderDevice::SetAlphaBlend(bool blend) {
     RenderDeviceLock lock(this);
+    additive_ = !blend;
     glBlendFunc(GL_SRC_ALPHA, blend ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
 }
 
@@ -734,8 +758,9 @@ void RenderDevice::SetSwapInterval(bool waitForDisplay) {
 
 void RenderDevice::Clear(uint32_t argb, bool depth) {
     RenderDeviceLock lock(this);
-    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                 static_cast<float>(argb >> 24) / 255.0f);
     GLbitfield bits = GL_COLOR_BUFFER_BIT;
     GLboolean depthMask = GL_FALSE;
     if (depth) {
@@ -744,6 +769,8 @@ void RenderDevice::Clear(uint32_t argb, bool depth) {
         glClearDepth(1.0);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
+    if (recordedCalls_)
+        RecordCall(0, 0, argb, nullptr);
     glClear(bits);
     if (depth)
         glDepthMask(depthMask);
@@ -756,6 +783,8 @@ void RenderDevice::Draw(int kind, const DeviceVertex* vertices, int primitives) 
     if (count > kMaxVertices)
         return;
     RenderDeviceLock lock(this);
+    if (recordedCalls_)
+        RecordCall(kind, primitives, 0, vertices);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(DeviceVertex), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, count * sizeof(DeviceVertex), vertices);
@@ -775,6 +804,31 @@ void RenderDevice::Draw(int kind, const DeviceVertex* vertices, int primitives) 
     ++drawCalls_;
     if (recorded_)
         recorded_->push_back(primitives);
+}
+
+void RenderDevice::RecordCall(int kind, int primitives, uint32_t clearColor, const DeviceVertex* vertices) {
+    DeviceCall call;
+    call.kind = kind;
+    call.primitives = primitives;
+    call.clearColor = clearColor;
+    call.texture = texture_ ? texture_->id : whiteTexture_;
+    call.framebuffer = target_ ? target_->framebuffer : 0;
+    if (target_) {
+        call.targetWidth = target_->width;
+        call.targetHeight = target_->height;
+    } else {
+        call.targetWidth = drawableW_;
+        call.targetHeight = drawableH_;
+    }
+    call.additive = additive_;
+    call.colorAdd = colorAdd_;
+    call.scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glGetIntegerv(GL_SCISSOR_BOX, call.scissorBox);
+    glGetIntegerv(GL_VIEWPORT, call.viewport);
+    std::memcpy(call.matrix, matrix_, sizeof call.matrix);
+    if (vertices)
+        call.vertices.assign(vertices, vertices + static_cast<size_t>(primitives) * kind);
+    recordedCalls_->push_back(std::move(call));
 }
 
 void RenderDevice::Present() {

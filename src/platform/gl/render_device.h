@@ -23,6 +23,24 @@ struct DeviceVertex {
     float u, v;
 };
 
+// One call of the device as a benchmark replays it: a clear (kind 0) or a draw of kind 2, 3 or 4 with the
+// OpenGL names and state it ran with.
+struct DeviceCall {
+    int kind = 0;
+    int primitives = 0;
+    uint32_t clearColor = 0;
+    unsigned texture = 0;     // the OpenGL texture sampled
+    unsigned framebuffer = 0; // 0: the screen
+    int targetWidth = 0, targetHeight = 0;
+    bool additive = false; // blending SRC_ALPHA/ONE instead of SRC_ALPHA/ONE_MINUS_SRC_ALPHA
+    bool colorAdd = false;
+    bool scissor = false;
+    int scissorBox[4] = {};
+    int viewport[4] = {};
+    float matrix[16] = {};
+    std::vector<DeviceVertex> vertices;
+};
+
 class RenderDevice {
 public:
     static constexpr int kMaxVertices = 4000;
@@ -118,6 +136,8 @@ public:
     uint64_t DrawCalls() const { return drawCalls_; }
     // While set, the primitive count of every draw call is appended to the list.
     void RecordDraws(std::vector<int>* primitives) { recorded_ = primitives; }
+    // While set, every clear and draw call is appended to the list with its state, for replaying elsewhere.
+    void RecordCalls(std::vector<DeviceCall>* calls) { recordedCalls_ = calls; }
 
 private:
     RenderDevice() = default;
@@ -180,6 +200,10 @@ private:
     bool linear_ = true;
     uint64_t drawCalls_ = 0;
     std::vector<int>* recorded_ = nullptr;
+    std::vector<DeviceCall>* recordedCalls_ = nullptr;
+    bool additive_ = false;
+    // Appends the call about to run, with the state it runs with, to the recorded calls.
+    void RecordCall(int kind, int primitives, uint32_t clearColor, const DeviceVertex* vertices);
 };
 
 // Holds the device lock for a scope.

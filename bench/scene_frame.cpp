@@ -1,0 +1,320 @@
+// The demo room's whole frame through the real game (the shell's update and render: objects, HUD, particles,
+// the present) against the same calls replayed by raw OpenGL on a context of its own that shares the game's
+// textures, round by round. The game runs in this process on the demo data beside the program, led into the
+// room by an input script on fixed 20 ms steps; once it plays there, every round records the device calls of
+// one game frame and replays them raw, before or after the game's frame in turn. Prints
+// "scene_frame: engine/raw=R", the median of the per-round ratios.
+#include "app/shell.h"
+#include "bench_support.h"
+#include "controller/game_controller_state.h"
+#include "engine/gfx_area.h"
+#include "engine/qel_impl.h"
+#include "games/find_object.h"
+#include "games/game_adapter.h"
+#include "scenes/scene_manager.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's engine: the one instance the shell made, with a reference of this program's own.
+Qel* g_qel = nullptr;
+
+using Clock = std::chrono::steady_clock;
+
+// The way into the room: a new profile named at the first start, "Play", the room's spot on the location
+// map and its title card closed.
+const char* const kScript = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                            "560 click 512 364\n606 click 512 364\n";
+// The room has settled (title card gone, music and ambience running) by this frame.
+constexpr long kFirstMeasuredFrame = 700;
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
+uniform mat4 m; out vec4 vc; out vec2 vt;
+void main() { gl_Position = m * vec4(p, 1.0); vc = c; vt = t; }
+)";
+const char* const kFragmentShader = R"(#version 330 core
+in vec4 vc; in vec2 vt; uniform sampler2D tex; uniform bool add; out vec4 o;
+void main() {
+    vec4 t = texture(tex, vt);
+    o = add ? vec4(min(t.rgb + vc.rgb, vec3(1.0)), t.a * vc.a) : t * vc;
+}
+)";
+
+// Replays recorded device calls with plain OpenGL: one program, one streamed vertex buffer, a static index
+// buffer for quads, and a framebuffer of its own for every render target the game drew into.
+struct RawReplay {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLint matrixAt = -1, addAt = -1;
+    std::map<unsigned, GLuint> framebuffers;
+
+    // Made while the game's context is current, so that the two share textures.
+    bool Open(int width, int height) {
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        window = SDL_CreateWindow("raw", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context)
+            return false;
+        auto shader = [](GLenum kind, const char* source) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &source, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        program = glCreateProgram();
+        glAttachShader(program, shader(GL_VERTEX_SHADER, kVertexShader));
+        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragmentShader));
+        glLinkProgram(program);
+        glUseProgram(program);
+        matrixAt = glGetUniformLocation(program, "m");
+        addAt = glGetUniformLocation(program, "add");
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, platform::RenderDevice::kMaxVertices * sizeof(platform::DeviceVertex),
+                     nullptr, GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(platform::DeviceVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+        std::vector<uint16_t> indices;
+        for (int q = 0; q < platform::RenderDevice::kMaxQuads; ++q) {
+            auto n = static_cast<uint16_t>(q * 4);
+            for (uint16_t i : {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
+                indices.push_back(i);
+        }
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        glEnable(GL_BLEND);
+        return true;
+    }
+
+    void Close() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+    }
+
+    GLuint Framebuffer(const platform::DeviceCall& call) {
+        if (call.framebuffer == 0)
+            return 0;
+        auto found = framebuffers.find(call.framebuffer);
+        if (found != framebuffers.end())
+            return found->second;
+        GLuint texture = 0, framebuffer = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, call.targetWidth, call.targetHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        framebuffers[call.framebuffer] = framebuffer;
+        return framebuffer;
+    }
+
+    void Frame(const std::vector<platform::DeviceCall>& calls) {
+        SDL_GL_MakeCurrent(window, context);
+        for (const platform::DeviceCall& call : calls) {
+            glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer(call));
+            glViewport(call.viewport[0], call.viewport[1], call.viewport[2], call.viewport[3]);
+            if (call.scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(call.scissorBox[0], call.scissorBox[1], call.scissorBox[2], call.scissorBox[3]);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (call.kind == 0) {
+                const uint32_t c = call.clearColor;
+                glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                             (c >> 24) / 255.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                continue;
+            }
+            glBlendFunc(GL_SRC_ALPHA, call.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glBindTexture(GL_TEXTURE_2D, call.texture);
+            glUniformMatrix4fv(matrixAt, 1, GL_FALSE, call.matrix);
+            glUniform1i(addAt, call.colorAdd ? 1 : 0);
+            glBufferData(GL_ARRAY_BUFFER,
+                         platform::RenderDevice::kMaxVertices * sizeof(platform::DeviceVertex), nullptr,
+                         GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, call.vertices.size() * sizeof(platform::DeviceVertex),
+                            call.vertices.data());
+            if (call.kind == 4)
+                glDrawElements(GL_TRIANGLES, call.primitives * 6, GL_UNSIGNED_SHORT, nullptr);
+            else
+                glDrawArrays(call.kind == 3 ? GL_TRIANGLES : GL_LINES, 0,
+                             static_cast<GLsizei>(call.vertices.size()));
+        }
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+};
+
+struct TRun {
+    long frame = 0;
+    int rounds = 300;
+    int round = 0;
+    bool failed = false;
+    bool inRoom = false;
+    Clock::time_point frameStart;
+    double rawBeforeMs = -1.0; // the raw replay run before this round's game frame, if any
+    std::vector<platform::DeviceCall> calls, lastCalls;
+    std::vector<double> ratios, updateMs, renderMs, rawMs;
+    size_t drawCalls = 0;
+    RawReplay raw;
+    SDL_Window* gameWindow = nullptr;
+    SDL_GLContext gameContext = nullptr;
+};
+TRun g_run;
+
+platform::RenderDevice* Device() {
+    return static_cast<Qel_Impl*>(g_qel)->gfx->device.get();
+}
+
+bool PlaysInTheRoom() {
+    if (g_SceneManager.GetCurrentType() != SCENE_ADVENTURE || !currentGame)
+        return false;
+    return dynamic_cast<CFindObject*>(GameOf(currentGame)) != nullptr;
+}
+
+// Replays the given calls raw and gives the game its context back; the time taken in milliseconds.
+double RawFrame(const std::vector<platform::DeviceCall>& calls) {
+    const Clock::time_point start = Clock::now();
+    g_run.raw.Frame(calls);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    SDL_GL_MakeCurrent(g_run.gameWindow, g_run.gameContext);
+    return ms;
+}
+
+bool BenchFrame() {
+    ++g_run.frame;
+    if (g_run.frame < kFirstMeasuredFrame)
+        return OnFrame();
+    if (g_run.frame == kFirstMeasuredFrame) {
+        g_run.inRoom = PlaysInTheRoom();
+        if (!g_run.inRoom)
+            return true;
+        g_run.gameWindow = SDL_GL_GetCurrentWindow();
+        g_run.gameContext = SDL_GL_GetCurrentContext();
+        int width = 0, height = 0;
+        Device()->GetScreenSize(&width, &height);
+        if (!g_run.gameContext || !g_run.raw.Open(width, height)) {
+            g_run.failed = true;
+            return true;
+        }
+        SDL_GL_MakeCurrent(g_run.gameWindow, g_run.gameContext);
+    }
+    if (g_run.round >= g_run.rounds)
+        return true;
+    // Odd rounds replay the previous frame's calls before the game's frame, even rounds this frame's after
+    // it.
+    double rawMs = -1.0;
+    if (g_run.round % 2 == 1 && !g_run.lastCalls.empty())
+        rawMs = RawFrame(g_run.lastCalls);
+    g_run.rawBeforeMs = rawMs;
+    g_run.calls.clear();
+    Device()->RecordCalls(&g_run.calls);
+    g_run.frameStart = Clock::now();
+    return OnFrame();
+}
+
+bool BenchRender() {
+    if (g_run.frame < kFirstMeasuredFrame || !g_run.inRoom || g_run.round >= g_run.rounds)
+        return OnRender();
+    const Clock::time_point renderStart = Clock::now();
+    const bool result = OnRender();
+    Device()->Finish();
+    g_run.updateMs.push_back(
+        std::chrono::duration<double, std::milli>(renderStart - g_run.frameStart).count());
+    g_run.renderMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - renderStart).count());
+    const double engineMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - g_run.frameStart).count();
+    Device()->RecordCalls(nullptr);
+    double rawMs = g_run.rawBeforeMs;
+    if (rawMs < 0.0)
+        rawMs = RawFrame(g_run.calls);
+    if (rawMs > 0.0)
+        g_run.ratios.push_back(engineMs / rawMs);
+    g_run.rawMs.push_back(rawMs);
+    g_run.drawCalls = g_run.calls.size();
+    g_run.lastCalls.swap(g_run.calls);
+    ++g_run.round;
+    return result;
+}
+
+// A home of its own for the run: user data and runtime folders in a fresh temporary folder.
+std::filesystem::path PrepareHome() {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("qel_scene_frame_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / "data");
+    std::filesystem::create_directories(home / "run");
+    std::ofstream(home / "script.txt") << kScript;
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    setenv("QEL_INPUT_SCRIPT", (home / "script.txt").c_str(), 1);
+    setenv("QEL_FIXED_STEP_MS", "20", 1);
+    return home;
+}
+
+} // namespace
+
+int main() {
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
+        g_run.rounds = std::max(1, std::atoi(rounds));
+    const std::filesystem::path home = PrepareHome();
+    // The program's data tree lies beside this program, as beside the game's.
+    std::filesystem::current_path(std::filesystem::canonical("/proc/self/exe").parent_path());
+    int result = AppMain("");
+    if (result == 0) {
+        g_qel = CreateEngine(QEL_VERSION);
+        g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &BenchFrame);
+        g_qel->System_SetStateFunc(QEL_RENDERFUNC, &BenchRender);
+        AppRun();
+        g_run.raw.Close();
+        AppShutdown();
+        g_qel->Release();
+    }
+    std::filesystem::remove_all(home);
+    if (result != 0 || g_run.failed) {
+        std::fprintf(stderr, "scene_frame: the game did not start (%d)\n", result);
+        return 1;
+    }
+    if (!g_run.inRoom) {
+        std::fprintf(stderr, "scene_frame: the game was not playing in the room at frame %ld\n",
+                     kFirstMeasuredFrame);
+        return 1;
+    }
+    std::printf("scene_frame medians: update %.3f ms, render %.3f ms, raw %.3f ms\n", Median(g_run.updateMs),
+                Median(g_run.renderMs), Median(g_run.rawMs));
+    std::printf("scene_frame: engine/raw=%.3f rounds=%zu calls=%zu\n", Median(g_run.ratios),
+                g_run.ratios.size(), g_run.drawCalls);
+    return 0;
+}
