@@ -297,7 +297,9 @@ int main() {
         g_qel = CreateEngine(QEL_VERSION);
         g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &BenchFrame);
         g_qel->System_SetStateFunc(QEL_RENDERFUNC, &BenchRender);
-        AppRun();
+        std::string reason;
+        if (!AppRun(&reason))
+            std::fprintf(stderr, "scene_frame: %s\n", reason.c_str());
         g_run.raw.Close();
         AppShutdown();
         g_qel->Release();
