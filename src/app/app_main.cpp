@@ -12,6 +12,7 @@
 #include "dialogs/register_dialogs.h"
 #include "engine/mutex.h"
 #include "engine/qel.h"
+#include "engine/qel_font.h"
 #include "engine/qel_resource_manager.h"
 #include "games/game_adapter.h"
 #include "gui/gui_env.h"
@@ -45,6 +46,7 @@
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
+#include "support/xml_text.h"
 #include "world/sprite_cache.h"
 
 #include <cstdio>
@@ -175,6 +177,29 @@ std::unique_ptr<CSteppingClock> g_steppingClock;
 void Log(const std::string& text) {
     if (g_qel)
         g_qel->System_WriteLog("%s", text.c_str());
+}
+
+// The files the game cannot run without: its parameters, its game-wide resources and the layouts of the
+// splash, the main menu and the play screen. Empty when all are there (XML files also well-formed), else
+// the first one missing or damaged.
+std::string MissingRequiredFile() {
+    const char* required[] = {"Data/Game_Param.xml", "Data/main.res", kGuiLayerFiles[3], kGuiLayerFiles[1],
+                              kGuiLayerFiles[2]};
+    for (const char* path : required) {
+        const std::string name = path;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) {
+            TiXmlDocument document;
+            if (!LoadXmlDocument(path, document) || document.Error() || !document.RootElement())
+                return name;
+            continue;
+        }
+        uint32_t size = 0;
+        void* data = VfsReadFile(path, &size);
+        if (!data)
+            return name;
+        VfsFreeFile(data);
+    }
+    return std::string();
 }
 
 } // namespace
@@ -399,8 +424,10 @@ int AppMain(const char* commandLine) {
 }
 
 bool AppRun(std::string* reason) {
+    // The player sees why (a message box, or one line on the terminal without a display); so does the log.
     auto fail = [reason](const std::string& why) {
         Log("The game could not start: " + why);
+        platform::ShowMessageBox("The game could not start", why, true);
         if (reason)
             *reason = why;
         return false;
@@ -410,6 +437,11 @@ bool AppRun(std::string* reason) {
         return fail(error && *error ? error : "the engine did not start");
     }
     ApplyScreenScale();
+    if (!GetVfsInterface())
+        return fail(std::string("the file-system module ") + kVfsModuleFile + " is missing");
+    const std::string missing = MissingRequiredFile();
+    if (!missing.empty())
+        return fail("the file " + missing + " is missing or damaged");
     g_particleResources.Load();
     g_AnimationManager.LoadDefinitions();
     g_SoundManager.Load();
@@ -427,8 +459,9 @@ bool AppRun(std::string* reason) {
         g_GameParams.cursor_particle_ids.push_back(g_particleManager.CreateEmitter(name.c_str()));
     if (!g_CursorSet.Load(g_pResourceManager))
         return fail("the main resources are missing");
-    if (!GetVfsInterface())
-        return fail(std::string("the file-system module ") + kVfsModuleFile + " is missing");
+    const qelFont* mainFont = g_pResourceManager->GetFont("fnt_main");
+    if (!mainFont || !mainFont->texture)
+        return fail("the main font fnt_main of Data/main.res did not load");
     TEdgeFieldMask& edges = g_GameParams.edge_field_mask;
     edges.left_sprite = g_pResourceManager->GetSprite(edges.left_spt.c_str());
     edges.top_sprite = g_pResourceManager->GetSprite(edges.top_spt.c_str());

@@ -25,11 +25,9 @@ int main(int argc, char** argv) {
             // Unattended runs can ask whether shutdown freed everything start-up made.
             if (std::getenv("QEL_SHUTDOWN_REPORT"))
                 std::printf("shutdown report: %s\n", ShutdownReport().c_str());
-            if (!started) {
-                std::fflush(stdout);
-                std::fprintf(stderr, "The game could not start: %s\n", reason.c_str());
+            // The reason was shown when the start failed.
+            if (!started)
                 result = kExitStartFailed;
-            }
         }
     } catch (const std::exception& error) {
         platform::ShowMessageBox("Error!", error.what(), true);

@@ -141,8 +141,11 @@ std::string TexturePath(const char* fontFile, const std::wstring& name) {
 qelFont::qelFont(const char* filename, bool mipmap) : qel(CreateEngine(QEL_VERSION)) {
     uint32_t size = 0;
     void* data = filename ? qel->Resource_ReadFile(filename, &size) : nullptr;
-    if (!data)
+    if (!data) {
+        // The read names nothing when a load hook answers it: the font says what it could not read.
+        qel->System_WriteLog("Can't load font: %s", filename ? filename : "(null)");
         return;
+    }
     std::string bytes(static_cast<const char*>(data), size);
     qel->Resource_FreeFile(data);
     bytes.resize(std::strlen(bytes.c_str()));

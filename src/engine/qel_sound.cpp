@@ -186,8 +186,10 @@ HEFFECT Qel_Impl::Effect_Open(const char* filenameOrData, uint32_t size) {
     void* read = nullptr;
     if (size == 0) {
         read = Resource_ReadFile(filenameOrData, &length);
-        if (!read)
+        if (!read) {
+            System_WriteLog("Can't load sound: %s", filenameOrData ? filenameOrData : "(null)");
             return 0;
+        }
         data = read;
     }
 
@@ -235,8 +237,10 @@ HEFFECT Qel_Impl::Effect_OpenSample(const char* filename) {
         return 1;
     uint32_t length = 0;
     void* data = Resource_ReadFile(filename, &length);
-    if (!data)
+    if (!data) {
+        System_WriteLog("Can't load sound: %s", filename ? filename : "(null)");
         return 0;
+    }
     HEFFECT effect = sound->bass.SampleLoad(1, data, 0, length, kSampleMaxPlaybacks, 0);
     Resource_FreeFile(data);
     return effect;
@@ -288,8 +292,10 @@ HMUSIC Qel_Impl::Music_Open(const char* filenameOrData, uint32_t size) {
     void* read = nullptr;
     if (size == 0) {
         read = Resource_ReadFile(filenameOrData, &length);
-        if (!read)
+        if (!read) {
+            System_WriteLog("Can't load sound: %s", filenameOrData ? filenameOrData : "(null)");
             return 0;
+        }
         data = read;
     }
     // The length is passed: the library cannot tell where data in memory ends.
@@ -395,8 +401,10 @@ HSTREAM Qel_Impl::Stream_Open(const char* filenameOrData, uint32_t size) {
     void* read = nullptr;
     if (size == 0) {
         read = Resource_ReadFile(filenameOrData, &length);
-        if (!read)
+        if (!read) {
+            System_WriteLog("Can't load sound: %s", filenameOrData ? filenameOrData : "(null)");
             return 0;
+        }
         data = read;
     }
     HSTREAM stream = sound->bass.StreamCreateFile(1, data, 0, length, 0);

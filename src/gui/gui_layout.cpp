@@ -82,12 +82,17 @@ bool CGuiManager::LoadLayerFile(int n, const char* path) {
     if (n < 0 || n >= kGuiLayerCount || !path)
         return false;
     TiXmlDocument doc;
-    if (!ReadLayoutFile(path, doc))
+    if (!ReadLayoutFile(path, doc)) {
+        gui::WriteLog(std::string("Can't load layout: ") + path);
         return false;
+    }
     TiXmlElement* root = doc.RootElement();
     LayoutParts parts;
-    if (!FindParts(root, parts))
+    if (!FindParts(root, parts)) {
+        gui::WriteLog(std::string("Layout without its parts (gui, Resources, pos, states or ctrls): ") +
+                      path);
         return false;
+    }
     const int firstChildId = interfaceCounter;
     CInterface* iface = MakeInterface(n, root, parts);
     if (parts.states) {

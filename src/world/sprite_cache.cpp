@@ -49,9 +49,10 @@ void Forget(qelSprite*& slot, const qelSprite* sprite) {
 namespace {
 
 // AcquireCachedSprite; withPixels decodes a newly opened picture from the read that opens it, for a sprite
-// whose click mask is built next.
+// whose click mask is built next. A picture that cannot be opened is named in the log, unless it is only
+// probed for (quiet: the optional mask pictures).
 bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::string* textureFile,
-                   bool withPixels) {
+                   bool withPixels, bool quiet = false) {
     ++g_worldMaskStamp;
     qelResourceManager* resources = g_worldSpriteResources;
     if (!resources || !slot || name.empty())
@@ -77,11 +78,15 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         // Image names come from data: they are opened only inside the data root. Optional pictures (mask
         // files) are probed this way: a missing one is no error, and an existing one is read only once.
         if (!IsSafeDataPath(file)) {
+            qel->System_WriteLog("Picture outside the data refused: %s (sprite %s)", file.c_str(),
+                                 name.c_str());
             qel->Release();
             return false;
         }
         texture = Texture_OpenIfPresent(qel, file.c_str(), false, withPixels);
         if (!texture) {
+            if (!quiet)
+                qel->System_WriteLog("Can't load picture: %s (sprite %s)", file.c_str(), name.c_str());
             qel->Release();
             return false;
         }
@@ -185,9 +190,9 @@ void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const st
             AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true);
         } else {
             state.mask_sprite = base + "-mask." + "dds";
-            if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true)) {
+            if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true, true)) {
                 state.mask_sprite = base + "-mask." + "png";
-                if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true))
+                if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true, true))
                     state.mask_sprite.clear();
             }
         }

@@ -180,6 +180,43 @@ TEST_F(GameRun, AFailedStartEndsNonZeroWithOneLineAndReleasesWhatItMade) {
     }
 }
 
+TEST_F(GameRun, MissingOrDamagedDataTheGameNeedsEndsTheRunNamingTheFile) {
+    struct Case {
+        const char* file;    // in the copied data: removed, or replaced by the text below
+        const char* damaged; // null: the file is removed
+        std::string reason;  // the one line the player is shown
+        std::string logLine; // a further line the log must hold (empty: none)
+    };
+    const Case cases[] = {
+        {"Data/Gui/Authorize/AuthorizeInterface.xml", nullptr,
+         "the file Data/Gui/Authorize/AuthorizeInterface.xml is missing or damaged", ""},
+        {"Data/Gui/Splash/main.xml", "<gui><Resources>",
+         "the file Data/Gui/Splash/main.xml is missing or damaged", ""},
+        {"Data/main.res", nullptr, "the file Data/main.res is missing or damaged",
+         "Script 'Data/main.res' not found."},
+        {"Data/Fonts/sans16.fnt", nullptr, "the main font fnt_main of Data/main.res did not load",
+         "Can't load font: Data/Fonts/sans16.fnt"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path program =
+            CopyProgram(c.damaged ? std::vector<std::string>{} : std::vector<std::string>{c.file});
+        if (c.damaged)
+            std::ofstream(copy / c.file, std::ios::trunc) << c.damaged;
+        std::filesystem::remove_all(home / "data");
+        EXPECT_EQ(RunProgram(program, "QEL_MAX_FRAMES=200"), 3) << c.file << "\n" << output;
+        EXPECT_NE(output.find("The game could not start: " + c.reason + "\n"), std::string::npos)
+            << c.file << "\n"
+            << output;
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << c.file << "\n" << output;
+        const std::string log = ReadTextFile(LogFile());
+        EXPECT_NE(log.find("The game could not start: " + c.reason), std::string::npos) << c.file << "\n"
+                                                                                        << log;
+        if (!c.logLine.empty())
+            EXPECT_NE(log.find(c.logLine), std::string::npos) << c.file << "\n" << log;
+        TearDownCopy();
+    }
+}
+
 TEST_F(GameRun, BadInputScriptEndsTheRunAtOnceNamingTheLine) {
     const std::filesystem::path script = home / "script.txt";
     std::ofstream(script) << "# menu\n12 click 512 340\n13 press Escape\n";

@@ -43,13 +43,15 @@ TEST_F(FontTest, ReadsHeaderGlyphCodesAndSpacing) {
     EXPECT_EQ(font.GetPreSpacing('Z'), 0.0f);
 }
 
-TEST_F(FontTest, WrongHeaderIsLoggedAndMissingFileIsEmpty) {
+TEST_F(FontTest, WrongHeaderAndMissingFileAreLoggedAndLeaveTheFontEmpty) {
     Files()["bad.fnt"] = "[QELFONT\nChar=41,0,0,5,5,0,0\n";
     qelFont bad("bad.fnt");
     qelFont missing("missing.fnt");
     EXPECT_TRUE(bad.glyphs.empty());
     EXPECT_TRUE(missing.glyphs.empty());
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"Font bad.fnt has incorrect format."});
+    // The load hook that answers the reads names nothing: the font names the file it could not read.
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Font bad.fnt has incorrect format.",
+                                                    "Can't load font: missing.fnt"}));
     EXPECT_EQ(bad.GetStringWidth(L"A"), 0.0f);
     bad.Render(0, 0, 0, L"A");
 }

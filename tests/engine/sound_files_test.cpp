@@ -2,7 +2,15 @@
 // and the music thread opening effects while the main thread plays.
 #include "sound_engine_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
 
 using namespace soundtest;
 
@@ -50,6 +58,30 @@ TEST_F(EngineSound, EffectSamplesHoldTenPlaybacksAndReportNothingOnFailure) {
     EXPECT_EQ(engine->Effect_Open("bad.ogg", 0), 0u);
     EXPECT_EQ(engine->System_GetErrorText(), before) << "no message";
     EXPECT_EQ(g_freed.size(), 3u);
+}
+
+TEST_F(EngineSound, SoundFilesThatCannotBeReadAreNamedInTheLog) {
+    ASSERT_TRUE(engine->Sound_Init());
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("qel-sound-log-" + std::to_string(::getpid()));
+    std::filesystem::remove(log);
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    // how the sound is opened, the file it names
+    const std::pair<std::function<uint32_t()>, const char*> cases[] = {
+        {[this] { return engine->Music_Open("absent.mod", 0); }, "absent.mod"},
+        {[this] { return engine->Effect_Open("absent.wav", 0); }, "absent.wav"},
+        {[this] { return engine->Effect_OpenSample("absent_sample.ogg"); }, "absent_sample.ogg"},
+        {[this] { return static_cast<uint32_t>(engine->Stream_Open("absent_stream.ogg", 0)); },
+         "absent_stream.ogg"},
+    };
+    for (const auto& [open, name] : cases) {
+        EXPECT_EQ(open(), 0u) << name;
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("Can't load sound: ") + name + "\n"), std::string::npos) << text;
+    }
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::filesystem::remove(log);
 }
 
 TEST_F(EngineSound, TwoStreamsOfOneFileEachKeepTheirOwnBuffer) {

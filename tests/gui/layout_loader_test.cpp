@@ -158,12 +158,27 @@ TEST_F(LayoutLoader, FilesThatLackRequiredPartsLeaveTheLayerAsItWas) {
         "<gui name=\"x\">" + res + pos + "</gui>",   "<GUI name=\"x\">" + res + pos + ctrls + "</GUI>",
         "<gui name=\"x\">" + res + pos + ctrls,
     };
+    // Each failed load is named in the log with its file.
+    auto logLines = [this](const std::string& line) {
+        const std::string log = EngineLog();
+        size_t count = 0;
+        for (size_t at = log.find(line + "\n"); at != std::string::npos; at = log.find(line + "\n", at + 1))
+            ++count;
+        return count;
+    };
+    const std::string parts =
+        "Layout without its parts (gui, Resources, pos, states or ctrls): " + Path("bad.xml");
+    size_t expectedParts = 0;
     for (const std::string& text : bad) {
         const std::string path = WriteFile("bad.xml", text);
         EXPECT_FALSE(g_GuiManager.LoadLayerFile(2, path.c_str())) << text;
         EXPECT_NE(Find("kept"), nullptr) << text;
+        if (&text != &bad[4])
+            EXPECT_EQ(logLines(parts), ++expectedParts) << text;
     }
+    EXPECT_EQ(logLines("Can't load layout: " + Path("bad.xml")), 1u) << "the one that does not parse";
     EXPECT_FALSE(g_GuiManager.LoadLayerFile(2, Path("absent.xml").c_str()));
+    EXPECT_EQ(logLines("Can't load layout: " + Path("absent.xml")), 1u) << EngineLog();
     EXPECT_FALSE(g_GuiManager.LoadLayerFile(-1, Path("bad.xml").c_str()));
     EXPECT_FALSE(g_GuiManager.LoadLayerFile(2, nullptr));
     const std::string good = WriteFile("good.xml", "<gui>" + res + pos + ctrls + "</gui>");

@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -67,6 +72,10 @@ protected:
 };
 
 TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("qel-world-log-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(log);
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
     Square("img/a.png", 8, 8);
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
                  {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")}});
@@ -92,6 +101,17 @@ TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
     EXPECT_FALSE(AcquireCachedSprite("img/missing.png", &slot, false, nullptr));
     EXPECT_FALSE(AcquireCachedSprite("../img/a.png", &slot, false, nullptr));
     EXPECT_EQ(slot, nullptr);
+    // Pictures that cannot be had are named in the log; the mask pictures only probed for are not.
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Can't load picture: img/missing.png (sprite img/missing.png)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Picture outside the data refused: ../img/a.png (sprite ../img/a.png)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("-mask."), std::string::npos) << text;
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::filesystem::remove(log);
     EXPECT_EQ(StripExtension("dir.x/a.b.png"), "dir.x/a.b");
     EXPECT_EQ(StripExtension("noext"), "");
 }
