@@ -11,14 +11,15 @@ class IShellGui;
 // --- entry phases ---
 // The exit code of a run whose input script (QEL_INPUT_SCRIPT) cannot be read.
 constexpr int kExitBadInputScript = 2;
-// The exit code of a run that could not start (no window, a missing module): shutdown still runs and the
-// reason goes to the terminal and the log on one line.
+// The exit code of a run that could not start (no window, a missing module, a missing file it needs):
+// shutdown still runs; the reason was shown (a message box, or one line on the terminal without a display)
+// and logged.
 constexpr int kExitStartFailed = 3;
 // Start-up without a window; 0 to go on, -1 to end at once (another instance runs), kExitBadInputScript to
 // end at once. Whatever it made is released before it answers other than 0.
 int AppMain(const char* commandLine);
 // Engine initialisation, media managers, the first scene and the frame loop. False, with the reason in
-// one line, when the run could not start.
+// one line (already shown to the player and logged), when the run could not start.
 bool AppRun(std::string* reason);
 // Releases everything start-up made, in order.
 void AppShutdown();
