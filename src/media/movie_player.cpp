@@ -199,9 +199,9 @@ bool CVarlinMovie::ClickToContinue() {
                 movie_media::StopSound(layer.sound);
             }
             if (layer.enabled)
-                layer.alive = clock_ - layer.enable_time;
+                layer.alive = static_cast<float>(clock_) - layer.enable_time;
             else
-                layer.waited = clock_;
+                layer.waited = static_cast<float>(clock_);
         }
         return true;
     }

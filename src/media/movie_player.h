@@ -124,7 +124,7 @@ public:
     int GetUseCount() const { return useCount_; }
     void SetUseCount(int count) { useCount_ = count; }
     bool IsFinished() const { return finished_; }
-    float GetClock() const { return clock_; }
+    float GetClock() const { return static_cast<float>(clock_); }
     float GetLifeTime() const { return lifeTime_; }
     float GetAlpha() const { return alpha_; }
     int GetFlags() const { return flags_; }
@@ -151,7 +151,8 @@ private:
     int flags_ = 0;
     bool finished_ = false;
     float lifeTime_ = 0.0f;
-    float clock_ = 0.0f;
+    // Seconds played, summed in double so that an hour of frame steps does not drift.
+    double clock_ = 0.0;
     float alpha_ = 255.0f;
     int alphaCap_ = 255;
     bool fastStop_ = false;

@@ -114,6 +114,30 @@ TEST_F(MovieTimingTest, DurationModelMoveIsLinearAndOneStepShort) {
     EXPECT_NEAR(movie->Layers()[0].position.x, 87.5f, 0.2f);
 }
 
+TEST_F(MovieTimingTest, AnHourOfFrameStepsKeepsTheClockAndTheEnd) {
+    // Both timing models: the clock after an hour less a second of 60 frames a second is that time, and the
+    // movie ends after its hour (and its closing fade), not before.
+    for (bool speedModel : {false, true}) {
+        g_GameParams.last_movie_system = speedModel;
+        TVarlinMovie declaration;
+        declaration.life_time = 3600.0f;
+        declaration.Layers = {Layer(0.0f, 3600.0f)};
+        auto movie = Make(declaration);
+        const float step = 1.0f / 60.0f;
+        const int frames = 3599 * 60;
+        Step(*movie, step, frames);
+        EXPECT_NEAR(movie->GetClock(), static_cast<double>(frames) * step, step) << speedModel;
+        EXPECT_FALSE(movie->IsFinished()) << speedModel;
+        int more = 0;
+        while (!movie->IsFinished() && more < 10 * 60) {
+            Step(*movie, step);
+            ++more;
+        }
+        EXPECT_GE(more, 60) << speedModel;
+        EXPECT_TRUE(movie->IsFinished()) << speedModel;
+    }
+}
+
 TEST_F(MovieTimingTest, DurationModelRunsTypesInParallelAndSameTypesInTurn) {
     TVarlinMovie declaration;
     declaration.life_time = 100.0f;
