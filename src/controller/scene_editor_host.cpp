@@ -9,6 +9,7 @@
 #include "gui/xdialog.h"
 #include "modules/vfs/vfs_interface.h"
 #include "support/plugin_modules.h"
+#include "support/view_transform.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
@@ -67,7 +68,7 @@ bool CGuiSceneEditorHost::GetDialogText(const char* child, std::string& text) {
 
 bool CGuiSceneEditorHost::ObjectUnderMouse(std::string& name, float& x, float& y) {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     CWorldObject* object = g_worldObjectManager.GetObjectAtPoint(mx, my, nullptr, false);
     if (!object || !object->GetDesc())
         return false;
@@ -79,14 +80,14 @@ bool CGuiSceneEditorHost::ObjectUnderMouse(std::string& name, float& x, float& y
 
 bool CGuiSceneEditorHost::MouseOverWidget() {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     CBaseGui* hit = nullptr;
     return g_GuiManager.FindWidgetAtPoint(mx, my, 2, -1, &hit) && hit;
 }
 
 void CGuiSceneEditorHost::CreateObjectAtMouse(const std::string& name) {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     g_worldObjectManager.CreateObjectAt(name, mx, my, nullptr);
 }
 

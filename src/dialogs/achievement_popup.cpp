@@ -10,6 +10,7 @@
 #include "schemas/game_params.h"
 #include "support/motion.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ void CAchievementDialog::UpdateEffects(float dt) {
     CXDialog::Update(dt);
     if (gui::KeyPressed(1)) {
         float x = 0.0f, y = 0.0f;
-        gui::GetVirtualMousePos(&x, &y);
+        ::GetVirtualMousePos(&x, &y);
         if (HitTest(x, y))
             g_AchievementPopupQueue.OnPopupFinished(this);
         return;

@@ -25,6 +25,7 @@
 #include "support/draw_helpers.h"
 #include "support/motion.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 
 #include <cmath>
 #include <cwchar>
@@ -584,7 +585,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
     }
     float x = 0.0f;
     float y = 0.0f;
-    gui::GetVirtualMousePos(&x, &y);
+    ::GetVirtualMousePos(&x, &y);
     hovered = LocationAtPoint(room, qelVector{x, y});
     const bool down = gui::KeyHeld(1);
     // While the map fades out after a choice, further clicks are not taken.

@@ -11,6 +11,7 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
 
@@ -79,7 +80,7 @@ void CFindObject::RenderDebugObjectList() {
         lists[IsHiddenObjectGameType(game.game_type) ? 0 : 1].push_back(&game);
 
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     qelFont* font = g_GuiGlobalResources ? g_GuiGlobalResources->GetFont("fnt_cm_obj_dialog") : nullptr;
     static const wchar_t* const kTitles[2] = {L"HO Scenes", L"Mini Games"};
     for (int i = 0; i < 2; ++i) {

@@ -8,6 +8,7 @@
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/toolbar_panel.h"
+#include "support/view_transform.h"
 
 namespace {
 
@@ -66,6 +67,6 @@ bool CBaseGame::IsPointOverHud(float x, float y) {
 bool CFindObject::IsMouseOverHud() {
     float x = 0.0f;
     float y = 0.0f;
-    gui::GetVirtualMousePos(&x, &y);
+    ::GetVirtualMousePos(&x, &y);
     return IsPointOverHud(x, y);
 }

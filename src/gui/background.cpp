@@ -5,6 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "support/view_transform.h"
 
 CBackGround* g_SelectedBackground = nullptr;
 
@@ -40,7 +41,7 @@ bool CBackGround::IsMouseOverSprite(float, float) {
     if (!sprite)
         return false;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     return gui::TestSpritePixelAt(sprite, mx - position.x + sprite->hotX, my - position.y + sprite->hotY,
                                   true);
 }
@@ -53,7 +54,7 @@ void CBackGround::Update(float dt) {
         !g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_RELEASED_ON_PIXEL, this))
         return;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     if (!IsMouseOverSprite(mx, my))
         return;
     FireEvent(GUI_EVENT_RELEASED_IN_RECT);
@@ -71,7 +72,7 @@ void CBackGround::Render() {
     if (!selectable)
         return;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     if (selectSprite && enabled && HitTestPixel(mx, my, false, 0, true))
         gui::DrawSpriteEx(selectSprite, position.x, position.y, 0.0f, scale, scale, nullptr);
     if (selectSprite && g_SelectedBackground == this)

@@ -7,6 +7,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "support/view_transform.h"
 
 #include <cmath>
 #include <utility>
@@ -46,7 +47,7 @@ void CButton::OnClick() {
 
 void CButton::ReadPointer(bool& over, bool& pressed, bool& released) {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     over = HitTest(mx, my);
     pressed = gui::KeyPressed(1);
     released = gui::KeyReleased(1);
@@ -145,7 +146,7 @@ void CButton::Render() {
     if (cursor.empty())
         return;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     if (HitTest(mx, my))
         gui::SelectCursor(gui::FindCursor(cursor.c_str()));
 }

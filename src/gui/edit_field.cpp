@@ -5,6 +5,7 @@
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 #include <utility>
@@ -61,7 +62,7 @@ void CEditField::Update(float dt) {
     CBaseGui::Update(dt);
     if (gui::KeyHeld(1)) {
         float mx = 0.0f, my = 0.0f;
-        gui::GetVirtualMousePos(&mx, &my);
+        ::GetVirtualMousePos(&mx, &my);
         const bool inside = HitTest(mx, my);
         if (autoEdit && !editing && inside)
             BeginEdit();

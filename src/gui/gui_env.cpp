@@ -16,16 +16,6 @@ TGuiHeldKeyQuery g_GuiHeldKeyQuery = nullptr;
 
 namespace gui {
 
-void GetVirtualMousePos(float* x, float* y) {
-    float mx = 0.0f, my = 0.0f;
-    if (EngineRef qel; qel)
-        qel->Input_GetMousePos(&mx, &my);
-    if (x)
-        *x = mx;
-    if (y)
-        *y = my;
-}
-
 bool KeyPressed(int key) {
     EngineRef qel;
     return qel && qel->Input_KeyPressed(key);

@@ -1,6 +1,7 @@
-// What the widgets read from the engine and the shell each frame (mouse, buttons, keys, wheel, timers), the
-// per-frame flags they share with the shell and the game controller, the global resource list, and the one
-// place where widgets draw sprites and texts (so that a test can record what was drawn).
+// What the widgets read from the engine and the shell each frame (buttons, keys, wheel, timers; the mouse
+// in picture coordinates comes from the view transform's GetVirtualMousePos), the per-frame flags they
+// share with the shell and the game controller, the global resource list, and the one place where widgets
+// draw sprites and texts (so that a test can record what was drawn).
 #pragma once
 
 #include <cstdint>
@@ -66,8 +67,6 @@ extern TGuiHeldKeyQuery g_GuiHeldKeyQuery;
 
 namespace gui {
 
-// The mouse position in the coordinates of the logical picture.
-void GetVirtualMousePos(float* x, float* y);
 // The left button is 1.
 bool KeyPressed(int key);
 bool KeyReleased(int key);

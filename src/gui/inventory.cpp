@@ -20,6 +20,7 @@
 #include "support/localization.h"
 #include "support/motion.h"
 #include "support/plugin_modules.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -322,7 +323,7 @@ void CInventory::RenderDragItem() {
     qelVector p = dragPos;
     if (dragState != DRAG_RETURNING) {
         float mx = 0.0f, my = 0.0f;
-        gui::GetVirtualMousePos(&mx, &my);
+        ::GetVirtualMousePos(&mx, &my);
         p = {mx - halfW + sprite->hotX, my - halfH + sprite->hotY};
     }
     if (smooth) {

@@ -15,6 +15,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -471,7 +472,7 @@ void CBaseListBox::EndEdit(bool cancel) {
 
 void CBaseListBox::Update(float dt) {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     const qelVector mouse(mx, my);
     float direction = 0.0f;
     if (auto* up = dynamic_cast<CButton*>(FindChildById(button1)); up && (up->state == 2 || up->state == 3))
@@ -594,7 +595,7 @@ void CBaseListBox::Render() {
         sub->Render();
     if (toolTip && toolTip->visible) {
         float mx = 0.0f, my = 0.0f;
-        gui::GetVirtualMousePos(&mx, &my);
+        ::GetVirtualMousePos(&mx, &my);
         toolTip->SetPosition(mx + 38.0f, my + 35.0f);
         toolTip->Render();
     }
@@ -608,7 +609,7 @@ void CBaseListBox::RenderRows() {
         t->visible = true;
         const qelVector savedTemplate = t->position;
         float mx = 0.0f, my = 0.0f;
-        gui::GetVirtualMousePos(&mx, &my);
+        ::GetVirtualMousePos(&mx, &my);
         CBaseListBox* sub = SubList();
         bool clickHandled = false;
         bool draggedPassed = false;

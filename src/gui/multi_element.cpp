@@ -18,6 +18,7 @@
 #include "schemas/game_params.h"
 #include "schemas/scene_objects.h"
 #include "support/motion.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 
@@ -395,7 +396,7 @@ void CMultiElement::GetElementPosByName(qelVector* out, const std::string& eleme
 
 int CMultiElement::GetElementAtMouse() {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     const int count = static_cast<int>(elements.size());
     for (int i = scrollIndex; i < scrollIndex + maxVisible; ++i) {
         if (i < 0 || i >= count)
@@ -434,7 +435,7 @@ qelVector CMultiElement::GetDragPos() {
         return {0.0f, 0.0f};
     if (dragState == DRAG_DRAGGING) {
         float mx = 0.0f, my = 0.0f;
-        gui::GetVirtualMousePos(&mx, &my);
+        ::GetVirtualMousePos(&mx, &my);
         return {mx - sprite->width / 2.0f, my - sprite->height / 2.0f};
     }
     return dragPos;
@@ -473,7 +474,7 @@ bool CMultiElement::IsOverToolbarButtons() {
     if (g_GameParams.inventory_type == 0)
         return false;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     for (const char* button : {"InventoryBtn2", "InventoryBtn", "SearchListBtn"}) {
         CBaseGui* w = g_GuiManager.FindWidget(2, button);
         if (w && w->visible && w->HitTest(mx, my))
@@ -545,7 +546,7 @@ void CMultiElement::Update(float dt) {
 
     const bool held = gui::KeyHeld(1);
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     g_GameScreen.cursorRequest = 0;
     const qelVector zero;
     MovePointTowards(&scrollOffset, &zero, 2.0f);

@@ -10,6 +10,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/locations.h"
 #include "support/plugin_modules.h"
+#include "support/view_transform.h"
 #include "xmlbind/binding.h"
 
 #include <tinyxml.h>
@@ -201,7 +202,7 @@ void CXPalette::Update(float dt) {
     }
     CBackGround::Update(dt);
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     const qelVector pointer(mx, my);
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile && profile->progress.palette.palette_list_b.empty())
@@ -321,7 +322,7 @@ void CXPalette::Render() {
     if (!currentBrush || !drawHeldBrush || dragState == PALETTE_EMPTY)
         return;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     const qelVector held = qelVector(mx, my) - grabOffset;
     if (dragState == PALETTE_BRUSH) {
         gui::DrawSpriteEx(sprites[currentBrush].big, held.x, held.y, 0.0f, 1.0f, 1.0f, &c);

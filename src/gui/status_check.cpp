@@ -5,6 +5,7 @@
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_interface.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ void CStatusCheck::Update(float dt) {
     }
     const auto isPressed = [](const CButton* b) { return b->state == 2 || b->state == 3; };
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     if (dragMode == 0) {
         if (isPressed(knob) && !knobPressedLast) {
             dragAnchor = {mx, my};

@@ -19,6 +19,7 @@
 #include "schemas/locations.h"
 #include "schemas/scene_objects.h"
 #include "support/localization.h"
+#include "support/view_transform.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ bool CToolbarPanel::IsPointerOverInventory() {
     if (!inventory || !inventoryBtn2 || !inventoryBtn || !back)
         return false;
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     if (back->HitTestPixel(mx, my, true, 1, true) || inventory->CAnimObject::HitTest(mx, my))
         return true;
     auto* button = dynamic_cast<CButton*>(inventoryBtn2);

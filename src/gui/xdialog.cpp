@@ -9,6 +9,7 @@
 #include "gui/gui_services.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
+#include "support/view_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ bool CXDialog::PlaysOpenSound() {
 
 void CXDialog::Update(float dt) {
     float mx = 0.0f, my = 0.0f;
-    gui::GetVirtualMousePos(&mx, &my);
+    ::GetVirtualMousePos(&mx, &my);
     if (HitTest(mx, my) && gui::KeyHeld(1))
         SetFocus();
     CBaseGui::Update(dt);

@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "support/view_transform.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ float CPlainEffectView::ViewScale() {
 
 void CPlainEffectView::GetVirtualMousePos(float* x, float* y) {
     float mx = 0.0f, my = 0.0f;
-    Qel* qel = CreateEngine(QEL_VERSION);
-    if (qel) {
-        qel->Input_GetMousePos(&mx, &my);
-        qel->Release();
-    }
+    ::GetVirtualMousePos(&mx, &my);
     if (x)
         *x = mx;
     if (y)
