@@ -300,6 +300,10 @@ int AppMain(const char* commandLine) {
         std::fprintf(stderr, "%s\n", scriptError.c_str());
         return kExitBadInputScript;
     }
+    if (!ReadRunDisplaySizes(&scriptError)) {
+        std::fprintf(stderr, "%s\n", scriptError.c_str());
+        return kExitBadInputScript;
+    }
     platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
     const TCommandWords words = ReadCommandWords(commandLine);
     if (const char* step = std::getenv("QEL_FIXED_STEP_MS")) {

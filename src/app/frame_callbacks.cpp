@@ -296,6 +296,9 @@ bool OnFrame() {
         }
         ShellProfiles().SetFullScreen(fullScreen);
     }
+    // A dialog that closed may leave no widget with the input focus (an edit field lets go of it as its
+    // dialog closes); the top open dialog takes it, so Enter and Escape reach it.
+    gui.FocusTopDialog();
     if (g_shell.interfaceReadyRequest) {
         g_shell.interfaceReady = true;
         // Loading has finished: the game is ready again.
@@ -476,7 +479,14 @@ bool OnRender() {
     TShellProfile profile;
     if (ShellProfiles().Current(&profile)) {
         ApplyScreenScale();
+        const bool windowedBefore = qel->System_GetStateBool(QEL_WINDOWED);
         qel->System_SetStateBool(QEL_WINDOWED, !profile.fullScreen);
+        // The window's size after a switch is known only now: a window manager may give another size than
+        // the one asked, and without one a window keeps its size. The picture is scaled onto what it has.
+        if (qel->System_GetStateBool(QEL_WINDOWED) != windowedBefore) {
+            ApplyScreenScale();
+            qel->System_SetStateBool(QEL_WINDOWED, !profile.fullScreen);
+        }
     }
     if (!g_shell.active)
         platform::CurrentClock().SleepMs(5);

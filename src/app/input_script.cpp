@@ -154,9 +154,22 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
             return false;
         }
         result.verb = InputVerb::Key;
-        result.key = InputKeyFromName(name);
+        std::string keyName = name;
+        if (const size_t plus = name.find('+'); plus != std::string::npos && plus + 1 < name.size()) {
+            const std::string modifier = Lower(name.substr(0, plus));
+            result.modifier = modifier == "alt"     ? 0x12
+                              : modifier == "ctrl"  ? 0x11
+                              : modifier == "shift" ? 0x10
+                                                    : 0;
+            if (result.modifier == 0) {
+                *error = "unknown modifier '" + name.substr(0, plus) + "' (Alt, Ctrl or Shift)";
+                return false;
+            }
+            keyName = name.substr(plus + 1);
+        }
+        result.key = InputKeyFromName(keyName);
         if (result.key == 0) {
-            *error = "unknown key '" + name + "'";
+            *error = "unknown key '" + keyName + "'";
             return false;
         }
     } else {
@@ -227,6 +240,13 @@ std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& 
             break;
         }
         case InputVerb::Key:
+            if (e.modifier != 0) {
+                add(e.frame, TInputStep::KeyDown, 0, 0, e.modifier, {});
+                add(e.frame + 1, TInputStep::KeyDown, 0, 0, e.key, {});
+                add(e.frame + 2, TInputStep::KeyUp, 0, 0, e.key, {});
+                add(e.frame + 3, TInputStep::KeyUp, 0, 0, e.modifier, {});
+                break;
+            }
             add(e.frame, TInputStep::KeyDown, 0, 0, e.key, {});
             add(e.frame + 1, TInputStep::KeyUp, 0, 0, e.key, {});
             break;

@@ -15,6 +15,8 @@ struct TInputScriptEvent {
     int x = 0;
     int y = 0;
     int key = 0;
+    // A key held around the key: Alt, Ctrl or Shift (virtual-key number); 0 none.
+    int modifier = 0;
     std::string text;
 };
 
@@ -31,7 +33,9 @@ bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* ev
 
 // The single window events a script event becomes. A click is a move onto its point on the frame before
 // (when the pointer is elsewhere), the press on its frame and the release on the next; a key goes down on
-// its frame and up on the next; text is typed one character a frame.
+// its frame and up on the next; a key with a modifier ("Alt+Return") is the modifier going down on the
+// frame, the key down and up on the two frames after and the modifier up on the next; text is typed one
+// character a frame.
 struct TInputStep {
     enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text };
     long frame = 0;

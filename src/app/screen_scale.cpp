@@ -3,8 +3,12 @@
 
 #include "app/shell_services.h"
 #include "engine/qel.h"
+#include "platform/desktop_size.h"
+#include "platform/window.h"
 #include "schemas/game_params.h"
 #include "support/shell_state.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -63,12 +67,26 @@ void GetDisplaySize(int* width, int* height) {
         *height = size.height;
 }
 
+TWindowSize FullScreenArea() {
+    TWindowSize area{g_shell.desktopWidth, g_shell.desktopHeight};
+    Qel* qel = CreateEngine(QEL_VERSION);
+    const auto* window = static_cast<const platform::Window*>(qel->System_GetStateHwnd(QEL_HWND));
+    if (window && !qel->System_GetStateBool(QEL_WINDOWED)) {
+        const int w = window->ClientWidth(), h = window->ClientHeight();
+        if (w > 0 && h > 0)
+            area = {w, h};
+    }
+    qel->Release();
+    return area;
+}
+
 void ApplyWindowSize() {
     TShellProfile profile;
     const bool have = ShellProfiles().Current(&profile);
+    const TWindowSize area = FullScreenArea();
     const TWindowSize size =
         WindowSizeRule(have, profile.fullScreen, profile.wideScreen, g_GameParams.default_window_width,
-                       g_GameParams.default_window_height, g_shell.desktopWidth, g_shell.desktopHeight);
+                       g_GameParams.default_window_height, area.width, area.height);
     Qel* qel = CreateEngine(QEL_VERSION);
     qel->System_SetStateInt(QEL_SCREENWIDTH, size.width);
     qel->System_SetStateInt(QEL_SCREENHEIGHT, size.height);
@@ -105,8 +123,9 @@ void ApplyScreenScale() {
         pw = 1024.0f;
         ph = 768.0f;
     }
-    const TFullScreenScale scale = ComputeFullScreenScale(pw, ph, static_cast<float>(g_shell.desktopWidth),
-                                                          static_cast<float>(g_shell.desktopHeight));
+    const TWindowSize area = FullScreenArea();
+    const TFullScreenScale scale =
+        ComputeFullScreenScale(pw, ph, static_cast<float>(area.width), static_cast<float>(area.height));
     g_screenScale.scaleX = scale.scaleX;
     g_screenScale.scaleY = scale.scaleY;
     g_screenScale.leftBar = scale.leftBar;
@@ -115,4 +134,47 @@ void ApplyScreenScale() {
     qel->Release();
     g_screenScale.lastPictureWidth = pw;
     g_screenScale.lastPictureHeight = ph;
+}
+
+bool ReadSizeWord(const char* text, int* width, int* height) {
+    if (!text)
+        return false;
+    const std::string word(text);
+    const size_t x = word.find('x');
+    if (x == std::string::npos)
+        return false;
+    auto number = [](const std::string& digits, int* value) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        *value = std::atoi(digits.c_str());
+        return *value >= 1 && *value <= 16384;
+    };
+    int w = 0, h = 0;
+    if (!number(word.substr(0, x), &w) || !number(word.substr(x + 1), &h))
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool ReadRunDisplaySizes(std::string* error) {
+    struct Entry {
+        const char* variable;
+        void (*apply)(int, int);
+    };
+    const Entry entries[] = {{"QEL_DESKTOP_SIZE", &platform::SetDesktopSizeOverride},
+                             {"QEL_WINDOW_SIZE", &platform::SetWindowSizeOverride}};
+    for (const Entry& entry : entries) {
+        const char* value = std::getenv(entry.variable);
+        int w = 0, h = 0;
+        if (value && *value && !ReadSizeWord(value, &w, &h)) {
+            if (error)
+                *error = std::string(entry.variable) + "='" + value +
+                         "': a size is two whole numbers from 1 to 16384 as <width>x<height>";
+            return false;
+        }
+        entry.apply(w, h);
+    }
+    return true;
 }

@@ -9,7 +9,8 @@
 class IShellGui;
 
 // --- entry phases ---
-// The exit code of a run whose input script (QEL_INPUT_SCRIPT) cannot be read.
+// The exit code of a run whose input script (QEL_INPUT_SCRIPT) or display sizes (QEL_DESKTOP_SIZE,
+// QEL_WINDOW_SIZE) cannot be read.
 constexpr int kExitBadInputScript = 2;
 // The exit code of a run that could not start (no window, a missing module, a missing file it needs):
 // shutdown still runs; the reason was shown (a message box, or one line on the terminal without a display)
@@ -55,8 +56,17 @@ struct TFullScreenScale {
     float dx = 0.0f; // the engine transform's horizontal shift, screen pixels
 };
 TFullScreenScale ComputeFullScreenScale(float pw, float ph, float sw, float sh);
+// The screen a full-screen picture is scaled onto: while the engine is in full-screen mode the window's
+// size as the system gave it (a window manager may give another size than the desktop's, and without one a
+// window keeps its size through the switch), else the desktop size.
+TWindowSize FullScreenArea();
 void ApplyWindowSize();
 void ApplyScreenScale();
+// Reads a size "<width>x<height>" (whole numbers from 1 to 16384); false for anything else.
+bool ReadSizeWord(const char* text, int* width, int* height);
+// The desktop and window sizes an unattended run gives instead of the system's (QEL_DESKTOP_SIZE,
+// QEL_WINDOW_SIZE); false with a message naming the variable when one is set but cannot be read.
+bool ReadRunDisplaySizes(std::string* error);
 void GetDisplaySize(int* width, int* height);
 
 // --- Escape ---

@@ -20,6 +20,7 @@ public:
     void HideOpenDialogs() override {}
     bool HasOpenDialogs() override { return false; }
     bool TopDialog(std::string*, bool*) override { return false; }
+    void FocusTopDialog() override {}
     void Update(float) override {}
     void Render() override {}
     void RenderDialogs(bool, bool) override {}

@@ -34,6 +34,8 @@ public:
     virtual bool HasOpenDialogs() = 0;
     // The top open dialog's name and enabled flag; false when no dialog is open.
     virtual bool TopDialog(std::string* name, bool* enabled) = 0;
+    // With no widget holding the input focus, the top open dialog takes it (nothing without one).
+    virtual void FocusTopDialog() = 0;
     virtual void Update(float dt) = 0;
     virtual void Render() = 0;
     virtual void RenderDialogs(bool top, bool lower) = 0;

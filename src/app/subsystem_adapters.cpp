@@ -91,6 +91,12 @@ public:
             *enabled = top->enabled;
         return true;
     }
+    void FocusTopDialog() override {
+        if (g_GuiManager.focus)
+            return;
+        if (CXDialog* top = GetTopDialog())
+            top->SetFocus();
+    }
     void Update(float dt) override {
         g_GuiManager.Update(dt);
         g_AchievementPopupQueue.Update(dt);
@@ -148,9 +154,18 @@ public:
         }
         return true;
     }
+    // A change is written to the profile file at once: the next start comes up in the same mode even when
+    // nothing else is saved before the run ends.
     void SetFullScreen(bool fullScreen) override {
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            profile->settings.full_screen = fullScreen;
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (!profile || profile->settings.full_screen == fullScreen)
+            return;
+        profile->settings.full_screen = fullScreen;
+        if (!profile->WriteProfileFile())
+            if (Qel* qel = CreateEngine(QEL_VERSION)) {
+                qel->System_WriteLog("The player's full-screen setting could not be written");
+                qel->Release();
+            }
     }
     void ApplySettings() override {
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())

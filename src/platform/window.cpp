@@ -1,11 +1,13 @@
 // SDL2 window: creation, styles, cursor, and translation of SDL events into window messages.
 #include "platform/window.h"
 
+#include "platform/desktop_size.h"
 #include "platform/key_map.h"
 #include "platform/synthetic_input.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -91,6 +93,8 @@ bool InitVideo(std::string* error) {
 }
 
 void GetDesktopSize(int* width, int* height) {
+    if (DesktopSizeOverride(width, height))
+        return;
     SDL_DisplayMode mode;
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
         *width = mode.w;
@@ -128,14 +132,29 @@ std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, const Windo
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (fullScreen)
+    int x = rect.left, y = rect.top, w = rect.Width(), h = rect.Height();
+    int desktopW = 0, desktopH = 0;
+    const bool setDesktop = DesktopSizeOverride(&desktopW, &desktopH);
+    if (fullScreen && setDesktop) {
+        x = y = 0;
+        w = desktopW;
+        h = desktopH;
+    } else if (fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), rect.left, rect.top, rect.Width(), rect.Height(), flags);
+    }
+    WindowSizeOverride(&w, &h);
+    // Some drivers (the offscreen one) keep the drawing surface a window was made with, so a window that
+    // may grow later up to a set desktop is made at the larger size and then given its own.
+    const int madeW = setDesktop ? std::max(w, desktopW) : w;
+    const int madeH = setDesktop ? std::max(h, desktopH) : h;
+    SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), x, y, madeW, madeH, flags);
     if (!window) {
         if (error)
             *error = SDL_GetError();
         return nullptr;
     }
+    if (madeW != w || madeH != h)
+        SDL_SetWindowSize(window, w, h);
     SDL_StartTextInput();
     return std::unique_ptr<Window>(new Window(window));
 }
@@ -148,9 +167,16 @@ void Window::SetTitle(const std::string& titleUtf8) { SDL_SetWindowTitle(Sdl(win
 
 void Window::ApplyStyle(bool fullScreen, const WindowRect& rect) {
     SDL_Window* window = Sdl(window_);
-    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int desktopW = 0, desktopH = 0;
+    const bool setDesktop = DesktopSizeOverride(&desktopW, &desktopH);
+    SDL_SetWindowFullscreen(window, fullScreen && !setDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_SetWindowAlwaysOnTop(window, fullScreen ? SDL_TRUE : SDL_FALSE);
-    if (!fullScreen) {
+    if (WindowSizeOverride(nullptr, nullptr))
+        return;
+    if (fullScreen && setDesktop) {
+        SDL_SetWindowSize(window, desktopW, desktopH);
+        SDL_SetWindowPosition(window, 0, 0);
+    } else if (!fullScreen) {
         SDL_SetWindowSize(window, rect.Width(), rect.Height());
         SDL_SetWindowPosition(window, rect.left, rect.top);
     }

@@ -20,6 +20,7 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         InputVerb verb;
         int x, y, key;
         const char* text;
+        int modifier = 0;
     };
     const Case cases[] = {
         {"12 move 100 200", 12, InputVerb::Move, 100, 200, 0, ""},
@@ -35,6 +36,9 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"11 key a", 11, InputVerb::Key, 0, 0, 'A', ""},
         {"11 key Z", 11, InputVerb::Key, 0, 0, 'Z', ""},
         {"11 key 7", 11, InputVerb::Key, 0, 0, '7', ""},
+        {"12 key Alt+Return", 12, InputVerb::Key, 0, 0, 0x0D, "", 0x12},
+        {"12 key ctrl+a", 12, InputVerb::Key, 0, 0, 'A', "", 0x11},
+        {"12 key SHIFT+Tab", 12, InputVerb::Key, 0, 0, 0x09, "", 0x10},
         {"13 text Anna", 13, InputVerb::Text, 0, 0, 0, "Anna"},
         {"13 text two words ", 13, InputVerb::Text, 0, 0, 0, "two words "},
         {"14 text \xC3\xA9t\xC3\xA9", 14, InputVerb::Text, 0, 0, 0, "\xC3\xA9t\xC3\xA9"},
@@ -50,6 +54,7 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         EXPECT_EQ(event.x, c.x) << c.line;
         EXPECT_EQ(event.y, c.y) << c.line;
         EXPECT_EQ(event.key, c.key) << c.line;
+        EXPECT_EQ(event.modifier, c.modifier) << c.line;
         EXPECT_EQ(event.text, c.text) << c.line;
     }
 }
@@ -86,6 +91,9 @@ TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
         {"12 key F13", "unknown key"},
         {"12 key F0", "unknown key"},
         {"12 key Escape now", "unexpected 'now'"},
+        {"12 key Hyper+Return", "unknown modifier 'Hyper'"},
+        {"12 key Alt+Hyper", "unknown key 'Hyper'"},
+        {"12 key Alt+", "unknown key 'Alt+'"},
         {"12 text", "text"},
         {"12 text \xC3", "UTF-8"},
         {"12 text a\xFF", "UTF-8"},
@@ -143,6 +151,11 @@ TInputScriptEvent Event(long frame, InputVerb verb, int x = 0, int y = 0, int ke
     return e;
 }
 
+TInputScriptEvent Modified(TInputScriptEvent e, int modifier) {
+    e.modifier = modifier;
+    return e;
+}
+
 std::string Describe(const std::vector<TInputStep>& steps) {
     static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text"};
     std::string out;
@@ -173,6 +186,9 @@ TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
         // A click on the first frame cannot move before it.
         {{Event(1, InputVerb::Click, 1, 2)}, "1:move(1,2) 1:down(1,2)#1 2:up(1,2)#1 "},
         {{Event(4, InputVerb::Key, 0, 0, 0x1B)}, "4:keydown#27 5:keyup#27 "},
+        // A modifier is held around its key: down first, up last.
+        {{Modified(Event(4, InputVerb::Key, 0, 0, 0x0D), 0x12)},
+         "4:keydown#18 5:keydown#13 6:keyup#13 7:keyup#18 "},
         // Text is typed one character a frame, multi-byte characters whole.
         {{Event(4, InputVerb::Text, 0, 0, 0, "a\xC3\xA9z")}, "4:text'a' 5:text'\xC3\xA9' 6:text'z' "},
         // Lines in any order are played by frame; a step never comes before the one ahead of it, so a click

@@ -40,6 +40,27 @@ TEST(WindowSizeRule, PictureSizeWhenWindowedElseDesktop) {
     EXPECT_EQ(PictureSize(false, true, 1024, 768).width, 0);
 }
 
+TEST(RunDisplaySizes, SizeWordsAreTwoWholeNumbersAroundAnX) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"1920x1080", true, 1920, 1080}, {"1x1", true, 1, 1},        {"16384x16384", true, 16384, 16384},
+        {"16385x100", false, 0, 0},      {"0x768", false, 0, 0},     {"1024x", false, 0, 0},
+        {"x768", false, 0, 0},           {"1024X768", false, 0, 0},  {"1024x768x2", false, 0, 0},
+        {"-1024x768", false, 0, 0},      {" 1024x768", false, 0, 0}, {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(ReadSizeWord(c.text, &w, &h), c.ok) << c.text;
+        EXPECT_EQ(w, c.width) << c.text;
+        EXPECT_EQ(h, c.height) << c.text;
+    }
+    EXPECT_FALSE(ReadSizeWord(nullptr, nullptr, nullptr));
+}
+
 TEST(ScreenScale, WideDesktopsGetBarsOthersAreStretched) {
     struct Case {
         float pw, ph, sw, sh;
@@ -151,6 +172,7 @@ public:
     void HideOpenDialogs() override { calls.push_back("hide all"); }
     bool HasOpenDialogs() override { return false; }
     bool TopDialog(std::string*, bool*) override { return false; }
+    void FocusTopDialog() override {}
     void Update(float) override {}
     void Render() override {}
     void RenderDialogs(bool, bool) override {}

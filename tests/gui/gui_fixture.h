@@ -332,13 +332,11 @@ protected:
         engine->WindowProc(e);
     }
 
-    // One frame as the shell runs it: focus default, typed input, update, the four draw passes; then the
-    // engine forgets this frame's keys.
+    // One frame of the GUI as the shell runs it: typed input, update, the four draw passes; then the engine
+    // forgets this frame's keys. (The shell's own frame steps, such as giving the focus to the top dialog,
+    // are the shell's.)
     void Frame(float dt = 1.0f / 60.0f) {
         engine->Timer_Advance(dt);
-        if (!g_GuiManager.focus)
-            if (CXDialog* top = GetTopDialog())
-                top->SetFocus();
         if (int ch = engine->Input_GetLastChar())
             g_GuiManager.OnChar(ch);
         if (int key = engine->Input_GetLastKey())
