@@ -159,6 +159,9 @@ TEST_F(GameRun, AFailedStartEndsNonZeroWithOneLineAndReleasesWhatItMade) {
         {"a window too tall to make", {}, "100000", "Can't create window"},
     };
     for (const Case& c : cases) {
+        // Each case is a first start: a player left by the case before would bring its own window mode.
+        std::filesystem::remove_all(home / "data");
+        std::filesystem::create_directories(home / "data");
         const std::filesystem::path program = CopyProgram(c.leaveOut);
         if (!c.windowHeight.empty()) {
             const std::filesystem::path params = copy / "Data" / "Game_Param.xml";
