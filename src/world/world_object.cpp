@@ -110,7 +110,7 @@ void ReleaseSharedStateMedia(TObjectDesc* d) {
     for (size_t i = 0; i < d->states.size(); ++i) {
         TStateHidingObjDesc& state = d->states[i];
         TStateRuntime& rt = *d->Runtime(static_cast<int>(i));
-        media.DeleteLight(rt.light);
+        // The state's light is made once, when the description is filed, and goes with the description.
         media.DestroyEmitter(rt.particle_emitter);
         media.DestroyEmitter(rt.trans_particle_emitter);
         media.CloseMovie(rt.movie);
@@ -436,10 +436,14 @@ void CWorldObject::SetState(int index) {
             game.AwardGlobalObject(s.achievement_get);
     }
     game.UpdateMoveLocationButton();
-    TStateHidingObjDesc* current = GetCurrentState();
-    if (current && current->action_index == kActionEarthquake) {
-        game.StartViewShift(static_cast<float>(std::atof(current->mode_param.c_str())));
-        ActivateState();
+    // Only a state inside the list shakes and plays at once: past the last state the object still shows
+    // the last one, and activating that again would never end.
+    if (d && index >= 0 && index < static_cast<int>(d->states.size())) {
+        const TStateHidingObjDesc& current = d->states[static_cast<size_t>(index)];
+        if (current.action_index == kActionEarthquake) {
+            game.StartViewShift(static_cast<float>(std::atof(current.mode_param.c_str())));
+            ActivateState();
+        }
     }
 }
 

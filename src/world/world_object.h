@@ -243,6 +243,7 @@ private:
     bool bound_ = false;
 };
 
-// The state media every object of the description shares: lights, particles, movies, videos, sprites
-// and masks. Released when the last object bound to the description goes, or with the description.
+// The state media every object of the description shares: particles, movies, videos, sprites and masks.
+// Released when the last object bound to the description goes, or with the description. The states'
+// lights are made when the description is filed and are not among them: they go with the description.
 void ReleaseSharedStateMedia(TObjectDesc* desc);

@@ -152,6 +152,7 @@ public:
         log.push_back(std::string("skip ") + (a ? "1" : "0") + (b ? "1" : "0"));
     }
     void SetWorldActionRunning(bool running) override { log.push_back(running ? "action on" : "action off"); }
+    void StartViewShift(float amplitude) override { log.push_back("shake " + std::to_string(amplitude)); }
     bool GetOpenSubLocationWindow(TSubLocationWindow& w) override {
         if (windowOpen)
             w = window;

@@ -399,6 +399,40 @@ TEST_F(WorldActivation, ActivatingAStatePlaysItsMediaAndMovesOn) {
     EXPECT_EQ(o->GetStateAction(), 0);
 }
 
+TEST_F(WorldActivation, EarthquakeStatesActivateOnceAndStopPastTheLastState) {
+    const std::string quake = State("<mode>Earthquake</mode><mode_param>4</mode_param>");
+    const std::string click = State("<mode>Click</mode>");
+    struct Case {
+        const char* name;
+        std::string states;
+        int set;
+        int index; // where the object ends
+        int shakes;
+    } cases[] = {
+        {"only state", quake, 0, 1, 1},
+        {"last state", click + quake, 1, 2, 1},
+        {"first state", quake + click, 0, 1, 1},
+        {"two in a row", quake + quake, 0, 2, 2},
+        {"past the last", click + quake, 5, 5, 0},
+    };
+    for (const Case& c : cases) {
+        LoadObjects({{"o/q.xml", ObjectXml("q", "t", c.states)}});
+        CWorldObject* o = g_worldObjectManager.CreateObject("q", 0, Field(0, 0, 9, 9), 0, false);
+        ASSERT_NE(o, nullptr) << c.name;
+        game.log.clear();
+        o->SetState(c.set);
+        EXPECT_EQ(o->state_index, c.index) << c.name;
+        int shakes = 0;
+        for (const std::string& line : game.log)
+            if (line.rfind("shake ", 0) == 0) {
+                ++shakes;
+                EXPECT_EQ(line, "shake 4.000000") << c.name;
+            }
+        EXPECT_EQ(shakes, c.shakes) << c.name;
+        g_worldObjectManager.Reset();
+    }
+}
+
 TEST_F(WorldActivation, LayoutStartsLoopedSoundsOnce) {
     LoadObjects(
         {{"o/a.xml", ObjectXml("a", "t", State("<sound_fx>hum</sound_fx><loop_sound>1</loop_sound>"))}});
@@ -432,8 +466,18 @@ TEST_F(WorldActivation, ReleasingOneObjectKeepsTheSharedMediaOfItsSiblings) {
     g_worldObjectManager.DeleteObject(first);
     EXPECT_NE(desc->runtime[0].light, nullptr);
     EXPECT_EQ(media.lightsDeleted, 0);
+    // The light stays with the description: objects made after the last one went still have it.
     g_worldObjectManager.DeleteObject(second);
-    EXPECT_EQ(desc->runtime[0].light, nullptr);
+    EXPECT_NE(desc->runtime[0].light, nullptr);
+    EXPECT_EQ(media.lightsDeleted, 0);
+    CWorldObject* later = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetDesc(), desc);
+    EXPECT_NE(desc->runtime[0].light, nullptr);
+    g_worldObjectManager.DeleteObject(later);
+    EXPECT_EQ(media.lightsMade, 1);
+    // It goes with the description.
+    g_worldObjectManager.Reset();
     EXPECT_EQ(media.lightsDeleted, 1);
 }
 
