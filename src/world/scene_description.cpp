@@ -6,12 +6,25 @@
 #include "schemas/locations.h"
 #include "support/config_loaders.h"
 #include "support/xml_text.h"
+#include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// A state index from a layout or a save, kept between the first state and one past the last (an object
+// that has played out every state), so that moving on from it cannot overflow.
+int ClampSavedStateIndex(int index, const TObjectDesc* desc) {
+    const int states = desc ? static_cast<int>(desc->states.size()) : 0;
+    return std::clamp(index, 0, states);
+}
+
+} // namespace
 
 void ApplyScene(const THOScene& scene, CBaseGame* game) {
     CWorldObjectManager& manager = g_worldObjectManager;
@@ -35,7 +48,7 @@ void ApplyScene(const THOScene& scene, CBaseGame* game) {
             o->SetAnimBegin(record.anim_begin);
             o->receiver_mutex = record.receiver_mutex;
             o->enabled = !record.disable;
-            o->state_index = record.current_state;
+            o->state_index = ClampSavedStateIndex(record.current_state, o->GetDesc());
             o->StartStateLoopSound();
             o->combi_mutex = record.combi_mutex;
             o->layer = record.layer;
@@ -81,8 +94,10 @@ bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game) {
     const TiXmlElement* root = LoadRoot(path, document, "Scene");
     if (!root)
         return false;
+    // A layout that cannot be read whole changes nothing.
     THOScene scene;
-    ReadXmlStruct(*root, scene);
+    if (!ReadXmlStruct(*root, scene))
+        return false;
     if (out)
         *out = std::move(scene);
     else
@@ -100,8 +115,10 @@ bool ApplySceneDescription(const char* text, CBaseGame* game) {
     const TiXmlElement* root = document.FirstChildElement();
     if (!root || std::strcmp(root->Value(), "Scene") != 0)
         return false;
+    // A saved state that cannot be read whole restores nothing: the caller falls back to the layout.
     THOScene scene;
-    ReadXmlStruct(*root, scene);
+    if (!ReadXmlStruct(*root, scene))
+        return false;
     CreateSceneObjects(scene, game);
     return true;
 }

@@ -63,6 +63,10 @@ public:
     // Reads the member from child; true when child was the member's element and its content was read.
     // A name mismatch resets an optional member; a failed nested read leaves the member as it was.
     virtual bool ReadMember(const TiXmlElement& child, T& record) = 0;
+    // True when child is the member's element, whether or not its content can be read.
+    virtual bool IsMemberElement(const TiXmlElement& child) const {
+        return XmlNamesEqual(child.Value(), tags.tag[0]);
+    }
     // Sets the member to the default state of its type.
     virtual void ResetMember(T& record) = 0;
     // Appends the member's element to parent; an optional member in its default state writes nothing.
@@ -172,7 +176,9 @@ public:
     std::size_t MemberCount() const { return members_.size(); }
     const IMemberHolder<T>& Member(std::size_t index) const { return *members_[index]; }
 
-    // Members are matched by position: each holder sees only the current child element.
+    // Members are matched by position: each holder sees only the current child element. An optional
+    // member may be absent, but one whose element is there and cannot be read fails the record, so a
+    // failure deep inside reaches the top.
     bool ReadElement(const TiXmlElement& element, T& out, const TBindingTags&) const override {
         const TiXmlElement* child = element.FirstChildElement();
         for (const auto& holder : members_) {
@@ -188,7 +194,7 @@ public:
             }
             if (holder->ReadMember(*child, out)) {
                 child = child->NextSiblingElement();
-            } else if (!holder->IsOptional()) {
+            } else if (!holder->IsOptional() || holder->IsMemberElement(*child)) {
                 return false;
             }
         }

@@ -2,7 +2,9 @@
 // the data beside the program, a small play screen with the search list and the right menu, and clicks
 // fed to the engine and seen by the game's own update: every object found, scores, a miss, the hint, the
 // key carried into the inventory, a saved "Scene" mid-game, and completion.
+#include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_factory.h"
 #include "controller/hint_particle.h"
 #include "controller/location_loader.h"
 #include "engine/qel_resource_manager.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -321,6 +324,51 @@ TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
     EXPECT_EQ(game->GetProgressText(), "(2/2)");
     EXPECT_TRUE(activeRows().empty());
     EXPECT_TRUE(game->IsListExhausted(true));
+}
+
+TEST_F(DemoRoom, ADamagedSavedSceneFallsBackToTheRoomsLayout) {
+    Click(164, 324);
+    ASSERT_EQ(ObjectOf("apple"), nullptr);
+    TSavedGameState saved;
+    ASSERT_TRUE(adapter->SaveState(saved));
+    // The first object of the saved scene loses its rotation, which every placed object must have.
+    const size_t at = saved.scene_text.find("<rotation>");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = saved.scene_text.find("</rotation>", at);
+    ASSERT_NE(end, std::string::npos);
+    saved.scene_text.erase(at, end + std::strlen("</rotation>") - at);
+
+    // The game refuses the text and makes nothing from it.
+    adapter.reset();
+    adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
+    game = static_cast<CFindObject*>(adapter->Game());
+    adapter->SetSceneRecord(record);
+    EXPECT_FALSE(adapter->LoadSavedState(saved, false));
+    for (const char* type : {"apple", "book", "cup", "star", "bottle", "key"})
+        EXPECT_EQ(ObjectOf(type), nullptr) << type;
+    adapter.reset();
+    game = nullptr;
+
+    // The controller, finding that save for the room, starts the room from its layout instead: every
+    // object is there to find and the room is not over.
+    saved.game_by_player[0] = record->n;
+    g_ProfileManager.GetCurrentProfile()->progress.sub_location_states[currentSubLocation->n] = saved;
+    ClearGameTypes();
+    RegisterGameTypes();
+    adventureReady = true;
+    auto controller = std::make_unique<CGameController>();
+    ASSERT_EQ(controller->StartGame(currentSubLocation->n, record->n, false, false, false, false), 1);
+    ASSERT_NE(currentGame, nullptr);
+    game = static_cast<CFindObject*>(GameOf(currentGame));
+    ASSERT_NE(game, nullptr);
+    for (const char* type : {"apple", "book", "cup", "star", "bottle", "key"})
+        EXPECT_NE(ObjectOf(type), nullptr) << type;
+    EXPECT_FALSE(currentGame->IsFinished());
+    g_worldObjectManager.DestroyGameFields(game);
+    controller.reset();
+    game = nullptr;
+    adventureReady = false;
+    ClearGameTypes();
 }
 
 } // namespace

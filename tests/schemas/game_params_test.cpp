@@ -275,10 +275,12 @@ TEST(GameParamsTest, MissingMemberBeforeALaterOneTakesTheEmptyValue) {
 }
 
 TEST(GameParamsTest, FailingNestedRecordStopsTheRead) {
-    // "default_settings" without its required "music_volume": kept, and every later member is reset.
+    // "default_settings" there without its required "music_volume": kept, the read fails there and every
+    // later member keeps its value.
     TGameParams p;
     p.default_settings.music_volume = 70;
-    EXPECT_TRUE(
+    p.click_anim_alpha_change_factor = 42.0f;
+    EXPECT_FALSE(
         ReadParams("<Game_Params><hint_radius>3</hint_radius><default_settings><sound_volume>5</sound_volume>"
                    "<full_screen>1</full_screen><custom_cursor>1</custom_cursor></default_settings>"
                    "<movie_name>m</movie_name><black_alpha>9</black_alpha></Game_Params>",
@@ -287,7 +289,7 @@ TEST(GameParamsTest, FailingNestedRecordStopsTheRead) {
     EXPECT_EQ(p.default_settings.music_volume, 70);
     EXPECT_EQ(p.default_settings.sound_volume, 0);
     EXPECT_TRUE(p.movie_name.empty());
-    EXPECT_EQ(p.click_anim_alpha_change_factor, 0.0f);
+    EXPECT_EQ(p.click_anim_alpha_change_factor, 42.0f);
 }
 
 TEST(GameParamsTest, ListsAndNestedRecordsAreRead) {

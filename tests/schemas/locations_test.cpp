@@ -108,33 +108,36 @@ TEST(LocationFilesTest, PromptListIsABareListUnderItsRoot) {
 
 TEST(LocationFilesTest, RequiredMembersFailTheirRecordAndTheListsAboveIt) {
     // A game without its picture size fails, and with it the sub-location's optional game list, which
-    // keeps its empty value; the next members are then compared with the same element and reset.
+    // keeps its empty value, and the sub-location itself: the members after the list keep their values.
     TSubLocation sub;
-    ASSERT_TRUE(Load("<SubLocation><n>4</n><Games size=\"1\"><Game><n>1</n><starting_default_game_n>-1"
-                     "</starting_default_game_n><return_to_game_n>-1</return_to_game_n><path>p.xml</path>"
-                     "</Game></Games><game_data>kept?</game_data></SubLocation>",
-                     nullptr, sub));
+    sub.game_data = "before";
+    EXPECT_FALSE(Load("<SubLocation><n>4</n><Games size=\"1\"><Game><n>1</n><starting_default_game_n>-1"
+                      "</starting_default_game_n><return_to_game_n>-1</return_to_game_n><path>p.xml</path>"
+                      "</Game></Games><game_data>kept?</game_data></SubLocation>",
+                      nullptr, sub));
     EXPECT_EQ(sub.n, 4);
     EXPECT_TRUE(sub.Games.empty());
-    EXPECT_EQ(sub.game_data, "");
+    EXPECT_EQ(sub.game_data, "before");
 
     // A location without player blocks fails to read.
     TLocation location;
     EXPECT_FALSE(Load("<L><TechName>t</TechName><Resources>r</Resources><Location size=\"0\"/></L>", nullptr,
                       location));
 
-    // "inventory_finish" without its required "list" fails: the member keeps its empty value and every
-    // later member of the game takes its empty value.
+    // "inventory_finish" without its required "list" fails the game: the member keeps its empty value and
+    // every later member of the game keeps its value.
     TGame game;
-    ASSERT_TRUE(Load("<Game><n>1</n><starting_default_game_n>-1</starting_default_game_n><return_to_game_n>-1"
-                     "</return_to_game_n><path>p</path><back_width>800</back_width><back_height>600"
-                     "</back_height><inventory_finish><image>medal</image></inventory_finish>"
-                     "<kill_inventory><list size=\"1\"><action>rope</action></list></kill_inventory>"
-                     "<disable_hint>1</disable_hint></Game>",
-                     nullptr, game));
+    game.disable_hint = true;
+    EXPECT_FALSE(
+        Load("<Game><n>1</n><starting_default_game_n>-1</starting_default_game_n><return_to_game_n>-1"
+             "</return_to_game_n><path>p</path><back_width>800</back_width><back_height>600"
+             "</back_height><inventory_finish><image>medal</image></inventory_finish>"
+             "<kill_inventory><list size=\"1\"><action>rope</action></list></kill_inventory>"
+             "<disable_hint>1</disable_hint></Game>",
+             nullptr, game));
     EXPECT_EQ(game.inventory_finish.image, "");
     EXPECT_TRUE(game.kill_inventory.list.empty());
-    EXPECT_FALSE(game.disable_hint);
+    EXPECT_TRUE(game.disable_hint);
     EXPECT_FLOAT_EQ(game.back_width, 800.0f);
 }
 

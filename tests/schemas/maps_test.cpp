@@ -84,9 +84,12 @@ TEST(MapFilesTest, TransitionItemsAreWrittenWithTheFilesSpellingAndReadUnderAnyN
               std::string::npos);
 }
 
-TEST(MapFilesTest, AnElementWithoutItsLevelsFailsItsListAndEmptiesTheListsAfterIt) {
+TEST(MapFilesTest, AnElementWithoutItsLevelsFailsItsListAndTheMap) {
+    // The arrow position without its "min_level" fails its list and the map; the lists after it keep their
+    // values.
     TGlobalMapAdvanced desc;
-    ASSERT_TRUE(
+    desc.Level_Text.resize(2);
+    EXPECT_FALSE(
         Load("<Global_Map_Desc><BackGrounds size=\"1\"><element><min_level>0</min_level><max_level>2"
              "</max_level></element></BackGrounds><Arrow_Pos size=\"1\"><element><max_level>3</max_level>"
              "</element></Arrow_Pos><Level_Text size=\"1\"><element><min_level>0</min_level><max_level>1"
@@ -94,7 +97,7 @@ TEST(MapFilesTest, AnElementWithoutItsLevelsFailsItsListAndEmptiesTheListsAfterI
              "Global_Map_Desc", desc));
     EXPECT_EQ(desc.BackGrounds.size(), 1u);
     EXPECT_TRUE(desc.Arrow_Pos.empty());
-    EXPECT_TRUE(desc.Level_Text.empty());
+    EXPECT_EQ(desc.Level_Text.size(), 2u);
     EXPECT_TRUE(desc.Movies.empty());
 
     // The level sprites' list and both members of an entry are required.

@@ -117,16 +117,16 @@ TEST(SceneFilesTest, StateItemsAreReadUnderAnyNameAndWrittenWithoutTheBlank) {
 }
 
 TEST(SceneFilesTest, RequiredMembersOfPlacedObjectsAndDescriptions) {
-    // A placed object without "type" fails: the field's optional list stays empty, the field still reads.
+    // A placed object without "type" fails, and with it its field and the scene, whose list keeps its
+    // value.
     THOScene scene;
-    ASSERT_TRUE(Load("<Scene><fields size=\"1\"><field><index>3</index><rect><left>1</left><top>2</top>"
-                     "<right>3</right><bottom>4</bottom></rect><objects size=\"1\"><object><name>a</name>"
-                     "<position><x>0</x><y>0</y></position><rotation>0</rotation><hide>0</hide></object>"
-                     "</objects></field></fields></Scene>",
-                     "Scene", scene));
-    ASSERT_EQ(scene.fields.size(), 1u);
-    EXPECT_EQ(scene.fields[0].index, 3);
-    EXPECT_TRUE(scene.fields[0].objects.empty());
+    scene.fields.resize(2);
+    EXPECT_FALSE(Load("<Scene><fields size=\"1\"><field><index>3</index><rect><left>1</left><top>2</top>"
+                      "<right>3</right><bottom>4</bottom></rect><objects size=\"1\"><object><name>a</name>"
+                      "<position><x>0</x><y>0</y></position><rotation>0</rotation><hide>0</hide></object>"
+                      "</objects></field></fields></Scene>",
+                      "Scene", scene));
+    EXPECT_EQ(scene.fields.size(), 2u);
 
     THOScene empty;
     ASSERT_TRUE(Load("<Scene><fields size=\"0\"/></Scene>", "Scene", empty));

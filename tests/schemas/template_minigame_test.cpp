@@ -81,16 +81,18 @@ TEST(TemplateDescriptionTest, PromptLifeTimeSurvivesOnlyAtTheEnd) {
 
 TEST(TemplateDescriptionTest, ListItemsStartFromTheirInitialValues) {
     TWordsDesc desc;
-    ASSERT_TRUE(LoadText("<TWordsDesc><Puzzle><field_data/></Puzzle>"
-                         "<Sprites_Desc_States><Sprite/><Sprite><first_angle>2</first_angle>"
-                         "</Sprite><Sprite><angles>0</angles></Sprite></Sprites_Desc_States>"
-                         "<special_counters_pos><special_counter><type_name>ice</type_name></special_counter>"
-                         "</special_counters_pos>"
-                         "<find_counters_interface_pos><counter><counter_type>gem</counter_type></counter>"
-                         "</find_counters_interface_pos>"
-                         "<special_objects_up><object><name>key</name></object></special_objects_up>"
-                         "</TWordsDesc>",
-                         "TWordsDesc", desc));
+    desc.find_counters_interface_pos.resize(1);
+    EXPECT_FALSE(
+        LoadText("<TWordsDesc><Puzzle><field_data/></Puzzle>"
+                 "<Sprites_Desc_States><Sprite/><Sprite><first_angle>2</first_angle>"
+                 "</Sprite><Sprite><angles>0</angles></Sprite></Sprites_Desc_States>"
+                 "<special_counters_pos><special_counter><type_name>ice</type_name></special_counter>"
+                 "</special_counters_pos>"
+                 "<find_counters_interface_pos><counter><counter_type>gem</counter_type></counter>"
+                 "</find_counters_interface_pos>"
+                 "<special_objects_up><object><name>key</name></object></special_objects_up>"
+                 "</TWordsDesc>",
+                 "TWordsDesc", desc));
     ASSERT_EQ(desc.Sprites_Desc_States.size(), 3u);
     EXPECT_EQ(desc.Sprites_Desc_States[0].angles, 1);
     // "first_angle" follows "angles": the skipped "angles" is reset, not left at 1.
@@ -109,9 +111,10 @@ TEST(TemplateDescriptionTest, ListItemsStartFromTheirInitialValues) {
         EXPECT_EQ(desc.Sprites_Desc_States[static_cast<std::size_t>(i)].index, i);
     }
     // A counter item that ends after "type_name" fails ("x" is required) and keeps its -1 cell.
-    // The failed list then leaves "special_counters_pos" as it was, and the later lists are reset.
+    // The failed list leaves "special_counters_pos" as it was and fails the description there: the
+    // later lists keep their values.
     EXPECT_TRUE(desc.special_counters_pos.empty());
-    EXPECT_TRUE(desc.find_counters_interface_pos.empty());
+    EXPECT_EQ(desc.find_counters_interface_pos.size(), 1u);
 
     std::vector<TSpecialCounter> counters;
     EXPECT_FALSE(

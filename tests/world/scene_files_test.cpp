@@ -67,6 +67,82 @@ TEST_F(WorldSceneFiles, StateOfAGameRoundTrips) {
     EXPECT_EQ(untouched.name, "keep");
 }
 
+TEST_F(WorldSceneFiles, SavedStateIndexesAreKeptInsideTheStates) {
+    LoadObjects(
+        {{"o/a.xml", ObjectXml("a", "t", State("<mode>Click</mode>") + State("<mode>Click</mode>"))}});
+    struct Case {
+        const char* saved;
+        int index;
+    } cases[] = {{"1", 1}, {"2", 2}, {"3", 2}, {"2147483647", 2}, {"-1", 0}, {"-2147483648", 0}};
+    for (const Case& c : cases) {
+        const std::string text =
+            "<Scene><fields><field><index>1</index><rect><left>0</left><top>0</top><right>9</right>"
+            "<bottom>9</bottom></rect><objects><object><name>a</name><position><x>1</x><y>2</y></position>"
+            "<rotation>0</rotation><hide>0</hide><type>0</type><current_state>" +
+            std::string(c.saved) + "</current_state></object></objects></field></fields></Scene>";
+        ASSERT_TRUE(ApplySceneDescription(text.c_str(), nullptr)) << c.saved;
+        ASSERT_EQ(g_worldObjectManager.fields.size(), 1u) << c.saved;
+        ASSERT_EQ(g_worldObjectManager.fields.begin()->second.objects.size(), 1u) << c.saved;
+        CWorldObject* o = *g_worldObjectManager.fields.begin()->second.objects.begin();
+        EXPECT_EQ(o->state_index, c.index) << c.saved;
+        // Moving on from the restored state counts up from there.
+        o->ActivateState();
+        EXPECT_EQ(o->state_index, c.index + 1) << c.saved;
+        g_worldObjectManager.DeleteAllObjects();
+    }
+}
+
+TEST_F(WorldSceneFiles, AStateThatCannotBeReadWholeRestoresNothing) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State(""))}});
+    const std::string object = "<object><name>a</name><position><x>1</x><y>2</y></position>"
+                               "<rotation>0</rotation><hide>0</hide><type>0</type></object>";
+    const std::string noRotation = "<object><name>a</name><position><x>1</x><y>2</y></position>"
+                                   "<hide>0</hide><type>0</type></object>";
+    const std::string noY = "<object><name>a</name><position><x>1</x></position>"
+                            "<rotation>0</rotation><hide>0</hide><type>0</type></object>";
+    auto field = [](int index, const std::string& objects) {
+        return "<field><index>" + std::to_string(index) +
+               "</index><rect><left>0</left><top>0</top><right>9</right><bottom>9</bottom></rect><objects>" +
+               objects + "</objects></field>";
+    };
+    struct Case {
+        const char* name;
+        std::string fields;
+        bool ok;
+    } cases[] = {
+        {"whole", field(1, object + object) + field(2, object), true},
+        {"a field without objects",
+         field(1, "") + "<field><index>2</index><rect><left>0</left><top>0</top>"
+                        "<right>9</right><bottom>9</bottom></rect></field>",
+         true},
+        {"an object without its rotation", field(1, object + noRotation) + field(2, object), false},
+        {"an object of a later field without its rotation", field(1, object) + field(2, noRotation), false},
+        {"a position without its y", field(1, noY), false},
+        {"a field without its rectangle", field(1, object) + "<field><index>2</index></field>", false},
+    };
+    auto dir = std::filesystem::temp_directory_path() / ("qel_world_bad_scene_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        const std::string text = "<Scene><fields>" + c.fields + "</fields></Scene>";
+        EXPECT_EQ(ApplySceneDescription(text.c_str(), nullptr), c.ok) << c.name;
+        EXPECT_EQ(g_worldObjectManager.fields.empty(), !c.ok) << c.name;
+        g_worldObjectManager.DeleteAllObjects();
+
+        // Read from a file into a record: a failed read leaves the record as it was.
+        const std::string path = (dir / "scene.xml").string();
+        std::ofstream(path, std::ios::trunc) << text;
+        THOScene scene;
+        scene.fields.resize(5);
+        EXPECT_EQ(LoadSceneDescription(path.c_str(), &scene, nullptr), c.ok) << c.name;
+        EXPECT_EQ(scene.fields.size(), c.ok ? 2u : 5u) << c.name;
+        // Applied from a file: nothing is made.
+        EXPECT_EQ(LoadSceneDescription(path.c_str(), nullptr, nullptr), c.ok) << c.name;
+        EXPECT_EQ(g_worldObjectManager.fields.empty(), !c.ok) << c.name;
+        g_worldObjectManager.DeleteAllObjects();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(WorldSceneFiles, EmptyFormAndRootNames) {
     char* text = nullptr;
     EXPECT_FALSE(EmptySceneToText(nullptr));

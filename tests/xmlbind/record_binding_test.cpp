@@ -75,32 +75,80 @@ TEST(RecordBindingTest, EmptyMemberListReadsAndWritesNothing) {
     EXPECT_EQ(target.FirstChild(), nullptr);
 }
 
-TEST(RecordBindingTest, FailedNestedReadKeepsMemberAndStopsTheCursor) {
-    // "inner" lacks its required "y": the member keeps its value, is not reset, and the cursor stays on
-    // it so that the later optional members are reset.
+TEST(RecordBindingTest, FailedNestedReadKeepsMemberAndFailsTheRecord) {
+    // "inner" is there but lacks its required "y": the member keeps its value, is not reset, and the
+    // record fails there, leaving the later members as they were.
     xmltest::Doc doc("<o><inner><x>1</x></inner><items size=\"0\"/><after>5</after></o>");
     TOuter outer;
     outer.inner = {7, 8, 1};
     outer.items = {{1, 2, 0}};
     outer.after = 6;
-    EXPECT_TRUE(ReadXmlStruct(doc.Root(), outer));
+    EXPECT_FALSE(ReadXmlStruct(doc.Root(), outer));
     EXPECT_EQ(outer.inner.x, 7);
     EXPECT_EQ(outer.inner.y, 8);
     EXPECT_EQ(outer.inner.runtime, 1);
-    EXPECT_TRUE(outer.items.empty());
-    EXPECT_EQ(outer.after, 0);
+    ASSERT_EQ(outer.items.size(), 1u);
+    EXPECT_EQ(outer.items[0].y, 2);
+    EXPECT_EQ(outer.after, 6);
 }
 
-TEST(RecordBindingTest, ListFailingPartWayKeepsThePreviousItems) {
+TEST(RecordBindingTest, ListFailingPartWayKeepsThePreviousItemsAndFailsTheRecord) {
     xmltest::Doc doc("<o><items><a><x>1</x><y>1</y></a><b><x>2</x><y>2</y></b><c><x>3</x></c>"
                      "<d><x>4</x><y>4</y></d><e><x>5</x><y>5</y></e></items><after>5</after></o>");
     TOuter outer;
     outer.items = {{7, 7, 0}, {8, 8, 0}, {9, 9, 0}};
-    EXPECT_TRUE(ReadXmlStruct(doc.Root(), outer));
+    EXPECT_FALSE(ReadXmlStruct(doc.Root(), outer));
     ASSERT_EQ(outer.items.size(), 3u);
     EXPECT_EQ(outer.items[0].x, 7);
     EXPECT_EQ(outer.items[2].y, 9);
-    EXPECT_EQ(outer.after, 0);
+    EXPECT_EQ(outer.after, 3);
+}
+
+TEST(RecordBindingTest, PresentButUnreadableMembersFailAtAnyDepthWhileAbsentOnesRead) {
+    struct Case {
+        const char* name;
+        const char* xml;
+        bool ok;
+    } cases[] = {
+        {"every optional member absent", "<k/>", true},
+        {"optional members absent around a readable one", "<k><s>t</s><list><p>1</p></list></k>", true},
+        {"optional record present and readable", "<k><r><x>1</x><y>2</y></r></k>", true},
+        {"optional record present without a required member", "<k><r><x>1</x></r></k>", false},
+        {"optional record present and empty", "<k><i>1</i><r/></k>", false},
+        {"optional point present without its x", "<k><v><y>1</y></v></k>", false},
+    };
+    for (const Case& c : cases) {
+        xmltest::Doc doc(c.xml);
+        TKinds kinds;
+        EXPECT_EQ(ReadXmlStruct(doc.Root(), kinds), c.ok) << c.name;
+    }
+
+    // A tree fails when a node anywhere down lacks its name, and reads when each level has one.
+    struct TreeCase {
+        const char* name;
+        const char* xml;
+        bool ok;
+    } trees[] = {
+        {"three levels",
+         "<t><name>a</name><children><n><name>b</name><children><n><name>c</name></n>"
+         "</children></n></children></t>",
+         true},
+        {"the deepest node unreadable",
+         "<t><name>a</name><children><n><name>b</name><children><n>"
+         "<children/></n></children></n></children></t>",
+         false},
+        {"a middle node unreadable",
+         "<t><name>a</name><children><n><children><n><name>c</name></n>"
+         "</children></n></children></t>",
+         false},
+        {"a later sibling unreadable", "<t><name>a</name><children><n><name>b</name></n><n/></children></t>",
+         false},
+    };
+    for (const TreeCase& c : trees) {
+        xmltest::Doc doc(c.xml);
+        TTree tree;
+        EXPECT_EQ(ReadXmlStruct(doc.Root(), tree), c.ok) << c.name;
+    }
 }
 
 TEST(RecordBindingTest, ReadOrResetReplacesUnboundFieldsOfRecordMembers) {
