@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <tinyxml.h>
 
 CLightsManager g_lightsManager;
@@ -20,6 +21,24 @@ constexpr const char* kDescriptions = "data/Scripts/Lighting/Descritpion.xml";
 float PauseBetweenBursts(const TLightDesc& desc) {
     return EffectRandomFloat(static_cast<float>(std::atof(desc.Param1.c_str())),
                              static_cast<float>(std::atof(desc.Param2.c_str())));
+}
+
+// Glow passes drawn for one light each frame.
+constexpr int kMaxEmission = 16;
+
+// Keeps the numbers of a light file inside their ranges, with a log line for each one that was not: the
+// peak intensity is the light's alpha, and every glow pass is one more draw of its sprite per frame.
+void BoundLightDeclaration(const std::string& name, TLightDesc& desc) {
+    if (desc.MaxLightDensity < 0 || desc.MaxLightDensity > 255) {
+        EffectLog("Light \"%s\": MaxLightDensity %s is outside 0 to 255 and is bounded", name.c_str(),
+                  std::to_string(desc.MaxLightDensity).c_str());
+        desc.MaxLightDensity = std::clamp(desc.MaxLightDensity, 0, 255);
+    }
+    if (desc.Emission < 0 || desc.Emission > kMaxEmission) {
+        EffectLog("Light \"%s\": Emission %s is outside 0 to 16 and is bounded", name.c_str(),
+                  std::to_string(desc.Emission).c_str());
+        desc.Emission = std::clamp(desc.Emission, 0, kMaxEmission);
+    }
 }
 
 } // namespace
@@ -53,8 +72,10 @@ bool CLightsManager::LoadDescriptions(const char* path) {
         if (!LoadEffectXml(entry.path, file) || file.RootElement()->ValueStr() != "Light")
             continue;
         TLightDesc desc;
-        if (ReadXmlStruct(*file.RootElement(), desc))
+        if (ReadXmlStruct(*file.RootElement(), desc)) {
+            BoundLightDeclaration(entry.name, desc);
             declarations_[entry.name] = desc;
+        }
     }
     return true;
 }

@@ -10,6 +10,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <string>
+
 CWindManager g_windManager;
 
 namespace {
@@ -23,6 +26,26 @@ float ToView(float screen) {
 }
 float ToScreen(float view) {
     return view * EffectView().ViewScale();
+}
+
+// Items made for each sprite of a wind: every item moves and is drawn each frame, so data cannot ask for
+// more than this.
+constexpr int kMaxWindDensity = 1000;
+
+// Keeps the numbers of a wind file that size the work of a frame and the drawing inside their ranges,
+// with a log line for each one that was not.
+void BoundWindDeclaration(const std::string& name, TWindStruct& wind) {
+    if (wind.density < 0 || wind.density > kMaxWindDensity) {
+        EffectLog("Wind \"%s\": density %s is outside 0 to 1000 and is bounded", name.c_str(),
+                  std::to_string(wind.density).c_str());
+        wind.density = std::clamp(wind.density, 0, kMaxWindDensity);
+    }
+    // The items' alpha moves towards max_alpha and is drawn as an 8-bit alpha.
+    if (!(wind.max_alpha >= 0.0f && wind.max_alpha <= 255.0f)) {
+        EffectLog("Wind \"%s\": max_alpha %s is outside 0 to 255 and is bounded", name.c_str(),
+                  std::to_string(wind.max_alpha).c_str());
+        wind.max_alpha = wind.max_alpha > 255.0f ? 255.0f : 0.0f;
+    }
 }
 
 } // namespace
@@ -45,8 +68,10 @@ bool CWindManager::LoadDeclarations(const char* path) {
         if (!LoadEffectXml(entry.Dir, file) || file.RootElement()->ValueStr() != "Wind")
             continue;
         TWindStruct wind;
-        if (ReadXmlStruct(*file.RootElement(), wind))
+        if (ReadXmlStruct(*file.RootElement(), wind)) {
+            BoundWindDeclaration(entry.Name, wind);
             declarations_[entry.Name] = wind;
+        }
     }
     return true;
 }

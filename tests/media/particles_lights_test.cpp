@@ -163,3 +163,85 @@ TEST_F(LightsTest, GlowPassesShowAboveFifteen) {
         EXPECT_EQ(d.glowAlpha, c.glowAlpha) << c.intensity;
     }
 }
+
+TEST_F(LightsTest, PeakIntensityAndGlowPassesFromDataAreBounded) {
+    const struct {
+        const char* name;
+        int density;
+        int emission;
+        int boundedDensity;
+        int boundedEmission;
+        bool logged;
+    } cases[] = {
+        {"plain", 200, 2, 200, 2, false}, {"edges", 255, 16, 255, 16, false},
+        {"none", 0, 0, 0, 0, false},      {"bright", 300, 2, 255, 2, true},
+        {"dark", -5, 2, 0, 2, true},      {"many", 200, 2000000000, 200, 16, true},
+        {"fewer", 200, -3, 200, 0, true}, {"both", 100000, 17, 255, 16, true},
+    };
+    std::string catalogue = "<LightsManager><Resources>Data/Lights/lights.res</Resources><Lights>";
+    for (const auto& c : cases) {
+        catalogue += std::string("<Light><name>") + c.name + "</name><path>Data/Lights/" + c.name +
+                     ".xml</path></Light>";
+        Write(std::string("Data/Lights/") + c.name + ".xml", LightFile(0, c.density, "0", "0", c.emission));
+    }
+    Write("data/Scripts/Lighting/Descritpion.xml", catalogue + "</Lights></LightsManager>");
+    Write("Data/Lights/lights.res", "");
+    g_lightsManager.Load();
+    const std::string log = Log();
+    for (const auto& c : cases) {
+        ASSERT_EQ(g_lightsManager.Declarations().count(c.name), 1u) << c.name;
+        const TLightDesc& d = g_lightsManager.Declarations().at(c.name);
+        EXPECT_EQ(d.MaxLightDensity, c.boundedDensity) << c.name;
+        EXPECT_EQ(d.Emission, c.boundedEmission) << c.name;
+        EXPECT_EQ(log.find(std::string("Light \"") + c.name + "\"") != std::string::npos, c.logged) << c.name;
+    }
+
+    // A light declared brighter than full flashes up to full alpha, and its colour never wraps round.
+    TLightInstance* light = g_lightsManager.CreateLight("bright", nullptr);
+    ASSERT_NE(light, nullptr);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        Frame(0.01f);
+        highest = std::max(highest, light->intensity);
+        EXPECT_EQ(light->color >> 24, static_cast<uint32_t>(static_cast<int>(light->intensity))) << frame;
+    }
+    EXPECT_EQ(highest, 255.0f);
+}
+
+TEST_F(EffectsTest, WindNumbersFromDataAreBoundedWhenDeclared) {
+    const struct {
+        const char* name;
+        const char* density;
+        const char* maxAlpha;
+        int boundedDensity;
+        float boundedAlpha;
+        bool logged;
+    } cases[] = {
+        {"autumn", "12", "200", 12, 200.0f, false},
+        {"edge", "1000", "255", 1000, 255.0f, false},
+        {"storm", "3000000", "255", 1000, 255.0f, true},
+        {"flood", "100000000", "0", 1000, 0.0f, true},
+        {"calm", "-4", "100", 0, 100.0f, true},
+        {"glare", "5", "300", 5, 255.0f, true},
+        {"shade", "5", "-1", 5, 0.0f, true},
+    };
+    std::string catalogue = "<Declarations><declaration_array>";
+    for (const auto& c : cases) {
+        catalogue += std::string("<declaration><Name>") + c.name + "</Name><Dir>Data/Wind/" + c.name +
+                     ".xml</Dir></declaration>";
+        Write(std::string("Data/Wind/") + c.name + ".xml",
+              std::string("<Wind><Sprites/><density>") + c.density +
+                  "</density><gravity><x>0</x><y>1</y></gravity><max_alpha>" + c.maxAlpha +
+                  "</max_alpha></Wind>");
+    }
+    Write("Data/Scripts/Wind/Declaration.xml", catalogue + "</declaration_array></Declarations>");
+    g_windManager.Load();
+    const std::string log = Log();
+    for (const auto& c : cases) {
+        ASSERT_EQ(g_windManager.Declarations().count(c.name), 1u) << c.name;
+        const TWindStruct& w = g_windManager.Declarations().at(c.name);
+        EXPECT_EQ(w.density, c.boundedDensity) << c.name;
+        EXPECT_EQ(w.max_alpha, c.boundedAlpha) << c.name;
+        EXPECT_EQ(log.find(std::string("Wind \"") + c.name + "\"") != std::string::npos, c.logged) << c.name;
+    }
+}
