@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ParticleLibraryTest : public ::testing::Test {
@@ -72,6 +74,44 @@ TEST_F(ParticleLibraryTest, DuplicatesRunIndependently) {
     EXPECT_EQ(manager().DuplicateEmitter(-1), -1);
     EXPECT_EQ(manager().GetEmitter(-1), nullptr);
     EXPECT_EQ(manager().GetEmitter(1000), nullptr);
+}
+
+TEST_F(ParticleLibraryTest, DeletedHandlesAreGivenOutAgain) {
+    const HM_EMITTER master = Load(EffectText("rate 10\nlife 5 5\nspeed 0 0"));
+    ASSERT_EQ(master, 0);
+    // Many short-lived copies live in the same slot.
+    for (int i = 0; i < 10000; ++i) {
+        const HM_EMITTER copy = manager().DuplicateEmitter(master);
+        ASSERT_EQ(copy, 1) << i;
+        ASSERT_TRUE(manager().DeleteEmitter(copy)) << i;
+    }
+    // Several freed slots are all used before the table grows; a reused slot holds a fresh copy.
+    const HM_EMITTER a = manager().DuplicateEmitter(master);
+    const HM_EMITTER b = manager().DuplicateEmitter(master);
+    const HM_EMITTER c = manager().DuplicateEmitter(master);
+    ASSERT_EQ(manager().GetEmitterCount(), 4);
+    manager().GetEmitter(b)->SetState(MAGIC_STATE_UPDATE);
+    manager().GetEmitter(b)->Update(500.0);
+    ASSERT_TRUE(manager().DeleteEmitter(a));
+    ASSERT_TRUE(manager().DeleteEmitter(b));
+    const HM_EMITTER d = manager().DuplicateEmitter(master);
+    const HM_EMITTER e = manager().DuplicateEmitter(master);
+    EXPECT_EQ(std::min(d, e), std::min(a, b));
+    EXPECT_EQ(std::max(d, e), std::max(a, b));
+    for (HM_EMITTER h : {d, e}) {
+        ASSERT_NE(manager().GetEmitter(h), nullptr);
+        EXPECT_EQ(manager().GetEmitter(h)->GetEmitter(), h);
+        EXPECT_EQ(manager().GetEmitter(h)->GetState(), MAGIC_STATE_STOP);
+        EXPECT_TRUE(manager().GetEmitter(h)->Particles().empty());
+    }
+    EXPECT_EQ(manager().DuplicateEmitter(master), 4);
+    EXPECT_NE(manager().GetEmitter(c), nullptr);
+
+    // Emitters loaded from a file take freed slots too.
+    ASSERT_TRUE(manager().DeleteEmitter(c));
+    const HM_EMITTER loaded = Load(EffectText("rate 1"));
+    EXPECT_EQ(loaded, c);
+    EXPECT_EQ(manager().GetEmitter(loaded)->GetEmitter(), loaded);
 }
 
 TEST_F(ParticleLibraryTest, PositionModesOfTheManager) {

@@ -27,9 +27,19 @@ void MP_Manager::Initialization(MP_Platform* platform, int /*interpolation*/, in
     copyMode_ = copyMode;
 }
 
+HM_EMITTER MP_Manager::NextHandle() const {
+    return freeHandles_.empty() ? static_cast<HM_EMITTER>(emitters_.size()) : freeHandles_.back();
+}
+
 HM_EMITTER MP_Manager::Add(std::unique_ptr<MP_Emitter> emitter) {
-    emitters_.push_back(std::move(emitter));
-    return static_cast<HM_EMITTER>(emitters_.size() - 1);
+    const HM_EMITTER handle = NextHandle();
+    if (freeHandles_.empty()) {
+        emitters_.push_back(std::move(emitter));
+    } else {
+        freeHandles_.pop_back();
+        emitters_[static_cast<size_t>(handle)] = std::move(emitter);
+    }
+    return handle;
 }
 
 int MP_Manager::LoadEmittersFromFileInMemory(const void* data, size_t size) {
@@ -40,7 +50,7 @@ int MP_Manager::LoadEmittersFromFileInMemory(const void* data, size_t size) {
     for (MP_EmitterDesc& desc : descs) {
         if (positionMode_ == 0 || positionMode_ == 1)
             desc.positionMode = desc.directionMode = positionMode_ == 1;
-        const HM_EMITTER handle = static_cast<HM_EMITTER>(emitters_.size());
+        const HM_EMITTER handle = NextHandle();
         auto emitter =
             std::make_unique<MP_Emitter>(handle, std::make_shared<const MP_EmitterDesc>(std::move(desc)));
         emitter->SetLoopMode(loopMode_);
@@ -59,7 +69,7 @@ HM_EMITTER MP_Manager::DuplicateEmitter(HM_EMITTER handle) {
     MP_Emitter* source = GetEmitter(handle);
     if (!source)
         return -1;
-    const HM_EMITTER copy = static_cast<HM_EMITTER>(emitters_.size());
+    const HM_EMITTER copy = NextHandle();
     return Add(std::make_unique<MP_Emitter>(copy, *source));
 }
 
@@ -67,6 +77,9 @@ bool MP_Manager::DeleteEmitter(HM_EMITTER handle) {
     if (!GetEmitter(handle))
         return false;
     emitters_[static_cast<size_t>(handle)].reset();
+    // The slot is given to the next emitter made, so the table stays as large as the most emitters
+    // alive at once.
+    freeHandles_.push_back(handle);
     return true;
 }
 
@@ -180,6 +193,7 @@ void MP_Manager::RestoreAtlas() {
 
 void MP_Manager::Destroy() {
     emitters_.clear();
+    freeHandles_.clear();
     for (Page& page : pages_)
         page.atlas->Destroy();
     pages_.clear();

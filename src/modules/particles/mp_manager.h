@@ -42,7 +42,8 @@ public:
     void CloseFiles() {}
 
     MP_Emitter* GetEmitter(HM_EMITTER handle) const;
-    // A new, independent copy of an emitter; -1 for a handle without an emitter.
+    // A new, independent copy of an emitter; -1 for a handle without an emitter. Handles of deleted
+    // emitters are given out again.
     HM_EMITTER DuplicateEmitter(HM_EMITTER handle);
     bool DeleteEmitter(HM_EMITTER handle);
     int GetEmitterCount() const;
@@ -67,6 +68,8 @@ private:
     bool PlaceFrame(const std::string& texture, int width, int height, Frame* out);
     void LoadFrameImage(const std::string& texture, const Frame& frame);
     void AssignFrame(MP_Emitter& emitter);
+    // The handle the next Add gives: a freed slot when there is one, else a new one at the end.
+    HM_EMITTER NextHandle() const;
     HM_EMITTER Add(std::unique_ptr<MP_Emitter> emitter);
 
     MP_Platform* platform_ = nullptr;
@@ -81,6 +84,7 @@ private:
     bool copyMode_ = true;
 
     std::vector<std::unique_ptr<MP_Emitter>> emitters_; // index = handle; null once deleted
+    std::vector<HM_EMITTER> freeHandles_;               // null slots, reused last freed first
     HM_EMITTER lastLoaded_ = -1;
     std::string lastError_;
     std::map<std::string, Frame> frames_; // by texture file name
