@@ -522,15 +522,13 @@ bool OnFocusGained() {
 }
 
 bool OnBeforeDeviceRestore() {
-    for (CRenderConditionListener* listener : g_renderConditionList)
-        listener->OnDeviceLost();
+    NotifyDeviceLost();
     g_SceneManager.OnDeviceLost();
     return true;
 }
 
 bool OnGfxRestore() {
-    for (CRenderConditionListener* listener : g_renderConditionList)
-        listener->OnDeviceRestored();
+    NotifyDeviceRestored();
     g_RenderTargetList.RecreateAll();
     g_SceneManager.OnDeviceRestored();
     return true;

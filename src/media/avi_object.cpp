@@ -6,10 +6,20 @@
 #include "media/video_decoder.h"
 
 #include <algorithm>
+#include <vector>
 
 std::list<CRenderConditionListener*> g_renderConditionList;
 
 namespace {
+
+void NotifyListed(void (CRenderConditionListener::*hook)()) {
+    const std::vector<CRenderConditionListener*> listed(g_renderConditionList.begin(),
+                                                        g_renderConditionList.end());
+    for (CRenderConditionListener* listener : listed)
+        if (std::find(g_renderConditionList.begin(), g_renderConditionList.end(), listener) !=
+            g_renderConditionList.end())
+            (listener->*hook)();
+}
 
 // The companion of "folder/intro.avi" is "folder/intro_alpha.avi": "_alpha" goes before the first ".".
 std::string CompanionName(const std::string& name) {
@@ -20,6 +30,14 @@ std::string CompanionName(const std::string& name) {
 }
 
 } // namespace
+
+void NotifyDeviceLost() {
+    NotifyListed(&CRenderConditionListener::OnDeviceLost);
+}
+
+void NotifyDeviceRestored() {
+    NotifyListed(&CRenderConditionListener::OnDeviceRestored);
+}
 
 CAVIObject::CAVIObject() = default;
 

@@ -24,6 +24,11 @@ public:
 // Every movie object that holds textures; the shell calls the hooks of each, in list order, around a
 // device reset.
 extern std::list<CRenderConditionListener*> g_renderConditionList;
+// Tell every listed listener that the device was lost or restored. A listener may leave the list while it is
+// told (a movie that ends on the update of its restore closes and unlists itself): each listener listed when
+// the call starts is told once, unless it left the list before its turn.
+void NotifyDeviceLost();
+void NotifyDeviceRestored();
 
 class CAVIObject : public CRenderConditionListener {
 public:

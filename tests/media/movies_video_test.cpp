@@ -327,6 +327,50 @@ TEST_F(VideoTest, TexturesFollowTheDevice) {
     EXPECT_EQ(FrameOf(TexturePixel(video.FrameTexture(), 0, 0)), 2);
 }
 
+TEST(DeviceListenersTest, ListenersThatLeaveTheListWhileToldDoNotStopTheOthers) {
+    // A movie that ends on the update of its restore closes and leaves the list in the middle of the walk;
+    // one that removes a later listener keeps that one from being told.
+    struct Listener : CRenderConditionListener {
+        int lost = 0, restored = 0;
+        Listener* removes = nullptr;
+        void Leave(Listener* which) { g_renderConditionList.remove(which); }
+        void OnDeviceLost() override { ++lost; }
+        void OnDeviceRestored() override {
+            ++restored;
+            Leave(removes);
+        }
+    };
+    Listener first, second, third, fourth;
+    first.removes = &first;  // leaves on its own restore
+    second.removes = &third; // takes a later one out before its turn
+    g_renderConditionList = {&first, &second, &third, &fourth};
+    NotifyDeviceLost();
+    for (Listener* l : {&first, &second, &third, &fourth})
+        EXPECT_EQ(l->lost, 1);
+    NotifyDeviceRestored();
+    EXPECT_EQ(first.restored, 1);
+    EXPECT_EQ(second.restored, 1);
+    EXPECT_EQ(third.restored, 0);
+    EXPECT_EQ(fourth.restored, 1);
+    EXPECT_EQ(g_renderConditionList, (std::list<CRenderConditionListener*>{&second, &fourth}));
+    g_renderConditionList.clear();
+}
+
+TEST_F(VideoTest, AMovieEndingOnItsRestoreLeavesTheListAndTheNextIsRestored) {
+    WriteCadenceVideo("ending.avi", 2);
+    WriteCadenceVideo("going.avi", 10);
+    CAVIObject ending, going;
+    ASSERT_TRUE(ending.Open("ending.avi", nullptr));
+    ASSERT_TRUE(going.Open("going.avi", nullptr));
+    ending.Update(0.075f); // on its last picture: the restore's update ends it
+    going.Update(0.040f);
+    ASSERT_EQ(g_renderConditionList.size(), 2u);
+    NotifyDeviceLost();
+    NotifyDeviceRestored();
+    EXPECT_EQ(going.Sprite()->quad.tex, going.FrameTexture());
+    EXPECT_NE(going.FrameTexture(), nullptr);
+}
+
 // Lines the video stream and the video library hand to the log sink while a test runs.
 std::mutex g_sinkMutex;
 std::vector<std::string> g_sinkLines;
