@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -76,13 +76,18 @@ TEST_F(ParticleLibraryTest, DuplicatesRunIndependently) {
     EXPECT_EQ(manager().GetEmitter(1000), nullptr);
 }
 
-TEST_F(ParticleLibraryTest, DeletedHandlesAreGivenOutAgain) {
+TEST_F(ParticleLibraryTest, DeletedSlotsAreUsedAgainUnderNewHandles) {
+    const auto slot = [](HM_EMITTER h) { return MP_Manager::SlotOf(h); };
     const HM_EMITTER master = Load(EffectText("rate 10\nlife 5 5\nspeed 0 0"));
     ASSERT_EQ(master, 0);
-    // Many short-lived copies live in the same slot.
+    // Many short-lived copies live in the same slot, each under a handle of its own.
+    std::set<HM_EMITTER> handles;
     for (int i = 0; i < 10000; ++i) {
         const HM_EMITTER copy = manager().DuplicateEmitter(master);
-        ASSERT_EQ(copy, 1) << i;
+        ASSERT_GE(copy, 0) << i;
+        ASSERT_EQ(slot(copy), 1u) << i;
+        if (i < 100)
+            EXPECT_TRUE(handles.insert(copy).second) << i;
         ASSERT_TRUE(manager().DeleteEmitter(copy)) << i;
     }
     // Several freed slots are all used before the table grows; a reused slot holds a fresh copy.
@@ -90,28 +95,39 @@ TEST_F(ParticleLibraryTest, DeletedHandlesAreGivenOutAgain) {
     const HM_EMITTER b = manager().DuplicateEmitter(master);
     const HM_EMITTER c = manager().DuplicateEmitter(master);
     ASSERT_EQ(manager().GetEmitterCount(), 4);
+    EXPECT_EQ(std::set<std::size_t>({slot(a), slot(b), slot(c)}), (std::set<std::size_t>{1, 2, 3}));
     manager().GetEmitter(b)->SetState(MAGIC_STATE_UPDATE);
     manager().GetEmitter(b)->Update(500.0);
     ASSERT_TRUE(manager().DeleteEmitter(a));
     ASSERT_TRUE(manager().DeleteEmitter(b));
     const HM_EMITTER d = manager().DuplicateEmitter(master);
     const HM_EMITTER e = manager().DuplicateEmitter(master);
-    EXPECT_EQ(std::min(d, e), std::min(a, b));
-    EXPECT_EQ(std::max(d, e), std::max(a, b));
+    EXPECT_EQ(std::set<std::size_t>({slot(d), slot(e)}), std::set<std::size_t>({slot(a), slot(b)}));
     for (HM_EMITTER h : {d, e}) {
         ASSERT_NE(manager().GetEmitter(h), nullptr);
         EXPECT_EQ(manager().GetEmitter(h)->GetEmitter(), h);
         EXPECT_EQ(manager().GetEmitter(h)->GetState(), MAGIC_STATE_STOP);
         EXPECT_TRUE(manager().GetEmitter(h)->Particles().empty());
     }
-    EXPECT_EQ(manager().DuplicateEmitter(master), 4);
+    // A handle kept past its emitter's deletion names nothing, though its slot holds another emitter.
+    for (HM_EMITTER stale : {a, b}) {
+        EXPECT_EQ(manager().GetEmitter(stale), nullptr);
+        EXPECT_FALSE(manager().DeleteEmitter(stale));
+        EXPECT_EQ(manager().DuplicateEmitter(stale), -1);
+        MAGIC_POSITION untouched{7.0f, 8.0f, 0.0f};
+        EXPECT_EQ(Magic_GetEmitterPosition(stale, &untouched), MAGIC_ERROR);
+    }
+    EXPECT_EQ(manager().GetEmitterCount(), 4);
+    EXPECT_EQ(slot(manager().DuplicateEmitter(master)), 4u);
     EXPECT_NE(manager().GetEmitter(c), nullptr);
 
     // Emitters loaded from a file take freed slots too.
     ASSERT_TRUE(manager().DeleteEmitter(c));
     const HM_EMITTER loaded = Load(EffectText("rate 1"));
-    EXPECT_EQ(loaded, c);
+    EXPECT_EQ(slot(loaded), slot(c));
+    EXPECT_NE(loaded, c);
     EXPECT_EQ(manager().GetEmitter(loaded)->GetEmitter(), loaded);
+    EXPECT_EQ(manager().GetEmitter(c), nullptr);
 }
 
 TEST_F(ParticleLibraryTest, PositionModesOfTheManager) {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// An emitter is known by an index into the library's emitter table.
+// An emitter is known by a handle naming its slot in the library's emitter table (a slot freed by a
+// deletion is used again, under a new handle).
 using HM_EMITTER = int;
 
 // Result codes of the plain functions.

@@ -28,24 +28,45 @@ void MP_Manager::Initialization(MP_Platform* platform, int /*interpolation*/, in
 }
 
 HM_EMITTER MP_Manager::NextHandle() const {
-    return freeHandles_.empty() ? static_cast<HM_EMITTER>(emitters_.size()) : freeHandles_.back();
+    if (!freeSlots_.empty()) {
+        const std::size_t slot = freeSlots_.back();
+        return static_cast<HM_EMITTER>(uses_[slot] << kHandleSlotBits | static_cast<uint32_t>(slot));
+    }
+    if (emitters_.size() > kHandleSlotMask)
+        return -1;
+    return static_cast<HM_EMITTER>(emitters_.size());
 }
 
 HM_EMITTER MP_Manager::Add(std::unique_ptr<MP_Emitter> emitter) {
     const HM_EMITTER handle = NextHandle();
-    if (freeHandles_.empty()) {
+    if (handle == -1)
+        return -1;
+    if (freeSlots_.empty()) {
         emitters_.push_back(std::move(emitter));
+        uses_.push_back(0);
     } else {
-        freeHandles_.pop_back();
-        emitters_[static_cast<size_t>(handle)] = std::move(emitter);
+        freeSlots_.pop_back();
+        emitters_[SlotOf(handle)] = std::move(emitter);
     }
     return handle;
+}
+
+std::size_t MP_Manager::SlotOf(HM_EMITTER handle) {
+    return static_cast<std::size_t>(static_cast<uint32_t>(handle) & kHandleSlotMask);
 }
 
 int MP_Manager::LoadEmittersFromFileInMemory(const void* data, size_t size) {
     std::vector<MP_EmitterDesc> descs;
     if (!MP_ReadEffectFile(data, size, descs, lastError_))
         return MAGIC_ERROR;
+    // Every emitter of the file gets a slot, or none is added.
+    const std::size_t capacity = std::size_t{kHandleSlotMask} + 1;
+    const std::size_t room =
+        freeSlots_.size() + (emitters_.size() < capacity ? capacity - emitters_.size() : 0);
+    if (descs.size() > room) {
+        lastError_ = "too many emitters";
+        return MAGIC_ERROR;
+    }
     lastError_.clear();
     for (MP_EmitterDesc& desc : descs) {
         if (positionMode_ == 0 || positionMode_ == 1)
@@ -60,9 +81,13 @@ int MP_Manager::LoadEmittersFromFileInMemory(const void* data, size_t size) {
 }
 
 MP_Emitter* MP_Manager::GetEmitter(HM_EMITTER handle) const {
-    if (handle < 0 || static_cast<size_t>(handle) >= emitters_.size())
+    if (handle < 0)
         return nullptr;
-    return emitters_[static_cast<size_t>(handle)].get();
+    const std::size_t slot = SlotOf(handle);
+    // A handle kept past its emitter's deletion carries an older use count than its slot: it names nothing.
+    if (slot >= emitters_.size() || static_cast<uint32_t>(handle) >> kHandleSlotBits != uses_[slot])
+        return nullptr;
+    return emitters_[slot].get();
 }
 
 HM_EMITTER MP_Manager::DuplicateEmitter(HM_EMITTER handle) {
@@ -70,16 +95,20 @@ HM_EMITTER MP_Manager::DuplicateEmitter(HM_EMITTER handle) {
     if (!source)
         return -1;
     const HM_EMITTER copy = NextHandle();
+    if (copy == -1)
+        return -1;
     return Add(std::make_unique<MP_Emitter>(copy, *source));
 }
 
 bool MP_Manager::DeleteEmitter(HM_EMITTER handle) {
     if (!GetEmitter(handle))
         return false;
-    emitters_[static_cast<size_t>(handle)].reset();
+    const std::size_t slot = SlotOf(handle);
+    emitters_[slot].reset();
     // The slot is given to the next emitter made, so the table stays as large as the most emitters
-    // alive at once.
-    freeHandles_.push_back(handle);
+    // alive at once; its use count moves on so that the old handle names nothing.
+    uses_[slot] = (uses_[slot] + 1) & kHandleUseMask;
+    freeSlots_.push_back(slot);
     return true;
 }
 
@@ -193,7 +222,8 @@ void MP_Manager::RestoreAtlas() {
 
 void MP_Manager::Destroy() {
     emitters_.clear();
-    freeHandles_.clear();
+    uses_.clear();
+    freeSlots_.clear();
     for (Page& page : pages_)
         page.atlas->Destroy();
     pages_.clear();

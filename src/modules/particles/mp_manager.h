@@ -6,6 +6,8 @@
 #include "modules/particles/magic.h"
 #include "modules/particles/mp_emitter.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,9 +43,17 @@ public:
     void RestoreAtlas();
     void CloseFiles() {}
 
+    // A handle's low bits are its slot in the emitter table and its high bits count the emitters the
+    // slot held before, so a handle kept past its emitter's deletion names no emitter, even once the
+    // slot holds another.
+    static constexpr int kHandleSlotBits = 20;
+    static constexpr uint32_t kHandleSlotMask = (1u << kHandleSlotBits) - 1u;
+    static constexpr uint32_t kHandleUseMask = (1u << (31 - kHandleSlotBits)) - 1u;
+    static std::size_t SlotOf(HM_EMITTER handle);
+
     MP_Emitter* GetEmitter(HM_EMITTER handle) const;
-    // A new, independent copy of an emitter; -1 for a handle without an emitter. Handles of deleted
-    // emitters are given out again.
+    // A new, independent copy of an emitter; -1 for a handle without an emitter or a full table. The
+    // slots of deleted emitters are given out again.
     HM_EMITTER DuplicateEmitter(HM_EMITTER handle);
     bool DeleteEmitter(HM_EMITTER handle);
     int GetEmitterCount() const;
@@ -68,7 +78,8 @@ private:
     bool PlaceFrame(const std::string& texture, int width, int height, Frame* out);
     void LoadFrameImage(const std::string& texture, const Frame& frame);
     void AssignFrame(MP_Emitter& emitter);
-    // The handle the next Add gives: a freed slot when there is one, else a new one at the end.
+    // The handle the next Add gives: a freed slot when there is one, else a new one at the end; -1 when
+    // the table is full.
     HM_EMITTER NextHandle() const;
     HM_EMITTER Add(std::unique_ptr<MP_Emitter> emitter);
 
@@ -83,8 +94,9 @@ private:
     float scaleStep_ = 0.1f;
     bool copyMode_ = true;
 
-    std::vector<std::unique_ptr<MP_Emitter>> emitters_; // index = handle; null once deleted
-    std::vector<HM_EMITTER> freeHandles_;               // null slots, reused last freed first
+    std::vector<std::unique_ptr<MP_Emitter>> emitters_; // by slot; null once deleted
+    std::vector<uint32_t> uses_;                        // by slot: how often its emitter was deleted
+    std::vector<std::size_t> freeSlots_;                // null slots, reused last freed first
     HM_EMITTER lastLoaded_ = -1;
     std::string lastError_;
     std::map<std::string, Frame> frames_; // by texture file name
