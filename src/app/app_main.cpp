@@ -17,6 +17,7 @@
 #include "games/game_adapter.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
+#include "gui/notice_board.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -354,6 +355,9 @@ int AppMain(const char* commandLine) {
     g_worldSpriteResources = g_pResourceManager;
     // The widgets find their fonts and highlight sprites in the game-wide resources.
     g_GuiGlobalResources = g_pResourceManager;
+    // Short messages to the player, from any layer, show on the notice board over everything.
+    g_NoticeBoard.font = g_pResourceManager->GetFont("fnt_main");
+    SetPlayerNoticeSink(&g_NoticeBoard);
     g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &OnFrame);
     g_qel->System_SetStateFunc(QEL_RENDERFUNC, &OnRender);
     g_qel->System_SetStateFunc(QEL_FOCUSLOSTFUNC, &OnFocusLost);
@@ -552,6 +556,9 @@ void AppShutdown() {
     g_SoundManager.StopAll();
     g_AchievementManager.Clear();
     // The resource manager goes in every case: start-up made it before the run could fail.
+    SetPlayerNoticeSink(nullptr);
+    g_NoticeBoard.Reset();
+    g_NoticeBoard.font = nullptr;
     g_GuiGlobalResources = nullptr;
     g_worldSpriteResources = nullptr;
     delete g_pResourceManager;

@@ -4,8 +4,10 @@
 
 #include "app/shell.h"
 #include "controller/controller_adapters.h"
+#include "controller/game_controller_state.h"
 #include "dialogs/title_game_dialog.h"
 #include "games/scene_layout_cache.h"
+#include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
@@ -75,4 +77,8 @@ void RemoveControllerUiServices() {
 
 void CControllerUiServices::ShowGameTitleCard(const TGame& record) {
     ::ShowGameTitleCard(record);
+}
+
+bool CControllerUiServices::IsSubLocationEnabled(int n) {
+    return ::IsSubLocationEnabled(n, currentLocation, nullptr);
 }

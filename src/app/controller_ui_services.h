@@ -13,6 +13,7 @@ public:
     void SetCustomDifficulty(const TCustomDifficulty& values) override;
     void ToggleSceneDebug() override;
     void ShowGameTitleCard(const TGame& record) override;
+    bool IsSubLocationEnabled(int n) override;
     // The remaining requests keep the "nothing there" answers of the interface: see the source file.
 };
 

@@ -9,6 +9,7 @@
 #include "engine/qel.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_sprite.h"
+#include "gui/notice_board.h"
 #include "media/animation_manager.h"
 #include "media/avi_object.h"
 #include "media/lights.h"
@@ -155,6 +156,11 @@ void ReadAutomation() {
         g_automation.folder = folder;
     if (!g_automation.folder.empty() && g_automation.shots.find(",loading,") != std::string::npos)
         CHidingObjectsScene::SetLoadingFrameHook(&SaveLoadingShot);
+}
+
+void RenderNotice() {
+    Qel* qel = Engine();
+    g_NoticeBoard.Render(qel->System_GetStateInt(QEL_SCREENWIDTH), qel->System_GetStateInt(QEL_SCREENHEIGHT));
 }
 
 void SaveAutomationShot() {
@@ -310,6 +316,7 @@ bool OnFrame() {
     if (g_CursorSet.controls)
         g_CursorSet.controls->Update(dt);
 
+    g_NoticeBoard.Update(dt);
     if (!g_shell.interfaceReady) {
         g_SceneManager.UpdateLoading(dt);
         TraceRunProgress(g_automation.frame);
@@ -409,6 +416,7 @@ bool OnRender() {
 
     if (!g_shell.interfaceReady) {
         g_SceneManager.RenderLoading();
+        RenderNotice();
         DrawBars();
         if (g_shell.frameStarted && g_CursorSet.controls)
             g_CursorSet.controls->Render();
@@ -470,6 +478,8 @@ bool OnRender() {
         g_shell.systemCursorShown = showSystem;
     }
     g_SceneManager.RenderFade();
+    // Notices stay readable over the fade and the dimming.
+    RenderNotice();
     if (g_debug.showFps && gui.FindWidget(2, "fps", nullptr))
         gui.DrawWidget(2, "fps");
     if (!g_shell.active && g_blackScreenSprite)

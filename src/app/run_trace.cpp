@@ -9,6 +9,7 @@
 #include "games/find_object.h"
 #include "games/game_adapter.h"
 #include "gui/list_box.h"
+#include "gui/notice_board.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "scenes/hiding_objects_scene.h"
@@ -34,6 +35,7 @@ struct TTraceState {
     int stage = kUnknown;
     bool locationLoaded = false;
     std::string dialog;
+    std::string notice;
     // What the running game has found, by name.
     std::map<std::string, int> found;
     // The running game's score, finds, misclicks, penalty and hint target.
@@ -156,6 +158,15 @@ void TraceRunProgress(long frame) {
             g_trace.hint = nullptr;
         }
     }
+    const std::string& notice = g_NoticeBoard.Current();
+    if (notice != g_trace.notice && !notice.empty()) {
+        std::string line = notice;
+        for (char& c : line)
+            if (c == '\n')
+                c = ' ';
+        Print(frame, "notice " + line);
+    }
+    g_trace.notice = notice;
     std::string dialog;
     bool enabled = false;
     if (!ShellGui().TopDialog(&dialog, &enabled))

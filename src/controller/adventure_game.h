@@ -2,7 +2,9 @@
 // implement this interface; the controller creates them through the game factory by type number.
 #pragma once
 
+#include <map>
 #include <set>
+#include <string>
 
 class CBaseGame;
 struct TGame;
@@ -22,8 +24,9 @@ public:
     virtual bool RendersWorldObjectsAfter() { return false; }
     virtual bool ForcesMiniWindowBackground() { return false; }
 
-    // Restoring: the starting state from the record, or the saved state (false when it cannot).
-    virtual void LoadInitialState(TGame* /*record*/) {}
+    // Restoring: the starting state from the record (false when its layout or object list cannot be
+    // read), or the saved state (false when it cannot).
+    virtual bool LoadInitialState(TGame* /*record*/) { return true; }
     virtual bool LoadSavedState(TSavedGameState& /*state*/, bool /*restart*/) { return false; }
 
     virtual void Update(float /*dt*/) {}
@@ -49,6 +52,10 @@ public:
     virtual bool HasObjectsInFlight() { return false; }
     // Puts every object still on its way into the inventory.
     virtual void FlushObjectsInFlight() {}
+
+    // The game's counts of found things by name, merged into the profile's when the game ends; null when
+    // it keeps none.
+    virtual std::map<std::string, int>* CounterMap() { return nullptr; }
 
     virtual void OnSubGameFinished(int /*gameN*/) {}
     virtual void RefreshWorldObjects() {}

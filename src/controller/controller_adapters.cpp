@@ -83,6 +83,10 @@ void SetSceneLayoutReader(SceneLayoutReader reader) {
     g_sceneLayoutReader = reader;
 }
 
+bool ReadSceneLayout(const TGame& record, THOScene& layout) {
+    return g_sceneLayoutReader && g_sceneLayoutReader(record, layout);
+}
+
 void SetSceneEditorHost(ISceneEditorHost* host) {
     g_sceneEditorHost = host;
 }

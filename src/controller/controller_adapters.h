@@ -25,6 +25,8 @@ CBaseGui* FindPlayOrMenuWidget(const char* name);
 // while none is installed no layout can be had and nothing is preloaded.
 using SceneLayoutReader = bool (*)(const TGame& record, THOScene& layout);
 void SetSceneLayoutReader(SceneLayoutReader reader);
+// Reads a record's scene layout with the installed reader; false without one or without a layout.
+bool ReadSceneLayout(const TGame& record, THOScene& layout);
 
 // The scene editor's host (installed by the adventure scene); the controller makes the editor with it.
 void SetSceneEditorHost(ISceneEditorHost* host);

@@ -48,6 +48,8 @@ public:
     virtual void ToggleSceneDebug() {}
     // The title card of a starting game, shown when its record has a title.
     virtual void ShowGameTitleCard(const TGame& /*record*/) {}
+    // Whether the player may enter sub-location n of the current location (its opening conditions).
+    virtual bool IsSubLocationEnabled(int /*n*/) { return true; }
 };
 
 void SetControllerUiServices(IControllerUiServices* services);

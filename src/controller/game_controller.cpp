@@ -7,11 +7,13 @@
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
+#include "controller/controller_log.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
 #include "controller/location_sequence.h"
 #include "controller/scene_editor.h"
 #include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
@@ -19,11 +21,13 @@
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
+#include "media/rt_list.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
 #include "support/engine_ref.h"
+#include "support/player_notice.h"
 #include "support/shell_state.h"
 #include "world/scene_description.h"
 #include "world/world_object_manager.h"
@@ -197,6 +201,26 @@ void OnExitConfirmed(CGameController&) {
         host->PostQuit();
 }
 
+void OnHelperGameButton(CGameController& c) {
+    c.OnSwitchToHelperGame();
+}
+
+void OnHiddenGameButton(CGameController& c) {
+    c.OnSwitchToHiddenGame();
+}
+
+void OnPlayer1Button(CGameController& c) {
+    c.OnPlayerButton1();
+}
+
+void OnPlayer2Button(CGameController& c) {
+    c.OnPlayerButton2();
+}
+
+void OnExtrasMapClosed(CGameController& c) {
+    c.OnExtrasMapChosen(Widget("global_map_dialog_locations"));
+}
+
 void OnFadeBlack(void* /*source*/, void* userData) {
     static_cast<CGameController*>(userData)->RunPendingEndAction();
 }
@@ -221,6 +245,8 @@ CGameController::CGameController() {
 CGameController::~CGameController() {
     // The services forget this controller's adapters before they go.
     UninstallServices();
+    if (g_DeferredDraws.backdrop.wind == &locationWind)
+        g_DeferredDraws.backdrop.wind = nullptr;
     // Games still held are dropped without touching the world objects (their manager may be gone).
     if (currentGame == ownedCurrentGame.get())
         currentGame = nullptr;
@@ -256,6 +282,15 @@ void CGameController::Init() {
         if (scaleParticle == -1)
             scaleParticle = g_particleManager.CreateEmitter(g_GameParams.scale_particle.c_str());
     }
+    // The render target of scene switches, made once; the counters' target when the list declares it.
+    if (!switchTarget) {
+        switchTarget = g_RenderTargetList.FindTarget(kSwitchTargetName);
+        if (!switchTarget && g_RenderTargetList.CreateTarget(kSwitchTargetName, 1024, 1024))
+            switchTarget = g_RenderTargetList.FindTarget(kSwitchTargetName);
+    }
+    counterTarget = g_RenderTargetList.FindTarget("StandartCounter");
+    if (counterTarget && counterTarget->sprite)
+        counterTarget->sprite->quad.blend = 2;
     if (g_pResourceManager) {
         spriteSkipBack = g_pResourceManager->GetSprite("spt_back_skip_btn");
         spriteSkipLine = g_pResourceManager->GetSprite("spt_line_skip_btn");
@@ -266,6 +301,7 @@ void CGameController::Init() {
         spriteHintGreen = g_pResourceManager->GetSprite("spt_hint_green");
         spriteHintText = g_pResourceManager->GetSprite("spt_hint_text");
     }
+    g_worldObjectManager.LoadInstruments();
     if (EngineRef qel; qel)
         idleTimer = qel->Random_NextFloat(0.0f, 1.0f);
 
@@ -286,8 +322,18 @@ void CGameController::Init() {
     const TLocationSequenceEntry* entry = nullptr;
     if (!pendingLocationName.empty())
         entry = g_LocationSequence.Find(pendingLocationName);
-    else if (savedGame && profile)
+    else if (savedGame && profile) {
         entry = g_LocationSequence.Find(profile->progress.location_name);
+        // A saved game of a location this game does not have holds progress of other sub-locations and
+        // games: it is not resumed in the first location; that location starts afresh instead.
+        if (!entry && g_LocationSequence.First()) {
+            ControllerLog("The saved game names the location \"%s\", which is not in the sequence; the "
+                          "first location starts afresh\n",
+                          profile->progress.location_name.c_str());
+            ShowPlayerNotice("The saved game could not be resumed; a new game starts.");
+            savedGame = false;
+        }
+    }
     if (!entry)
         entry = g_LocationSequence.First();
     g_LocationSequence.current = entry;
@@ -296,12 +342,14 @@ void CGameController::Init() {
 
     if (!LoadLocation(entry->name)) {
         DestroyGames();
+        ShowPlayerNotice("The location \"" + entry->name + "\" could not be loaded; back to the main menu.");
         if (IControllerHost* host = GetControllerHost())
             host->ChangeScene(kSceneMainMenu, false);
         return;
     }
     locationLoaded = true;
     g_Circles.Load(kCirclesFile);
+    PreloadSubLocationEffects();
     pendingLocationName.clear();
 
     if (!savedGame && profile) {
@@ -360,6 +408,15 @@ void CGameController::WireWidgets() {
     Bind<&OnMenuButton>(Child(menu, "ButtonMenu"), GUI_EVENT_CLICK, this);
     Bind<&OnSkip>(Child(menu, "ButtonSkip"), GUI_EVENT_CLICK, this);
     Bind<&OnGlobalMap>(Child(menu, "ButtonGlobalMap"), GUI_EVENT_CLICK, this);
+    Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperGame"), GUI_EVENT_CLICK, this);
+    Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperMatch3"), GUI_EVENT_CLICK, this);
+    Bind<&OnHiddenGameButton>(Child(menu, "ButtonSwitchToHiddenGame"), GUI_EVENT_CLICK, this);
+    for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"})
+        if (CBaseGui* button = Child(menu, name))
+            button->SetVisible(true);
+    Bind<&OnPlayer1Button>(Child(menu, "ButtonPlayer1"), GUI_EVENT_CLICK, this);
+    Bind<&OnPlayer2Button>(Child(menu, "ButtonPlayer2"), GUI_EVENT_CLICK, this);
+    Bind<&OnExtrasMapClosed>(Widget("global_map_dialog_locations"), GUI_EVENT_DIALOG_CANCEL, this);
     CBaseGui* splash = Widget("exit_splash");
     Bind<&OnSplashOk>(splash, GUI_EVENT_DIALOG_OK, this);
     Bind<&OnSplashCancel>(splash, GUI_EVENT_DIALOG_CANCEL, this);
@@ -383,11 +440,6 @@ void CGameController::DestroyGames() {
     for (TSubLocation& sub : currentLocation.Location)
         for (TGame& game : sub.Games)
             game.running_game = nullptr;
-}
-
-TGame* CGameController::FindGameInCurrentSubLocation(int gameN) {
-    TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
-    return sub ? sub->FindGame(gameN) : nullptr;
 }
 
 std::string CGameController::MakeGameKey() const {

@@ -10,6 +10,7 @@
 #include "controller/toolbar_lock.h"
 #include "engine/qel_vector.h"
 #include "media/black_blender.h"
+#include "support/draw_helpers.h"
 
 #include <deque>
 #include <map>
@@ -20,6 +21,9 @@
 
 class CBaseGui;
 class CSceneEditor;
+class CWind;
+class TProfile;
+struct TRenderTargetEntry;
 class IAdventureGame;
 struct TControllerAdapters;
 class qelSprite;
@@ -53,6 +57,16 @@ enum EStage : int {
     StageGame = 4,
     StageDialogAfter = 5,
     StageDialogAfterGlobal = 6,
+};
+
+// The play screen's wind: made from the running game's record, stepped and drawn with the backdrop.
+class CLocationWind : public IBackdropEffect {
+public:
+    CLocationWind();
+    ~CLocationWind() override;
+    void Update(float dt) override;
+    void Render() override;
+    std::unique_ptr<CWind> wind;
 };
 
 // The stage names, in index order.
@@ -113,11 +127,32 @@ public:
     void StartClickedSubLocation();
     // The player chose a game on the location map (the map dialog's choice).
     void OnLocationMapChosen(int chosenGameN);
+    // The extras location map's choice (the map dialog closed with cancel after a choice).
+    void OnExtrasMapChosen(const CBaseGui* dialog);
+    // The right menu's switches between a hidden-object scene and its helper game, and between players.
+    void OnSwitchToHelperGame();
+    void OnSwitchToHiddenGame();
+    void OnPlayerButton1() { OnPlayerButton(0); }
+    void OnPlayerButton2() { OnPlayerButton(1); }
     void RunPendingEndAction();
     void StoreCurrentGameState(bool saveSecond);
     void Release();
 
     void DestroyGames();
+    // The running game's wind replaces the play screen's: none for an empty or undeclared name.
+    void ReplaceWind(const std::string& name);
+    // The inventory of a game started afresh: items of no special game kind go, the record's starting
+    // items come.
+    void DropUnkeptInventoryItems();
+    void GiveStartInventory();
+    // Loads ahead the particle effects the objects of sub-location 0's games can still show.
+    void PreloadSubLocationEffects();
+    // What a finished game leaves in the profile: the unique names of the games played on the way
+    // through the record, and the game's counts of found things merged into the profile's.
+    void RecordFinishedGameNames(const TGame* record);
+    void MergeFinishedGameCounters();
+    // Gives back every reference still held on the objects' cached state sprites.
+    void ReleaseStateSpriteCache();
     // The play screen's backdrop: the current game's background sprites, or nothing (its layers point
     // into the location's resources, so it is emptied before they go).
     void ShowBackgrounds();
@@ -168,8 +203,6 @@ public:
     void LockToolbar(bool lock);
     void StartViewShift(float amplitude);
 
-    // The game number of the current sub-location's record, or null.
-    TGame* FindGameInCurrentSubLocation(int gameN);
     std::string MakeGameKey() const;
 
     // The last result of the location load (for the scenes and tests).
@@ -237,12 +270,33 @@ public:
     qelSprite* spriteTimeOver = nullptr;
     qelSprite* spriteSkipBack = nullptr;
     qelSprite* spriteSkipLine = nullptr;
+    // The render target of scene switches and the counters' render target (null when absent).
+    static constexpr const char* kSwitchTargetName = "ScenesSwitchRT";
+    TRenderTargetEntry* switchTarget = nullptr;
+    TRenderTargetEntry* counterTarget = nullptr;
 
     // The games this controller owns: the current one and the one fading out.
     std::unique_ptr<IAdventureGame> ownedCurrentGame;
     std::unique_ptr<IAdventureGame> ownedOtherGame;
+    CLocationWind locationWind;
 
 private:
+    // The steps of a game start, in their order.
+    void ClearScreenForStart();
+    int DropGamesForStart(bool keepOtherGame);
+    TProfile* PrepareProfileForStart(int subLocationN, int gameN, bool resumeTime);
+    bool TakesOverFields(TSubLocation& sub, const TGame& record) const;
+    bool CreateStartedGame(TGame& record, int subLocationN, bool handOver);
+    bool RestoreStartedGame(TGame& record, int subLocationN, bool resumeTime, bool restart, bool* fresh);
+    void AbandonStart(TGame& record, int subLocationN);
+    void SetUpStartedScene(TGame& record);
+    void RunStartStages(TGame& record, TSubLocation& sub, bool fresh, bool resumeTime, bool restart);
+    void ApplyStartInventory(bool fresh);
+    void RecordStartInProfile(TGame& record, TSubLocation& sub, bool restart);
+    void StartDefaultGame(TGame& record, int subLocationN, bool fresh, bool resumeTime, bool restart,
+                          bool checkFirstVisit);
+    void FinishStart();
+
     void SetCurrentGame(std::unique_ptr<IAdventureGame> game);
     void DropCurrentGame();
     void DropOtherGame();
@@ -261,6 +315,10 @@ private:
     void CrossFade(float dt);
     void StartBlackFade(float speed);
     void ReportMissingGame(int gameN);
+    void ForgetInsideViewsOfFinishedSubGame();
+    void OnPlayerButton(int player);
 
     std::unique_ptr<TControllerAdapters> adapters;
+    // The games whose default game is being started, so a chain that leads back is caught.
+    std::set<int> defaultGameChain;
 };

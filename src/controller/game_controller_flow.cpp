@@ -7,6 +7,7 @@
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_lookup.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
@@ -96,8 +97,10 @@ void CGameController::Update(float dt) {
         }
         break;
     case StateOpenClickedSubLocation:
+        // Only a sub-location whose opening conditions are met is entered.
         if (g_ProfileManager.GetCurrentProfile() && stageGameDesc &&
-            currentLocation.FindSubLocation(clickedSubLocationN)) {
+            currentLocation.FindSubLocation(clickedSubLocationN) &&
+            ControllerUi().IsSubLocationEnabled(clickedSubLocationN)) {
             StartClickedSubLocation();
             PlaySound("subgame_click");
         }
@@ -454,6 +457,7 @@ void CGameController::OnGameFinished() {
     keepSubGameViews = false;
     recordAchievements = true;
     g_worldObjectManager.DeleteObjectsWithoutHideMutex();
+    ForgetInsideViewsOfFinishedSubGame();
 
     if (currentGameDesc && currentGameDesc->return_to_game_n != -1) {
         if (currentGameDesc->sub_game)
@@ -486,6 +490,12 @@ void CGameController::OnGameFinished() {
             return;
         }
     }
+    if (currentGame) {
+        MergeFinishedGameCounters();
+        RecordFinishedGameNames(stageGameDesc);
+        if (std::map<std::string, int>* counters = currentGame->CounterMap())
+            counters->clear();
+    }
     StoreCurrentGameState(true);
     const int previousN = currentGameN;
     const int previousSub = currentSubLocationN;
@@ -509,6 +519,23 @@ void CGameController::OnGameFinished() {
     LeaveToMap();
     recordAchievements = false;
     keepSubGameViews = true;
+}
+
+void CGameController::ForgetInsideViewsOfFinishedSubGame() {
+    // A finished sub-game's inside views are not shown again: the inside-view texts of the sub-location's
+    // saved state go, and those of the state kept under the number plus 10000.
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
+    const TGame* record = sub ? sub->FindGame(currentGameN) : nullptr;
+    if (!profile || !record || !record->sub_game)
+        return;
+    if (!profile->progress.FindGameState(currentSubLocationN))
+        return;
+    for (const int key : {currentSubLocationN, currentSubLocationN + 10000})
+        if (TSavedGameState* saved = profile->progress.FindGameState(key)) {
+            saved->state_text.clear();
+            saved->resume_text.clear();
+        }
 }
 
 void CGameController::LeaveToMap() {
@@ -734,6 +761,7 @@ void CGameController::Release() {
     ReleaseServices();
     DestroyGames();
     EmptyBackdrop();
+    ReplaceWind(std::string());
     locationResources.reset();
     g_worldObjectManager.UnloadObjectDescs();
     // The hint animation is released whatever the difficulty that made it.
@@ -758,6 +786,7 @@ void CGameController::Release() {
         entry.displayName.clear();
     }
     windowSkipValues.clear();
+    ReleaseStateSpriteCache();
     releaseInProgress = false;
     currentGameDesc = nullptr;
     stageGameDesc = nullptr;

@@ -10,12 +10,15 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_loader.h"
 #include "gui/base_gui.h"
+#include "gui/game_screen.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "gui/xdialog.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
+#include "support/player_notice.h"
 #include "world/world_object_manager.h"
 
 #include <cstring>
@@ -83,27 +86,67 @@ int CGameController::ResolveGameFromProgress(int subLocationN) {
 
 int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, bool restart, bool keepOtherGame,
                                bool checkFirstVisit) {
-    (void)checkFirstVisit;
     if (!adventureReady)
         return 0;
+    ClearScreenForStart();
+    const int prevGameN = DropGamesForStart(keepOtherGame);
+    TProfile* profile = PrepareProfileForStart(subLocationN, gameN, resumeTime);
+    if (gameN == -1) {
+        currentGameN = ResolveGameFromProgress(subLocationN);
+        if (currentGameN == -1)
+            return 0;
+    }
+    TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
+    if (!sub)
+        return 0;
+    levelScoreTotal = 0;
+    TGame* record = sub->FindGame(currentGameN);
+    if (!record)
+        return 0;
+    if (profile)
+        (profile->progress.player_index == 1 ? profile->progress.player1_game
+                                             : profile->progress.player0_game) = record->n;
 
+    const bool handOver = TakesOverFields(*sub, *record);
+    if (!CreateStartedGame(*record, subLocationN, handOver))
+        return 0;
+    bool fresh = true;
+    if (!RestoreStartedGame(*record, subLocationN, resumeTime, restart, &fresh)) {
+        AbandonStart(*record, subLocationN);
+        return 0;
+    }
+    if (profile && profile->progress.FindGameState(subLocationN) && prevGameN != -1 && skipReturnRecord)
+        skipReturnRecord = false;
+    SetUpStartedScene(*record);
+    RunStartStages(*record, *sub, fresh, resumeTime, restart);
+    ApplyStartInventory(fresh);
+    RecordStartInProfile(*record, *sub, restart);
+    StartDefaultGame(*record, subLocationN, fresh, resumeTime, restart, checkFirstVisit);
+    FinishStart();
+    return 1;
+}
+
+void CGameController::ClearScreenForStart() {
     windowCloseDelay = 0.0f;
     windowAlpha = 0.0f;
     pendingEndAction = 0;
+}
 
+int CGameController::DropGamesForStart(bool keepOtherGame) {
     if (!keepOtherGame)
         DropOtherGame();
     DropCurrentGame();
-    const int prevGameN = currentGameN;
     drawOffset = qelVector();
+    return currentGameN;
+}
 
+TProfile* CGameController::PrepareProfileForStart(int subLocationN, int gameN, bool resumeTime) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile)
         profile->LoadGame();
     if (resumeTime && profile)
         if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
             block->game_time = profile->progress.GetInventoryState(currentPlayer).remaining_time;
-
     backgrounds.clear();
     EmptyBackdrop();
     hintChargeTimer = 1000.0f;
@@ -112,48 +155,31 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
         profile->progress.sub_location = subLocationN;
     currentGameN = gameN;
     keepPlayingAfterStart = false;
+    return profile;
+}
 
-    if (gameN == -1) {
-        currentGameN = ResolveGameFromProgress(subLocationN);
-        if (currentGameN == -1)
-            return 0;
-    }
-
-    TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
-    if (!sub)
-        return 0;
-    levelScoreTotal = 0;
-    TGame* record = sub->FindGame(currentGameN);
-    if (!record)
-        return 0;
-    if (profile) {
-        if (profile->progress.player_index == 1)
-            profile->progress.player1_game = record->n;
-        else
-            profile->progress.player0_game = record->n;
-    }
-
+bool CGameController::TakesOverFields(TSubLocation& sub, const TGame& record) const {
     // A game that takes over the fields of the game fading out (same layout, linked by number).
-    bool handOver = false;
-    if (otherPlayerGame && ownedOtherGame) {
-        const TGame* otherRecord = nullptr;
-        for (TGame& g : sub->Games)
-            if (g.running_game == otherPlayerGame->WorldKey())
-                otherRecord = &g;
-        if (otherRecord && otherRecord->file_name == record->file_name &&
-            (otherRecord->n == record->starting_default_game_n ||
-             otherRecord->n == record->return_to_game_n || record->n == otherRecord->return_to_game_n))
-            handOver = true;
-    }
+    if (!otherPlayerGame || !ownedOtherGame)
+        return false;
+    const TGame* otherRecord = nullptr;
+    for (TGame& g : sub.Games)
+        if (g.running_game == otherPlayerGame->WorldKey())
+            otherRecord = &g;
+    return otherRecord && otherRecord->file_name == record.file_name &&
+           (otherRecord->n == record.starting_default_game_n || otherRecord->n == record.return_to_game_n ||
+            record.n == otherRecord->return_to_game_n);
+}
 
-    std::unique_ptr<IAdventureGame> game = CreateGame(record->game_type);
+bool CGameController::CreateStartedGame(TGame& record, int subLocationN, bool handOver) {
+    std::unique_ptr<IAdventureGame> game = CreateGame(record.game_type);
     if (!game) {
         ControllerLog("Game %d of sub-location %d has type %d, which has no game class; it is skipped\n",
-                      record->n, subLocationN, record->game_type);
-        return 0;
+                      record.n, subLocationN, record.game_type);
+        return false;
     }
     SetCurrentGame(std::move(game));
-    currentGame->SetSceneRecord(record);
+    currentGame->SetSceneRecord(&record);
     if (handOver) {
         g_worldObjectManager.SetFieldHandOver(otherPlayerGame->WorldKey(), currentGame->WorldKey());
         g_worldObjectManager.ReassignFieldGame(otherPlayerGame->WorldKey(), currentGame->WorldKey());
@@ -162,74 +188,95 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
         gameFadeAlpha = 255.0f;
     }
     standaloneInventory = currentGame->IsMatch3Game() || g_GameParams.only_match3_dlg;
-    record->running_game = currentGame->WorldKey();
+    record.running_game = currentGame->WorldKey();
+    return true;
+}
 
-    // Restoring from the sub-location's saved state, or from the record.
-    currentGameDesc = record;
+bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, bool resumeTime, bool restart,
+                                         bool* fresh) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    currentGameDesc = &record;
     TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
-    bool fresh = true;
-    if (saved && !freeSearchMode) {
+    *fresh = true;
+    if (!saved || freeSearchMode) {
+        if (!currentGame->LoadInitialState(&record))
+            return false;
+        stageGameDesc = nullptr;
+        currentGame->SetElapsedTime(0.0f);
+    } else {
         TSavedGameState copy = *saved;
-        copy.game_path = record->path;
+        copy.game_path = record.path;
         if (currentGame->LoadSavedState(copy, restart)) {
-            fresh = false;
+            *fresh = false;
             auto it = copy.game_by_player.find(currentPlayer);
             if (it != copy.game_by_player.end() && it->second != -1)
                 currentGameN = it->second;
-            record->game_time = copy.play_seconds;
+            record.game_time = copy.play_seconds;
+            record.game_numbers = copy.number_set;
             if (!resumeTime)
                 hintChargeTimer = copy.timer;
             levelScoreTotal += copy.score_counter;
-        }
-        if (fresh) {
-            currentGame->LoadInitialState(record);
+        } else {
+            if (!currentGame->LoadInitialState(&record))
+                return false;
             if (!resumeTime)
                 hintChargeTimer = copy.timer;
         }
         if (restart) {
-            record->game_time += currentGame->GetPlayTimeSeconds();
+            record.game_time += currentGame->GetPlayTimeSeconds();
             currentGame->SetElapsedTime(0.0f);
         } else if (resumeTime) {
             currentGame->SetElapsedTime(0.0f);
         }
-    } else {
-        currentGame->LoadInitialState(record);
-        stageGameDesc = nullptr;
-        currentGame->SetElapsedTime(0.0f);
     }
-    if (saved && prevGameN != -1) {
-        if (skipReturnRecord)
-            skipReturnRecord = false;
-    }
-
     if (preloadOnStart) {
-        g_GamePreloader.UpdateWantedGames(record);
+        g_GamePreloader.UpdateWantedGames(&record);
         g_GamePreloader.PreloadWantedGames();
         preloadOnStart = false;
     }
+    return true;
+}
 
+void CGameController::AbandonStart(TGame& record, int subLocationN) {
+    // A game that cannot build its starting state (its layout or object list is missing) would count as
+    // won at once and be saved as finished: nothing of it is stored and the player goes back to the map.
+    ControllerLog(
+        "Game %d of sub-location %d could not be set up from \"%s\"; the location map opens again\n",
+        record.n, subLocationN, record.path.c_str());
+    DropCurrentGame();
+    currentGameDesc = nullptr;
+    stageGameDesc = nullptr;
+    preloadOnStart = false;
+    ShowPlayerNotice("This place could not be opened: its data is damaged or missing.");
+    LeaveToMap();
+}
+
+void CGameController::SetUpStartedScene(TGame& record) {
     if (!stageGameDesc)
-        stageGameDesc = record;
-    LoadBackgroundSprites(*record, locationResources.get(), backgrounds);
+        stageGameDesc = &record;
+    LoadBackgroundSprites(record, locationResources.get(), backgrounds);
     ShowBackgrounds();
     // The ambient sounds follow the last started game whose record is a location of its own.
-    if (record->Location && ambient.game != record) {
+    if (record.Location && ambient.game != &record) {
         ambient.Stop();
-        ambient.game = record;
+        ambient.game = &record;
     }
     currentGame->Init();
+    ReplaceWind(record.wind_name);
+}
 
+void CGameController::RunStartStages(TGame& record, TSubLocation& sub, bool fresh, bool resumeTime,
+                                     bool restart) {
     if (state != StateKeepPlaying)
         state = StateStages;
-    BuildStageList(record);
+    BuildStageList(&record);
     if (!fresh && !restart && (!resumeTime || switchingGames || returningFromSubGame))
         DropDialogStages();
-    stageGameDesc = record;
-    currentSubLocation = sub;
+    stageGameDesc = &record;
+    currentSubLocation = &sub;
     if (!cameFromLevelEnd)
         fadeInOnIntro = false;
-    if (record)
-        ControllerUi().ShowGameTitleCard(*record);
+    ControllerUi().ShowGameTitleCard(record);
     if (otherPlayerGame && GetTopDialog()) {
         DropOtherGame();
         gameFadeAlpha = 255.0f;
@@ -239,33 +286,69 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     cameFromMap = false;
     if (keepPlayingAfterStart)
         state = StateKeepPlaying;
+}
 
+void CGameController::ApplyStartInventory(bool fresh) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    bool changed = false;
+    for (const std::string& name : g_GameParams.inventory_per_create) {
+        items.AddItem(name, -1, -1, 0, -1);
+        changed = true;
+    }
+    if (fresh && g_GameParams.inventory_type == 2) {
+        DropUnkeptInventoryItems();
+        GiveStartInventory();
+        changed = true;
+    }
+    if (changed)
+        if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
+            inventory->RebuildItems();
+}
+
+void CGameController::RecordStartInProfile(TGame& record, TSubLocation& sub, bool restart) {
     // The tutorial steps of the game replace those of the previous one.
-    g_HintBehaviorManager.Load(record->hint_path_name.c_str(), record->hint_path_res.c_str());
-
-    if (profile) {
-        profile->progress.GetInventoryState(currentPlayer).return_sub_location = subLocationN;
-        profile->StoreGameState(&currentLocation, sub, record, restart);
+    g_HintBehaviorManager.Load(record.hint_path_name.c_str(), record.hint_path_res.c_str());
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        profile->progress.GetInventoryState(currentPlayer).return_sub_location = sub.n;
+        profile->StoreGameState(&currentLocation, &sub, &record, restart);
     }
+}
 
+void CGameController::StartDefaultGame(TGame& record, int subLocationN, bool fresh, bool resumeTime,
+                                       bool restart, bool checkFirstVisit) {
     // The record's default game replaces this one at once; this one fades out.
-    if (currentGame && record->starting_default_game_n != -1 && fresh) {
-        const int defaultN = record->starting_default_game_n;
-        ownedOtherGame = std::move(ownedCurrentGame);
-        otherPlayerGame = ownedOtherGame.get();
-        currentGame = nullptr;
-        currentGameDesc = nullptr;
-        StartGame(subLocationN, defaultN, resumeTime, restart, true, checkFirstVisit);
-    } else if (otherPlayerGame) {
-        gameFadeAlpha = 255.0f;
+    if (!currentGame || record.starting_default_game_n == -1 || !fresh) {
+        if (otherPlayerGame)
+            gameFadeAlpha = 255.0f;
+        return;
     }
+    const int defaultN = record.starting_default_game_n;
+    // A default game naming its own record, or one already started on the way here, would start the
+    // chain again for ever: it is a fault of the data and is skipped.
+    if (defaultN == record.n || defaultGameChain.count(defaultN)) {
+        ControllerLog("Game %d of sub-location %d names game %d as its default game, which leads back to "
+                      "itself; the default game is not started\n",
+                      record.n, subLocationN, defaultN);
+        return;
+    }
+    defaultGameChain.insert(record.n);
+    ownedOtherGame = std::move(ownedCurrentGame);
+    otherPlayerGame = ownedOtherGame.get();
+    currentGame = nullptr;
+    currentGameDesc = nullptr;
+    StartGame(subLocationN, defaultN, resumeTime, restart, true, checkFirstVisit);
+    defaultGameChain.erase(record.n);
+}
+
+void CGameController::FinishStart() {
     g_GamePreloader.UpdateWantedGames(nullptr);
     skipWaitTimer = g_GameParams.wait_time_skip_line;
     skipChargePercent = 0.0f;
-    if (playerSwitched)
-        playerSwitched = false;
+    playerSwitched = false;
     playerSwitchPending = false;
-    return 1;
 }
 
 void CGameController::BuildStageList(const TGame* record) {

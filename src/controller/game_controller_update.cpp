@@ -5,6 +5,7 @@
 #include "controller/controller_adapters.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_lookup.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
 #include "controller/play_bookkeeping.h"
@@ -135,12 +136,8 @@ bool CGameController::UpdateServices(float dt) {
             float splashDt = dt;
             if (!MoveValueTowards(block->splash_time, 0.0f, 1000.0f, &splashDt)) {
                 mapSplashRunning = false;
-                TProfile* profile = g_ProfileManager.GetCurrentProfile();
-                if (profile && Visible("global_map_dialog")) {
-                    profile->progress.player_flags.insert(currentLocation.TechName +
-                                                          std::to_string(currentPlayer));
-                    profile->SaveGame();
-                }
+                if (Visible("global_map_dialog"))
+                    RecordPlayerFlagInProfile();
             }
         }
 

@@ -5,13 +5,13 @@
 #include "controller/game_controller_state.h"
 #include "schemas/locations.h"
 
-TGame* FindGameInCurrentSubLocationN(int gameN) {
+TGame* FindGameInCurrentSubLocation(int gameN) {
     TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
     return sub ? sub->FindGame(gameN) : nullptr;
 }
 
 const std::vector<TSubGameDesc>* FindSubGamesOfGame(int gameN) {
-    const TGame* game = FindGameInCurrentSubLocationN(gameN);
+    const TGame* game = FindGameInCurrentSubLocation(gameN);
     return game ? &game->subgames : nullptr;
 }
 

@@ -12,7 +12,7 @@ struct TSubGameDesc;
 struct TSubLocation;
 
 // The game of that number in the first sub-location numbered currentSubLocationN; null when either lacks.
-TGame* FindGameInCurrentSubLocationN(int gameN);
+TGame* FindGameInCurrentSubLocation(int gameN);
 // That game's "subgames", or null.
 const std::vector<TSubGameDesc>* FindSubGamesOfGame(int gameN);
 // The first game whose "game_type" is below 3, or null.

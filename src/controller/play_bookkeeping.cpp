@@ -1,7 +1,10 @@
 // Counters and last games in the player's progress.
 #include "controller/play_bookkeeping.h"
 
+#include "controller/game_controller_state.h"
 #include "profiles/player_progress.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
 
 void MergeGameCounters(std::map<std::string, int>& profileCounters,
                        const std::map<std::string, int>& gameCounters) {
@@ -28,4 +31,12 @@ bool SetLastGameInSubLocation(TPlayerProgress& progress, int s, int game) {
         return false;
     state->second.game_by_player[progress.player_index] = game;
     return true;
+}
+
+void RecordPlayerFlagInProfile() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    profile->progress.player_flags.insert(currentLocation.TechName + std::to_string(currentPlayer));
+    profile->SaveGame();
 }

@@ -16,3 +16,7 @@ void MergeGameCounters(std::map<std::string, int>& profileCounters,
 int GetLastGameInSubLocation(TPlayerProgress& progress, int s);
 // Stores it; false without a saved state of s.
 bool SetLastGameInSubLocation(TPlayerProgress& progress, int s, int game);
+
+// Marks the current location's map as seen by the current player ("<location><player>" among the profile's
+// player flags) and saves the game; nothing without a profile.
+void RecordPlayerFlagInProfile();

@@ -8,6 +8,7 @@
 #include "controller/controller_host.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_bookkeeping.h"
 #include "engine/qel_resource_manager.h"
 #include "games/sub_location_conditions.h"
 #include "gui/gui_env.h"
@@ -297,10 +298,7 @@ void CGlobalMapHidingDialog::Close(bool ok) {
     fade.Start(false, false, false, nullptr);
     // Leaving the map with OK while the adventure runs marks the map as seen by this player here.
     if (ok && adventureReady)
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-            profile->progress.player_flags.insert(currentLocation.TechName + std::to_string(currentPlayer));
-            profile->SaveGame();
-        }
+        RecordPlayerFlagInProfile();
 }
 
 void CGlobalMapHidingDialog::OnFadeDone() {
@@ -660,4 +658,8 @@ void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {
     targetName = spot.name;
     targetSubLocation = spot.sub_location;
     targetGame = spot.start_game;
+    // The controller reads the target when the map closes.
+    SetProperty("target_location", targetName.c_str());
+    SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
+    SetProperty("target_game", std::to_string(targetGame).c_str());
 }

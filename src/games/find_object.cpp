@@ -328,18 +328,6 @@ bool CFindObject::RunClickAction(CWorldObject* object) {
     return true;
 }
 
-bool CFindObject::ClickAt(float x, float y) {
-    CWorldObject* object = ObjectAtPoint(x, y, this, false);
-    if (object && (object->combi_mutex > 0 || object->receiver_mutex > 0 || !IsObjectClickable(object)))
-        object = nullptr;
-    if (RunClickAction(object))
-        return true;
-    if (TakeFoundObject(object, false, false, false))
-        return true;
-    OnMisclick();
-    return false;
-}
-
 bool CFindObject::CanUseInventory(int) {
     if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget());
         inventory && inventory->openState == INVENTORY_OPENING_FOR_OBJECT)

@@ -78,9 +78,6 @@ public:
     void CountFoundType(const std::string& type);
     bool IsListExhausted(bool onlyPresent);
     bool HasObjectsOfType(const std::string& type);
-    // The click handling of one frame at a point: the object under it is taken or the click is a miss.
-    // Answers whether an object was taken.
-    bool ClickAt(float x, float y);
     // The click on a scene object that its current state sends somewhere else than the search list
     // ("ToInventory": it flies into the inventory and leaves the scene). True when the click was used.
     bool RunClickAction(CWorldObject* object);

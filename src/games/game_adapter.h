@@ -24,7 +24,7 @@ public:
     bool IsHiddenObjectScene() override { return game_->IsHiddenObjectScene(); }
     bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }
     bool ForcesMiniWindowBackground() override { return game_->ForcesMiniWindowBackground(); }
-    void LoadInitialState(TGame* record) override { game_->LoadInitialState(record); }
+    bool LoadInitialState(TGame* record) override { return game_->LoadInitialState(record); }
     bool LoadSavedState(TSavedGameState& state, bool restart) override;
     void Update(float dt) override { game_->Update(dt); }
     void UpdateEffects(float dt) override { game_->UpdateEffects(dt); }
@@ -54,6 +54,7 @@ public:
     void ShowMoveLocations() override { game_->ShowMoveLocations(); }
     void UseTemplate() override { game_->OnTemplateButton(); }
     void OnSubGameFinished(int gameN) override { game_->OnSubGameFinished(gameN); }
+    std::map<std::string, int>* CounterMap() override { return &game_->foundCounts; }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
     void Restart() override { game_->Restart(); }
     float GetRemainingTime() override { return static_cast<float>(game_->GetRemainingTime()); }

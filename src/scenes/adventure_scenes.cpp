@@ -4,7 +4,6 @@
 
 #include "controller/controller_adapters.h"
 #include "controller/controller_host.h"
-#include "controller/controller_log.h"
 #include "controller/location_sequence.h"
 #include "controller/scene_editor_host.h"
 #include "scenes/authorize_scene.h"
@@ -12,6 +11,7 @@
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
+#include "support/player_notice.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ public:
     void ChangeScene(int type, bool immediate) override { g_SceneManager.ChangeScene(type, immediate); }
     void PostQuit() override { PostSceneQuit(); }
     void ShowError(const std::string& text, const std::string& caption) override {
-        // A modal box would stop the game's frame loop; the error goes to the log.
-        ControllerLog("%s: %s", caption.c_str(), text.c_str());
+        // A modal box would stop the game's frame loop: the player gets a notice (and the log its line).
+        ShowPlayerNotice(caption.empty() ? text : caption + ": " + text);
     }
 };
 

@@ -90,8 +90,10 @@ void CSceneManager::Update(float dt) {
     }
     case 1:
         ForgetEditedWidget();
-        CreateRequestedScene();
+        // The new scene may ask for another one while it starts (an adventure whose location fails to
+        // load asks for the main menu): that request is kept, so the change is over before it begins.
         changeState = 0;
+        CreateRequestedScene();
         break;
     default:
         break;

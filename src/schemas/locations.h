@@ -10,6 +10,7 @@
 #include "xmlbind/xmlbind.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,9 @@ struct TGame {
     // object running this record (null while none).
     std::string file_name;
     CBaseGame* running_game = nullptr;
+    // Run-time: the numbers of the games played on the way through this one, restored with its saved
+    // state.
+    std::set<int> game_numbers;
 };
 
 // One sub-location: its number, its opening conditions and its games.

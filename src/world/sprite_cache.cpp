@@ -261,3 +261,10 @@ int CachedSpriteRefs(const std::string& name) {
     auto it = Sprites().find(name);
     return it == Sprites().end() ? 0 : it->second.count;
 }
+
+std::vector<std::pair<std::string, qelSprite*>> CachedSpriteEntries() {
+    std::vector<std::pair<std::string, qelSprite*>> entries;
+    for (const auto& [name, entry] : Sprites())
+        entries.emplace_back(name, entry.sprite.get());
+    return entries;
+}

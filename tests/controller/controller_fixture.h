@@ -56,6 +56,7 @@ public:
     bool finished = false;
     bool results = false;
     bool restoreAnswer = false;
+    bool initialAnswer = true;
     int requestedGame = -1;
     int requestedSub = -1;
     int inFlight = 0;
@@ -81,7 +82,10 @@ public:
     CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }
     void SetSceneRecord(TGame* r) override { record = r; }
     void Init() override { log.push_back("init " + Name()); }
-    void LoadInitialState(TGame*) override { log.push_back("initial " + Name()); }
+    bool LoadInitialState(TGame*) override {
+        log.push_back("initial " + Name());
+        return initialAnswer;
+    }
     bool LoadSavedState(TSavedGameState&, bool restart) override {
         log.push_back(std::string(restart ? "restore-restart " : "restore ") + Name());
         return restoreAnswer;

@@ -8,6 +8,7 @@ set_target_properties(qel_controller_test_vfs PROPERTIES
 
 qel_add_test(qel_controller_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/location_test.cpp ${CMAKE_CURRENT_LIST_DIR}/controller_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/controller_start_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/controller_frame_test.cpp
     LINKS qel_controller qel_test_support)
 add_dependencies(qel_controller_tests qel_controller_test_vfs)

@@ -42,10 +42,10 @@ protected:
 
 TEST_F(GameLookupTest, GamesBySubLocationAndNumber) {
     currentSubLocationN = 1;
-    EXPECT_EQ(FindGameInCurrentSubLocationN(2), &currentLocation.Location[1].Games[2]);
-    EXPECT_EQ(FindGameInCurrentSubLocationN(3), nullptr);
+    EXPECT_EQ(FindGameInCurrentSubLocation(2), &currentLocation.Location[1].Games[2]);
+    EXPECT_EQ(FindGameInCurrentSubLocation(3), nullptr);
     currentSubLocationN = 5;
-    EXPECT_EQ(FindGameInCurrentSubLocationN(0), nullptr);
+    EXPECT_EQ(FindGameInCurrentSubLocation(0), nullptr);
     EXPECT_EQ(FindSubGamesOfGame(0), nullptr);
     EXPECT_EQ(FindFirstHiddenObjectGame(currentLocation.Location[0]), &currentLocation.Location[0].Games[0]);
     EXPECT_EQ(FindFirstHiddenObjectGame(currentLocation.Location[1]), &currentLocation.Location[1].Games[2]);

@@ -42,7 +42,10 @@ public:
     void SetFieldHidden(bool hidden) override {
         g_log.push_back(std::string("field-hidden ") + (hidden ? "1" : "0"));
     }
-    void LoadInitialState(TGame*) override { g_log.push_back("initial " + Name()); }
+    bool LoadInitialState(TGame*) override {
+        g_log.push_back("initial " + Name());
+        return true;
+    }
     bool LoadSavedState(TSavedGameState& state, bool) override {
         g_log.push_back("saved " + Name() + " '" + state.scene_text + "'");
         return !state.scene_text.empty();

@@ -11,9 +11,13 @@
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
+#include "support/player_notice.h"
 #include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,28 @@ TEST_F(AdventureScenesTest, AFailedLocationLoadSendsThePlayerBackToTheMenu) {
     EXPECT_EQ(g_SceneManager.requestedType, SCENE_MAIN_MENU);
     EXPECT_EQ(g_SceneManager.changeState, 2);
     scene.Release();
+}
+
+// Started through the scene manager as the game starts it, a location that fails to load still leads
+// to the main menu: the request made while the scene starts outlives the change that made the scene,
+// and the player is told why.
+TEST_F(AdventureScenesTest, AFailedLocationLoadThroughTheSceneManagerReachesTheMenu) {
+    struct RecordingNotices : IPlayerNoticeSink {
+        std::vector<std::string> texts;
+        void ShowNotice(const std::string& text) override { texts.push_back(text); }
+    } notices;
+    SetPlayerNoticeSink(&notices);
+    RegisterAdventureScenes();
+    ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Nowhere</name></Level></Levels>"));
+    g_SceneManager.ChangeScene(SCENE_ADVENTURE, false);
+    for (int frame = 0; frame < 100 && g_SceneManager.GetCurrentType() != SCENE_ADVENTURE; ++frame)
+        g_SceneManager.Update(0.1f);
+    ASSERT_EQ(g_SceneManager.GetCurrentType(), SCENE_ADVENTURE);
+    EXPECT_EQ(g_SceneManager.requestedType, SCENE_MAIN_MENU);
+    EXPECT_EQ(g_SceneManager.changeState, 2);
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_NE(notices.texts[0].find("Nowhere"), std::string::npos);
+    SetPlayerNoticeSink(nullptr);
 }
 
 TEST_F(AdventureScenesTest, TheNextLocationSceneAsksForTheAdventureAtOnce) {

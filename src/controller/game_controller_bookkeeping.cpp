@@ -1,0 +1,117 @@
+// The controller's smaller bookkeeping around a game: the play screen's wind, the inventory of a game
+// started afresh, and what a finished game leaves in the profile.
+#include "controller/adventure_game.h"
+#include "controller/controller_adapters.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/play_bookkeeping.h"
+#include "media/particle_manager.h"
+#include "media/wind.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "schemas/locations.h"
+#include "schemas/scene_layout.h"
+#include "world/object_desc.h"
+#include "world/sprite_cache.h"
+#include "world/world_object_manager.h"
+
+#include <algorithm>
+
+CLocationWind::CLocationWind() = default;
+CLocationWind::~CLocationWind() = default;
+
+void CLocationWind::Update(float dt) {
+    if (wind)
+        wind->Update(dt);
+}
+
+void CLocationWind::Render() {
+    if (wind)
+        wind->Render();
+}
+
+void CGameController::ReplaceWind(const std::string& name) {
+    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
+    if (backdrop.wind == &locationWind)
+        backdrop.wind = nullptr;
+    if (locationWind.wind)
+        locationWind.wind->Clear();
+    locationWind.wind = name.empty() ? nullptr : g_windManager.CreateWind(name.c_str());
+    if (locationWind.wind)
+        backdrop.wind = &locationWind;
+}
+
+void CGameController::DropUnkeptInventoryItems() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    // An item that belongs to no special game kind is not kept.
+    std::erase_if(profile->progress.GetInventoryState(currentPlayer).items,
+                  [](const TInventoryItem& item) { return item.value_b == 0; });
+}
+
+void CGameController::GiveStartInventory() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !currentGameDesc)
+        return;
+    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    for (const std::string& name : currentGameDesc->inventory_start)
+        items.AddItem(name, -1, -1, 0, -1);
+}
+
+void CGameController::PreloadSubLocationEffects() {
+    TSubLocation* sub = currentLocation.FindSubLocation(0);
+    if (!sub)
+        return;
+    for (const TGame& game : sub->Games) {
+        THOScene layout;
+        if (!ReadSceneLayout(game, layout))
+            continue;
+        for (const TWorldField& field : layout.fields)
+            for (const THOObject& object : field.objects) {
+                const TObjectDesc* desc = g_worldObjectManager.GetDesc(object.name.c_str());
+                if (!desc)
+                    desc = g_worldObjectManager.GetDescByType(object.name.c_str());
+                if (!desc)
+                    continue;
+                // The states the object can still reach: from the one it starts in to the last.
+                for (size_t i = static_cast<size_t>(std::max(object.current_state, 0));
+                     i < desc->states.size(); ++i) {
+                    const TStateHidingObjDesc& state = desc->states[i];
+                    if (!state.particle.empty())
+                        g_particleManager.PreloadEffect(state.particle.c_str());
+                    for (const TObjectParticles& extra : state.particles_array)
+                        if (!extra.particle.empty())
+                            g_particleManager.PreloadEffect(extra.particle.c_str());
+                }
+            }
+    }
+}
+
+void CGameController::RecordFinishedGameNames(const TGame* record) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !record || !currentSubLocation)
+        return;
+    for (int n : record->game_numbers) {
+        const TGame* game = currentSubLocation->FindGame(n);
+        if (!game)
+            break;
+        profile->progress.named_marks.insert(game->unique_name);
+    }
+}
+
+void CGameController::MergeFinishedGameCounters() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    std::map<std::string, int>* counters = currentGame ? currentGame->CounterMap() : nullptr;
+    if (!profile || !counters)
+        return;
+    MergeGameCounters(profile->progress.behavior_counters, *counters);
+}
+
+void CGameController::ReleaseStateSpriteCache() {
+    for (const auto& [name, sprite] : CachedSpriteEntries())
+        for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
+            qelSprite* slot = sprite;
+            ReleaseCachedSprite(name, &slot);
+        }
+}

@@ -1,0 +1,104 @@
+// The play screen's switches: between a hidden-object scene and its helper game, between the two players,
+// and the extras location map's choice of a location and game.
+#include "controller/adventure_game.h"
+#include "controller/controller_adapters.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/game_lookup.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+
+#include <cstdlib>
+
+namespace {
+
+void ShowMenuChild(const char* name, bool shown) {
+    if (CBaseGui* child = FindRightMenuChild(name))
+        child->SetVisible(shown);
+}
+
+int ReadIntProperty(const CBaseGui& widget, const char* name, int fallback) {
+    const std::string value = widget.GetProperty(name);
+    return value.empty() ? fallback : std::atoi(value.c_str());
+}
+
+} // namespace
+
+void CGameController::OnSwitchToHelperGame() {
+    if (!currentGame || !currentGameDesc || currentGameDesc->helper_game_number.empty())
+        return;
+    const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
+    for (const TSubGameDesc& entry : currentGameDesc->subgames) {
+        if (entry.game != m || !OpenMiniGameWindow(m, &entry, true) || !rightMenu)
+            continue;
+        ShowMenuChild("ButtonSwitchToHelperGame", false);
+        ShowMenuChild("ButtonSwitchToHelperMatch3", false);
+        ShowMenuChild("ButtonSwitchToHiddenGame", true);
+        return;
+    }
+}
+
+void CGameController::OnSwitchToHiddenGame() {
+    ShowMenuChild("ButtonSwitchToHiddenGame", false);
+    if (rightMenu && currentGame && currentGameDesc &&
+        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == 43)) {
+        const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
+        if (const TGame* helper = FindGameInCurrentSubLocation(m)) {
+            if (helper->game_type == 64)
+                ShowMenuChild("ButtonSwitchToHelperGame", true);
+            else if (helper->game_type == 65)
+                ShowMenuChild("ButtonSwitchToHelperMatch3", true);
+        }
+    }
+    CloseMiniGameWindow();
+}
+
+void CGameController::OnPlayerButton(int player) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!currentGame || !profile || (player != 0 && player != 1) || profile->progress.player_index == player)
+        return;
+    TPlayerProgress& progress = profile->progress;
+    const int game = player == 1 ? progress.player1_game : progress.player0_game;
+    progress.player_index = player;
+    progress.last_player_index = player;
+    CloseMiniGameWindow();
+    clickedSubGameN = game;
+    state = StateOpenClickedGame;
+    otherPlayerDrawOffset = drawOffset;
+    currentPlayer = player;
+    playerSwitched = true;
+    notepadEntryCount = static_cast<int>(progress.notepad_pages[player].size());
+    playerSwitchPending = true;
+}
+
+void CGameController::OnExtrasMapChosen(const CBaseGui* dialog) {
+    if (!dialog)
+        return;
+    // The extras map keeps its target (a location of the sequence, a sub-location and a game) and, for a
+    // puzzle replay, the game the puzzle belongs to, in its properties.
+    const std::string location = dialog->GetProperty("target_location");
+    const int subN = ReadIntProperty(*dialog, "target_sub_location", -1);
+    const int gameN = ReadIntProperty(*dialog, "target_game", -1);
+    if (location.empty() || !LoadLocation(location))
+        return;
+    cameFromMap = true;
+    if (extraPlayMode != 4) {
+        StartGame(subN, gameN, false, false, false, false);
+        return;
+    }
+    TSubLocation* sub = currentLocation.FindSubLocation(subN);
+    TGame* parent = sub ? sub->FindGame(ReadIntProperty(*dialog, "parent_game", -1)) : nullptr;
+    if (!parent)
+        return;
+    for (const TSubGameDesc& entry : parent->subgames)
+        if (entry.game == gameN) {
+            state = StateKeepPlaying;
+            currentSubLocation = sub;
+            currentSubLocationN = subN;
+            currentGameDesc = parent;
+            OpenMiniGameWindow(gameN, &entry, false);
+            return;
+        }
+}

@@ -1,0 +1,85 @@
+// The notice board: queue, timing and drawing of the player's notices.
+#include "gui/notice_board.h"
+
+#include "engine/qel.h"
+#include "engine/qel_font.h"
+#include "support/engine_ref.h"
+#include "support/text_format.h"
+
+#include <algorithm>
+
+CNoticeBoard g_NoticeBoard;
+
+void CNoticeBoard::ShowNotice(const std::string& text) {
+    if (text.empty() || text == current || (!waiting.empty() && waiting.back() == text))
+        return;
+    if (current.empty()) {
+        current = text;
+        shownFor = 0.0f;
+        return;
+    }
+    if (waiting.size() < kMaxWaiting)
+        waiting.push_back(text);
+}
+
+void CNoticeBoard::Update(float dt) {
+    if (current.empty())
+        return;
+    shownFor += std::max(dt, 0.0f);
+    if (shownFor < kShowSeconds)
+        return;
+    current.clear();
+    shownFor = 0.0f;
+    if (!waiting.empty()) {
+        current = waiting.front();
+        waiting.pop_front();
+    }
+}
+
+float CNoticeBoard::Opacity() const {
+    if (current.empty())
+        return 0.0f;
+    const float in = shownFor / kFadeSeconds;
+    const float out = (kShowSeconds - shownFor) / kFadeSeconds;
+    return std::clamp(std::min(in, out), 0.0f, 1.0f);
+}
+
+void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
+    const float opacity = Opacity();
+    if (!font || opacity <= 0.0f)
+        return;
+    EngineRef qel;
+    if (!qel)
+        return;
+    const std::wstring text = WidenUtf8(current);
+    const float lineHeight = font->height > 0.0f ? font->height * font->scale : 16.0f;
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
+    const float width = std::max(font->GetStringWidth(text.c_str()) + 48.0f, 320.0f);
+    const float height = lineHeight * static_cast<float>(lines) + 28.0f;
+    const float x1 = (static_cast<float>(pictureWidth) - width) * 0.5f;
+    const float y2 = static_cast<float>(pictureHeight) - 48.0f;
+    const float y1 = y2 - height;
+    const float xs[4] = {x1, x1 + width, x1 + width, x1};
+    const float ys[4] = {y1, y1, y2, y2};
+    qelQuad quad;
+    quad.tex = nullptr;
+    quad.blend = BLEND_ALPHABLEND;
+    const uint32_t bandAlpha = static_cast<uint32_t>(200.0f * opacity);
+    for (int i = 0; i < 4; ++i) {
+        quad.v[i].x = xs[i];
+        quad.v[i].y = ys[i];
+        quad.v[i].z = 0.5f;
+        quad.v[i].col = (bandAlpha << 24) | 0x00201810u;
+    }
+    qel->Gfx_DrawQuad(&quad);
+    const uint32_t previous = font->colour;
+    font->SetColor((static_cast<uint32_t>(255.0f * opacity) << 24) | 0x00FFFFFFu);
+    font->Render(static_cast<float>(pictureWidth) * 0.5f, y1 + 14.0f, QELTEXT_CENTER, text.c_str());
+    font->SetColor(previous);
+}
+
+void CNoticeBoard::Reset() {
+    current.clear();
+    waiting.clear();
+    shownFor = 0.0f;
+}

@@ -1,0 +1,43 @@
+// The notice board: short messages to the player shown over everything for a few seconds each, one after
+// another, without stopping the game or taking its input. The shell installs it as the player-notice sink,
+// steps it every frame and draws it last.
+#pragma once
+
+#include "support/player_notice.h"
+
+#include <deque>
+#include <string>
+
+class qelFont;
+
+class CNoticeBoard : public IPlayerNoticeSink {
+public:
+    // Seconds a notice stays; it fades in and out at its ends.
+    static constexpr float kShowSeconds = 5.0f;
+    static constexpr float kFadeSeconds = 0.4f;
+    // Notices waiting behind the one shown; later ones are dropped.
+    static constexpr size_t kMaxWaiting = 4;
+
+    // Queues a notice; a text equal to the one shown or to the last waiting one is not repeated.
+    void ShowNotice(const std::string& text) override;
+    void Update(float dt);
+    // Draws the shown notice centred near the bottom of a picture of the given size.
+    void Render(int pictureWidth, int pictureHeight);
+    // Back to no notice and an empty queue (the font stays).
+    void Reset();
+
+    // The notice shown now; empty when none.
+    const std::string& Current() const { return current; }
+    // Its opacity, 0 to 1.
+    float Opacity() const;
+    size_t Waiting() const { return waiting.size(); }
+
+    qelFont* font = nullptr;
+
+private:
+    std::string current;
+    float shownFor = 0.0f;
+    std::deque<std::string> waiting;
+};
+
+extern CNoticeBoard g_NoticeBoard;

@@ -1,0 +1,107 @@
+// The notice board shows each notice for its time, one after another, repeats none that is already
+// showing or waiting, keeps a bounded queue and fades at both ends; ShowPlayerNotice reaches it only while
+// it is installed.
+#include "gui/notice_board.h"
+#include "support/player_notice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class NoticeBoardTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetPlayerNoticeSink(nullptr); }
+
+    // Steps the board in 0.1 s frames for the given seconds; returns the notices shown, in order of
+    // their first appearance.
+    std::vector<std::string> Run(float seconds) {
+        std::vector<std::string> seen;
+        for (float t = 0.0f; t < seconds; t += 0.1f) {
+            if (!board.Current().empty() && (seen.empty() || seen.back() != board.Current()))
+                seen.push_back(board.Current());
+            board.Update(0.1f);
+        }
+        return seen;
+    }
+
+    CNoticeBoard board;
+};
+
+TEST_F(NoticeBoardTest, NoticesShowOneAfterAnotherForTheirTime) {
+    board.ShowNotice("first");
+    board.ShowNotice("second");
+    EXPECT_EQ(board.Current(), "first");
+    EXPECT_EQ(board.Waiting(), 1u);
+    board.Update(CNoticeBoard::kShowSeconds - 0.5f);
+    EXPECT_EQ(board.Current(), "first");
+    board.Update(0.6f);
+    EXPECT_EQ(board.Current(), "second");
+    EXPECT_EQ(board.Waiting(), 0u);
+    board.Update(CNoticeBoard::kShowSeconds + 0.1f);
+    EXPECT_TRUE(board.Current().empty());
+    EXPECT_EQ(board.Opacity(), 0.0f);
+}
+
+TEST_F(NoticeBoardTest, RepeatsAndEmptyTextsAreNotQueued) {
+    struct Case {
+        std::vector<std::string> shown;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"a", "a", "a"}, {"a"}},
+        {{"a", "b", "b"}, {"a", "b"}},
+        // A text equal to the one still shown is not repeated either.
+        {{"a", "b", "a"}, {"a", "b"}},
+        {{"a", "b", "c", "b"}, {"a", "b", "c", "b"}},
+        {{"", "a", ""}, {"a"}},
+    };
+    for (const Case& c : cases) {
+        board.Reset();
+        for (const std::string& text : c.shown)
+            board.ShowNotice(text);
+        EXPECT_EQ(Run(30.0f), c.expected);
+    }
+}
+
+TEST_F(NoticeBoardTest, QueueIsBoundedAndResetEmptiesIt) {
+    for (int i = 0; i < 10; ++i)
+        board.ShowNotice("notice " + std::to_string(i));
+    EXPECT_EQ(board.Waiting(), CNoticeBoard::kMaxWaiting);
+    const std::vector<std::string> seen = Run(60.0f);
+    ASSERT_EQ(seen.size(), CNoticeBoard::kMaxWaiting + 1);
+    EXPECT_EQ(seen.front(), "notice 0");
+    EXPECT_EQ(seen.back(), "notice " + std::to_string(CNoticeBoard::kMaxWaiting));
+    board.ShowNotice("x");
+    board.ShowNotice("y");
+    board.Reset();
+    EXPECT_TRUE(board.Current().empty());
+    EXPECT_EQ(board.Waiting(), 0u);
+}
+
+TEST_F(NoticeBoardTest, FadesInAndOut) {
+    board.ShowNotice("fading");
+    EXPECT_EQ(board.Opacity(), 0.0f);
+    board.Update(CNoticeBoard::kFadeSeconds / 2.0f);
+    EXPECT_NEAR(board.Opacity(), 0.5f, 1e-4f);
+    board.Update(1.0f);
+    EXPECT_EQ(board.Opacity(), 1.0f);
+    board.Update(CNoticeBoard::kShowSeconds - 1.0f - CNoticeBoard::kFadeSeconds);
+    EXPECT_NEAR(board.Opacity(), 0.5f, 1e-3f);
+}
+
+TEST_F(NoticeBoardTest, PlayerNoticesReachTheInstalledBoardOnly) {
+    ShowPlayerNotice("before");
+    EXPECT_TRUE(board.Current().empty());
+    SetPlayerNoticeSink(&board);
+    EXPECT_EQ(GetPlayerNoticeSink(), &board);
+    ShowPlayerNotice("The game could not be saved");
+    EXPECT_EQ(board.Current(), "The game could not be saved");
+    SetPlayerNoticeSink(nullptr);
+    ShowPlayerNotice("after");
+    EXPECT_EQ(board.Waiting(), 0u);
+}
+
+} // namespace
