@@ -493,10 +493,13 @@ void CGameController::OnGameFinished() {
     if (currentGame) {
         MergeFinishedGameCounters();
         RecordFinishedGameNames(stageGameDesc);
+    }
+    // The finished game's state keeps its finds; its counts are emptied once stored, so a second end
+    // of the same game merges nothing twice.
+    StoreCurrentGameState(true);
+    if (currentGame)
         if (std::map<std::string, int>* counters = currentGame->CounterMap())
             counters->clear();
-    }
-    StoreCurrentGameState(true);
     const int previousN = currentGameN;
     const int previousSub = currentSubLocationN;
     AdvanceToNextGame();
