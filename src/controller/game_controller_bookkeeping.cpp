@@ -109,5 +109,9 @@ void CGameController::MergeFinishedGameCounters() {
 }
 
 void CGameController::ReleaseStateSpriteCache() {
-    ReleaseAllCachedSprites();
+    for (const auto& [name, sprite] : CachedSpriteEntries())
+        for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
+            qelSprite* slot = sprite;
+            ReleaseCachedSprite(name, &slot);
+        }
 }

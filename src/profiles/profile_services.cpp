@@ -1,28 +1,22 @@
 // The installed profile interfaces and the log hook.
 #include "profiles/profile_services.h"
 
+#include "support/player_notice.h"
+
 namespace {
 IProfileGameFlow* g_flow = nullptr;
 IProfileSettingsOutput* g_output = nullptr;
 ProfileLogSink g_logSink = nullptr;
-IProfileNotices* g_notices = nullptr;
 bool g_saveFailureTold = false;
 } // namespace
-
-void SetProfileNotices(IProfileNotices* notices) {
-    g_notices = notices;
-    g_saveFailureTold = false;
-}
-IProfileNotices* GetProfileNotices() {
-    return g_notices;
-}
 
 void ReportProgressNotSaved() {
     ProfileLog("Error: the progress could not be saved");
     // One message for a run of failed saves (every find saves), not one per save.
-    if (!g_saveFailureTold && g_notices != nullptr) {
+    if (!g_saveFailureTold) {
         g_saveFailureTold = true;
-        g_notices->ProgressNotSaved();
+        ShowPlayerNotice("Your progress could not be saved: the game's folder cannot be written. What you "
+                         "play now will be lost when the game ends.");
     }
 }
 

@@ -90,18 +90,6 @@ public:
     virtual void SelectCursor(int index) = 0;
 };
 
-// What the player is told about the saved game; the shell installs one that shows a short message.
-class IProfileNotices {
-public:
-    virtual ~IProfileNotices() = default;
-
-    // The progress could not be written: what was played since the last save would be lost at exit.
-    virtual void ProgressNotSaved() = 0;
-    // The saved game could not be read; it was moved aside under keptAs (a file name, empty when it could
-    // not be moved) and the player starts over.
-    virtual void DamagedSaveSetAside(const std::string& keptAs) = 0;
-};
-
 // Receives the profile code's log lines (UTF-8) while installed; the shell installs a writer when the
 // game was started with logging on.
 using ProfileLogSink = void (*)(const std::string& line);
@@ -110,10 +98,8 @@ void SetProfileGameFlow(IProfileGameFlow* flow);
 IProfileGameFlow* GetProfileGameFlow();
 void SetProfileSettingsOutput(IProfileSettingsOutput* output);
 IProfileSettingsOutput* GetProfileSettingsOutput();
-// Installing (or removing) the notices also forgets whether a failed save was told.
-void SetProfileNotices(IProfileNotices* notices);
-IProfileNotices* GetProfileNotices();
-// Tells the installed notices that a save failed, once until a save succeeds again (ReportProgressSaved).
+// Tells the player that the progress could not be saved: once for a run of failed saves, until a save
+// succeeds again (ReportProgressSaved, which also starts the count afresh).
 void ReportProgressNotSaved();
 void ReportProgressSaved();
 void SetProfileLogSink(ProfileLogSink sink);

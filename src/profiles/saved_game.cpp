@@ -8,6 +8,7 @@
 #include "profiles/profile_paths.h"
 #include "profiles/profile_services.h"
 #include "profiles/safe_file.h"
+#include "support/player_notice.h"
 
 #include <system_error>
 #include <vector>
@@ -637,11 +638,11 @@ void SetDamagedSaveAside(const std::filesystem::path& file) {
     std::filesystem::rename(file, kept, error);
     if (error) {
         ProfileLog("Error: a saved game that cannot be read could not be moved aside");
+        ShowPlayerNotice("The saved game could not be read; a new game starts.");
     } else {
         ProfileLog("Error: a saved game that cannot be read was moved aside to " + kept.filename().string());
-    }
-    if (IProfileNotices* notices = GetProfileNotices()) {
-        notices->DamagedSaveSetAside(error ? std::string() : kept.filename().string());
+        ShowPlayerNotice("The saved game could not be read and was kept as " + kept.filename().string() +
+                         "; a new game starts.");
     }
 }
 

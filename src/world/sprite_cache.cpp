@@ -13,8 +13,6 @@
 
 #include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 qelResourceManager* g_worldSpriteResources = nullptr;
 
@@ -264,14 +262,9 @@ int CachedSpriteRefs(const std::string& name) {
     return it == Sprites().end() ? 0 : it->second.count;
 }
 
-void ReleaseAllCachedSprites() {
-    // The walk runs on a copy: each last release erases its entry.
+std::vector<std::pair<std::string, qelSprite*>> CachedSpriteEntries() {
     std::vector<std::pair<std::string, qelSprite*>> entries;
     for (const auto& [name, entry] : Sprites())
         entries.emplace_back(name, entry.sprite.get());
-    for (const auto& [name, sprite] : entries)
-        for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
-            qelSprite* slot = sprite;
-            ReleaseCachedSprite(name, &slot);
-        }
+    return entries;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class qelResourceManager;
 class qelSprite;
@@ -32,6 +34,5 @@ int CachedTextureCount();
 int CachedSpriteCount();
 // Reference count of a cached sprite, 0 when absent.
 int CachedSpriteRefs(const std::string& name);
-// Gives back every reference still held on a cached sprite, one at a time as their holders would (the
-// last one deletes the sprite and every loaded description forgets it).
-void ReleaseAllCachedSprites();
+// A copy of the sprite cache's entries: each name with its sprite.
+std::vector<std::pair<std::string, qelSprite*>> CachedSpriteEntries();

@@ -9,6 +9,7 @@
 #include "profiles/profile_services.h"
 #include "profiles/safe_file.h"
 #include "schemas/game_params.h"
+#include "support/player_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,8 @@ protected:
         SetProfileGameFlow(nullptr);
         SetProfileSettingsOutput(nullptr);
         SetProfileLogSink(nullptr);
-        SetProfileNotices(nullptr);
+        SetPlayerNoticeSink(nullptr);
+        ReportProgressSaved();
     }
     fs::path GameFolder() const { return dataHome / "Pub" / "Co" / "Game"; }
     fs::path ProfilesFolder() const { return GameFolder() / "Profiles"; }

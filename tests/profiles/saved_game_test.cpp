@@ -383,10 +383,15 @@ TEST_F(SavedGameTest, HandMadeSavesCannotGrowTheProgramFarBeyondTheirSize) {
     }
 }
 
-class RecordingNotices : public IProfileNotices {
+// The notices the player would see, sorted by what they say.
+class RecordingNotices : public IPlayerNoticeSink {
 public:
-    void ProgressNotSaved() override { ++notSaved; }
-    void DamagedSaveSetAside(const std::string& keptAs) override { setAside.push_back(keptAs); }
+    void ShowNotice(const std::string& text) override {
+        if (text.find("could not be saved") != std::string::npos)
+            ++notSaved;
+        else
+            setAside.push_back(text);
+    }
 
     int notSaved = 0;
     std::vector<std::string> setAside;
@@ -400,7 +405,7 @@ TEST_F(SavedGameTest, UnreadableSavesAreMovedAsideAndTold) {
     ASSERT_TRUE(bob.SaveOrLoadGame(false));
     const std::string whole = ReadAll(PlayerFile("Bob", ".save"));
     RecordingNotices notices;
-    SetProfileNotices(&notices);
+    SetPlayerNoticeSink(&notices);
     const std::string damaged[] = {"",
                                    "8.7",
                                    GoldenSave("8.6"),
@@ -415,7 +420,10 @@ TEST_F(SavedGameTest, UnreadableSavesAreMovedAsideAndTold) {
         EXPECT_FALSE(reader.LoadGame()) << bytes.size();
         EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".save"))) << bytes.size();
         EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save.bad")), bytes) << bytes.size();
-        EXPECT_EQ(notices.setAside, std::vector<std::string>{"Bob.save.bad"}) << bytes.size();
+        EXPECT_EQ(notices.setAside,
+                  std::vector<std::string>{
+                      "The saved game could not be read and was kept as Bob.save.bad; a new game starts."})
+            << bytes.size();
         // Gone from its place, it is not read, moved or told again.
         EXPECT_FALSE(reader.LoadGame());
         EXPECT_EQ(notices.setAside.size(), 1u);
@@ -438,7 +446,7 @@ TEST_F(SavedGameTest, FailedSavesAreToldOnceARun) {
     TProfile& bob = MakeCurrent();
     bob.progress = SampleProgress();
     RecordingNotices notices;
-    SetProfileNotices(&notices);
+    SetPlayerNoticeSink(&notices);
     struct Case {
         const char* what;
         std::function<void()> breakIt;
