@@ -109,9 +109,5 @@ void CGameController::MergeFinishedGameCounters() {
 }
 
 void CGameController::ReleaseStateSpriteCache() {
-    for (const auto& [name, sprite] : CachedSpriteEntries())
-        for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
-            qelSprite* slot = sprite;
-            ReleaseCachedSprite(name, &slot);
-        }
+    ReleaseAllCachedSprites();
 }

@@ -13,6 +13,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 qelResourceManager* g_worldSpriteResources = nullptr;
 
@@ -262,9 +264,14 @@ int CachedSpriteRefs(const std::string& name) {
     return it == Sprites().end() ? 0 : it->second.count;
 }
 
-std::vector<std::pair<std::string, qelSprite*>> CachedSpriteEntries() {
+void ReleaseAllCachedSprites() {
+    // The walk runs on a copy: each last release erases its entry.
     std::vector<std::pair<std::string, qelSprite*>> entries;
     for (const auto& [name, entry] : Sprites())
         entries.emplace_back(name, entry.sprite.get());
-    return entries;
+    for (const auto& [name, sprite] : entries)
+        for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
+            qelSprite* slot = sprite;
+            ReleaseCachedSprite(name, &slot);
+        }
 }

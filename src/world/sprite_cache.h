@@ -3,8 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 class qelResourceManager;
 class qelSprite;
@@ -34,5 +32,6 @@ int CachedTextureCount();
 int CachedSpriteCount();
 // Reference count of a cached sprite, 0 when absent.
 int CachedSpriteRefs(const std::string& name);
-// A copy of the sprite cache's entries: each name with its sprite.
-std::vector<std::pair<std::string, qelSprite*>> CachedSpriteEntries();
+// Gives back every reference still held on a cached sprite, one at a time as their holders would (the
+// last one deletes the sprite and every loaded description forgets it).
+void ReleaseAllCachedSprites();

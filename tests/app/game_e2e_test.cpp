@@ -214,8 +214,9 @@ TEST_F(GameRun, MissingOrDamagedDataTheGameNeedsEndsTheRunNamingTheFile) {
         const std::string log = ReadTextFile(LogFile());
         EXPECT_NE(log.find("The game could not start: " + c.reason), std::string::npos) << c.file << "\n"
                                                                                         << log;
-        if (!c.logLine.empty())
+        if (!c.logLine.empty()) {
             EXPECT_NE(log.find(c.logLine), std::string::npos) << c.file << "\n" << log;
+        }
         TearDownCopy();
     }
 }

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
     bool results = false;
     bool restoreAnswer = false;
     bool initialAnswer = true;
+    bool hiddenObjectScene = false;
     int requestedGame = -1;
     int requestedSub = -1;
     int inFlight = 0;
@@ -65,6 +67,7 @@ public:
     int playSeconds = 0;
     float zoom = 1.0f;
     int updates = 0;
+    std::map<std::string, int> counters;
 
     explicit FakeGame(int t) : type(t) {
         live.push_back(this);
@@ -92,6 +95,7 @@ public:
     }
     void Update(float) override { ++updates; }
     bool IsFinished() override { return finished; }
+    bool IsHiddenObjectScene() override { return hiddenObjectScene; }
     bool IsCompleted() override { return completed; }
     bool HasResults() override { return results; }
     int RequestedGame() override { return requestedGame; }
@@ -107,6 +111,7 @@ public:
     float GetElapsedTime() override { return elapsed; }
     void SetElapsedTime(float s) override { elapsed = s; }
     int GetPlayTimeSeconds() override { return playSeconds; }
+    std::map<std::string, int>* CounterMap() override { return &counters; }
     float GetZoom() override { return zoom; }
     void SetZoom(float z) override { zoom = z; }
 };
@@ -124,6 +129,11 @@ protected:
         root = pattern;
         fs::create_directories(root / "vfs");
         fs::create_directories(root / "share");
+        // Files the module lacks are looked for in the working folder as well: an empty one of the test's
+        // own, so a run beside the demo data (the program folder) reads none of it.
+        fs::create_directories(root / "cwd");
+        workingFolder = fs::current_path();
+        fs::current_path(root / "cwd");
         setenv("QEL_CONTROLLER_VFS_ROOT", (root / "vfs").c_str(), 1);
         setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
         LoadPluginModulesFrom(QEL_CONTROLLER_VFS_DIR);
@@ -163,6 +173,7 @@ protected:
         ReleaseVfsInterface();
         unsetenv("QEL_CONTROLLER_VFS_ROOT");
         std::error_code error;
+        fs::current_path(workingFolder, error);
         fs::remove_all(root, error);
         EngineTest::TearDown();
     }
@@ -218,6 +229,7 @@ protected:
     FakeGame* Current() { return static_cast<FakeGame*>(currentGame); }
 
     fs::path root;
+    fs::path workingFolder;
     RecordingHost host;
     RegistrySink sink;
     std::unique_ptr<CGameController> controller;

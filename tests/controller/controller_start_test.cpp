@@ -4,6 +4,8 @@
 #include "controller_fixture.h"
 
 #include "controller/controller_callbacks.h"
+#include "engine/qel_sprite.h"
+#include "media/rt_list.h"
 #include "media/wind.h"
 #include "support/draw_helpers.h"
 #include "support/player_notice.h"
@@ -227,6 +229,26 @@ TEST_F(ControllerStartTest, ARequestedSubLocationOpensOnlyWhenItIsEnabled) {
         EXPECT_EQ(controller->clickedSubLocationN, -1);
         controller.reset();
     }
+}
+
+TEST_F(ControllerStartTest, InitTakesTheSwitchAndCounterRenderTargets) {
+    // Without a drawing device no target can be made: the switch target stays empty, and so does the
+    // counters' target the list does not declare.
+    controller = std::make_unique<CGameController>();
+    controller->Init();
+    EXPECT_EQ(controller->switchTarget, nullptr);
+    EXPECT_EQ(controller->counterTarget, nullptr);
+    // Targets the list holds are taken; the counters' sprite draws with blend mode 2.
+    g_RenderTargetList.targets[CGameController::kSwitchTargetName].width = 1024;
+    TRenderTargetEntry& counters = g_RenderTargetList.targets["StandartCounter"];
+    counters.sprite = std::make_unique<qelSprite>(nullptr, 0.0f, 0.0f, 32.0f, 32.0f);
+    controller = std::make_unique<CGameController>();
+    controller->Init();
+    EXPECT_EQ(controller->switchTarget, g_RenderTargetList.FindTarget(CGameController::kSwitchTargetName));
+    EXPECT_EQ(controller->counterTarget, &counters);
+    EXPECT_EQ(counters.sprite->quad.blend, 2);
+    controller.reset();
+    g_RenderTargetList.Reset();
 }
 
 } // namespace

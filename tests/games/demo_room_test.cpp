@@ -278,8 +278,9 @@ TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
         adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
         game = static_cast<CFindObject*>(adapter->Game());
         adapter->SetSceneRecord(record);
-        if (saved)
+        if (saved) {
             ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
+        }
         else
             adapter->LoadInitialState(record);
         adapter->Init();

@@ -173,8 +173,9 @@ TEST_F(LayoutLoader, FilesThatLackRequiredPartsLeaveTheLayerAsItWas) {
         const std::string path = WriteFile("bad.xml", text);
         EXPECT_FALSE(g_GuiManager.LoadLayerFile(2, path.c_str())) << text;
         EXPECT_NE(Find("kept"), nullptr) << text;
-        if (&text != &bad[4])
+        if (&text != &bad[4]) {
             EXPECT_EQ(logLines(parts), ++expectedParts) << text;
+        }
     }
     EXPECT_EQ(logLines("Can't load layout: " + Path("bad.xml")), 1u) << "the one that does not parse";
     EXPECT_FALSE(g_GuiManager.LoadLayerFile(2, Path("absent.xml").c_str()));

@@ -86,8 +86,9 @@ TEST_F(ParticleLibraryTest, DeletedSlotsAreUsedAgainUnderNewHandles) {
         const HM_EMITTER copy = manager().DuplicateEmitter(master);
         ASSERT_GE(copy, 0) << i;
         ASSERT_EQ(slot(copy), 1u) << i;
-        if (i < 100)
+        if (i < 100) {
             EXPECT_TRUE(handles.insert(copy).second) << i;
+        }
         ASSERT_TRUE(manager().DeleteEmitter(copy)) << i;
     }
     // Several freed slots are all used before the table grows; a reused slot holds a fresh copy.

@@ -124,8 +124,9 @@ TEST_F(MiniGameSessionTest, PartMapOfTwentyLevels) {
         host.partMaps.clear();
         g_currentMiniGameLevel = host.Level(c.position);
         EXPECT_EQ(session.ShowPartMap(c.fromStart), c.part) << c.position;
-        if (c.part == -1)
+        if (c.part == -1) {
             EXPECT_TRUE(host.partMaps.empty());
+        }
         else
             EXPECT_EQ(host.partMaps, (std::vector<std::pair<int, bool>>{{c.part, c.begins}}));
     }

@@ -71,6 +71,25 @@ protected:
     std::unique_ptr<qelResourceManager> resources;
 };
 
+TEST_F(WorldGfxTest, ReleasingTheWholeCacheGivesBackEveryReference) {
+    Square("img/a.png", 8, 8);
+    Square("img/b.png", 8, 8);
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
+                 {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/b.png</sprite>"), 1, "img/b.png")},
+                 {"o/c.xml", ObjectXml("c", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")}});
+    for (const char* name : {"a", "b", "c"})
+        LoadObjectStateSprites(g_worldObjectManager.GetDesc(name));
+    ASSERT_EQ(CachedSpriteCount(), 2);
+    ASSERT_EQ(CachedSpriteRefs("img/a.png"), 4);
+    ReleaseAllCachedSprites();
+    EXPECT_EQ(CachedSpriteCount(), 0);
+    EXPECT_EQ(CachedTextureCount(), 0);
+    EXPECT_EQ(CachedSpriteRefs("img/a.png"), 0);
+    // The descriptions no longer point at the freed sprites.
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(g_worldObjectManager.GetDesc(name)->states[0].sprite_ptr, nullptr) << name;
+}
+
 TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
     const std::string log =
         (std::filesystem::temp_directory_path() / ("qel-world-log-" + std::to_string(::getpid()))).string();
