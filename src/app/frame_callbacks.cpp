@@ -25,7 +25,10 @@
 #include "support/shell_state.h"
 
 #include "platform/clock.h"
+#include "platform/window.h"
+#include "scenes/scene_host.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +82,48 @@ void DrawBars() {
     DrawBlackRect(l.x1, l.y1, l.x2, l.y2);
     DrawBlackRect(r.x1, r.y1, r.x2, r.y2);
 }
+
+// Drawn by the loading screen's thread over each of its frames: the bars, and the cursor at the pointer
+// as the window reports it now (the frame loop, which would move the engine's mouse, waits meanwhile).
+class CLoadingOverlay final : public ILoadingOverlay {
+public:
+    void Prepare() override { cursor_ = g_CursorSet.controls ? g_CursorSet.current : nullptr; }
+    void Draw() override {
+        DrawBars();
+        Qel* qel = Engine();
+        const auto* window = static_cast<const platform::Window*>(qel->System_GetStateHwnd(QEL_HWND));
+        if (!cursor_ || !window || !qel->Input_IsMouseOver())
+            return;
+        int wx = 0, wy = 0;
+        window->GetMousePosition(&wx, &wy);
+        float x = static_cast<float>(wx), y = static_cast<float>(wy);
+        // The engine's letterbox of a picture of another size than the window, undone as the engine does.
+        const int frameW = qel->System_GetStateInt(QEL_SCREENWIDTH);
+        const int frameH = qel->System_GetStateInt(QEL_SCREENHEIGHT);
+        const int clientW = window->ClientWidth(), clientH = window->ClientHeight();
+        if (frameW > 0 && frameH > 0 && (clientW != frameW || clientH != frameH)) {
+            int ox = 0, oy = 0, w = 0, h = 0;
+            platform::FitPicture(frameW, frameH, clientW, clientH, &ox, &oy, &w, &h);
+            if (w <= 0 || h <= 0)
+                return;
+            x = std::floor((x - ox + 0.5f) * frameW / w);
+            y = std::floor((y - oy + 0.5f) * frameH / h);
+        }
+        // Then the shell's full-screen scale, as GetVirtualMousePos undoes it.
+        if (g_screenScale.profilePresent && !qel->System_GetStateBool(QEL_WINDOWED)) {
+            if (g_screenScale.scaleX != 0.0f)
+                x = x / g_screenScale.scaleX + g_screenScale.leftBar.x1;
+            if (g_screenScale.scaleY != 0.0f)
+                y = y / g_screenScale.scaleY;
+        }
+        cursor_->Render(x, y);
+    }
+
+private:
+    qelSprite* cursor_ = nullptr;
+};
+
+CLoadingOverlay g_loadingOverlay;
 
 void DrawBlackOverlay(int alpha, int* frameDimAlpha) {
     if (!g_blackScreenSprite)
@@ -174,6 +219,10 @@ void SaveAutomationShot() {
 }
 
 } // namespace
+
+ILoadingOverlay* ShellLoadingOverlay() {
+    return &g_loadingOverlay;
+}
 
 bool IsEscapeDialogOpen(IShellGui& gui) {
     struct Entry {

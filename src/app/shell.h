@@ -35,6 +35,11 @@ bool OnFocusGained();
 bool OnGfxRestore();
 bool OnBeforeDeviceRestore();
 
+// What the shell draws over the loading screen from the loading thread (bars and cursor); installed into
+// the scenes' services at start-up.
+class ILoadingOverlay;
+ILoadingOverlay* ShellLoadingOverlay();
+
 // --- window size and screen scale ---
 struct TWindowSize {
     int width = 0;

@@ -320,4 +320,5 @@ void InstallSubsystemAdapters() {
     g_GuiMedia = &g_guiMedia;
     g_GuiGame = &g_guiGame;
     g_sceneServices.particles = &g_particleSystems;
+    g_sceneServices.loadingOverlay = ShellLoadingOverlay();
 }

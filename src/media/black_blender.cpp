@@ -38,10 +38,21 @@ void CBlackBlender::Start(bool fromBlack, bool silent, bool keepAlpha, const flo
 }
 
 void CBlackBlender::Update(float) {
+    Step(nullptr);
+}
+
+bool CBlackBlender::StepWithoutEvents(float dt) {
+    if (state != 1 && !(state == 2 && !pendingBlackEvent))
+        return false;
+    Step(&dt);
+    return true;
+}
+
+void CBlackBlender::Step(const float* dt) {
     switch (state) {
     case 1: {
         const float target = 255.0f;
-        if (!MoveValueTowards(alpha, target, speed)) {
+        if (!MoveValueTowards(alpha, target, speed, dt)) {
             state = 2;
             pendingBlackEvent = true;
         }
@@ -53,7 +64,7 @@ void CBlackBlender::Update(float) {
             Fire(kEventBlack);
         }
         const float target = 0.0f;
-        if (!MoveValueTowards(alpha, target, speed))
+        if (!MoveValueTowards(alpha, target, speed, dt))
             state = 3;
         break;
     }

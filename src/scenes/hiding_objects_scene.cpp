@@ -18,6 +18,7 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -70,6 +71,11 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     // callback sets the flag again.
     g_gameReady = false;
     CBaseScene::Init(resourceScript ? resourceScript : "");
+    // The backdrop takes the loading picture's texture; its sprites stay until the game is ready again.
+    if (g_pResourceManager) {
+        const HTEXTURE backTexture = g_pResourceManager->GetTexture("tex_back_loading");
+        g_DeferredDraws.backdrop.SetTexture(&backTexture);
+    }
     loadingBackSprite = GlobalSprite("spt_back_loading");
     loadingCanvasSprite = GlobalSprite("spt_canvas_loading");
     loadingCanvasOverSprite = GlobalSprite("spt_canvas_loading_over");
@@ -95,11 +101,22 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     controller->ClearAlpha();
     controller->Start(true, true, false, nullptr);
 
-    if (!g_GameParams.add_to_loading_anim.empty())
-        loadingAnimation = g_AnimationManager.CreateAnimation(g_GameParams.add_to_loading_anim.c_str());
+    if (!g_GameParams.add_to_loading_anim.empty()) {
+        // The definition comes from the game's animation list; its pictures are loaded for this manager.
+        const std::string& name = g_GameParams.add_to_loading_anim;
+        const auto found = g_AnimationManager.definitions.find(name);
+        if (found != g_AnimationManager.definitions.end() && !loadingAnimations.definitions.count(name)) {
+            TAnimationDef definition;
+            definition.resourceScript = found->second.resourceScript;
+            definition.name = found->second.name;
+            definition.parts = found->second.parts;
+            loadingAnimations.definitions.emplace(name, std::move(definition));
+        }
+        loadingAnimation = loadingAnimations.CreateAnimation(name.c_str());
+    }
     if (loadingAnimation != -1) {
-        g_AnimationManager.RewindAnimation(loadingAnimation);
-        g_AnimationManager.PlayAnimation(loadingAnimation);
+        loadingAnimations.RewindAnimation(loadingAnimation);
+        loadingAnimations.PlayAnimation(loadingAnimation);
         loadingAnimationPlaying = true;
     }
     if (g_sceneServices.movies && !g_GameParams.movie_loading.empty())
@@ -123,6 +140,8 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
 }
 
 void CHidingObjectsScene::StartLoadingThread() {
+    if (g_sceneServices.loadingOverlay)
+        g_sceneServices.loadingOverlay->Prepare();
     Qel* qel = CreateEngine(QEL_VERSION);
     BeginDeviceSharing(qel);
     if (qel)
@@ -146,10 +165,20 @@ void CHidingObjectsScene::LoadingScreenThread() {
     Qel* qel = CreateEngine(QEL_VERSION);
     if (!qel)
         return;
+    // The loading screen keeps real time: the game's clock stands while the main thread loads (and the
+    // fixed-step clock of an unattended run belongs to the frame loop's thread).
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     while (loadingThreadRunning) {
+        const Clock::time_point now = Clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+        last = now;
+        UpdateLoadingOnThread(dt);
         if (qel->Gfx_BeginScene(nullptr)) {
             qel->Gfx_Clear(0xFF000000u);
-            const float percent = RenderLoadingFrame();
+            const float percent = RenderLoadingScreen();
+            if (g_sceneServices.loadingOverlay)
+                g_sceneServices.loadingOverlay->Draw();
             if (LoadingFrameHook hook = g_loadingFrameHook.load(); hook && percent >= 0.0f)
                 hook(percent);
             qel->Gfx_EndScene();
@@ -161,18 +190,31 @@ void CHidingObjectsScene::LoadingScreenThread() {
     qel->Release();
 }
 
+void CHidingObjectsScene::StepLoadingAnimation(float dt) {
+    if (loadingAnimation == -1)
+        return;
+    loadingAnimations.UpdateAnimation(loadingAnimation, dt);
+    if (loadingAnimations.IsAnimationFinished(loadingAnimation)) {
+        loadingAnimations.StopAnimation(loadingAnimation);
+        loadingAnimations.RewindAnimation(loadingAnimation);
+        loadingAnimations.PlayAnimation(loadingAnimation);
+    }
+}
+
 void CHidingObjectsScene::UpdateLoading(float dt) {
-    // Main thread only (the frame callback's loading path): the fades, the loading animation and movie.
+    // The frame callback's loading path, on the main thread: the fades, the loading animation and movie.
     controller->CBlackBlender::Update(dt);
     CBlackBlender::Update(dt);
-    if (loadingAnimation != -1) {
-        g_AnimationManager.UpdateAnimation(loadingAnimation, dt);
-        if (g_AnimationManager.IsAnimationFinished(loadingAnimation)) {
-            g_AnimationManager.StopAnimation(loadingAnimation);
-            g_AnimationManager.RewindAnimation(loadingAnimation);
-            g_AnimationManager.PlayAnimation(loadingAnimation);
-        }
-    }
+    StepLoadingAnimation(dt);
+    if (loadingMovie && g_sceneServices.movies)
+        g_sceneServices.movies->UpdateMovie(loadingMovie, dt);
+}
+
+void CHidingObjectsScene::UpdateLoadingOnThread(float dt) {
+    // The screen's own fade only: the controller's, which this screen does not draw, may be restarted by
+    // the controller's loading on the main thread meanwhile; the frame loop steps it after the load.
+    StepWithoutEvents(dt);
+    StepLoadingAnimation(dt);
     if (loadingMovie && g_sceneServices.movies)
         g_sceneServices.movies->UpdateMovie(loadingMovie, dt);
 }
@@ -212,14 +254,19 @@ float CHidingObjectsScene::RenderLoadingFrame() {
     return drawn;
 }
 
-void CHidingObjectsScene::RenderLoading() {
-    RenderLoadingFrame();
+float CHidingObjectsScene::RenderLoadingScreen() {
+    const float percent = RenderLoadingFrame();
     if (loadingAnimationPlaying && loadingAnimation != -1)
-        g_AnimationManager.RenderAnimation(loadingAnimation, g_GameParams.loading_anim_pos.x,
-                                           g_GameParams.loading_anim_pos.y, 0.0f);
+        loadingAnimations.RenderAnimation(loadingAnimation, g_GameParams.loading_anim_pos.x,
+                                          g_GameParams.loading_anim_pos.y, 0.0f);
     if (loadingMovie && g_sceneServices.movies)
         g_sceneServices.movies->RenderMovie(loadingMovie, nullptr);
     CBlackBlender::Render();
+    return percent;
+}
+
+void CHidingObjectsScene::RenderLoading() {
+    RenderLoadingScreen();
 }
 
 void CHidingObjectsScene::Update(float dt) {
@@ -275,6 +322,6 @@ void CHidingObjectsScene::Release() {
     controller->Release();
     CBaseScene::Release();
     if (loadingAnimation != -1)
-        g_AnimationManager.DeleteAnimation(&loadingAnimation, true);
+        loadingAnimations.DeleteAnimation(&loadingAnimation, true);
     adventureReady = false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controller/game_controller.h"
+#include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "scenes/base_scene.h"
 
@@ -43,6 +44,9 @@ public:
 
     // Set while the loading-screen thread must keep drawing; the thread polls it once a frame.
     std::atomic<bool> loadingThreadRunning{false};
+    // The loading animation lives in an animation manager of its own: the loading thread steps and draws
+    // it while the main thread's loading creates and deletes animations in the game's manager.
+    CAnimationManager loadingAnimations;
     int loadingAnimation = -1;
     bool loadingAnimationPlaying = false;
     CVarlinMovie* loadingMovie = nullptr;
@@ -62,6 +66,13 @@ private:
     void StopLoadingThread();
     // Draws the bar and its canvas while the scene is not ready; the share drawn, or -1 when nothing was.
     float RenderLoadingFrame();
+    // The whole loading screen (backdrop, bar, animation, movie, fade); the bar's share or -1.
+    float RenderLoadingScreen();
+    // The loading thread's step: the screen's fade only where it sends no event (the main thread owns the
+    // event registry), the loading animation and the movie.
+    void UpdateLoadingOnThread(float dt);
+    // The loading animation's step, looping it.
+    void StepLoadingAnimation(float dt);
     std::thread loadingThread;
     bool released = false;
 };

@@ -46,10 +46,22 @@ public:
     virtual void SetMovieFlags(CVarlinMovie* movie, int flags) = 0;
 };
 
+// What the shell draws over the loading screen from the loading thread: its letterbox bars and the
+// cursor at the pointer.
+class ILoadingOverlay {
+public:
+    virtual ~ILoadingOverlay() = default;
+    // On the main thread, before the loading thread starts: takes what the drawing needs.
+    virtual void Prepare() = 0;
+    // On the loading thread, inside its scene.
+    virtual void Draw() = 0;
+};
+
 struct TSceneServices {
     ISceneGui* gui = nullptr;
     IParticleSystems* particles = nullptr;
     IScriptedMovies* movies = nullptr;
+    ILoadingOverlay* loadingOverlay = nullptr;
 };
 
 // The services every scene uses; all null until the shell installs them.

@@ -224,6 +224,51 @@ TEST_F(BlackBlenderTest, ZeroSpeedNeverArrives) {
     EXPECT_EQ(blender.state, 0);
 }
 
+// Another thread keeps a fade moving with its own time while the main thread is busy: such steps never
+// send an event, whatever the engine's frame time; the main thread's next Update sends what is due.
+TEST_F(BlackBlenderTest, StepsWithoutEventsMoveByTheirOwnTimeAndLeaveTheEventsToUpdate) {
+    Frame(0.0f); // the engine's frame time stands (the frame loop waits)
+    CBlackBlender darkening;
+    darkening.Start(false, false, false, nullptr);
+    EXPECT_TRUE(darkening.StepWithoutEvents(0.5f));
+    EXPECT_FLOAT_EQ(darkening.alpha, 150.0f);
+    // Black: lightening starts with the black event due, which only Update sends.
+    EXPECT_TRUE(darkening.StepWithoutEvents(0.5f));
+    EXPECT_EQ(darkening.state, 2);
+    EXPECT_TRUE(darkening.pendingBlackEvent);
+    EXPECT_FALSE(darkening.StepWithoutEvents(0.5f));
+    EXPECT_FLOAT_EQ(darkening.alpha, 255.0f);
+    EXPECT_TRUE(sink.events.empty());
+    sink.update = 7;
+    darkening.Update(0.0f);
+    EXPECT_EQ(sink.events, (std::vector<std::pair<int, int>>{{7, 0}}));
+
+    // The loading screen's fade from black, silent: lightens by the steps' own time, then stops short of
+    // its end event.
+    sink.events.clear();
+    CBlackBlender lightening;
+    lightening.Start(true, true, false, nullptr);
+    const struct {
+        float dt;
+        bool stepped;
+        float alpha;
+        int state;
+    } steps[] = {
+        {0.25f, true, 180.0f, 2}, {0.25f, true, 105.0f, 2}, {1.0f, true, 0.0f, 3}, {0.25f, false, 0.0f, 3}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(lightening.StepWithoutEvents(step.dt), step.stepped) << step.alpha;
+        EXPECT_FLOAT_EQ(lightening.alpha, step.alpha);
+        EXPECT_EQ(lightening.state, step.state);
+    }
+    EXPECT_TRUE(sink.events.empty());
+    sink.update = 9;
+    lightening.Update(0.0f);
+    EXPECT_EQ(sink.events, (std::vector<std::pair<int, int>>{{9, 1}}));
+    EXPECT_EQ(lightening.state, 0);
+    // An idle fade does not step.
+    EXPECT_FALSE(lightening.StepWithoutEvents(0.5f));
+}
+
 // --- translation table ---
 
 TEST_F(MediaTest, TranslationTableReadsWordsWithBothTexts) {
