@@ -145,8 +145,10 @@ public:
     // items come.
     void DropUnkeptInventoryItems();
     void GiveStartInventory();
-    // Loads ahead the particle effects the objects of sub-location 0's games can still show.
+    // Loads ahead the particle effects the objects of sub-location 0's games can still show (their names,
+    // each once, in the order the layouts and states give them).
     void PreloadSubLocationEffects();
+    std::vector<std::string> SubLocationEffectNames() const;
     // What a finished game leaves in the profile: the unique names of the games played on the way
     // through the record, and the game's counts of found things merged into the profile's.
     void RecordFinishedGameNames(const TGame* record);

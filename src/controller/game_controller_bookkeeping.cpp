@@ -59,10 +59,15 @@ void CGameController::GiveStartInventory() {
         items.AddItem(name, -1, -1, 0, -1);
 }
 
-void CGameController::PreloadSubLocationEffects() {
+std::vector<std::string> CGameController::SubLocationEffectNames() const {
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
     TSubLocation* sub = currentLocation.FindSubLocation(0);
     if (!sub)
-        return;
+        return names;
     for (const TGame& game : sub->Games) {
         THOScene layout;
         if (!ReadSceneLayout(game, layout))
@@ -77,15 +82,18 @@ void CGameController::PreloadSubLocationEffects() {
                 // The states the object can still reach: from the one it starts in to the last.
                 for (size_t i = static_cast<size_t>(std::max(object.current_state, 0));
                      i < desc->states.size(); ++i) {
-                    const TStateHidingObjDesc& state = desc->states[i];
-                    if (!state.particle.empty())
-                        g_particleManager.PreloadEffect(state.particle.c_str());
-                    for (const TObjectParticles& extra : state.particles_array)
-                        if (!extra.particle.empty())
-                            g_particleManager.PreloadEffect(extra.particle.c_str());
+                    add(desc->states[i].particle);
+                    for (const TObjectParticles& extra : desc->states[i].particles_array)
+                        add(extra.particle);
                 }
             }
     }
+    return names;
+}
+
+void CGameController::PreloadSubLocationEffects() {
+    for (const std::string& name : SubLocationEffectNames())
+        g_particleManager.PreloadEffect(name.c_str());
 }
 
 void CGameController::RecordFinishedGameNames(const TGame* record) {

@@ -3,10 +3,12 @@
 // a saved game of a location the sequence lacks, and the sub-location request of a running game.
 #include "controller_fixture.h"
 
+#include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "engine/qel_sprite.h"
 #include "media/rt_list.h"
 #include "media/wind.h"
+#include "schemas/scene_layout.h"
 #include "support/draw_helpers.h"
 #include "support/player_notice.h"
 
@@ -249,6 +251,53 @@ TEST_F(ControllerStartTest, InitTakesTheSwitchAndCounterRenderTargets) {
     EXPECT_EQ(counters.sprite->quad.blend, 2);
     controller.reset();
     g_RenderTargetList.Reset();
+}
+
+THOScene g_layout;
+bool ReadTestLayout(const TGame& record, THOScene& layout) {
+    if (record.path != "scene.xml")
+        return false;
+    layout = g_layout;
+    return true;
+}
+
+TEST_F(ControllerStartTest, TheEffectsSubLocationZeroCanStillShowAreNamedOnce) {
+    auto object = [](const std::string& name, const std::vector<std::string>& particles) {
+        std::string states;
+        for (const std::string& particle : particles)
+            states += "<state><particle>" + particle + "</particle></state>";
+        return "<Object><name>" + name + "</name><name_desc>" + name + "</name_desc><type>" + name +
+               "</type><states>" + states +
+               "</states><sprite>pic.png</sprite><layer>1</layer>"
+               "<hide_alpha>255</hide_alpha></Object>";
+    };
+    WriteFile("loc/lamp.xml", object("lamp", {"smoke", "glow", "sparks"}));
+    WriteFile("loc/cup.xml", object("cup", {"glow", "steam"}));
+    WriteFile("loc/Objects.xml",
+              "<Objects><Object>loc/lamp.xml</Object><Object>loc/cup.xml</Object></Objects>");
+    WriteFile("loc/Objects.res", "");
+    g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+    ASSERT_NE(g_worldObjectManager.GetDesc("lamp"), nullptr);
+    g_layout = THOScene();
+    TWorldField field;
+    THOObject lamp;
+    lamp.name = "lamp";
+    lamp.current_state = 1;
+    THOObject cup;
+    cup.name = "cup";
+    THOObject unknown;
+    unknown.name = "ghost";
+    field.objects = {lamp, cup, unknown};
+    g_layout.fields = {field};
+    SetSceneLayoutReader(&ReadTestLayout);
+    TGame other = Game(1);
+    other.path = "other.xml";
+    UseLocation({Game(0), other}, 1);
+    // The lamp starts past its smoke; the cup's glow is named once; the second sub-location is not read.
+    currentLocation.Location[1].Games.clear();
+    EXPECT_EQ(controller->SubLocationEffectNames(), (std::vector<std::string>{"glow", "sparks", "steam"}));
+    SetSceneLayoutReader(nullptr);
+    EXPECT_TRUE(controller->SubLocationEffectNames().empty()) << "no reader, no layout";
 }
 
 } // namespace
