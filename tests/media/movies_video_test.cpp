@@ -580,7 +580,13 @@ TEST_F(VideoTest, LibraryMessagesGoToTheGameLogAtTheirLevel) {
           {"Video:", "] note 2", true},
           {"Video:", "] verbose 2", false}}},
     };
-    static const AVClass testClass = {"test", av_default_item_name, nullptr, LIBAVUTIL_VERSION_INT};
+    static const AVClass testClass = [] {
+        AVClass c{};
+        c.class_name = "test";
+        c.item_name = av_default_item_name;
+        c.version = LIBAVUTIL_VERSION_INT;
+        return c;
+    }();
     struct {
         const AVClass* cls = &testClass;
     } source;
