@@ -112,8 +112,13 @@ uint32_t SpriteColour(const qelSprite* sprite) {
     return sprite ? sprite->quad.v[0].col : 0u;
 }
 
+// The point is in the sprite's own pixels: outside its rectangle nothing is hit, and inside it the
+// texture is tested at the matching pixel of the sprite's rectangle, so sprites that share a texture
+// answer only for their own part of it.
 bool TestSpritePixelAt(const qelSprite* sprite, float x, float y, bool boundsOnly) {
-    return TestSpritePixel(sprite, qelVector(x, y), 0.0f, 0.0f, boundsOnly);
+    if (!sprite || x < 0.0f || y < 0.0f || x >= sprite->width || y >= sprite->height)
+        return false;
+    return TestSpritePixel(sprite, qelVector(sprite->tx + x, sprite->ty + y), 0.0f, 0.0f, boundsOnly);
 }
 
 int ToInt(const std::string& text) {

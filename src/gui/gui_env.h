@@ -88,7 +88,8 @@ void DrawText(qelFont* font, float x, float y, int align, const wchar_t* text, i
 
 // The sprite's colour (its first corner).
 uint32_t SpriteColour(const qelSprite* sprite);
-// Whether the sprite's texture is set at the point (texture pixels), or with boundsOnly inside it.
+// Whether the sprite is set at the point, taken in the sprite's own pixels (with boundsOnly: whether the
+// point lies inside the sprite).
 bool TestSpritePixelAt(const qelSprite* sprite, float x, float y, bool boundsOnly);
 
 // Reads the common numeric forms of property texts: leading digits, no digits reads as 0.

@@ -108,6 +108,52 @@ TEST_F(GuiRender, ButtonsOnTheMainMenuLayerAreHitByTheirPixels) {
     }
 }
 
+// Button faces cut from one shared picture: each button answers only for its own part of it, never for a
+// neighbouring face the point would reach past its edge.
+TEST_F(GuiRender, ButtonsWhoseFacesShareATextureAreHitOnlyOnTheirOwnFace) {
+    ASSERT_TRUE(
+        LoadLayout(Ctrls(Ctrl("<type>Button</type><name>left</name><width>40</width><height>40</height>"
+                              "<sprites><spt>a</spt></sprites><subtype>box</subtype>") +
+                         Ctrl("<type>Button</type><name>right</name><pos x=\"100\" "
+                              "y=\"0\"/><width>40</width><height>40</height>"
+                              "<sprites><spt>b</spt></sprites><subtype>box</subtype>"))));
+    // An 80 x 40 picture: the left face is opaque on its left half only, the right face all over.
+    HTEXTURE faces = Texture(80, 40, kRed, 20);
+    uint32_t* p = engine->Texture_Lock(faces, false, 0, 0, 0, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 40; x < 80; ++x)
+            p[y * 80 + x] = kGreen;
+    engine->Texture_Unlock(faces);
+    qelResourceManager* res = g_GuiManager.layers[2]->resources;
+    qelSprite* a = res->GetSprite("a");
+    qelSprite* b = res->GetSprite("b");
+    a->SetTexture(faces);
+    a->SetTextureRect(0, 0, 40, 40);
+    b->SetTexture(faces);
+    b->SetTextureRect(40, 0, 40, 40);
+    auto* left = FindAs<CButton>("left");
+    auto* right = FindAs<CButton>("right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    struct Case {
+        CButton* button;
+        float x;
+        bool hit;
+    };
+    const Case cases[] = {
+        {left, 10, true},   // its opaque half
+        {left, 30, false},  // its transparent half
+        {left, 50, false},  // past its edge, where the picture holds the other face
+        {left, 70, false},  //
+        {right, 110, true}, // its own face, all opaque
+        {right, 125, true}, //
+        {right, 139, true}, //
+        {right, 141, false} // past its edge
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.button->HitTest(c.x, 20), c.hit) << c.button->name << " at " << c.x;
+}
+
 TEST_F(GuiRender, ABackgroundReportsReleasesOnItsPictureAndBecomesTheSelectedOne) {
     ASSERT_TRUE(LoadLayout(
         Ctrls(Ctrl("<type>BackGround</type><name>left</name><width>40</width><height>40</height>"
