@@ -9,9 +9,12 @@
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
@@ -184,10 +187,10 @@ void CGameController::Render() {
     ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderWindowOverlay(); });
 
     // The toolbar panel is drawn here when the layout leaves its drawing to the play screen.
-    if (CBaseGui* toolbar = FindPlayWidget("toolbar_panel"); toolbar && toolbar->manualRender) {
+    if (CToolbarPanel* toolbar = GetToolbarPanel(); toolbar && toolbar->manualRender) {
         CBaseGui* conversation = FindPlayWidget("dialog_dialogs");
         if (!conversation || !conversation->visible)
-            toolbar->Render();
+            toolbar->RenderPanel();
     }
 
     CBaseGui* menu = FindPlayWidget("right_menu");
@@ -217,6 +220,8 @@ void CGameController::Render() {
         for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1",
                                  "ButtonPlayer2", "MapLevelsBtn"})
             RenderMenuChildOnTop(menu, name);
+        if (CTiegel* crucible = CTiegel::GetInstance())
+            crucible->Render();
         RenderHintButton();
     }
 
@@ -232,8 +237,8 @@ void CGameController::Render() {
         const bool draw =
             (charge < total || (animation && !hintAnimFinished)) && currentStage != StageGlobalMap;
         if (!toolbarLocked && button && spriteHintGray && spriteHintGreen && draw) {
-            CBaseGui* widget = button;
-            qelVector p = widget->position;
+            // Where the toolbar draws the button: the charge bar lies over it.
+            qelVector p = GetHintButtonScreenPos();
             if (!animation)
                 spriteHintGray->Render(p.x, p.y);
             else

@@ -4,6 +4,7 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/game_screen.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_services.h"
 #include "gui/toolbar_panel.h"
 #include "profiles/profile.h"
@@ -26,6 +27,14 @@ CBaseGui* Toolbar() {
     return GetToolbarPanel();
 }
 
+// Where the toolbar draws its children: its own position plus the origin of its child interface.
+qelVector ToolbarOrigin(CBaseGui* toolbar) {
+    qelVector origin = toolbar->position;
+    if (CInterface* children = toolbar->GetChildInterface())
+        origin = origin + children->position;
+    return origin;
+}
+
 } // namespace
 
 void BindHintButton() {
@@ -35,6 +44,13 @@ void BindHintButton() {
 
 CButton* GetHintButton() {
     return g_hintButton;
+}
+
+qelVector GetHintButtonScreenPos() {
+    CBaseGui* toolbar = Toolbar();
+    if (!g_hintButton)
+        return qelVector();
+    return toolbar ? ToolbarOrigin(toolbar) + g_hintButton->position : g_hintButton->position;
 }
 
 int GetHintButtonMode() {
@@ -105,11 +121,8 @@ void StartHintEffect() {
     if (g_hintEffect == -1)
         g_hintEffect = gui::CreateEmitter(g_GameParams.fx_hint_loading_end.c_str());
     qelVector position = g_GameParams.pos_fx_hint_loading_end;
-    CBaseGui* toolbar = Toolbar();
-    if (g_hintButton && toolbar) {
-        position.x += toolbar->position.x + g_hintButton->position.x;
-        position.y += toolbar->position.y + g_hintButton->position.y;
-    }
+    if (CBaseGui* toolbar = Toolbar(); g_hintButton && toolbar)
+        position = position + ToolbarOrigin(toolbar) + g_hintButton->position;
     gui::SetEmitterPosition(g_hintEffect, position, true);
     gui::SetEmitterLoopMode(g_hintEffect, false);
     gui::StartEmitter(g_hintEffect);
@@ -130,11 +143,13 @@ void RenderHintButton() {
     CBaseGui* toolbar = Toolbar();
     if (!g_hintButton || !g_hintButton->enabled || !toolbar)
         return;
+    // The button lies in the toolbar's child interface: it is drawn where the toolbar draws it, then put
+    // back.
     const qelVector own = g_hintButton->position;
-    g_hintButton->SetPosition(toolbar->position.x + own.x, toolbar->position.y + own.y);
+    const qelVector screen = GetHintButtonScreenPos();
+    g_hintButton->SetPosition(screen.x, screen.y);
     g_hintButton->Render();
-    g_hintButton->SetPosition(g_hintButton->position.x - toolbar->position.x,
-                              g_hintButton->position.y - toolbar->position.y);
+    g_hintButton->SetPosition(own.x, own.y);
     gui::RenderEmitter(g_hintEffect, nullptr);
 }
 

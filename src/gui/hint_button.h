@@ -3,6 +3,8 @@
 // a hint becomes available again.
 #pragma once
 
+#include "engine/qel_vector.h"
+
 class CButton;
 
 // 0 normal (visibility and state follow the calls and the profile), 1 hidden but enabled, 2 hidden and
@@ -12,6 +14,8 @@ enum : int { HINT_BUTTON_NORMAL = 0, HINT_BUTTON_HIDDEN = 1, HINT_BUTTON_HIDDEN_
 // Finds "ButtonHint" in the toolbar (nothing without a toolbar; null when the toolbar lacks it).
 void BindHintButton();
 CButton* GetHintButton();
+// Where the toolbar draws the hint button (its position in the toolbar plus the toolbar's origin).
+qelVector GetHintButtonScreenPos();
 int GetHintButtonMode();
 void SetHintButtonMode(int mode);
 void SetHintButtonEnabled(bool enabled);

@@ -242,6 +242,26 @@ TEST_F(HintButtonTest, TheEffectIsMadeOncePlacedOnTheButtonAndPlayedOnce) {
     EXPECT_EQ(media.log.front(), "create fx_hint_ready");
 }
 
+// The toolbar's layout puts its child interface at an origin of its own (the demo's toolbar sits at the
+// bottom of the screen inside a panel at the top left): the button, its effect and its place for the
+// charge bar follow that origin, and nothing is drawn at the panel's corner.
+TEST_F(HintButtonTest, TheButtonIsDrawnWhereTheToolbarsInterfacePutsIt) {
+    children.position = qelVector(40.0f, 64.0f);
+    BindHintButton();
+    const qelVector screen = GetHintButtonScreenPos();
+    EXPECT_FLOAT_EQ(screen.x, 100.0f + 40.0f + 20.0f);
+    EXPECT_FLOAT_EQ(screen.y, 600.0f + 64.0f + 30.0f);
+    StartHintEffect();
+    EXPECT_FLOAT_EQ(media.position.x, 5.0f + 160.0f);
+    EXPECT_FLOAT_EQ(media.position.y, 6.0f + 694.0f);
+    RenderHintButton();
+    ASSERT_EQ(button->drawnAt.size(), 1u);
+    EXPECT_FLOAT_EQ(button->drawnAt[0].x, 160.0f);
+    EXPECT_FLOAT_EQ(button->drawnAt[0].y, 694.0f);
+    EXPECT_FLOAT_EQ(button->position.x, 20.0f);
+    EXPECT_FLOAT_EQ(button->position.y, 30.0f);
+}
+
 TEST_F(HintButtonTest, RenderDrawsAnEnabledButtonAtTheToolbarsPlaceThenTheEffect) {
     BindHintButton();
     StartHintEffect();
