@@ -86,10 +86,15 @@ void CSpriteWorldObject::Update(float dt) {
     CWorldObject::Update(dt);
     IWorldMedia& media = WorldMedia();
     if (effect_state == 1) {
-        if (collect_effect.Update(dt))
+        // Without an effect (no description) the object goes at once.
+        if (collect_effect)
+            collect_effect->Update(dt);
+        if (!collect_effect || collect_effect->IsFinished())
             RemoveDeferred();
     } else if (effect_state == 2) {
-        if (scale_effect.Update(dt))
+        if (scale_effect)
+            scale_effect->Update(dt);
+        if (!scale_effect || scale_effect->IsFinished())
             effect_state = 0;
     } else if (effect_state == 3) {
         if (WorldGame().CurrentGame() && WorldGame().FlyingItemsDone())
@@ -170,12 +175,13 @@ void CSpriteWorldObject::Collect() {
     qelSprite* sprite = rt && rt->sprite_effect_ptr ? rt->sprite_effect_ptr : GetDrawSprite();
     std::string effect = d->accept_particle.empty() ? std::string("find_object") : d->accept_particle;
     if (!g_GameParams.hidden_object_fly) {
-        collect_effect.Start(sprite, 1.0f, 1.0f, 1.2f, g_GameParams.alpha_kill);
-        collect_effect.emitter = WorldMedia().CreateEmitter(effect);
-        if (collect_effect.emitter != -1) {
-            WorldMedia().MoveEmitter(collect_effect.emitter, position.x, position.y, false);
-            WorldMedia().StartEmitter(collect_effect.emitter);
-        }
+        // Grows to 120 %, pulses, then flies off to the effect's default target, or vanishes where it
+        // stands when the game fades found objects out; its particles follow it.
+        if (collect_effect)
+            collect_effect->Stop();
+        collect_effect.emplace(sprite, 1.2f, 350.5f, 500.0f, effect.c_str(), this, nullptr, 10.0f, 255.0f,
+                               0.0f, 0.0f, true, 999999.0f, 3.0f, false);
+        collect_effect->vanishInPlace = g_GameParams.alpha_kill;
         return;
     }
     WorldGame().StartCollectFlight(this, sprite, effect);
@@ -185,8 +191,7 @@ void CSpriteWorldObject::Collect() {
 void CSpriteWorldObject::StartScaleEffect() {
     effect_state = 2;
     TObjectDesc* d = GetDesc();
-    // The object swells to 120 % and back over 0.7 seconds.
-    scale_effect.Start(d ? d->sprite_ptr : nullptr, 0.7f, 1.0f, 1.2f, false);
+    scale_effect.emplace(d ? d->sprite_ptr : nullptr, 120.0f, 700.0f);
 }
 
 bool CSpriteWorldObject::HasComboPartner(const THidingObjectDesc* d) const {
@@ -264,10 +269,12 @@ void CSpriteWorldObject::Render() {
     TStateRuntime* rt = GetCurrentRuntime();
     bool movieShown = rt && rt->mode_param_movie && !media.IsMovieEnded(rt->mode_param_movie);
     if (effect_state != 0 || movieShown) {
-        if (effect_state == 1)
-            collect_effect.Render(own_position.x, own_position.y, rotation);
-        else if (effect_state == 2)
-            scale_effect.Render(own_position.x, own_position.y, rotation);
+        if (effect_state == 1 && collect_effect) {
+            collect_effect->flagA = effect_flag;
+            collect_effect->Render(own_position.x, own_position.y, rotation, nullptr, 1.0f, 255.0f);
+        } else if (effect_state == 2 && scale_effect) {
+            scale_effect->Render(own_position.x, own_position.y, rotation, nullptr, 1.0f, 255.0f);
+        }
     } else {
         qelSprite* sprite = draw_as_silhouette && d ? d->sprite_silhouette_ptr : GetDrawSprite();
         if (sprite && d && current_anim == -1) {

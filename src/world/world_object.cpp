@@ -42,39 +42,6 @@ bool HasTexture(const qelSprite* sprite) {
 
 } // namespace
 
-// ---- the collect and scale effects ----
-
-void TObjectEffect::Start(qelSprite* s, float seconds, float from, float to, bool fadeOut) {
-    sprite = s;
-    time = 0.0f;
-    duration = seconds > 0.0f ? seconds : 0.0f;
-    fromScale = from;
-    toScale = to;
-    fade = fadeOut;
-    running = true;
-}
-
-bool TObjectEffect::Update(float dt) {
-    if (!running)
-        return true;
-    time += dt;
-    if (time >= duration) {
-        running = false;
-        return true;
-    }
-    return false;
-}
-
-void TObjectEffect::Render(float x, float y, float rotation) {
-    if (!running || !sprite)
-        return;
-    float k = duration > 0.0f ? std::min(time / duration, 1.0f) : 1.0f;
-    float s = fromScale + (toScale - fromScale) * k;
-    uint32_t a = fade ? static_cast<uint32_t>(255.0f * (1.0f - k)) : 255u;
-    uint32_t colour = (a << 24) | 0xFFFFFFu;
-    DrawSpriteInWorldView(sprite, x, y, rotation, s, 0.0f, &colour);
-}
-
 // ---- binding and release ----
 
 CWorldObject::~CWorldObject() {
@@ -155,7 +122,6 @@ void CWorldObject::ReleaseBase() {
     StopStateMovie();
     IWorldMedia& media = WorldMedia();
     WorldGame().UnregisterUserData(this);
-    media.DestroyEmitter(collect_effect.emitter);
     media.DestroyEmitter(particle);
     // The trans particle is the state's emitter: objects that still share the state keep it; the last
     // one destroys it here.
@@ -171,8 +137,11 @@ void CWorldObject::ReleaseBase() {
         }
     }
     media.DestroyEmitter(trans_particle);
-    collect_effect.Stop();
-    scale_effect.Stop();
+    // Stopping the pick-up effect destroys its emitter.
+    if (collect_effect)
+        collect_effect->Stop();
+    collect_effect.reset();
+    scale_effect.reset();
     if (loop_channel != -1)
         media.StopChannel(loop_channel);
     g_worldObjectManager.UnregisterStateEvents(this);

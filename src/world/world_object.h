@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/qel_vector.h"
+#include "media/sprite_effect.h"
 #include "world/object_desc.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CAVIObject;
@@ -13,24 +15,6 @@ class CBaseGame;
 class CBaseGui;
 class CVarlinMovie;
 class qelSprite;
-
-// The collect and scale effects of a sprite object: a timed scale and fade of one sprite.
-struct TObjectEffect {
-    qelSprite* sprite = nullptr;
-    float time = 0.0f;
-    float duration = 0.0f;
-    float fromScale = 1.0f;
-    float toScale = 1.0f;
-    bool fade = false;
-    bool running = false;
-    int emitter = -1;
-
-    void Start(qelSprite* s, float seconds, float from, float to, bool fadeOut);
-    // Advances the effect; true once it has finished.
-    bool Update(float dt);
-    void Render(float x, float y, float rotation);
-    void Stop() { running = false; }
-};
 
 extern uint64_t g_worldMaskStamp;
 
@@ -207,8 +191,10 @@ public:
     bool combi_highlight = false;
     qelSprite* combi_highlight_sprite = nullptr;
     int home_layer = -1;
-    TObjectEffect collect_effect;
-    TObjectEffect scale_effect;
+    // The pick-up effect of a found sprite object (grow, pulse, fly off or vanish, with its particles) and
+    // the short swell of StartScaleEffect; empty until started.
+    std::optional<CScaleFadeEffect> collect_effect;
+    std::optional<CScaleEffect> scale_effect;
     int effect_state = 0;
     int hide_type = 0;
     bool loop = false;

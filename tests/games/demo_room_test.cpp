@@ -117,6 +117,8 @@ protected:
         if (button != (guitest::HeldKeys().count(1) != 0))
             Button(button);
         const float dt = 1.0f / 60.0f;
+        // The engine's clock moves as the shell's frame loop moves it: the effects read its frame time.
+        engine->Timer_Advance(dt);
         g_worldObjectManager.Update(dt);
         game->UpdateEffects(dt);
         game->Update(dt);

@@ -213,6 +213,8 @@ TEST_F(HintTest, TargetsFollowTheirOrderOfPreference) {
         std::function<void(HintTest&, TestFindGame&, std::vector<CWorldObject*>&)> setup;
         std::string target, second, inventoryText;
         bool crucible = false;
+        // The two parts of a composite come in the field's order, which is by identity: either may lead.
+        bool partsInEitherOrder = false;
     };
     auto composite = [](HintTest&, TestFindGame&, std::vector<CWorldObject*>& o) {
         o[0]->receiver_mutex = 7;
@@ -261,7 +263,9 @@ TEST_F(HintTest, TargetsFollowTheirOrderOfPreference) {
          composite,
          "p1",
          "p2",
-         ""},
+         "",
+         false,
+         true},
         {"an empty part passes the composite over",
          {"comp", "p1", "pe"},
          "comp#1",
@@ -347,8 +351,12 @@ TEST_F(HintTest, TargetsFollowTheirOrderOfPreference) {
             c.setup(*this, game, objects);
         CWorldObject* second = nullptr;
         CWorldObject* target = game.FindHintTarget(&second, -1);
-        EXPECT_EQ(NameOf(target), c.target);
-        EXPECT_EQ(NameOf(second), c.second);
+        if (c.partsInEitherOrder && NameOf(target) == c.second) {
+            EXPECT_EQ(NameOf(second), c.target);
+        } else {
+            EXPECT_EQ(NameOf(target), c.target);
+            EXPECT_EQ(NameOf(second), c.second);
+        }
         EXPECT_EQ(game.hintInventoryText, c.inventoryText);
         EXPECT_EQ(game.crucibleHint, c.crucible);
         g_worldObjectManager.DestroyGameFields(&game);

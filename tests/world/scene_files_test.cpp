@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,35 @@ const char* kLayout =
     "<object><name>movie_m</name><position><x>1</x><y>2</y></position><rotation>0</rotation>"
     "<hide>0</hide><type>3</type></object>"
     "</objects></field></fields></Scene>";
+
+// A written scene with the objects of each field in a fixed order: a field keeps its objects ordered by
+// identity, which differs from one run of objects to the next.
+std::string WithObjectsSorted(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    while (true) {
+        const size_t first = text.find("<object>", at);
+        if (first == std::string::npos)
+            break;
+        out += text.substr(at, first - at);
+        std::vector<std::string> objects;
+        size_t next = first;
+        while (text.compare(next, 8, "<object>") == 0) {
+            const size_t end = text.find("</object>", next);
+            if (end == std::string::npos)
+                return text;
+            objects.push_back(text.substr(next, end + 9 - next));
+            next = text.find_first_not_of(" \n", end + 9);
+            if (next == std::string::npos)
+                next = text.size();
+        }
+        std::sort(objects.begin(), objects.end());
+        for (const std::string& object : objects)
+            out += object + "\n";
+        at = next;
+    }
+    return out + text.substr(at);
+}
 
 TEST_F(WorldSceneFiles, StateOfAGameRoundTrips) {
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("") + State(""))}});
@@ -41,7 +73,8 @@ TEST_F(WorldSceneFiles, StateOfAGameRoundTrips) {
     char* again = nullptr;
     ASSERT_TRUE(SceneDescriptionToText(&again, nullptr));
     std::unique_ptr<char[]> ownedAgain(again);
-    EXPECT_EQ(std::string(again), first);
+    EXPECT_EQ(WithObjectsSorted(again), WithObjectsSorted(first));
+    EXPECT_NE(WithObjectsSorted(first).find("<name>movie_m</name>"), std::string::npos);
 
     THOObject record;
     CWorldObject* o = nullptr;

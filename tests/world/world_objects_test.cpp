@@ -1,5 +1,7 @@
 // World objects without drawing: scenario actions, descriptions, the manager's fields, factory, deferred
 // deletion and lookups, state activation with its media, shared state media and state events.
+#include "engine/qel_sprite.h"
+#include "schemas/game_params.h"
 #include "world/anim_world_object.h"
 #include "world/movie_world_object.h"
 #include "world/polygon.h"
@@ -288,18 +290,30 @@ TEST_F(WorldManager, DeletionIsDeferredAndHappensOnce) {
     m.QueueDelete(twice);
     m.QueueDelete(twice);
     EXPECT_FALSE(m.ContainsObject(twice));
-    // Collecting starts the effect; its end during an update queues the object itself.
+    // Collecting starts the effect; its end during an update queues the object itself. The objects get a
+    // picture (none loads without a drawing device) and vanish where they lie.
+    qelSprite picture(0, 0.0f, 0.0f, 40.0f, 40.0f);
+    g_GameParams.alpha_kill = true;
     self->Collect();
     EXPECT_EQ(self->effect_state, 1);
     m.RemoveObject(freeOne, false);
     EXPECT_FALSE(m.ContainsObject(freeOne));
     EXPECT_EQ(m.freeObjects.count(freeOne), 1u);
+    for (CWorldObject* o : {self, freeOne}) {
+        ASSERT_TRUE(o->collect_effect.has_value());
+        o->collect_effect->sprite = &picture;
+    }
 
+    engine->Timer_Advance(0.1f);
     m.Update(0.1f);
     EXPECT_TRUE(m.ContainsObject(self));
     EXPECT_TRUE(m.IsObjectListed(self));
     EXPECT_EQ(m.freeObjects.count(freeOne), 1u); // alive and updated while its effect runs
-    m.Update(5.0f);
+    for (int i = 0; i < 200; ++i) {
+        engine->Timer_Advance(0.05f);
+        m.Update(0.05f);
+    }
+    g_GameParams.alpha_kill = false;
     EXPECT_FALSE(m.ContainsObject(self));
     EXPECT_TRUE(m.deleteQueue.empty());
     EXPECT_TRUE(m.freeObjects.empty()); // the free object's effect ended and it queued itself
@@ -316,6 +330,44 @@ TEST_F(WorldManager, DeletionIsDeferredAndHappensOnce) {
     m.DeleteObject(victim);
     EXPECT_EQ(victim, nullptr);
     EXPECT_TRUE(f->objects.empty());
+}
+
+// A found sprite object plays its pick-up effect: it swells past its size and pulses where it lies; then,
+// where found objects fade out, it vanishes in place and goes; otherwise it flies off, which happens as it
+// is drawn, so an object that is not drawn stays.
+TEST_F(WorldManager, AFoundObjectSwellsThenVanishesOrWaitsToFlyOff) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 10, 10);
+    // The object's picture (no picture loads without a drawing device).
+    qelSprite picture(0, 0.0f, 0.0f, 40.0f, 40.0f);
+    for (const bool fadeOut : {true, false}) {
+        g_GameParams.alpha_kill = fadeOut;
+        CWorldObject* o = m.CreateObject("a", 0, f, 0, false);
+        o->Collect();
+        ASSERT_TRUE(o->collect_effect.has_value()) << fadeOut;
+        EXPECT_EQ(o->collect_effect->vanishInPlace, fadeOut);
+        o->collect_effect->sprite = &picture;
+        for (int i = 0; i < 15; ++i) {
+            engine->Timer_Advance(0.02f);
+            m.Update(0.02f);
+        }
+        EXPECT_GE(o->collect_effect->currentScale, 110.0f) << fadeOut;
+        EXPECT_LE(o->collect_effect->currentScale, 120.0f) << fadeOut;
+        EXPECT_TRUE(m.ContainsObject(o));
+        for (int i = 0; i < 250 && m.ContainsObject(o); ++i) {
+            engine->Timer_Advance(0.02f);
+            m.Update(0.02f);
+        }
+        if (fadeOut) {
+            EXPECT_FALSE(m.ContainsObject(o)) << "vanished in place and gone";
+        } else {
+            ASSERT_TRUE(m.ContainsObject(o)) << "waits to be drawn on its way";
+            EXPECT_EQ(o->collect_effect->state, 1);
+            m.DeleteObject(o);
+        }
+    }
+    g_GameParams.alpha_kill = false;
 }
 
 TEST_F(WorldManager, UpdateSurvivesObjectsDestroyedByAnotherUpdate) {
