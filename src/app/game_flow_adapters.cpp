@@ -112,6 +112,11 @@ public:
         return game && desc && game->IsInVisibleSearchList(desc);
     }
     bool IsHiddenObjectGame() override { return currentGame && currentGame->IsHiddenObjectScene(); }
+    // The running game shows the close-up of an object that a state event activates.
+    void OpenObjectCloseUp(CWorldObject* object) override {
+        if (currentGame && object)
+            currentGame->OpenObjectCloseUp(object);
+    }
     bool FlyingItemsDone() override {
         CBaseGame* game = CurrentBaseGame();
         return !game || game->flyingObjects.empty();

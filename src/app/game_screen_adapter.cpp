@@ -1,15 +1,31 @@
 // The game-screen services the shell installs: world-object descriptions and pixel overlap from the world,
-// sounds and animations from the media managers.
+// sounds and animations from the media managers, and the running game, the controller and the tutorial
+// from the adventure play.
 #include "app/game_screen_adapter.h"
 
+#include "controller/adventure_game.h"
+#include "controller/game_controller.h"
+#include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
 #include "gui/game_screen.h"
 #include "media/animation_manager.h"
 #include "media/sound_manager.h"
+#include "scenes/hiding_objects_scene.h"
+#include "scenes/scene_manager.h"
+#include "schemas/locations.h"
 #include "world/object_desc.h"
 #include "world/sprite_overlap.h"
 #include "world/world_object_manager.h"
 
 namespace {
+
+// The controller of the adventure scene, null outside it.
+CGameController* AdventureController() {
+    if (g_SceneManager.GetCurrentType() != SCENE_ADVENTURE)
+        return nullptr;
+    auto* adventure = dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene());
+    return adventure ? adventure->controller.get() : nullptr;
+}
 
 class CGameScreenAdapter final : public IGameScreenServices {
 public:
@@ -28,6 +44,38 @@ public:
                                   float yb, float threshold) override {
         return ::TestSpritesOverlapPixels(a, xa, ya, b, xb, yb, threshold);
     }
+
+    // The running game and the controller's record of it.
+    bool HasCurrentGame() override { return currentGame != nullptr; }
+    int GetSpecialGameKind() override {
+        if (currentGame && currentGame->IsMatch3Game())
+            return 1;
+        return currentGameDesc && currentGameDesc->game_type == 43 ? 2 : 0;
+    }
+    int GetGameNumber() override { return currentGameDesc ? currentGameDesc->n : -1; }
+    bool IsMatch3Game() override { return currentGame && currentGame->IsMatch3Game(); }
+    const TGame* GetCurrentGameRecord() override { return currentGameDesc; }
+    bool IsMenuDialogOpen() override {
+        CGameController* controller = AdventureController();
+        return controller && controller->IsMenuDialogOpen();
+    }
+    // A game the sub-location's progress does not hold yet counts as not started.
+    int GetGameStateInProfile(int gameN) override {
+        CGameController* controller = AdventureController();
+        const int state = controller ? controller->GetGameStateInProfile(gameN) : 0;
+        return state < 0 ? 0 : state;
+    }
+
+    // The tutorial's current step.
+    const TStepHint* GetCurrentTutorialStep() override {
+        THintStep* step = g_HintBehaviorManager.GetCurrentStep();
+        return step ? &step->desc : nullptr;
+    }
+    bool IsTutorialStepShown() override {
+        THintStep* step = g_HintBehaviorManager.GetCurrentStep();
+        return step && step->shown;
+    }
+
     bool IsSoundPlaying(const char* name) override { return name && g_SoundManager.IsSoundPlaying(name); }
     bool IsAnimationFinished(int id) override { return g_AnimationManager.IsAnimationFinished(id); }
     void RewindAnimation(int id) override { g_AnimationManager.RewindAnimation(id); }

@@ -7,6 +7,7 @@
 #include <string>
 
 class CBaseGame;
+class CWorldObject;
 struct TGame;
 struct TSavedGameState;
 
@@ -58,6 +59,8 @@ public:
     virtual std::map<std::string, int>* CounterMap() { return nullptr; }
 
     virtual void OnSubGameFinished(int /*gameN*/) {}
+    // A state event is about to activate a scene object: the game shows the object's close-up first.
+    virtual void OpenObjectCloseUp(CWorldObject* /*object*/) {}
     virtual void RefreshWorldObjects() {}
     virtual void Restart() {}
 

@@ -15,9 +15,12 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
@@ -365,6 +368,17 @@ void CGameController::Init() {
 
     WireWidgets();
     LeaveToMap();
+
+    // The toolbar panel asks about the play through the game-screen services; its inventory starts closed.
+    if (CToolbarPanel* toolbar = GetToolbarPanel()) {
+        toolbar->SetController(g_GameScreenServices);
+        toolbar->MoveChildToSecondPos(TOOLBAR_INVENTORY, true);
+    }
+    // The crucible, when the play screen offers its button and description.
+    if (CTiegel::Create()) {
+        CTiegel::GetInstance()->SetActive(true);
+        CTiegel::GetInstance()->SetHighlight(true);
+    }
 
     // The play screen's effects and animations, each only when its game parameter names one.
     if (notepadParticle == -1)

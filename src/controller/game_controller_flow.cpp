@@ -14,10 +14,13 @@
 #include "controller/scene_editor.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
@@ -763,6 +766,9 @@ void CGameController::Release() {
     }
     ReleaseServices();
     DestroyGames();
+    CTiegel::DestroyInstance();
+    if (CToolbarPanel* toolbar = GetToolbarPanel())
+        toolbar->SetController(nullptr);
     EmptyBackdrop();
     ReplaceWind(std::string());
     locationResources.reset();

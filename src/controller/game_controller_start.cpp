@@ -13,6 +13,7 @@
 #include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -29,6 +30,13 @@ CXDialog* Dialog(const char* name) {
     return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, name));
 }
 
+// The toolbar panel never keeps a game that is going away.
+void DetachToolbarFrom(IAdventureGame* game) {
+    CToolbarPanel* toolbar = GetToolbarPanel();
+    if (toolbar && game && toolbar->attachedGame == dynamic_cast<IToolbarGame*>(game))
+        toolbar->attachedGame = nullptr;
+}
+
 } // namespace
 
 void CGameController::SetCurrentGame(std::unique_ptr<IAdventureGame> game) {
@@ -37,6 +45,7 @@ void CGameController::SetCurrentGame(std::unique_ptr<IAdventureGame> game) {
 }
 
 void CGameController::DropCurrentGame() {
+    DetachToolbarFrom(ownedCurrentGame.get());
     if (ownedCurrentGame) {
         g_worldObjectManager.DestroyGameFields(ownedCurrentGame->WorldKey());
         if (currentGameDesc && currentGameDesc->running_game == ownedCurrentGame->WorldKey())
@@ -47,6 +56,7 @@ void CGameController::DropCurrentGame() {
 }
 
 void CGameController::DropOtherGame() {
+    DetachToolbarFrom(ownedOtherGame.get());
     if (ownedOtherGame)
         g_worldObjectManager.DestroyGameFields(ownedOtherGame->WorldKey());
     ownedOtherGame.reset();
@@ -121,6 +131,9 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     RunStartStages(*record, *sub, fresh, resumeTime, restart);
     ApplyStartInventory(fresh);
     RecordStartInProfile(*record, *sub, restart);
+    // The toolbar panel sets its views up for the started game.
+    if (CToolbarPanel* toolbar = GetToolbarPanel())
+        toolbar->AttachGame(dynamic_cast<IToolbarGame*>(currentGame));
     StartDefaultGame(*record, subLocationN, fresh, resumeTime, restart, checkFirstVisit);
     FinishStart();
     return 1;
@@ -188,6 +201,7 @@ bool CGameController::CreateStartedGame(TGame& record, int subLocationN, bool ha
         gameFadeAlpha = 255.0f;
     }
     standaloneInventory = currentGame->IsMatch3Game() || g_GameParams.only_match3_dlg;
+    g_GameScreen.separateInventory = standaloneInventory;
     record.running_game = currentGame->WorldKey();
     return true;
 }

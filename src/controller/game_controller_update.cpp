@@ -12,6 +12,7 @@
 #include "controller/scene_editor.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/crucible.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/xdialog.h"
@@ -77,6 +78,8 @@ bool CGameController::UpdateServices(float dt) {
     idleTimer -= dt;
     g_worldObjectManager.Update(dt);
     CBlackBlender::Update(dt);
+    if (CTiegel* crucible = CTiegel::GetInstance())
+        crucible->Update(dt);
 
     if (hintAnimation != -1)
         g_AnimationManager.UpdateAnimation(hintAnimation, menuOpen ? 0.0f : dt);

@@ -5,11 +5,15 @@
 #include "controller/adventure_game.h"
 #include "controller/controller_callbacks.h"
 #include "games/base_game.h"
+#include "gui/game_screen.h"
 #include "profiles/profile_services.h"
 
 #include <memory>
 
-class CGameAdapter : public IAdventureGame, public IRecordedGame, public IToolbarGameActions {
+class CGameAdapter : public IAdventureGame,
+                     public IRecordedGame,
+                     public IToolbarGameActions,
+                     public IToolbarGame {
 public:
     explicit CGameAdapter(std::unique_ptr<CBaseGame> game);
 
@@ -55,6 +59,7 @@ public:
     void UseTemplate() override { game_->OnTemplateButton(); }
     void OnSubGameFinished(int gameN) override { game_->OnSubGameFinished(gameN); }
     std::map<std::string, int>* CounterMap() override { return &game_->foundCounts; }
+    void OpenObjectCloseUp(CWorldObject* object) override { game_->ApplyObjectState(object); }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
     void Restart() override { game_->Restart(); }
     float GetRemainingTime() override { return static_cast<float>(game_->GetRemainingTime()); }
@@ -64,6 +69,11 @@ public:
     int GetPlayTimeSeconds() override { return game_->GetPlayTimeSeconds(); }
     float GetZoom() override { return game_->zoom; }
     void SetZoom(float zoom) override { game_->zoom = zoom; }
+
+    // IToolbarGame: the toolbar panel reads the game's record and whether it is a hidden-object scene. No
+    // game class here keeps an object list without being a hidden-object scene.
+    const TGame* GetGameRecord() override { return game_->record; }
+    bool HasListFlag() override { return false; }
 
     // IRecordedGame
     std::set<std::string> GetAchievementNames() const override { return game_->awardedTrophies; }

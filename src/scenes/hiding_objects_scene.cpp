@@ -7,6 +7,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/crucible.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "media/animation_manager.h"
@@ -295,7 +296,11 @@ void CHidingObjectsScene::RenderFade() {
     controller->RenderFade();
 }
 
-void CHidingObjectsScene::RenderOverlay() {}
+// The crucible the player carries is drawn over everything else.
+void CHidingObjectsScene::RenderOverlay() {
+    if (CTiegel* crucible = CTiegel::GetInstance())
+        crucible->RenderDrag();
+}
 
 void CHidingObjectsScene::RenderFront() {
     controller->Render();

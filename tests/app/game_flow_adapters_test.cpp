@@ -7,6 +7,8 @@
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "engine/qel_sprite.h"
+#include "games/base_game.h"
+#include "games/game_adapter.h"
 #include "media/game_services.h"
 #include "media/particle_view.h"
 #include "media/sprite_effect.h"
@@ -17,6 +19,8 @@
 #include "schemas/locations.h"
 #include "support/draw_helpers.h"
 #include "support/view_transform.h"
+#include "world/sprite_world_object.h"
+#include "world/world_object_manager.h"
 #include "world/world_services.h"
 #include "world/world_view.h"
 
@@ -62,6 +66,20 @@ public:
     bool match3 = false;
 };
 
+// A game class that notes the objects whose close-up it was asked to show.
+class CloseUpGame final : public CBaseGame {
+public:
+    bool IsFinished() override { return false; }
+    bool IsCompleted() override { return false; }
+    bool HasResults() override { return false; }
+    bool LoadInitialState(TGame*) override { return true; }
+    bool SaveState(TSavedGameState*) override { return false; }
+    bool LoadSavedState(TSavedGameState*, bool) override { return false; }
+    void ApplyObjectState(CWorldObject* object) override { closeUps.push_back(object); }
+
+    std::vector<CWorldObject*> closeUps;
+};
+
 class GameFlowAdapters : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +104,32 @@ TEST_F(GameFlowAdapters, InstalledIntoEveryLayerAndRemovedAgain) {
     EXPECT_EQ(GetGameServices(), nullptr);
     EXPECT_EQ(GetSpriteEffectServices(), nullptr);
     EXPECT_NE(&EffectView(), &ShellEffectView());
+}
+
+// A state event that activates waiting scene objects reaches the running game first, through the world's
+// services the shell installed and the controller's game; without a running game nothing is asked.
+TEST_F(GameFlowAdapters, StateEventsOpenTheCloseUpOfTheRunningGame) {
+    auto owned = std::make_unique<CloseUpGame>();
+    CloseUpGame* game = owned.get();
+    CGameAdapter adapter(std::move(owned));
+    CSpriteWorldObject first, second, late;
+    for (CSpriteWorldObject* object : {&first, &second})
+        g_worldObjectManager.RegisterStateEvent("END_MOVIE", "door_movie", object);
+    g_worldObjectManager.RegisterStateEvent("END_MOVIE", "other_movie", &late);
+
+    currentGame = &adapter;
+    ShellGameServices().FireStateEvent(1, "door_movie", "");
+    ASSERT_EQ(game->closeUps.size(), 2u);
+    EXPECT_TRUE((game->closeUps[0] == &first && game->closeUps[1] == &second) ||
+                (game->closeUps[0] == &second && game->closeUps[1] == &first));
+    // Each waiting object fires once.
+    ShellGameServices().FireStateEvent(1, "door_movie", "");
+    EXPECT_EQ(game->closeUps.size(), 2u);
+
+    currentGame = nullptr;
+    ShellGameServices().FireStateEvent(1, "other_movie", "");
+    EXPECT_EQ(game->closeUps.size(), 2u) << "no running game, no close-up";
+    g_worldObjectManager.UnregisterStateEvents(&late);
 }
 
 TEST_F(GameFlowAdapters, ProfilesSeeTheControllersSwitchesAndPlayer) {

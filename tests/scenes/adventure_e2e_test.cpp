@@ -39,6 +39,16 @@ protected:
         return true;
     }
 
+    // How many pixels of a box of the screenshot pass the test.
+    template <class Test>
+    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
+        int n = 0, r = 0, g = 0, b = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
+        return n;
+    }
+
     // A point of a screenshot shows the demo picture's pixel (drawn at left, top) over what lies below.
     void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
                        const char* what, int under0 = 0, int under1 = 0, int under2 = 0) {
@@ -173,7 +183,7 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=605,690,790"), 0) << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=605,690,790,860"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
@@ -261,10 +271,12 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     EXPECT_GT(levelEnd, finds[4].frame) << output;
     EXPECT_GT(TraceFrame("dialog exit_splash"), levelEnd) << "the level-end window\n" << output;
 
-    // The room's objects are drawn where the layout puts them; a found one is gone.
-    TScreenshot before, after;
+    // The room's objects are drawn where the layout puts them; a found one is gone once its pick-up
+    // effect has played.
+    TScreenshot before, after, gone;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &before));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame790.jpg", &after));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame860.jpg", &gone));
     // The title card covers the middle of the room while it is open.
     TScreenshot card;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame605.jpg", &card));
@@ -279,7 +291,7 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     ExpectPicture(after, "Data/Maps/Demo/Pictures/star.png", 820, 330, 846, 356, "star still there");
     int r = 0, g = 0, b = 0, under[3] = {0, 0, 0}, apple[3] = {0, 0, 0};
     ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/apple.png", 24, 28, under, apple));
-    ASSERT_TRUE(after.Pixel(164, 328, &r, &g, &b));
+    ASSERT_TRUE(gone.Pixel(164, 328, &r, &g, &b));
     EXPECT_GT(std::abs(r - apple[0]) + std::abs(g - apple[1]) + std::abs(b - apple[2]), 60)
         << "the apple was taken";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -303,6 +315,76 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     }
     EXPECT_GE(TraceFrame("controller state 4"), again) << "the finished room comes back finished\n" << output;
     EXPECT_GT(TraceFrame("dialog exit_splash"), again) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The play screen's own pieces in the demo room: the toolbar panel set up for the started game (the search
+// list up, its check box pressed, the inventory's open button away), the hint button drawn only on the
+// toolbar, the crucible resting on its plate, carried at the pointer and flying back after a miss, a find's
+// pick-up effect (it swells, flies off with its particles and is gone), and a hint on a scene object that
+// leaves the search list where it is.
+TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) {
+    const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                              "560 click 512 364\n606 click 512 364\n"
+                              "# the apple, then the hint button\n750 click 164 324\n780 click 860 692\n"
+                              "# the crucible's button, the pot carried to the floor and dropped there\n"
+                              "800 click 968 700\n810 move 400 600\n830 click 400 600\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=990 QEL_SCREENSHOTS=690,760,804,815,900,980"), 0) << output;
+    ASSERT_GT(TraceFrame("controller state 2"), 560) << output;
+    ASSERT_GE(TraceFrame("found apple"), 750) << output;
+    const size_t hint = output.find("\nhint demo_");
+    ASSERT_NE(hint, std::string::npos) << "the hint points at a scene object\n" << output;
+
+    TScreenshot playing, swollen, flying, carried, later, back;
+    for (const auto& [frame, shot] :
+         {std::pair{690, &playing}, std::pair{760, &swollen}, std::pair{804, &flying},
+          std::pair{815, &carried}, std::pair{900, &later}, std::pair{980, &back}})
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), shot))
+            << frame;
+    const char* room = "Data/Maps/Demo/Pictures/room.png";
+    const char* buttons = "Data/Gui/Hiding/Pictures/buttons.png";
+
+    // The toolbar took the game, whose search list has rows: the inventory's open button ("InventoryBtn2")
+    // is away, the room shows there, while the switches between the list and the inventory are up.
+    ExpectPicture(playing, room, 0, 0, 122, 751, "where the inventory's open button was");
+    ExpectPicture(playing, buttons, 790, 672, 810, 692, "the inventory switch");
+    ExpectPicture(playing, buttons, 790, 716, 810, 736, "the search-list switch");
+    // The hint button is drawn on the toolbar and nowhere at the top of the room.
+    ExpectPicture(playing, buttons, 840, 672, 860, 692, "the hint button");
+    ExpectPicture(playing, room, 0, 0, 720, 28, "the top of the room");
+
+    // The crucible rests on its plate (at its button's place with the description's offsets) with its pot
+    // over the button; carried, only the pot is drawn, at the pointer; after the miss it flies back and
+    // rests again.
+    const char* plate = "Data/Gui/Hiding/Pictures/crucible_plate.png";
+    const char* pot = "Data/Gui/Hiding/Pictures/crucible_front.png";
+    ExpectPicture(playing, plate, 944, 676, 967, 678, "the crucible's plate");
+    ExpectPicture(playing, pot, 956, 688, 967, 690, "the crucible's pot at rest");
+    ExpectPicture(carried, room, 0, 0, 967, 678, "no plate while carried");
+    ExpectPicture(carried, "Data/Gui/Hiding/Pictures/crucible_drag.png", 380, 580, 400, 610,
+                  "the carried pot");
+    ExpectPicture(later, room, 0, 0, 400, 610, "the pot left the floor");
+    ExpectPicture(back, plate, 944, 676, 967, 678, "the plate again");
+    ExpectPicture(back, pot, 956, 688, 967, 690, "the pot at rest again");
+
+    // The found apple swells where it lay, then flies off towards the bottom left with its particles and
+    // is gone.
+    const auto red = [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; };
+    const auto glow = [](int r, int g, int b) { return r + g + b > 660; };
+    const int lying = CountPixels(playing, 110, 270, 220, 380, red);
+    ASSERT_GT(lying, 500);
+    EXPECT_GT(CountPixels(swollen, 110, 270, 220, 380, red), lying * 6 / 5) << "the apple swells";
+    EXPECT_EQ(CountPixels(flying, 110, 270, 220, 380, red), 0) << "the apple left its place";
+    EXPECT_GT(CountPixels(flying, 0, 340, 140, 700, red), 500) << "the apple flies to the bottom left";
+    EXPECT_EQ(CountPixels(playing, 0, 280, 230, 700, glow), 0);
+    EXPECT_GT(CountPixels(flying, 0, 280, 230, 700, glow), 100) << "the pick-up particles";
+    EXPECT_EQ(CountPixels(later, 0, 270, 230, 700, red), 0) << "the apple is gone";
+
+    // The hint on a scene object leaves the search list up: no row greys out, and its text still shows.
+    EXPECT_EQ(output.find("grey ("), std::string::npos) << output;
+    EXPECT_GT(CountPixels(carried, 150, 668, 450, 750, [](int r, int g, int b) { return r + g + b > 150; }),
+              300)
+        << "the search list's rows";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

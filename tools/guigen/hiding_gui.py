@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
-faces with a border, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
+faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
 end window, the prompt, the achievement pop-up and the title card of a game."""
+import math
 import os
 import sys
 
@@ -87,6 +88,29 @@ def framed(fill, border, width, height, edge=2):
     return pixel
 
 
+def crucible_plate(x, y):
+    # The plate the crucible rests on, under the right-hand menu's crucible button: a ring round a dark disc.
+    d = math.hypot(x - 23.5, y - 23.5)
+    if d > 23.5:
+        return (0, 0, 0, 0)
+    return (200, 110, 40, 255) if d >= 19.5 else (50, 35, 28, 220)
+
+
+def crucible_pot(size):
+    # A clay pot seen from the side: a glowing melt on top, a rim, a bowl narrowing to its foot.
+    def pixel(x, y):
+        u, v = (x + 0.5) / size - 0.5, (y + 0.5) / size
+        if v < 0.18:
+            return (255, 180, 40, 255) if abs(u) < 0.40 else (0, 0, 0, 0)
+        if v < 0.30:
+            return (210, 120, 60, 255) if abs(u) < 0.48 else (0, 0, 0, 0)
+        width = 0.42 - 0.22 * (v - 0.30) / 0.70
+        if abs(u) >= width:
+            return (0, 0, 0, 0)
+        return (160, 75, 35, 255) if abs(u) < width - 0.06 else (90, 40, 20, 255)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
@@ -105,6 +129,9 @@ def main():
     write_png(os.path.join(OUT, "dialog_back.png"), 500, 300,
               framed((40, 30, 24, 235), (170, 140, 90, 255), 500, 300, 3))
     write_png(os.path.join(OUT, "popup_back.png"), 320, 80, framed((30, 40, 60, 230), (150, 180, 220, 255), 320, 80, 3))
+    write_png(os.path.join(OUT, "crucible_plate.png"), 48, 48, crucible_plate)
+    write_png(os.path.join(OUT, "crucible_front.png"), 24, 24, crucible_pot(24))
+    write_png(os.path.join(OUT, "crucible_drag.png"), 40, 40, crucible_pot(40))
     write_layouts()
 
 
