@@ -1,10 +1,13 @@
 // The shell's game-screen wiring: the class registration that layout files rely on, the services it
 // installs, and the demo render-target list holding every target the demo layouts name.
 #include "app/game_screen_adapter.h"
+#include "controller/adventure_game.h"
+#include "controller/game_controller_state.h"
 
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_factory.h"
+#include "schemas/locations.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -60,6 +63,51 @@ TEST_F(GameScreenInstall, ServicesAnswerFromTheManagersWithoutAGame) {
     EXPECT_FALSE(services.HasCurrentGame());
     EXPECT_EQ(services.GetGameNumber(), -1);
     EXPECT_EQ(services.GetCurrentGameRecord(), nullptr);
+}
+
+// A running game of the play as the controller holds it.
+class PlayedGame final : public IAdventureGame {
+public:
+    CBaseGame* WorldKey() override { return nullptr; }
+    bool IsMatch3Game() override { return match3; }
+    bool match3 = false;
+};
+
+// The widgets of the play screen (the toolbar panel among them) ask the shell about the game the controller
+// runs: whether there is one, its record and number, and what kind of game it is.
+TEST_F(GameScreenInstall, ServicesAnswerTheRunningGameOfThePlay) {
+    InstallGameScreen();
+    IGameScreenServices& services = GameScreen();
+    PlayedGame game;
+    TGame record;
+    record.n = 3;
+    struct Case {
+        bool match3;
+        int gameType;
+        int kind;
+    };
+    const Case cases[] = {{false, 0, 0}, {true, 0, 1}, {false, 43, 2}, {true, 43, 1}};
+    for (const Case& c : cases) {
+        game.match3 = c.match3;
+        record.game_type = c.gameType;
+        currentGame = &game;
+        currentGameDesc = &record;
+        EXPECT_TRUE(services.HasCurrentGame());
+        EXPECT_EQ(services.GetCurrentGameRecord(), &record);
+        EXPECT_EQ(services.GetGameNumber(), 3);
+        EXPECT_EQ(services.IsMatch3Game(), c.match3);
+        EXPECT_EQ(services.GetSpecialGameKind(), c.kind) << c.match3 << " " << c.gameType;
+    }
+    // Outside the adventure scene no menu dialog is open and no game has a state yet.
+    EXPECT_FALSE(services.IsMenuDialogOpen());
+    EXPECT_EQ(services.GetGameStateInProfile(3), 0);
+    EXPECT_EQ(services.GetCurrentTutorialStep(), nullptr);
+    EXPECT_FALSE(services.IsTutorialStepShown());
+    currentGame = nullptr;
+    currentGameDesc = nullptr;
+    EXPECT_FALSE(services.HasCurrentGame());
+    EXPECT_EQ(services.GetGameNumber(), -1);
+    EXPECT_EQ(services.GetSpecialGameKind(), 0);
 }
 
 void CollectTargets(const TiXmlElement* element, std::set<std::string>& names) {
