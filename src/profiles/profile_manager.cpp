@@ -227,8 +227,9 @@ void RenameStepDone(int step) {
     }
 }
 
-// The files a player's name gives inside its folder.
-constexpr const char* kPlayerFileEndings[] = {".prf", ".save", ".minisave"};
+// The files a player's name gives inside its folder, its profile file last: while the profile file is
+// there the start-up scan knows the others for leftovers of a rename, so it goes only after them.
+constexpr const char* kPlayerFileEndings[] = {".minisave", ".save", ".prf"};
 
 // Gives the file a second name in the same folder: a hard link, or where the file system has none a
 // copy made whole before it takes the name.
@@ -243,7 +244,7 @@ bool LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
     return ReadFileLimited(from, kMaxSavedGameBytes, bytes) && WriteFileReplacing(to, bytes);
 }
 
-// Removes "<name>.prf", "<name>.save" and "<name>.minisave" from the folder.
+// Removes "<name>.minisave", "<name>.save" and then "<name>.prf" from the folder.
 void RemovePlayerFiles(const std::filesystem::path& folder, const std::string& name) {
     for (const char* ending : kPlayerFileEndings) {
         std::error_code error;
