@@ -5,11 +5,13 @@
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/mini_game_windows.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
+#include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "media/game_services.h"
@@ -26,6 +28,7 @@
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
+#include "world/world_object.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
 #include "world/world_view.h"
@@ -99,8 +102,53 @@ public:
 
 // --- world objects ---
 
+// The two buttons of the play screen over a playing state movie: one ends the movie, the other lets it go
+// on past the point where it waits for a click.
+constexpr const char* kSkipButton = "ButtonSkip";
+constexpr const char* kSkipToContinueButton = "ButtonSkipToContinue";
+
+void ShowPlayButton(const char* name, bool on) {
+    if (CBaseGui* button = g_GuiManager.FindWidget(2, name)) {
+        button->SetVisible(on);
+        button->SetEnabled(on);
+    }
+}
+
+void OnSkipStateMovie(void*, void* object) {
+    static_cast<CWorldObject*>(object)->StopStateMovie();
+}
+
+void OnContinueStateMovie(void*, void* object) {
+    static_cast<CWorldObject*>(object)->ContinueStateMovie();
+}
+
 class CWorldGameAdapter final : public IWorldGame {
 public:
+    void ShowSkipButtons(bool skip, bool skipToContinue) override {
+        ShowPlayButton(kSkipButton, skip);
+        ShowPlayButton(kSkipToContinueButton, skipToContinue);
+    }
+    void RenderSkipButtons() override {
+        for (const char* name : {kSkipButton, kSkipToContinueButton})
+            if (CBaseGui* button = g_GuiManager.FindWidget(2, name); button && button->visible)
+                button->Render();
+    }
+    void RegisterSkipHandlers(CWorldObject* object) override {
+        if (!object)
+            return;
+        if (CBaseGui* skip = g_GuiManager.FindWidget(2, kSkipButton))
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, skip, object,
+                                        &OnSkipStateMovie);
+        if (CBaseGui* next = g_GuiManager.FindWidget(2, kSkipToContinueButton))
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, next, object,
+                                        &OnContinueStateMovie);
+    }
+    void UnregisterUserData(CWorldObject* object) override {
+        if (object)
+            g_GuiEventRegistry.UnregisterUserData(object);
+    }
+    // Window close requests wait while an object's state action runs.
+    void SetWorldActionRunning(bool running) override { g_MiniGameWindows.worldActionRunning = running; }
     CBaseGame* CurrentGame() override { return CurrentBaseGame(); }
     float GameZoom(CBaseGame* game) override { return game ? game->zoom : 1.0f; }
     bool IsSearchedObject(const THidingObjectDesc* desc) override {

@@ -24,6 +24,8 @@ public:
     virtual bool IsHiddenObjectScene() { return false; }
     virtual bool RendersWorldObjectsAfter() { return false; }
     virtual bool ForcesMiniWindowBackground() { return false; }
+    // The open circles the game sends its counters to.
+    virtual void CollectUsedObjectIds(std::set<int>* /*ids*/) {}
 
     // Restoring: the starting state from the record (false when its layout or object list cannot be
     // read), or the saved state (false when it cannot).

@@ -1,11 +1,13 @@
 // Starting a game of the location: the old game dropped, the game number resolved from the progress,
 // the new game made by the factory and restored, and its stages queued and run.
 #include "controller/adventure_game.h"
+#include "controller/circles.h"
 #include "controller/controller_callbacks.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
+#include "controller/game_lookup.h"
 #include "controller/game_preloader.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_loader.h"
@@ -23,6 +25,7 @@
 #include "world/world_object_manager.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -229,6 +232,12 @@ bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, bool r
             record.game_numbers = copy.number_set;
             if (!resumeTime)
                 hintChargeTimer = copy.timer;
+            // A resumed hidden-object scene that stands in its sub-location's chain plays on the scene of
+            // the sub-location's first hidden-object game.
+            TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
+            if (TGame* first = sub ? FindFirstHiddenObjectGame(*sub) : nullptr;
+                first && currentGame->IsHiddenObjectScene() && !record.alone_game && !record.sub_game)
+                record.path = first->path;
             levelScoreTotal += copy.score_counter;
         } else {
             if (!currentGame->LoadInitialState(&record))
@@ -275,6 +284,11 @@ void CGameController::SetUpStartedScene(TGame& record) {
         ambient.Stop();
         ambient.game = &record;
     }
+    // The circles afresh for the game, the open circles it sends its counters to marked as taken.
+    g_Circles.Load(kCirclesFile);
+    std::set<int> usedCircles;
+    currentGame->CollectUsedObjectIds(&usedCircles);
+    g_Circles.PrepareOpenCircles(usedCircles);
     currentGame->Init();
     ReplaceWind(record.wind_name);
 }

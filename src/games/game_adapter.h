@@ -29,6 +29,7 @@ public:
     bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }
     bool ForcesMiniWindowBackground() override { return game_->ForcesMiniWindowBackground(); }
     bool LoadInitialState(TGame* record) override { return game_->LoadInitialState(record); }
+    void CollectUsedObjectIds(std::set<int>* ids) override { game_->CollectUsedObjectIds(ids); }
     bool LoadSavedState(TSavedGameState& state, bool restart) override;
     void Update(float dt) override { game_->Update(dt); }
     void UpdateEffects(float dt) override { game_->UpdateEffects(dt); }

@@ -6,10 +6,16 @@
 #include "app/shell.h"
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
+#include "controller/mini_game_windows.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
+#include "gui/base_gui.h"
+#include "gui/gui_event_registry.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
 #include "media/game_services.h"
+#include "media/movie_player.h"
 #include "media/particle_view.h"
 #include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
@@ -20,6 +26,7 @@
 #include "support/draw_helpers.h"
 #include "support/view_transform.h"
 #include "world/sprite_world_object.h"
+#include "world/world_object.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
 #include "world/world_view.h"
@@ -270,6 +277,103 @@ TEST_F(GameFlowAdapters, MediaAndEffectsSeeTheToolbarLockAndTheGame) {
     EXPECT_TRUE(effects.IsCurrentGameMatch3());
     currentGame = nullptr;
     EXPECT_EQ(effects.GetInventoryIcon("no such type"), nullptr);
+}
+
+// A world object with nothing of its own to draw or hit.
+class PlainObject final : public CWorldObject {
+public:
+    void Render() override {}
+    bool HitTest(float, float) override { return false; }
+};
+
+// A world object's state movie shows the play screen's skip buttons; "ButtonSkip" ends the movie and
+// "ButtonSkipToContinue" lets it run on, and while it plays window close requests wait.
+class StateMovieButtons : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        InstallGameFlowAdapters();
+    }
+    void TearDown() override {
+        RemoveGameFlowAdapters();
+        g_GuiEventRegistry.ClearAll();
+        g_GuiManager.Reset();
+        g_MiniGameWindows.worldActionRunning = false;
+        EngineTest::TearDown();
+    }
+    CBaseGui* Place(const char* name) {
+        auto* widget = new CBaseGui;
+        widget->name = name;
+        widget->visible = false;
+        widget->enabled = false;
+        g_GuiManager.layers[2]->controls.push_back(widget);
+        return widget;
+    }
+    static void ExpectShown(const CBaseGui* button, bool shown) {
+        EXPECT_EQ(button->visible, shown) << button->name;
+        EXPECT_EQ(button->enabled, shown) << button->name;
+    }
+};
+
+TEST_F(StateMovieButtons, ModesShowTheButtonsAndTheirClicksReachTheObject) {
+    CBaseGui* skip = Place("ButtonSkip");
+    CBaseGui* next = Place("ButtonSkipToContinue");
+    CVarlinMovie movie;
+    PlainObject object;
+
+    // Without a playing movie the buttons stay as they are.
+    object.ShowSkipButtons(3);
+    ExpectShown(skip, false);
+    ExpectShown(next, false);
+
+    object.state_movie = &movie;
+    const struct {
+        int mode;
+        bool skip, next;
+    } modes[] = {{1, true, false}, {2, false, true}, {3, true, true}, {0, false, false}};
+    for (const auto& m : modes) {
+        object.ShowSkipButtons(m.mode);
+        SCOPED_TRACE(m.mode);
+        ExpectShown(skip, m.skip);
+        ExpectShown(next, m.next);
+    }
+
+    object.ShowSkipButtons(3);
+    WorldGame().RegisterSkipHandlers(&object);
+    WorldGame().SetWorldActionRunning(true);
+    EXPECT_TRUE(g_MiniGameWindows.worldActionRunning);
+    ASSERT_TRUE(g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, skip));
+    ASSERT_TRUE(g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, next));
+
+    // Continuing leaves the movie playing.
+    g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, next);
+    EXPECT_EQ(object.state_movie, &movie);
+    ExpectShown(skip, true);
+
+    // Skipping ends it: the buttons go, the action is over and the object's handlers are removed.
+    g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, skip);
+    EXPECT_EQ(object.state_movie, nullptr);
+    ExpectShown(skip, false);
+    ExpectShown(next, false);
+    EXPECT_FALSE(g_MiniGameWindows.worldActionRunning);
+    g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, nullptr);
+    EXPECT_FALSE(g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, skip));
+    EXPECT_FALSE(g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, next));
+}
+
+TEST_F(StateMovieButtons, WithoutTheButtonsNothingIsRegistered) {
+    CVarlinMovie movie;
+    PlainObject object;
+    object.state_movie = &movie;
+    object.ShowSkipButtons(3);
+    WorldGame().RegisterSkipHandlers(&object);
+    WorldGame().RenderSkipButtons();
+    g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, nullptr);
+    EXPECT_EQ(object.state_movie, &movie);
+    object.StopStateMovie();
+    EXPECT_EQ(object.state_movie, nullptr);
 }
 
 // The world objects draw and pick with the shell's zoom and scroll offset.

@@ -59,6 +59,7 @@ public:
     bool restoreAnswer = false;
     bool initialAnswer = true;
     bool hiddenObjectScene = false;
+    std::set<int> usedIds;
     int requestedGame = -1;
     int requestedSub = -1;
     int inFlight = 0;
@@ -94,6 +95,7 @@ public:
         return restoreAnswer;
     }
     void Update(float) override { ++updates; }
+    void CollectUsedObjectIds(std::set<int>* ids) override { *ids = usedIds; }
     bool IsFinished() override { return finished; }
     bool IsHiddenObjectScene() override { return hiddenObjectScene; }
     bool IsCompleted() override { return completed; }

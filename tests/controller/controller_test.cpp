@@ -1,6 +1,7 @@
 // The game controller driven by scripted fake games: the game start with its restore paths and stages,
 // completion and the level-end wait, the end of a game and the advance, switching behind the fade,
 // unregistered game types and the release.
+#include "controller/circles.h"
 #include "controller_fixture.h"
 
 #include "gui/xdialog.h"
@@ -131,6 +132,80 @@ TEST_F(ControllerTest, ASavedStateRestoresTheGameUnlessItRefuses) {
     controller->StartGame(0, 0, false, true, false, false);
     EXPECT_TRUE(Logged("restore-restart game0"));
     EXPECT_TRUE(Logged("initial game0"));
+}
+
+TEST_F(ControllerTest, AResumedChainedHiddenObjectSceneTakesTheSceneOfTheSubLocationsFirstGame) {
+    MakeProfile();
+    struct Case {
+        int game;
+        bool hiddenObject, restores;
+        const char* expectedPath;
+    };
+    const Case cases[] = {
+        {1, true, true, "first.xml"},   // restored, chained: the first hidden-object game's scene
+        {1, true, false, "second.xml"}, // starts afresh: its own
+        {1, false, true, "second.xml"}, // not a hidden-object scene
+        {2, true, true, "alone.xml"},   // a game of its own
+        {3, true, true, "sub.xml"},     // a sub-game
+    };
+    for (const Case& c : cases) {
+        TGame puzzle = Game(0, 5);
+        puzzle.path = "puzzle.xml";
+        TGame first = Game(4);
+        first.path = "first.xml";
+        TGame chained = Game(1);
+        chained.path = "second.xml";
+        TGame alone = Game(2);
+        alone.path = "alone.xml";
+        alone.alone_game = true;
+        TGame sub = Game(3);
+        sub.path = "sub.xml";
+        sub.sub_game = true;
+        UseLocation({puzzle, first, chained, alone, sub});
+        TSavedGameState state;
+        state.game_by_player[0] = c.game;
+        Profile().progress.sub_location_states[0] = state;
+        FakeGame::onCreate = [&c](FakeGame& g) {
+            g.restoreAnswer = c.restores;
+            g.hiddenObjectScene = c.hiddenObject;
+        };
+        ASSERT_EQ(controller->StartGame(0, c.game, false, false, false, false), 1);
+        EXPECT_EQ(currentLocation.Location[0].FindGame(c.game)->path, c.expectedPath) << c.game;
+        EXPECT_EQ(currentLocation.Location[0].FindGame(4)->path, "first.xml");
+    }
+}
+
+TEST_F(ControllerTest, AGameStartReadsTheCirclesAgainAndTakesTheOpenCirclesItsCountersUse) {
+    const auto circles = [](int open) {
+        std::string text = "<Circles_desc><Circle_Light1>a</Circle_Light1><Circle_Light2>b</Circle_Light2>"
+                           "<Circle_Open>c</Circle_Open><min_random_limit_wait>1</min_random_limit_wait>"
+                           "<max_random_limit_wait>2</max_random_limit_wait><min_random_limit_play>1"
+                           "</min_random_limit_play><max_random_limit_play>2</max_random_limit_play>"
+                           "<Open_Pos size=\"" +
+                           std::to_string(open) + "\">";
+        for (int i = 0; i < open; ++i)
+            text += "<qel_vector><x>" + std::to_string(10 * i) + "</x><y>0</y></qel_vector>";
+        return text + "</Open_Pos></Circles_desc>";
+    };
+    WriteFile("data/Scripts/Game/Circles.xml", circles(3));
+    UseLocation({Game(0), Game(1)});
+    FakeGame::onCreate = [](FakeGame& g) { g.usedIds = {1, 7}; };
+    ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+    ASSERT_EQ(g_Circles.open.size(), 3u);
+    const bool expectedFree[] = {true, false, true};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(g_Circles.open[i].shown) << i;
+        EXPECT_EQ(g_Circles.open[i].free, expectedFree[i]) << i;
+    }
+
+    // The next game reads the file again and uses no circle.
+    WriteFile("data/Scripts/Game/Circles.xml", circles(2));
+    FakeGame::onCreate = [](FakeGame& g) { g.usedIds.clear(); };
+    ASSERT_EQ(controller->StartGame(0, 1, false, false, false, false), 1);
+    ASSERT_EQ(g_Circles.open.size(), 2u);
+    for (const TCircleSlot& slot : g_Circles.open)
+        EXPECT_TRUE(slot.free);
+    g_Circles.Clear();
 }
 
 TEST_F(ControllerTest, AnUnregisteredGameTypeIsSkippedWithoutACrash) {
