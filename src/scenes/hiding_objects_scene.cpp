@@ -46,10 +46,6 @@ void CHidingObjectsScene::SetLoadingFrameHook(LoadingFrameHook hook) {
     g_loadingFrameHook = hook;
 }
 
-bool IsAdventureReady() {
-    return adventureReady;
-}
-
 CHidingObjectsScene::CHidingObjectsScene() : controller(std::make_unique<CGameController>()) {}
 
 CHidingObjectsScene::~CHidingObjectsScene() {

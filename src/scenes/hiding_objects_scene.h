@@ -76,6 +76,3 @@ private:
     std::thread loadingThread;
     bool released = false;
 };
-
-// The adventure's readiness: set at the end of Init, cleared by Release.
-bool IsAdventureReady();
