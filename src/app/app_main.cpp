@@ -321,6 +321,8 @@ int AppMain(const char* commandLine) {
         display.windowed = false;
     g_shell.advancedLog = words.advancedLog;
     g_shell.cheats = words.cheats;
+    // The widgets and the games read the cheat mode from the GUI's frame state.
+    g_GuiFrame.cheatsOn = words.cheats;
     LoadPluginModules();
     if (words.noVfs && GetVfsInterface())
         GetVfsInterface()->SetPackedDataActive(false);

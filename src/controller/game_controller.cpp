@@ -59,6 +59,7 @@ bool adventureReady = false;
 bool gamePaused = false;
 bool toolbarLocked = false;
 bool standaloneInventory = false;
+bool mapSplashRunning = false;
 bool playerSwitchPending = false;
 bool returningFromSubGame = false;
 bool switchingGames = false;
@@ -103,6 +104,7 @@ void ResetPlayState() {
     gamePaused = false;
     toolbarLocked = false;
     standaloneInventory = false;
+    mapSplashRunning = false;
     playerSwitchPending = false;
     returningFromSubGame = false;
     switchingGames = false;

@@ -229,7 +229,6 @@ public:
     int currentStage = -1;
     bool cameFromMap = false;
     bool mapRequested = false;
-    bool mapSplashRunning = false;
     bool preloadOnStart = false;
     bool resultsPending = false;
     bool noFadeAfterDialog = false;

@@ -29,6 +29,8 @@ extern int pendingEndAction;
 extern float hintChargeTimer;
 extern int hintAnimation;
 extern bool freeSearchMode;
+// The location map's splash countdown runs: the map shows its hint overlay meanwhile.
+extern bool mapSplashRunning;
 extern int extraPlayMode;
 extern int currentPlayer;
 extern bool adventureReady;

@@ -548,6 +548,12 @@ bool CGlobalMapHidingDialog::TakeTransitionClick(const qelVector& point) {
 
 void CGlobalMapHidingDialog::Update(float dt) {
     CXDialog::Update(dt);
+    // The map's splash shows as the hint overlay: it comes with the controller's splash countdown and
+    // goes when the countdown ends.
+    if (splashSeen != mapSplashRunning) {
+        splashSeen = mapSplashRunning;
+        SetHintOverlay(splashSeen);
+    }
     fade.Update(dt);
     gui::UpdateAnimation(hintAnimation, dt);
     gui::UpdateAnimation(arrowAnimation, dt);

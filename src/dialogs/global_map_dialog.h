@@ -144,6 +144,8 @@ public:
     // 2 while the closing comics show.
     int comicsState = 0;
     bool hintOverlay = false;
+    // The controller's map splash as last seen: the overlay follows its changes.
+    bool splashSeen = false;
     // The darkening's alpha, moving towards 128 while the overlay is on.
     float hintOverlayAlpha = 0.0f;
     CBlackBlender fade;

@@ -152,6 +152,8 @@ std::string CFindObject::GetProgressText() {
 void CFindObject::Render() {
     RenderWindowBackground();
     CBaseGame::Render();
+    // The cheat mode's lists of the location's games, while its debug overlay is on.
+    RenderDebugObjectList();
     if (!draggedObject)
         g_CursorSet.SelectCursor(cursor);
 }

@@ -3,6 +3,8 @@
 // flag, the debug unlock, the hint overlay and the fresh start of a match-3 board.
 #include "global_map_fixture.h"
 
+#include "controller/game_controller_state.h"
+
 #include "scenes/authorize_dialogs.h"
 #include "support/draw_helpers.h"
 
@@ -271,6 +273,24 @@ TEST_F(GlobalMapTravel, HintOverlayDarkensTheMapAndShowsTheCurrentLocation) {
     Frame();
     EXPECT_EQ(map->hintOverlayAlpha, 0.0f);
     EXPECT_FALSE(hintDrawn());
+}
+
+// The controller's map splash shows as the map's hint overlay: it darkens the map while the splash
+// countdown runs and is gone when the countdown ends.
+TEST_F(GlobalMapTravel, TheMapSplashShowsTheHintOverlayWhileItRuns) {
+    CGlobalMapHidingDialog* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    Frames(5);
+    EXPECT_FALSE(map->hintOverlay);
+    EXPECT_EQ(map->hintOverlayAlpha, 0.0f);
+    mapSplashRunning = true;
+    Frames(30);
+    EXPECT_TRUE(map->hintOverlay);
+    EXPECT_EQ(map->hintOverlayAlpha, 128.0f);
+    mapSplashRunning = false;
+    Frame();
+    EXPECT_FALSE(map->hintOverlay);
+    EXPECT_EQ(map->hintOverlayAlpha, 0.0f);
 }
 
 TEST_F(GlobalMapTravel, AMatchThreeSpotStartsItsBoardAfresh) {

@@ -388,4 +388,24 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// In cheat mode F10 turns the debug overlay on: the room lists the location's hidden-object scenes and
+// mini-games at its top left, over the room; F10 again takes them away.
+TEST_F(AdventureRun, TheCheatModeListsTheLocationsGamesOverTheRoom) {
+    const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                              "560 click 512 364\n606 click 512 364\n650 key F10\n700 key F10\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=640,690,715", "cheats_on"), 0)
+        << output;
+    ASSERT_GT(TraceFrame("controller state 2"), 560) << output;
+    TScreenshot before, listed, after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame640.jpg", &before));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &listed));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame715.jpg", &after));
+    // The lists' text is pale yellow over the room's wall.
+    const auto text = [](int r, int g, int b) { return r > 200 && g > 190 && b < 190 && r + g + b > 560; };
+    EXPECT_EQ(CountPixels(before, 20, 60, 580, 160, text), 0);
+    EXPECT_GT(CountPixels(listed, 20, 60, 580, 160, text), 100) << "the lists of games";
+    EXPECT_EQ(CountPixels(after, 20, 60, 580, 160, text), 0);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace
