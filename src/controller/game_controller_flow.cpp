@@ -522,6 +522,17 @@ void CGameController::OnGameFinished() {
         profile->progress.GetInventoryState(currentPlayer).return_sub_location = -1;
         profile->StoreGameState(&currentLocation, currentSubLocation, stageGameDesc, true);
     }
+    // The advance ran past the location's last sub-location: no game is left to play here. The location
+    // ends (saved, then the next location or the main menu) instead of reopening the map, whose spots would
+    // only lead back into the finished rooms.
+    if (currentSubLocationN == -1 && previousSub != -1 && !currentLocation.Location.empty()) {
+        DropCurrentGame();
+        currentGameN = -1;
+        RequestNextLocation();
+        recordAchievements = false;
+        keepSubGameViews = true;
+        return;
+    }
     LeaveToMap();
     recordAchievements = false;
     keepSubGameViews = true;

@@ -320,6 +320,40 @@ TEST_F(ControllerTest, TheLastGameOfASubLocationLeavesToTheMap) {
     EXPECT_EQ(controller->state, StateStages);
 }
 
+// The last game of the location's last sub-location leaves no game to play: the location ends (state 14)
+// instead of reopening the map, whose spots lead back into finished rooms; the fade ends in the main menu
+// with the adventure saved as completed, or in the next location of the sequence.
+TEST_F(ControllerTest, TheLastGameOfTheLocationEndsTheLocation) {
+    struct Case {
+        const char* sequence;
+        int scene;
+        bool completed;
+    };
+    const Case cases[] = {
+        {"<Levels><Level><name>Test</name></Level></Levels>", kSceneMainMenu, true},
+        {"<Levels><Level><name>Test</name></Level><Level><name>Next</name></Level></Levels>",
+         kSceneNextLocation, false},
+    };
+    for (const Case& c : cases) {
+        MakeProfile();
+        ASSERT_TRUE(g_LocationSequence.ParseText(c.sequence));
+        UseLocation({Game(0)});
+        g_LocationSequence.current = g_LocationSequence.Find("Test");
+        host.scenes.clear();
+        controller->StartGame(0, 0, false, false, false, false);
+        controller->OnGameFinished();
+        EXPECT_EQ(controller->state, StateNextLocation) << c.sequence;
+        EXPECT_EQ(pendingEndAction, 4) << c.sequence;
+        EXPECT_EQ(currentGame, nullptr) << c.sequence;
+        EXPECT_NE(controller->currentStage, StageGlobalMap) << "no map reopens\n" << c.sequence;
+        for (int i = 0; i < 10 && host.scenes.empty(); ++i)
+            Step(0.2f);
+        EXPECT_EQ(host.scenes, std::vector<int>{c.scene}) << c.sequence;
+        EXPECT_EQ(Profile().progress.adventure_completed, c.completed) << c.sequence;
+        controller.reset();
+    }
+}
+
 TEST_F(ControllerTest, ASwitchRunsBehindTheFade) {
     UseLocation({Game(0), Game(1)});
     controller->WireWidgets();

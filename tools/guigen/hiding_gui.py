@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
-end window, the prompt, the achievement pop-up and the title card of a game."""
+end window, the prompt, the achievement pop-up, the title card of a game and the in-game menu."""
 import math
 import os
 import sys
@@ -75,8 +75,18 @@ def write_layouts():
         text("text", 24, 48, 452, align=2, height=48),
         button("button_close", 230, 94),
     ], (500, 140))
+    # The in-game menu (400 by 300), opened by the right menu's "ButtonMenu" or Escape: back to the room,
+    # or back to the main menu with the game saved.
+    in_game_menu = layout("menu_dialog", "spt_dialog_back", [
+        text("title", 0, 24, 400, "Menu", align=2),
+        text("button_resume_caption", 40, 176, 160, "Resume", align=2),
+        button("button_resume", 100, 200),
+        text("button_menu_caption", 200, 176, 160, "Main menu", align=2),
+        button("button_menu", 260, 200),
+    ], (400, 300))
     for file_name, content in (("level_end_dialog.xml", level_end), ("promt_dialog.xml", promt),
-                               ("achiev_dialog.xml", achiev), ("title_game_dialog.xml", title_card)):
+                               ("achiev_dialog.xml", achiev), ("title_game_dialog.xml", title_card),
+                               ("menu_dialog.xml", in_game_menu)):
         with open(os.path.join(HIDING, file_name), "w") as f:
             f.write(content)
 
