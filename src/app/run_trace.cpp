@@ -10,6 +10,7 @@
 #include "games/game_adapter.h"
 #include "gui/list_box.h"
 #include "gui/notice_board.h"
+#include "media/sound_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "scenes/hiding_objects_scene.h"
@@ -45,12 +46,29 @@ struct TTraceState {
     int finds = kUnknown;
     std::map<std::string, int> listRows;
     const CWorldObject* hint = nullptr;
+    // The channels each sound name held at the last frame: a new one is a new play.
+    std::map<std::string, std::set<int>> soundChannels;
 };
 TTraceState g_trace;
 
 void Print(long frame, const std::string& text) {
     std::printf("%s (frame %ld)\n", text.c_str(), frame);
     std::fflush(stdout);
+}
+
+// Every sound started since the last frame, by its name in the sound table: a play shows as a channel the
+// name did not hold before (a name missing from the table never gets one).
+void TraceSounds(long frame) {
+    CSoundLockGuard guard;
+    for (const auto& [name, channels] : g_SoundManager.channelsBySound) {
+        std::set<int>& known = g_trace.soundChannels[name];
+        for (int channel : channels)
+            if (channel != 0 && known.count(channel) == 0) {
+                Print(frame, "sound " + name);
+                break;
+            }
+        known = channels;
+    }
 }
 
 // The score after every change, the search list's rows, the combo multiple of every find, each missed click
@@ -167,6 +185,7 @@ void TraceRunProgress(long frame) {
         Print(frame, "notice " + line);
     }
     g_trace.notice = notice;
+    TraceSounds(frame);
     std::string dialog;
     bool enabled = false;
     if (!ShellGui().TopDialog(&dialog, &enabled))

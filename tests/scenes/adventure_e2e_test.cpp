@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,9 +159,10 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
 // The demo room played through: the map leads into the room; five empty clicks in a row start the
 // misclick penalty of the player's difficulty, which holds the scene for its time; each listed object is
 // clicked where the demo layout puts it (the hint button and one more empty click in between), its row
-// leaves the search list and the find scores with the combo; the level ends with its window; a second
-// start continues the saved adventure, which comes back finished with its finds counted.
-TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
+// leaves the search list and the find scores with the combo; the level ends with its window and Continue
+// finishes the location, the last one of the adventure, into the main menu; a second start finds the
+// adventure completed, with nothing left to continue.
+TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     struct Find {
         const char* name;
         int frame, x, y;
@@ -180,10 +182,15 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
                         "# five misses in a row on the empty floor\n";
     for (int frame = 610; frame <= 630; frame += 5)
         lines += std::to_string(frame) + " click 620 620\n";
-    lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
+    lines += "# the hint button, pressed again while it recharges, and one more miss\n"
+             "780 click 860 692\n800 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=605,690,790,860"), 0) << output;
+    // The level end window's Continue: the room's end, then the end of the chest that follows it in the
+    // sub-location, which leaves no game to play.
+    lines += "1250 click 512 444\n1270 click 512 444\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=605,690,790,850,860,1100"), 0)
+        << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
@@ -227,7 +234,21 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
         EXPECT_GE(frame, 780) << hintLine;
         EXPECT_LE(frame, 785) << hintLine;
         EXPECT_TRUE(target == "demo_cup" || target == "demo_star" || target == "demo_bottle") << hintLine;
+        // The second press falls while the hint recharges (Game_Param.xml "hint_charge_time" 30 s): the
+        // button is hidden and gives no hint.
+        EXPECT_EQ(countLines("hint "), 1u) << output;
+        EXPECT_EQ(TraceFrame("sound get_hint"), frame) << output;
+        EXPECT_EQ(TraceFrame("sound get_hint", 1), -1) << output;
     }
+    // Every find sounds; the level end plays its sounds as it comes and passes.
+    for (const Find& f : finds) {
+        const int found = TraceFrame(std::string("found ") + f.name);
+        bool sounded = false;
+        for (int n = 0; n < 5 && !sounded; ++n)
+            sounded = TraceFrame("sound find_object", n) == found;
+        EXPECT_TRUE(sounded) << f.name << "\n" << output;
+    }
+    EXPECT_EQ(countLines("sound find_object"), 5u) << output;
 
     // Each find's combo multiple, in the order of the finds.
     std::vector<int> combos, expectedCombos;
@@ -270,6 +291,47 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
     const int levelEnd = TraceFrame("controller state 4");
     EXPECT_GT(levelEnd, finds[4].frame) << output;
     EXPECT_GT(TraceFrame("dialog exit_splash"), levelEnd) << "the level-end window\n" << output;
+    EXPECT_EQ(TraceFrame("sound level_end"), levelEnd) << output;
+    for (const char* sound : {"sound game_end", "sound game_results", "sound end_level_dlg_activate"}) {
+        EXPECT_GE(TraceFrame(sound), levelEnd) << sound << "\n" << output;
+        EXPECT_LT(TraceFrame(sound), 1250) << sound << "\n" << output;
+    }
+
+    // Continue: no game is left in the location, the last of the adventure, so the location ends (state 14)
+    // into the main menu instead of reopening the map on the finished room.
+    const int locationEnd = TraceFrame("controller state 14");
+    EXPECT_GE(locationEnd, 1270) << "the first Continue ends the room, the second the chest\n" << output;
+    EXPECT_LE(locationEnd, 1272) << output;
+    const int menuAgain = TraceFrame("scene 1", 1);
+    EXPECT_GT(menuAgain, locationEnd) << output;
+    EXPECT_LT(menuAgain, locationEnd + 30) << output;
+    EXPECT_EQ(TraceFrame("controller stage 3", 1), -1) << "the map does not open again\n" << output;
+    EXPECT_EQ(TraceFrame("controller state 2", 1), -1) << "no room starts again\n" << output;
+
+    // The hint recharges after its use: the indicator covers the hidden button (the toolbar's (140, 664)
+    // plus the button's (700, 8)), grey while the first 2 s of the charge run, then with the green fill
+    // growing from its left edge.
+    {
+        TScreenshot charging, filling;
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame850.jpg", &charging));
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1100.jpg", &filling));
+        const auto green = [](const TScreenshot& shot, int x, int y) {
+            int r = 0, g = 0, b = 0;
+            shot.Pixel(x, y, &r, &g, &b);
+            return g - std::max(r, b);
+        };
+        const auto grey = [](const TScreenshot& shot, int x, int y) {
+            int r = 0, g = 0, b = 0;
+            shot.Pixel(x, y, &r, &g, &b);
+            return std::abs(r - 110) < 20 && std::abs(g - 110) < 20 && std::abs(b - 110) < 20;
+        };
+        EXPECT_TRUE(grey(charging, 845, 692)) << "grey at the left edge while the first seconds run";
+        EXPECT_TRUE(grey(charging, 865, 692)) << "grey in the middle";
+        EXPECT_LT(green(charging, 845, 692), 30);
+        // 6.3 s into the charge: (6.3 - 2) / 30 of the width, about 5 pixels, is green.
+        EXPECT_GT(green(filling, 843, 692), 80) << "the fill has started";
+        EXPECT_TRUE(grey(filling, 865, 692)) << "the rest is still grey";
+    }
 
     // The room's objects are drawn where the layout puts them; a found one is gone once its pick-up
     // effect has played.
@@ -296,25 +358,89 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndAndItsProgressComesBack) {
         << "the apple was taken";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
-    // Started again: the saved adventure is offered, continued, and comes back finished.
-    ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n"
-                         "# the title card\n560 click 512 364\n") +
-                  "QEL_MAX_FRAMES=600"),
-              0)
+    // Started again: the saved adventure is offered, but it is completed: its Continue leads nowhere.
+    ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n") + "QEL_MAX_FRAMES=600"), 0)
         << output;
     EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << "the player is known\n" << output;
     EXPECT_GT(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;
+    EXPECT_EQ(TraceFrame("scene 4"), -1) << "a completed adventure is not continued\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The room's menu button and Escape open the in-game menu, whose Resume goes back to the room; two objects
+// are found and the menu's "Main menu" leaves the room. Started again, Continue brings the room back with
+// the two finds counted from its start and the other three still listed; they are found and the level ends.
+TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
+    const std::string start = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                              "560 click 512 364\n606 click 512 364\n";
+    ASSERT_EQ(
+        Run(Script(start + "# the menu button, Resume\n650 click 968 644\n700 click 432 404\n"
+                           "# the apple and the book\n750 click 164 324\n770 click 732 442\n"
+                           "# Escape opens the menu and closes it again\n800 key escape\n850 key escape\n"
+                           "# the menu button, then the menu's way back to the main menu\n"
+                           "900 click 968 644\n950 click 592 404\n") +
+            "QEL_MAX_FRAMES=1020 QEL_SCREENSHOTS=680,720"),
+        0)
+        << output;
+    const int playing = TraceFrame("controller state 2");
+    ASSERT_GT(playing, 560) << output;
+    ASSERT_LT(playing, 606) << output;
+    // The menu opens by its button and by Escape, closes by Resume and by Escape.
+    const struct {
+        const char* line;
+        int n, from, to;
+    } menuSteps[] = {{"dialog menu_dialog", 0, 650, 655},
+                     {"dialog none", 2, 700, 705},
+                     {"dialog menu_dialog", 1, 800, 802},
+                     {"dialog none", 3, 850, 852},
+                     {"dialog menu_dialog", 2, 900, 905}};
+    for (const auto& step : menuSteps) {
+        const int frame = TraceFrame(step.line, step.n);
+        EXPECT_GE(frame, step.from) << step.line << " " << step.n << "\n" << output;
+        EXPECT_LE(frame, step.to) << step.line << " " << step.n << "\n" << output;
+    }
+    EXPECT_NE(TraceFrame("found apple"), -1) << output;
+    EXPECT_NE(TraceFrame("found book"), -1) << output;
+    // "Main menu": the room fades out into the main menu.
+    const int menu = TraceFrame("scene 1", 1);
+    EXPECT_GT(menu, 950) << output;
+    EXPECT_LT(menu, 1010) << output;
+    EXPECT_EQ(TraceFrame("controller state 4"), -1) << output;
+    // The open menu is drawn over the room: its panel covers the middle of the screen.
+    {
+        TScreenshot open, closed;
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame680.jpg", &open));
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame720.jpg", &closed));
+        int room[3] = {0, 0, 0};
+        ASSERT_TRUE(closed.Pixel(500, 300, &room[0], &room[1], &room[2]));
+        ExpectPicture(open, "Data/Gui/Hiding/Pictures/dialog_back.png", 312, 184, 500, 300, "menu panel",
+                      room[0], room[1], room[2]);
+    }
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // Started again: Continue resumes the room with its two finds counted at once, and only them.
+    ASSERT_EQ(
+        Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n# the title card\n560 click 512 364\n"
+                   "# the cup, the star and the bottle\n600 click 444 542\n620 click 846 356\n"
+                   "640 click 254 182\n") +
+            "QEL_MAX_FRAMES=760"),
+        0)
+        << output;
     const int again = TraceFrame("location loaded Demo");
     ASSERT_GT(again, 490) << output;
-    // The resumed room counts every find of the saved game from its start, and nothing is found twice.
-    for (const Find& f : finds) {
-        const int found = TraceFrame(std::string("found ") + f.name);
-        EXPECT_GE(found, again) << f.name << "\n" << output;
-        EXPECT_LE(found, again + 2) << f.name << "\n" << output;
-        EXPECT_EQ(TraceFrame(std::string("found ") + f.name, 1), -1) << f.name << "\n" << output;
+    for (const char* name : {"apple", "book"}) {
+        const int found = TraceFrame(std::string("found ") + name);
+        EXPECT_GE(found, again) << name << "\n" << output;
+        EXPECT_LE(found, again + 2) << name << "\n" << output;
+        EXPECT_EQ(TraceFrame(std::string("found ") + name, 1), -1) << name << "\n" << output;
     }
-    EXPECT_GE(TraceFrame("controller state 4"), again) << "the finished room comes back finished\n" << output;
-    EXPECT_GT(TraceFrame("dialog exit_splash"), again) << output;
+    for (const char* name : {"cup", "star", "bottle"}) {
+        EXPECT_NE(TraceFrame(std::string("list ") + name), -1) << name << " still listed\n" << output;
+        const int found = TraceFrame(std::string("found ") + name);
+        EXPECT_GE(found, 600) << name << " is found by its click, not restored\n" << output;
+    }
+    const int levelEnd = TraceFrame("controller state 4");
+    EXPECT_GT(levelEnd, TraceFrame("found bottle")) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes what the demo room gives back to the player while playing: the hint button's charge indicator
+(data/Data/Sprites/Hint: a grey face shown while the hint recharges and the green fill that grows over it
+as the charge comes back) and the short effect sounds (data/Data/Sounds) that finding, the hint, dialogs,
+the buttons and the level end play. A few tones are shared by several sound names in SettingsSounds.xml.
+
+Standard library only. Run from anywhere: python3 tools/demogen/play_feedback.py"""
+import math
+import os
+import struct
+import sys
+import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
+
+# The indicator covers the hint button (40 by 40) while it recharges.
+SIZE = 40
+RIM = (230, 230, 230, 255)
+GREY = (110, 110, 110, 255)
+GREEN = (40, 200, 70, 255)
+
+
+def framed(fill):
+    def pixel(x, y):
+        return RIM if x < 2 or y < 2 or x >= SIZE - 2 or y >= SIZE - 2 else fill
+    return pixel
+
+
+def write_wav(path, seconds, sample):
+    """sample(t) -> float in [-1, 1]; 22050 Hz mono 16-bit."""
+    rate = 22050
+    frames = bytearray()
+    for i in range(int(seconds * rate)):
+        v = max(-1.0, min(1.0, sample(i / rate)))
+        frames.extend(struct.pack("<h", int(v * 32000)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def tone(freqs, seconds, decay):
+    # Notes one after another over the length, each fading from its start.
+    step = seconds / len(freqs)
+
+    def sample(t):
+        f = freqs[min(int(t / step), len(freqs) - 1)]
+        return 0.5 * math.sin(2 * math.pi * f * t) * math.exp(-(t % step) * decay)
+    return sample
+
+
+def main():
+    sprites = os.path.join(DATA, "Sprites", "Hint")
+    os.makedirs(sprites, exist_ok=True)
+    write_png(os.path.join(sprites, "hint_gray.png"), SIZE, SIZE, framed(GREY))
+    write_png(os.path.join(sprites, "hint_green.png"), SIZE, SIZE, framed(GREEN))
+
+    sounds = os.path.join(DATA, "Sounds")
+    os.makedirs(sounds, exist_ok=True)
+    write_wav(os.path.join(sounds, "find.wav"), 0.25, tone([660, 990], 0.25, 12))
+    write_wav(os.path.join(sounds, "hint.wav"), 0.4, tone([523, 659, 784], 0.4, 8))
+    write_wav(os.path.join(sounds, "level_end.wav"), 0.9, tone([392, 523, 659, 784], 0.9, 4))
+    write_wav(os.path.join(sounds, "dialog.wav"), 0.12, tone([440], 0.12, 25))
+
+
+if __name__ == "__main__":
+    main()
