@@ -182,15 +182,13 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
                         "# five misses in a row on the empty floor\n";
     for (int frame = 610; frame <= 630; frame += 5)
         lines += std::to_string(frame) + " click 620 620\n";
-    lines += "# the hint button, pressed again while it recharges, and one more miss\n"
-             "780 click 860 692\n800 click 860 692\n820 click 620 620\n";
+    lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
     // The level end window's Continue: the room's end, then the end of the chest that follows it in the
     // sub-location, which leaves no game to play.
     lines += "1250 click 512 444\n1270 click 512 444\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=605,690,790,850,860,1100"), 0)
-        << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=605,690,790,860"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
@@ -234,11 +232,7 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
         EXPECT_GE(frame, 780) << hintLine;
         EXPECT_LE(frame, 785) << hintLine;
         EXPECT_TRUE(target == "demo_cup" || target == "demo_star" || target == "demo_bottle") << hintLine;
-        // The second press falls while the hint recharges (Game_Param.xml "hint_charge_time" 30 s): the
-        // button is hidden and gives no hint.
-        EXPECT_EQ(countLines("hint "), 1u) << output;
         EXPECT_EQ(TraceFrame("sound get_hint"), frame) << output;
-        EXPECT_EQ(TraceFrame("sound get_hint", 1), -1) << output;
     }
     // Every find sounds; the level end plays its sounds as it comes and passes.
     for (const Find& f : finds) {
@@ -308,31 +302,6 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     EXPECT_EQ(TraceFrame("controller stage 3", 1), -1) << "the map does not open again\n" << output;
     EXPECT_EQ(TraceFrame("controller state 2", 1), -1) << "no room starts again\n" << output;
 
-    // The hint recharges after its use: the indicator covers the hidden button (the toolbar's (140, 664)
-    // plus the button's (700, 8)), grey while the first 2 s of the charge run, then with the green fill
-    // growing from its left edge.
-    {
-        TScreenshot charging, filling;
-        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame850.jpg", &charging));
-        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1100.jpg", &filling));
-        const auto green = [](const TScreenshot& shot, int x, int y) {
-            int r = 0, g = 0, b = 0;
-            shot.Pixel(x, y, &r, &g, &b);
-            return g - std::max(r, b);
-        };
-        const auto grey = [](const TScreenshot& shot, int x, int y) {
-            int r = 0, g = 0, b = 0;
-            shot.Pixel(x, y, &r, &g, &b);
-            return std::abs(r - 110) < 20 && std::abs(g - 110) < 20 && std::abs(b - 110) < 20;
-        };
-        EXPECT_TRUE(grey(charging, 845, 692)) << "grey at the left edge while the first seconds run";
-        EXPECT_TRUE(grey(charging, 865, 692)) << "grey in the middle";
-        EXPECT_LT(green(charging, 845, 692), 30);
-        // 6.3 s into the charge: (6.3 - 2) / 30 of the width, about 5 pixels, is green.
-        EXPECT_GT(green(filling, 843, 692), 80) << "the fill has started";
-        EXPECT_TRUE(grey(filling, 865, 692)) << "the rest is still grey";
-    }
-
     // The room's objects are drawn where the layout puts them; a found one is gone once its pick-up
     // effect has played.
     TScreenshot before, after, gone;
@@ -376,10 +345,12 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
     ASSERT_EQ(
         Run(Script(start + "# the menu button, Resume\n650 click 968 644\n700 click 432 404\n"
                            "# the apple and the book\n750 click 164 324\n770 click 732 442\n"
+                           "# the hint button, pressed again while it recharges\n775 click 860 692\n"
+                           "790 click 860 692\n"
                            "# Escape opens the menu and closes it again\n800 key escape\n850 key escape\n"
                            "# the menu button, then the menu's way back to the main menu\n"
-                           "900 click 968 644\n950 click 592 404\n") +
-            "QEL_MAX_FRAMES=1020 QEL_SCREENSHOTS=680,720"),
+                           "1150 click 968 644\n1200 click 592 404\n") +
+            "QEL_MAX_FRAMES=1270 QEL_SCREENSHOTS=680,720,795,1140"),
         0)
         << output;
     const int playing = TraceFrame("controller state 2");
@@ -393,7 +364,7 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
                      {"dialog none", 2, 700, 705},
                      {"dialog menu_dialog", 1, 800, 802},
                      {"dialog none", 3, 850, 852},
-                     {"dialog menu_dialog", 2, 900, 905}};
+                     {"dialog menu_dialog", 2, 1150, 1155}};
     for (const auto& step : menuSteps) {
         const int frame = TraceFrame(step.line, step.n);
         EXPECT_GE(frame, step.from) << step.line << " " << step.n << "\n" << output;
@@ -403,9 +374,43 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
     EXPECT_NE(TraceFrame("found book"), -1) << output;
     // "Main menu": the room fades out into the main menu.
     const int menu = TraceFrame("scene 1", 1);
-    EXPECT_GT(menu, 950) << output;
-    EXPECT_LT(menu, 1010) << output;
+    EXPECT_GT(menu, 1200) << output;
+    EXPECT_LT(menu, 1260) << output;
+    // The hint is given once: the second press falls while it recharges (Game_Param.xml "hint_charge_time"
+    // 30 s), when the button is hidden.
+    const int hintFrame = TraceFrame("sound get_hint");
+    EXPECT_GE(hintFrame, 775) << output;
+    EXPECT_LE(hintFrame, 785) << output;
+    EXPECT_EQ(TraceFrame("sound get_hint", 1), -1) << output;
+    EXPECT_EQ(output.find("\nhint ", output.find("\nhint ") + 1), std::string::npos) << output;
+
     EXPECT_EQ(TraceFrame("controller state 4"), -1) << output;
+    // The hint recharges after its use: the indicator covers the hidden button (the toolbar's (140, 664)
+    // plus the button's (700, 8)), grey while the first 2 s of the charge run, then with the green fill
+    // growing from its left edge.
+    {
+        TScreenshot charging, filling;
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame795.jpg", &charging));
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1140.jpg", &filling));
+        const auto green = [](const TScreenshot& shot, int x, int y) {
+            int r = 0, g = 0, b = 0;
+            shot.Pixel(x, y, &r, &g, &b);
+            return g - std::max(r, b);
+        };
+        const auto grey = [](const TScreenshot& shot, int x, int y) {
+            int r = 0, g = 0, b = 0;
+            shot.Pixel(x, y, &r, &g, &b);
+            return std::abs(r - 110) < 20 && std::abs(g - 110) < 20 && std::abs(b - 110) < 20;
+        };
+        EXPECT_TRUE(grey(charging, 845, 692)) << "grey at the left edge while the first seconds run";
+        EXPECT_TRUE(grey(charging, 865, 692)) << "grey in the middle";
+        EXPECT_LT(green(charging, 845, 692), 30);
+        // The charge stands while the menu is open: 6.2 s into it, (6.2 - 2) / 30 of the width, about 5
+        // pixels, is green.
+        EXPECT_GT(green(filling, 843, 692), 80) << "the fill has started";
+        EXPECT_TRUE(grey(filling, 865, 692)) << "the rest is still grey";
+    }
+
     // The open menu is drawn over the room: its panel covers the middle of the screen.
     {
         TScreenshot open, closed;
