@@ -29,7 +29,7 @@ bool CCircles::Load(const char* path) {
     if (!path || !*path)
         return false;
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = XmlRootNamed(document, "Circles_desc");
     if (!root)

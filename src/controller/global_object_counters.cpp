@@ -27,7 +27,7 @@ bool CGlobalObjectCounters::Load(const char* path, const std::string& counterTex
         return false;
     entries.clear();
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* list = document.FirstChildElement("Global_Objects");
     if (!list)

@@ -118,7 +118,7 @@ bool CHintBehaviorManager::Load(const char* path, const char* resourceScript) {
     if (!path || !*path || !resourceScript || !*resourceScript)
         return false;
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = XmlRootNamed(document, "hint_behavior");
     if (!root)

@@ -2,12 +2,14 @@
 // block, and the location's objects and texts.
 #include "controller/location_loader.h"
 
+#include "controller/controller_log.h"
 #include "controller/game_controller_state.h"
 #include "controller/scene_editor_paths.h"
 #include "engine/qel_resource_manager.h"
+#include "platform/data_paths.h"
 #include "schemas/locations.h"
+#include "support/data_xml.h"
 #include "support/localization.h"
-#include "support/xml_text.h"
 #include "world/scene_description.h"
 #include "world/world_object_manager.h"
 
@@ -26,7 +28,7 @@ void LoadPromts(TLocation& record) {
     if (!block || block->Promts.empty())
         return;
     TiXmlDocument document;
-    if (!LoadXmlDocument(block->Promts.c_str(), document))
+    if (!platform::IsDataPath(block->Promts) || !LoadXmlData(block->Promts, document))
         return;
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "Promts")
@@ -56,15 +58,24 @@ bool LoadLocation(int mode, const std::string& location, const std::string& subL
             return false;
 
         const std::string mainPath = LocationFile(location, "main.xml");
-        TiXmlDocument document;
-        const bool haveMain = LoadXmlDocument(mainPath.c_str(), document) && document.RootElement();
-        // A location being created may have no "main.xml" yet; its record then starts empty.
+        // A location being created may have no "main.xml" yet; its record then starts empty. A "main.xml"
+        // that is there but cannot be parsed or read whole fails every load: a damaged location is never
+        // taken for a loaded one.
+        std::string mainText;
+        const bool haveMain = ReadDataBytes(mainPath, mainText);
         if (!haveMain && !newLocation)
             return false;
 
         TLocation record;
         if (haveMain) {
-            ReadXmlStruct(*document.RootElement(), record);
+            TiXmlDocument document;
+            if (!ParseXmlData(mainText, mainPath, document) || !document.RootElement())
+                return false;
+            if (!ReadXmlStruct(*document.RootElement(), record)) {
+                ControllerLog("Location \"%s\": \"%s\" lacks a member it needs", location.c_str(),
+                              mainPath.c_str());
+                return false;
+            }
             ApplySubLocationDependencies(record);
         }
         LoadPromts(record);

@@ -4,7 +4,7 @@
 #include "engine/qel_resource_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "support/plugin_modules.h"
+#include "support/data_xml.h"
 #include "world/scene_description.h"
 
 #include <tinyxml.h>
@@ -31,20 +31,18 @@ bool CLocationSequence::Parse(const char* path) {
     current = nullptr;
     if (!path)
         return false;
-    uint32_t size = 0;
-    void* buffer = VfsReadFile(path, &size);
-    if (!buffer)
+    std::string text;
+    if (!ReadDataBytes(path, text))
         return false;
-    std::string text(static_cast<const char*>(buffer), size);
-    VfsFreeFile(buffer);
-    return ParseText(text.c_str());
+    return ParseText(text.c_str(), path);
 }
 
-bool CLocationSequence::ParseText(const char* text) {
+bool CLocationSequence::ParseText(const char* text, const char* source) {
     entries.clear();
     current = nullptr;
     TiXmlDocument document;
-    document.Parse(text);
+    if (!text || !ParseXmlData(text, source ? source : "", document))
+        return false;
     const TiXmlElement* levels = nullptr;
     for (const TiXmlElement* e = document.FirstChildElement(); e; e = e->NextSiblingElement())
         if (e->ValueStr() == "Levels") {

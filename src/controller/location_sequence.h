@@ -24,7 +24,8 @@ public:
     bool Load(const char* path);
     // Empties the entries; false for a null path, an unreadable file or one without "Levels".
     bool Parse(const char* path);
-    bool ParseText(const char* text);
+    // The sequence from a document's text; source names it in the log.
+    bool ParseText(const char* text, const char* source = "location sequence text");
 
     std::string GetNextName(const std::string& name) const;
     std::string GetPreviousName(const std::string& name) const;

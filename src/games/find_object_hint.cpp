@@ -24,6 +24,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "support/data_xml.h"
 #include "support/shell_state.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
@@ -249,9 +250,9 @@ bool CFindObject::LoadGameLayoutForHint(int gameN, THOScene& layout) {
         if (auto it = saved->texts_by_game.find(gameN);
             it != saved->texts_by_game.end() && !it->second.empty()) {
             TiXmlDocument document;
-            document.Parse(it->second.c_str());
+            const bool parsed = ParseXmlData(it->second, "saved \"Scene\" text", document);
             const TiXmlElement* root = document.RootElement();
-            if (!document.Error() && root && std::strcmp(root->Value(), "Scene") == 0) {
+            if (parsed && root && std::strcmp(root->Value(), "Scene") == 0) {
                 THOScene scene;
                 ReadXmlStruct(*root, scene);
                 layout = std::move(scene);

@@ -8,9 +8,9 @@
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "schemas/game_params.h"
+#include "support/data_xml.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
-#include "support/xml_text.h"
 
 #include <tinyxml.h>
 
@@ -70,7 +70,7 @@ bool CTiegel::Load(const char* path) {
     baseX = menu->position.x + button->position.x;
     baseY = menu->position.y + button->position.y;
     TiXmlDocument document;
-    if (!LoadXmlDocument(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), "Tiegel") != 0 || !g_GuiGlobalResources)

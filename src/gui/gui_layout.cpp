@@ -7,7 +7,8 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
-#include "support/xml_text.h"
+#include "platform/data_paths.h"
+#include "support/data_xml.h"
 
 #include <tinyxml.h>
 
@@ -15,17 +16,72 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Child files may name further child files; a chain deeper than this (a file that names itself, say) is
-// refused instead of recursing without end.
+// Child files may name further child files. A file already on the chain being loaded is refused (a file
+// that names itself or an ancestor), the chain is no deeper than kMaxChildDepth, and one load makes at most
+// kMaxChildLoads child interfaces: files that name the same child several times over many levels would
+// otherwise multiply without any cycle.
 constexpr int kMaxChildDepth = 32;
-int g_childDepth = 0;
+constexpr int kMaxChildLoads = 512;
+
+// The files of the load in progress, outermost first (as keys: '/' separators, ASCII letters lowered,
+// as the data-path resolver matches them), and the child interfaces it has made so far.
+struct TLayoutLoadChain {
+    std::vector<std::string> files;
+    int childLoads = 0;
+};
+TLayoutLoadChain g_loadChain;
+
+std::string ChainKey(const char* path) {
+    std::string key = platform::NormalizeSeparators(path ? path : "");
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+// Puts a file on the chain for the life of the scope; the outermost file starts a new count of children.
+class CChainLink {
+public:
+    explicit CChainLink(const char* path) {
+        if (g_loadChain.files.empty())
+            g_loadChain.childLoads = 0;
+        g_loadChain.files.push_back(ChainKey(path));
+    }
+    ~CChainLink() { g_loadChain.files.pop_back(); }
+    CChainLink(const CChainLink&) = delete;
+    CChainLink& operator=(const CChainLink&) = delete;
+};
+
+// Whether one more child file may be loaded from the current chain; logs the reason when not.
+bool MayLoadChild(const char* path) {
+    if (g_loadChain.files.empty())
+        g_loadChain.childLoads = 0;
+    const std::string key = ChainKey(path);
+    if (std::find(g_loadChain.files.begin(), g_loadChain.files.end(), key) != g_loadChain.files.end()) {
+        gui::WriteLog(std::string("Layout \"") + path +
+                      "\" names itself through its own children; not loaded again");
+        return false;
+    }
+    if (g_loadChain.files.size() > kMaxChildDepth) {
+        gui::WriteLog(std::string("Layout \"") + path + "\": child files nested deeper than " +
+                      std::to_string(kMaxChildDepth) + "; not loaded");
+        return false;
+    }
+    if (g_loadChain.childLoads >= kMaxChildLoads) {
+        gui::WriteLog(std::string("Layout \"") + path + "\": more than " + std::to_string(kMaxChildLoads) +
+                      " child interfaces in one load; not loaded");
+        return false;
+    }
+    return true;
+}
 
 // Reads a whole file through the file-system plug-in and parses it; false when it is missing or broken.
 bool ReadLayoutFile(const char* path, TiXmlDocument& doc) {
-    return path && *path && LoadXmlDocument(path, doc) && !doc.Error();
+    return path && *path && LoadXmlData(path, doc);
 }
 
 const char* TextOf(const TiXmlElement* element) {
@@ -93,6 +149,7 @@ bool CGuiManager::LoadLayerFile(int n, const char* path) {
                       path);
         return false;
     }
+    CChainLink link(path);
     const int firstChildId = interfaceCounter;
     CInterface* iface = MakeInterface(n, root, parts);
     if (parts.states) {
@@ -123,7 +180,7 @@ bool CGuiManager::LoadLayerFile(int n, const char* path) {
 }
 
 bool CGuiManager::LoadChildInterface(CBaseGui* w, const char* path, CInterface* parent) {
-    if (!w || g_childDepth >= kMaxChildDepth)
+    if (!w || !path || !MayLoadChild(path))
         return false;
     TiXmlDocument doc;
     if (!ReadLayoutFile(path, doc))
@@ -135,15 +192,17 @@ bool CGuiManager::LoadChildInterface(CBaseGui* w, const char* path, CInterface* 
     CInterface* layer = CurrentInterface();
     if (!layer)
         return false;
+    ++g_loadChain.childLoads;
     CInterface* iface = MakeInterface(GUI_INTERFACE_CHILD, root, parts);
     iface->parent = parent;
-    ++g_childDepth;
     bool ok = true;
-    if (parts.states)
-        ok = LoadStates(parts.states, iface, iface->resources);
-    else
-        LoadControls(parts.ctrls, iface, &iface->controls, iface->resources, nullptr);
-    --g_childDepth;
+    {
+        CChainLink link(path);
+        if (parts.states)
+            ok = LoadStates(parts.states, iface, iface->resources);
+        else
+            LoadControls(parts.ctrls, iface, &iface->controls, iface->resources, nullptr);
+    }
     if (!ok) {
         delete iface;
         return false;

@@ -9,7 +9,7 @@
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/locations.h"
-#include "support/plugin_modules.h"
+#include "support/data_xml.h"
 #include "support/view_transform.h"
 #include "xmlbind/binding.h"
 
@@ -45,16 +45,8 @@ void CXPalette::LoadDescription(const char* fileName) {
     if (!fileName)
         return;
     TiXmlDocument document;
-    if (!document.LoadFile(fileName)) {
-        uint32_t size = 0;
-        void* buffer = VfsReadFile(fileName, &size);
-        if (!buffer)
-            return;
-        const std::string text(static_cast<const char*>(buffer), size);
-        VfsFreeFile(buffer);
-        document = TiXmlDocument();
-        document.Parse(text.c_str());
-    }
+    if (!LoadXmlData(fileName, document))
+        return;
     TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), "palette_desc") != 0)
         return;

@@ -5,7 +5,7 @@
 #include "engine/qel.h"
 #include "engine/qel_animation.h"
 #include "engine/qel_resource_manager.h"
-#include "support/engine_xml.h"
+#include "support/data_xml.h"
 
 #include <tinyxml.h>
 
@@ -35,7 +35,7 @@ bool TAnimationDef::LoadFile(const char* path) {
     if (!path || !*path)
         return false;
     TiXmlDocument document;
-    if (!LoadXmlThroughEngine(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "Animation")
@@ -68,7 +68,7 @@ void CAnimationManager::LoadDefinitions() {
 void CAnimationManager::ReadDefinitionsFile(const char* path) {
     definitions.clear();
     TiXmlDocument document;
-    if (!LoadXmlThroughEngine(path, document))
+    if (!LoadXmlData(path, document))
         return;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "Animations")

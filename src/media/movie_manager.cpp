@@ -1,8 +1,8 @@
 // The scripted-movie catalogue and the running movies, shared by name with a use count.
 #include "media/movie_manager.h"
 
-#include "media/movie_paths.h"
-#include "support/config_loaders.h"
+#include "platform/data_paths.h"
+#include "support/data_xml.h"
 
 #include <tinyxml.h>
 
@@ -22,7 +22,7 @@ bool CVarlinMovieManager::LoadDeclarations() {
 
 bool CVarlinMovieManager::LoadDeclarations(const char* cataloguePath) {
     TiXmlDocument catalogue;
-    if (!LoadXmlFileOrVfs(cataloguePath, catalogue))
+    if (!cataloguePath || !LoadXmlData(cataloguePath, catalogue))
         return false;
     const TiXmlElement* root = catalogue.RootElement();
     if (!root || std::strcmp(root->Value(), "Movies") != 0)
@@ -30,10 +30,10 @@ bool CVarlinMovieManager::LoadDeclarations(const char* cataloguePath) {
     catalogue_ = TMovieDescStr();
     ReadXmlStruct(*root, catalogue_);
     for (const TMovieDesc& entry : catalogue_.Movies_array) {
-        if (!IsMovieDataPath(entry.Dir))
+        if (!platform::IsDataPath(entry.Dir))
             continue;
         TiXmlDocument file;
-        if (!LoadXmlFileOrVfs(entry.Dir.c_str(), file))
+        if (!LoadXmlData(entry.Dir, file))
             continue;
         const TiXmlElement* scene = file.RootElement();
         if (!scene || std::strcmp(scene->Value(), "Scene") != 0)

@@ -5,7 +5,7 @@
 #include "media/game_services.h"
 #include "media/movie_draw.h"
 #include "media/movie_layer_media.h"
-#include "media/movie_paths.h"
+#include "platform/data_paths.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ CVarlinMovie::~CVarlinMovie() {
 }
 
 std::unique_ptr<qelSprite> CVarlinMovie::MakeSprite(const std::string& image) {
-    if (!engine_ || !IsMovieDataPath(image))
+    if (!engine_ || !platform::IsDataPath(image))
         return nullptr;
     HTEXTURE texture = engine_->Texture_Open(image.c_str(), 0, false);
     if (!texture)

@@ -2,7 +2,7 @@
 #include "media/particle_adapters.h"
 
 #include "engine/qel.h"
-#include "modules/particles/effect_file.h"
+#include "platform/data_paths.h"
 #include "schemas/game_params.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ MP_Atlas_WRAP::MP_Atlas_WRAP(int width, int height, const char* file, Qel* qel)
         return;
     if (!file || !*file) {
         texture_ = qel_->Texture_Create(width, height, 0);
-    } else if (MP_IsSafeRelativePath(file)) {
+    } else if (platform::IsDataPath(file)) {
         const std::string folder =
             g_GameParams.particle_texture_new ? CurrentEffectFolder() : std::string(kTexturesFolder);
         const std::string path = folder.empty() ? std::string(file) : folder + "/" + file;
@@ -61,7 +61,7 @@ void MP_Atlas_WRAP::LoadFrame(const MP_ATLAS_CHANGE& change) {
     if (change.data && change.size > 0 && change.size <= 0xFFFFFFFFu) {
         source = qel_->Texture_Open(static_cast<const char*>(change.data), static_cast<uint32_t>(change.size),
                                     false);
-    } else if (change.file && MP_IsSafeRelativePath(change.file)) {
+    } else if (change.file && platform::IsDataPath(change.file)) {
         const std::string path = std::string(kTexturesFolder) + "/" + change.file;
         source = qel_->Texture_Open(path.c_str(), 0, false);
     }

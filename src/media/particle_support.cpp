@@ -2,43 +2,22 @@
 #include "media/particle_support.h"
 
 #include "engine/qel.h"
-#include "modules/particles/effect_file.h"
 #include "platform/data_paths.h"
+#include "support/data_xml.h"
 #include "support/engine_ref.h"
-#include "support/plugin_modules.h"
 
-#include <cstdlib>
 #include <tinyxml.h>
 
 bool ReadEffectDataFile(const std::string& path, std::string* text) {
-    if (!MP_IsSafeRelativePath(path))
-        return false;
-    EngineRef qel;
-    if (!qel)
-        return false;
-    void* buffer = nullptr;
-    uint32_t size = 0;
-    if (platform::ReadDataFile(qel->Resource_GetFullPath(path.c_str()), &buffer, &size)) {
-        text->assign(static_cast<const char*>(buffer), size);
-        std::free(buffer);
-        return true;
-    }
-    buffer = VfsReadFile(path.c_str(), &size);
-    if (!buffer)
-        return false;
-    text->assign(static_cast<const char*>(buffer), size);
-    VfsFreeFile(buffer);
-    return true;
+    return platform::IsDataPath(path) && ReadDataBytes(path, *text);
 }
 
 bool LoadEffectXml(const std::string& path, TiXmlDocument& document) {
-    std::string text;
-    if (!ReadEffectDataFile(path, &text))
+    if (!platform::IsDataPath(path)) {
+        document.Clear();
         return false;
-    document.Clear();
-    document.ClearError();
-    document.Parse(text.c_str());
-    return !document.Error() && document.RootElement() != nullptr;
+    }
+    return LoadXmlData(path, document) && document.RootElement() != nullptr;
 }
 
 void EffectLog(const char* format, const char* argument, const char* second) {

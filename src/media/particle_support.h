@@ -1,6 +1,6 @@
 // Engine services the effects share. Data files (declarations, effect files, light and wind files) are
-// read by a path relative to the data root, from disk first and else through the file-system plug-in;
-// paths come from data, so one that is absolute or climbs out with ".." is refused.
+// read through the one data reader; their names come from data, so a name that is not a data path
+// (platform::IsDataPath) is refused.
 #pragma once
 
 #include <string>
@@ -9,7 +9,8 @@ class TiXmlDocument;
 
 // The whole file into text; false when the path is refused or nothing can be read.
 bool ReadEffectDataFile(const std::string& path, std::string* text);
-// The file parsed as XML; false when it cannot be read or does not parse.
+// The file read and parsed by LoadXmlData; false when it is refused, cannot be read, does not parse or
+// holds no element.
 bool LoadEffectXml(const std::string& path, TiXmlDocument& document);
 // Writes one line to the engine's log (nothing without an engine).
 void EffectLog(const char* format, const char* argument, const char* second = "");

@@ -3,7 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
-#include "support/engine_xml.h"
+#include "support/data_xml.h"
 
 #include <tinyxml.h>
 
@@ -54,7 +54,7 @@ bool CRenderTargetList::Load() {
 
 bool CRenderTargetList::LoadFile(const char* path) {
     TiXmlDocument document;
-    if (!LoadXmlThroughEngine(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "Targets")

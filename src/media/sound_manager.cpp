@@ -6,7 +6,7 @@
 #include "engine/qel.h"
 #include "schemas/game_params.h"
 #include "schemas/shared_values.h"
-#include "support/engine_xml.h"
+#include "support/data_xml.h"
 #include "support/motion.h"
 
 #include <tinyxml.h>
@@ -72,7 +72,7 @@ bool CSoundManager::ReadSettingsFile(const char* path) {
         samples.clear();
     }
     TiXmlDocument document;
-    if (!LoadXmlThroughEngine(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "Settings")

@@ -1,7 +1,7 @@
 // The translation table.
 #include "media/translate_table.h"
 
-#include "support/engine_xml.h"
+#include "support/data_xml.h"
 #include "support/text_format.h"
 
 #include <tinyxml.h>
@@ -25,7 +25,7 @@ bool CTranslateTable::Load() {
 
 bool CTranslateTable::LoadFile(const char* path) {
     TiXmlDocument document;
-    if (!LoadXmlThroughEngine(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "Translates")

@@ -234,6 +234,26 @@ std::string NormalizeSeparators(const std::string& path) {
     return out;
 }
 
+bool IsDataPath(const std::string& path) {
+    const std::string normalized = NormalizeSeparators(path);
+    if (normalized.empty() || normalized[0] == '/' || normalized.back() == '/')
+        return false;
+    if (normalized.size() >= 2 && normalized[1] == ':')
+        return false;
+    if (normalized.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= normalized.size()) {
+        size_t end = normalized.find('/', start);
+        if (end == std::string::npos)
+            end = normalized.size();
+        if (normalized.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool FindDataPath(const std::string& path, std::string* real) {
     std::string normalized = NormalizeSeparators(path);
     if (normalized.empty())

@@ -11,6 +11,11 @@ namespace platform {
 // Replaces every '\' by '/' and folds runs of '/' into one.
 std::string NormalizeSeparators(const std::string& path);
 
+// Whether a file name read from data stays inside the data root: not empty, relative (no leading '/'
+// or '\', no drive or other "x:" prefix), no ".." part and no trailing separator ('\' counts as '/'),
+// no zero byte. Every name that data hands to a reader is checked with this one rule.
+bool IsDataPath(const std::string& path);
+
 // True when the path names an existing file or folder, each part matched ignoring ASCII case
 // (the exact spelling wins when several names differ only in case); its real path goes to *real.
 bool FindDataPath(const std::string& path, std::string* real);

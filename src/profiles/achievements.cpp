@@ -4,7 +4,7 @@
 #include "engine/qel_resource_manager.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_services.h"
-#include "support/config_loaders.h"
+#include "support/data_xml.h"
 #include "support/localization.h"
 
 #include <cstdlib>
@@ -65,7 +65,7 @@ bool CAchievementManager::LoadFile(const char* path) {
     }
     achievements_.clear();
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs(path, document)) {
+    if (!LoadXmlData(path, document)) {
         return false;
     }
     const TiXmlElement* root = document.RootElement();

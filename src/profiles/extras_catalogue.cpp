@@ -3,7 +3,7 @@
 
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "support/config_loaders.h"
+#include "support/data_xml.h"
 #include "support/text_format.h"
 #include "support/xml_text.h"
 
@@ -48,7 +48,7 @@ bool CExtrasCatalogue::ReadCatalogue(const char* path) {
     }
     catalogue_.clear();
     TiXmlDocument main;
-    if (!LoadXmlFileOrVfs(path, main)) {
+    if (!LoadXmlData(path, main)) {
         return false;
     }
     const TiXmlElement* root = main.RootElement();
@@ -63,7 +63,7 @@ bool CExtrasCatalogue::ReadCatalogue(const char* path) {
             continue;
         }
         TiXmlDocument document;
-        if (!LoadXmlFileOrVfs(groupPath, document)) {
+        if (!LoadXmlData(groupPath, document)) {
             return false;
         }
         TExtraGroup group;
@@ -171,9 +171,8 @@ void CExtrasCatalogue::LoadState(TProfile* profile) {
     }
     for (const std::string& text : profile->progress.extras_state) {
         TiXmlDocument document;
-        document.Parse(text.c_str());
         TExtraGroup group;
-        if (!document.Error() && ParseGroup(document, group)) {
+        if (ParseXmlData(text, "saved extras text", document) && ParseGroup(document, group)) {
             state_[group.type] = std::move(group);
         }
     }

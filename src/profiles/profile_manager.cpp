@@ -9,7 +9,7 @@
 #include "profiles/profile_services.h"
 #include "profiles/safe_file.h"
 #include "schemas/game_params.h"
-#include "support/config_loaders.h"
+#include "support/data_xml.h"
 #include "support/text_format.h"
 
 #include <algorithm>
@@ -114,7 +114,7 @@ bool CProfileManager::LoadRanks(const char* path) {
     }
     ranks_.clear();
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs(path, document)) {
+    if (!LoadXmlData(path, document)) {
         return false;
     }
     const TiXmlElement* root = document.RootElement();

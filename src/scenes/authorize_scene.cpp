@@ -22,7 +22,7 @@
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
-#include "support/config_loaders.h"
+#include "support/data_xml.h"
 #include "support/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
@@ -353,7 +353,7 @@ void CAuthorizeScene::StartMenuMusic() {
 
 bool CAuthorizeScene::LoadHistory() {
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs("Data/Scripts/Game/History.xml", document))
+    if (!LoadXmlData("Data/Scripts/Game/History.xml", document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "History")

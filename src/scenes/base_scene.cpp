@@ -5,7 +5,7 @@
 #include "engine/qel_resource_manager.h"
 #include "media/animation_manager.h"
 #include "scenes/scene_host.h"
-#include "support/engine_xml.h"
+#include "support/data_xml.h"
 #include "support/motion.h"
 #include "xmlbind/binding.h"
 
@@ -21,7 +21,7 @@ template <class T> bool ReadListFile(const char* path, const char* rootName, T& 
     if (!path)
         return false;
     TiXmlDocument document;
-    if (!LoadXmlThroughEngine(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), rootName) != 0)

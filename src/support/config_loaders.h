@@ -2,7 +2,6 @@
 // ("resources/xml/drawing_params.xml") and the game parameters ("Data/Game_Param.xml").
 #pragma once
 
-class TiXmlDocument;
 struct TGameParams;
 
 // The display configuration; start-up keeps it as a local and nothing decides on it.
@@ -21,7 +20,3 @@ bool LoadDrawingParams(const char* path, TDisplayParams& params);
 // file, a document without an element or another root name, which read nothing.
 bool LoadGameParams(const char* path);
 bool LoadGameParams(const char* path, TGameParams& params);
-
-// Loads an XML document from the disk file at path, else through the file-system plug-in. False when
-// neither has the file (or the disk file does not parse and the plug-in lacks it).
-bool LoadXmlFileOrVfs(const char* path, TiXmlDocument& document);

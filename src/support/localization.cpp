@@ -1,7 +1,7 @@
 // CLocalization: localised texts keyed by the CRC-32 of their token.
 #include "support/localization.h"
 
-#include "support/plugin_modules.h"
+#include "support/data_xml.h"
 #include "support/text_format.h"
 
 #include <tinyxml.h>
@@ -54,13 +54,10 @@ void CLocalization::Load(const char* path) {
     if (path == nullptr) {
         return;
     }
-    uint32_t size = 0;
-    void* buffer = VfsReadFile(path, &size);
-    if (buffer == nullptr) {
+    std::string text;
+    if (!ReadDataBytes(path, text)) {
         return;
     }
-    std::string text(static_cast<const char*>(buffer), size);
-    VfsFreeFile(buffer);
     LoadFromText(text.c_str(), text.size());
 }
 
@@ -70,8 +67,9 @@ void CLocalization::LoadFromText(const char* text, std::size_t length) {
         return;
     }
     TiXmlDocument document;
-    std::string copy(text, length);
-    document.Parse(copy.c_str());
+    if (!ParseXmlData(std::string_view(text, length), "localization text", document)) {
+        return;
+    }
     const TiXmlElement* root = document.FirstChildElement("Localization");
     if (root == nullptr) {
         return;

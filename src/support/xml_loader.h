@@ -3,7 +3,7 @@
 // written under the root "Serialize" of a "1.0" document, printed to text and read back from it.
 #pragma once
 
-#include "support/config_loaders.h"
+#include "support/data_xml.h"
 #include "xmlbind/xmlbind.h"
 
 #include <tinyxml.h>
@@ -15,7 +15,7 @@
 constexpr const char* kSavedStateRoot = "Serialize";
 
 enum class XmlLoadResult {
-    Missing,    // neither the disk nor the file-system module has the file, or it holds no element
+    Missing,    // no reader has the file, or it is refused, does not parse or holds no element
     WrongRoot,  // the root element has another name; the record is untouched
     Incomplete, // the root matched, but the bound read reported a missing or unreadable member
     Complete,   // the root matched and every required member was read
@@ -47,8 +47,8 @@ XmlLoadResult ReadXmlDocument(const TiXmlDocument& document, const char* rootNam
     return ReadXmlStruct(*root, record) ? XmlLoadResult::Complete : XmlLoadResult::Incomplete;
 }
 
-// Loads a data file into the record: the file on disk (found as any data path) or else through the
-// file-system module, the root named exactly rootName, then the bound read. Whether an incomplete
+// Loads a data file into the record: the file read and parsed by LoadXmlData, the root named exactly
+// rootName, then the bound read. Whether an incomplete
 // read is used is the caller's choice.
 template <class T> XmlLoadResult LoadXmlRecord(const char* path, const char* rootName, T& record);
 
@@ -63,7 +63,8 @@ template <class T> std::string XmlRecordToText(const T& record, const char* root
 // Parses text written by XmlRecordToText (or any document) and reads the record from its root.
 template <class T> XmlLoadResult XmlRecordFromText(const std::string& text, const char* rootName, T& record) {
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    if (!ParseXmlData(text, std::string("\"") + rootName + "\" text", document))
+        return XmlLoadResult::Missing;
     return ReadXmlDocument(document, rootName, record);
 }
 
@@ -78,7 +79,7 @@ template <class T> bool DeserializeState(const std::string& text, T& state) {
 
 template <class T> XmlLoadResult LoadXmlRecord(const char* path, const char* rootName, T& record) {
     TiXmlDocument document;
-    if (!LoadXmlFileOrVfs(path, document))
+    if (!path || !LoadXmlData(path, document))
         return XmlLoadResult::Missing;
     return ReadXmlDocument(document, rootName, record);
 }

@@ -1,7 +1,7 @@
 // Loaded object descriptions, reading object files, and the check that keeps data-named paths in the data.
 #include "world/object_desc.h"
 
-#include "world/world_files.h"
+#include "support/data_xml.h"
 
 #include <tinyxml.h>
 
@@ -31,7 +31,7 @@ bool LoadObjectFile(const std::string& path, THidingObjectDesc& desc) {
     if (path.empty())
         return false;
     TiXmlDocument document;
-    if (!LoadWorldXml(path, document))
+    if (!LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.FirstChildElement();
     if (root)

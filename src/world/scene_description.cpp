@@ -4,7 +4,7 @@
 
 #include "engine/qel_font.h"
 #include "schemas/locations.h"
-#include "support/config_loaders.h"
+#include "support/data_xml.h"
 #include "support/xml_text.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
@@ -70,7 +70,7 @@ namespace {
 
 // Loads the file and checks its root name exactly; the root is returned inside the document.
 const TiXmlElement* LoadRoot(const char* path, TiXmlDocument& document, const char* rootName) {
-    if (!path || !LoadXmlFileOrVfs(path, document))
+    if (!path || !LoadXmlData(path, document))
         return nullptr;
     const TiXmlElement* root = document.FirstChildElement();
     if (!root || std::strcmp(root->Value(), rootName) != 0)
@@ -109,8 +109,7 @@ bool ApplySceneDescription(const char* text, CBaseGame* game) {
     if (!text)
         return false;
     TiXmlDocument document;
-    document.Parse(text);
-    if (document.Error())
+    if (!ParseXmlData(text, "saved \"Scene\" text", document))
         return false;
     const TiXmlElement* root = document.FirstChildElement();
     if (!root || std::strcmp(root->Value(), "Scene") != 0)

@@ -7,8 +7,8 @@
 #include "engine/res_desc.h"
 #include "engine/texture_open.h"
 #include "platform/data_paths.h"
+#include "support/data_xml.h"
 #include "world/object_desc.h"
-#include "world/world_files.h"
 #include "world/world_object_manager.h"
 
 #include <map>
@@ -79,7 +79,7 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         file = texRes ? texRes->filename : key;
         // Image names come from data: they are opened only inside the data root. Optional pictures (mask
         // files) are probed this way: a missing one is no error, and an existing one is read only once.
-        if (!IsSafeDataPath(file)) {
+        if (!platform::IsDataPath(file)) {
             qel->System_WriteLog("Picture outside the data refused: %s (sprite %s)", file.c_str(),
                                  name.c_str());
             qel->Release();
@@ -185,7 +185,8 @@ std::string StripExtension(const std::string& name) {
 
 void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const std::string& textureFile) {
     std::string base = StripExtension(textureFile);
-    if (WorldFileExists(base + ".bin"))
+    std::string maskFile;
+    if (ReadDataBytes(base + ".bin", maskFile))
         return;
     if (!state.mask_sprite_ptr) {
         if (!state.mask_sprite.empty()) {

@@ -4,11 +4,11 @@
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "platform/data_paths.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
 #include "world/sprite_cache.h"
 #include "world/world_actions.h"
-#include "world/world_files.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
 #include "world/world_view.h"
@@ -378,7 +378,7 @@ bool CWorldObject::PrepareStates() {
                 if (rt.translate_movie)
                     media.CreateMovieLayers(rt.translate_movie);
             }
-            if (!s.translate_avi.empty() && IsSafeDataPath(s.translate_avi)) {
+            if (!s.translate_avi.empty() && platform::IsDataPath(s.translate_avi)) {
                 if (!rt.translate_video)
                     rt.translate_video = media.CreateVideo();
                 if (rt.translate_video && !media.IsVideoOpen(rt.translate_video))
@@ -550,7 +550,7 @@ void CWorldObject::StartModeParamAvi(bool loopVideo) {
     IWorldMedia& media = WorldMedia();
     if (!rt->mode_param_video) {
         rt->mode_param_video = media.CreateVideo();
-        if (rt->mode_param_video && IsSafeDataPath(s->mode_param))
+        if (rt->mode_param_video && platform::IsDataPath(s->mode_param))
             media.OpenVideo(rt->mode_param_video, s->mode_param);
     }
     if (!rt->mode_param_video)

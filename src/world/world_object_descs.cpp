@@ -4,8 +4,9 @@
 
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
+#include "platform/data_paths.h"
+#include "support/data_xml.h"
 #include "world/object_desc.h"
-#include "world/world_files.h"
 #include "world/world_object.h"
 #include "world/world_services.h"
 
@@ -23,7 +24,7 @@ namespace {
 // The texts of the "Object" children of the document's "Objects" element; false without that element.
 bool ReadObjectIndex(const char* path, std::vector<std::string>& out) {
     TiXmlDocument document;
-    if (!path || !LoadWorldXml(path, document))
+    if (!path || !LoadXmlData(path, document))
         return false;
     const TiXmlElement* root = document.FirstChildElement("Objects");
     if (!root)
@@ -91,7 +92,7 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
             qel->System_PumpMessage();
         auto desc = std::make_unique<TObjectDesc>();
         // Object file names come from data: only files inside the data root are read.
-        if (!IsSafeDataPath(paths[i]) || !LoadObjectFile(paths[i], *desc))
+        if (!platform::IsDataPath(paths[i]) || !LoadObjectFile(paths[i], *desc))
             continue;
         TObjectDesc* d = desc.get();
         (instruments ? instrumentOwned : locationDescs).push_back(std::move(desc));
@@ -206,7 +207,7 @@ bool CWorldObjectManager::LoadGlobalObjects(const char* indexPath) {
         return false;
     for (const std::string& path : files) {
         TiXmlDocument document;
-        if (!IsSafeDataPath(path) || !LoadWorldXml(path, document))
+        if (!platform::IsDataPath(path) || !LoadXmlData(path, document))
             continue;
         const TiXmlElement* root = document.FirstChildElement();
         if (!root || std::strcmp(root->Value(), "global_object") != 0)

@@ -4,6 +4,8 @@
 #include "controller/location_loader.h"
 #include "controller/scene_editor_paths.h"
 
+#include <cstring>
+
 namespace {
 
 const char* const kMainXml = R"(<AnyRoot>
@@ -81,6 +83,39 @@ TEST_F(LocationLoadTest, FailuresLeaveNothingLoaded) {
     }
     // One game of a sub-location: a game number it lacks is a failure.
     EXPECT_FALSE(LoadLocation(3, "Demo", "0", 5, &location));
+}
+
+TEST_F(LocationLoadTest, ADamagedMainFileFailsTheLoad) {
+    std::string noResources = kMainXml;
+    noResources.erase(noResources.find("  <Resources>"),
+                      std::strlen("  <Resources>Data/Maps/Demo/main.res</Resources>\n"));
+    std::string deep = kMainXml;
+    std::string nest;
+    for (int i = 0; i < 100000; ++i)
+        nest += "<x>";
+    deep.insert(deep.find("</AnyRoot>"), nest);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a required member missing", noResources},
+        {"cut off half way", std::string(kMainXml, std::strlen(kMainXml) / 2)},
+        {"nested 100,000 deep", deep},
+        {"ends inside a multi-byte sequence", "<?xml><AnyRoot>\xF0"},
+    };
+    for (const auto& c : cases) {
+        WriteFile("data/Maps/Demo/main.xml", c.text);
+        for (int mode : {3, 0, 2}) {
+            TLocation location;
+            location.Location.assign(1, TSubLocation{});
+            EXPECT_FALSE(LoadLocation(mode, "Demo", "0", 0, &location)) << c.name << ", mode " << mode;
+            EXPECT_TRUE(location.Location.empty()) << c.name;
+        }
+    }
+    // The same file whole loads.
+    WriteFile("data/Maps/Demo/main.xml", kMainXml);
+    TLocation location;
+    EXPECT_TRUE(LoadLocation(3, "Demo", "-1", 0, &location));
 }
 
 TEST_F(LocationLoadTest, NewLocationRefusesNamesThatLeaveItsFolder) {

@@ -8,6 +8,7 @@
 #include "controller/mini_game_windows.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/working_folder.h"
 #include "games/game_adapter.h"
 #include "games/scene_layout_cache.h"
 #include "gui/crucible.h"
@@ -25,6 +26,8 @@
 #include "world/world_view.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -183,6 +186,7 @@ public:
     // Effects the hint starts, read from files beside the program.
     void LoadHintEffects() {
         engine->programFolder = root.string() + "/";
+        workingFolder = std::make_unique<CWorkingFolder>(root);
         const char* emitter =
             "particles 1\nemitter e\ntexture spark.png 8 8\nrate 10\nduration 5\nlife 1 1\nend\n";
         std::filesystem::create_directories(root / "Data/Particles");
@@ -195,6 +199,7 @@ public:
     }
 
     TSubLocation sub;
+    std::unique_ptr<CWorkingFolder> workingFolder;
     CInterface menuChildren;
     std::unique_ptr<qelResourceManager> guiResources;
 };

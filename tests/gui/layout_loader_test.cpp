@@ -282,8 +282,13 @@ TEST_F(LayoutLoader, ChildInterfacesLoadFromExtPathAndAMissingFileLeavesNoChild)
     EXPECT_EQ(inner->GetScreenPos(true), qelVector(10, 20));
     EXPECT_EQ(Find("broken")->GetChildInterface(), nullptr);
     EXPECT_EQ(Find("absent")->GetChildInterface(), nullptr);
-    // A file that names itself loads to a bounded depth instead of recursing without end.
-    EXPECT_NE(Find("selfish"), nullptr);
+    // A file that names itself loads once: its own "ext_path" to itself is refused.
+    CBaseGui* selfish = Find("selfish");
+    ASSERT_NE(selfish, nullptr);
+    ASSERT_NE(selfish->GetChildInterface(), nullptr);
+    CBaseGui* loop = selfish->FindChild("loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->GetChildInterface(), nullptr);
 
     g_GuiManager.DestroyCurrentLayer();
     EXPECT_TRUE(g_GuiManager.widgets.empty());
@@ -306,4 +311,60 @@ TEST_F(LayoutLoader, LayerLoadInitialisesControlsAndTheirChildrenFirst) {
     EXPECT_EQ(caption->text, L"Hi");
     // A visible dialog opens at load.
     EXPECT_EQ(GetTopDialog(), Find("dlg"));
+}
+
+TEST_F(LayoutLoader, ChildFilesOnTheLoadChainAreRefusedAndOneLoadMakesABoundedNumberOfChildren) {
+    WriteFile("gui.res", SpriteScript());
+    auto extPath = [&](const std::string& name, const std::string& file) {
+        return Ctrl("<type>BackGround</type><name>" + name + "</name><ext_path>" + Path(file) +
+                    "</ext_path>");
+    };
+    // A file naming itself twice, two files naming each other (the second through another spelling of the
+    // first's name), and a file that two widgets of one layer share.
+    WriteFile("twice.xml", Layout(Ctrls(extPath("t1", "twice.xml") + extPath("t2", "twice.xml"))));
+    WriteFile("a.xml", Layout(Ctrls(extPath("toB", "b.xml"))));
+    WriteFile("b.xml", Layout(Ctrls(extPath("toA", "A.XML"))));
+    WriteFile("shared.xml", Layout(Ctrls(Ctrl("<type>Button</type><name>s</name>"))));
+    ASSERT_TRUE(LoadLayout(Ctrls(extPath("top", "twice.xml") + extPath("ring", "a.xml") +
+                                 extPath("one", "shared.xml") + extPath("two", "shared.xml"))));
+    CInterface* layer = g_GuiManager.layers[2];
+    EXPECT_EQ(layer->children.size(), 5u) << "twice.xml, a.xml, b.xml and shared.xml twice";
+    CBaseGui* top = Find("top");
+    ASSERT_NE(top->GetChildInterface(), nullptr);
+    EXPECT_EQ(top->FindChild("t1")->GetChildInterface(), nullptr);
+    EXPECT_EQ(top->FindChild("t2")->GetChildInterface(), nullptr);
+    CBaseGui* toB = Find("ring")->FindChild("toB");
+    ASSERT_NE(toB, nullptr);
+    ASSERT_NE(toB->GetChildInterface(), nullptr);
+    EXPECT_EQ(toB->FindChild("toA")->GetChildInterface(), nullptr);
+    EXPECT_NE(Find("one")->GetChildInterface(), nullptr);
+    EXPECT_NE(Find("two")->GetChildInterface(), nullptr);
+    EXPECT_NE(EngineLog().find("names itself"), std::string::npos) << EngineLog();
+
+    // No cycle, but each file names the next one twice: the children would double at every level.
+    const int levels = 11;
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = "level" + std::to_string(i + 1) + ".xml";
+        WriteFile("level" + std::to_string(i) + ".xml",
+                  i + 1 < levels ? Layout(Ctrls(extPath("l", next) + extPath("r", next)))
+                                 : Layout(Ctrls(Ctrl("<type>Button</type><name>leaf</name>"))));
+    }
+    g_GuiManager.Reset();
+    ASSERT_TRUE(LoadLayout(Ctrls(extPath("root", "level0.xml"))));
+    EXPECT_EQ(g_GuiManager.layers[2]->children.size(), 512u);
+    EXPECT_NE(EngineLog().find("child interfaces in one load"), std::string::npos) << EngineLog();
+    // A layout nested 100,000 deep is refused, as a layer and as a child.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<ctrls>";
+    WriteFile("deep.xml", Layout(Ctrls(Ctrl("<type>Button</type><name>d</name>") + deep)));
+    g_GuiManager.Reset();
+    EXPECT_FALSE(g_GuiManager.LoadLayerFile(2, Path("deep.xml").c_str()));
+    ASSERT_TRUE(LoadLayout(Ctrls(extPath("holder", "deep.xml"))));
+    EXPECT_EQ(Find("holder")->GetChildInterface(), nullptr);
+    EXPECT_NE(EngineLog().find("deep.xml"), std::string::npos) << EngineLog();
+    // The next load counts afresh.
+    g_GuiManager.Reset();
+    ASSERT_TRUE(LoadLayout(Ctrls(extPath("one", "shared.xml"))));
+    EXPECT_EQ(g_GuiManager.layers[2]->children.size(), 1u);
 }

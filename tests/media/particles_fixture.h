@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fixtures/engine_fixture.h"
+#include "fixtures/working_folder.h"
 #include "media/lights.h"
 #include "media/particle_manager.h"
 #include "media/particle_view.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ protected:
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         root = name.data();
         engine->programFolder = root + "/";
+        // Data names are read from the working folder first.
+        workingFolder = std::make_unique<CWorkingFolder>(root);
         engine->logFile = root + "/log.txt";
         engine->timers[0].delta = 0.01f;
         engine->Random_SetSeed(12345);
@@ -40,6 +44,7 @@ protected:
     }
     void TearDown() override {
         ResetEffects();
+        workingFolder.reset();
         EngineTest::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -61,6 +66,7 @@ protected:
     }
 
     std::string root;
+    std::unique_ptr<CWorkingFolder> workingFolder;
 };
 
 // A view that records the sprite draws and converts with a chosen scale and offset.

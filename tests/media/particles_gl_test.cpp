@@ -2,6 +2,7 @@
 // with the alpha cap, the atlas blit of texture frames, and the wind's sprites.
 #include "engine/gfx_fixture.h"
 #include "engine/image_codec.h"
+#include "fixtures/working_folder.h"
 #include "media/particle_adapters.h"
 #include "media/particle_manager.h"
 #include "media/particle_view.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -24,12 +26,15 @@ protected:
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         root = name.data();
         engine->programFolder = root + "/";
+        // Data names are read from the working folder first.
+        workingFolder = std::make_unique<CWorkingFolder>(root);
         engine->timers[0].delta = 0.01f;
         engine->Random_SetSeed(7);
         Reset();
     }
     void TearDown() override {
         Reset();
+        workingFolder.reset();
         GfxTest::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -77,6 +82,7 @@ protected:
     }
 
     std::string root;
+    std::unique_ptr<CWorkingFolder> workingFolder;
 };
 
 } // namespace

@@ -245,3 +245,36 @@ TEST_F(EffectsTest, WindNumbersFromDataAreBoundedWhenDeclared) {
         EXPECT_EQ(log.find(std::string("Wind \"") + c.name + "\"") != std::string::npos, c.logged) << c.name;
     }
 }
+
+// Effect data files nested 100,000 deep (the effect list, a light file, a wind file): each is refused
+// with a log line naming it, and the good files beside them still load.
+TEST_F(EffectsTest, DeeplyNestedEffectFilesAreRefusedAndNamedInTheLog) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<n>";
+    Write("Data/Scripts/Particles/deep.xml", "<magic_particles>" + deep);
+    EXPECT_FALSE(g_particleManager.LoadEffectList("Data/Scripts/Particles/deep.xml"));
+    EXPECT_TRUE(g_particleManager.Declarations().empty());
+
+    Write("Data/Lights/deep.xml", "<Light>" + deep);
+    Write("Data/Lights/good.xml", LightFile(0, 200, "2", "4"));
+    Write("Data/Lights/lights.res", "");
+    Write("lights.xml", "<LightsManager><Resources>Data/Lights/lights.res</Resources><Lights>"
+                        "<Light><name>deep</name><path>Data/Lights/deep.xml</path></Light>"
+                        "<Light><name>good</name><path>Data/Lights/good.xml</path></Light>"
+                        "</Lights></LightsManager>");
+    EXPECT_TRUE(g_lightsManager.LoadDescriptions("lights.xml"));
+    EXPECT_EQ(g_lightsManager.Declarations().count("deep"), 0u);
+    EXPECT_EQ(g_lightsManager.Declarations().count("good"), 1u);
+
+    Write("Data/Wind/deep.xml", "<Wind>" + deep);
+    Write("wind.xml", "<Declarations><declaration_array>"
+                      "<declaration><Name>deep</Name><Dir>Data/Wind/deep.xml</Dir></declaration>"
+                      "</declaration_array></Declarations>");
+    EXPECT_TRUE(g_windManager.LoadDeclarations("wind.xml"));
+    EXPECT_TRUE(g_windManager.Declarations().empty());
+
+    const std::string log = Log();
+    for (const char* file : {"Data/Scripts/Particles/deep.xml", "Data/Lights/deep.xml", "Data/Wind/deep.xml"})
+        EXPECT_NE(log.find(file), std::string::npos) << file << "\n" << log;
+}

@@ -2,6 +2,7 @@
 // operations by handle, groups that die out, and bad or unsafe effect files.
 #include "media/particles_fixture.h"
 #include "modules/particles/mp_manager.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -343,6 +344,7 @@ TEST_F(ParticleManagerTest, BadMissingOrUnsafeEffectFilesLogAndGiveNoEmitter) {
 // the wind are declared.
 TEST_F(EngineTest, DemoEffectsLoad) {
     ResetEffectGlobals();
+    CWorkingFolder programFolder(platform::ProgramFolder());
     ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
     ASSERT_GE(g_particleManager.Declarations().size(), 4u);
     for (const auto& [name, desc] : g_particleManager.Declarations()) {

@@ -142,16 +142,3 @@ TEST(EffectFileTest, RefusesBadFilesWithTheLineAtFault) {
     const std::string huge(2u << 20, ' ');
     EXPECT_FALSE(Read(huge, out, error));
 }
-
-TEST(EffectFileTest, SafeRelativePaths) {
-    const struct {
-        const char* path;
-        bool safe;
-    } cases[] = {
-        {"spark.png", true},  {"Data/Sprites/a.png", true}, {"a\\b\\c.ptc", true},  {"dots..png", true},
-        {"", false},          {"/abs/file", false},         {"\\abs\\file", false}, {"../up", false},
-        {"a/../../b", false}, {"a\\..\\b", false},          {"C:\\win", false},     {"folder/", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MP_IsSafeRelativePath(c.path), c.safe) << c.path;
-}

@@ -3,8 +3,8 @@
 #include "fake_vfs.h"
 #include "platform/data_paths.h"
 #include "platform/system.h"
+#include "support/data_xml.h"
 #include "support/plugin_modules.h"
-#include "support/xml_text.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -32,7 +32,7 @@ TEST_F(PluginModulesTest, WithoutModuleTheHooksDoNothing) {
     char buffer[4] = "abc";
     VfsFreeFile(buffer); // must not free memory it does not own
     TiXmlDocument document;
-    EXPECT_FALSE(LoadXmlDocument("<Scene/>", document));
+    EXPECT_FALSE(LoadXmlData("<Scene/>", document));
 }
 
 TEST_F(PluginModulesTest, SecondLoadKeepsTheFirstInterface) {
@@ -66,13 +66,13 @@ TEST_F(PluginModulesTest, HooksForwardToTheModule) {
 
     // The file text carries no terminator: the document holds exactly its bytes, nothing that follows.
     TiXmlDocument document;
-    ASSERT_TRUE(LoadXmlDocument("<Scene><Item>1</Item></Scene>", document));
+    ASSERT_TRUE(LoadXmlData("<Scene><Item>1</Item></Scene>", document));
     ASSERT_NE(document.RootElement(), nullptr);
     EXPECT_STREQ(document.RootElement()->Value(), "Scene");
     EXPECT_EQ(document.RootElement()->NextSiblingElement(), nullptr);
     EXPECT_FALSE(document.Error());
-    EXPECT_FALSE(LoadXmlDocument(nullptr, document));
-    EXPECT_FALSE(LoadXmlDocument("missing.xml", document));
+    EXPECT_FALSE(LoadXmlData(nullptr, document));
+    EXPECT_FALSE(LoadXmlData("missing.xml", document));
 }
 
 TEST_F(PluginModulesTest, RealModuleFromTheProgramFolder) {

@@ -20,6 +20,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TEST(DataPathRule, NamesFromDataStayInsideTheDataRoot) {
+    const struct {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {"Data/Maps/a.xml", true},
+        {"data\\maps\\a.xml", true},
+        {"spark.png", true},
+        {"a\\b\\c.ptc", true},
+        {"a..b/c.xml", true},
+        {"dots..png", true},
+        {"Data//Maps/a.xml", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"/abs/file", false},
+        {"\\x", false},
+        {"\\abs\\file", false},
+        {"C:/x.xml", false},
+        {"C:\\win", false},
+        {"1:x", false},
+        {"Data/../../x", false},
+        {"../up", false},
+        {"..\\x", false},
+        {"a/..", false},
+        {"a/../../b", false},
+        {"a\\..\\b", false},
+        {"..", false},
+        {"folder/", false},
+        {"folder\\", false},
+        {std::string("a.xml\0.b", 8), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::IsDataPath(c.path), c.inside) << c.path;
+}
+
 class DataPathsTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@ set_target_properties(qel_text_vfs PROPERTIES
 qel_add_test(qel_support_binding_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/config_loaders_test.cpp ${CMAKE_CURRENT_LIST_DIR}/localization_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/vfs_fallback_test.cpp ${CMAKE_CURRENT_LIST_DIR}/xml_loader_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/data_xml_test.cpp
     LINKS qel_support)
 add_dependencies(qel_support_binding_tests qel_text_vfs)
 target_compile_definitions(qel_support_binding_tests PRIVATE QEL_TEXT_VFS_DIR="${CMAKE_CURRENT_BINARY_DIR}/text_vfs/")

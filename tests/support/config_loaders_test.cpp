@@ -1,6 +1,7 @@
 // Loading the drawing parameters and the game parameters from files.
-#include "support/config_loaders.h"
 #include "schemas/game_params.h"
+#include "support/config_loaders.h"
+#include "support/data_xml.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -317,11 +318,28 @@ TEST_F(ConfigFilesTest, DataPathsAreFoundWhateverTheirCaseAndSeparators) {
 
 TEST_F(ConfigFilesTest, DiskFileOrVfsLoadsAWholeDocument) {
     TiXmlDocument document;
-    EXPECT_TRUE(LoadXmlFileOrVfs(Write("doc.xml", "<a><b/></a>").c_str(), document));
+    EXPECT_TRUE(LoadXmlData(Write("doc.xml", "<a><b/></a>").c_str(), document));
     ASSERT_NE(document.RootElement(), nullptr);
     EXPECT_STREQ(document.RootElement()->Value(), "a");
     TiXmlDocument missing;
-    EXPECT_FALSE(LoadXmlFileOrVfs((folder_ / "missing.xml").string().c_str(), missing));
+    EXPECT_FALSE(LoadXmlData((folder_ / "missing.xml").string().c_str(), missing));
+}
+
+TEST_F(ConfigFilesTest, DeeplyNestedOrTruncatedConfigurationFilesAreRefused) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Window>";
+    const std::string texts[] = {"<Game_Params>" + deep, std::string("<?xml><Game_Params>\xF0", 20)};
+    for (const std::string& text : texts) {
+        TGameParams params;
+        params.max_list_profiles = 9;
+        EXPECT_FALSE(LoadGameParams(Write("params.xml", text).c_str(), params));
+        EXPECT_EQ(params.max_list_profiles, 9);
+        TDisplayParams display;
+        display.antialiasing = 5;
+        EXPECT_FALSE(LoadDrawingParams(Write("drawing.xml", "<a><b>" + text).c_str(), display));
+        EXPECT_EQ(display.antialiasing, 5);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Scene description files: round trip of a game's object state, the empty form, root names, global
 // objects, named counters and sub-location dependencies.
+#include "fixtures/guarded_bytes.h"
 #include "schemas/locations.h"
 #include "world/scene_description.h"
 #include "world_fixture.h"
@@ -203,6 +204,47 @@ TEST_F(WorldSceneFiles, EmptyFormAndRootNames) {
     EXPECT_FALSE(LoadRoomFile(nullptr, (dir / "room.xml").string().c_str()));
     TGlobalRoomDesc map;
     EXPECT_FALSE(LoadMapFile(&map, (dir / "room.xml").string().c_str()));
+    std::filesystem::remove_all(dir);
+}
+
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<n>";
+    for (int i = 0; i < depth; ++i)
+        text += "</n>";
+    return text;
+}
+
+TEST_F(WorldSceneFiles, HostileDescriptionsAndSceneTextsAreRefusedWithoutHarm) {
+    auto dir = std::filesystem::temp_directory_path() / ("qel_world_hostile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine->logFile = (dir / "log.txt").string();
+    auto log = [&] {
+        std::ifstream in(dir / "log.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // An object description nested 100,000 deep beside a good one: only the good one loads.
+    LoadObjects({{"o/deep.xml", "<Object>" + Nested(100000) + "</Object>"},
+                 {"o/a.xml", ObjectXml("a", "t", State(""))}});
+    EXPECT_EQ(g_worldObjectManager.AllDescs().size(), 1u);
+    EXPECT_NE(g_worldObjectManager.GetDesc("a"), nullptr);
+    EXPECT_NE(log().find("o/deep.xml"), std::string::npos) << log();
+
+    // Saved scene texts: nested 100,000 deep, or ending inside a multi-byte sequence right at the end of
+    // readable memory.
+    const std::string deepScene = "<?xml version=\"1.0\" ?><Scene>" + Nested(100000) + "</Scene>";
+    EXPECT_FALSE(ApplySceneDescription(deepScene.c_str(), nullptr));
+    for (const char* text : {"<?xml><Scene>\xF0", "<?xml version=\"1.0\" ?><Scene><fields>\xE2\x82"}) {
+        CGuardedBytes bytes(std::string_view(text, std::strlen(text) + 1));
+        EXPECT_FALSE(ApplySceneDescription(bytes.CString(), nullptr)) << text;
+    }
+    EXPECT_TRUE(g_worldObjectManager.fields.empty());
+    const std::string deepFile = (dir / "deep_scene.xml").string();
+    std::ofstream(deepFile) << deepScene;
+    THOScene scene;
+    EXPECT_FALSE(LoadSceneDescription(deepFile.c_str(), &scene, nullptr));
+    EXPECT_NE(log().find("deep_scene.xml"), std::string::npos) << log();
     std::filesystem::remove_all(dir);
 }
 

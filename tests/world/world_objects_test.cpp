@@ -8,7 +8,6 @@
 #include "world/scene_description.h"
 #include "world/sprite_world_object.h"
 #include "world/world_actions.h"
-#include "world/world_files.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +29,6 @@ TEST(WorldActions, ModeTextsSelectTheFirstActionOfTheTable) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindObjectActionIndex(c.mode), c.action) << c.mode;
-}
-
-TEST(WorldFiles, DataNamedPathsStayInsideTheDataRoot) {
-    struct Case {
-        const char* path;
-        bool safe;
-    } cases[] = {{"Data/Maps/a.xml", true},
-                 {"data\\maps\\a.xml", true},
-                 {"a..b/c.xml", true},
-                 {"/etc/passwd", false},
-                 {"\\x", false},
-                 {"C:/x.xml", false},
-                 {"Data/../../x", false},
-                 {"..\\x", false},
-                 {"a/..", false},
-                 {"", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSafeDataPath(c.path), c.safe) << c.path;
 }
 
 using WorldDescriptions = WorldTest;

@@ -6,6 +6,8 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "engine/texture_area.h"
+#include "fixtures/working_folder.h"
+#include "platform/system.h"
 #include "world/scene_description.h"
 #include "world/sprite_cache.h"
 #include "world/sprite_overlap.h"
@@ -379,6 +381,7 @@ TEST_F(WorldPicking, DrawingUsesLayersAlphaCapAndHiding) {
 
 TEST_F(WorldGfxTest, TheDemoLocationLoadsDrawsAndPicks) {
     // The demo data is read from the program's folder, where the build mirrors data/.
+    CWorkingFolder programFolder(platform::ProgramFolder());
     engine->System_SetLoadHook(QEL_LOADHOOK, nullptr);
     engine->System_SetFreeHook(QEL_FREEHOOK, nullptr);
     g_worldObjectManager.LoadLocation("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");

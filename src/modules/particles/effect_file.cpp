@@ -1,6 +1,8 @@
 // Reader of the effect file format: one keyword per line, numbers checked for range before use.
 #include "modules/particles/effect_file.h"
 
+#include "platform/data_paths.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -146,7 +148,7 @@ private:
             long width = 0, height = 0;
             if (w.size() != 4 || !ParseInt(w[2], 1, 1024, &width) || !ParseInt(w[3], 1, 1024, &height))
                 return Fail("\"texture\" takes a file name and a frame size of 1 to 1024 pixels");
-            if (!MP_IsSafeRelativePath(w[1]))
+            if (!platform::IsDataPath(w[1]))
                 return Fail("texture name \"" + w[1] + "\" must stay inside the texture folder");
             d.texture = w[1];
             d.frameWidth = static_cast<int>(width);
@@ -280,26 +282,6 @@ bool MP_ReadEffectFile(const void* data, size_t size, std::vector<MP_EmitterDesc
     if (!reader.Finish(out)) {
         error = reader.Error();
         return false;
-    }
-    return true;
-}
-
-bool MP_IsSafeRelativePath(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\')
-        return false;
-    if (path.size() >= 2 && path[1] == ':')
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (part == "..")
-            return false;
-        if (part.empty() && end == path.size())
-            return false; // a trailing separator names a folder, not a file
-        start = end + 1;
     }
     return true;
 }

@@ -46,7 +46,3 @@ struct MP_EmitterDesc {
 // Reads an effect file held in memory. True with at least one emitter; false with a message naming the
 // line at fault otherwise (out is then empty).
 bool MP_ReadEffectFile(const void* data, size_t size, std::vector<MP_EmitterDesc>& out, std::string& error);
-
-// True for a relative path whose parts never climb out of the folder it is read in: no leading '/',
-// no drive letter, no ".." part, no empty name. '\' counts as a separator.
-bool MP_IsSafeRelativePath(const std::string& path);

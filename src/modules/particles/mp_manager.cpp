@@ -2,6 +2,7 @@
 #include "modules/particles/mp_manager.h"
 
 #include "modules/particles/mp_device.h"
+#include "platform/data_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,7 +245,7 @@ bool MP_Device::Restore() {
 }
 
 std::string MP_Platform::TexturePath(const std::string& file) const {
-    if (!MP_IsSafeRelativePath(file))
+    if (!platform::IsDataPath(file))
         return std::string();
     return std::string(GetTexturesFolder()) + "/" + file;
 }

@@ -92,19 +92,6 @@ bool RefuseLargeStreams(const AVFormatContext* format, const std::string& path) 
     return false;
 }
 
-bool HasParentPart(const std::string& normalized) {
-    size_t start = 0;
-    while (start <= normalized.size()) {
-        size_t end = normalized.find('/', start);
-        if (end == std::string::npos)
-            end = normalized.size();
-        if (normalized.compare(start, end - start, "..") == 0 && end - start == 2)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 } // namespace
 
 void SetVideoLogSink(VideoLogSink sink) {
@@ -125,19 +112,9 @@ std::string GetVideoDataRoot() {
 }
 
 bool ResolveVideoPath(const std::string& name, std::string* real) {
-    std::string normalized = platform::NormalizeSeparators(name);
-    if (normalized.empty() || HasParentPart(normalized))
+    if (!platform::IsDataPath(name))
         return false;
-    std::string root = GetVideoDataRoot();
-    std::string full;
-    if (normalized[0] == '/') {
-        // An absolute name is taken only when it already lies inside the data root.
-        if (normalized.compare(0, root.size(), root) != 0)
-            return false;
-        full = normalized;
-    } else {
-        full = root + normalized;
-    }
+    const std::string full = GetVideoDataRoot() + platform::NormalizeSeparators(name);
     std::string found;
     std::error_code error;
     if (!platform::FindDataPath(full, &found) || !std::filesystem::is_regular_file(found, error))

@@ -18,7 +18,7 @@ void SetVideoDataRoot(const std::string& folder);
 std::string GetVideoDataRoot();
 
 // Resolves a video name from the data ("\" read as "/", letter case ignored) to a real file inside the
-// data root. Names that climb out of the root ("..") or are absolute outside it are refused.
+// data root. Names that are not data paths (platform::IsDataPath: absolute, with "..") are refused.
 bool ResolveVideoPath(const std::string& name, std::string* real);
 
 // Videos wider or taller than this are refused when opened: their pictures would take more memory than any

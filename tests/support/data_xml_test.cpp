@@ -1,0 +1,232 @@
+// The guarded read of data XML: nesting counted without recursion, deep and damaged texts refused with a
+// log line naming their source, bytes that are not UTF-8 replaced, nothing read past the end of the
+// bytes, and the one reader's order (disk, file-system module, engine). Files are written by the tests.
+#include "support/data_xml.h"
+#include "support/plugin_modules.h"
+#include "support/xml_loader.h"
+
+#include "engine/qel.h"
+#include "fixtures/guarded_bytes.h"
+#include "schemas/game_params.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Nested(int depth, const char* name = "e") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += std::string("<") + name + ">";
+    for (int i = 0; i < depth; ++i)
+        text += std::string("</") + name + ">";
+    return text;
+}
+
+TEST(XmlNesting, CountsOnlyWhatOpensAnElement) {
+    const struct {
+        const char* name;
+        std::string text;
+        int depth;
+    } cases[] = {
+        {"nothing", "", 0},
+        {"text only", "a < b", 0},
+        {"empty element", "<a/>", 1},
+        {"empty element with blank", "<a x='1' />", 1},
+        {"two levels", "<a><b></b></a>", 2},
+        {"siblings", "<a><b/><b></b><b>t</b></a>", 2},
+        {"declaration and doctype", "<?xml version=\"1.0\"?><!DOCTYPE x><a><b/></a>", 2},
+        {"comment", "<a><!-- <b><c><d> --></a>", 1},
+        {"cdata", "<a><![CDATA[<b><c><d>]]></a>", 1},
+        {"quoted greater-than", "<a x='>' y=\"<b>\"><b/></a>", 2},
+        {"quoted slash before end", "<a x=\"/\"><b/></a>", 2},
+        {"end tags outside every element", "</x></y><a/>", 1},
+        // The parser ends an unknown tag at its first '>', quotes or not: what follows is counted.
+        {"unknown tag with a quote", "<a><!x \"><b><c></c></b></a>", 3},
+        {"instruction with a quote", "<a><?p \"><b><c></c></b></a>", 3},
+        {"digit after '<' opens nothing", "<a><1x><b></b></a>", 2},
+        {"letters beyond ASCII open", "<a><\xC3\xA9><b/></\xC3\xA9></a>", 3},
+        {"unclosed start tag", "<a><b", 1},
+        {"deep", Nested(300), 300},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XmlNestingDepth(c.text, 1000), c.depth) << c.name;
+    // Counting stops just past the limit, however deep the text goes.
+    EXPECT_EQ(XmlNestingDepth(Nested(100000), 10), 11);
+}
+
+class DataXmlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("qel_data_xml_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        engine_ = CreateEngine(QEL_VERSION);
+        logPath_ = (folder_ / "engine.log").string();
+        engine_->System_SetStateString(QEL_LOGFILE, logPath_.c_str());
+    }
+    void TearDown() override {
+        engine_->System_SetStateString(QEL_LOGFILE, nullptr);
+        engine_->Release();
+        fs::remove_all(folder_);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Log() const {
+        std::ifstream in(logPath_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder_;
+    std::string logPath_;
+    Qel* engine_ = nullptr;
+};
+
+TEST_F(DataXmlTest, NestingAtTheLimitParsesAndDeeperIsRefusedWithALogLine) {
+    const struct {
+        int depth;
+        bool read;
+    } cases[] = {{kMaxXmlNesting, true}, {kMaxXmlNesting + 1, false}, {100000, false}};
+    for (const auto& c : cases) {
+        const std::string name = "deep" + std::to_string(c.depth) + ".xml";
+        const std::string path = Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Nested(c.depth));
+        TiXmlDocument document;
+        EXPECT_EQ(LoadXmlData(path, document), c.read) << c.depth;
+        EXPECT_EQ(document.RootElement() != nullptr, c.read) << c.depth;
+        EXPECT_EQ(Log().find(name) != std::string::npos, !c.read) << c.depth << ": " << Log();
+    }
+    EXPECT_NE(Log().find("nested deeper than"), std::string::npos) << Log();
+}
+
+TEST_F(DataXmlTest, TextsEndingInsideAMultiByteSequenceAreNeverReadPastTheirEnd) {
+    // Declared UTF-8 (or declared with no encoding, as saved texts are), ending in a lone lead byte.
+    const std::string texts[] = {
+        std::string("<?xml><m>\xF0", 10),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>a\xE2\x82",
+        "<?xml version=\"1.0\" ?><Serialize><a>\xF4",
+        "<?xml version=\"1.0\" ?><m a=\"\xC3",
+    };
+    for (const std::string& text : texts) {
+        CGuardedBytes bytes(text);
+        TiXmlDocument document;
+        EXPECT_FALSE(ParseXmlData(bytes.View(), "truncated text", document)) << text;
+        EXPECT_EQ(document.FirstChild(), nullptr) << text;
+    }
+    EXPECT_NE(Log().find("truncated text"), std::string::npos) << Log();
+    // A whole document right against the end of its bytes, with no terminator, parses.
+    CGuardedBytes whole("<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>caf\xC3\xA9</m>");
+    TiXmlDocument document;
+    ASSERT_TRUE(ParseXmlData(whole.View(), "whole", document));
+    EXPECT_STREQ(document.RootElement()->GetText(), "caf\xC3\xA9");
+}
+
+TEST_F(DataXmlTest, BytesThatAreNotUtf8AreReplacedAsWrittenTextsAre) {
+    const struct {
+        std::string text;
+        const char* value;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>a\xFF"
+         "b</m>",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"<?xml version=\"1.0\" ?><m>\xC3(</m>", "\xEF\xBF\xBD("},
+        {"<m>\xE2\x82</m>", "\xEF\xBF\xBD"},
+        {"<m>ok \xC3\xA9</m>", "ok \xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        TiXmlDocument document;
+        ASSERT_TRUE(ParseXmlData(c.text, "mixed", document)) << c.text;
+        EXPECT_STREQ(document.RootElement()->GetText(), c.value) << c.text;
+    }
+    EXPECT_NE(Log().find("XML mixed: bytes that are not UTF-8"), std::string::npos) << Log();
+}
+
+TEST_F(DataXmlTest, TextThatDoesNotParseLeavesAnEmptyDocumentAndALogLine) {
+    const std::string path = Write("broken.xml", "<a><b></a>");
+    TiXmlDocument document;
+    EXPECT_FALSE(LoadXmlData(path, document));
+    EXPECT_EQ(document.FirstChild(), nullptr);
+    EXPECT_NE(Log().find("broken.xml"), std::string::npos) << Log();
+    EXPECT_FALSE(LoadXmlData((folder_ / "missing.xml").string(), document));
+    EXPECT_FALSE(LoadXmlData(static_cast<const char*>(nullptr), document));
+    EXPECT_FALSE(ParseXmlData("", "empty", document));
+}
+
+TEST_F(DataXmlTest, SavedStatesAndRecordsGoThroughTheGuard) {
+    // The saved state's text is refused before its record is read, however deep or damaged it is.
+    std::string deep = "<?xml version=\"1.0\" ?><Serialize>" + Nested(100000) + "</Serialize>";
+    std::string texts[] = {deep, std::string("<?xml><m>\xF0", 10)};
+    for (const std::string& text : texts) {
+        TGameParams state;
+        EXPECT_EQ(XmlRecordFromText(text, kSavedStateRoot, state), XmlLoadResult::Missing);
+        EXPECT_FALSE(DeserializeState(text, state));
+    }
+    TGameParams state;
+    const std::string path = Write("record.xml", deep);
+    EXPECT_EQ(LoadXmlRecord(path.c_str(), kSavedStateRoot, state), XmlLoadResult::Missing);
+    EXPECT_NE(Log().find("record.xml"), std::string::npos) << Log();
+}
+
+TEST_F(DataXmlTest, TheReaderTakesTheDiskThenTheModuleThenTheEnginesHook) {
+    // Without the module or a hook, the program's folder is not read through the engine (the demo data
+    // lies beside the test programs).
+    std::string bytes;
+    ASSERT_TRUE(fs::exists(fs::path(engine_->Resource_GetFullPath("Data/Game_Param.xml"))));
+    EXPECT_FALSE(ReadDataBytes("Data/Game_Param.xml", bytes));
+    // The stand-in module serves every name that starts with '<' as its own text; the engine's load hook
+    // serves every name with a text of its own; the working folder holds one file named like a document.
+    LoadPluginModulesFrom(QEL_TEXT_VFS_DIR);
+    ASSERT_NE(GetVfsInterface(), nullptr);
+    engine_->System_SetLoadHook(QEL_LOADHOOK, [](const char*, uint32_t* size) -> void* {
+        void* data = std::malloc(8);
+        std::memcpy(data, "<hooked>", 8);
+        *size = 8;
+        return data;
+    });
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    Write("<disk>", "<on_disk/>");
+    const struct {
+        std::string name;
+        const char* bytes;
+    } cases[] = {
+        {(folder_ / "<disk>").string(), "<on_disk/>"},
+        {"<disk>", "<on_disk/>"},
+        {"<module/>", "<module/>"},
+        {"anything.xml", "<hooked>"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        ASSERT_TRUE(ReadDataBytes(c.name, bytes)) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+    }
+    TiXmlDocument document;
+    EXPECT_TRUE(LoadXmlData("<module/>", document));
+    EXPECT_FALSE(LoadXmlData("<deep>" + Nested(1000) + "</deep>", document));
+    EXPECT_NE(Log().find("<deep><e><e>"), std::string::npos) << "the log names the file";
+
+    fs::current_path(previous);
+    engine_->System_SetLoadHook(QEL_LOADHOOK, nullptr);
+    ReleaseVfsInterface();
+    EXPECT_FALSE(ReadDataBytes("nowhere.xml", bytes));
+    EXPECT_FALSE(ReadDataBytes("", bytes));
+}
+
+} // namespace
