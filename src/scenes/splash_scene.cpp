@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "platform/data_paths.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
@@ -10,7 +11,6 @@
 #include "support/draw_helpers.h"
 #include "support/motion.h"
 #include "support/shell_state.h"
-#include "world/world_files.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +49,7 @@ bool CSplashScene::Init(const char* resourceScript) {
 std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) {
     std::vector<std::string> paths;
     Qel* qel = CreateEngine(QEL_VERSION);
-    if (!IsSafeDataPath(folder)) {
+    if (!platform::IsDataPath(folder)) {
         qel->System_WriteLog("Branding folder outside the data refused: %s", folder.c_str());
     } else {
         for (const char* name = qel->Resource_FindFiles((folder + "/*.*").c_str()); name;
