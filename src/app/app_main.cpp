@@ -44,10 +44,10 @@
 #include "schemas/game_params.h"
 #include "support/config_loaders.h"
 #include "support/cursor_set.h"
+#include "support/data_xml.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
-#include "support/xml_text.h"
 #include "world/sprite_cache.h"
 
 #include <cstdio>
@@ -190,15 +190,13 @@ std::string MissingRequiredFile() {
         const std::string name = path;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) {
             TiXmlDocument document;
-            if (!LoadXmlDocument(path, document) || document.Error() || !document.RootElement())
+            if (!LoadXmlData(path, document) || !document.RootElement())
                 return name;
             continue;
         }
-        uint32_t size = 0;
-        void* data = VfsReadFile(path, &size);
-        if (!data)
+        std::string bytes;
+        if (!ReadDataBytes(name, bytes))
             return name;
-        VfsFreeFile(data);
     }
     return std::string();
 }
