@@ -175,8 +175,9 @@ TEST_F(ControllerStartTest, ASavedGameOfALocationOutsideTheSequenceStartsAfresh)
     MakeProfile();
     WriteFile("data/Maps/x/main.xml", R"(<Location><TechName>x</TechName><Resources>r.res</Resources>
   <Players_Desc_Blocks size="1"><block><Name>Anna</Name><player_index>0</player_index></block></Players_Desc_Blocks>
-  <Location size="1"><SubLocation><n>0</n><Games size="1"><Game><n>0</n><path>s.xml</path>
-  <game_behavior size="1"><action>game</action></game_behavior></Game></Games></SubLocation></Location></Location>)");
+  <Location size="1"><SubLocation><n>0</n><Games size="1"><Game><n>0</n>
+  <starting_default_game_n>-1</starting_default_game_n><return_to_game_n>-1</return_to_game_n><path>s.xml</path>
+  <back_width>1024</back_width><back_height>768</back_height><game_behavior size="1"><action>game</action></game_behavior></Game></Games></SubLocation></Location></Location>)");
     ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>x</name></Level></Levels>"));
     struct Case {
         const char* saved;
