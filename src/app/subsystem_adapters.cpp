@@ -173,7 +173,7 @@ public:
     }
 };
 
-// Applied profile settings go to the sound manager and the cursor set.
+// Applied profile settings go to the sound manager, the cursor set and the particle manager's creation rule.
 class CSettingsOutput final : public IProfileSettingsOutput {
 public:
     bool HasMusicStream(int stream) const override {
@@ -192,6 +192,12 @@ public:
         g_SoundManager.SetGroupVolumes(sound, effects, environment, voice);
     }
     void SelectCursor(int index) override { g_CursorSet.SelectCursor(index); }
+    void SetEffectSettings(int difficulty, bool sparklesOnActiveAreas, bool sparklesOnHiddenObjects,
+                           bool specialEffects) override {
+        g_particleManager.SetProfileSettings(difficulty, sparklesOnActiveAreas, sparklesOnHiddenObjects,
+                                             specialEffects);
+    }
+    void ClearEffectSettings() override { g_particleManager.ClearProfileSettings(); }
 };
 
 class CGuiMedia final : public IGuiMedia {

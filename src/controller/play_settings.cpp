@@ -110,6 +110,8 @@ void ApplyDifficulty(int d, TProfile* profile, const TCustomDifficulty& custom, 
     default:
         break;
     }
+    // The particle effects follow the new difficulty and switches from the next one created.
+    profile->ApplyEffectSettings();
 }
 
 void CViewShift::Start(float newAmplitude) {

@@ -92,6 +92,13 @@ void TProfile::ApplySettings() {
     output->SetGroupVolumes(settings.sound_volume, settings.effects_volume, settings.environment_volume,
                             settings.voice_volume);
     output->SelectCursor(settings.custom_cursor ? 0 : 1);
+    ApplyEffectSettings();
+}
+
+void TProfile::ApplyEffectSettings() const {
+    if (IProfileSettingsOutput* output = GetProfileSettingsOutput())
+        output->SetEffectSettings(settings.difficulty, settings.sparkles_on_active_areas,
+                                  settings.sparkles_on_hidden_objects, settings.special_effects);
 }
 
 void TProfile::SetSettings(const TProfileSettings& block) {

@@ -32,8 +32,10 @@ public:
     bool Init(const std::wstring& playerName, const std::string& rankName);
     // Takes the shared settings from the current profile, else from the game parameters' defaults.
     void InheritSettings();
-    // Pushes the block into the installed sound and cursor output.
+    // Pushes the block into the installed sound, cursor and effect output.
     void ApplySettings();
+    // Pushes only the difficulty and the effect switches: called whenever they change.
+    void ApplyEffectSettings() const;
     void SetSettings(const TProfileSettings& block);
     void SetMusicVolume(int volume);
     void SetSoundVolumes(int sound, int effects, int environment, int voice);

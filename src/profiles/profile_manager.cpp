@@ -184,9 +184,12 @@ void CProfileManager::SelectProfile(const std::wstring& name) {
     currentName_.clear();
     TProfile* profile = name.empty() ? nullptr : GetProfile(name);
     if (profile == nullptr) {
+        if (IProfileSettingsOutput* output = GetProfileSettingsOutput())
+            output->ClearEffectSettings();
         return;
     }
     currentName_ = name;
+    profile->ApplyEffectSettings();
     g_ExtrasCatalogue.LoadState(profile);
     // The achievement counts are the new player's from now on.
     g_AchievementManager.LoadFromProfile();

@@ -76,7 +76,7 @@ public:
     virtual bool GetCurrentGameRemainingTime(int& seconds) const = 0;
 };
 
-// Where applied settings go: the two music streams, the sound groups and the cursor.
+// Where applied settings go: the two music streams, the sound groups, the cursor and the effect rules.
 class IProfileSettingsOutput {
 public:
     virtual ~IProfileSettingsOutput() = default;
@@ -88,6 +88,11 @@ public:
     virtual bool HasSoundTable() const = 0;
     virtual void SetGroupVolumes(int sound, int effects, int environment, int voice) = 0;
     virtual void SelectCursor(int index) = 0;
+    // The difficulty and the three effect switches that decide which particle effects may be created;
+    // cleared when no profile is current.
+    virtual void SetEffectSettings(int difficulty, bool sparklesOnActiveAreas, bool sparklesOnHiddenObjects,
+                                   bool specialEffects) = 0;
+    virtual void ClearEffectSettings() = 0;
 };
 
 // Receives the profile code's log lines (UTF-8) while installed; the shell installs a writer when the

@@ -466,6 +466,7 @@ void CAuthorizeScene::ApplyDifficulty(int difficulty) {
         default:
             break;
         }
+        profile->ApplyEffectSettings();
     }
     StartPlay();
 }

@@ -3,6 +3,7 @@
 #include "profile_fixture.h"
 #include "profiles/profile.h"
 
+#include <cwchar>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
     bool HasSoundTable() const override { return soundTable; }
     void SetGroupVolumes(int s, int e, int env, int v) override { groups = {s, e, env, v}; }
     void SelectCursor(int index) override { cursor = index; }
+    void SetEffectSettings(int difficulty, bool areas, bool hidden, bool special) override {
+        effects = {difficulty, areas, hidden, special};
+    }
+    void ClearEffectSettings() override { effects = {-1}; }
 
     bool secondStream = true;
     bool soundTable = true;
@@ -23,6 +28,7 @@ public:
     std::vector<int> resumed;
     std::vector<int> groups;
     int cursor = -5;
+    std::vector<int> effects; // difficulty and the three switches; {-1} once cleared
 };
 
 class MusicFlow : public QuietGameFlow {
@@ -234,6 +240,7 @@ TEST_F(ProfileFileTest, ApplySettingsPushesVolumesAndCursor) {
     EXPECT_TRUE(flow.resume) << "the request stays until the sound table is there";
     EXPECT_EQ(output.groups, (std::vector<int>{22, 33, 44, 55}));
     EXPECT_EQ(output.cursor, 1);
+    EXPECT_EQ(output.effects, (std::vector<int>{3, 0, 1, 0})) << "difficulty and the effect switches";
 
     flow.background = false;
     output.soundTable = true;
@@ -249,6 +256,42 @@ TEST_F(ProfileFileTest, ApplySettingsPushesVolumesAndCursor) {
     profile.SetSoundVolumes(1, 2, 3, 4);
     EXPECT_EQ(output.groups, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(profile.settings.sound_volume, 22) << "the slider's values are not stored here";
+}
+
+// The particle effects' rule follows the profile: selecting one pushes its difficulty and switches, a
+// change of them is pushed again, and no current profile clears them.
+TEST_F(ProfileFileTest, SelectingAProfilePushesItsEffectSettings) {
+    FakeOutput output;
+    SetProfileSettingsOutput(&output);
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Hard", "R"));
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Easy", "R"));
+    TProfileSettings& hard = g_ProfileManager.GetProfile(L"Hard")->settings;
+    hard.difficulty = 2;
+    hard.sparkles_on_active_areas = false;
+    hard.sparkles_on_hidden_objects = false;
+
+    struct Step {
+        const wchar_t* name;
+        std::vector<int> effects;
+    };
+    const Step steps[] = {{L"Hard", {2, 0, 0, 1}},
+                          {L"Easy", {0, 1, 1, 1}},
+                          {L"Nobody", {-1}},
+                          {L"Hard", {2, 0, 0, 1}},
+                          {L"", {-1}}};
+    for (const Step& step : steps) {
+        output.effects.clear();
+        g_ProfileManager.SelectProfile(step.name);
+        EXPECT_EQ(output.effects, step.effects) << std::string(step.name, step.name + wcslen(step.name));
+    }
+
+    g_ProfileManager.SelectProfile(L"Easy");
+    TProfile* easy = g_ProfileManager.GetCurrentProfile();
+    ASSERT_NE(easy, nullptr);
+    easy->settings.special_effects = false;
+    easy->ApplyEffectSettings();
+    EXPECT_EQ(output.effects, (std::vector<int>{0, 1, 1, 0}));
+    SetProfileSettingsOutput(nullptr);
 }
 
 TEST_F(ProfileFileTest, WriteFailureKeepsTheOldFile) {
