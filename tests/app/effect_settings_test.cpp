@@ -39,6 +39,8 @@ protected:
         // One effect of each switch group, and one of the difficulty rule shown on easy only; the list is
         // read from the program's folder.
         engine->programFolder = home.string() + "/";
+        savedFolder = fs::current_path();
+        fs::current_path(home);
         const fs::path list = home / "magic.xml";
         std::ofstream(list)
             << "<magic_particles><array>"
@@ -59,6 +61,7 @@ protected:
         else
             ::unsetenv("XDG_DATA_HOME");
         ResetGamePath();
+        fs::current_path(savedFolder);
         fs::remove_all(home);
         EngineTest::TearDown();
     }
@@ -72,6 +75,7 @@ protected:
     }
 
     fs::path home;
+    fs::path savedFolder;
     std::string savedHome;
     bool hadHome = false;
 };
