@@ -546,6 +546,8 @@ void AppShutdown() {
     for (int& id : g_GameParams.cursor_particle_ids)
         g_particleManager.DestroyEmitter(id);
     g_GameParams.cursor_particle_ids.clear();
+    g_shell.currentCursorAnim = -1;
+    g_shell.currentCursorEmitter = -1;
     // The particle library's atlas pages are engine textures: the effects go before the engine.
     g_particleManager.Reset();
     g_particleResources.Release();

@@ -9,6 +9,7 @@
 #include "engine/qel.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_sprite.h"
+#include "gui/gui_env.h"
 #include "gui/notice_board.h"
 #include "media/animation_manager.h"
 #include "media/avi_object.h"
@@ -337,8 +338,8 @@ bool OnFrame() {
     UpdateDebugOverlay();
     g_GlobalMapDebugUnlock = g_debug.toggleF;
     const float dt = qel->Timer_GetDelta(0);
-    if (g_shell.clickReleased)
-        g_shell.clickReady = true;
+    if (g_GuiFrame.clickReleased)
+        g_GuiFrame.sceneClick = true;
 
     if (haveProfile && qel->Input_KeyHeld(kKeyAlt) && qel->Input_KeyReleased(kKeyEnter)) {
         bool fullScreen = !profile.fullScreen;
@@ -377,7 +378,6 @@ bool OnFrame() {
         gui.OnKeyDown(key);
     UpdateWidgetEditing();
     g_viewScroller.Update();
-    SyncWorldView();
 
     g_AnimationManager.UpdateFreeInstances(dt);
     g_lightsManager.Update(dt);
@@ -461,7 +461,6 @@ bool OnRender() {
     qel->Gfx_BeginScene(nullptr);
     qel->Gfx_Clear(0xFF000000u);
     g_frameOverlayAlpha = 0;
-    SyncWorldView();
 
     if (!g_shell.interfaceReady) {
         g_SceneManager.RenderLoading();
@@ -509,14 +508,27 @@ bool OnRender() {
         const int index = g_CursorSet.currentIndex;
         if (qel->Input_IsMouseOver() && index >= 0) {
             const auto& anims = g_GameParams.cursor_anim_ids;
-            if (index < static_cast<int>(anims.size()) &&
-                anims[static_cast<size_t>(index)] != g_shell.currentCursorAnim) {
-                g_shell.currentCursorAnim = anims[static_cast<size_t>(index)];
+            const auto& emitters = g_GameParams.cursor_particle_ids;
+            const auto i = static_cast<size_t>(index);
+            if (i < anims.size() && anims[i] != g_shell.currentCursorAnim) {
+                g_shell.currentCursorAnim = anims[i];
                 g_AnimationManager.RewindAnimation(g_shell.currentCursorAnim);
+                // The cursor's own effect changes with its animation.
+                if (i < emitters.size()) {
+                    g_particleManager.StopEmitter(g_shell.currentCursorEmitter, false);
+                    g_shell.currentCursorEmitter = emitters[i];
+                    g_particleManager.StartEmitter(g_shell.currentCursorEmitter);
+                }
             }
             float x = 0.0f, y = 0.0f;
             GetVirtualMousePos(&x, &y);
             g_AnimationManager.RenderAnimation(g_shell.currentCursorAnim, x, y, 0.0f);
+            const auto& deltas = g_GameParams.Cursors_Particles_delta;
+            for (size_t k = 0; k < emitters.size(); ++k) {
+                const qelVector delta = k < deltas.size() ? deltas[k] : qelVector();
+                g_particleManager.SetEmitterPosition(emitters[k], qelVector(x + delta.x, y + delta.y), true);
+                g_particleManager.RenderEmitter(emitters[k], nullptr, false);
+            }
         }
     }
     const bool showSystem =

@@ -3,6 +3,7 @@
 #include "app/game_flow_adapters.h"
 
 #include "controller/adventure_game.h"
+#include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
@@ -31,7 +32,6 @@
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
-#include "world/world_view.h"
 
 #include <set>
 #include <string>
@@ -122,6 +122,14 @@ void OnContinueStateMovie(void*, void* object) {
     static_cast<CWorldObject*>(object)->ContinueStateMovie();
 }
 
+// The running adventure scene's game controller, null outside the adventure.
+CGameController* AdventureController() {
+    auto* adventure = g_SceneManager.GetCurrentType() == SCENE_ADVENTURE
+                          ? dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene())
+                          : nullptr;
+    return adventure ? adventure->controller.get() : nullptr;
+}
+
 class CWorldGameAdapter final : public IWorldGame {
 public:
     void ShowSkipButtons(bool skip, bool skipToContinue) override {
@@ -184,6 +192,11 @@ public:
         CBaseGui* dialog = name ? g_GuiManager.FindWidget(kPlayLayer, name) : nullptr;
         return dialog && dialog->enabled;
     }
+    // An "Earthquake" state shakes the scene through the adventure's controller; without one, nothing.
+    void StartViewShift(float amplitude) override {
+        if (CGameController* controller = AdventureController())
+            controller->StartViewShift(amplitude);
+    }
 };
 
 // --- media ---
@@ -195,11 +208,8 @@ public:
     }
     // The adventure scene's controller locks its toolbar; without one there is nothing to lock.
     void LockToolbar(bool lock) override {
-        auto* adventure = g_SceneManager.GetCurrentType() == SCENE_ADVENTURE
-                              ? dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene())
-                              : nullptr;
-        if (adventure && adventure->controller)
-            adventure->controller->LockToolbar(lock);
+        if (CGameController* controller = AdventureController())
+            controller->LockToolbar(lock);
     }
     bool GetMusicVolume(unsigned* volume) override {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
@@ -321,17 +331,4 @@ void RemoveGameFlowAdapters() {
     SetGameServices(nullptr);
     SetSpriteEffectServices(nullptr);
     SetEffectView(nullptr);
-}
-
-void SyncWorldView() {
-    g_worldView.scale = g_viewTransform.scale;
-    g_worldView.offsetX = g_viewTransform.offsetX;
-    g_worldView.offsetY = g_viewTransform.offsetY;
-    if (g_viewTransform.width > 0 && g_viewTransform.height > 0) {
-        g_worldView.width = static_cast<float>(g_viewTransform.width);
-        g_worldView.height = static_cast<float>(g_viewTransform.height);
-    }
-    float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
-    g_worldView.mouse = WorldScreenToView(qelVector(x, y));
 }

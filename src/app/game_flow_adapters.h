@@ -21,8 +21,3 @@ IEffectView& ShellEffectView();
 void InstallGameFlowAdapters();
 // Takes them out again (shutdown: nothing below may call up into a game that is gone).
 void RemoveGameFlowAdapters();
-
-// The world objects draw and pick through their own view record: it takes the shell's view transform
-// (zoom and scroll offset), the picture size and the mouse in picture coordinates. Called every frame
-// before anything updates or draws world objects.
-void SyncWorldView();

@@ -3,6 +3,7 @@
 
 #include "app/shell_services.h"
 #include "engine/qel.h"
+#include "media/particle_manager.h"
 #include "platform/desktop_size.h"
 #include "platform/window.h"
 #include "schemas/game_params.h"
@@ -106,6 +107,14 @@ void ApplyScreenScale() {
     TShellProfile profile;
     const bool have = ShellProfiles().Current(&profile);
     g_screenScale.profilePresent = have;
+    // The picture the game draws, whatever the window or desktop it is shown on; without a profile the
+    // game parameters' size.
+    const TWindowSize picture =
+        PictureSize(true, have && profile.wideScreen, g_GameParams.default_window_width,
+                    g_GameParams.default_window_height);
+    g_screenScale.pictureWidth = static_cast<float>(picture.width);
+    g_screenScale.pictureHeight = static_cast<float>(picture.height);
+    g_particleManager.SetScreenSize(g_screenWidth, g_screenHeight);
     Qel* qel = CreateEngine(QEL_VERSION);
     if (qel->System_GetStateBool(QEL_WINDOWED)) {
         qel->Gfx_SetTransform(0, 0, 0, 0, 0, 1, 1);

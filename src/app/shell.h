@@ -127,8 +127,6 @@ struct TShellState {
     bool interfaceReadyRequest = true;
     bool active = true;
     bool frameStarted = true;
-    bool clickReleased = true;
-    bool clickReady = true;
     int requestedCursor = 0;
     float dimValue = 0.0f;
     bool resolutionWarningShown = false;

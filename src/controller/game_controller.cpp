@@ -32,6 +32,7 @@
 #include "support/engine_ref.h"
 #include "support/player_notice.h"
 #include "support/shell_state.h"
+#include "support/view_transform.h"
 #include "world/scene_description.h"
 #include "world/world_object_manager.h"
 
@@ -45,7 +46,7 @@ TGame* currentGameDesc = nullptr;
 TGame* stageGameDesc = nullptr;
 IAdventureGame* otherPlayerGame = nullptr;
 float gameFadeAlpha = 255.0f;
-qelVector drawOffset;
+TDrawOffset drawOffset(g_viewTransform.offsetX, g_viewTransform.offsetY);
 qelVector otherPlayerDrawOffset;
 qelVector zoomTarget;
 bool zoomOnOpen = false;
@@ -396,6 +397,10 @@ void CGameController::Init() {
     if (hintChargingParticle == -1)
         hintChargingParticle =
             g_particleManager.CreateEmitter(g_GameParams.particle_get_hint_no_active.c_str());
+    if (!cursorTrail) {
+        cursorTrail = std::make_unique<CCursorTrail>();
+        cursorTrail->CreateTemplate();
+    }
     const std::pair<const std::string*, int*> animations[] = {
         {&g_GameParams.anim_notebook_open, &notepad.animOpen},
         {&g_GameParams.anim_notebook_close, &notepad.animClose},

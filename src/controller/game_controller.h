@@ -10,6 +10,7 @@
 #include "controller/toolbar_lock.h"
 #include "engine/qel_vector.h"
 #include "media/black_blender.h"
+#include "media/cursor_trail.h"
 #include "support/draw_helpers.h"
 
 #include <deque>
@@ -203,6 +204,8 @@ public:
     void SaveGlobalObjectCounters();
     void CountGlobalObjectFind(const std::string& name);
     void LockToolbar(bool lock);
+    // Spawns the click trail when a click went up that reached the scene and nothing took.
+    void UpdateClickTrail();
     void StartViewShift(float amplitude);
 
     std::string MakeGameKey() const;
@@ -245,6 +248,8 @@ public:
     CViewShift viewShift;
     CToolbarLock toolbarLock;
     std::unique_ptr<CSceneEditor> sceneEditor;
+    // The effect left where a click reached the scene and nothing took it; made with the play screen.
+    std::unique_ptr<CCursorTrail> cursorTrail;
     std::vector<TTimerSegment> timerSegments;
     // Per-window skip values of the current game (whole seconds, whole percent) by game number, and the
     // host games whose window rewards were handed out.

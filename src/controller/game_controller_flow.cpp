@@ -29,6 +29,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "support/draw_helpers.h"
 #include "support/engine_ref.h"
 #include "support/motion.h"
 #include "world/world_object_manager.h"
@@ -64,6 +65,20 @@ void CGameController::CrossFade(float dt) {
     const float speed = g_GameParams.alpha_translate ? 800.0f : 80000.0f;
     if (!MoveValueTowards(gameFadeAlpha, 255.0f, speed, &dt) && otherPlayerGame)
         DropOtherGame();
+}
+
+void CGameController::UpdateClickTrail() {
+    EngineRef qel;
+    if (!qel)
+        return;
+    if (qel->Input_KeyPressed(1) && !g_GuiFrame.sceneClick)
+        g_GuiFrame.clickReleased = false;
+    if (qel->Input_KeyReleased(1)) {
+        g_GuiFrame.clickReleased = true;
+        // A click on an open dialog is no click on the scene.
+        if (g_GuiFrame.sceneClick && cursorTrail && !GetTopDialog())
+            cursorTrail->SpawnAtCursor();
+    }
 }
 
 void CGameController::Update(float dt) {
@@ -120,6 +135,7 @@ void CGameController::Update(float dt) {
         break;
     }
     UpdateCounters();
+    UpdateClickTrail();
 }
 
 void CGameController::UpdatePlaying(float dt) {
@@ -335,6 +351,7 @@ void CGameController::UpdateZoomIn(float dt) {
         otherPlayerDrawOffset = drawOffset;
     }
     currentGame->SetZoom(z / 1000.0f);
+    g_DeferredDraws.backdrop.scale = z / 1000.0f;
 }
 
 void CGameController::UpdateCounters() {
@@ -647,6 +664,7 @@ void CGameController::SwitchToClickedGame() {
     // The game fading out is released here: it is no longer drawn or advanced.
     DropOtherGame();
     currentGame->SetZoom(1.0f);
+    g_DeferredDraws.backdrop.scale = 1.0f;
     zoomTarget = qelVector();
     if (currentGameDesc && currentGameDesc->sub_game && !playerSwitchPending) {
         if (g_ProfileManager.GetCurrentProfile()) {
@@ -795,6 +813,10 @@ void CGameController::Release() {
     g_particleManager.DestroyEmitter(menuParticle);
     g_particleManager.DestroyEmitter(hintReadyParticle);
     g_particleManager.DestroyEmitter(hintChargingParticle);
+    if (cursorTrail) {
+        cursorTrail->Clear();
+        cursorTrail.reset();
+    }
     if (sceneEditor) {
         sceneEditor->ReleaseResources();
         sceneEditor.reset();

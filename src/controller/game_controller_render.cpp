@@ -313,6 +313,8 @@ void CGameController::Render() {
 
     if (CBaseGui* palette = FindPlayWidget("main_palette"))
         palette->Render();
+    if (cursorTrail)
+        cursorTrail->Render();
     RenderGlobalObjectCounters();
 
     if (currentGame && !GetTopDialog() && !toolbarLocked &&

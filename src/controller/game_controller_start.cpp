@@ -22,6 +22,7 @@
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
 #include "support/player_notice.h"
+#include "support/view_transform.h"
 #include "world/world_object_manager.h"
 
 #include <cstring>
@@ -278,6 +279,10 @@ void CGameController::SetUpStartedScene(TGame& record) {
     if (!stageGameDesc)
         stageGameDesc = &record;
     LoadBackgroundSprites(record, locationResources.get(), backgrounds);
+    // The game's picture bounds the view's scrolling; the effects spread over its whole width.
+    g_viewTransform.scrollWidth = record.back_width;
+    g_viewTransform.scrollHeight = record.back_height;
+    g_viewTransform.effectsWidth = record.back_width;
     ShowBackgrounds();
     // The ambient sounds follow the last started game whose record is a location of its own.
     if (record.Location && ambient.game != &record) {

@@ -21,7 +21,24 @@ extern TGame* currentGameDesc;
 extern TGame* stageGameDesc;
 extern IAdventureGame* otherPlayerGame;
 extern float gameFadeAlpha;
-extern qelVector drawOffset;
+// The scene's draw offset is the view transform's scroll offset, not a copy of it: reading it reads the
+// view, writing it scrolls the view that sprites, particles and the backdrop are all drawn through.
+class TDrawOffset {
+public:
+    TDrawOffset(float& offsetX, float& offsetY) : x(offsetX), y(offsetY) {}
+    TDrawOffset(const TDrawOffset&) = delete;
+    TDrawOffset& operator=(const TDrawOffset&) = delete;
+    TDrawOffset& operator=(const qelVector& offset) {
+        x = offset.x;
+        y = offset.y;
+        return *this;
+    }
+    operator qelVector() const { return qelVector(x, y); }
+
+    float& x;
+    float& y;
+};
+extern TDrawOffset drawOffset;
 extern qelVector otherPlayerDrawOffset;
 extern qelVector zoomTarget;
 extern bool zoomOnOpen;

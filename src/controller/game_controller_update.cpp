@@ -128,6 +128,8 @@ bool CGameController::UpdateServices(float dt) {
     const float dimTarget = HasOpenGameWindows() ? 128.0f : 0.0f;
     float dimDt = dt;
     MoveValueTowards(windowDimAlpha, dimTarget, 500.0f, &dimDt);
+    if (cursorTrail)
+        cursorTrail->Update(dt);
 
     if (CBaseGui* mapButton = FindRightMenuChild("ButtonMap"))
         mapButton->SetEnabled(!Enabled("hint_splash") && (!currentGameDesc || !currentGameDesc->disable_lab));

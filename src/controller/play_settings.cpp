@@ -8,6 +8,7 @@
 #include "media/animation_manager.h"
 #include "profiles/profile.h"
 #include "schemas/game_params.h"
+#include "support/draw_helpers.h"
 #include "support/motion.h"
 #include "support/text_format.h"
 
@@ -52,6 +53,8 @@ bool MoveZoom(IAdventureGame* game, float target, float dt) {
     float percent = game->GetZoom() * 100.0f;
     const bool moving = MoveValueTowards(percent, target, 25.5f, &dt);
     game->SetZoom(percent / 100.0f);
+    // The backdrop zooms with the game, so that the scene and its objects stay together.
+    g_DeferredDraws.backdrop.scale = percent / 100.0f;
     return moving;
 }
 

@@ -28,6 +28,7 @@
 #include "support/text_format.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
+#include "world/world_actions.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 #include "world/world_view.h"
@@ -318,7 +319,14 @@ bool CFindObject::RunClickAction(CWorldObject* object) {
         return false;
     const TStateHidingObjDesc* state = object->GetCurrentState();
     const TObjectDesc* desc = object->GetDesc();
-    if (!state || !desc || state->mode != "ToInventory")
+    if (!state || !desc)
+        return false;
+    // A way to the other half of a picture wider than the screen: the view scrolls there (and back).
+    if (state->action_index == kActionScrollToBackScreen) {
+        StartHalfScroll();
+        return true;
+    }
+    if (state->mode != "ToInventory")
         return false;
     // The item leaves the scene at once; its sprite flies from where it stood into its slot.
     const qelVector from = WorldViewToScreen(object->GetPosition());

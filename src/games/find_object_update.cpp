@@ -226,6 +226,7 @@ void CFindObject::Update(float dt) {
             FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
                                  0, false, true);
             g_worldObjectManager.RemoveObject(object, true);
+            g_GuiFrame.sceneClick = false;
             endFrame();
             return;
         }
@@ -251,6 +252,7 @@ void CFindObject::Update(float dt) {
                 cursor = 6;
                 if (newClick && enabled) {
                     requestedSubLocation = sub;
+                    g_GuiFrame.sceneClick = false;
                     endFrame();
                     return;
                 }
@@ -287,10 +289,17 @@ void CFindObject::Update(float dt) {
                 o->StartScaleEffect();
             }
             TakeFoundObject(object, true, false, false);
-        } else if ((balloonWaits || !RunClickAction(object)) &&
-                   !TakeFoundObject(object, false, false, false)) {
+            g_GuiFrame.sceneClick = false;
+        } else if ((!balloonWaits && RunClickAction(object)) ||
+                   TakeFoundObject(object, false, false, false)) {
+            // The game took the click: it leaves no trail.
+            g_GuiFrame.sceneClick = false;
+        } else {
             OnMisclick();
         }
+    } else if (newClick && overHud) {
+        // The play screen's widgets hold the click, whether or not a button took it.
+        g_GuiFrame.sceneClick = false;
     }
 
     comboTimer -= dt;

@@ -18,6 +18,9 @@ struct TGuiFrameState {
     std::set<std::string> clickedButtons;
     // Set by the frame callback when the scene may take the click; cleared by a widget that takes it.
     bool sceneClick = false;
+    // The release flag: the left button has gone up since a press that something took; while it is set
+    // the frame callback sets sceneClick at the start of every frame. The game controller keeps it.
+    bool clickReleased = true;
     // Cleared at the start of every frame; set by a button under the pointer.
     bool pointerOverButton = false;
     // Set by every dialog close; read and cleared by the game controller.

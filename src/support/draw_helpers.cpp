@@ -169,8 +169,10 @@ void CScreenBackdrop::Render(bool overlayPass) {
     const float formerY = g_viewTransform.offsetY;
     g_viewTransform.offsetX *= scale;
     g_viewTransform.offsetY *= scale;
-    const float cx = static_cast<float>(g_screenWidth) / 2.0f;
-    const float cy = static_cast<float>(g_screenHeight) / 2.0f;
+    // The zoom keeps the picture's centre in place (the objects zoom about the same point), whatever the
+    // size of the window or desktop the picture is scaled onto.
+    const float cx = g_screenScale.pictureWidth / 2.0f;
+    const float cy = g_screenScale.pictureHeight / 2.0f;
     const float shiftX = scale * cx - cx;
     const float shiftY = scale * cy - cy;
     const uint32_t color = (static_cast<uint32_t>(static_cast<int>(g_backdropAlpha)) << 24) | 0x00FFFFFFu;

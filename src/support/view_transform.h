@@ -39,6 +39,9 @@ struct TScreenScale {
     TBarRect rightBar;
     float lastPictureWidth = 0.0f;
     float lastPictureHeight = 0.0f;
+    // The game's picture size whatever the mode (1024 x 768, or 1280 x 800 wide), kept by the shell.
+    float pictureWidth = 1024.0f;
+    float pictureHeight = 768.0f;
     // The shell keeps this true while a current profile exists; the mouse is converted only then.
     bool profilePresent = false;
 };

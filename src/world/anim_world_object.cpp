@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "support/motion.h"
+#include "support/view_transform.h"
 #include "world/world_services.h"
 #include "world/world_view.h"
 
@@ -101,7 +102,7 @@ void CAnimWorldObject::Update(float dt) {
 void CAnimWorldObject::Render() {
     IWorldMedia& media = WorldMedia();
     IWorldGame& game = WorldGame();
-    float ox = g_worldView.offsetX, oy = g_worldView.offsetY;
+    float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
     if (particle != -1) {
         media.MoveEmitter(particle, position.x - ox, position.y + oy, true);
         media.RenderEmitter(particle, 255);

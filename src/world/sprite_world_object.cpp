@@ -5,6 +5,7 @@
 #include "schemas/game_params.h"
 #include "support/motion.h"
 #include "support/pixel_mask.h"
+#include "support/view_transform.h"
 #include "world/sprite_cache.h"
 #include "world/world_actions.h"
 #include "world/world_object_manager.h"
@@ -232,8 +233,9 @@ void CSpriteWorldObject::Render() {
     TStateHidingObjDesc* s = GetCurrentState();
     qelSprite* over = (s && d && !d->loading) ? s->over_sprite_ptr : nullptr;
     float target = 0.0f;
-    if (over && HitTest(g_worldView.mouse.x, g_worldView.mouse.y) &&
-        g_worldObjectManager.IsInLastField(this) && !game.IsDialogOpen()) {
+    const qelVector mouse = over ? WorldViewMouse() : qelVector();
+    if (over && HitTest(mouse.x, mouse.y) && g_worldObjectManager.IsInLastField(this) &&
+        !game.IsDialogOpen()) {
         target = 255.0f;
         std::string sound = GetStateOverSoundName();
         if (!game.UsesMiniWindowBackground() && hover_alpha == 0.0f && !sound.empty() &&
@@ -245,12 +247,12 @@ void CSpriteWorldObject::Render() {
     LoadObjectStateSprites(d);
 
     // Zoom about the centre of the picture.
-    qelVector centre(g_worldView.width / 2.0f, g_worldView.height / 2.0f);
-    float savedOffsetX = g_worldView.offsetX, savedOffsetY = g_worldView.offsetY;
+    const qelVector centre = WorldPictureCentre();
+    float savedOffsetX = g_viewTransform.offsetX, savedOffsetY = g_viewTransform.offsetY;
     qelVector savedPosition = position;
     own_position = position;
-    g_worldView.offsetX *= zoom;
-    g_worldView.offsetY *= zoom;
+    g_viewTransform.offsetX *= zoom;
+    g_viewTransform.offsetY *= zoom;
     qelVector p((position.x - centre.x) * zoom + centre.x, (position.y - centre.y) * zoom + centre.y);
     position = p;
     const TSubLocationWindow* window =
@@ -344,6 +346,6 @@ void CSpriteWorldObject::Render() {
     RenderStateExtras(p, &extrasAlpha);
     draw_as_silhouette = false;
     position = savedPosition;
-    g_worldView.offsetX = savedOffsetX;
-    g_worldView.offsetY = savedOffsetY;
+    g_viewTransform.offsetX = savedOffsetX;
+    g_viewTransform.offsetY = savedOffsetY;
 }

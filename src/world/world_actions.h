@@ -11,6 +11,7 @@ enum EWorldAction {
     kActionAutoPlayGame = 7,
     kActionSwapSpriteStates = 10,
     kActionWaitTime = 11,
+    kActionScrollToBackScreen = 13,
     kActionEarthquake = 19,
 };
 

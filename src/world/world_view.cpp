@@ -1,18 +1,30 @@
-// The scene view of world objects: picture/screen conversion and sprite drawing in picture coordinates.
+// The scene view of world objects over the view transform: picture/screen conversion, the mouse and
+// sprite drawing in picture coordinates.
 #include "world/world_view.h"
 
 #include "engine/qel_sprite.h"
-
-TWorldView g_worldView;
+#include "support/view_transform.h"
 
 qelVector WorldViewToScreen(const qelVector& view) {
-    return {view.x * g_worldView.scale - g_worldView.offsetX,
-            view.y * g_worldView.scale + g_worldView.offsetY};
+    qelVector screen;
+    g_viewTransform.ViewToScreen(&screen, &view);
+    return screen;
 }
 
 qelVector WorldScreenToView(const qelVector& screen) {
-    float scale = g_worldView.scale != 0.0f ? g_worldView.scale : 1.0f;
-    return {(screen.x + g_worldView.offsetX) / scale, (screen.y - g_worldView.offsetY) / scale};
+    qelVector view;
+    g_viewTransform.ScreenToView(&view, &screen);
+    return view;
+}
+
+qelVector WorldViewMouse() {
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+    return WorldScreenToView(qelVector(x, y));
+}
+
+qelVector WorldPictureCentre() {
+    return qelVector(g_screenScale.pictureWidth / 2.0f, g_screenScale.pictureHeight / 2.0f);
 }
 
 namespace {
@@ -40,8 +52,8 @@ void DrawSpriteInWorldView(qelSprite* sprite, float x, float y, float rotation, 
         return;
     qelVector screen = WorldViewToScreen({x, y});
     float v = vscale == 0.0f ? hscale : vscale;
-    RenderColored(sprite, screen.x, screen.y, rotation, hscale * g_worldView.scale, v * g_worldView.scale,
-                  color);
+    RenderColored(sprite, screen.x, screen.y, rotation, hscale * g_viewTransform.scale,
+                  v * g_viewTransform.scale, color);
 }
 
 void DrawSpriteEx(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,

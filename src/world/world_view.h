@@ -1,5 +1,6 @@
-// The scene view as world objects see it: scroll offset and scale between picture and screen, the
-// picture size, the mouse in picture coordinates, and sprite drawing in picture coordinates.
+// The scene view as world objects see it, read from the one view transform: scroll offset and scale
+// between picture and screen, the picture's centre, the mouse in picture coordinates, and sprite drawing
+// in picture coordinates.
 #pragma once
 
 #include "engine/qel_vector.h"
@@ -8,21 +9,14 @@
 
 class qelSprite;
 
-// The shell keeps these values current; tests set them directly.
-struct TWorldView {
-    float scale = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
-    float width = 1024.0f;
-    float height = 768.0f;
-    qelVector mouse;
-};
-
-extern TWorldView g_worldView;
-
 // screen = (view x * scale - offset x, view y * scale + offset y), and back.
 qelVector WorldViewToScreen(const qelVector& view);
 qelVector WorldScreenToView(const qelVector& screen);
+// The mouse in view coordinates: the pointer's picture position through the view's scroll and zoom.
+qelVector WorldViewMouse();
+// The centre of the game's picture (not of the window or the desktop it is scaled onto): the point a
+// game's zoom keeps in place.
+qelVector WorldPictureCentre();
 
 // Draws the sprite about its hot spot at a picture position; both scales are multiplied by the view scale.
 // With a colour, the sprite is drawn in it for this draw only.

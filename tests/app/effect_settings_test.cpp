@@ -1,15 +1,21 @@
-// The shell's settings output carries the current profile's difficulty and effect switches into the
-// particle manager: choosing a player, changing the difficulty and leaving no player current decide which
-// effects the game may create from then on.
+// The shell and the particle effects: the settings output carries the current profile's difficulty and
+// effect switches into the particle manager (choosing a player, changing the difficulty and leaving no
+// player current decide which effects the game may create from then on), and the render callback starts,
+// places and draws the cursor's own effects.
 #include "fixtures/engine_fixture.h"
 
+#include "app/shell.h"
+#include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/play_settings.h"
+#include "engine/qel_control_manager.h"
 #include "media/particle_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_paths.h"
 #include "profiles/profile_services.h"
+#include "schemas/game_params.h"
+#include "support/cursor_set.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,82 @@ TEST_F(EffectSettingsThroughTheShell, TheCurrentProfileDecidesWhichEffectsAreCre
     quiet.special_effects = false;
     keen->SetSettings(quiet);
     EXPECT_EQ(Available(), "1101");
+}
+
+} // namespace
+
+namespace {
+
+// The cursor's own effects: the render callback starts the effect of the cursor kind whose animation it
+// takes up, and places every cursor effect at the pointer plus its offset before drawing it.
+class CursorEffects : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        home = fs::temp_directory_path() / ("qel_cursor_effects_" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home / "Data/Scripts/Particles");
+        engine->programFolder = home.string() + "/";
+        savedFolder = fs::current_path();
+        fs::current_path(home);
+        std::ofstream(home / "glow.ptc") << "particles 1\nemitter glow\ntexture spark.png 16 16\nrate 10\n"
+                                            "duration 1\nlife 0.5 0.5\nspeed 0 0\nend\n";
+        std::ofstream(home / "Data/Scripts/Particles/magic.xml")
+            << "<magic_particles><array><particle><name>glow</name><dir>glow.ptc</dir></particle>"
+               "</array></magic_particles>";
+        g_particleManager.Load();
+    }
+    void TearDown() override {
+        g_GameParams = TGameParams();
+        g_CursorSet.controls.reset();
+        g_CursorSet.currentIndex = 0;
+        g_shell = TShellState();
+        SetShellGui(nullptr);
+        g_particleManager.Reset();
+        fs::current_path(savedFolder);
+        fs::remove_all(home);
+        EngineTest::TearDown();
+    }
+    fs::path home;
+    fs::path savedFolder;
+};
+
+TEST_F(CursorEffects, TheCurrentKindsEffectStartsAndEveryEffectFollowsThePointer) {
+    const int first = g_particleManager.CreateEmitter("glow");
+    const int second = g_particleManager.CreateEmitter("glow");
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+    g_GameParams.cursor_anim_ids = {41, 42};
+    g_GameParams.cursor_particle_ids = {first, second};
+    g_GameParams.Cursors_Particles_delta = {qelVector(5.0f, -3.0f)};
+    g_CursorSet.controls = std::make_unique<qelControlManager>();
+    g_CursorSet.currentIndex = 1;
+    g_shell.interfaceReady = true;
+    g_shell.frameStarted = true;
+    engine->mouseOver = true;
+    engine->mouseX = 300.0f;
+    engine->mouseY = 200.0f;
+
+    OnRender();
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(first));
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(second)) << "the effect of cursor kind 1";
+    EXPECT_EQ(g_shell.currentCursorEmitter, second);
+    qelVector at;
+    g_particleManager.GetEmitterPosition(first, &at);
+    EXPECT_FLOAT_EQ(at.x, 305.0f) << "the pointer plus the first offset";
+    EXPECT_FLOAT_EQ(at.y, 197.0f);
+    g_particleManager.GetEmitterPosition(second, &at);
+    EXPECT_FLOAT_EQ(at.x, 300.0f) << "no offset of its own: the pointer";
+    EXPECT_FLOAT_EQ(at.y, 200.0f);
+
+    // Back to kind 0: its effect takes over, the other one dies out.
+    g_CursorSet.currentIndex = 0;
+    engine->mouseX = 40.0f;
+    OnRender();
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(first));
+    EXPECT_EQ(g_shell.currentCursorEmitter, first);
+    g_particleManager.GetEmitterPosition(second, &at);
+    EXPECT_FLOAT_EQ(at.x, 40.0f);
 }
 
 } // namespace

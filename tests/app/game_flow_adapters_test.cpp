@@ -5,6 +5,7 @@
 #include "app/game_flow_adapters.h"
 #include "app/shell.h"
 #include "controller/adventure_game.h"
+#include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
 #include "engine/qel_sprite.h"
@@ -22,6 +23,8 @@
 #include "profiles/profile.h"
 #include "profiles/profile_paths.h"
 #include "profiles/profile_services.h"
+#include "scenes/hiding_objects_scene.h"
+#include "scenes/scene_manager.h"
 #include "schemas/locations.h"
 #include "support/draw_helpers.h"
 #include "support/view_transform.h"
@@ -376,39 +379,39 @@ TEST_F(StateMovieButtons, WithoutTheButtonsNothingIsRegistered) {
     EXPECT_EQ(object.state_movie, nullptr);
 }
 
-// The world objects draw and pick with the shell's zoom and scroll offset.
+// The world objects draw and pick through the shell's own view transform: there is no copy to fall behind.
 class WorldViewFollowsTheShell : public EngineTest {
 protected:
     void TearDown() override {
         g_viewTransform = TViewTransform();
-        g_worldView = TWorldView();
         g_screenScale = TScreenScale();
         EngineTest::TearDown();
     }
 };
 
-TEST_F(WorldViewFollowsTheShell, ConversionsAndMouseMatchTheViewTransform) {
+TEST_F(WorldViewFollowsTheShell, ConversionsMouseAndZoomCentreAreTheShells) {
     struct Case {
         float scale, offsetX, offsetY;
-        int width, height;
+        int width, height;        // the screen: the desktop in full screen
+        float pictureW, pictureH; // the game's picture
         float mouseX, mouseY;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, 0.0f, 1024, 768, 10.0f, 20.0f},
-        {1.0f, 300.0f, -120.0f, 1024, 768, 512.0f, 384.0f},
-        {1.25f, 40.0f, 16.0f, 1280, 800, 0.0f, 799.0f},
+        {1.0f, 0.0f, 0.0f, 1024, 768, 1024.0f, 768.0f, 10.0f, 20.0f},
+        {1.0f, 300.0f, -120.0f, 1024, 768, 1024.0f, 768.0f, 512.0f, 384.0f},
+        {1.25f, 40.0f, 16.0f, 1920, 1080, 1280.0f, 800.0f, 0.0f, 799.0f},
     };
     for (const Case& c : cases) {
+        // Set once, read everywhere: no frame step copies the view for the world objects.
         g_viewTransform.scale = c.scale;
         g_viewTransform.offsetX = c.offsetX;
         g_viewTransform.offsetY = c.offsetY;
         g_viewTransform.width = c.width;
         g_viewTransform.height = c.height;
+        g_screenScale.pictureWidth = c.pictureW;
+        g_screenScale.pictureHeight = c.pictureH;
         engine->mouseX = c.mouseX;
         engine->mouseY = c.mouseY;
-        SyncWorldView();
-        EXPECT_FLOAT_EQ(g_worldView.width, static_cast<float>(c.width));
-        EXPECT_FLOAT_EQ(g_worldView.height, static_cast<float>(c.height));
         for (const qelVector& point :
              {qelVector(0.0f, 0.0f), qelVector(700.0f, 500.0f), qelVector(-30.0f, 9.5f)}) {
             qelVector shell;
@@ -421,11 +424,56 @@ TEST_F(WorldViewFollowsTheShell, ConversionsAndMouseMatchTheViewTransform) {
             EXPECT_FLOAT_EQ(effect.x, shell.x);
             EXPECT_FLOAT_EQ(effect.y, shell.y);
         }
-        // The mouse is kept in picture coordinates: back on screen it is where the pointer is.
-        const qelVector mouse = WorldViewToScreen(g_worldView.mouse);
+        // The mouse in picture coordinates: back on screen it is where the pointer is.
+        const qelVector mouse = WorldViewToScreen(WorldViewMouse());
         EXPECT_NEAR(mouse.x, c.mouseX, 1e-3f);
         EXPECT_NEAR(mouse.y, c.mouseY, 1e-3f);
+        // A game's zoom keeps the picture's centre, not the desktop's.
+        const qelVector centre = WorldPictureCentre();
+        EXPECT_FLOAT_EQ(centre.x, c.pictureW / 2.0f);
+        EXPECT_FLOAT_EQ(centre.y, c.pictureH / 2.0f);
     }
+}
+
+// An "Earthquake" state of a world object reaches the running adventure's controller through the shell's
+// world services, and the shake moves the view everything is drawn through; outside the adventure it does
+// nothing.
+TEST_F(WorldViewFollowsTheShell, AnEarthquakeShakesTheAdventuresView) {
+    InstallGameFlowAdapters();
+    auto scene = std::make_unique<CHidingObjectsScene>();
+    CGameController& controller = scene->Controller();
+    WorldGame().StartViewShift(2.0f);
+    EXPECT_FALSE(controller.viewShift.running) << "no adventure runs";
+
+    g_SceneManager.currentScene = std::move(scene);
+    g_SceneManager.currentType = SCENE_ADVENTURE;
+    WorldGame().StartViewShift(2.0f);
+    EXPECT_TRUE(controller.viewShift.running);
+    bool moved = false;
+    for (int frame = 0; frame < 20 && !moved; ++frame) {
+        controller.viewShift.Update(0.02f, nullptr);
+        moved = g_viewTransform.offsetX != 0.0f || g_viewTransform.offsetY != 0.0f;
+    }
+    EXPECT_TRUE(moved) << "the shake moves the view";
+
+    g_SceneManager.currentScene.reset();
+    g_SceneManager.currentType = 0;
+    RemoveGameFlowAdapters();
+    ResetPlayState();
+}
+
+// The scene's draw offset of the game flow is the view's scroll offset: the controller's scroll, shake
+// and zoom move what every drawing reads.
+TEST_F(WorldViewFollowsTheShell, TheDrawOffsetIsTheViewsScrollOffset) {
+    drawOffset = qelVector(120.0f, -40.0f);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetX, 120.0f);
+    EXPECT_FLOAT_EQ(g_viewTransform.offsetY, -40.0f);
+    g_viewTransform.offsetX = 7.0f;
+    const qelVector seen = drawOffset;
+    EXPECT_FLOAT_EQ(seen.x, 7.0f);
+    EXPECT_FLOAT_EQ(seen.y, -40.0f);
+    EXPECT_FLOAT_EQ(ShellProfileGameFlow().GetSavedViewPoint().x, 7.0f) << "the point a saved game keeps";
+    drawOffset = qelVector();
 }
 
 } // namespace

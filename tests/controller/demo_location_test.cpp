@@ -8,6 +8,7 @@
 #include "fixtures/engine_fixture.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
+#include "support/view_transform.h"
 #include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,10 @@ TEST_F(DemoLocationTest, AStartedGameFillsTheBackdropWithItsBackgroundsUntilRele
         EXPECT_EQ(backdrop.mainSprite, room);
         EXPECT_TRUE(backdrop.layers.empty());
         EXPECT_FLOAT_EQ(g_backdropAlpha, 255.0f);
+        // The game's picture bounds the view's scrolling, and the effects spread over its width.
+        EXPECT_FLOAT_EQ(g_viewTransform.scrollWidth, 1024.0f);
+        EXPECT_FLOAT_EQ(g_viewTransform.scrollHeight, 768.0f);
+        EXPECT_FLOAT_EQ(g_viewTransform.effectsWidth, 1024.0f);
 
         // Further backgrounds are the backdrop's layers, in their order.
         controller.backgrounds = {room, room, nullptr};

@@ -18,6 +18,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/shell_state.h"
+#include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/sprite_cache.h"
 #include "world/world_object.h"
@@ -52,9 +53,8 @@ protected:
         engine->active = true;
         sprites = std::make_unique<qelResourceManager>();
         g_worldSpriteResources = sprites.get();
-        g_worldView = TWorldView{};
-        g_worldView.width = 1024;
-        g_worldView.height = 768;
+        g_viewTransform = TViewTransform{};
+        g_screenScale = TScreenScale{};
         g_screenWidth = 1024;
         g_screenHeight = 768;
         g_GameParams = TGameParams();

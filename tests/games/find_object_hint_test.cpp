@@ -54,7 +54,7 @@ protected:
         g_hintInProgress = false;
         g_screenWidth = 1024;
         g_screenHeight = 768;
-        g_worldView = TWorldView();
+        g_viewTransform = TViewTransform();
         LoadObjects({
             {"o/l.xml", ObjectXml("l", "listed", State(""))},
             {"o/lk.xml", ObjectXml("lk", "linked", State("<linked_objects>x</linked_objects>"))},
@@ -80,6 +80,7 @@ protected:
                                            "<arrow_hint_rot>1.5</arrow_hint_rot>") +
                                          State(""))},
             {"o/two.xml", ObjectXml("two", "two", State("") + State(""))},
+            {"o/way.xml", ObjectXml("way", "way", State("<mode>ScrollToBackScreen</mode>"))},
         });
         sub.n = 1;
         sub.Games.resize(5);
@@ -796,7 +797,7 @@ TEST_F(HintTest, TheNearCentreFinderPrefersSubGameTriggersThenTheNearest) {
         game.record = &Game(1);
         game.record->subgames = {Entry("trig", 2)};
         Game(2).sub_game = c.subGame;
-        g_worldView.offsetX = c.offsetX;
+        g_viewTransform.offsetX = c.offsetX;
         Field(0, 0, 4000, 4000, &game);
         for (const Placed& p : c.objects) {
             CWorldObject* o = g_worldObjectManager.CreateObjectAt(p.name, p.x, p.y, &game);
@@ -857,6 +858,22 @@ TEST_F(HintTest, TheViewScrollRunsToTheMiddleAndBack) {
     g_MiniGameWindows.windowGame = nullptr;
     windowOpen = false;
     g_viewTransform.offsetX = 0.0f;
+}
+
+// A click on an object whose state leads to the other half of the picture starts the view scroll there;
+// the click is taken, so it is no misclick. A plain object starts nothing.
+TEST_F(HintTest, AClickOnAWayToTheBackScreenScrollsThere) {
+    TestFindGame game;
+    game.record = &Game(1);
+    game.record->back_width = 2048.0f;
+    const std::vector<CWorldObject*> objects = Place(game, {"way", "l"});
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_FALSE(game.RunClickAction(objects[1]));
+    EXPECT_EQ(game.viewScrollState, 0);
+    EXPECT_TRUE(game.RunClickAction(objects[0]));
+    EXPECT_EQ(game.viewScrollState, 1);
+    EXPECT_FLOAT_EQ(game.scrollTarget.x, 1024.0f);
+    g_worldObjectManager.DestroyGameFields(&game);
 }
 
 } // namespace

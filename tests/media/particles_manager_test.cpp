@@ -341,7 +341,7 @@ TEST_F(ParticleManagerTest, BadMissingOrUnsafeEffectFilesLogAndGiveNoEmitter) {
 }
 
 // The bundled demo data, as installed beside the program: every declared effect loads, and the light and
-// the wind are declared.
+// the wind are declared under the names the main menu asks for.
 TEST_F(EngineTest, DemoEffectsLoad) {
     ResetEffectGlobals();
     CWorkingFolder programFolder(platform::ProgramFolder());
@@ -355,6 +355,6 @@ TEST_F(EngineTest, DemoEffectsLoad) {
     g_lightsManager.Load();
     EXPECT_EQ(g_lightsManager.Declarations().count("menu_lamp"), 1u);
     g_windManager.Load();
-    EXPECT_EQ(g_windManager.Declarations().count("autumn"), 1u);
+    EXPECT_EQ(g_windManager.Declarations().count("leafs1"), 1u) << "the main menu's leaves";
     ResetEffectGlobals();
 }

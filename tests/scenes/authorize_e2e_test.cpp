@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,30 @@ TEST_F(MenuRun, TheFirstStartAsksForANameOverTheMenu) {
     for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
         found = found || entry.path().filename().string().find("Zed") != std::string::npos;
     EXPECT_TRUE(found) << output;
+}
+
+// The menu shows the storm light the demo declares for it at its place: the lamp's glow brightens the
+// sky there in some of the frames.
+TEST_F(MenuRun, TheMenuShowsItsStormLight) {
+    std::string frames;
+    for (int frame = 500; frame <= 800; frame += 20)
+        frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+    ASSERT_EQ(Run("QEL_MAX_FRAMES=805 QEL_SCREENSHOTS=" + frames), 0) << output;
+    int brightest = 0, backR = 0, backG = 0, backB = 0;
+    PicturePixel("menu_back.png", 180, 330, &backR, &backG, &backB);
+    for (int frame = 500; frame <= 800; frame += 20) {
+        TScreenshot shot;
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot));
+        int r = 0, g = 0, b = 0;
+        ASSERT_TRUE(shot.Pixel(180, 330, &r, &g, &b));
+        brightest = std::max(brightest, r + g - backR - backG);
+        // Away from the light the sky is the backdrop's.
+        ASSERT_TRUE(shot.Pixel(100, 100, &r, &g, &b));
+        PicturePixel("menu_back.png", 100, 100, &backR, &backG, &backB);
+        ExpectPixel(shot, 100, 100, backR, backG, backB, "the sky away from the light");
+        PicturePixel("menu_back.png", 180, 330, &backR, &backG, &backB);
+    }
+    EXPECT_GT(brightest, 40) << "the storm light over the sky at 180,330";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/texture_area.h"
 #include "fixtures/working_folder.h"
 #include "platform/system.h"
+#include "support/view_transform.h"
 #include "world/scene_description.h"
 #include "world/sprite_cache.h"
 #include "world/sprite_overlap.h"
@@ -38,11 +39,14 @@ protected:
         ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
         resources = std::make_unique<qelResourceManager>();
         g_worldSpriteResources = resources.get();
-        g_worldView = TWorldView{};
-        g_worldView.width = 64;
-        g_worldView.height = 64;
+        g_viewTransform = TViewTransform{};
+        g_screenScale = TScreenScale{};
+        g_screenScale.pictureWidth = 64;
+        g_screenScale.pictureHeight = 64;
     }
     void TearDown() override {
+        g_viewTransform = TViewTransform{};
+        g_screenScale = TScreenScale{};
         g_worldObjectManager.Reset();
         g_worldSpriteResources = nullptr;
         resources.reset();
@@ -327,7 +331,7 @@ TEST_F(WorldPicking, TheTopObjectIsPickedWhereItIsOpaque) {
     EXPECT_EQ(Pick(20, 12, true), low);
     EXPECT_EQ(Pick(20, 12, false), high);
     // The view scroll applies before the field and the objects are tested.
-    g_worldView.offsetX = 8;
+    g_viewTransform.offsetX = 8;
     EXPECT_EQ(Pick(12, 12), high);
 }
 
@@ -392,8 +396,8 @@ TEST_F(WorldGfxTest, TheDemoLocationLoadsDrawsAndPicks) {
     ASSERT_TRUE(
         LoadSceneDescription(engine->Resource_GetFullPath("Data/Maps/Demo/scene.xml"), &scene, nullptr));
     ApplyScene(scene, nullptr);
-    g_worldView.width = 1024;
-    g_worldView.height = 768;
+    g_screenScale.pictureWidth = 1024;
+    g_screenScale.pictureHeight = 768;
     engine->Gfx_BeginScene(nullptr);
     g_worldObjectManager.RenderObjects(nullptr, nullptr);
     engine->Gfx_EndScene();

@@ -2,7 +2,8 @@
 """Writes the demo effects: the particle textures in "data/Data/Sprites/fx_textures", the effect files
 and their declarations ("Data/Scripts/Particles/magic.xml", "data/Scripts/Particles/main.res"), one light
 ("data/Scripts/Lighting/Descritpion.xml" with its sprite) and one wind ("Data/Scripts/Wind/Declaration.xml"
-with its leaf), and the main menu's particle list. Effect files use the format of docs/particles.md.
+with its leaf) under the names the main menu asks for, the effect that follows the mouse, and the main
+menu's particle list. Effect files use the format of docs/particles.md.
 
 Run from the project root: tools/fxgen/fxgen.py
 """
@@ -131,6 +132,25 @@ emitter void_click
   seed 13
 end
 """,
+    # The glow that follows the mouse: a few soft motes born round the pointer.
+    "cursor_glow.ptc": """# The glow under the mouse pointer: soft motes that gather round it and fade.
+particles 1
+emitter cursor_glow
+  texture dot.png 32 32
+  blend add
+  rate 14
+  duration 1
+  life 0.3 0.6
+  speed 2 10
+  spread 360
+  radius 6
+  size 10 4
+  color 0 FFF0C0
+  alpha 0 160
+  alpha 1 0
+  seed 15
+end
+""",
     # Fireflies drifting up in the main menu.
     "fireflies.ptc": """# Fireflies rising slowly over the main menu.
 particles 1
@@ -173,6 +193,9 @@ def main():
         ("find_object", "find_object.ptc", "<loop>0</loop><type>3</type>"),
         ("void_click", "void_click.ptc", "<loop>0</loop>"),
         ("fireflies", "fireflies.ptc", ""),
+        ("Get_Hint", "get_hint.ptc", "<loop>0</loop>"),
+        ("Get_Hint_Move", "get_hint_move.ptc", "<loop>0</loop>"),
+        ("cursor_glow", "cursor_glow.ptc", ""),
     ]
     items = "".join(
         "        <particle><name>%s</name><dir>Data\\Scripts\\Particles\\Effects\\%s</dir>%s</particle>\n"
@@ -201,7 +224,7 @@ def main():
     wind = os.path.join(DATA, "Scripts", "Wind")
     write(os.path.join(wind, "Declaration.xml"),
           '<?xml version="1.0" encoding="UTF-8"?>\n<Declarations>\n    <declaration_array>\n'
-          "        <declaration><Name>autumn</Name><Dir>Data/Scripts/Wind/autumn.xml</Dir></declaration>\n"
+          "        <declaration><Name>leafs1</Name><Dir>Data/Scripts/Wind/autumn.xml</Dir></declaration>\n"
           "    </declaration_array>\n</Declarations>\n")
     write(os.path.join(wind, "autumn.xml"),
           '<?xml version="1.0" encoding="UTF-8"?>\n<Wind>\n'
