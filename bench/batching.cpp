@@ -142,15 +142,7 @@ struct RawWay {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
         SetRawVertexLayout();
-        std::vector<uint16_t> indices;
-        for (int q = 0; q < 1000; ++q) {
-            auto n = static_cast<uint16_t>(q * 4);
-            for (uint16_t i : {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
-                indices.push_back(i);
-        }
-        glGenBuffers(1, &ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        ibo = MakeRawQuadIndexBuffer(1000);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glViewport(0, 0, kWidth, kHeight);

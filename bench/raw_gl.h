@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 struct RawVertex {
     float x, y, z;
@@ -24,6 +25,36 @@ in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
 void main() { o = texture(tex, vt) * vc; }
 )";
 
+// Compiles and links a shader pair into a program.
+inline GLuint LinkRawProgram(const char* vertexSource, const char* fragmentSource) {
+    auto shader = [](GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, shader(GL_VERTEX_SHADER, vertexSource));
+    glAttachShader(program, shader(GL_FRAGMENT_SHADER, fragmentSource));
+    glLinkProgram(program);
+    return program;
+}
+
+// Makes and binds a static index buffer drawing the given number of quads as two triangles each.
+inline GLuint MakeRawQuadIndexBuffer(int quads) {
+    std::vector<uint16_t> indices;
+    for (int q = 0; q < quads; ++q) {
+        auto n = static_cast<uint16_t>(q * 4);
+        for (uint16_t i : {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
+            indices.push_back(i);
+    }
+    GLuint ibo = 0;
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+    return ibo;
+}
+
 // Opens a hidden width x height window with a current context and makes the shader pair the program in use,
 // its "size" uniform set; false when there is no OpenGL context.
 inline bool OpenRawGl(int width, int height, SDL_Window*& window, SDL_GLContext& context, GLuint& program) {
@@ -31,16 +62,7 @@ inline bool OpenRawGl(int width, int height, SDL_Window*& window, SDL_GLContext&
     context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context)
         return false;
-    auto shader = [](GLenum kind, const char* source) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    program = glCreateProgram();
-    glAttachShader(program, shader(GL_VERTEX_SHADER, kRawVertexShader));
-    glAttachShader(program, shader(GL_FRAGMENT_SHADER, kRawFragmentShader));
-    glLinkProgram(program);
+    program = LinkRawProgram(kRawVertexShader, kRawFragmentShader);
     glUseProgram(program);
     glUniform2f(glGetUniformLocation(program, "size"), width, height);
     return true;

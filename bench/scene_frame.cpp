@@ -11,6 +11,7 @@
 #include "engine/qel_impl.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "raw_gl.h"
 #include "scenes/scene_manager.h"
 
 #include <GL/gl.h>
@@ -69,16 +70,7 @@ struct RawReplay {
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!context)
             return false;
-        auto shader = [](GLenum kind, const char* source) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &source, nullptr);
-            glCompileShader(s);
-            return s;
-        };
-        program = glCreateProgram();
-        glAttachShader(program, shader(GL_VERTEX_SHADER, kVertexShader));
-        glAttachShader(program, shader(GL_FRAGMENT_SHADER, kFragmentShader));
-        glLinkProgram(program);
+        program = LinkRawProgram(kVertexShader, kFragmentShader);
         glUseProgram(program);
         matrixAt = glGetUniformLocation(program, "m");
         addAt = glGetUniformLocation(program, "add");
@@ -95,15 +87,7 @@ struct RawReplay {
         glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
-        std::vector<uint16_t> indices;
-        for (int q = 0; q < platform::RenderDevice::kMaxQuads; ++q) {
-            auto n = static_cast<uint16_t>(q * 4);
-            for (uint16_t i : {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n})
-                indices.push_back(i);
-        }
-        glGenBuffers(1, &ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
+        ibo = MakeRawQuadIndexBuffer(platform::RenderDevice::kMaxQuads);
         glEnable(GL_BLEND);
         return true;
     }
