@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,11 @@
 #include <map>
 #include <string>
 #include <vector>
+
+static_assert(sizeof(platform::DeviceVertex) == sizeof(RawVertex) &&
+                  offsetof(platform::DeviceVertex, color) == offsetof(RawVertex, color) &&
+                  offsetof(platform::DeviceVertex, u) == offsetof(RawVertex, u),
+              "the recorded vertices are replayed with the raw vertex layout");
 
 namespace {
 
@@ -80,13 +86,7 @@ struct RawReplay {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, platform::RenderDevice::kMaxVertices * sizeof(platform::DeviceVertex),
                      nullptr, GL_STREAM_DRAW);
-        const GLsizei stride = sizeof(platform::DeviceVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+        SetRawVertexLayout(); // the device's vertices have the raw way's layout
         ibo = MakeRawQuadIndexBuffer(platform::RenderDevice::kMaxQuads);
         glEnable(GL_BLEND);
         return true;
