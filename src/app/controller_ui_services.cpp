@@ -3,14 +3,18 @@
 #include "app/controller_ui_services.h"
 
 #include "app/shell.h"
+#include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/game_controller_state.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "games/scene_layout_cache.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
 #include "scenes/authorize_dialogs.h"
 
 // Answers that stay at the interface's "nothing there":
@@ -19,6 +23,7 @@
 //   nothing to refresh or load.
 // - SetRenderOverlay: the render loop draws no overlay of its own over the picture; the controller's fade
 //   already darkens the screen on the way to the main menu.
+// - LoadNotepadPages: the game has no notepad dialog class; the layouts' plain dialogs have no pages to read.
 // - RequestMenuMusic: the main menu starts its own music when it comes back; starting it here as well would
 //   restart the track under the fade.
 
@@ -81,4 +86,22 @@ void CControllerUiServices::ShowGameTitleCard(const TGame& record) {
 
 bool CControllerUiServices::IsSubLocationEnabled(int n) {
     return ::IsSubLocationEnabled(n, currentLocation, nullptr);
+}
+
+std::wstring CControllerUiServices::MapLevelCaption() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return std::wstring();
+    bool hasState = false;
+    const int level = GetGlobalMapLevel(profile->progress, currentPlayer, &hasState);
+    return GetGlobalMapLevelText(level, hasState, currentGame && !currentGame->IsMatch3Game());
+}
+
+bool CControllerUiServices::GetLocationText(int n, int key, std::string& text) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile) {
+        text.clear();
+        return false;
+    }
+    return ::GetLocationText(profile->progress, n, key, text);
 }

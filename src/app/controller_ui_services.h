@@ -14,6 +14,8 @@ public:
     void ToggleSceneDebug() override;
     void ShowGameTitleCard(const TGame& record) override;
     bool IsSubLocationEnabled(int n) override;
+    std::wstring MapLevelCaption() override;
+    bool GetLocationText(int n, int key, std::string& text) override;
     // The remaining requests keep the "nothing there" answers of the interface: see the source file.
 };
 

@@ -5,11 +5,20 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class CBaseGame;
 class CWorldObject;
 struct TGame;
 struct TSavedGameState;
+struct TPromt;
+
+// What a started game takes over from its record and the player's block besides the record itself.
+struct TGameStartValues {
+    // Seconds of the game's time limit (0: none).
+    int timeLimit = 0;
+    bool subGame = false;
+};
 
 class IAdventureGame {
 public:
@@ -19,6 +28,16 @@ public:
     virtual CBaseGame* WorldKey() = 0;
 
     virtual void SetSceneRecord(TGame* /*record*/) {}
+    virtual void SetStartValues(const TGameStartValues& /*values*/) {}
+    // The prompt texts of the player's block the game's prompt triggers name.
+    virtual void AssignProgressList(const std::vector<TPromt>& /*prompts*/) {}
+    // The per-window skip waits (whole seconds) and charges (whole percent) by game number, as saved.
+    virtual void SetWindowSkipTables(const std::map<int, int>& /*waits*/,
+                                     const std::map<int, int>& /*charges*/) {}
+    // The per-window counters by game number, and the game's own state value (-1: none).
+    virtual void SetWindowCounters(const std::map<int, int>& /*counters*/, int /*state*/) {}
+    // The tutorial files the game's steps were read from.
+    virtual void SetTutorialPaths(const std::string& /*name*/, const std::string& /*resources*/) {}
     virtual void Init() {}
     virtual bool IsMatch3Game() { return false; }
     virtual bool IsHiddenObjectScene() { return false; }

@@ -161,6 +161,16 @@ bool CControllerWindowHost::GetWindowSkipValues(int n, int& wait, int& charge) {
 
 void CControllerWindowHost::SetWindowSkipValues(int n, int wait, int charge) {
     c.windowSkipValues[n] = {wait, charge};
+    // The running game keeps them for the saved state.
+    if (!currentGame)
+        return;
+    std::map<int, int> waits;
+    std::map<int, int> charges;
+    for (const auto& [game, values] : c.windowSkipValues) {
+        waits[game] = values.first;
+        charges[game] = values.second;
+    }
+    currentGame->SetWindowSkipTables(waits, charges);
 }
 
 void CControllerWindowHost::OnSubGameFinished(int n) {

@@ -50,6 +50,15 @@ public:
     virtual void ShowGameTitleCard(const TGame& /*record*/) {}
     // Whether the player may enter sub-location n of the current location (its opening conditions).
     virtual bool IsSubLocationEnabled(int /*n*/) { return true; }
+    // The location map's caption of the level the current player stands at (empty when it has none).
+    virtual std::wstring MapLevelCaption() { return std::wstring(); }
+    // The notepad dialog reads the pages of a player from a pages file.
+    virtual void LoadNotepadPages(const char* /*file*/) {}
+    // The text a game of sub-location n left in the player's progress under key; false when none.
+    virtual bool GetLocationText(int /*n*/, int /*key*/, std::string& text) {
+        text.clear();
+        return false;
+    }
 };
 
 void SetControllerUiServices(IControllerUiServices* services);

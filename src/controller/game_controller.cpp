@@ -308,6 +308,11 @@ void CGameController::Init() {
         spriteHintText = g_pResourceManager->GetSprite("spt_hint_text");
     }
     g_worldObjectManager.LoadInstruments();
+    bubbleSprites.clear();
+    if (g_pResourceManager)
+        for (const std::string& name : g_GameParams.Bubbles)
+            if (qelSprite* sprite = g_pResourceManager->GetSprite(name.c_str()))
+                bubbleSprites.push_back(sprite);
     if (EngineRef qel; qel)
         idleTimer = qel->Random_NextFloat(0.0f, 1.0f);
 
@@ -371,6 +376,8 @@ void CGameController::Init() {
 
     WireWidgets();
     LeaveToMap();
+    if (profile)
+        SelectPlayerButton(profile->progress.player_index == 1);
 
     // The toolbar panel asks about the play through the game-screen services; its inventory starts closed.
     if (CToolbarPanel* toolbar = GetToolbarPanel()) {
@@ -414,6 +421,7 @@ void CGameController::Init() {
             notepad.animKind = kinds[i];
         }
     LoadGlobalObjectCounters(kGlobalObjectCountersFile);
+    ApplyPlayerLook();
     if (ISceneEditorHost* editorHost = GetSceneEditorHost()) {
         sceneEditor = std::make_unique<CSceneEditor>(editorHost);
         sceneEditor->Init();

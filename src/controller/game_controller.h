@@ -210,6 +210,11 @@ public:
 
     std::string MakeGameKey() const;
 
+    // The play screen's player look and buttons.
+    void ApplyPlayerLook();
+    void SelectPlayerButton(bool second);
+    void SetBonusToolButtonsState(bool on);
+
     // The last result of the location load (for the scenes and tests).
     bool locationLoaded = false;
 
@@ -240,6 +245,8 @@ public:
     bool keepPlayingAfterStart = false;
     float windowDimAlpha = 0.0f;
     std::vector<qelSprite*> backgrounds;
+    // The sprites the game parameter "Bubbles" names, in its order (those the main resources lack left out).
+    std::vector<qelSprite*> bubbleSprites;
 
     // The services of the play, each behind its own small interface over the world, GUI and profile.
     CNotepadButton notepad;
@@ -293,15 +300,23 @@ private:
     TProfile* PrepareProfileForStart(int subLocationN, int gameN, bool resumeTime);
     bool TakesOverFields(TSubLocation& sub, const TGame& record) const;
     bool CreateStartedGame(TGame& record, int subLocationN, bool handOver);
-    bool RestoreStartedGame(TGame& record, int subLocationN, bool resumeTime, bool restart, bool* fresh);
+    void SetUpPlayButtons(const TGame& record);
+    void TakeOverProgressLists(const TGame& record, int subLocationN);
+    bool RestoreStartedGame(TGame& record, int subLocationN, const std::string& savedText, bool resumeTime,
+                            bool restart, bool* fresh);
+    void RecordReturnGame(int subLocationN, int prevGameN);
+    bool TakeOverGameCounters(int subLocationN, bool fresh);
+    void RestoreDrawOffset(int subLocationN);
+    void ShowLevelCaption();
     void AbandonStart(TGame& record, int subLocationN);
     void SetUpStartedScene(TGame& record);
     void RunStartStages(TGame& record, TSubLocation& sub, bool fresh, bool resumeTime, bool restart);
     void ApplyStartInventory(bool fresh);
     void RecordStartInProfile(TGame& record, TSubLocation& sub, bool restart);
-    void StartDefaultGame(TGame& record, int subLocationN, bool fresh, bool resumeTime, bool restart,
+    void StartDefaultGame(TGame& record, int subLocationN, bool ownEntry, bool resumeTime, bool restart,
                           bool checkFirstVisit);
-    void FinishStart();
+    void FinishStart(const TGame& record);
+    void ShowMenuChild(const char* name, bool shown);
 
     void SetCurrentGame(std::unique_ptr<IAdventureGame> game);
     void DropCurrentGame();

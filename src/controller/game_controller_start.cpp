@@ -2,6 +2,7 @@
 // the new game made by the factory and restored, and its stages queued and run.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
+#include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
@@ -11,10 +12,15 @@
 #include "controller/game_preloader.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_loader.h"
+#include "controller/mini_game_windows.h"
+#include "controller/play_bookkeeping.h"
 #include "gui/base_gui.h"
+#include "gui/check_box.h"
 #include "gui/game_screen.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/multi_element.h"
+#include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "profiles/profile.h"
@@ -25,6 +31,7 @@
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -32,6 +39,22 @@ namespace {
 
 CXDialog* Dialog(const char* name) {
     return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, name));
+}
+
+CBaseGui* Child(CBaseGui* parent, const char* name) {
+    return parent ? parent->FindChild(name) : nullptr;
+}
+
+void ShowWidget(CBaseGui* widget, bool shown) {
+    if (widget) {
+        widget->SetVisible(shown);
+        widget->SetEnabled(shown);
+    }
+}
+
+void ClearText(CBaseGui* widget) {
+    if (auto* text = dynamic_cast<CText*>(widget))
+        text->SetText(L"");
 }
 
 // The toolbar panel never keeps a game that is going away.
@@ -122,31 +145,166 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
                                              : profile->progress.player0_game) = record->n;
 
     const bool handOver = TakesOverFields(*sub, *record);
+    // The text this game left in the progress: under the game it returns to, else under its own number.
+    std::string savedText;
+    ControllerUi().GetLocationText(
+        subLocationN, record->return_to_game_n != -1 ? record->return_to_game_n : currentGameN, savedText);
     if (!CreateStartedGame(*record, subLocationN, handOver))
         return 0;
+    SetUpPlayButtons(*record);
+    TakeOverProgressLists(*record, subLocationN);
     bool fresh = true;
-    if (!RestoreStartedGame(*record, subLocationN, resumeTime, restart, &fresh)) {
+    if (!RestoreStartedGame(*record, subLocationN, savedText, resumeTime, restart, &fresh)) {
         AbandonStart(*record, subLocationN);
         return 0;
     }
-    if (profile && profile->progress.FindGameState(subLocationN) && prevGameN != -1 && skipReturnRecord)
-        skipReturnRecord = false;
+    RecordReturnGame(subLocationN, prevGameN);
     SetUpStartedScene(*record);
     RunStartStages(*record, *sub, fresh, resumeTime, restart);
-    ApplyStartInventory(fresh);
+    const bool ownEntry = TakeOverGameCounters(subLocationN, fresh);
+    RestoreDrawOffset(subLocationN);
     RecordStartInProfile(*record, *sub, restart);
+    ShowLevelCaption();
     // The toolbar panel sets its views up for the started game.
     if (CToolbarPanel* toolbar = GetToolbarPanel())
         toolbar->AttachGame(dynamic_cast<IToolbarGame*>(currentGame));
-    StartDefaultGame(*record, subLocationN, fresh, resumeTime, restart, checkFirstVisit);
-    FinishStart();
+    StartDefaultGame(*record, subLocationN, ownEntry, resumeTime, restart, checkFirstVisit);
+    FinishStart(*record);
     return 1;
 }
 
 void CGameController::ClearScreenForStart() {
+    // The place descriptions of the last game go; the bonus tools, click counters and template button hide.
+    ClearText(Child(Child(GetToolbarPanel(), "desc_panel"), "place_desc"));
+    ClearText(Child(rightMenu, "place_desc"));
     windowCloseDelay = 0.0f;
     windowAlpha = 0.0f;
     pendingEndAction = 0;
+    SetBonusToolButtonsState(false);
+    for (const char* name : {"clicks_text", "clicks_text2", "template_btn"})
+        ShowWidget(FindPlayOrMenuWidget(name), false);
+}
+
+void CGameController::SetBonusToolButtonsState(bool on) {
+    for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
+        ShowWidget(FindPlayOrMenuWidget(name), on);
+}
+
+void CGameController::SelectPlayerButton(bool second) {
+    auto* first = dynamic_cast<CCheckBox*>(Child(rightMenu, "ButtonPlayer1"));
+    auto* other = dynamic_cast<CCheckBox*>(Child(rightMenu, "ButtonPlayer2"));
+    if (first && other)
+        (second ? other : first)->SetChecked(true);
+}
+
+void CGameController::ApplyPlayerLook() {
+    // The right menu, the inventory and the toolbar's list and description panels show the current
+    // player's state.
+    CToolbarPanel* toolbar = GetToolbarPanel();
+    CBaseGui* list = Child(toolbar, "list_game");
+    CBaseGui* desc = Child(toolbar, "desc_panel");
+    for (CBaseGui* widget :
+         {rightMenu, GetInventoryWidget(), list, Child(list, "back_inv"), desc, Child(desc, "back_inv")})
+        if (widget)
+            widget->SetChildState(currentPlayer);
+}
+
+void CGameController::SetUpPlayButtons(const TGame& record) {
+    // The helper-game switch shows when the scene has a helper game of a switchable type.
+    ShowMenuChild("ButtonSwitchToHelperGame", false);
+    ShowMenuChild("ButtonSwitchToHelperMatch3", false);
+    if (!freeSearchMode && !record.helper_game_number.empty() &&
+        (currentGame->IsHiddenObjectScene() || record.game_type == 43)) {
+        if (const TGame* helper =
+                FindGameInCurrentSubLocation(std::atoi(record.helper_game_number.c_str()))) {
+            if (helper->game_type == 64)
+                ShowMenuChild("ButtonSwitchToHelperGame", true);
+            else if (helper->game_type == 65)
+                ShowMenuChild("ButtonSwitchToHelperMatch3", true);
+        }
+    }
+    if (freeSearchMode)
+        if (CBaseGui* levels = Child(rightMenu, "MapLevelsBtn"))
+            levels->SetEnabled(false);
+    // The skip button follows the game's skip query; the hint waits for a running hint animation.
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const bool skips = currentGame->ForcesMiniWindowBackground();
+    if (CBaseGui* skip = Child(rightMenu, "ButtonSkip")) {
+        skip->SetVisible(skips);
+        skip->SetEnabled(!freeSearchMode && profile && profile->settings.hint_button);
+    }
+    SetHintButtonEnabled(!skips && !(hintAnimation != -1 && !hintAnimFinished));
+    if (CBaseGui* notepadButton = Child(rightMenu, "NotepadBtn")) {
+        notepadButton->SetVisible(true);
+        notepadButton->SetEnabled(!freeSearchMode);
+    }
+}
+
+void CGameController::ShowMenuChild(const char* name, bool shown) {
+    if (CBaseGui* child = Child(rightMenu, name))
+        child->SetVisible(shown);
+}
+
+void CGameController::TakeOverProgressLists(const TGame& record, int subLocationN) {
+    // The game's per-window skip values and the player's prompt texts; the window code reads the skip
+    // values back while the game runs.
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
+    windowSkipValues.clear();
+    if (saved) {
+        for (const auto& [n, wait] : saved->counters_b) {
+            auto charge = saved->counters_c.find(n);
+            windowSkipValues[n] = {wait, charge != saved->counters_c.end() ? charge->second : 0};
+        }
+        currentGame->SetWindowSkipTables(saved->counters_b, saved->counters_c);
+    }
+    if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
+        currentGame->AssignProgressList(block->promts);
+    // A hidden-object game and a sub-game note in the sub-location's state which game the player is at.
+    if (TSavedGameState* state = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
+        state && (currentGame->RendersWorldObjectsAfter() || record.sub_game))
+        state->game_by_player[currentPlayer] = currentGameN;
+}
+
+void CGameController::RecordReturnGame(int subLocationN, int prevGameN) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !profile->progress.FindGameState(subLocationN) || prevGameN == -1)
+        return;
+    if (skipReturnRecord)
+        skipReturnRecord = false;
+    else if (!playerSwitchPending)
+        SetLastGameInSubLocation(profile->progress, subLocationN, prevGameN);
+}
+
+bool CGameController::TakeOverGameCounters(int subLocationN, bool fresh) {
+    // The sub-location's state says whether this game kept an entry of its own, and hands the game the
+    // per-window counters with its own value as the game's state.
+    bool ownEntry = false;
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr) {
+        auto own = saved->counters_a.find(currentGameN);
+        ownEntry = own != saved->counters_a.end();
+        currentGame->SetWindowCounters(saved->counters_a, ownEntry ? own->second : -1);
+    }
+    ApplyStartInventory(fresh);
+    return ownEntry;
+}
+
+void CGameController::RestoreDrawOffset(int subLocationN) {
+    // A scrolled scene comes back at the view the player left it with.
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
+    if (!saved || !currentGame || currentGame->IsMatch3Game())
+        return;
+    if (auto it = saved->points_by_game.find(currentGameN); it != saved->points_by_game.end())
+        drawOffset = it->second;
+}
+
+void CGameController::ShowLevelCaption() {
+    if (auto* caption = dynamic_cast<CText*>(FindPlayWidget("level_name")))
+        caption->SetText(ControllerUi().MapLevelCaption());
+    if (CBaseGui* text = FindPlayWidget("level_name_text"))
+        text->SetVisible(currentGame && currentGame->IsMatch3Game());
 }
 
 int CGameController::DropGamesForStart(bool keepOtherGame) {
@@ -159,8 +317,17 @@ int CGameController::DropGamesForStart(bool keepOtherGame) {
 
 TProfile* CGameController::PrepareProfileForStart(int subLocationN, int gameN, bool resumeTime) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (profile)
+    if (profile) {
         profile->LoadGame();
+        // A profile's first game puts the opening pages into both players' notepads.
+        TPlayerProgress& progress = profile->progress;
+        if (!progress.first_game_started) {
+            for (int player = 0; player < 2; ++player)
+                for (int page : g_GameParams.pages_notebook_first)
+                    progress.notepad_pages[player].push_back(page);
+            progress.first_game_started = true;
+        }
+    }
     if (resumeTime && profile)
         if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
             block->game_time = profile->progress.GetInventoryState(currentPlayer).remaining_time;
@@ -210,19 +377,31 @@ bool CGameController::CreateStartedGame(TGame& record, int subLocationN, bool ha
     return true;
 }
 
-bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, bool resumeTime, bool restart,
-                                         bool* fresh) {
+bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, const std::string& savedText,
+                                         bool resumeTime, bool restart, bool* fresh) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     currentGameDesc = &record;
     TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
     *fresh = true;
-    if (!saved || freeSearchMode) {
+    const bool chainedScene = currentGame->RendersWorldObjectsAfter() && !record.alone_game;
+    // A game that left nothing in the progress starts afresh when play resumes, except a scene of its
+    // sub-location's chain, which shows the chain's scene as it was left.
+    if (!saved || freeSearchMode || (savedText.empty() && resumeTime && !chainedScene)) {
         if (!currentGame->LoadInitialState(&record))
             return false;
         stageGameDesc = nullptr;
         currentGame->SetElapsedTime(0.0f);
     } else {
         TSavedGameState copy = *saved;
+        // A chained scene starts from the chain's top view, a sub-game from its inside view; a game that
+        // left a text of its own restores that text, never the state another game of the sub-location
+        // stored last.
+        if (chainedScene)
+            copy.scene_text = copy.start_scene_text;
+        if (record.sub_game)
+            copy.scene_text = copy.state_text = copy.resume_text;
+        if (!savedText.empty())
+            copy.scene_text = copy.start_scene_text = copy.state_text = copy.resume_text = savedText;
         copy.game_path = record.path;
         if (currentGame->LoadSavedState(copy, restart)) {
             *fresh = false;
@@ -284,6 +463,18 @@ void CGameController::SetUpStartedScene(TGame& record) {
     g_viewTransform.scrollHeight = record.back_height;
     g_viewTransform.effectsWidth = record.back_width;
     ShowBackgrounds();
+    TGameStartValues values;
+    values.timeLimit = record.level_time;
+    values.subGame = record.sub_game;
+    currentGame->SetStartValues(values);
+    if (currentGame->IsHiddenObjectScene())
+        ShowWidget(FindPlayOrMenuWidget("ShowMoveLocation"), false);
+    // A game with a place description of its own shows it instead of the object list.
+    if (!record.game_desc_local.empty())
+        if (CBaseGui* list = Child(GetToolbarPanel(), "list_game"))
+            list->SetVisible(false);
+    for (const char* name : {"Image", "Picture", "Cells"})
+        ShowWidget(FindPlayOrMenuWidget(name), false);
     // The ambient sounds follow the last started game whose record is a location of its own.
     if (record.Location && ambient.game != &record) {
         ambient.Stop();
@@ -344,16 +535,19 @@ void CGameController::ApplyStartInventory(bool fresh) {
 void CGameController::RecordStartInProfile(TGame& record, TSubLocation& sub, bool restart) {
     // The tutorial steps of the game replace those of the previous one.
     g_HintBehaviorManager.Load(record.hint_path_name.c_str(), record.hint_path_res.c_str());
+    if (currentGame)
+        currentGame->SetTutorialPaths(record.hint_path_name, record.hint_path_res);
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         profile->progress.GetInventoryState(currentPlayer).return_sub_location = sub.n;
         profile->StoreGameState(&currentLocation, &sub, &record, restart);
     }
 }
 
-void CGameController::StartDefaultGame(TGame& record, int subLocationN, bool fresh, bool resumeTime,
+void CGameController::StartDefaultGame(TGame& record, int subLocationN, bool ownEntry, bool resumeTime,
                                        bool restart, bool checkFirstVisit) {
-    // The record's default game replaces this one at once; this one fades out.
-    if (!currentGame || record.starting_default_game_n == -1 || !fresh) {
+    // The record's default game replaces this one at once, unless the game kept an entry of its own in
+    // the sub-location's state; this one fades out.
+    if (!currentGame || record.starting_default_game_n == -1 || ownEntry) {
         if (otherPlayerGame)
             gameFadeAlpha = 255.0f;
         return;
@@ -376,12 +570,28 @@ void CGameController::StartDefaultGame(TGame& record, int subLocationN, bool fre
     defaultGameChain.erase(record.n);
 }
 
-void CGameController::FinishStart() {
-    g_GamePreloader.UpdateWantedGames(nullptr);
+void CGameController::FinishStart(const TGame& record) {
     skipWaitTimer = g_GameParams.wait_time_skip_line;
     skipChargePercent = 0.0f;
+    g_GamePreloader.UpdateWantedGames(nullptr);
+    // The toolbar takes the window games of the record that are still alive.
+    if (!GetTopDialog())
+        if (CToolbarPanel* toolbar = GetToolbarPanel())
+            for (const auto& [n, sub] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+                if (IAdventureGame* live = g_MiniGameWindows.LiveGame(n))
+                    toolbar->SetupForGame(dynamic_cast<IToolbarGame*>(live));
+    // After a switch of players the notepad holds the new player's pages and the widgets his look.
+    if (playerSwitched)
+        ControllerUi().LoadNotepadPages(currentPlayer == 1 ? "Data/Scripts/Notepad2/pages.xml"
+                                                           : "Data/Scripts/Notepad/pages.xml");
     playerSwitched = false;
-    playerSwitchPending = false;
+    if (playerSwitchPending) {
+        playerSwitchPending = false;
+        ApplyPlayerLook();
+    }
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    SelectPlayerButton(profile && profile->progress.player_index == 1);
+    SetHintButtonMode(record.disable_hint ? 2 : 0);
 }
 
 void CGameController::BuildStageList(const TGame* record) {

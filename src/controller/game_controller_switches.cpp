@@ -14,11 +14,6 @@
 
 namespace {
 
-void ShowMenuChild(const char* name, bool shown) {
-    if (CBaseGui* child = FindRightMenuChild(name))
-        child->SetVisible(shown);
-}
-
 int ReadIntProperty(const CBaseGui& widget, const char* name, int fallback) {
     const std::string value = widget.GetProperty(name);
     return value.empty() ? fallback : std::atoi(value.c_str());

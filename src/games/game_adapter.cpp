@@ -21,6 +21,11 @@ void CGameAdapter::SetSceneRecord(TGame* record) {
     }
 }
 
+void CGameAdapter::SetStartValues(const TGameStartValues& values) {
+    game_->timeLimit = values.timeLimit;
+    game_->isSubGame = values.subGame;
+}
+
 void CGameAdapter::Init() {
     game_->Init();
 }

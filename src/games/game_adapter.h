@@ -24,6 +24,23 @@ public:
     // The record, with its parameter strings and sub-games copied into the game.
     void SetSceneRecord(TGame* record) override;
     void Init() override;
+    // The record's time limit and sub-game flag.
+    void SetStartValues(const TGameStartValues& values) override;
+    void AssignProgressList(const std::vector<TPromt>& prompts) override {
+        game_->AssignProgressList(prompts);
+    }
+    void SetWindowSkipTables(const std::map<int, int>& waits, const std::map<int, int>& charges) override {
+        game_->savedSkipWaits = waits;
+        game_->savedSkipProgress = charges;
+    }
+    void SetWindowCounters(const std::map<int, int>& counters, int state) override {
+        game_->subGameHintSteps = counters;
+        game_->gameState = state;
+    }
+    void SetTutorialPaths(const std::string& name, const std::string& resources) override {
+        game_->hintPathNames[0] = name;
+        game_->hintPathNames[1] = resources;
+    }
     bool IsMatch3Game() override { return game_->IsMatch3Game(); }
     bool IsHiddenObjectScene() override { return game_->IsHiddenObjectScene(); }
     bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }

@@ -69,6 +69,17 @@ public:
     float zoom = 1.0f;
     int updates = 0;
     std::map<std::string, int> counters;
+    bool skipQuery = false;
+    bool worldObjectsAfter = false;
+    // What the start handed over.
+    TGameStartValues startValues;
+    std::vector<std::string> promptTokens;
+    std::map<int, int> skipWaits;
+    std::map<int, int> skipCharges;
+    std::map<int, int> windowCounters;
+    int gameState = -1;
+    std::string tutorialPaths;
+    std::string restoredText;
 
     explicit FakeGame(int t) : type(t) {
         live.push_back(this);
@@ -90,7 +101,27 @@ public:
         log.push_back("initial " + Name());
         return initialAnswer;
     }
-    bool LoadSavedState(TSavedGameState&, bool restart) override {
+    bool ForcesMiniWindowBackground() override { return skipQuery; }
+    bool RendersWorldObjectsAfter() override { return worldObjectsAfter; }
+    void SetStartValues(const TGameStartValues& values) override { startValues = values; }
+    void AssignProgressList(const std::vector<TPromt>& prompts) override {
+        promptTokens.clear();
+        for (const TPromt& p : prompts)
+            promptTokens.push_back(p.token);
+    }
+    void SetWindowSkipTables(const std::map<int, int>& waits, const std::map<int, int>& charges) override {
+        skipWaits = waits;
+        skipCharges = charges;
+    }
+    void SetWindowCounters(const std::map<int, int>& values, int state) override {
+        windowCounters = values;
+        gameState = state;
+    }
+    void SetTutorialPaths(const std::string& name, const std::string& resources) override {
+        tutorialPaths = name + "|" + resources;
+    }
+    bool LoadSavedState(TSavedGameState& state, bool restart) override {
+        restoredText = state.scene_text;
         log.push_back(std::string(restart ? "restore-restart " : "restore ") + Name());
         return restoreAnswer;
     }

@@ -1,11 +1,17 @@
 // The game start's outcomes beyond the plain start: a game that cannot build its starting state, default
 // games that lead back to themselves, the inventory a fresh start gives, the wind of the started game,
-// a saved game of a location the sequence lacks, and the sub-location request of a running game.
+// a saved game of a location the sequence lacks, the sub-location request of a running game, the play
+// screen's buttons a start sets up, and what the game and the profile take over from the saved progress.
 #include "controller_fixture.h"
 
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "engine/qel_sprite.h"
+#include "gui/button.h"
+#include "gui/check_box.h"
+#include "gui/gui_interface.h"
+#include "gui/hint_button.h"
+#include "gui/text.h"
 #include "media/rt_list.h"
 #include "media/wind.h"
 #include "schemas/scene_layout.h"
@@ -302,3 +308,257 @@ TEST_F(ControllerStartTest, TheEffectsSubLocationZeroCanStillShowAreNamedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// What the shell answers the controller, noted.
+struct RecordingUiServices : IControllerUiServices {
+    std::vector<std::string> notepadFiles;
+    std::map<std::pair<int, int>, std::string> locationTexts;
+    std::wstring caption = L"Level 3";
+    std::wstring MapLevelCaption() override { return caption; }
+    void LoadNotepadPages(const char* file) override { notepadFiles.push_back(file); }
+    bool GetLocationText(int n, int key, std::string& text) override {
+        auto it = locationTexts.find({n, key});
+        text = it != locationTexts.end() ? it->second : std::string();
+        return it != locationTexts.end();
+    }
+};
+
+class ControllerStartScreenTest : public ControllerStartTest {
+protected:
+    void SetUp() override {
+        ControllerStartTest::SetUp();
+        g_GuiManager.Reset();
+        ResetHintButton();
+        SetControllerUiServices(&ui);
+        menu = AddWidget<CBaseGui>("right_menu");
+        for (const char* name : {"ButtonSkip", "NotepadBtn", "ButtonSwitchToHelperGame",
+                                 "ButtonSwitchToHelperMatch3", "MapLevelsBtn"})
+            menuChildren.controls.push_back(Make<CButton>(name));
+        for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"})
+            menuChildren.controls.push_back(Make<CCheckBox>(name));
+        menuChildren.controls.push_back(Make<CText>("place_desc"));
+        menu->AttachChildInterface(98, &menuChildren);
+        for (const char* name : {"clicks_text", "template_btn", "gun_btn", "Image"})
+            AddWidget<CButton>(name);
+        AddWidget<CText>("level_name");
+    }
+    void TearDown() override {
+        controller.reset();
+        ResetHintButton();
+        g_GuiManager.Reset();
+        ControllerStartTest::TearDown();
+    }
+    template <class W> static W* Make(const char* name) {
+        auto* widget = new W();
+        widget->name = name;
+        return widget;
+    }
+    // A widget of the play screen's layer, owned by the GUI manager from here on.
+    template <class W> W* AddWidget(const char* name) {
+        W* widget = Make<W>(name);
+        g_GuiManager.layers[2]->controls.push_back(widget);
+        return widget;
+    }
+    template <class W = CBaseGui> W* MenuChild(const char* name) {
+        return dynamic_cast<W*>(menu->FindChild(name));
+    }
+    template <class W = CBaseGui> W* Play(const char* name) {
+        return dynamic_cast<W*>(g_GuiManager.FindWidget(2, name));
+    }
+    void Start(int gameN) {
+        UseLocationKeepingScreen();
+        ASSERT_EQ(controller->StartGame(0, gameN, false, false, false, false), 1);
+    }
+    void UseLocationKeepingScreen() { controller->rightMenu = menu; }
+
+    RecordingUiServices ui;
+    CBaseGui* menu = nullptr;
+    // The right-hand menu's children (outlives the menu, which the GUI manager deletes).
+    CInterface menuChildren;
+};
+
+} // namespace
+
+TEST_F(ControllerStartScreenTest, TheStartSetsThePlayScreensButtonsUpForTheGame) {
+    MakeProfile();
+    struct Case {
+        const char* what;
+        bool hiddenObject;
+        int helperType; // type of game 2, the helper the scene names
+        bool skipQuery;
+        bool disableHint;
+        bool freeSearch;
+        const char* shownHelper; // null: no helper switch shows
+    };
+    const Case cases[] = {
+        {"a scene with a helper game", true, 64, false, false, false, "ButtonSwitchToHelperGame"},
+        {"a scene with a helper match-3", true, 65, false, false, false, "ButtonSwitchToHelperMatch3"},
+        {"a helper of another type", true, 7, false, false, false, nullptr},
+        {"a game that is no scene", false, 64, true, true, false, nullptr},
+        {"free search", true, 64, true, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGame scene = Game(0);
+        scene.helper_game_number = "2";
+        scene.disable_hint = c.disableHint;
+        UseLocation({scene, Game(1), Game(2, c.helperType)});
+        freeSearchMode = c.freeSearch;
+        FakeGame::onCreate = [&c](FakeGame& g) {
+            g.hiddenObjectScene = c.hiddenObject;
+            g.skipQuery = c.skipQuery;
+        };
+        // What the last game left on the screen.
+        MenuChild<CText>("place_desc")->SetText(L"the cellar");
+        for (const char* name : {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3"})
+            MenuChild(name)->SetVisible(true);
+        for (const char* name : {"clicks_text", "template_btn", "gun_btn", "Image"}) {
+            Play(name)->SetVisible(true);
+            Play(name)->SetEnabled(true);
+        }
+        MenuChild<CCheckBox>("ButtonPlayer1")->checked = false;
+        MenuChild("NotepadBtn")->SetVisible(false);
+        Start(0);
+
+        for (const char* name : {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3"})
+            EXPECT_EQ(MenuChild(name)->visible, c.shownHelper && std::string(name) == c.shownHelper) << name;
+        EXPECT_EQ(MenuChild("MapLevelsBtn")->enabled, !c.freeSearch);
+        EXPECT_EQ(MenuChild("ButtonSkip")->visible, c.skipQuery);
+        EXPECT_EQ(MenuChild("ButtonSkip")->enabled, !c.freeSearch);
+        EXPECT_TRUE(MenuChild("NotepadBtn")->visible);
+        EXPECT_EQ(MenuChild("NotepadBtn")->enabled, !c.freeSearch);
+        EXPECT_EQ(GetHintButtonMode(), c.disableHint ? HINT_BUTTON_HIDDEN_DISABLED : HINT_BUTTON_NORMAL);
+        EXPECT_EQ(MenuChild<CText>("place_desc")->text, L"");
+        for (const char* name : {"clicks_text", "template_btn", "gun_btn", "Image"}) {
+            EXPECT_FALSE(Play(name)->visible) << name;
+            EXPECT_FALSE(Play(name)->enabled) << name;
+        }
+        // The active player's button is checked, the other one left alone.
+        EXPECT_TRUE(MenuChild<CCheckBox>("ButtonPlayer1")->checked);
+        EXPECT_FALSE(MenuChild<CCheckBox>("ButtonPlayer2")->checked);
+        EXPECT_EQ(Play<CText>("level_name")->text, L"Level 3");
+        freeSearchMode = false;
+        FakeGame::onCreate = nullptr;
+        controller.reset();
+    }
+}
+
+TEST_F(ControllerStartScreenTest, TheGameTakesOverItsRecordAndTheSavedProgressOfItsSubLocation) {
+    MakeProfile();
+    TGame timed = Game(0);
+    timed.level_time = 300;
+    timed.hint_path_name = "Data/Tutorial/steps.xml";
+    timed.hint_path_res = "Data/Tutorial/steps.res";
+    UseLocation({timed, Game(1)});
+    TPromt first;
+    first.token = "hello";
+    TPromt second;
+    second.token = "found_all";
+    currentLocation.Players_Desc_Blocks[0].promts = {first, second};
+    TSavedGameState saved;
+    saved.game_by_player[0] = 0;
+    saved.counters_a = {{0, 3}, {5, 7}};
+    saved.counters_b = {{5, 12}};
+    saved.counters_c = {{5, 40}};
+    saved.points_by_game[0] = qelVector(100.0f, 0.0f);
+    // Another game of the sub-location stored its scene last; this game's own text is kept under its number.
+    saved.scene_text = "the other game's scene";
+    Profile().progress.sub_location_states[0] = saved;
+    ui.locationTexts[{0, 0}] = "this game's scene";
+    FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = true; };
+    Start(0);
+
+    FakeGame* game = Current();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->startValues.timeLimit, 300);
+    EXPECT_FALSE(game->startValues.subGame);
+    EXPECT_EQ(game->promptTokens, (std::vector<std::string>{"hello", "found_all"}));
+    EXPECT_EQ(game->skipWaits, (std::map<int, int>{{5, 12}}));
+    EXPECT_EQ(game->skipCharges, (std::map<int, int>{{5, 40}}));
+    EXPECT_EQ(game->windowCounters, (std::map<int, int>{{0, 3}, {5, 7}}));
+    EXPECT_EQ(game->gameState, 3);
+    EXPECT_EQ(game->tutorialPaths, "Data/Tutorial/steps.xml|Data/Tutorial/steps.res");
+    EXPECT_EQ(game->restoredText, "this game's scene");
+    EXPECT_EQ(qelVector(drawOffset).x, 100.0f);
+    // The window code reads the skip values of window game 5 back while the game runs.
+    ASSERT_EQ(controller->windowSkipValues.count(5), 1u);
+    EXPECT_EQ(controller->windowSkipValues[5], std::make_pair(12, 40));
+
+    // Game 1 left no text and no entry: the state the sub-location holds is tried, it refuses and the game
+    // starts afresh with no state value.
+    FakeGame::onCreate = nullptr;
+    Start(1);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->gameState, -1);
+    EXPECT_EQ(Current()->restoredText, "the other game's scene");
+    EXPECT_EQ(Current()->startValues.timeLimit, 0);
+}
+
+TEST_F(ControllerStartScreenTest, AStartKeepsTheProfilesNotepadAndReturnGame) {
+    MakeProfile();
+    g_GameParams.pages_notebook_first = {2, 5};
+    UseLocation({Game(0), Game(1), Game(2)});
+    TSavedGameState saved;
+    saved.game_by_player[0] = 0;
+    Profile().progress.sub_location_states[0] = saved;
+    Start(0);
+    // The profile's first game puts the opening pages into both notepads, once.
+    EXPECT_EQ(Profile().progress.notepad_pages[0], (std::vector<int>{2, 5}));
+    EXPECT_EQ(Profile().progress.notepad_pages[1], (std::vector<int>{2, 5}));
+    Start(1);
+    EXPECT_EQ(Profile().progress.notepad_pages[0], (std::vector<int>{2, 5}));
+
+    // The game left is the sub-location's return game, unless the switch asked to skip the record once.
+    EXPECT_EQ(Profile().progress.sub_location_states[0].game_by_player[0], 0);
+    controller->skipReturnRecord = true;
+    Start(2);
+    EXPECT_FALSE(controller->skipReturnRecord);
+    EXPECT_EQ(Profile().progress.sub_location_states[0].game_by_player[0], 0);
+    Start(0);
+    EXPECT_EQ(Profile().progress.sub_location_states[0].game_by_player[0], 2);
+}
+
+TEST_F(ControllerStartScreenTest, APlayerSwitchLoadsThatPlayersNotepadAndChecksHisButton) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)});
+    TSavedGameState saved;
+    saved.game_by_player = {{0, 0}, {1, 1}};
+    Profile().progress.sub_location_states[0] = saved;
+    Profile().progress.player1_game = 1;
+    Start(0);
+    EXPECT_TRUE(ui.notepadFiles.empty());
+    // The second player's button: the switch goes through the next frame's start of his game (at once,
+    // without the black fade).
+    g_GameParams.alpha_translate = true;
+    menuChildren.currentState = 0; // the menu shows the first player's look
+    controller->OnPlayerButton2();
+    Step(0.0f);
+    ASSERT_NE(currentGameDesc, nullptr);
+    EXPECT_EQ(currentGameDesc->n, 1);
+    EXPECT_EQ(ui.notepadFiles, (std::vector<std::string>{"Data/Scripts/Notepad2/pages.xml"}));
+    EXPECT_TRUE(MenuChild<CCheckBox>("ButtonPlayer2")->checked);
+    EXPECT_EQ(menuChildren.currentState, 1) << "the right menu takes the second player's look";
+    EXPECT_FALSE(controller->playerSwitched);
+    EXPECT_FALSE(playerSwitchPending);
+}
+
+TEST_F(ControllerStartScreenTest, AGameWithAnEntryOfItsOwnDoesNotOpenItsDefaultGame) {
+    MakeProfile();
+    for (const bool ownEntry : {false, true}) {
+        SCOPED_TRACE(ownEntry ? "own entry" : "no entry");
+        TGame first = Game(0);
+        first.starting_default_game_n = 1;
+        UseLocation({first, Game(1)});
+        TSavedGameState saved;
+        saved.game_by_player[0] = 0;
+        if (ownEntry)
+            saved.counters_a[0] = 1;
+        Profile().progress.sub_location_states[0] = saved;
+        Start(0);
+        ASSERT_NE(currentGameDesc, nullptr);
+        EXPECT_EQ(currentGameDesc->n, ownEntry ? 0 : 1);
+        controller.reset();
+    }
+}
