@@ -3,8 +3,11 @@
 #include "dialogs/register_dialogs.h"
 
 #include "dialogs/achievement_popup.h"
+#include "dialogs/achievements_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
+#include "dialogs/extra_dialog.h"
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/global_object_dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/play_game_confirm_dialog.h"
@@ -58,6 +61,9 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CLevelEndDialog", &Make<CLevelEndDialog>);
     RegisterGuiClass("CGlobalMapHidingDialog", &Make<CGlobalMapHidingDialog>);
     RegisterGuiClass("CGlobalMapLocations", &Make<CGlobalMapLocations>);
+    RegisterGuiClass("CAchievementsDialog", &Make<CAchievementsDialog>);
+    RegisterGuiClass("CExtraDialog", &Make<CExtraDialog>);
+    RegisterGuiClass("CGlobalObjectDialog", &Make<CGlobalObjectDialog>);
     RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }

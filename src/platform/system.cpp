@@ -30,6 +30,39 @@ std::string ReadFirstLine(const std::filesystem::path& path) {
     return line;
 }
 
+std::string ReadUserDirsEntry(const std::string& key) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path folder = config && *config == '/'
+                                             ? std::filesystem::path(config)
+                                             : std::filesystem::path(HomeFolder()) / ".config";
+    std::ifstream in(folder / "user-dirs.dirs");
+    for (std::string line; std::getline(in, line);) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#' || line.compare(start, key.size(), key) != 0)
+            continue;
+        size_t at = start + key.size();
+        if (at >= line.size() || line[at] != '=')
+            continue;
+        std::string value = line.substr(at + 1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"')
+            continue;
+        value = value.substr(1, value.size() - 2);
+        // The file's own form: "$HOME/..." or an absolute path; "$HOME/" alone means the folder is off.
+        if (value.rfind("$HOME", 0) == 0)
+            value = HomeFolder() + value.substr(5);
+        else if (value.empty() || value.front() != '/')
+            continue;
+        while (value.size() > 1 && value.back() == '/')
+            value.pop_back();
+        if (value == HomeFolder())
+            return {};
+        return value;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ProgramFolder() {
@@ -43,18 +76,21 @@ std::string ProgramFolder() {
     return folder;
 }
 
+std::string DocumentsFolder() {
+    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+    if (xdg && *xdg == '/')
+        return xdg;
+    const std::string listed = ReadUserDirsEntry("XDG_DOCUMENTS_DIR");
+    if (!listed.empty())
+        return listed;
+    return HomeFolder() + "/Documents";
+}
+
 std::string UserDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/')
         return xdg;
     return HomeFolder() + "/.local/share";
-}
-
-std::string DocumentsFolder() {
-    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
-    if (xdg && *xdg == '/')
-        return xdg;
-    return HomeFolder() + "/Documents";
 }
 
 void ShowMessageBox(const std::string& titleUtf8, const std::string& textUtf8, bool error) {

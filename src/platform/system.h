@@ -10,7 +10,8 @@ namespace platform {
 std::string ProgramFolder();
 // The per-user application-data folder ($XDG_DATA_HOME or ~/.local/share), no trailing '/'.
 std::string UserDataFolder();
-// The user's documents folder ($XDG_DOCUMENTS_DIR or ~/Documents), no trailing '/'.
+// The user's documents folder, no trailing '/': $XDG_DOCUMENTS_DIR from the environment, else the one
+// listed in $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset), else ~/Documents.
 std::string DocumentsFolder();
 
 // Shows a message box, or writes to standard error where no display is available.
@@ -24,8 +25,8 @@ bool OpenWithDesktop(const std::string& target);
 int ReadPowerStatus();
 
 struct MachineFacts {
-    std::string osName;       // e.g. "Linux"
-    std::string osRelease;    // kernel release
+    std::string osName;    // e.g. "Linux"
+    std::string osRelease; // kernel release
     uint64_t memoryTotalKb = 0;
     uint64_t memoryFreeKb = 0;
 };

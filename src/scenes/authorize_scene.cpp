@@ -95,6 +95,9 @@ void OnMiniGames(CAuthorizeScene&) {
 void OnRating(CAuthorizeScene&) {
     OpenDialog("records");
 }
+void OnGlobalObjects(CAuthorizeScene&) {
+    OpenDialog("global_object_dialog");
+}
 void OnHelp(CAuthorizeScene& s) {
     FadeTo(s, 1);
 }
@@ -314,6 +317,7 @@ void CAuthorizeScene::BindMenuButtons() {
     Bind<&OnFreePlay>(Widget("FreePlay"), GUI_EVENT_CLICK, this);
     Bind<&OnAchievements>(Widget("Achievments"), GUI_EVENT_CLICK, this);
     Bind<&OnHistory>(Widget("History"), GUI_EVENT_CLICK, this);
+    Bind<&OnGlobalObjects>(Widget("GlobalObjects"), GUI_EVENT_CLICK, this);
 }
 
 void CAuthorizeScene::RefreshProfileTexts() {

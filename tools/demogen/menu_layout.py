@@ -77,6 +77,24 @@ def dialog(name, cls, path, x=312, y=264, extra=None):
     return ctrl(**kw)
 
 
+def galleries():
+    # The galleries' buttons in a column of their own, and their dialogs (tools/guigen/galleries_gui.py
+    # writes their layouts).
+    def gallery(name, cls, path, pos, size, extra=None):
+        kw = dict(name=name, class_name=cls, type="Dialog", pos=pos, width=size[0], height=size[1], visible=0)
+        kw.update(extra or {})
+        kw["ext_path"] = "Data/Gui/Galleries/" + path
+        return ctrl(**kw)
+    return (big("Extra", 760, 300, "Extras") +
+            big("Achievments", 760, 356, "Achievements") +
+            big("GlobalObjects", 760, 412, "Collection") +
+            gallery("extra_dialog", "CExtraDialog", "extra_dialog.xml", (112, 84), (800, 600), {"ok_id": 1}) +
+            gallery("achievements_dialog", "CAchievementsDialog", "achievements_dialog.xml", (0, 0), (1024, 768),
+                    {"ok_id": 1}) +
+            gallery("global_object_dialog", "CGlobalObjectDialog", "global_object_dialog.xml", (212, 144),
+                    (600, 480)))
+
+
 def write(name, body):
     with open(os.path.join(OUT, name), "w", encoding="utf-8", newline="\n") as f:
         f.write(layout(os.path.splitext(name)[0], body))
@@ -104,6 +122,7 @@ def main():
             dialog("play_game_confirm_dialog", "CPlayGameConfirmDialog", "play_game_confirm_dialog.xml") +
             dialog("restart_game_confirm_dialog", None, "restart_game_confirm_dialog.xml", extra=OK_CANCEL) +
             dialog("new_profile_dialog", "CNewProfileDialog", "new_profile_dialog.xml", extra=OK_CANCEL))
+    menu += galleries()
     with open(os.path.join(OUT, "AuthorizeInterface.xml"), "w", encoding="utf-8", newline="\n") as f:
         f.write(layout("authorize", menu))
 

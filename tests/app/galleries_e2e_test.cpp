@@ -1,0 +1,85 @@
+// The main menu's galleries through the real program: the extras gallery saves its concept picture into
+// the documents folder that the desktop's user-dirs file names (next to a file of the same name, which
+// stays), plays its music track, and the achievements gallery and the global-object collection open from
+// their menu buttons and close again.
+#include "fixtures/game_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+
+class GalleriesRun : public GameRunTest {
+protected:
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    // The text after "notice Saved as " on the first such trace line; empty when there is none.
+    std::string SavedPath() const {
+        std::istringstream lines(output);
+        const std::string prefix = "notice Saved as ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0) {
+                const size_t end = line.rfind(" (frame ");
+                return line.substr(prefix.size(), end - prefix.size());
+            }
+        return {};
+    }
+};
+
+TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFolder) {
+    // The documents folder comes from the user-dirs file; a picture of the same name is already there.
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    const fs::path config = home / "config";
+    const fs::path folder = home / "My Docs" / "QelAdventure";
+    fs::create_directories(config);
+    fs::create_directories(folder);
+    std::ofstream(config / "user-dirs.dirs")
+        << "# written by the test\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n";
+    std::ofstream(folder / "evening_sketch.png") << "the player's own file";
+
+    const std::string script =
+        Script(std::string(kNewPlayer) + "# Extras: concept art, save, music, play, back\n"
+                                         "480 click 870 322\n530 click 362 162\n545 click 512 542\n"
+                                         "550 click 502 162\n555 click 557 264\n570 click 512 642\n"
+                                         "# Achievements and back\n600 click 870 378\n680 click 512 618\n"
+                                         "# Collection and back\n740 click 870 434\n760 click 512 582\n");
+    ASSERT_EQ(Run(script + "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + config.string() +
+                  "' QEL_MAX_FRAMES=800"),
+              0)
+        << output;
+
+    const int extras = TraceFrame("dialog extra_dialog");
+    ASSERT_GT(extras, 480) << output;
+    const fs::path saved = SavedPath();
+    ASSERT_FALSE(saved.empty()) << output;
+    EXPECT_EQ(saved, folder / "evening_sketch (2).png") << "numbered beside the file already there";
+    const std::string picture =
+        ReadFile(fs::path(program).parent_path() / "Data/Gui/Galleries/Pictures/evening.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(ReadFile(saved), picture) << "the picture's own bytes";
+    EXPECT_EQ(ReadFile(folder / "evening_sketch.png"), "the player's own file") << "never overwritten";
+
+    EXPECT_GT(TraceFrame("sound extra_evening_song"), extras) << output;
+    const int extrasClosed = TraceFrame("dialog none", 1);
+    EXPECT_GE(extrasClosed, 570) << output;
+
+    const int achievements = TraceFrame("dialog achievements_dialog");
+    EXPECT_GT(achievements, 600) << output;
+    const int achievementsClosed = TraceFrame("dialog none", 2);
+    EXPECT_GT(achievementsClosed, 680) << "closed when the fade is black\n" << output;
+
+    const int collection = TraceFrame("dialog global_object_dialog");
+    EXPECT_GT(collection, 740) << output;
+    EXPECT_GT(TraceFrame("dialog none", 3), 760) << output;
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+# The main menu's galleries and the extras' file saving.
+qel_add_test(qel_galleries_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/galleries_test.cpp
+    LINKS qel_dialogs qel_platform qel_test_support PkgConfig::TINYXML Threads::Threads)
+add_dependencies(qel_galleries_tests qel_vfs)
+target_compile_definitions(qel_galleries_tests PRIVATE QEL_GUI_PLUGIN_DIR="${QEL_RUNTIME_DIR}/")

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Writes the main menu's galleries: the achievements gallery, the extras gallery, the mini-games menu
+and the global-object collection (data/Data/Gui/Galleries), the part map of the mini-games mode
+(data/Data/Gui/Base), the achievements' pictures, the extras' concept picture and music track, and the
+collection's description. Pictures and the track are made here from nothing but zlib and wave.
+
+Standard library only. Run from anywhere: python3 tools/guigen/galleries_gui.py"""
+import math
+import os
+import struct
+import sys
+import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
+GAL = os.path.join(DATA, "Gui", "Galleries")
+PICS = os.path.join(GAL, "Pictures")
+
+SMALL = ["spt_small_normal", "spt_small_hover", "spt_small_pressed", "spt_small_hover_pressed",
+         "spt_small_disabled"]
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def ctrl(**kw):
+    parts = []
+    for k, v in kw.items():
+        if k == "pos":
+            parts.append('<pos x="%d" y="%d"/>' % v)
+        elif k == "sprites":
+            parts.append("<sprites>" + "".join("<spt>%s</spt>" % s for s in v) + "</sprites>")
+        else:
+            parts.append("<%s>%s</%s>" % (k, v, k))
+    return "        <ctrl>" + "".join(parts) + "</ctrl>\n"
+
+
+def text(name, x, y, w, caption="", align=2, visible=1):
+    kw = dict(name=name, type="Text", pos=(x, y), width=w, height=20, font_name="fnt_main", align=align)
+    if caption:
+        kw["default_text"] = caption
+    if not visible:
+        kw["visible"] = 0
+    return ctrl(**kw)
+
+
+def small(name, x, y, caption, ident=None, visible=1):
+    kw = dict(name=name)
+    if ident is not None:
+        kw["id"] = ident
+    kw.update(type="Button", subtype="box", pos=(x, y), sprites=SMALL, width=110, height=36)
+    if not visible:
+        kw["visible"] = 0
+    return ctrl(**kw) + text(name + "_caption", x, y + 8, 110, caption)
+
+
+def layout(name, body, resources="Data/Gui/Galleries/galleries.res"):
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<gui name="%s">\n    <Resources>%s</Resources>\n'
+            '    <pos x="0" y="0"/>\n    <ctrls>\n%s    </ctrls>\n</gui>\n') % (name, resources, body)
+
+
+def panel(sprite, w, h):
+    return ctrl(name="panel", type="BackGround", pos=(0, 0), width=w, height=h, sprites=[sprite])
+
+
+# ---- pictures ----
+
+def flat(colour, border=(200, 170, 90, 255), width=4):
+    def pixel(x, y, w, h):
+        if x < width or y < width or x >= w - width or y >= h - width:
+            return border
+        return colour
+    return pixel
+
+
+def sized(fn, w, h):
+    return lambda x, y: fn(x, y, w, h)
+
+
+def disk(inner, outer):
+    # A medal: a filled disk with a ring, transparent outside.
+    def pixel(x, y, w, h):
+        cx, cy = (w - 1) / 2.0, (h - 1) / 2.0
+        r = math.hypot(x - cx, y - cy)
+        if r > w / 2.0 - 1:
+            return (0, 0, 0, 0)
+        if r > w / 2.0 - 8:
+            return outer
+        shade = int(40 * (1 - r / (w / 2.0)))
+        return tuple(min(255, c + shade) for c in inner[:3]) + (255,)
+    return pixel
+
+
+def evening(x, y, w, h):
+    # The concept picture: a sky fading into the evening, a hill and a lit window.
+    if (x - 220) ** 2 + (y - 70) ** 2 < 22 ** 2:
+        return (250, 230, 160, 255)
+    hill = h * 0.62 + 18 * math.sin(x / 37.0)
+    if y > hill:
+        if 60 <= x < 84 and hill + 20 <= y < hill + 40:
+            return (255, 210, 90, 255)
+        return (30, 60 + int(20 * math.sin(x / 11.0)), 40, 255)
+    t = y / hill
+    return (int(40 + 170 * t), int(40 + 80 * t), int(120 - 40 * t), 255)
+
+
+def feather(x, y, w, h):
+    # A golden feather: a slanted leaf shape with a quill.
+    u = (x + y) / 2.0 - w / 2.0
+    v = (x - y) / 1.4
+    if abs(v) < 1.5 and -w / 2.2 < u < w / 2.2:
+        return (120, 80, 20, 255)
+    if abs(v) < (w / 5.0) * math.cos(u / (w / 2.0) * math.pi / 2) and abs(u) < w / 2.4:
+        return (240, 190 + int(30 * math.sin(u / 3.0)), 60, 255)
+    return (0, 0, 0, 0)
+
+
+def cloud(x, y, w, h):
+    a = 0
+    for cx, cy, r in ((w * 0.3, h * 0.55, h * 0.35), (w * 0.55, h * 0.4, h * 0.4), (w * 0.75, h * 0.6, h * 0.3)):
+        if (x - cx) ** 2 + (y - cy) ** 2 < r * r:
+            a = 235
+    return (235, 235, 245, a)
+
+
+def write_pictures():
+    os.makedirs(PICS, exist_ok=True)
+    write_png(os.path.join(PICS, "gallery_back.png"), 64, 64, sized(flat((24, 28, 52, 255), (24, 28, 52, 255), 0), 64, 64))
+    write_png(os.path.join(PICS, "panel.png"), 800, 600, sized(flat((36, 42, 78, 255)), 800, 600))
+    write_png(os.path.join(PICS, "collection.png"), 600, 480, sized(flat((70, 52, 36, 255)), 600, 480))
+    write_png(os.path.join(PICS, "music_panel.png"), 480, 60, sized(flat((50, 58, 100, 255), (120, 120, 170, 255), 2), 480, 60))
+    write_png(os.path.join(PICS, "evening.png"), 320, 240, sized(evening, 320, 240))
+    write_png(os.path.join(PICS, "locked.png"), 320, 240, sized(flat((60, 60, 60, 255), (90, 90, 90, 255), 6), 320, 240))
+    write_png(os.path.join(PICS, "golden_feather.png"), 64, 64, sized(feather, 64, 64))
+    write_png(os.path.join(PICS, "part_map.png"), 1024, 768, sized(flat((40, 70, 50, 255), (90, 120, 80, 255), 8), 1024, 768))
+    write_png(os.path.join(PICS, "cloud.png"), 200, 120, sized(cloud, 200, 120))
+    write_png(os.path.join(PICS, "point.png"), 16, 16, sized(disk((230, 60, 40, 255), (120, 20, 10, 255)), 16, 16))
+    write_png(os.path.join(PICS, "point_tiny.png"), 10, 10, sized(disk((240, 230, 200, 255), (150, 140, 110, 255)), 10, 10))
+    write_png(os.path.join(PICS, "gauge_back.png"), 460, 90, sized(flat((30, 30, 30, 255)), 460, 90))
+    write_png(os.path.join(PICS, "gauge_blue.png"), 24, 24, sized(flat((60, 110, 230, 255), (30, 60, 160, 255), 2), 24, 24))
+    write_png(os.path.join(PICS, "gauge_red.png"), 24, 24, sized(flat((220, 60, 50, 255), (140, 30, 20, 255), 2), 24, 24))
+    achievements = os.path.join(DATA, "Scripts", "Game", "Achievements", "Pictures")
+    os.makedirs(achievements, exist_ok=True)
+    write_png(os.path.join(achievements, "sharp_eye.png"), 96, 96,
+              sized(disk((230, 180, 40, 255), (150, 100, 20, 255)), 96, 96))
+    write_png(os.path.join(achievements, "steady_hand.png"), 96, 96,
+              sized(disk((190, 200, 215, 255), (110, 120, 140, 255)), 96, 96))
+
+
+def write_track():
+    # A short tune for the extras' music: a few notes of sine waves, 16-bit mono at 22050 Hz.
+    rate = 22050
+    notes = [392.0, 440.0, 523.25, 440.0, 392.0, 329.63, 392.0, 523.25]
+    frames = bytearray()
+    for f in notes:
+        n = int(rate * 0.25)
+        for i in range(n):
+            env = min(1.0, i / 400.0) * min(1.0, (n - i) / 800.0)
+            frames += struct.pack("<h", int(9000 * env * math.sin(2 * math.pi * f * i / rate)))
+    path = os.path.join(DATA, "Music", "evening_song.wav")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+# ---- resources and layouts ----
+
+RES = """; Pictures of the galleries: the panels, the concept picture of the extras, the collection's background
+; and the part map's clouds, points and gauge; the button faces are the main menu's.
+Texture tex_gal_back { filename = "Data/Gui/Galleries/Pictures/gallery_back.png" }
+Texture tex_gal_panel { filename = "Data/Gui/Galleries/Pictures/panel.png" }
+Texture tex_gal_collection { filename = "Data/Gui/Galleries/Pictures/collection.png" }
+Texture tex_gal_music_panel { filename = "Data/Gui/Galleries/Pictures/music_panel.png" }
+Texture tex_extra_evening { filename = "Data/Gui/Galleries/Pictures/evening.png" }
+Texture tex_extra_locked { filename = "Data/Gui/Galleries/Pictures/locked.png" }
+Sprite spt_gal_back { texture = tex_gal_back rect = 0,0,64,64 }
+Sprite spt_gal_panel { texture = tex_gal_panel rect = 0,0,800,600 }
+Sprite spt_gal_collection { texture = tex_gal_collection rect = 0,0,600,480 }
+Sprite spt_gal_music_panel { texture = tex_gal_music_panel rect = 0,0,480,60 }
+Sprite spt_extra_evening { texture = tex_extra_evening rect = 0,0,320,240 }
+Sprite spt_extra_locked { texture = tex_extra_locked rect = 0,0,320,240 }
+"""
+for state in ("normal", "hover", "pressed", "hover_pressed", "disabled"):
+    RES += 'Texture tex_small_%s { filename = "Data/Gui/Authorize/Pictures/small_%s.png" }\n' % (state, state)
+    RES += "Sprite spt_small_%s { texture = tex_small_%s rect = 0,0,110,36 }\n" % (state, state)
+
+
+def write_layouts():
+    write(os.path.join(GAL, "galleries.res"), RES)
+    # The achievements gallery fills the screen: the pictures are drawn at the achievements' own places.
+    write(os.path.join(GAL, "achievements_dialog.xml"), layout("achievements_dialog",
+          ctrl(name="panel", type="BackGround", pos=(0, 0), width=1024, height=768, sprites=["spt_gal_back"]) +
+          text("title", 312, 200, 400, "Achievements") +
+          small("button_ok", 457, 600, "Back", ident=1)))
+    # The extras gallery: tabs, the picture with its pager and save button, and the music panels.
+    tabs = ""
+    for i, (name, caption) in enumerate([("btn_wallpapers", "Wallpapers"), ("btn_concept_art", "Concept art"),
+                                         ("btn_music", "Music"), ("btn_free_search", "Scenes"),
+                                         ("btn_puzzles", "Puzzles")]):
+        tabs += small(name, 55 + 140 * i, 60, caption)
+    titles = ""
+    for name, caption in [("title_wallpapers", "Wallpapers"), ("title_concept_art", "Concept art"),
+                          ("title_music", "Music"), ("title_free_search", "Free search"),
+                          ("title_puzzles", "Puzzles")]:
+        titles += text(name, 0, 116, 800, caption, visible=0)
+    write(os.path.join(GAL, "extra_dialog.xml"), layout("extra_dialog",
+          panel("spt_gal_panel", 800, 600) +
+          text("title", 0, 20, 800, "Extras") + tabs + titles +
+          ctrl(name="image", type="BackGround", pos=(240, 150), width=320, height=240) +
+          small("btn_left", 110, 252, "Previous") + small("btn_right", 580, 252, "Next") +
+          text("text_count", 0, 400, 800) +
+          small("btn_save", 345, 440, "Save", visible=0) +
+          small("btn_set", 345, 440, "Wallpaper", visible=0) +
+          small("btn_play", 345, 440, "Play", visible=0) +
+          ctrl(name="music_element_panel", type="Dialog", pos=(160, 150), width=480, height=60, visible=0,
+               ext_path="Data/Gui/Galleries/music_panel.xml") +
+          small("button_ok", 345, 540, "Back", ident=1)))
+    write(os.path.join(GAL, "music_panel.xml"), layout("music_panel",
+          panel("spt_gal_music_panel", 480, 60) +
+          text("Title", 10, 20, 200, align=0) +
+          small("ButtonPlay", 230, 12, "Play") +
+          small("ButtonStop", 230, 12, "Stop", visible=0) +
+          small("ButtonSave", 355, 12, "Save")))
+    # The global-object collection: the background the found objects are drawn on.
+    write(os.path.join(GAL, "global_object_dialog.xml"), layout("global_object_dialog",
+          panel("spt_gal_collection", 600, 480) +
+          text("title", 0, 20, 600, "Collection") +
+          small("button_Menu", 245, 420, "Back")))
+    write(os.path.join(DATA, "Scripts", "Global_Object", "Global_Object.xml"),
+          '<?xml version="1.0" encoding="utf-8"?>\n<Global_Object>\n    <Images>\n'
+          '        <image><part_name>golden_feather</part_name><sprite>spt_golden_feather</sprite>'
+          '<pos><x>268</x><y>200</y></pos></image>\n'
+          '    </Images>\n</Global_Object>\n')
+
+
+def main():
+    write_pictures()
+    write_track()
+    write_layouts()
+
+
+if __name__ == "__main__":
+    main()
