@@ -194,9 +194,14 @@ void OnReplay(CGameController& c) {
 }
 
 void OnStageDialog(CGameController& c) {
-    if (c.state != StateEndComics)
-        c.OnStageDialogClosed();
+    c.OnStageDialogClosed();
 }
+
+void OnComics(CGameController& c) {
+    c.OnComicsClosed();
+}
+
+void Nothing(CGameController&) {}
 
 void OnHelp(CGameController& c) {
     c.OnHelpClosed();
@@ -450,10 +455,16 @@ void CGameController::WireWidgets() {
     Bind<&OnSplashOk>(splash, GUI_EVENT_DIALOG_OK, this);
     Bind<&OnSplashCancel>(splash, GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnReplay>(Child(splash, "button_replay"), GUI_EVENT_CLICK, this);
-    for (const char* name : {"dialog_dialogs", "comics_dialog"}) {
-        Bind<&OnStageDialog>(Widget(name), GUI_EVENT_DIALOG_OK, this);
-        Bind<&OnStageDialog>(Widget(name), GUI_EVENT_DIALOG_CANCEL, this);
-    }
+    // The bonus button of the level-end splash answers nothing of its own.
+    Bind<&Nothing>(Child(splash, "button_bonus"), GUI_EVENT_CLICK, this);
+    Bind<&OnStageDialog>(Widget("dialog_dialogs"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnStageDialog>(Widget("dialog_dialogs"), GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&OnComics>(Widget("comics_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnComics>(Widget("comics_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
+    // The menu dialogs are drawn over everything else of the play screen.
+    for (const char* name : {"exit_dialog", "menu_dialog", "return_to_menu_confirm_dialog", "setting_dialog"})
+        if (CBaseGui* dialog = Widget(name))
+            dialog->SetTopDrawPass(true);
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnMapChosenDialog>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_OK, this);

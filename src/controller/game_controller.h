@@ -106,6 +106,8 @@ public:
     void DropDialogStages();
     void OnStageDialogClosed();
     void OnHelpClosed();
+    // "comics_dialog" closed: the stage that showed the comics ends, or the closing comics end the location.
+    void OnComicsClosed();
 
     void Update(float dt);
 

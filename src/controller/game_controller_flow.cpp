@@ -329,6 +329,22 @@ void CGameController::UpdateNextLocation(float dt) {
         host->ChangeScene(kSceneMainMenu, false);
 }
 
+void CGameController::OnComicsClosed() {
+    // The location's closing comics end the adventure: it is saved as completed and the main menu comes.
+    if (state == StateEndComics) {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+            profile->progress.adventure_completed = true;
+            profile->SaveOrLoadGame(false);
+        }
+        pendingEndAction = 3;
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        SaveGlobalObjectCounters();
+        return;
+    }
+    OnStageDialogClosed();
+}
+
 void CGameController::UpdateZoomIn(float dt) {
     if (!currentGame) {
         state = StateOpenClickedGame;
@@ -466,6 +482,8 @@ void CGameController::OnGameFinished() {
             LeaveToMap();
             return;
         }
+        // The replayed puzzle's window game goes with the game that opened it.
+        g_MiniGameWindows.DropLastWindowEntries(currentGameDesc);
         DropCurrentGame();
         currentSubLocationN = currentGameN = -1;
         state = StateStages;
@@ -795,7 +813,6 @@ void CGameController::Release() {
     }
     ReleaseServices();
     DestroyGames();
-    CTiegel::DestroyInstance();
     if (CToolbarPanel* toolbar = GetToolbarPanel())
         toolbar->SetController(nullptr);
     EmptyBackdrop();
@@ -829,6 +846,7 @@ void CGameController::Release() {
     }
     windowSkipValues.clear();
     ReleaseStateSpriteCache();
+    CTiegel::DestroyInstance();
     releaseInProgress = false;
     currentGameDesc = nullptr;
     stageGameDesc = nullptr;

@@ -95,6 +95,22 @@ void CMiniGameWindows::DestroyLive(TGame* record) {
     record->running_game = nullptr;
 }
 
+void CMiniGameWindows::DropLastWindowEntries(TGame* host) {
+    auto hostEntry = openSubGames.find(host);
+    if (!host || hostEntry == openSubGames.end())
+        return;
+    for (const auto& [n, record] : hostEntry->second) {
+        auto live = liveGames.find(record);
+        IAdventureGame* game = live == liveGames.end() ? nullptr : live->second.get();
+        if (game != lastWindowGame)
+            continue;
+        if (game)
+            DestroyLive(record);
+        windowGame = nullptr;
+        lastWindowGame = nullptr;
+    }
+}
+
 bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool keepOpen) {
     IMiniGameWindowHost& h = Host();
     if (windowGame && !windowQueued) {

@@ -120,6 +120,9 @@ public:
     void OnSkipWindowButton();
     void OnSkipConfirmed();
     void OpenInsideView(IAdventureGame* game, TGame* record);
+    // Deletes the live game of each window of the host that is the last window game (an entry without
+    // a live game counts while there is none) and forgets the window games.
+    void DropLastWindowEntries(TGame* host);
 
     // The controller's windows pass of states 2 and 3: steps the window games and ends a finished one
     // (state becomes 5). True when the frame ends inside the pass.

@@ -416,3 +416,61 @@ TEST_F(ControllerFrameTest, AMapClosedWithoutAChoiceStartsNoGame) {
 }
 
 } // namespace
+
+TEST_F(ControllerFrameTest, AFinishedReplayInFreeSearchDeletesItsWindowGameBeforeTheMainMenu) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1, 5), Game(2, 7)});
+    controller->StartGame(0, 0, false, false, false, false);
+    SubLocationState();
+    ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, false));
+    FakeGame* window = FakeGame::live.back();
+    ASSERT_EQ(g_MiniGameWindows.lastWindowGame, window);
+    freeSearchMode = true;
+    extraPlayMode = 4;
+    controller->OnGameFinished();
+    EXPECT_EQ(extraPlayMode, 6);
+    EXPECT_TRUE(Logged("delete game1")) << "the replayed puzzle's window game is deleted";
+    EXPECT_EQ(g_MiniGameWindows.windowGame, nullptr);
+    EXPECT_EQ(g_MiniGameWindows.lastWindowGame, nullptr);
+    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(pendingEndAction, 1);
+    freeSearchMode = false;
+    extraPlayMode = 0;
+}
+
+TEST_F(ControllerFrameTest, ClosingTheLocationsClosingComicsEndsTheAdventure) {
+    MakeProfile();
+    auto* comics = AddWidget<CXDialog>("comics_dialog");
+    ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Test</name></Level></Levels>"));
+    UseLocation({Game(0)});
+    currentLocation.Players_Desc_Blocks[0].comics_end = {"end_page"};
+    g_LocationSequence.current = g_LocationSequence.Find("Test");
+    controller->WireWidgets();
+    controller->StartGame(0, 0, false, false, false, false);
+    controller->OnGameFinished();
+    for (int i = 0; i < 10 && controller->state != StateEndComics; ++i)
+        Step(0.2f);
+    ASSERT_EQ(controller->state, StateEndComics);
+    EXPECT_TRUE(comics->visible);
+    EXPECT_TRUE(host.scenes.empty());
+    EXPECT_FALSE(Profile().progress.adventure_completed);
+    // Closed by the player: the adventure is complete and the main menu follows.
+    comics->Close(true);
+    EXPECT_EQ(host.scenes, std::vector<int>{kSceneMainMenu});
+    EXPECT_EQ(pendingEndAction, 3);
+    EXPECT_TRUE(Profile().progress.adventure_completed);
+}
+
+TEST_F(ControllerFrameTest, TheMenuDialogsAreDrawnInTheTopPass) {
+    const char* const names[] = {"exit_dialog", "menu_dialog", "return_to_menu_confirm_dialog",
+                                 "setting_dialog"};
+    std::vector<CXDialog*> dialogs;
+    for (const char* name : names)
+        dialogs.push_back(AddWidget<CXDialog>(name));
+    auto* other = AddWidget<CXDialog>("help_dialog");
+    UseLocation({Game(0)});
+    controller->WireWidgets();
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        EXPECT_TRUE(dialogs[i]->topPass) << names[i];
+    EXPECT_FALSE(other->topPass);
+}
