@@ -15,6 +15,7 @@
 #include "schemas/locations.h"
 #include "world/object_desc.h"
 #include "world/sprite_overlap.h"
+#include "world/world_object.h"
 #include "world/world_object_manager.h"
 
 namespace {
@@ -43,6 +44,32 @@ public:
     bool TestSpritesOverlapPixels(const qelSprite* a, float xa, float ya, const qelSprite* b, float xb,
                                   float yb, float threshold) override {
         return ::TestSpritesOverlapPixels(a, xa, ya, b, xb, yb, threshold);
+    }
+
+    // The crucible dropped at a scene point lands on the first object of the game whose current state
+    // takes it and whose click mask meets the drag sprite there (their pictures' rectangles touching is
+    // enough); the object's rest time is how long the spent crucible sleeps.
+    void* FindCrucibleTarget(void* game, const qelSprite* dragSprite, const qelVector& at,
+                             float* sleepTime) override {
+        if (!game || !dragSprite)
+            return nullptr;
+        for (auto& [index, field] : g_worldObjectManager.fields) {
+            if (field.owner != game)
+                continue;
+            for (CWorldObject* object : field.objects) {
+                const TStateHidingObjDesc* state = object->GetCurrentState();
+                const qelSprite* mask = state && state->iterate_tiegel ? object->GetMaskSprite() : nullptr;
+                if (!mask)
+                    continue;
+                const qelVector place = object->GetPosition();
+                if (!::TestSpritesOverlap(dragSprite, at.x, at.y, mask, place.x, place.y, true))
+                    continue;
+                if (sleepTime)
+                    *sleepTime = object->GetDesc() ? object->GetDesc()->sleep_tiegel : 0.0f;
+                return object;
+            }
+        }
+        return nullptr;
     }
 
     // The running game and the controller's record of it.

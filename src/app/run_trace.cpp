@@ -11,11 +11,13 @@
 #include "gui/list_box.h"
 #include "gui/notice_board.h"
 #include "media/sound_manager.h"
+#include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 #include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,12 @@ struct TTraceState {
     int finds = kUnknown;
     std::map<std::string, int> listRows;
     const CWorldObject* hint = nullptr;
+    // The wrong-click marks shown, the item in hand, the current player's inventory (name to count) and
+    // the state of every scene object of the running game, by name.
+    size_t marks = 0;
+    std::string inHand;
+    std::map<std::string, int> inventory;
+    std::map<std::string, int> objectStates;
     // The channels each sound name held at the last frame: a new one is a new play.
     std::map<std::string, std::set<int>> soundChannels;
 };
@@ -127,6 +135,46 @@ void TraceGame(long frame, CBaseGame& game) {
     if (find->hintTarget != g_trace.hint && find->hintTarget)
         Print(frame, "hint " + find->hintTarget->GetName());
     g_trace.hint = find->hintTarget;
+
+    // A new wrong-click mark, where it shows; the item the inventory let go of over the scene.
+    if (find->wrongClickMarks.size() > g_trace.marks) {
+        const auto& mark = find->wrongClickMarks.back();
+        Print(frame, "mark " + std::to_string(static_cast<int>(mark.x)) + " " +
+                         std::to_string(static_cast<int>(mark.y)));
+    }
+    g_trace.marks = find->wrongClickMarks.size();
+    if (g_inventoryObjectInHand != g_trace.inHand && !g_inventoryObjectInHand.empty())
+        Print(frame, "in hand " + g_inventoryObjectInHand);
+    g_trace.inHand = g_inventoryObjectInHand;
+
+    // Every change of a scene object's state, and objects that leave the scene.
+    std::map<std::string, int> states;
+    for (auto& [index, field] : g_worldObjectManager.fields)
+        if (field.owner == &game)
+            for (CWorldObject* o : field.objects)
+                states[o->GetName()] = o->state_index;
+    for (const auto& [name, state] : states) {
+        auto known = g_trace.objectStates.find(name);
+        if (known != g_trace.objectStates.end() && known->second != state)
+            Print(frame, "state " + name + " " + std::to_string(state));
+    }
+    g_trace.objectStates = std::move(states);
+
+    // The player's inventory: each item as it comes, changes its count or goes.
+    std::map<std::string, int> items;
+    if (TProfile* current = g_ProfileManager.GetCurrentProfile())
+        for (const TInventoryItem& item :
+             current->progress.GetInventoryState(current->progress.player_index).items)
+            items[item.name] += item.count;
+    for (const auto& [name, count] : items) {
+        auto known = g_trace.inventory.find(name);
+        if (known == g_trace.inventory.end() || known->second != count)
+            Print(frame, "inventory " + name + " " + std::to_string(count));
+    }
+    for (const auto& [name, count] : g_trace.inventory)
+        if (items.count(name) == 0)
+            Print(frame, "inventory " + name + " gone");
+    g_trace.inventory = std::move(items);
 }
 
 } // namespace
@@ -174,6 +222,8 @@ void TraceRunProgress(long frame) {
             g_trace.score = g_trace.misclicks = g_trace.finds = kUnknown;
             g_trace.penalty = false;
             g_trace.hint = nullptr;
+            g_trace.marks = 0;
+            g_trace.objectStates.clear();
         }
     }
     const std::string& notice = g_NoticeBoard.Current();

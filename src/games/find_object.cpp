@@ -81,6 +81,13 @@ bool CFindObject::Init() {
     g_CursorSet.SelectCursor(0);
     if (!rightMenu)
         return false;
+    // An item the inventory strip lets go of over the scene is the one in hand.
+    g_GuiEventRegistry.RegisterAnySource(GUI_CHANNEL_WIDGETS, GUI_EVENT_ELEMENT_DROPPED, this,
+                                         [](void* source, void* game) {
+                                             if (source && source == GetInventoryWidget())
+                                                 static_cast<CFindObject*>(game)->OnInventoryCombine();
+                                         });
+    RegisterCloseUpCallbacks();
     for (auto& list : findLists)
         std::sort(list.begin(), list.end());
     completed = false;
@@ -301,6 +308,9 @@ void CFindObject::OnMisclick() {
         return;
     if (misclickRun < row.threshold)
         return;
+    // One penalty effect at a time: the previous penalty's emitter goes before the new one is made, so
+    // that a player who keeps missing does not pile up an emitter per penalty.
+    g_particleManager.DestroyEmitter(g_misclickEmitter);
     g_misclickEmitter = g_particleManager.CreateEmitter(row.effect.c_str());
     g_misclickEffectPosition = row.effectPosition;
     penaltyTime = row.time;

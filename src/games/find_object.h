@@ -12,6 +12,7 @@
 
 class CWorldObject;
 struct THOScene;
+struct TObjectDesc;
 
 // The misclick penalty of a difficulty: how many misses in a row start it, its effect, where the effect
 // plays, how long the mouse is blocked and how fast it moves meanwhile.
@@ -150,8 +151,54 @@ public:
     void StartHalfScroll();
     void UpdateViewScroll(float dt);
 
+    // Drops on the scene. UpdateDrops runs in the update after the ways to other sub-locations: it puts
+    // down a dragged scene object or an item from the inventory, or takes up the clicked object when it
+    // combines with another (candidate: the object under the pointer before combining objects are left
+    // out of the click); true when the frame's update ends there.
+    bool UpdateDrops(float x, float y, bool down, CWorldObject* candidate);
+    void DropActiveDragObject(float x, float y);
+    void DropCombiObject(float x, float y);
+    // The object a dragged scene object is put down on: another object of a combination whose picture it
+    // meets, else the dragged object itself when put back on its own place; null when neither.
+    CWorldObject* FindCombiDropTarget(float x, float y);
+    // The first object whose current state accepts the item and whose click mask meets the item dragged
+    // out of the inventory; null when none.
+    CWorldObject* FindInventoryDropTarget(const std::string& name);
+    void DropInventoryObject(float x, float y);
+    void UseInventoryObject(CWorldObject* target, const std::string& name, float x, float y);
+    // A drop that met no object accepting the item: it goes back, with a mark and the wrong-use sound.
+    void MissInventoryDrop(float x, float y);
+    // Lets the inventory take drops again unless a later state of the target, or of another object of the
+    // game, still asks for the item.
+    void ReleaseItemIfUnneeded(CWorldObject* target, const std::string& name);
+    // The inventory's drop event: the released item becomes the one in hand.
+    void OnInventoryCombine();
+    // The dragged scene object at the pointer, or on its way back to its place.
+    void RenderDraggedObject();
+
+    // The close-up "Get_Object": shows the close-up description's picture (the object's own when the
+    // description names none) with its title and text and hides the object; false when the dialog is
+    // missing, switched off by the game parameters, or there is nothing to show. Closing it takes the
+    // object (or, for a description alone, flies its picture) into the inventory.
+    bool ShowObjectCloseUp(CWorldObject* object);
+    void CloseObjectCloseUp();
+    void TakeCloseUpObject();
+    void OnCloseUpImageClicked();
+    void RegisterCloseUpCallbacks();
+
     bool forceFindList = false;
+    // The object (or only the description) the close-up shows, and where its picture stands on the screen.
+    CWorldObject* closeUpObject = nullptr;
+    const TObjectDesc* closeUpDesc = nullptr;
+    qelVector closeUpPosition;
     CWorldObject* draggedObject = nullptr;
+    // Where a dragged scene object was taken (pointer minus object position) and where it is drawn.
+    qelVector dragOffset;
+    qelVector dragPosition;
+    // Marks of wrong drops are left out while set; the next find counts a combination; a close-up click.
+    bool wrongClickMarksOff = false;
+    bool combinedFind = false;
+    bool closeUpClick = false;
     bool completed = false;
     bool finished = false;
     int cursor = 0;
@@ -225,6 +272,12 @@ public:
 
 // Set when a hint starts; cleared when an arrow takes the hint's place.
 extern bool g_hintInProgress;
+
+// The name of the inventory item in hand: set when the inventory strip lets go of a dragged item, emptied
+// once the scene has used or refused it.
+extern std::string g_inventoryObjectInHand;
+// The close-ups open now.
+extern int g_openCloseUps;
 
 // The object debug overlay (key 121 switches it with cheats on), and the two debug lists of the location's
 // games (hidden-object scenes, mini-games), each set while the pointer rests on it so that the scene under

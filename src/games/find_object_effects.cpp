@@ -124,6 +124,7 @@ void CFindObject::RenderEffects() {
 
 void CFindObject::RenderAttachedSprites() {
     CBaseGame::RenderAttachedSprites();
+    RenderDraggedObject();
     if (!hintsHidden)
         for (auto& hint : hintParticles)
             if (hint && hint->GetPhase() != 0)

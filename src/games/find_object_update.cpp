@@ -204,6 +204,8 @@ void CFindObject::Update(float dt) {
         object = nullptr;
 
     UpdateDebugControls(object);
+    // An object of a combination is no click of its own, but a click takes it up to be combined.
+    CWorldObject* combiCandidate = GetTopDialog() == nullptr ? object : nullptr;
     if (object && object->combi_mutex > 0)
         object = nullptr;
 
@@ -258,6 +260,13 @@ void CFindObject::Update(float dt) {
                 }
             }
         }
+    }
+
+    // Drops on the scene: an item out of the inventory, a dragged scene object, or the click that takes
+    // up an object of a combination.
+    if (UpdateDrops(x, y, buttonDown, combiCandidate)) {
+        endFrame();
+        return;
     }
 
     // While the tutorial's balloon waits for its OK button, clicked objects run no action of their own.

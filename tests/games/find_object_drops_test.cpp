@@ -1,0 +1,484 @@
+// Drops on a hidden-object scene, driven through the game's per-frame update on the offscreen context (the
+// drop tests compare pictures): an item out of the inventory used on the object that accepts it, refused
+// elsewhere with a mark and a sound, never used over the toolbar, and a two-part item that survives its
+// first use; two scene objects combined by taking one up and putting it down on the other; one misclick
+// penalty effect alive at a time.
+#include "controller/game_controller_state.h"
+#include "engine/image_codec.h"
+#include "engine/qel_sprite.h"
+#include "fixtures/working_folder.h"
+#include "games/find_object.h"
+#include "gui/game_screen.h"
+#include "gui/gui_fixture.h"
+#include "gui/inventory.h"
+#include "gui/list_box.h"
+#include "gui/xdialog.h"
+#include "media/particle_manager.h"
+#include "media/sound_manager.h"
+#include "modules/particles/mp_manager.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Ctrl(const std::string& type, const std::string& name, int x, int y, int w, int h,
+                 const std::string& extra = std::string()) {
+    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) + "</width><height>" +
+           std::to_string(h) + "</height>" + extra + "</ctrl>";
+}
+
+// An object of the scene: its name and type, its states (raw members), where it stands and its
+// combination and receiver numbers.
+struct TSceneObject {
+    std::string name;
+    std::vector<std::string> states;
+    float x, y;
+    int combi = 0;
+    int receiver = 0;
+    std::string extra = std::string();
+};
+
+class Drops : public GuiTest, protected MemoryFiles {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        InstallMemoryFiles(engine);
+        engine->System_SetStateBool(QEL_WINDOWED, true);
+        engine->System_SetStateBool(QEL_SHOWSPLASH, false);
+        engine->System_SetStateBool(QEL_USESOUND, false);
+        engine->System_SetStateInt(QEL_SCREENWIDTH, 800);
+        engine->System_SetStateInt(QEL_SCREENHEIGHT, 600);
+        ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
+        SetWorldMedia(&worldMedia);
+        SetWorldGame(&worldGame);
+        setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
+        g_GameParams = TGameParams();
+        g_GameParams.ios_test = true;
+        ResetPlayState();
+        ResetGameScreen();
+        g_worldObjectManager.Reset();
+        g_ProfileManager.Reset();
+        g_particleManager.Reset();
+        g_misclickEmitter = -1;
+        g_inventoryObjectInHand.clear();
+        g_SoundManager.channelsBySound.clear();
+        for (const char* sound : {"use_inv_obj", "wrong_use_inv_obj", "to_inventory_obj", "find_object"})
+            g_SoundManager.samples[sound] = 0;
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));
+        g_ProfileManager.SetCurrentName(L"Ann");
+        profile = g_ProfileManager.GetCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_particleManager.Reset();
+        SetWorldMedia(nullptr);
+        SetWorldGame(nullptr);
+        ResetPlayState();
+        ResetGameScreen();
+        g_ProfileManager.Reset();
+        g_inventoryObjectInHand.clear();
+        g_SoundManager.channelsBySound.clear();
+        g_SoundManager.samples.clear();
+        g_GameParams = TGameParams();
+        sprites.clear();
+        for (HTEXTURE t : textures)
+            engine->Texture_Release(t);
+        engine->System_Finish();
+        GuiTest::TearDown();
+        Files().clear();
+    }
+
+    // An opaque square picture (its click mask is built when it is made).
+    qelSprite* Square(int size) {
+        // Made from a picture file's bytes, as the game's pictures are: its click mask comes with it.
+        std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0xFFFFFFFFu);
+        std::vector<uint8_t> png;
+        EXPECT_TRUE(qelimage::EncodePng(size, size, pixels.data(), &png));
+        const std::string name = "square" + std::to_string(textures.size()) + ".png";
+        Files()[name] = std::string(png.begin(), png.end());
+        HTEXTURE t = engine->Texture_Open(name.c_str(), 0, false);
+        EXPECT_NE(t, nullptr);
+        engine->Texture_Lock(t, true, 0, 0, 0, 0);
+        engine->Texture_Unlock(t);
+        textures.push_back(t);
+        sprites.push_back(
+            std::make_unique<qelSprite>(t, 0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)));
+        return sprites.back().get();
+    }
+
+    // The play screen: the right menu (the toolbar's place: 400 x 100 at the bottom right) and the
+    // inventory strip holding the player's items.
+    void MakeScreen() {
+        Files()[Path("gui.res")] = SpriteScript();
+        // The close-up: a 300 x 200 dialog whose backdrop fills it, the picture, a title and a text.
+        const std::string closeUp =
+            WriteFile("closeup.xml", Layout("<ctrls>" + Ctrl("BackGround", "MainBackGround", 0, 0, 300, 200) +
+                                            Ctrl("BackGround", "MainImage", 0, 0, 10, 10) +
+                                            Ctrl("Text", "title_desc", 0, 0, 300, 20) +
+                                            Ctrl("Text", "text_desc", 0, 170, 300, 20) + "</ctrls>"));
+        ASSERT_TRUE(LoadLayout("<ctrls>" + Ctrl("BackGround", "right_menu", 400, 500, 400, 100) +
+                               Ctrl("Dialog", "Get_Object", 200, 100, 300, 200,
+                                    "<visible>0</visible><ext_path>" + closeUp + "</ext_path>") +
+                               "</ctrls>"));
+        g_GuiManager.Render();
+        strip = new CInventory;
+        strip->name = "inventory";
+        strip->maxVisible = 4;
+        g_GuiManager.layers[2]->controls.push_back(strip);
+        g_GameScreen.separateInventory = true;
+    }
+
+    // Loads the objects (each 40 x 40, its states as given), places them in a field of a new game, lists
+    // the types given as the search list and gives the player the items named.
+    void MakeGame(const std::vector<TSceneObject>& placed, const std::string& finds,
+                  const std::map<std::string, std::string>& items = {}) {
+        MakeScreen();
+        std::map<std::string, std::string> files;
+        for (const TSceneObject& p : placed) {
+            std::string states;
+            for (const std::string& s : p.states)
+                states += "<state>" + s + "</state>";
+            files["o/" + p.name + ".xml"] = "<Object><name>" + p.name + "</name><name_desc>" + p.name +
+                                            "</name_desc><type>" + p.name + "</type><states>" + states +
+                                            "</states><sprite>pic.png</sprite>" + p.extra +
+                                            "<layer>1</layer><hide_alpha>255</hide_alpha></Object>";
+        }
+        for (const auto& [item, extra] : items)
+            files["o/" + item + ".xml"] = "<Object><name>" + item + "</name><name_desc>" + item +
+                                          "</name_desc><type>" + item +
+                                          "</type><states><state/></states><sprite>pic.png</sprite>" + extra +
+                                          "<layer>1</layer></Object>";
+        std::string list = "<Objects>";
+        for (const auto& [path, text] : files) {
+            Files()[path] = text;
+            list += "<Object>" + path + "</Object>";
+        }
+        Files()["loc/Objects.xml"] = list + "</Objects>";
+        Files()["loc/Objects.res"] = "Sprite spt_big { rect = 0, 0, 64, 48 }\n";
+        g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+        game = std::make_unique<Game>();
+        TWorldField layout;
+        layout.rect = {0, 0, 800, 600};
+        ASSERT_NE(g_worldObjectManager.AddField(layout, game.get()), nullptr);
+        for (const TSceneObject& p : placed) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(p.name, p.x, p.y, game.get());
+            ASSERT_NE(o, nullptr) << p.name;
+            o->GetDesc()->decor = false;
+            o->GetDesc()->mask_sprite_ptr = Square(40);
+            o->combi_mutex = p.combi;
+            o->receiver_mutex = p.receiver;
+            objects[p.name] = o;
+        }
+        ASSERT_TRUE(game->Init());
+        game->listWidget = &game->list;
+        game->findCount = 5;
+        game->BuildFindList(finds);
+        TInventoryItemList& held = Items();
+        for (const auto& [item, extra] : items) {
+            held.AddItem(item, -1, 1, 0, -1);
+            TMultiElementItem element;
+            element.name = item;
+            element.dragSprite = Square(20);
+            element.frames.emplace_back();
+            element.frames.back().normal = element.dragSprite;
+            strip->elements.push_back(std::move(element));
+        }
+    }
+    TInventoryItemList& Items() {
+        return profile->progress.GetInventoryState(profile->progress.player_index).items;
+    }
+    int Held(const std::string& item) {
+        const TInventoryItem* entry = FindNamedCounter(Items(), item);
+        return entry ? entry->count : 0;
+    }
+    bool Played(const std::string& sound) { return g_SoundManager.channelsBySound.count(sound) != 0; }
+
+    void Step(float dt = 1.0f / 60.0f) {
+        game->Update(dt);
+        engine->Input_ClearQueue();
+    }
+    void Click(float x, float y) {
+        MoveMouse(x, y);
+        Step();
+        Button(true);
+        Step();
+        Button(false);
+        Step();
+    }
+    // The item taken out of the strip and let go at the point: the strip fires its drop event on the
+    // release, before the scene's update of that frame.
+    void DropItem(const std::string& item, float x, float y) {
+        strip->selectedIndex = strip->FindElementIndex(item);
+        ASSERT_NE(strip->selectedIndex, -1) << item;
+        strip->dragState = DRAG_DRAGGING;
+        MoveMouse(x, y);
+        Step();
+        Button(true);
+        Step();
+        Button(false);
+        strip->FireEvent(GUI_EVENT_ELEMENT_DROPPED);
+        Step();
+    }
+
+    class Game : public CFindObject {
+    public:
+        Game() {
+            listWidget = &list;
+            list.maxVisible = 10;
+        }
+        ~Game() override { listWidget = nullptr; }
+        CBaseListBox list;
+    };
+
+    ::FakeMedia worldMedia;
+    ::FakeGame worldGame;
+    TProfile* profile = nullptr;
+    CInventory* strip = nullptr;
+    std::unique_ptr<Game> game;
+    std::map<std::string, CWorldObject*> objects;
+    std::vector<HTEXTURE> textures;
+    std::vector<std::unique_ptr<qelSprite>> sprites;
+};
+
+// The door takes the key and opens (its state moves on); the chest takes nothing; the right menu stands
+// where the toolbar is. The item is 20 x 20, centred on the pointer.
+const std::vector<TSceneObject> kRoom = {
+    {"door", {"<iterate_obj>1</iterate_obj><inventory_cast_obj>key</inventory_cast_obj>", ""}, 100, 100},
+    {"chest", {""}, 300, 100},
+    {"cupboard", {"<iterate_obj>1</iterate_obj><inventory_cast_obj>key</inventory_cast_obj>", ""}, 380, 480},
+};
+
+TEST_F(Drops, AnItemIsUsedOnlyOnTheObjectThatAcceptsIt) {
+    struct Case {
+        const char* what;
+        float x, y;
+        bool used;         // the item left the inventory and the door or cupboard moved on
+        const char* moved; // the object whose state moved on
+    } cases[] = {
+        {"on the door", 120, 120, true, "door"},
+        {"at the door's edge: the pictures meet", 95, 95, true, "door"},
+        {"on the chest, which does not take it", 320, 120, false, nullptr},
+        {"on nothing", 600, 300, false, nullptr},
+        {"released over the toolbar though over the cupboard", 410, 510, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        MakeGame(kRoom, "chest#1", {{"key", ""}});
+        DropItem("key", c.x, c.y);
+        for (const char* name : {"door", "cupboard"}) {
+            const bool moved = c.moved && std::string(c.moved) == name;
+            EXPECT_EQ(objects[name]->state_index, moved ? 1 : 0) << c.what << ": " << name;
+        }
+        EXPECT_EQ(Held("key"), c.used ? 0 : 1) << c.what;
+        EXPECT_EQ(strip->FindElementIndex("key") != -1, !c.used) << c.what;
+        EXPECT_EQ(Played("use_inv_obj"), c.used) << c.what;
+        // A wrong drop marks the spot, plays its sound and sends the item back.
+        EXPECT_EQ(Played("wrong_use_inv_obj"), !c.used) << c.what;
+        EXPECT_EQ(game->wrongClickMarks.size(), c.used ? 0u : 1u) << c.what;
+        if (!c.used) {
+            ASSERT_EQ(game->wrongClickMarks.size(), 1u);
+            EXPECT_EQ(game->wrongClickMarks[0].x, c.x) << c.what;
+            EXPECT_EQ(game->wrongClickMarks[0].y, c.y) << c.what;
+        }
+        EXPECT_NE(strip->dragState, DRAG_DRAGGING) << c.what;
+        EXPECT_TRUE(g_inventoryObjectInHand.empty()) << c.what;
+        // The drop is no click on the scene: nothing found, no miss.
+        EXPECT_EQ(game->misclicks, 0) << c.what;
+        EXPECT_TRUE(game->foundCounts.empty()) << c.what;
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        g_SoundManager.channelsBySound.clear();
+        Items().clear();
+    }
+}
+
+TEST_F(Drops, ATwoPartItemOutlivesItsFirstUse) {
+    // The lock takes the crank twice; a crank of two parts is used up by its second use only.
+    MakeGame({{"lock",
+               {"<iterate_obj>1</iterate_obj><inventory_cast_obj>crank</inventory_cast_obj>",
+                "<iterate_obj>1</iterate_obj><inventory_cast_obj>crank</inventory_cast_obj>", ""},
+               100,
+               100}},
+             "lock#1", {{"crank", "<inventory_max_parts>2</inventory_max_parts>"}});
+    Items()[0].count = 2; // both parts collected
+    DropItem("crank", 120, 120);
+    EXPECT_EQ(objects["lock"]->state_index, 1);
+    EXPECT_EQ(Held("crank"), 2) << "the first use leaves it in the inventory";
+    EXPECT_NE(strip->FindElementIndex("crank"), -1);
+    EXPECT_FALSE(Played("wrong_use_inv_obj")) << "the lock still wants it";
+
+    DropItem("crank", 120, 120);
+    EXPECT_EQ(objects["lock"]->state_index, 2);
+    EXPECT_EQ(Held("crank"), 0) << "the second use uses it up";
+    EXPECT_EQ(strip->FindElementIndex("crank"), -1);
+}
+
+TEST_F(Drops, AnItemNoObjectWantsAnyMoreGoesBackWithAMark) {
+    // One part of two: after its use on the only object that takes it, nothing wants it any more.
+    MakeGame({{"lock",
+               {"<iterate_obj>1</iterate_obj><inventory_cast_obj>crank</inventory_cast_obj>", ""},
+               100,
+               100}},
+             "lock#1", {{"crank", "<inventory_max_parts>2</inventory_max_parts>"}});
+    DropItem("crank", 120, 120);
+    EXPECT_EQ(objects["lock"]->state_index, 1);
+    EXPECT_EQ(Held("crank"), 1);
+    EXPECT_TRUE(Played("use_inv_obj"));
+    EXPECT_TRUE(Played("wrong_use_inv_obj"));
+    EXPECT_EQ(game->wrongClickMarks.size(), 1u);
+}
+
+// The handle combines with the blade into the knife, which waits hidden in the scene.
+std::vector<TSceneObject> Workbench() {
+    return {{"handle", {""}, 100, 100, 5},
+            {"blade", {""}, 300, 100, 5},
+            {"hammer", {""}, 500, 100, 6},
+            {"knife", {""}, 600, 400, 0, 5}};
+}
+
+TEST_F(Drops, TwoSceneObjectsCombineIntoTheListedResult) {
+    struct Case {
+        const char* what;
+        const char* finds;
+        float dropX, dropY;
+        bool combined;
+        bool stillDragging;
+    } cases[] = {
+        {"on its partner", "knife#1", 320, 120, true, false},
+        {"on its partner, the result not listed", "hammer#1", 320, 120, false, false},
+        {"back on its own place", "knife#1", 120, 120, false, false},
+        {"on an object of another combination", "knife#1", 520, 120, false, true},
+        {"on nothing", "knife#1", 300, 400, false, true},
+    };
+    for (const Case& c : cases) {
+        MakeGame(Workbench(), c.finds);
+        Click(120, 120);
+        ASSERT_EQ(game->draggedObject, objects["handle"]) << c.what;
+        EXPECT_FALSE(objects["handle"]->IsVisible()) << "it travels with the pointer";
+        EXPECT_EQ(game->misclicks, 0) << c.what;
+        Click(c.dropX, c.dropY);
+        const bool handleThere = g_worldObjectManager.LookupLiveObject(objects["handle"]) != nullptr;
+        const bool bladeThere = g_worldObjectManager.LookupLiveObject(objects["blade"]) != nullptr;
+        EXPECT_EQ(handleThere, !c.combined) << c.what;
+        EXPECT_EQ(bladeThere, !c.combined) << c.what;
+        EXPECT_EQ(game->foundCounts.count("knife"), c.combined ? 1u : 0u) << c.what;
+        EXPECT_EQ(Played("to_inventory_obj"), c.combined) << c.what;
+        if (c.combined) {
+            EXPECT_NE(FindNamedCounter(Items(), "knife"), nullptr) << "the knife flies into the inventory";
+        }
+        EXPECT_EQ(game->draggedObject != nullptr, c.stillDragging) << c.what;
+        if (!c.combined && !c.stillDragging) {
+            EXPECT_TRUE(objects["handle"]->IsVisible()) << c.what;
+        }
+        EXPECT_EQ(game->misclicks, 0) << "a drop is no miss: " << c.what;
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        g_SoundManager.channelsBySound.clear();
+        Items().clear();
+    }
+}
+
+TEST_F(Drops, TheCloseUpShowsThePictureAndClosingItTakesTheObject) {
+    struct Case {
+        const char* what;
+        bool switchOn;
+        std::string extra; // members of the gem's description
+        bool objectGiven;  // the scene object, or its description alone
+        bool shown;
+        float imageW, imageH; // the picture shown
+    } cases[] = {
+        {"its close-up picture", true, "<window_spt>spt_big</window_spt>", true, true, 64, 48},
+        {"a description alone", true, "<window_spt>spt_big</window_spt>", false, true, 64, 48},
+        {"switched off", false, "<window_spt>spt_big</window_spt>", true, false, 0, 0},
+        {"no picture at all", true, "", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        g_GameParams.show_object_pickup_dialog = c.switchOn;
+        g_openCloseUps = 0;
+        MakeGame({{"gem", {"<mode>ToInventory</mode>"}, 100, 100, 0, 0, c.extra}}, "chest#1");
+        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
+        ASSERT_NE(dialog, nullptr);
+        CWorldObject* gem = objects["gem"];
+        game->closeUpDesc = gem->GetDesc();
+        EXPECT_EQ(game->ShowObjectCloseUp(c.objectGiven ? gem : nullptr), c.shown) << c.what;
+        EXPECT_EQ(dialog->visible, c.shown) << c.what;
+        EXPECT_EQ(g_openCloseUps, c.shown ? 1 : 0) << c.what;
+        if (c.shown) {
+            CBaseGui* image = dialog->FindChild("MainImage");
+            ASSERT_NE(image, nullptr);
+            // Centred on the backdrop.
+            EXPECT_EQ(image->position.x, 150 - c.imageW / 2) << c.what;
+            EXPECT_EQ(image->position.y, 100 - c.imageH / 2) << c.what;
+            EXPECT_EQ(gem->IsVisible(), !c.objectGiven) << "the scene object gives way to its close-up";
+            // A click beside the picture is the controller's; the picture's own click closes it.
+            dialog->Close(true);
+            EXPECT_EQ(g_openCloseUps, 0) << c.what;
+            EXPECT_NE(FindNamedCounter(Items(), "gem"), nullptr)
+                << "the gem goes into the inventory: " << c.what;
+            g_worldObjectManager.Update(0.0f);
+            EXPECT_EQ(g_worldObjectManager.LookupLiveObject(gem) == nullptr, c.objectGiven)
+                << "the object leaves the scene: " << c.what;
+            EXPECT_EQ(game->closeUpObject, nullptr);
+            EXPECT_EQ(game->closeUpDesc, nullptr);
+        } else {
+            EXPECT_TRUE(gem->IsVisible()) << c.what;
+            EXPECT_EQ(FindNamedCounter(Items(), "gem"), nullptr) << c.what;
+        }
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        Items().clear();
+    }
+}
+
+TEST_F(Drops, APenaltyEndsThePreviousPenaltysEffect) {
+    // A penalty effect read from the data root (the test's folder, as the working folder).
+    engine->programFolder = folder.string() + "/";
+    CWorkingFolder working(folder);
+    std::filesystem::create_directories(folder / "Data/Particles");
+    std::filesystem::create_directories(folder / "Data/Scripts/Particles");
+    WriteFile("Data/Particles/e.ptc",
+              "particles 1\nemitter e\ntexture spark.png 8 8\nrate 10\nduration 5\nlife 1 1\nend\n");
+    WriteFile("Data/Scripts/Particles/magic.xml",
+              "<magic_particles><array><particle><name>blocked</name><dir>Data/Particles/e.ptc</dir>"
+              "<loop>0</loop></particle></array></magic_particles>");
+    ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
+    g_GameParams.max_false_clicks = 2;
+    g_GameParams.time_blocked_false_clicks = 1.0f;
+    g_GameParams.false_clicks_fx = "blocked";
+    MakeGame({{"lock", {""}, 100, 100}}, "lock#1");
+    profile->settings.difficulty = 0;
+    int alive = -1;
+    for (int n = 0; n < 4; ++n) {
+        game->OnMisclick();
+        game->OnMisclick();
+        ASSERT_TRUE(game->penaltyRunning) << n;
+        ASSERT_NE(g_misclickEmitter, -1) << n;
+        // The penalty runs out.
+        for (int i = 0; i < 70; ++i)
+            Step();
+        ASSERT_FALSE(game->penaltyRunning);
+        // The first penalty also loads the effect; from then on the count of emitters stays put.
+        if (n == 0)
+            alive = MP_Manager::GetInstance().GetEmitterCount();
+        EXPECT_EQ(MP_Manager::GetInstance().GetEmitterCount(), alive) << "penalty " << n;
+    }
+    EXPECT_NE(MP_Manager::GetInstance().GetEmitter(g_misclickEmitter), nullptr) << "the last one is kept";
+}
+
+} // namespace
