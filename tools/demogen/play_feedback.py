@@ -65,6 +65,9 @@ def main():
     write_wav(os.path.join(sounds, "hint.wav"), 0.4, tone([523, 659, 784], 0.4, 8))
     write_wav(os.path.join(sounds, "level_end.wav"), 0.9, tone([392, 523, 659, 784], 0.9, 4))
     write_wav(os.path.join(sounds, "dialog.wav"), 0.12, tone([440], 0.12, 25))
+    # Using an item: a rising pair when it fits, a low falling buzz when it does not.
+    write_wav(os.path.join(sounds, "use.wav"), 0.3, tone([523, 784], 0.3, 10))
+    write_wav(os.path.join(sounds, "wrong.wav"), 0.3, tone([196, 147], 0.3, 6))
 
 
 if __name__ == "__main__":

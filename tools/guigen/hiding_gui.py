@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
-end window, the prompt, the achievement pop-up, the title card of a game and the in-game menu."""
+end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
+a picked object; and the mark a wrong use of an item leaves on the scene."""
 import math
 import os
 import sys
@@ -84,9 +85,19 @@ def write_layouts():
         text("button_menu_caption", 200, 176, 160, "Main menu", align=2),
         button("button_menu", 260, 200),
     ], (400, 300))
+    # The close-up of a picked object (400 by 300): a backdrop the picture is centred on, the picture
+    # itself (a click on it closes the close-up), the object's title above and its text below.
+    close_up = layout("get_object_dialog", "spt_dialog_back", [
+        "        <ctrl><name>MainBackGround</name><type>BackGround</type><pos x=\"0\" y=\"40\"/><width>400</width>"
+        "<height>200</height></ctrl>\n",
+        "        <ctrl><name>MainImage</name><type>BackGround</type><pos x=\"150\" y=\"90\"/><width>100</width>"
+        "<height>100</height></ctrl>\n",
+        text("title_desc", 0, 16, 400, align=2),
+        text("text_desc", 24, 250, 352, align=2, height=40),
+    ], (400, 300))
     for file_name, content in (("level_end_dialog.xml", level_end), ("promt_dialog.xml", promt),
                                ("achiev_dialog.xml", achiev), ("title_game_dialog.xml", title_card),
-                               ("menu_dialog.xml", in_game_menu)):
+                               ("menu_dialog.xml", in_game_menu), ("get_object_dialog.xml", close_up)):
         with open(os.path.join(HIDING, file_name), "w") as f:
             f.write(content)
 
@@ -121,6 +132,16 @@ def crucible_pot(size):
     return pixel
 
 
+def wrong_click(x, y):
+    # A red cross in a ring, drawn where an item was used on the wrong place.
+    d = math.hypot(x - 15.5, y - 15.5)
+    if 13 <= d <= 15.5:
+        return (220, 40, 30, 255)
+    if d < 13 and (abs(x - y) <= 1 or abs(x + y - 31) <= 1):
+        return (220, 40, 30, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
@@ -142,6 +163,7 @@ def main():
     write_png(os.path.join(OUT, "crucible_plate.png"), 48, 48, crucible_plate)
     write_png(os.path.join(OUT, "crucible_front.png"), 24, 24, crucible_pot(24))
     write_png(os.path.join(OUT, "crucible_drag.png"), 40, 40, crucible_pot(40))
+    write_png(os.path.join(OUT, "wrong_click.png"), 32, 32, wrong_click)
     write_layouts()
 
 

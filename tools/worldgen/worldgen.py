@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the demo location "data/Data/Maps/Demo": the room's picture, object pictures with their click
 masks, the object descriptions, the object list, the location's resource script, the names of the objects
-to find and a one-field scene layout.
+to find and a one-field scene layout, with the things to use and combine (the cabinet the key opens, the
+knife's two parts, the box whose coin shows in a close-up).
 
 Run from the project root: tools/worldgen/worldgen.py
 """
@@ -153,6 +154,76 @@ def bottle(x, y):
     return (0, 0, 0, 0)
 
 
+def cabinet(opened):
+    """A wall cabinet, 80 by 100: a closed door with a keyhole, or open on a dark inside with a shelf."""
+    def pixel(x, y):
+        if not (0 <= x < 80 and 0 <= y < 100):
+            return (0, 0, 0, 0)
+        frame = x < 6 or x >= 74 or y < 6 or y >= 94
+        if frame:
+            return (95, 60, 35, 255)
+        if opened:
+            if 48 <= y < 52:
+                return (120, 80, 45, 255)
+            return (35, 25, 20, 255)
+        if 60 <= x < 66 and 44 <= y < 56:  # the keyhole
+            return (20, 15, 10, 255)
+        return (150, 105, 60, 255) if (x // 12) % 2 == 0 else (140, 97, 55, 255)
+    return pixel
+
+
+def handle(x, y):
+    """A wooden knife handle, 48 by 16, with two rivets."""
+    if 2 <= x < 46 and 3 <= y < 13:
+        if (x - 14) ** 2 + (y - 8) ** 2 <= 4 or (x - 32) ** 2 + (y - 8) ** 2 <= 4:
+            return (220, 210, 190, 255)
+        return (120, 70, 35, 255)
+    return (0, 0, 0, 0)
+
+
+def blade(x, y):
+    """A knife blade, 56 by 14: straight back, edge curving to the point."""
+    if 0 <= x < 56 and 2 <= y < 12 and y - 2 <= 10 - max(0, x - 40) * 10 // 16:
+        return (200, 205, 215, 255) if y > 4 else (235, 238, 245, 255)
+    return (0, 0, 0, 0)
+
+
+def knife(x, y):
+    """The whole knife, 100 by 16: the blade on its handle."""
+    if x < 48:
+        return handle(x, y)
+    return blade(x - 44, y + 1) if x >= 44 else (0, 0, 0, 0)
+
+
+def box(opened):
+    """A small box on the shelf, 40 by 32: its lid shut, or open on a gleam of gold."""
+    def pixel(x, y):
+        if 2 <= x < 38 and 10 <= y < 32:
+            if opened and 12 <= y < 16 and 8 <= x < 32:
+                return (250, 200, 40, 255)
+            return (90, 60, 100, 255) if (y - 10) % 8 else (60, 40, 70, 255)
+        if not opened and 0 <= x < 40 and 4 <= y < 10:
+            return (110, 75, 120, 255)
+        if opened and 2 <= x < 38 and 0 <= y < 4:
+            return (110, 75, 120, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def coin(size):
+    """A gold coin with a star stamped in it, size by size: the close-up picture and the item's icon."""
+    def pixel(x, y):
+        c = (size - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if d > c:
+            return (0, 0, 0, 0)
+        if d > c - max(2, size // 16):
+            return (180, 130, 20, 255)
+        u, v = (x - c) / c * 26 + 26, (y - c) / c * 26 + 28
+        return (255, 235, 120, 255) if inside(STAR, u, v) else (240, 190, 40, 255)
+    return pixel
+
+
 def object_file(extra="", **fields):
     return OBJECT.format(extra=extra, **fields)
 
@@ -180,6 +251,10 @@ FINDS = [
 ]
 # Their names in the search list.
 FIND_NAMES = {"apple": "Apple", "book": "Blue book", "cup": "Cup", "star": "Gold star", "bottle": "Bottle"}
+
+# The close-up's texts and the knife's name in the search list.
+USE_TEXTS = {"closeup_coin_title": "A gold coin", "closeup_coin_desc": "It was in the box. It goes with you.",
+             "find_knife": "Knife"}
 
 STATE = """        <state>
 {members}        </state>
@@ -217,6 +292,15 @@ def main():
     write_png(os.path.join(pictures, "room.png"), 1024, 768, room)
     for name, width, height, draw, _ in FINDS:
         write_png(os.path.join(pictures, name + ".png"), width, height, draw)
+    write_png(os.path.join(pictures, "cabinet_closed.png"), 80, 100, cabinet(False))
+    write_png(os.path.join(pictures, "cabinet_open.png"), 80, 100, cabinet(True))
+    write_png(os.path.join(pictures, "handle.png"), 48, 16, handle)
+    write_png(os.path.join(pictures, "blade.png"), 56, 14, blade)
+    write_png(os.path.join(pictures, "knife.png"), 100, 16, knife)
+    write_png(os.path.join(pictures, "box_closed.png"), 40, 32, box(False))
+    write_png(os.path.join(pictures, "box_open.png"), 40, 32, box(True))
+    write_png(os.path.join(pictures, "coin_icon.png"), 40, 40, coin(40))
+    write_png(os.path.join(pictures, "coin_big.png"), 128, 128, coin(128))
 
     pic = "Data/Maps/Demo/Pictures/"
     files = {
@@ -241,6 +325,31 @@ def main():
         files[name + ".xml"] = object_file(
             name="demo_" + name, name_desc="find_" + name, type=name, sprite=pic + name + ".png", layer=4,
             decor=0, states=state(sprite=pic + name + ".png"))
+    # Things to use and combine: the cabinet opens for the key (the chest takes nothing), the knife's handle
+    # and blade make the knife, and the box hands over a coin through its close-up.
+    files["cabinet.xml"] = object_file(
+        name="demo_cabinet", name_desc="Cabinet", type="cabinet", sprite=pic + "cabinet_closed.png", layer=1,
+        decor=1, states=state(sprite=pic + "cabinet_closed.png", iterate_obj=1, inventory_cast_obj="key")
+        + state(sprite=pic + "cabinet_open.png"))
+    for part in ("handle", "blade"):
+        files[part + ".xml"] = object_file(
+            name="demo_" + part, name_desc=part.capitalize(), type=part, sprite=pic + part + ".png", layer=3,
+            decor=1, states=state(sprite=pic + part + ".png"))
+    files["knife.xml"] = object_file(
+        name="demo_knife", name_desc="find_knife", type="knife", sprite=pic + "knife.png", layer=3, decor=0,
+        extra="\n    <sprite_icon>spt_demo_knife_icon</sprite_icon>", states=state(sprite=pic + "knife.png"))
+    files["box.xml"] = object_file(
+        name="demo_box", name_desc="Box", type="box", sprite=pic + "box_closed.png", layer=2, decor=1,
+        states=state(sprite=pic + "box_closed.png", mode="Click", inventory_add_obj="coin")
+        + state(sprite=pic + "box_open.png"))
+    # The coin is never placed: the box's state hands it over. Its text comes before its states, its
+    # pictures after its own sprite, as the description's members are read in order.
+    files["coin.xml"] = object_file(
+        name="demo_coin", name_desc="Coin", type="coin", sprite=pic + "coin_icon.png", layer=3, decor=1,
+        extra="\n    <sprite_icon>spt_demo_coin_icon</sprite_icon>\n    <window_spt>spt_demo_coin_big</window_spt>"
+              "\n    <on_get_title>closeup_coin_title</on_get_title>",
+        states=state(sprite=pic + "coin_icon.png")).replace(
+            "<type>coin</type>\n", "<type>coin</type>\n    <on_get_desc>closeup_coin_desc</on_get_desc>\n")
     for file_name, text in files.items():
         with open(os.path.join(objects, file_name), "w") as f:
             f.write(text)
@@ -257,24 +366,39 @@ def main():
                 "Sprite spt_demo_key_drag { texture = tex_demo_key rect = 0,0,64,24 hotspot = 32,12 }\n"
                 "Sprite spt_demo_key_icon { texture = tex_demo_key rect = 0,0,64,24 }\n"
                 "Texture tex_demo_background { filename = \"Data/Maps/Demo/Pictures/background.png\" }\n"
-                "Sprite spt_demo_background { texture = tex_demo_background rect = 0,0,256,192 }\n")
+                "Sprite spt_demo_background { texture = tex_demo_background rect = 0,0,256,192 }\n"
+                "Texture tex_demo_knife { filename = \"Data/Maps/Demo/Pictures/knife.png\" }\n"
+                "Sprite spt_demo_knife_icon { texture = tex_demo_knife rect = 0,0,100,16 }\n"
+                "Texture tex_demo_coin_icon { filename = \"Data/Maps/Demo/Pictures/coin_icon.png\" }\n"
+                "Sprite spt_demo_coin_icon { texture = tex_demo_coin_icon rect = 0,0,40,40 }\n"
+                "Texture tex_demo_coin_big { filename = \"Data/Maps/Demo/Pictures/coin_big.png\" }\n"
+                "Sprite spt_demo_coin_big { texture = tex_demo_coin_big rect = 0,0,128,128 }\n")
 
     with open(os.path.join(ROOT, "Localization.xml"), "w") as f:
         elements = "".join("    <Element><Token>find_{}</Token><Text>{}</Text></Element>\n".format(n, t)
                            for n, t in FIND_NAMES.items())
+        elements += "".join("    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(n, t)
+                            for n, t in USE_TEXTS.items())
         f.write(LOCALIZATION.format(elements=elements))
 
     placed = [("demo_chest", 300, 420), ("demo_lamp", 520, 360),
               ("demo_key", 320, 430)]
     placed += [("demo_" + name, x, y) for name, _, _, _, (x, y) in FINDS]
+    # The knife waits out of sight until its two parts (combination 7) are put together.
+    placed += [("demo_cabinet", 30, 330), ("demo_box", 100, 200), ("demo_handle", 470, 600, 0, 0, 7),
+               ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
                 "            <index>1</index>\n"
                 "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
                 '            <objects size="{}">\n'.format(len(placed)))
-        for name, x, y in placed:
+        for name, x, y, *mutexes in placed:
+            hide, receiver, combi = mutexes if mutexes else (0, 0, 0)
+            numbers = "".join("<{0}>{1}</{0}>".format(k, v)
+                              for k, v in (("receiver_mutex", receiver), ("combi_mutex", combi)) if v)
             f.write("                <object><name>{}</name><position><x>{}</x><y>{}</y></position>"
-                    "<rotation>0</rotation><hide>0</hide><type>0</type></object>\n".format(name, x, y))
+                    "<rotation>0</rotation><hide>{}</hide><type>0</type>{}</object>\n".format(
+                        name, x, y, hide, numbers))
         f.write("            </objects>\n        </field>\n    </fields>\n</Scene>\n")
 
     # Where to click each object to find: the middle of its picture.

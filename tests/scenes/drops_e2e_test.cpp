@@ -1,0 +1,156 @@
+// The real program run headless on the demo data: in the attic, a click takes up the knife's handle, which
+// travels with the pointer and is put down on the blade by the next click; with the knife on the list the
+// two parts become the knife, found and flown into the inventory, without it the handle goes back to its
+// place. A click on the empty floor leaves a wrong-click mark there, and the key goes into the inventory.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The script that reaches the attic from a new profile: Play, the name, OK, the location map's spot and
+// the title card's button.
+const char* const kToTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                "560 click 512 364\n606 click 512 364\n";
+
+class DropsRun : public GameRunTest {
+protected:
+    // The colour a demo picture shows at (px, py) of its own, drawn over the given colour.
+    bool PictureColour(const std::string& file, int px, int py, const int under[3], int out[3]) const {
+        const std::string bytes = ReadTextFile(fs::path(program).parent_path() / file);
+        qelimage::Image picture;
+        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
+            px >= picture.info.width || py >= picture.info.height)
+            return false;
+        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
+        const int a = static_cast<int>(argb >> 24);
+        for (int i = 0; i < 3; ++i) {
+            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
+            out[i] = (c * a + under[i] * (255 - a)) / 255;
+        }
+        return true;
+    }
+    // The screenshot shows at (x, y) the demo picture's pixel, the picture drawn with its corner at
+    // (left, top) over the room.
+    void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
+                       const char* what) {
+        int under[3] = {0, 0, 0}, room[3] = {0, 0, 0}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
+        ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/room.png", x, y, under, room));
+        ASSERT_TRUE(PictureColour(file, x - left, y - top, room, expected)) << file;
+        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], expected[i], 14) << what << " at " << x << "," << y << " channel " << i;
+    }
+    void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
+        ExpectPicture(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
+    }
+    TScreenshot Shot(int frame) {
+        TScreenshot shot;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
+            << frame;
+        return shot;
+    }
+    template <class Test>
+    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
+        int n = 0, r = 0, g = 0, b = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
+        return n;
+    }
+    size_t CountLines(const std::string& start) const {
+        size_t n = 0;
+        for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1))
+            n += at == 0 || output[at - 1] == '\n' ? 1 : 0;
+        return n;
+    }
+};
+
+// The handle (48 x 16 at 470, 600) is taken up at 640, carried to (600, 500) and put down on the blade (56 x
+// 14 at 700, 590) at 680.
+const char* const kCombine = "640 click 494 608\n650 move 600 500\n680 click 728 597\n";
+
+TEST_F(DropsRun, ACarriedPartPutOnItsPartnerMakesTheListedKnife) {
+    // This run's attic also lists the knife.
+    const fs::path data = UseProgramCopy();
+    const fs::path main = data / "Maps/Demo/main.xml";
+    std::string text = ReadTextFile(main);
+    const std::string finds = "finds:apple#1|book#1|cup#1|star#1|bottle#1";
+    ASSERT_NE(text.find(finds), std::string::npos);
+    text.replace(text.find(finds), finds.size(), finds + "|knife#1");
+    ASSERT_NE(text.find("find_count:5"), std::string::npos);
+    text.replace(text.find("find_count:5"), 12, "find_count:6");
+    std::ofstream(main) << text;
+
+    ASSERT_EQ(
+        Run(Script(std::string(kToTheAttic) + kCombine) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=630,670,780"),
+        0)
+        << output;
+    ASSERT_EQ(TraceFrame("list knife"), TraceFrame("controller state 2")) << output;
+    const int found = TraceFrame("found knife");
+    EXPECT_GE(found, 680) << output;
+    EXPECT_LE(found, 682) << output;
+    EXPECT_EQ(TraceFrame("list knife gone"), found) << output;
+    EXPECT_EQ(TraceFrame("inventory knife 1"), found) << "the knife goes into the inventory\n" << output;
+    EXPECT_EQ(TraceFrame("sound to_inventory_obj"), found) << output;
+    // Neither click was a miss.
+    EXPECT_EQ(CountLines("misclick "), 0u) << output;
+
+    const TScreenshot before = Shot(630), carried = Shot(670), after = Shot(780);
+    const char* handle = "Data/Maps/Demo/Pictures/handle.png";
+    const char* blade = "Data/Maps/Demo/Pictures/blade.png";
+    ExpectPicture(before, handle, 470, 600, 480, 608, "the handle in its place");
+    ExpectPicture(before, blade, 700, 590, 720, 596, "the blade in its place");
+    // Carried, the handle is drawn centred on the pointer and its place is empty.
+    ExpectPicture(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
+    ExpectRoom(carried, 480, 608, "the handle's place while it is carried");
+    // Put together, both parts have left the room.
+    ExpectRoom(after, 480, 608, "the handle's place");
+    ExpectRoom(after, 720, 596, "the blade's place");
+    ExpectRoom(after, 586, 500, "where the handle was carried");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(DropsRun, WithoutTheKnifeListedTheHandleGoesBackAndAMissLeavesAMark) {
+    // The carry and the drop as above; then a click on the empty floor, and the key taken off the chest.
+    const std::string lines = std::string(kToTheAttic) + kCombine + "720 click 620 620\n760 click 352 442\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=670,700,715,735,790"), 0) << output;
+    EXPECT_EQ(TraceFrame("found knife"), -1) << output;
+    EXPECT_EQ(TraceFrame("inventory knife 1"), -1) << output;
+    EXPECT_EQ(TraceFrame("mark 728 597"), -1) << "the drop on the blade is no miss\n" << output;
+
+    const char* handle = "Data/Maps/Demo/Pictures/handle.png";
+    const char* blade = "Data/Maps/Demo/Pictures/blade.png";
+    const TScreenshot carried = Shot(670), back = Shot(700);
+    ExpectPicture(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
+    ExpectPicture(back, handle, 470, 600, 480, 608, "the handle back in its place");
+    ExpectPicture(back, blade, 700, 590, 720, 596, "the blade still in its place");
+    ExpectRoom(back, 586, 500, "nothing left at the pointer");
+
+    // The miss on the floor: its mark (a red ring, 32 x 32 centred on the click) shows, then fades away.
+    const int miss = TraceFrame("mark 620 620");
+    EXPECT_GE(miss, 720) << output;
+    EXPECT_LE(miss, 722) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), miss) << output;
+    const auto red = [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; };
+    EXPECT_EQ(CountPixels(Shot(715), 604, 604, 637, 637, red), 0) << "no mark before the click";
+    EXPECT_GT(CountPixels(Shot(735), 604, 604, 637, 637, red), 40) << "the mark";
+    EXPECT_EQ(CountPixels(Shot(790), 604, 604, 637, 637, red), 0) << "the mark has faded";
+
+    // The key leaves the chest for the inventory.
+    const int key = TraceFrame("inventory key 1");
+    EXPECT_GE(key, 760) << output;
+    EXPECT_LE(key, 762) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
