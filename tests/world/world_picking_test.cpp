@@ -389,7 +389,14 @@ TEST_F(WorldGfxTest, TheDemoLocationLoadsDrawsAndPicks) {
     engine->System_SetLoadHook(QEL_LOADHOOK, nullptr);
     engine->System_SetFreeHook(QEL_FREEHOOK, nullptr);
     g_worldObjectManager.LoadLocation("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
-    ASSERT_EQ(g_worldObjectManager.AllDescs().size(), 8u);
+    // Every description the object list names is loaded.
+    std::ifstream listFile("Data/Maps/Demo/Objects.xml");
+    const std::string list((std::istreambuf_iterator<char>(listFile)), std::istreambuf_iterator<char>());
+    size_t listed = 0;
+    for (size_t at = list.find("<Object>"); at != std::string::npos; at = list.find("<Object>", at + 1))
+        ++listed;
+    ASSERT_GE(listed, 8u);
+    ASSERT_EQ(g_worldObjectManager.AllDescs().size(), listed);
     ASSERT_NE(g_worldObjectManager.GetDesc("demo_key"), nullptr);
     EXPECT_NE(g_worldObjectManager.GetLocationSprite("spt_demo_key_drag"), nullptr);
     THOScene scene;
