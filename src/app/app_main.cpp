@@ -304,6 +304,8 @@ int AppMain(const char* commandLine) {
         return kExitBadInputScript;
     }
     platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
+    g_desktopWidth = g_shell.desktopWidth;
+    g_desktopHeight = g_shell.desktopHeight;
     const TCommandWords words = ReadCommandWords(commandLine);
     if (const char* step = std::getenv("QEL_FIXED_STEP_MS")) {
         const long ms = std::strtol(step, nullptr, 10);

@@ -7,6 +7,7 @@
 #include "controller/controller_adapters.h"
 #include "controller/game_controller_state.h"
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/setting_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "games/scene_layout_cache.h"
 #include "games/sub_location_conditions.h"
@@ -18,9 +19,8 @@
 #include "scenes/authorize_dialogs.h"
 
 // Answers that stay at the interface's "nothing there":
-// - ShowPlayMode and LoadHintObjectDescription: the game has no settings dialog class that shows a play-mode
-//   text and no object-hint dialog class that reads description files; the layouts' plain dialogs have
-//   nothing to refresh or load.
+// - LoadHintObjectDescription: the game has no object-hint dialog class that reads description files; the
+//   layouts' plain dialogs have nothing to load.
 // - SetRenderOverlay: the render loop draws no overlay of its own over the picture; the controller's fade
 //   already darkens the screen on the way to the main menu.
 // - LoadNotepadPages: the game has no notepad dialog class; the layouts' plain dialogs have no pages to read.
@@ -48,6 +48,13 @@ void CControllerUiServices::StartDialogs(const char* name) {
     auto* dialog = dynamic_cast<CXDialog*>(PlayWidget(name));
     if (dialog && !dialog->enabled)
         dialog->Open();
+}
+
+void CControllerUiServices::ShowPlayMode() {
+    auto* settings =
+        dynamic_cast<CSettingDialog*>(g_GuiManager.FindWidget(g_GuiManager.currentLayer, "setting_dialog"));
+    if (settings)
+        settings->ShowDifficultyName();
 }
 
 bool CControllerUiServices::GetCustomDifficulty(TCustomDifficulty& values) {

@@ -9,6 +9,7 @@
 class CControllerUiServices : public IControllerUiServices {
 public:
     void StartDialogs(const char* name) override;
+    void ShowPlayMode() override;
     bool GetCustomDifficulty(TCustomDifficulty& values) override;
     void SetCustomDifficulty(const TCustomDifficulty& values) override;
     void ToggleSceneDebug() override;

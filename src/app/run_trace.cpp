@@ -5,9 +5,11 @@
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "dialogs/records_dialog.h"
 #include "games/base_game.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/notice_board.h"
 #include "media/sound_manager.h"
@@ -16,6 +18,7 @@
 #include "profiles/profile_manager.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
+#include "support/text_format.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
@@ -54,6 +57,8 @@ struct TTraceState {
     std::string inHand;
     std::map<std::string, int> inventory;
     std::map<std::string, int> objectStates;
+    // The mixer's volume of the music channel at the last frame.
+    int musicVolume = kUnknown;
     // The channels each sound name held at the last frame: a new one is a new play.
     std::map<std::string, std::set<int>> soundChannels;
 };
@@ -177,6 +182,22 @@ void TraceGame(long frame, CBaseGame& game) {
     g_trace.inventory = std::move(items);
 }
 
+// The rows the records table shows as it opens: place, name, score and play time.
+void TraceRecords(long frame) {
+    auto* records = dynamic_cast<CRecordsDialog*>(g_GuiManager.FindWidget(1, "records"));
+    if (!records)
+        return;
+    for (std::size_t i = 0; i < records->rows.size() && i < kRecordsShown; ++i) {
+        const TRecordsRow& row = records->rows[i];
+        std::string name, place, score, time;
+        WideToUtf8(row.profile->name, name);
+        WideToUtf8(row.placeText, place);
+        WideToUtf8(row.scoreText, score);
+        WideToUtf8(FormatTimeHms(row.playTime), time);
+        Print(frame, "record " + place + " " + name + " " + score + " " + time);
+    }
+}
+
 } // namespace
 
 void TraceRunProgress(long frame) {
@@ -236,6 +257,12 @@ void TraceRunProgress(long frame) {
     }
     g_trace.notice = notice;
     TraceSounds(frame);
+    // What the mixer plays the music at: the level a player hears.
+    const int musicChannel = g_SoundManager.GetMusicChannel();
+    const int musicVolume = musicChannel > 0 ? g_SoundManager.GetChannelVolume(musicChannel) : kUnknown;
+    if (musicVolume != g_trace.musicVolume && musicVolume >= 0)
+        Print(frame, "music volume " + std::to_string(musicVolume));
+    g_trace.musicVolume = musicVolume;
     std::string dialog;
     bool enabled = false;
     if (!ShellGui().TopDialog(&dialog, &enabled))
@@ -243,5 +270,7 @@ void TraceRunProgress(long frame) {
     if (dialog != g_trace.dialog) {
         Print(frame, dialog.empty() ? std::string("dialog none") : "dialog " + dialog);
         g_trace.dialog = dialog;
+        if (dialog == "records")
+            TraceRecords(frame);
     }
 }

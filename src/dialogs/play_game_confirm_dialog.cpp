@@ -76,8 +76,13 @@ void CPlayGameConfirmDialog::Open() {
             screenshotSprite = std::make_unique<qelSprite>(screenshotTexture, 0.0f, 0.0f, w, h);
             screenshotSprite->scaleX = static_cast<float>(image->rect.width) / w;
             screenshotSprite->scaleY = static_cast<float>(image->rect.height) / h;
+            // The picture becomes the widget's only frame and fills the widget's own rectangle (a widget the
+            // layout gave no picture has no frame selected).
+            const TGuiRect area = image->rect;
             image->ClearAnimations();
             image->AddSprite(screenshotSprite.get());
+            image->currentFrame = 0;
+            image->rect = area;
         }
     }
     TProfile* profile = g_ProfileManager.GetCurrentProfile();

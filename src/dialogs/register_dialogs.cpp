@@ -8,11 +8,14 @@
 #include "dialogs/extra_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialog.h"
+#include "dialogs/help_dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/play_game_confirm_dialog.h"
 #include "dialogs/profile_dialogs.h"
 #include "dialogs/promt_dialog.h"
+#include "dialogs/records_dialog.h"
+#include "dialogs/setting_dialog.h"
 #include "dialogs/subsublocation_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "games/base_game.h"
@@ -64,6 +67,9 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CAchievementsDialog", &Make<CAchievementsDialog>);
     RegisterGuiClass("CExtraDialog", &Make<CExtraDialog>);
     RegisterGuiClass("CGlobalObjectDialog", &Make<CGlobalObjectDialog>);
+    RegisterGuiClass("CSettingDialog", &Make<CSettingDialog>);
+    RegisterGuiClass("CRecordsDialog", &Make<CRecordsDialog>);
+    RegisterGuiClass("CHelpDialog", &Make<CHelpDialog>);
     RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }

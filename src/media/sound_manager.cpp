@@ -180,6 +180,11 @@ void CSoundManager::SetChannelVolume(int channel, int volume) {
         qel->Channel_SetVolume(AsHandle(channel), volume);
 }
 
+int CSoundManager::GetChannelVolume(int channel) {
+    Qel* qel = Engine();
+    return qel ? qel->Channel_GetVolume(AsHandle(channel)) : -1;
+}
+
 bool CSoundManager::IsChannelPlaying(int channel) {
     Qel* qel = Engine();
     return qel && channel != -1 && qel->Channel_IsPlaying(AsHandle(channel));

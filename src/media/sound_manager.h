@@ -63,6 +63,8 @@ public:
     void PauseChannel(int channel);
     void ResumeChannel(int channel);
     void SetChannelVolume(int channel, int volume);
+    // The mixer's volume of a channel (0-100); -1 without sound output.
+    int GetChannelVolume(int channel);
     bool IsChannelPlaying(int channel);
     bool IsChannelPaused(int channel);
     float GetChannelProgress(int channel);

@@ -418,6 +418,16 @@ void CAuthorizeScene::SyncDifficultyButtons() {
     offerDialog->Open();
 }
 
+void CAuthorizeScene::OfferProfileDifficulty() {
+    playRequested = false;
+    chosenDifficulty = -1;
+    SyncDifficultyButtons();
+}
+
+void CAuthorizeScene::BeginFadeOut(int action) {
+    FadeTo(*this, action);
+}
+
 void CAuthorizeScene::OnDifficultyBox(CBaseGui* box, int difficulty) {
     auto* tick = dynamic_cast<CCheckBox*>(box);
     if (difficulty == 3) {

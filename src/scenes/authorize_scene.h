@@ -39,6 +39,12 @@ public:
     void ApplyDifficulty(int difficulty);
     // Ticks the box of the difficulty to offer and opens the difficulty dialog.
     void SyncDifficultyButtons();
+    // The difficulty dialog from the settings: it offers the profile's difficulty, and choosing one
+    // changes the profile without starting play.
+    void OfferProfileDifficulty();
+    // Starts the menu's fade-out; at black the follow-up action runs (1 help, 2 extras, 3 achievements,
+    // 4 history, 0 play).
+    void BeginFadeOut(int action);
     // Starts the adventure again from the beginning: the profile is made anew under its name with its
     // settings kept.
     void NewGame();

@@ -10,6 +10,9 @@ extern qelResourceManager* g_pResourceManager;
 // The back-buffer size last given to the engine.
 extern int g_screenWidth;
 extern int g_screenHeight;
+// The desktop size the shell found at start-up (1024 x 768 until then).
+extern int g_desktopWidth;
+extern int g_desktopHeight;
 // The full-screen black sprite "spt_black" of the main resources (null until the run started).
 extern qelSprite* g_blackScreenSprite;
 // The highest black-overlay alpha drawn in the current picture; the render callback sets it to 0 first.

@@ -55,9 +55,9 @@ def tick(name, x, y, caption, group):
                  height=24) + text(name + "_caption", x + 32, y + 2, 200, caption, align=0))
 
 
-def layout(name, body):
+def layout(name, body, resources="Data/Gui/Authorize/authorize.res"):
     head = '<?xml version="1.0" encoding="utf-8"?>\n<gui name="%s">\n' % name
-    head += "    <Resources>Data/Gui/Authorize/authorize.res</Resources>\n"
+    head += "    <Resources>%s</Resources>\n" % resources
     return head + '    <pos x="0" y="0"/>\n    <ctrls>\n' + body + "    </ctrls>\n</gui>\n"
 
 
@@ -95,9 +95,35 @@ def galleries():
                     (600, 480)))
 
 
-def write(name, body):
+def menu_dialogs():
+    # The settings, records and help dialogs, whose layouts the main menu and the adventure screen share
+    # (tools/guigen/menu_dialogs_gui.py writes them).
+    def large(name, cls, path, extra):
+        # Hidden and disabled until opened: Escape looks for an enabled records or help dialog to close.
+        kw = dict(name=name, class_name=cls, type="Dialog", pos=(212, 144), width=600, height=480, visible=0,
+                  enable=0)
+        kw.update(extra)
+        kw["ext_path"] = "Data/Gui/Menu/" + path
+        return ctrl(**kw)
+    return (large("setting_dialog", "CSettingDialog", "setting_dialog.xml", OK_CANCEL) +
+            large("records", "CRecordsDialog", "records_dialog.xml", {"ok_id": 1}) +
+            large("help_global", "CHelpDialog", "help_dialog.xml", {"ok_id": 1}))
+
+
+def write(name, body, resources="Data/Gui/Authorize/authorize.res"):
     with open(os.path.join(OUT, name), "w", encoding="utf-8", newline="\n") as f:
-        f.write(layout(os.path.splitext(name)[0], body))
+        f.write(layout(os.path.splitext(name)[0], body, resources))
+
+
+def recharge_bar(name, x, y, width, caption, value_name):
+    # A recharge time: caption, a slider (the settings dialog's track, fill and knob) and the seconds.
+    return (text(name + "_caption", x, y - 4, 60, caption, align=0) +
+            ctrl(name=name + "_track", type="BackGround", pos=(x + 62, y), width=width, height=16,
+                 sprites=["spt_slider_track"]) +
+            ctrl(name=name, type="StatusCheck", pos=(x + 62, y), width=width, height=16,
+                 sprites=["spt_slider_fill"], ext_path="Data/Gui/Menu/slider_knob.xml", act_but_id=3,
+                 cur_pos_per=100) +
+            text(value_name, x + 66 + width, y - 4, 30, align=0))
 
 
 def main():
@@ -111,6 +137,9 @@ def main():
             big("Play", 402, 300, "Play") +
             big("ch_profile", 402, 356, "Profiles") +
             big("Exit", 402, 412, "Quit") +
+            big("Settings", 402, 468, "Settings") +
+            big("Rating", 402, 524, "Best players") +
+            big("Help", 402, 580, "How to play") +
             dialog("exit_dialog", None, "exit_dialog.xml", extra=OK_CANCEL) +
             dialog("profile_dialog", "CProfileDialog", "profile_dialog.xml", extra=OK_CANCEL) +
             dialog("edit_profile_dialog", "CEditProfileDialog", "edit_profile_dialog.xml", extra=OK_CANCEL) +
@@ -121,7 +150,8 @@ def main():
                    extra=OK_CANCEL) +
             dialog("play_game_confirm_dialog", "CPlayGameConfirmDialog", "play_game_confirm_dialog.xml") +
             dialog("restart_game_confirm_dialog", None, "restart_game_confirm_dialog.xml", extra=OK_CANCEL) +
-            dialog("new_profile_dialog", "CNewProfileDialog", "new_profile_dialog.xml", extra=OK_CANCEL))
+            dialog("new_profile_dialog", "CNewProfileDialog", "new_profile_dialog.xml", extra=OK_CANCEL) +
+            menu_dialogs())
     menu += galleries()
     with open(os.path.join(OUT, "AuthorizeInterface.xml"), "w", encoding="utf-8", newline="\n") as f:
         f.write(layout("authorize", menu))
@@ -173,7 +203,10 @@ def main():
           tick("button_sparkles_on_hidden_objects", 210, 50, "Sparkling objects", 0) +
           tick("button_hint", 210, 90, "Hint button", 0) +
           tick("button_skip_puzzle", 210, 130, "Skip button", 0) +
-          small("button_ok", 70, 190, "OK", 1) + small("button_cancel", 220, 190, "Cancel", 2))
+          recharge_bar("hint_recharge_status_check", 20, 168, 96, "Hint s", "hint_recharge_value_text") +
+          recharge_bar("skip_recharge_status_check", 210, 168, 96, "Skip s", "skip_puzzle_recharge_value_text") +
+          small("button_ok", 70, 190, "OK", 1) + small("button_cancel", 220, 190, "Cancel", 2),
+          resources="Data/Gui/Menu/menu_dialogs.res")
     write("play_game_confirm_dialog.xml",
           panel() + ctrl(name="screen_image", type="BackGround", pos=(136, 16), width=128, height=96) +
           text("question", 0, 120, 400, "A saved adventure is waiting.") +

@@ -77,9 +77,11 @@ def write_layouts():
         button("button_close", 230, 94),
     ], (500, 140))
     # The in-game menu (400 by 300), opened by the right menu's "ButtonMenu" or Escape: back to the room,
-    # or back to the main menu with the game saved.
+    # the settings, or back to the main menu with the game saved.
     in_game_menu = layout("menu_dialog", "spt_dialog_back", [
         text("title", 0, 24, 400, "Menu", align=2),
+        text("button_settings_caption", 200, 76, 160, "Settings", align=2),
+        button("button_settings", 260, 100),
         text("button_resume_caption", 40, 176, 160, "Resume", align=2),
         button("button_resume", 100, 200),
         text("button_menu_caption", 200, 176, 160, "Main menu", align=2),
