@@ -4,6 +4,8 @@
 
 #include "dialogs/custom_difficulty_dialog.h"
 #include "gui/check_box.h"
+#include "gui/status_check.h"
+#include "gui/text.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,78 @@ TEST_F(CustomDifficultyDialog, OpenTicksTheOptionsThatAreOnAndClicksWriteThem) {
     ClickAt(5 * 30 + 10, 10);
     EXPECT_FALSE(dialog->GetDifficultyValues().skipButton);
     EXPECT_FALSE(dialog->GetDifficultyValues().tutorial);
+    EXPECT_FLOAT_EQ(dialog->GetDifficultyValues().hintSeconds, 90.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The dialog with its two recharge bars (200 wide, knob at their left) and, unless left out, the texts
+// that show their seconds.
+class CustomDifficultyBars : public DialogsTest {
+protected:
+    void Load(bool withHintText) {
+        const std::string knob = WriteFile(
+            "knob.xml",
+            Layout(Ctrls(Ctrl("<type>Button</type><name>knob</name><id>3</id><pos x=\"0\" y=\"0\"/>"
+                              "<width>4</width><height>20</height><sprites><spt>b</spt></sprites>"))));
+        std::string children;
+        int y = 0;
+        for (const char* bar : {"hint_recharge_status_check", "skip_recharge_status_check"}) {
+            children += Ctrl(std::string("<type>StatusCheck</type><name>") + bar +
+                             "</name><pos x=\"0\" y=\"" + std::to_string(y) +
+                             "\"/><width>200</width><height>20</height><sprites><spt>a</spt></sprites>"
+                             "<ext_path>" +
+                             knob + "</ext_path><act_but_id>3</act_but_id>");
+            y += 40;
+        }
+        for (const char* text : {"hint_recharge_value_text", "skip_puzzle_recharge_value_text"})
+            if (withHintText || std::string(text) != "hint_recharge_value_text")
+                children += Ctrl(std::string("<type>Text</type><name>") + text +
+                                 "</name><font_name>main</font_name>");
+        ASSERT_TRUE(LoadLayout(
+            Ctrls(DialogCtrl("CCustomDifficultyDialog", "CustomDifficlutyDialog", children, 300, 100))));
+        dialog = FindAs<CCustomDifficultyDialog>("CustomDifficlutyDialog");
+        ASSERT_NE(dialog, nullptr);
+    }
+    std::wstring Text(CText* text) { return text ? text->text : L"(none)"; }
+    CCustomDifficultyDialog* dialog = nullptr;
+};
+
+TEST_F(CustomDifficultyBars, OpenPutsTheBarsAtTheTimesAndTheBarsSetThem) {
+    Load(true);
+    struct Case {
+        float hint, skip;
+        float hintPercent, skipPercent;
+        const wchar_t *hintShown, *skipShown;
+    } cases[] = {{90.0f, 90.0f, 100.0f, 100.0f, L"90", L"90"}, {15.0f, 53.0f, 0.0f, 50.666f, L"15", L"53"}};
+    for (const Case& c : cases) {
+        TCustomDifficulty values = dialog->GetDifficultyValues();
+        values.hintSeconds = c.hint;
+        values.skipSeconds = c.skip;
+        dialog->SetDifficultyValues(values);
+        dialog->Open();
+        EXPECT_NEAR(dialog->hintBar->percent, c.hintPercent, 0.01f);
+        EXPECT_NEAR(dialog->skipBar->percent, c.skipPercent, 0.01f);
+        EXPECT_EQ(Text(dialog->hintText), c.hintShown);
+        EXPECT_EQ(Text(dialog->skipText), c.skipShown);
+        EXPECT_FLOAT_EQ(dialog->GetDifficultyValues().hintSeconds, c.hint);
+        dialog->Close(false);
+    }
+    // A click halfway along the skip bar: 50 % is floor(37.5 + 15 + 0.5) = 53 s.
+    dialog->Open();
+    ClickAt(100, 50);
+    EXPECT_FLOAT_EQ(dialog->skipBar->percent, 50.0f);
+    EXPECT_FLOAT_EQ(dialog->GetDifficultyValues().skipSeconds, 53.0f);
+    EXPECT_EQ(Text(dialog->skipText), L"53");
+}
+
+TEST_F(CustomDifficultyBars, WithoutItsTextABarStoresNothing) {
+    Load(false);
+    dialog->Open();
+    ClickAt(20, 10);
+    EXPECT_FLOAT_EQ(dialog->hintBar->percent, 10.0f);
     EXPECT_FLOAT_EQ(dialog->GetDifficultyValues().hintSeconds, 90.0f);
 }
 

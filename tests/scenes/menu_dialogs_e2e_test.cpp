@@ -1,0 +1,177 @@
+// The real program on the demo data, driven from the main menu: the settings dialog's music slider is
+// heard at once (the mixer's level follows) and Cancel keeps it, full screen goes on and off from its box
+// with every later click still hitting, the difficulty is offered again with the custom one; the records
+// table shows the new player, and after a level shows what the level added; the help book turns a page;
+// Play over the saved adventure asks first.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first start's name dialog (field, a name, OK), at the demo layout's places.
+const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+
+class MenuDialogsRun : public GameRunTest {
+protected:
+    // Every trace line that starts with the prefix, as (frame, rest of the line).
+    std::vector<std::pair<int, std::string>> Lines(const std::string& prefix) const {
+        std::vector<std::pair<int, std::string>> found;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            const size_t at = line.rfind(" (frame ");
+            if (line.rfind(prefix, 0) == 0 && at != std::string::npos)
+                found.emplace_back(std::atoi(line.c_str() + at + 8),
+                                   line.substr(prefix.size(), at - prefix.size()));
+        }
+        return found;
+    }
+    // The frame of the first trace line `text` at or after a frame; -1 when there is none.
+    int TraceFrameFrom(const std::string& text, int from) const {
+        for (int n = 0;; ++n) {
+            const int frame = TraceFrame(text, n);
+            if (frame == -1 || frame >= from)
+                return frame;
+        }
+    }
+    TScreenshot Shot(int frame) {
+        TScreenshot shot;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
+            << frame;
+        return shot;
+    }
+    // A point of the screen shows the help page's picture at a point of the page (the page stands at
+    // 232, 194 on the screen).
+    void ExpectHelpPage(const TScreenshot& shot, const char* page, int px, int py) {
+        const std::string bytes =
+            ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Scripts/Help" / page);
+        qelimage::Image picture;
+        ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << page;
+        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
+        const int expected[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                                 static_cast<int>(argb & 0xFF)};
+        int seen[3] = {0, 0, 0};
+        ASSERT_TRUE(shot.Pixel(232 + px, 194 + py, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], expected[i], 16) << page << " channel " << i;
+    }
+};
+
+TEST_F(MenuDialogsRun, SettingsRecordsAndHelpFromTheMenu) {
+    const std::string script =
+        std::string(kNewPlayer) +
+        "# Settings; the music slider to 40 %\n470 click 512 490\n490 click 472 212\n"
+        "# full screen on, then off again by the same box\n510 click 254 406\n540 click 254 406\n"
+        "# the difficulty again: Change, the custom box, its OK, the offer's OK\n"
+        "570 click 567 520\n590 click 434 422\n610 click 437 472\n630 click 512 472\n"
+        "# Cancel\n660 click 607 582\n"
+        "# Best players, then its Close\n690 click 512 546\n720 click 512 582\n"
+        "# How to play (after the menu's fade), Next, Close\n750 click 512 602\n850 click 727 582\n"
+        "920 click 512 582\n";
+    ASSERT_EQ(
+        Run(Script(script) + "QEL_DESKTOP_SIZE=1920x1080 QEL_MAX_FRAMES=950 QEL_SCREENSHOTS=530,560,840,900"),
+        0)
+        << output;
+
+    // The dialogs open and close at the clicks.
+    const struct {
+        const char* line;
+        int from, to;
+    } steps[] = {{"dialog setting_dialog", 470, 475},
+                 {"dialog offer_dialog", 570, 575},
+                 {"dialog CustomDifficlutyDialog", 590, 595},
+                 {"dialog offer_dialog", 610, 615},
+                 {"dialog setting_dialog", 630, 635},
+                 {"dialog none", 660, 665},
+                 {"dialog records", 690, 695},
+                 {"dialog none", 720, 725},
+                 {"dialog help_global", 751, 840},
+                 {"dialog none", 920, 925}};
+    int after = 460;
+    for (const auto& step : steps) {
+        const int frame = TraceFrameFrom(step.line, after);
+        EXPECT_GE(frame, step.from) << step.line << "\n" << output;
+        EXPECT_LE(frame, step.to) << step.line << "\n" << output;
+        if (frame != -1)
+            after = frame + 1;
+    }
+
+    // The mixer plays the music at the profile's 70 from the start, follows the slider down to 40 at once,
+    // and Cancel keeps it there.
+    const auto levels = Lines("music volume ");
+    ASSERT_FALSE(levels.empty()) << output;
+    EXPECT_EQ(levels.front().second, "70") << output;
+    EXPECT_LT(levels.front().first, 470) << output;
+    EXPECT_EQ(levels.back().second, "40") << output;
+    EXPECT_GE(levels.back().first, 490) << output;
+    EXPECT_LT(levels.back().first, 510) << "the level follows at once\n" << output;
+
+    // The box switched the window to full screen (the picture scaled onto the 1920 x 1080 desktop) and back.
+    const TScreenshot full = Shot(530), windowed = Shot(560);
+    EXPECT_EQ(full.width, 1440);
+    EXPECT_EQ(full.height, 1080);
+    EXPECT_EQ(windowed.width, 1024);
+    EXPECT_EQ(windowed.height, 768);
+
+    // The records table shows the new player with nothing played yet.
+    EXPECT_EQ(TraceFrame("record 01 Anna 0 00:00:00"), TraceFrame("dialog records")) << output;
+    EXPECT_EQ(TraceFrame("record 02", 0), -1) << output;
+
+    // The help book shows its first page, then the second after Next.
+    ExpectHelpPage(Shot(840), "page1.png", 280, 110);
+    ExpectHelpPage(Shot(900), "page2.png", 280, 110);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
+    // The demo room played to its end (the finds of the play-through, the level end's Continue twice),
+    // then Best players in the menu that follows.
+    std::string lines = std::string(kNewPlayer) + "470 click 512 322\n560 click 512 364\n606 click 512 364\n";
+    const struct {
+        int frame, x, y;
+    } finds[] = {{750, 164, 324}, {770, 732, 442}, {810, 444, 542}, {870, 846, 356}, {1140, 254, 182}};
+    for (const auto& f : finds)
+        lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
+    lines += "1250 click 512 444\n1270 click 512 444\n1340 click 512 546\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1370"), 0) << output;
+    const int menuAgain = TraceFrame("scene 1", 1);
+    ASSERT_GT(menuAgain, 1270) << output;
+    const int records = TraceFrame("dialog records");
+    ASSERT_GT(records, 1340) << output;
+    const auto rows = Lines("record ");
+    ASSERT_EQ(rows.size(), 1u) << output;
+    EXPECT_EQ(rows[0].first, records);
+    // "01 Anna <score> <h:m:s>": the time the level took is in the table now.
+    std::istringstream row(rows[0].second);
+    std::string place, name, score, time;
+    row >> place >> name >> score >> time;
+    EXPECT_EQ(place, "01");
+    EXPECT_EQ(name, "Anna");
+    ASSERT_EQ(time.size(), 8u) << rows[0].second;
+    const int seconds = std::atoi(time.substr(0, 2).c_str()) * 3600 +
+                        std::atoi(time.substr(3, 2).c_str()) * 60 + std::atoi(time.substr(6, 2).c_str());
+    // The room was played from about frame 560 to 1250, 20 ms a frame.
+    EXPECT_GE(seconds, 10) << rows[0].second;
+    EXPECT_LE(seconds, 20) << rows[0].second;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // Started again, Play asks before the saved adventure; Back closes the question.
+    ASSERT_EQ(Run(Script("470 click 512 322\n500 click 637 472\n") + "QEL_MAX_FRAMES=520"), 0) << output;
+    const int asked = TraceFrame("dialog play_game_confirm_dialog");
+    EXPECT_GE(asked, 470) << output;
+    EXPECT_LE(asked, 475) << output;
+    EXPECT_GE(TraceFrameFrom("dialog none", asked), 500) << output;
+    EXPECT_LE(TraceFrameFrom("dialog none", asked), 505) << output;
+    EXPECT_EQ(TraceFrame("scene 4"), -1) << output;
+}
+
+} // namespace
