@@ -153,4 +153,22 @@ TEST_F(DropsRun, WithoutTheKnifeListedTheHandleGoesBackAndAMissLeavesAMark) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
+    // The crucible's button, the pot carried to the candle on the shelf (20 x 36 at 320, 196) and put down.
+    const std::string lines =
+        std::string(kToTheAttic) + "700 click 968 700\n710 move 330 214\n730 click 330 214\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=690,790"), 0) << output;
+    const int lit = TraceFrame("state demo_candle 1");
+    EXPECT_GE(lit, 730) << output;
+    EXPECT_LE(lit, 732) << output;
+    const char* candle = "Data/Maps/Demo/Pictures/candle.png";
+    ExpectPicture(Shot(690), candle, 320, 196, 330, 220, "the candle");
+    ExpectPicture(Shot(790), candle, 320, 196, 330, 220, "the candle still stands");
+    // The flame above the wick.
+    const auto flame = [](int r, int g, int b) { return r > 200 && g > 150 && b < 140; };
+    EXPECT_EQ(CountPixels(Shot(690), 320, 196, 340, 210, flame), 0) << "no flame before";
+    EXPECT_GT(CountPixels(Shot(790), 320, 196, 340, 210, flame), 10) << "the flame";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace

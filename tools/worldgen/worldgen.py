@@ -2,7 +2,7 @@
 """Writes the demo location "data/Data/Maps/Demo": the room's picture, object pictures with their click
 masks, the object descriptions, the object list, the location's resource script, the names of the objects
 to find and a one-field scene layout, with the things to use and combine (the cabinet the key opens, the
-knife's two parts, the box whose coin shows in a close-up).
+knife's two parts, the box whose coin shows in a close-up, the candle the crucible lights).
 
 Run from the project root: tools/worldgen/worldgen.py
 """
@@ -224,6 +224,19 @@ def coin(size):
     return pixel
 
 
+def candle(lit):
+    """A candle on the shelf, 20 by 36: a white stick, with a flame once the crucible has lit it."""
+    def pixel(x, y):
+        if 5 <= x < 15 and 14 <= y < 36:
+            return (240, 235, 220, 255)
+        if 9 <= x < 11 and 10 <= y < 14:
+            return (40, 30, 20, 255)
+        if lit and (x - 10) ** 2 / 9 + (y - 6) ** 2 / 25 <= 1:
+            return (255, 200, 60, 255) if (x - 10) ** 2 + (y - 7) ** 2 > 2 else (255, 250, 200, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def object_file(extra="", **fields):
     return OBJECT.format(extra=extra, **fields)
 
@@ -301,6 +314,8 @@ def main():
     write_png(os.path.join(pictures, "box_open.png"), 40, 32, box(True))
     write_png(os.path.join(pictures, "coin_icon.png"), 40, 40, coin(40))
     write_png(os.path.join(pictures, "coin_big.png"), 128, 128, coin(128))
+    write_png(os.path.join(pictures, "candle.png"), 20, 36, candle(False))
+    write_png(os.path.join(pictures, "candle_lit.png"), 20, 36, candle(True))
 
     pic = "Data/Maps/Demo/Pictures/"
     files = {
@@ -342,6 +357,10 @@ def main():
         name="demo_box", name_desc="Box", type="box", sprite=pic + "box_closed.png", layer=2, decor=1,
         states=state(sprite=pic + "box_closed.png", mode="Click", inventory_add_obj="coin")
         + state(sprite=pic + "box_open.png"))
+    # The candle takes the crucible dropped on it, and burns from then on.
+    files["candle.xml"] = object_file(
+        name="demo_candle", name_desc="Candle", type="candle", sprite=pic + "candle.png", layer=2, decor=1,
+        states=state(sprite=pic + "candle.png", iterate_tiegel=1) + state(sprite=pic + "candle_lit.png"))
     # The coin is never placed: the box's state hands it over. Its text comes before its states, its
     # pictures after its own sprite, as the description's members are read in order.
     files["coin.xml"] = object_file(
@@ -386,7 +405,8 @@ def main():
     placed += [("demo_" + name, x, y) for name, _, _, _, (x, y) in FINDS]
     # The knife waits out of sight until its two parts (combination 7) are put together.
     placed += [("demo_cabinet", 30, 330), ("demo_box", 100, 200), ("demo_handle", 470, 600, 0, 0, 7),
-               ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0)]
+               ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0),
+               ("demo_candle", 320, 196)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
                 "            <index>1</index>\n"
