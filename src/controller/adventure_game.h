@@ -70,6 +70,8 @@ public:
     // The game asks for another sub-location or game (-1: none).
     virtual int RequestedSubLocation() { return -1; }
     virtual int RequestedGame() { return -1; }
+    // The game asks to go on to the next location.
+    virtual bool RequestsNextLocation() { return false; }
     // Found objects still on their way into the inventory.
     virtual bool HasObjectsInFlight() { return false; }
     // Puts every object still on its way into the inventory.

@@ -221,6 +221,8 @@ void CGameController::UpdatePlaying(float dt) {
     if (currentGame->HasResults()) {
         state = StateResults;
         PlaySound("game_results");
+    } else if (currentGame->RequestsNextLocation()) {
+        RequestNextLocation();
     } else if (const int sub = currentGame->RequestedSubLocation(); sub != -1) {
         state = StateOpenClickedSubLocation;
         clickedSubLocationN = sub;

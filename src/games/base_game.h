@@ -72,6 +72,12 @@ public:
     // nothing where the dialogs do not show one.
     virtual void StartFoundWindowEffect(CBaseGui* /*window*/, const std::string& /*effect*/,
                                         const qelVector& /*offset*/) {}
+    // Starts the conversation of the file in the play screen's conversation dialog (the layer-2 widget the
+    // game found, of class "CDialogsDialog") at its first scene; false when it cannot.
+    virtual bool StartConversation(CBaseGui* /*dialog*/, const std::string& /*file*/) { return false; }
+    // Loads an object's hint description file into the object hint dialog (the layer-2 widget the game
+    // found, of class "CHintObjectDialog"); false when it cannot. The game opens the dialog itself.
+    virtual bool LoadObjectHint(CBaseGui* /*dialog*/, const std::string& /*file*/) { return false; }
 };
 void SetGamePresenter(IGamePresenter* presenter);
 
@@ -285,6 +291,8 @@ public:
     qelSprite* windowExtraSprite = nullptr;
     int requestedNextGame = -1;
     int requestedSubLocation = -1;
+    // A scene object asked the controller to go on to the next location.
+    bool nextLocationRequested = false;
     int arrowAnimation = -1;
     float arrowAlpha = 0.0f;
     qelVector arrowPosition;

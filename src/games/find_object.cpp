@@ -324,30 +324,6 @@ void CFindObject::OnMisclick() {
     misclickRun = 0;
 }
 
-bool CFindObject::RunClickAction(CWorldObject* object) {
-    if (!object)
-        return false;
-    const TStateHidingObjDesc* state = object->GetCurrentState();
-    const TObjectDesc* desc = object->GetDesc();
-    if (!state || !desc)
-        return false;
-    // A way to the other half of a picture wider than the screen: the view scrolls there (and back).
-    if (state->action_index == kActionScrollToBackScreen) {
-        StartHalfScroll();
-        return true;
-    }
-    if (state->mode != "ToInventory")
-        return false;
-    // The item leaves the scene at once; its sprite flies from where it stood into its slot.
-    const qelVector from = WorldViewToScreen(object->GetPosition());
-    FlyObjectToInventory(desc->type, this, &from, object->state_index, true, nullptr, 0, false, true);
-    if (!state->sound_fx.empty())
-        g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
-    NoteTakenObjectName(desc->type);
-    g_worldObjectManager.RemoveObject(object, true);
-    return true;
-}
-
 bool CFindObject::CanUseInventory(int) {
     if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget());
         inventory && inventory->openState == INVENTORY_OPENING_FOR_OBJECT)

@@ -79,9 +79,6 @@ public:
     void CountFoundType(const std::string& type);
     bool IsListExhausted(bool onlyPresent);
     bool HasObjectsOfType(const std::string& type);
-    // The click on a scene object that its current state sends somewhere else than the search list
-    // ("ToInventory": it flies into the inventory and leaves the scene). True when the click was used.
-    bool RunClickAction(CWorldObject* object);
     // Whether the current tutorial step lets the player click the object (null: a click on nothing).
     bool IsObjectClickable(CWorldObject* object);
     // The centre of the hint button, where the hint effects start; (-1, -1) without the button.
@@ -186,6 +183,27 @@ public:
     void OnCloseUpImageClicked();
     void RegisterCloseUpCallbacks();
 
+    // Object states and sub-game results: what happens when an object's current state takes effect, when
+    // a sub-game opened from the scene is finished, and how the profile's stored progress goes back onto
+    // the objects.
+    void ApplyObjectState(CWorldObject* object) override;
+    void OnSubGameFinished(int gameN) override;
+    // Applies the lists of one state of the description; nothing for an index outside its states.
+    void ApplyStateActivations(const THidingObjectDesc* desc, int stateIndex);
+    void ApplyIteratedObjects();
+    void ApplyActivatedObjects();
+    void ApplyAcceptedObjects();
+
+    // Scenario actions: the scans of automatic states, which choose the frame's object (the object under
+    // the mouse when none does), and the dispatch of that object's action. automatic tells whether a scan
+    // chose it without a click; stateChanged whether a timed state changed in this frame.
+    CWorldObject* RunActionScans(CWorldObject* object, float dt, bool released, bool* automatic,
+                                 bool* stateChanged);
+    // True when an action ran for the object.
+    bool DispatchObjectAction(CWorldObject* object, bool automatic, bool newClick);
+    // The frame's "mode_param" file of an action, refused (with a log line) when it leaves the data root.
+    static bool IsActionFileAllowed(const std::string& file);
+
     bool forceFindList = false;
     // The object (or only the description) the close-up shows, and where its picture stands on the screen.
     CWorldObject* closeUpObject = nullptr;
@@ -268,7 +286,13 @@ public:
     bool key187Held = false;
     // The objects without a hide mutex, rebuilt every frame: their secret timers run down.
     std::set<CWorldObject*> timedObjects;
+    // The object whose conversation waits for a released click, and whether that click came.
+    CWorldObject* pendingConversation = nullptr;
+    bool conversationArmed = false;
 };
+
+// The types of the scene objects clicked in play, for the notepad's page of objects.
+extern std::set<std::string> g_notepadObjectNotes;
 
 // Set when a hint starts; cleared when an arrow takes the hint's place.
 extern bool g_hintInProgress;

@@ -106,6 +106,10 @@ void CFindObject::Update(float dt) {
         return;
 
     UpdateWrongClickMarks(dt);
+    // What the profile holds for this game's objects (sub-games finished, states that acted elsewhere).
+    ApplyIteratedObjects();
+    ApplyActivatedObjects();
+    ApplyAcceptedObjects();
     timedObjects.clear();
     g_worldObjectManager.CollectObjectsWithoutHideMutex(timedObjects);
     if (endEmitter != -1)
@@ -216,6 +220,7 @@ void CFindObject::Update(float dt) {
         if (const TObjectDesc* desc = object->GetDesc()) {
             NoteClickedObjectName(desc->type);
             NoteObjectStateName(desc->type + ":" + std::to_string(object->state_index));
+            g_notepadObjectNotes.insert(desc->type);
         }
     }
     if (object && newClick) {
@@ -289,6 +294,18 @@ void CFindObject::Update(float dt) {
 
     // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
     const bool sceneOpen = GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr;
+
+    // Scenario actions: the automatic states choose the frame's object, else it is the one clicked.
+    bool actionRan = false;
+    if (!balloonWaits) {
+        bool automatic = false;
+        bool stateChanged = false;
+        CWorldObject* actionObject =
+            RunActionScans(object, dt, gui::KeyReleased(1), &automatic, &stateChanged);
+        if (!stateChanged)
+            actionRan = DispatchObjectAction(actionObject, automatic, newClick && sceneOpen && !overHud) &&
+                        actionObject == object;
+    }
     if (newClick && !overHud && sceneOpen) {
         if (object && object->hide_mutex_secret > 0) {
             std::set<CWorldObject*> hidden;
@@ -299,8 +316,11 @@ void CFindObject::Update(float dt) {
             }
             TakeFoundObject(object, true, false, false);
             g_GuiFrame.sceneClick = false;
-        } else if ((!balloonWaits && RunClickAction(object)) ||
-                   TakeFoundObject(object, false, false, false)) {
+        } else if (actionRan) {
+            // The object's action took the click; a listed object that is still there is found as well.
+            if (g_worldObjectManager.LookupLiveObject(object))
+                TakeFoundObject(object, false, false, false);
+        } else if (TakeFoundObject(object, false, false, false)) {
             // The game took the click: it leaves no trail.
             g_GuiFrame.sceneClick = false;
         } else {

@@ -64,6 +64,7 @@ public:
     bool IsLocationCompleted() override { return game_->IsLocationCompleted(); }
     int RequestedSubLocation() override { return game_->requestedSubLocation; }
     int RequestedGame() override { return game_->requestedNextGame; }
+    bool RequestsNextLocation() override { return game_->nextLocationRequested; }
     bool HasObjectsInFlight() override { return !game_->flyingObjects.empty(); }
     void FlushObjectsInFlight() override { game_->LandAllFlights(); }
     // The hint button's request: the game points at something to find.

@@ -868,9 +868,9 @@ TEST_F(HintTest, AClickOnAWayToTheBackScreenScrollsThere) {
     game.record->back_width = 2048.0f;
     const std::vector<CWorldObject*> objects = Place(game, {"way", "l"});
     ASSERT_EQ(objects.size(), 2u);
-    EXPECT_FALSE(game.RunClickAction(objects[1]));
+    EXPECT_FALSE(game.DispatchObjectAction(objects[1], false, true));
     EXPECT_EQ(game.viewScrollState, 0);
-    EXPECT_TRUE(game.RunClickAction(objects[0]));
+    EXPECT_TRUE(game.DispatchObjectAction(objects[0], false, true));
     EXPECT_EQ(game.viewScrollState, 1);
     EXPECT_FLOAT_EQ(game.scrollTarget.x, 1024.0f);
     g_worldObjectManager.DestroyGameFields(&game);

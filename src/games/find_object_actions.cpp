@@ -1,0 +1,385 @@
+// CFindObject: the scenario actions of scene objects. Every frame the scans of automatic states (sub-game
+// triggers, timed states, states that play by themselves, a conversation waiting for a released click)
+// choose the frame's object; then the action of that object's current state runs, on a click or by itself.
+#include "games/find_object.h"
+
+#include "controller/controller_callbacks.h"
+#include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
+#include "controller/hint_particle.h"
+#include "controller/mini_game_windows.h"
+#include "engine/qel_impl.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
+#include "gui/gui_env.h"
+#include "gui/gui_manager.h"
+#include "gui/inventory.h"
+#include "gui/xdialog.h"
+#include "media/sound_manager.h"
+#include "platform/data_paths.h"
+#include "profiles/extras_catalogue.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile_manager.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_actions.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
+#include "world/world_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+enum : int {
+    kActionActiveAny = 2,
+    kActionActiveDrag = 3,
+    kActionNextLocationStart = 9,
+    kActionMoviePlay = 12,
+    kActionAviPlay = 14,
+    kActionCreatePalette = 15,
+    kActionToBrush = 16,
+    kActionToPaint = 17,
+    kActionCreateTiegel = 18,
+    kActionAddToNotepad = 20,
+    kActionExtraWallpaper = 21,
+    kActionExtraPuzzle = 24,
+};
+
+// Every object of every field, in the manager's order: the scans look at the whole scene.
+std::vector<CWorldObject*> AllObjects() {
+    std::vector<CWorldObject*> out;
+    for (auto& [index, field] : g_worldObjectManager.fields)
+        for (CWorldObject* o : field.objects)
+            out.push_back(o);
+    return out;
+}
+
+CInventory* Inventory() {
+    return dynamic_cast<CInventory*>(GetInventoryWidget());
+}
+
+// An item taken out of the inventory is in the player's hand while it is dragged and once let go.
+bool InventoryItemInHand() {
+    CInventory* inventory = Inventory();
+    return !g_inventoryObjectInHand.empty() || (inventory && inventory->dragState == DRAG_DRAGGING);
+}
+
+float ReadSeconds(const std::string& text) {
+    return static_cast<float>(std::atof(text.c_str()));
+}
+
+void AppendOnce(std::vector<int>& list, int value) {
+    if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+// What a clicked object records in the profile: its "mode_param" type under the game "mode_param2".
+struct TActionRecord {
+    bool active = false;
+    bool iterate = false;
+    bool accept = false;
+    int gameN = 0;
+    std::string type;
+};
+
+TActionRecord RecordOf(const TStateHidingObjDesc& state) {
+    TActionRecord r;
+    r.active = state.active_obj;
+    r.iterate = state.iterate_obj;
+    r.accept = state.accept_obj;
+    r.gameN = std::atoi(state.mode_param2.c_str());
+    r.type = state.mode_param;
+    return r;
+}
+
+} // namespace
+
+bool CFindObject::IsActionFileAllowed(const std::string& file) {
+    if (platform::IsDataPath(file))
+        return true;
+    if (g_qelInstance)
+        g_qelInstance->System_WriteLog("Scene object file outside the data refused: %s", file.c_str());
+    return false;
+}
+
+CWorldObject* CFindObject::RunActionScans(CWorldObject* object, float dt, bool released, bool* automatic,
+                                          bool* stateChanged) {
+    *automatic = false;
+    *stateChanged = false;
+    CWorldObject* chosen = object;
+    const std::vector<CWorldObject*> objects = AllObjects();
+
+    // Sub-game triggers that open their game by themselves.
+    for (CWorldObject* o : objects) {
+        if (o->IsBusy() || o->GetStateAction() != kActionAutoPlayGame)
+            continue;
+        const TSubGameDesc* entry = nullptr;
+        const int gameN = FindSubGameForObject(o, nullptr, &entry);
+        if (gameN == -1 || !entry || entry->inventory_link)
+            continue;
+        chosen = o;
+        *automatic = true;
+        requestedNextGame = gameN;
+        if (o->IsStateIterateObj())
+            ApplyStateActivations(o->GetDesc(), o->state_index);
+    }
+
+    // Timed states: the wait counts down from "mode_param" seconds while the state is current.
+    for (CWorldObject* o : objects) {
+        if (o->GetStateAction() != kActionWaitTime || !g_worldObjectManager.LookupLiveObject(o))
+            continue;
+        TStateHidingObjDesc* state = o->GetCurrentState();
+        TStateRuntime* runtime = o->GetCurrentRuntime();
+        if (!state || !runtime)
+            continue;
+        chosen = o;
+        *automatic = true;
+        requestedNextGame = -1;
+        runtime->wait_countdown = std::min(runtime->wait_countdown, ReadSeconds(state->mode_param));
+        runtime->wait_countdown -= dt;
+        if (runtime->wait_countdown < 0.0f) {
+            // The state counts again in full should the object come back to it.
+            runtime->wait_countdown = 1.0e10f;
+            ApplyObjectState(o);
+            o->ActivateState();
+            ApplyIteratedObjects();
+            *stateChanged = true;
+        }
+    }
+
+    // States that play by themselves; a conversation among them waits for a released click.
+    for (CWorldObject* o : objects) {
+        if (!o->IsStateAutoPlay())
+            continue;
+        const int action = o->GetStateAction();
+        if (action == kActionMoviePlay || action == kActionAviPlay) {
+            o->PlayModeParamMovie();
+            continue;
+        }
+        if (o == pendingConversation)
+            continue;
+        chosen = o;
+        *automatic = true;
+        requestedNextGame = -1;
+        if (o->IsStateClickPlay()) {
+            pendingConversation = o;
+            conversationArmed = false;
+        }
+    }
+
+    if (pendingConversation && !g_worldObjectManager.LookupLiveObject(pendingConversation))
+        pendingConversation = nullptr;
+    if (released && pendingConversation && !g_controllerCallbacks.clickLocked && IsObjectClickable(nullptr)) {
+        CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+        if (splash && !splash->visible) {
+            chosen = pendingConversation;
+            *automatic = true;
+            conversationArmed = true;
+        }
+    }
+    return chosen;
+}
+
+bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, bool newClick) {
+    if (!object || InventoryItemInHand())
+        return false;
+    TStateHidingObjDesc* state = object->GetCurrentState();
+    TObjectDesc* desc = object->GetDesc();
+    if (!state || !desc)
+        return false;
+    automatic = automatic || state->auto_play;
+    CInventory* inventory = Inventory();
+    if (inventory && inventory->openState == INVENTORY_OPENING_FOR_OBJECT && !automatic)
+        return false;
+    if (!newClick && !automatic)
+        return false;
+    const int action = object->GetStateAction();
+    if (freeSearchMode && action != kActionClick && !automatic)
+        return false;
+
+    const std::string type = desc->type;
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    auto recordInProfile = [this](const TActionRecord& r) {
+        if (r.active)
+            AddActivatedObject(r.gameN, r.type);
+        if (r.iterate)
+            AddIteratedObject(r.gameN, r.type, 0);
+        if (r.accept)
+            AddAcceptedObject(r.gameN, r.type);
+    };
+    auto noteForTutorial = [&type]() { g_TutorialNotes.activatedObjectType = type; };
+    auto flyToPalette = [&]() {
+        const qelVector from = WorldViewToScreen(object->GetPosition());
+        FlyObjectToPalette(desc->name, this, &from, object->state_index, true, nullptr, 0.0f, false, true,
+                           true);
+        g_worldObjectManager.QueueDelete(object);
+    };
+
+    switch (action) {
+    case kActionToInventory: {
+        if (!object->IsVisible())
+            return false;
+        g_SoundManager.PlaySound("to_inventory_obj", false);
+        if (auto* pickUp = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
+            pickUp && pickUp->visible)
+            pickUp->Close(true);
+        NoteTakenObjectName(type);
+        if (!state->sound_fx.empty())
+            g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
+        // A location view (or a game in the mini-window) shows the object close up first; elsewhere, or
+        // when there is no close-up to show, the item flies into its slot at once.
+        closeUpObject = object;
+        closeUpDesc = desc;
+        const bool closeUpShown = ((record && record->Location) || windowOpen) && ShowObjectCloseUp(object);
+        if (!closeUpShown)
+            TakeCloseUpObject();
+        g_GuiFrame.sceneClick = false;
+        return true;
+    }
+    case kActionClick: {
+        noteForTutorial();
+        const TActionRecord r = RecordOf(*state);
+        ApplyObjectState(object);
+        object->ActivateState();
+        recordInProfile(r);
+        NoteClickedObjectName(type);
+        g_GuiFrame.sceneClick = false;
+        return true;
+    }
+    case kActionActiveAny: {
+        const TActionRecord r = RecordOf(*state);
+        ApplyObjectState(object);
+        g_worldObjectManager.RemoveObject(object, false);
+        recordInProfile(r);
+        return true;
+    }
+    case kActionActiveDrag: {
+        float x = 0.0f, y = 0.0f;
+        GetVirtualMousePos(&x, &y);
+        draggedObject = object;
+        dragOffset = qelVector(x, y) - object->GetPosition();
+        dragPosition = qelVector(x, y);
+        dragReturning = false;
+        g_TutorialNotes.clickDragObject = desc->name;
+        g_GuiFrame.sceneClick = false;
+        return true;
+    }
+    case kActionDialogActive: {
+        g_SoundManager.PlaySound("active_obj_click_dialog", false);
+        g_GuiFrame.sceneClick = false;
+        if (inventory && inventory->openState != INVENTORY_OPENING && !state->auto_play)
+            return true;
+        const bool autoPlay = state->auto_play;
+        const std::string file = state->mode_param;
+        if (state->inventory_cast_obj.empty() || autoPlay)
+            ApplyObjectState(object);
+        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+        IGamePresenter* presenter = GetGamePresenter();
+        if (dialog && object->enabled && presenter && IsActionFileAllowed(file) &&
+            presenter->LoadObjectHint(dialog, file))
+            dialog->Open();
+        if (autoPlay)
+            object->ActivateState();
+        return true;
+    }
+    case kActionPersDialog: {
+        if (!conversationArmed)
+            return false;
+        if (auto* hint = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+            hint && hint->visible)
+            hint->Close(false);
+        for (auto& particle : hintParticles)
+            if (particle)
+                particle->FadeOut(0.0f);
+        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "dialog_dialogs_obj"));
+        if (!dialog || dialog->visible)
+            return true;
+        g_SoundManager.PlaySound("active_obj_click_dialog", false);
+        pendingConversation = nullptr;
+        conversationArmed = false;
+        const std::string file = state->mode_param;
+        if (object->enabled && IsActionFileAllowed(file))
+            if (IGamePresenter* presenter = GetGamePresenter())
+                presenter->StartConversation(dialog, file);
+        if (windowOpen)
+            g_MiniGameWindows.RequestWindowClose();
+        return true;
+    }
+    case kActionNextLocationStart:
+        if (object->IsBusy())
+            return false;
+        nextLocationRequested = true;
+        g_GuiFrame.sceneClick = false;
+        return true;
+    case kActionSwapSpriteStates:
+        object->SwapSpriteState();
+        return true;
+    case kActionMoviePlay:
+        object->PlayModeParamMovie();
+        return true;
+    case kActionScrollToBackScreen:
+        StartHalfScroll();
+        return true;
+    case kActionAviPlay:
+        object->StartModeParamAvi(std::atoi(state->mode_param2.c_str()) != 0);
+        return true;
+    case kActionCreatePalette:
+        if (profile)
+            profile->progress.palette.palette_active = true;
+        ApplyObjectState(object);
+        object->ActivateState();
+        g_TutorialNotes.paletteCreated = true;
+        noteForTutorial();
+        ApplyObjectState(object);
+        flyToPalette();
+        g_GuiFrame.sceneClick = false;
+        return true;
+    case kActionToBrush:
+        if (profile)
+            AppendOnce(profile->progress.palette.palette_list_a, std::atoi(state->mode_param.c_str()));
+        ApplyObjectState(object);
+        object->ActivateState();
+        return true;
+    case kActionToPaint:
+        if (profile)
+            AppendOnce(profile->progress.palette.palette_list_b, std::atoi(state->mode_param.c_str()));
+        ApplyObjectState(object);
+        object->ActivateState();
+        noteForTutorial();
+        ApplyObjectState(object);
+        flyToPalette();
+        g_GuiFrame.sceneClick = false;
+        return true;
+    case kActionCreateTiegel:
+        if (CTiegel* crucible = CTiegel::GetInstance()) {
+            crucible->SetActive(true);
+            crucible->Update(0.0f);
+            object->ActivateState();
+        }
+        return true;
+    case kActionAddToNotepad:
+        if (!rightMenu)
+            return false;
+        ApplyObjectState(object);
+        object->ActivateState();
+        noteForTutorial();
+        FlyNoteToNotepad(rightMenu->FindChild("NotepadBtn"), object, this, 0.0f);
+        return true;
+    default:
+        break;
+    }
+    if (action >= kActionExtraWallpaper && action <= kActionExtraPuzzle) {
+        static const int kKinds[] = {1, 2, 4, 5};
+        const int index = std::atoi(state->mode_param.c_str());
+        ApplyObjectState(object);
+        object->ActivateState();
+        g_ExtrasCatalogue.UnlockElement(kKinds[action - kActionExtraWallpaper], index);
+        return true;
+    }
+    // Groups, sub-game triggers, combinations made on creation, timed states and the earthquake do
+    // nothing on a click of their own.
+    return false;
+}

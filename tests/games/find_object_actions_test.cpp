@@ -1,0 +1,592 @@
+// The scenario actions of scene objects driven through the hidden-object game's per-frame update on a small
+// play screen: each action a state's "mode" names, the automatic scans (timed states, sub-game triggers,
+// conversations waiting for a released click), free-search mode and a data file outside the data root.
+#include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
+#include "games/find_object.h"
+#include "gui/gui_fixture.h"
+#include "gui/list_box.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Picking is the world's business (and needs pictures): here an object is hit inside the 40 x 40 square
+// below and right of its position.
+class ActionGame : public CFindObject {
+public:
+    ActionGame() {
+        listWidget = &list;
+        list.maxVisible = 10;
+    }
+    ~ActionGame() override { listWidget = nullptr; }
+    CWorldObject* ObjectAtPoint(float x, float y, CBaseGame* game, bool) override {
+        for (auto& [index, field] : g_worldObjectManager.fields) {
+            if (field.owner != game)
+                continue;
+            for (CWorldObject* o : field.objects) {
+                const qelVector p = o->GetPosition();
+                if (x >= p.x && x < p.x + 40 && y >= p.y && y < p.y + 40)
+                    return o;
+            }
+        }
+        return nullptr;
+    }
+    CBaseListBox list;
+};
+
+// Media that also keeps the videos asked for.
+class VideoMedia : public ::FakeMedia {
+public:
+    CAVIObject* CreateVideo() override { return reinterpret_cast<CAVIObject*>(&videoToken); }
+    bool OpenVideo(CAVIObject*, const std::string& path) override {
+        log.push_back("open video " + path);
+        return true;
+    }
+    void SetVideoLoop(CAVIObject*, bool loop) override { log.push_back(loop ? "video loop" : "video once"); }
+    void DeleteVideo(CAVIObject*& video) override { video = nullptr; }
+    char videoToken = 0;
+};
+
+// Notes the conversations and object hints the games ask the dialogs for.
+class ActionPresenter : public IGamePresenter {
+public:
+    bool ShowPrompt(const TPromt&) override { return false; }
+    void EnqueueAchievement(const TAchievementDesc&) override {}
+    bool StartConversation(CBaseGui* dialog, const std::string& file) override {
+        conversations.push_back(file);
+        return dialog != nullptr;
+    }
+    bool LoadObjectHint(CBaseGui* dialog, const std::string& file) override {
+        hints.push_back(file);
+        return dialog != nullptr;
+    }
+    std::vector<std::string> conversations;
+    std::vector<std::string> hints;
+};
+
+std::string Ctrl(const std::string& type, const std::string& name, int x, int y, int w, int h,
+                 const std::string& extra = std::string()) {
+    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) + "</width><height>" +
+           std::to_string(h) + "</height>" + extra + "</ctrl>";
+}
+
+// An object of the scene: its name and type, where it stands and its states (the inner XML of each, its
+// elements in the order of the state's record: later ones out of order are not read).
+struct TSceneObject {
+    std::string name;
+    std::string type;
+    float x, y;
+    std::vector<std::string> states;
+};
+
+class FindObjectActions : public GuiTest, protected MemoryFiles {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        InstallMemoryFiles(engine);
+        SetWorldMedia(&worldMedia);
+        SetWorldGame(&worldGame);
+        setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
+        g_GameParams = TGameParams();
+        ResetPlayState();
+        g_worldObjectManager.Reset();
+        g_ProfileManager.Reset();
+        g_HintBehaviorManager.Reset();
+        g_misclickEmitter = -1;
+        g_notepadObjectNotes.clear();
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));
+        g_ProfileManager.SetCurrentName(L"Ann");
+        profile = g_ProfileManager.GetCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+        SetGamePresenter(&presenter);
+    }
+    void TearDown() override {
+        SetGamePresenter(nullptr);
+        game.reset();
+        g_HintBehaviorManager.Reset();
+        g_worldObjectManager.Reset();
+        SetWorldMedia(nullptr);
+        SetWorldGame(nullptr);
+        ResetPlayState();
+        g_ProfileManager.Reset();
+        GuiTest::TearDown();
+        Files().clear();
+    }
+
+public:
+    // The play screen: the right menu with the notepad button, the tutorial's hidden balloon and the two
+    // hidden dialogs the actions open.
+    void LoadScreen() {
+        const std::string menu = WriteFile(
+            "menu.xml", Layout("<ctrls>" + Ctrl("BackGround", "NotepadBtn", 8, 8, 40, 40) + "</ctrls>"));
+        Files()[Path("gui.res")] = SpriteScript();
+        ASSERT_TRUE(LoadLayout(
+            "<ctrls>" +
+            Ctrl("BackGround", "right_menu", 400, 500, 400, 100, "<ext_path>" + menu + "</ext_path>") +
+            Ctrl("BackGround", "hint_splash", 0, 0, 20, 20, "<visible>0</visible>") +
+            Ctrl("Dialog", "hint_obj_dialog", 600, 0, 100, 100, "<visible>0</visible>") +
+            Ctrl("Dialog", "dialog_dialogs_obj", 700, 0, 100, 100, "<visible>0</visible>") + "</ctrls>"));
+        g_GuiManager.Render();
+    }
+
+    // Loads the descriptions, places the objects in a field of a new game numbered 5 and lists "t_cup".
+    void MakeGame(const std::vector<TSceneObject>& placed) {
+        std::string list = "<Objects>";
+        for (const TSceneObject& p : placed) {
+            std::string states;
+            for (const std::string& s : p.states)
+                states += "<state>" + s + "</state>";
+            const std::string file = "o/" + p.name + ".xml";
+            Files()[file] = "<Object><name>" + p.name + "</name><name_desc>" + p.name + "</name_desc><type>" +
+                            p.type + "</type><states>" + states +
+                            "</states><sprite>pic.png</sprite><layer>1</layer><hide_alpha>255</hide_alpha>"
+                            "</Object>";
+            list += "<Object>" + file + "</Object>";
+        }
+        list += "</Objects>";
+        Files()["loc/Objects.xml"] = list;
+        Files()["loc/Objects.res"] = "";
+        g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+        game = std::make_unique<ActionGame>();
+        record.n = 5;
+        record.back_width = 2048;
+        game->record = &record;
+        TWorldField layout;
+        layout.rect = {0, 0, 1024, 768};
+        ASSERT_NE(g_worldObjectManager.AddField(layout, game.get()), nullptr);
+        objects.clear();
+        for (const TSceneObject& p : placed) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(p.name, p.x, p.y, game.get());
+            ASSERT_NE(o, nullptr) << p.name;
+            o->GetDesc()->decor = false;
+            objects[p.name] = o;
+        }
+        ASSERT_TRUE(game->Init());
+        game->listWidget = &game->list;
+        game->findCount = 5;
+        game->BuildFindList("t_cup#1");
+    }
+
+    void Step(float dt = 1.0f / 60.0f) {
+        game->Update(dt);
+        engine->Input_ClearQueue();
+    }
+    void ClickScene(float x, float y) {
+        MoveMouse(x, y);
+        Step();
+        Button(true);
+        Step();
+        Button(false);
+        Step();
+    }
+    bool InScene(const std::string& name) {
+        return g_worldObjectManager.LookupLiveObject(objects[name]) != nullptr;
+    }
+    // A scene of the object under test (two states: the action's, then a plain one) and the listed cup.
+    void MakeActionScene(const std::string& firstState) {
+        LoadScreen();
+        MakeGame({{"obj", "t_obj", 100, 100, {firstState, "<mode></mode>"}},
+                  {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
+    }
+
+    VideoMedia worldMedia;
+    ::FakeGame worldGame;
+    ActionPresenter presenter;
+    TProfile* profile = nullptr;
+    TGame record;
+    std::unique_ptr<ActionGame> game;
+    std::map<std::string, CWorldObject*> objects;
+    std::unique_ptr<qelSprite> first;
+    std::unique_ptr<qelSprite> second;
+};
+
+bool Logged(const std::vector<std::string>& log, const std::string& line) {
+    for (const std::string& l : log)
+        if (l == line)
+            return true;
+    return false;
+}
+
+// Every action a state's "mode" names, one row each: the scene is clicked on the object (or left alone for
+// the automatic ones) and what the action leaves behind is checked.
+TEST_F(FindObjectActions, EachScenarioActionRunsThroughTheUpdate) {
+    struct Row {
+        const char* mode;
+        std::string state;
+        bool click;
+        std::function<void(FindObjectActions&)> check;
+        // Run on the scene before it is played; undone after the check.
+        std::function<void(FindObjectActions&, bool)> prepare = nullptr;
+    };
+    const std::string record7 = "<mode_param>t_other</mode_param><mode_param2>7</mode_param2>";
+    const std::vector<Row> rows = {
+        {"ToInventory", "", true,
+         [](FindObjectActions& t) {
+             EXPECT_FALSE(t.InScene("obj"));
+             EXPECT_EQ(t.game->misclicks, 0);
+         }},
+        {"Click", record7 + "<active_obj>1</active_obj><iterate_obj>1</iterate_obj>", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+             EXPECT_EQ(t.profile->progress.activated_objects[7].count("t_other"), 1u);
+             EXPECT_EQ(t.profile->progress.iterated_objects[7]["t_other"], std::make_pair(1, 0));
+             EXPECT_EQ(g_TutorialNotes.clickedObject, "t_obj");
+             EXPECT_EQ(t.game->misclicks, 0);
+         }},
+        {"ActiveAny", record7 + "<accept_obj>1</accept_obj>", true,
+         [](FindObjectActions& t) {
+             EXPECT_FALSE(t.InScene("obj"));
+             EXPECT_EQ(t.profile->progress.accepted_objects[7].count("t_other"), 1u);
+         }},
+        {"ActiveDrag", "", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.game->draggedObject, t.objects["obj"]);
+             EXPECT_FLOAT_EQ(t.game->dragOffset.x, 10.0f);
+             EXPECT_FLOAT_EQ(t.game->dragOffset.y, 10.0f);
+         }},
+        {"DialogActive", "<mode_param>hints/lamp.xml</mode_param>", true,
+         [](FindObjectActions& t) {
+             ASSERT_EQ(t.presenter.hints.size(), 1u);
+             EXPECT_EQ(t.presenter.hints[0], "hints/lamp.xml");
+             EXPECT_TRUE(g_GuiManager.FindWidget(2, "hint_obj_dialog")->visible);
+         }},
+        // Without "click_play" a conversation never starts.
+        {"PersDialog", "<mode_param>talk/a.xml</mode_param>", true,
+         [](FindObjectActions& t) { EXPECT_TRUE(t.presenter.conversations.empty()); }},
+        {"GroupObj", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 0); }},
+        {"AutoPlayGame", "", false, [](FindObjectActions& t) { EXPECT_EQ(t.game->requestedNextGame, 9); }},
+        {"CombineObjOnCreate", "", true,
+         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 0); }},
+        {"NextLocationStart", "", true,
+         [](FindObjectActions& t) { EXPECT_TRUE(t.game->nextLocationRequested); }},
+        {"SwapSpriteStates", "<sound_swap_states>swap</sound_swap_states>", true,
+         [](FindObjectActions& t) {
+             EXPECT_TRUE(Logged(t.worldMedia.log, "sound swap"));
+             EXPECT_FALSE(t.objects["obj"]->first_sprite_set);
+         },
+         // The state's two pictures, which swap.
+         [](FindObjectActions& t, bool on) {
+             TStateHidingObjDesc* state = t.objects["obj"]->GetCurrentState();
+             if (on) {
+                 t.first = std::make_unique<qelSprite>(nullptr, 0.0f, 0.0f, 8.0f, 8.0f);
+                 t.second = std::make_unique<qelSprite>(nullptr, 0.0f, 0.0f, 8.0f, 8.0f);
+             }
+             state->sprite_ptr = on ? t.first.get() : nullptr;
+             state->sprite_second_state_ptr = on ? t.second.get() : nullptr;
+             if (!on) {
+                 t.first.reset();
+                 t.second.reset();
+             }
+         }},
+        {"WaitTime", "<mode_param>0.1</mode_param>", false,
+         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+        {"MoviePlay", "<mode_param>movie_m</mode_param>", true,
+         [](FindObjectActions& t) { EXPECT_TRUE(Logged(t.worldMedia.log, "open movie movie_m")); }},
+        {"ScrollToBackScreen", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.game->viewScrollState, 1); }},
+        {"AviPlay", "<mode_param>v.avi</mode_param><mode_param2>1</mode_param2>", true,
+         [](FindObjectActions& t) {
+             EXPECT_TRUE(Logged(t.worldMedia.log, "open video v.avi"));
+             EXPECT_TRUE(Logged(t.worldMedia.log, "video loop"));
+         }},
+        {"CreatePalette", "", true,
+         [](FindObjectActions& t) {
+             EXPECT_TRUE(t.profile->progress.palette.palette_active);
+             EXPECT_FALSE(t.InScene("obj"));
+         }},
+        {"ToBrush", "<mode_param>3</mode_param>", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.profile->progress.palette.palette_list_a, std::vector<int>{3});
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+         }},
+        {"ToPaint", "<mode_param>4</mode_param>", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.profile->progress.palette.palette_list_b, std::vector<int>{4});
+             EXPECT_FALSE(t.InScene("obj"));
+         }},
+        // Without a crucible in play the object stays as it is.
+        {"CreateTiegel", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 0); }},
+        {"Earthquake", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 0); }},
+        {"AddToNotepad", "", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+             EXPECT_EQ(g_notepadObjectNotes.count("t_obj"), 1u);
+         }},
+        {"ExtraContentOpenWallpaper", "<mode_param>1</mode_param>", true,
+         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+        {"ExtraContentOpenConceptArt", "<mode_param>1</mode_param>", true,
+         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+        {"ExtraContentOpenFreeSearch", "<mode_param>1</mode_param>", true,
+         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+        {"ExtraContentOpenPuzzle", "<mode_param>1</mode_param>", true,
+         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+    };
+    ASSERT_EQ(rows.size(), 25u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        worldMedia.log.clear();
+        presenter.hints.clear();
+        presenter.conversations.clear();
+        g_TutorialNotes = TTutorialNotes();
+        MakeActionScene(std::string("<mode>") + row.mode + "</mode>" + row.state);
+        TSubGameDesc trigger;
+        trigger.clk_object = "t_obj";
+        trigger.game = 9;
+        game->subGames.push_back(trigger);
+        if (row.prepare)
+            row.prepare(*this, true);
+        if (row.click) {
+            ClickScene(110, 110);
+        } else {
+            for (int i = 0; i < 12; ++i)
+                Step();
+        }
+        row.check(*this);
+        if (row.prepare)
+            row.prepare(*this, false);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// A timed state changes its object once its seconds have passed, without a click; the scene goes on by
+// itself meanwhile and nothing is missed.
+TEST_F(FindObjectActions, ATimedStateChangesItsObjectAfterItsSeconds) {
+    MakeActionScene("<mode>WaitTime</mode><mode_param>2.5</mode_param>");
+    for (int i = 0; i < 5; ++i)
+        Step(0.5f);
+    EXPECT_EQ(objects["obj"]->state_index, 0) << "2.5 s have passed, not more";
+    Step(0.5f);
+    EXPECT_EQ(objects["obj"]->state_index, 1);
+    Step(0.5f);
+    EXPECT_EQ(objects["obj"]->state_index, 1) << "the plain state stays";
+    EXPECT_EQ(game->misclicks, 0);
+}
+
+// In free-search mode only "Click" objects react to a click; the others stay as they are.
+TEST_F(FindObjectActions, FreeSearchModeLetsOnlyClickObjectsReact) {
+    struct Case {
+        const char* mode;
+        bool reacts;
+    } cases[] = {{"Click", true},
+                 {"ToInventory", false},
+                 {"DialogActive", false},
+                 {"ToBrush", false},
+                 {"AddToNotepad", false}};
+    for (bool freeSearch : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.mode) + (freeSearch ? " in free search" : " in play"));
+            presenter.hints.clear();
+            MakeActionScene(std::string("<mode>") + c.mode + "</mode><mode_param>1</mode_param>");
+            freeSearchMode = freeSearch;
+            ClickScene(110, 110);
+            const bool changed =
+                !InScene("obj") || objects["obj"]->state_index != 0 || !presenter.hints.empty();
+            EXPECT_EQ(changed, c.reacts || !freeSearch);
+            freeSearchMode = false;
+            game.reset();
+            g_worldObjectManager.Reset();
+        }
+}
+
+// A conversation object (automatic and started by a click) becomes pending by itself, a released click
+// anywhere arms it and the conversation starts with its file, once. The dialog must be there and hidden.
+TEST_F(FindObjectActions, AConversationStartsOnTheReleaseOfAClick) {
+    for (bool dialogShown : {false, true}) {
+        SCOPED_TRACE(dialogShown ? "dialog already shown" : "dialog hidden");
+        presenter.conversations.clear();
+        MakeActionScene(
+            "<mode>PersDialog</mode><mode_param>talk/first.xml</mode_param><auto_play>1</auto_play>"
+            "<click_play>1</click_play>");
+        g_GuiManager.FindWidget(2, "dialog_dialogs_obj")->visible = dialogShown;
+        Step();
+        Step();
+        EXPECT_EQ(game->pendingConversation, objects["obj"]);
+        EXPECT_TRUE(presenter.conversations.empty()) << "no click yet";
+        ClickScene(500, 300);
+        if (dialogShown) {
+            EXPECT_TRUE(presenter.conversations.empty());
+        } else {
+            EXPECT_EQ(presenter.conversations, std::vector<std::string>{"talk/first.xml"});
+            EXPECT_EQ(game->pendingConversation, nullptr);
+        }
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// Files named by an object's state are opened only inside the data root: a conversation or hint file
+// outside it is refused before any dialog sees it.
+TEST_F(FindObjectActions, AStateFileOutsideTheDataRootIsRefused) {
+    struct Case {
+        const char* file;
+        bool allowed;
+    } cases[] = {{"talk/a.xml", true},
+                 {"../talk/a.xml", false},
+                 {"talk/../../a.xml", false},
+                 {"/etc/passwd", false},
+                 {"c:/a.xml", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(CFindObject::IsActionFileAllowed(c.file), c.allowed);
+        presenter.conversations.clear();
+        presenter.hints.clear();
+        MakeActionScene(std::string("<mode>PersDialog</mode><mode_param>") + c.file +
+                        "</mode_param><auto_play>1</auto_play><click_play>1</click_play>");
+        Step();
+        ClickScene(500, 300);
+        EXPECT_EQ(presenter.conversations.size(), c.allowed ? 1u : 0u);
+        game.reset();
+        g_worldObjectManager.Reset();
+        MakeActionScene(std::string("<mode>DialogActive</mode><mode_param>") + c.file + "</mode_param>");
+        ClickScene(110, 110);
+        EXPECT_EQ(presenter.hints.size(), c.allowed ? 1u : 0u);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// A clicked state's lists: the item it adds comes into the inventory once per application, and every held
+// piece of a taken-away item goes at once.
+TEST_F(FindObjectActions, AClickedStateAddsAndTakesAwayInventoryItems) {
+    LoadScreen();
+    MakeGame({{"obj",
+               "t_obj",
+               100,
+               100,
+               {"<mode>Click</mode><inventory_add_obj>t_gem</inventory_add_obj>",
+                "<mode>Click</mode><kill_inventory size=\"1\"><object><type>t_key</type></object>"
+                "</kill_inventory><inventory_add_obj>t_gem</inventory_add_obj>",
+                "<mode></mode>"}},
+              {"gem", "t_gem", 600, 400, {"<mode></mode>"}},
+              {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
+    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    items.AddItem("t_key", -1, -1, 0, -1);
+    FindNamedCounter(items, "t_key")->count = 3;
+    ClickScene(110, 110);
+    ASSERT_NE(FindNamedCounter(items, "t_gem"), nullptr);
+    EXPECT_EQ(FindNamedCounter(items, "t_gem")->count, 1);
+    EXPECT_EQ(FindNamedCounter(items, "t_key")->count, 3) << "the first state takes nothing away";
+    ClickScene(110, 110);
+    EXPECT_EQ(FindNamedCounter(items, "t_gem")->count, 2);
+    EXPECT_EQ(FindNamedCounter(items, "t_key"), nullptr) << "all three pieces go at once";
+    EXPECT_EQ(objects["obj"]->state_index, 2);
+}
+
+// What the profile holds for the game's objects is put back at the start of the next update: iterated
+// counts move the objects (count 3 without special value two states on, with special value 2 to state 4),
+// activated types switch objects on, accepted types leave the scene; each entry is used once.
+TEST_F(FindObjectActions, TheProfilesProgressGoesBackOntoTheObjects) {
+    struct Case {
+        std::pair<int, int> iterated;
+        int state;
+    } cases[] = {{{3, 0}, 2}, {{3, 2}, 4}, {{1, 0}, 1}};
+    std::vector<std::string> states(7, "<mode></mode>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iterated.first * 10 + c.iterated.second);
+        LoadScreen();
+        MakeGame({{"obj", "t_obj", 100, 100, states},
+                  {"lamp", "t_lamp", 200, 100, {"<mode></mode>"}},
+                  {"box", "t_box", 300, 300, {"<mode></mode>"}},
+                  {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
+        objects["lamp"]->enabled = false;
+        profile->progress.iterated_objects[5]["t_obj"] = c.iterated;
+        profile->progress.activated_objects[5] = {"t_lamp"};
+        profile->progress.accepted_objects[5] = {"t_box"};
+        Step();
+        EXPECT_EQ(objects["obj"]->state_index, c.state);
+        EXPECT_TRUE(objects["lamp"]->enabled);
+        EXPECT_FALSE(InScene("box"));
+        EXPECT_TRUE(profile->progress.iterated_objects[5].empty());
+        EXPECT_TRUE(profile->progress.activated_objects[5].empty());
+        EXPECT_TRUE(profile->progress.accepted_objects[5].empty());
+        Step();
+        EXPECT_EQ(objects["obj"]->state_index, c.state) << "applied once";
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// A finished sub-game moves each of its trigger objects on by exactly one state (also when two entries name
+// the object), writes its lists into the profile and uses up or moves on the inventory items that open it.
+TEST_F(FindObjectActions, AFinishedSubGameAdvancesItsTriggersByOne) {
+    LoadScreen();
+    MakeGame({{"door", "t_door", 100, 100, {"<mode>Click</mode>", "<mode>Click</mode>", "<mode></mode>"}},
+              {"bell", "t_bell", 200, 100, {"<mode>Click</mode>", "<mode></mode>"}},
+              {"key", "t_key", 600, 400, {"<mode_param>0</mode_param>"}},
+              {"rope", "t_rope", 650, 400, {"<mode_param>1</mode_param>", "<mode_param>0</mode_param>"}},
+              {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
+    TSubGameDesc first;
+    first.clk_object = "t_door";
+    first.game = 9;
+    first.activated_objects.push_back({"t_lamp", 4, -1});
+    first.iterate_objects.push_back({"t_chest", 4, -1});
+    TSubGameDesc second = first;
+    TSubGameDesc other;
+    other.clk_object = "t_bell";
+    other.game = 8;
+    game->subGames = {first, second, other};
+    TSubGameDesc keyLink;
+    keyLink.inventory_link = true;
+    keyLink.clk_object = "t_key";
+    keyLink.game = 9;
+    TSubGameDesc ropeLink = keyLink;
+    ropeLink.clk_object = "t_rope";
+    currentLocation.Location.resize(1);
+    currentLocation.Location[0].Games.resize(1);
+    currentLocation.Location[0].Games[0].subgames = {keyLink, ropeLink};
+    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    items.AddItem("t_key", -1, -1, 0, -1);
+    items.AddItem("t_rope", -1, -1, 0, -1);
+
+    game->OnSubGameFinished(9);
+    EXPECT_EQ(objects["door"]->state_index, 1) << "one state on, not two";
+    EXPECT_FALSE(objects["door"]->enabled);
+    EXPECT_EQ(objects["bell"]->state_index, 0) << "another sub-game's trigger";
+    EXPECT_EQ(profile->progress.activated_objects[4].count("t_lamp"), 1u);
+    EXPECT_EQ(profile->progress.iterated_objects[4]["t_chest"], std::make_pair(1, 0));
+    EXPECT_EQ(FindNamedCounter(items, "t_key"), nullptr) << "a state whose value is 0 uses the item up";
+    ASSERT_NE(FindNamedCounter(items, "t_rope"), nullptr);
+    EXPECT_EQ(FindNamedCounter(items, "t_rope")->value_a, 1) << "a state whose value is 1 moves it on";
+
+    game->OnSubGameFinished(9);
+    EXPECT_EQ(objects["door"]->state_index, 2);
+    EXPECT_EQ(profile->progress.iterated_objects[4]["t_chest"], std::make_pair(2, 0));
+    EXPECT_EQ(FindNamedCounter(items, "t_rope"), nullptr) << "its next state's value is 0";
+}
+
+// A sub-game trigger that plays by itself asks for its game without a click, unless the item that opens
+// it must come from the inventory; a trigger whose state records its object applies its state's lists.
+TEST_F(FindObjectActions, AnAutomaticSubGameTriggerAsksForItsGame) {
+    for (bool inventoryLink : {false, true}) {
+        SCOPED_TRACE(inventoryLink ? "opened from the inventory" : "opened by itself");
+        MakeActionScene(
+            "<mode>AutoPlayGame</mode><iterate_obj>1</iterate_obj>"
+            "<activated_objects "
+            "size=\"1\"><object><type>t_lamp</type><game_n>3</game_n></object></activated_objects>");
+        TSubGameDesc trigger;
+        trigger.clk_object = "t_obj";
+        trigger.game = 9;
+        trigger.inventory_link = inventoryLink;
+        game->subGames.push_back(trigger);
+        profile->progress.activated_objects.clear();
+        Step();
+        EXPECT_EQ(game->requestedNextGame, inventoryLink ? -1 : 9);
+        EXPECT_EQ(profile->progress.activated_objects[3].count("t_lamp"), inventoryLink ? 0u : 1u);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+} // namespace
