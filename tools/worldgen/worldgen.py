@@ -237,6 +237,24 @@ def candle(lit):
     return pixel
 
 
+def hourglass(sand):
+    """An hourglass on the shelf, 24 by 44, its sand "top", "running" or "bottom"."""
+    def pixel(x, y):
+        if (y < 4 or y >= 40) and 1 <= x < 23:  # the wooden caps
+            return (120, 80, 40, 255)
+        if 4 <= y < 40 and (x < 2 or x >= 22):  # the posts
+            return (120, 80, 40, 255)
+        half = 2 if 20 <= y < 24 else 8  # the bulbs and the neck between them
+        if not (4 <= y < 40) or abs(x - 11.5) > half:
+            return (0, 0, 0, 0)
+        top = {"top": 7, "running": 14, "bottom": 40}[sand]
+        bottom = {"top": 40, "running": 32, "bottom": 26}[sand]
+        if (top <= y < 20) or y >= bottom or (sand == "running" and 20 <= y < 32 and abs(x - 11.5) < 1):
+            return (230, 190, 90, 255)
+        return (205, 222, 235, 255)
+    return pixel
+
+
 def object_file(extra="", **fields):
     return OBJECT.format(extra=extra, **fields)
 
@@ -316,6 +334,8 @@ def main():
     write_png(os.path.join(pictures, "coin_big.png"), 128, 128, coin(128))
     write_png(os.path.join(pictures, "candle.png"), 20, 36, candle(False))
     write_png(os.path.join(pictures, "candle_lit.png"), 20, 36, candle(True))
+    for sand in ("top", "running", "bottom"):
+        write_png(os.path.join(pictures, "hourglass_" + sand + ".png"), 24, 44, hourglass(sand))
 
     pic = "Data/Maps/Demo/Pictures/"
     files = {
@@ -361,6 +381,13 @@ def main():
     files["candle.xml"] = object_file(
         name="demo_candle", name_desc="Candle", type="candle", sprite=pic + "candle.png", layer=2, decor=1,
         states=state(sprite=pic + "candle.png", iterate_tiegel=1) + state(sprite=pic + "candle_lit.png"))
+    # The hourglass turned over by a click runs by itself: three seconds later its sand has run down.
+    files["hourglass.xml"] = object_file(
+        name="demo_hourglass", name_desc="Hourglass", type="hourglass", sprite=pic + "hourglass_top.png",
+        layer=2, decor=1,
+        states=state(sprite=pic + "hourglass_top.png", mode="Click")
+        + state(sprite=pic + "hourglass_running.png", mode="WaitTime", mode_param=3)
+        + state(sprite=pic + "hourglass_bottom.png"))
     # The coin is never placed: the box's state hands it over. Its text comes before its states, its
     # pictures after its own sprite, as the description's members are read in order.
     files["coin.xml"] = object_file(
@@ -406,7 +433,7 @@ def main():
     # The knife waits out of sight until its two parts (combination 7) are put together.
     placed += [("demo_cabinet", 30, 330), ("demo_box", 100, 200), ("demo_handle", 470, 600, 0, 0, 7),
                ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0),
-               ("demo_candle", 320, 196)]
+               ("demo_candle", 320, 196), ("demo_hourglass", 180, 188)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
                 "            <index>1</index>\n"
