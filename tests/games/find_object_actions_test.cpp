@@ -589,4 +589,26 @@ TEST_F(FindObjectActions, AnAutomaticSubGameTriggerAsksForItsGame) {
     }
 }
 
+// A brush or a paint comes into the profile once, however often a state hands it over; a state with a
+// notebook page adds that page (counted from 1 in the data) to the player's notepad.
+TEST_F(FindObjectActions, BrushesPaintsAndNotebookPagesAreRecorded) {
+    LoadScreen();
+    MakeGame(
+        {{"obj",
+          "t_obj",
+          100,
+          100,
+          {"<mode>ToBrush</mode><mode_param>3</mode_param>", "<mode>ToBrush</mode><mode_param>3</mode_param>",
+           "<mode>ToBrush</mode><mode_param>5</mode_param>",
+           "<mode>Click</mode><iterate_notebook>1</iterate_notebook>", "<mode></mode>"}},
+         {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
+    for (int i = 0; i < 3; ++i)
+        ClickScene(110, 110);
+    EXPECT_EQ(profile->progress.palette.palette_list_a, (std::vector<int>{3, 5}));
+    EXPECT_TRUE(profile->progress.notepad_pages[currentPlayer].empty());
+    ClickScene(110, 110);
+    EXPECT_EQ(profile->progress.notepad_pages[currentPlayer], std::vector<int>{0});
+    EXPECT_EQ(objects["obj"]->state_index, 4);
+}
+
 } // namespace
