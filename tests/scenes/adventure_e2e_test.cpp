@@ -259,9 +259,18 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
         EXPECT_EQ(TraceFrame("combo " + std::to_string(f.combo), f.name == std::string("bottle") ? 1 : 0),
                   TraceFrame(std::string("found ") + f.name))
             << f.name;
-    // "Play" starts the adventure in relax mode, where finds earn no points: the score stays 0.
+    // The attic has a time limit ("level_time"), so each find scores the room's click score times its combo
+    // multiple ("click_score:100"), even in the relax mode "Play" starts: the score steps at each find and
+    // only then.
     EXPECT_EQ(TraceFrame("score 0"), playing) << output;
-    EXPECT_EQ(countLines("score "), 1u) << output;
+    int score = 0;
+    for (const Find& f : finds) {
+        score += 100 * f.combo;
+        EXPECT_EQ(TraceFrame("score " + std::to_string(score)), TraceFrame(std::string("found ") + f.name))
+            << f.name << "\n"
+            << output;
+    }
+    EXPECT_EQ(countLines("score "), 1u + std::size(finds)) << output;
 
     // A new player plays the easy difficulty: its penalty starts at the fifth miss in a row and holds the
     // scene 2 s (Game_Param.xml "max_false_clicks", "time_blocked_false_clicks"), 100 frames of 20 ms.

@@ -1,0 +1,71 @@
+// The real program on a copy of the demo data whose player block names a prompt file and whose attic
+// prompts on its first find: the started room takes the player's prompt texts, so finding the apple opens
+// the prompt window with that text over the room.
+#include "fixtures/game_run.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A first start into the attic: the new player's name, Play, the attic's spot on the map, its title card.
+const char* const kFirstStartIntoTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n"
+                                            "470 click 512 322\n560 click 512 364\n606 click 512 364\n";
+
+class GameStartRun : public GameRunTest {
+protected:
+    // Replaces the first occurrence of `from` in a data file of the copy; false when it is not there.
+    static bool Edit(const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadTextFile(file);
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return true;
+    }
+};
+
+TEST_F(GameStartRun, TheRoomShowsThePlayersPromptWhenItsTriggerFires) {
+    const fs::path data = UseProgramCopy();
+    std::ofstream(data / "Maps/Demo/promts.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Promts size=\"1\"><promt><token>first_find</token>"
+           "<caption>Well found</caption><text>Four more to go.</text>"
+           "<position><x>262</x><y>200</y></position></promt></Promts>\n";
+    const fs::path location = data / "Maps/Demo/main.xml";
+    ASSERT_TRUE(Edit(location, "</global_map>", "</global_map>\n<Promts>Data/Maps/Demo/promts.xml</Promts>"));
+    ASSERT_TRUE(Edit(location, "<game_params size=\"5\">",
+                     "<game_params size=\"6\"><action>promts:find#apple%first_find</action>"));
+    // The apple, where the demo layout puts it.
+    const std::string script = Script(std::string(kFirstStartIntoTheAttic) + "640 click 164 324\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=630,680"), 0) << output;
+
+    const int found = TraceFrame("found apple");
+    ASSERT_GE(found, 640) << output;
+    const int prompt = TraceFrame("dialog promt_dialog");
+    EXPECT_GE(prompt, found) << output;
+    EXPECT_LE(prompt, found + 2) << output;
+    // The window stands over the room at the prompt's place, where the room showed before.
+    TScreenshot before, after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame630.jpg", &before));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame680.jpg", &after));
+    int changed = 0;
+    for (int y = 210; y < 330; y += 10)
+        for (int x = 280; x < 750; x += 10) {
+            int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
+            ASSERT_TRUE(before.Pixel(x, y, &r0, &g0, &b0));
+            ASSERT_TRUE(after.Pixel(x, y, &r1, &g1, &b1));
+            changed += std::abs(r0 - r1) + std::abs(g0 - g1) + std::abs(b0 - b1) > 40 ? 1 : 0;
+        }
+    EXPECT_GT(changed, 12 * 47 / 2) << "the prompt window covers its place";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
