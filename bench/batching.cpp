@@ -76,6 +76,8 @@ struct EngineWay {
 
     bool Init() {
         engine = static_cast<Qel_Impl*>(CreateBenchEngine(kWidth, kHeight));
+        // As the game runs it: no screenshot is announced, so no frame keeps a copy of its picture.
+        engine->System_SetStateBool(QEL_SHOTSANNOUNCED, true);
         if (!engine->System_Initiate()) {
             std::fprintf(stderr, "engine: %s\n", engine->System_GetErrorText());
             return false;

@@ -414,6 +414,8 @@ int AppMain(const char* commandLine) {
     g_qel->System_SetStateInt(QEL_SCREENHEIGHT, g_screenHeight);
     g_qel->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, g_GameParams.default_window_width);
     g_qel->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, g_GameParams.default_window_height);
+    // The game announces its screenshots, so frames no screenshot follows are presented without a copy.
+    g_qel->System_SetStateBool(QEL_SHOTSANNOUNCED, true);
     g_VarlinMovieManager.LoadDeclarations();
     g_windManager.Load();
     g_qel->System_SetStateWString(QEL_TITLE, title.c_str());

@@ -209,14 +209,22 @@ void RenderNotice() {
     g_NoticeBoard.Render(qel->System_GetStateInt(QEL_SCREENWIDTH), qel->System_GetStateInt(QEL_SCREENHEIGHT));
 }
 
+bool IsAutomationShotFrame(long frame) {
+    if (g_automation.shots.empty() || g_automation.folder.empty() || frame == 0)
+        return false;
+    return g_automation.shots.find("," + std::to_string(frame) + ",") != std::string::npos;
+}
+
+// A frame's shot is the picture presented by the frame before it, read before this frame draws: that
+// frame is told to keep its picture (the engine keeps only announced ones).
 void SaveAutomationShot() {
-    if (g_automation.shots.empty() || g_automation.folder.empty() || g_automation.frame == 0)
-        return;
-    const std::string key = "," + std::to_string(g_automation.frame) + ",";
-    if (g_automation.shots.find(key) == std::string::npos)
-        return;
-    const std::string file = g_automation.folder + "/frame" + std::to_string(g_automation.frame) + ".jpg";
-    Engine()->System_SaveScreenshot(file.c_str());
+    Qel* qel = Engine();
+    if (IsAutomationShotFrame(g_automation.frame)) {
+        const std::string file = g_automation.folder + "/frame" + std::to_string(g_automation.frame) + ".jpg";
+        qel->System_SaveScreenshot(file.c_str());
+    }
+    if (IsAutomationShotFrame(g_automation.frame + 1))
+        qel->System_SetStateBool(QEL_KEEPNEXTFRAME, true);
 }
 
 } // namespace
@@ -449,6 +457,7 @@ bool OnRender() {
     Qel* qel = Engine();
     IShellGui& gui = ShellGui();
     SaveAutomationShot();
+    // Asked for during this frame's update: written from the frame drawn now, just before it is presented.
     if (g_shell.screenshotRequest) {
         const std::string folder = ShellDataFolder() + "/ScreenShots";
         std::error_code error;

@@ -5,6 +5,8 @@
 #include "platform/gl/render_device.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // A render target: its size, its texture record, and the next node of the engine's list.
 struct qelTargetNode {
@@ -43,4 +45,18 @@ struct GfxArea {
     float projHeight = 600.0f;
     // The last clip rectangle set (the whole target after a target switch).
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+
+    // Screenshots taken outside a scene read the picture kept at the last screen present. Copying the whole
+    // picture costs a large share of a frame, so with shotsAnnounced a present keeps it only when
+    // keepNextPicture was set before it; a screenshot that finds the last present not kept waits in
+    // pendingShots and is written from the next screen frame just before it is presented. Guarded by the
+    // device lock.
+    struct PendingShot {
+        std::string pathOrFolder;
+        bool unnamed = false;
+    };
+    bool shotsAnnounced = false;
+    bool keepNextPicture = false;
+    bool lastPresentKept = false;
+    std::vector<PendingShot> pendingShots;
 };

@@ -27,6 +27,8 @@ constexpr int kJpegQuality = 90;
 // Unnamed screenshots are numbered from 0 up to this (exclusive).
 constexpr int kMaxShotNumber = 100000;
 
+void WriteShot(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed, bool fromBackBuffer);
+
 void Identity(float m[16]) {
     for (int i = 0; i < 16; ++i)
         m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
@@ -163,6 +165,8 @@ void Qel_Impl::Gfx_Done() {
     }
     gfx->curTarget = nullptr;
     gfx->curTexture = nullptr;
+    gfx->lastPresentKept = false;
+    gfx->pendingShots.clear();
     gfx->device.reset();
     gfx->handedDevice = nullptr;
 }
@@ -292,7 +296,17 @@ void Qel_Impl::Gfx_EndScene() {
         return;
     Gfx_FlushBatch(true);
     if (!gfx->curTarget) {
-        gfx->device->KeepPicture(); // what screenshots read once the frame has been presented
+        // Screenshots waiting for a frame read this one before it goes; what screenshots read once it has
+        // been presented is kept unless screenshots are announced and none was.
+        std::vector<GfxArea::PendingShot> shots;
+        shots.swap(gfx->pendingShots);
+        for (const GfxArea::PendingShot& shot : shots)
+            WriteShot(this, shot.pathOrFolder, shot.unnamed, true);
+        const bool keep = !gfx->shotsAnnounced || gfx->keepNextPicture;
+        gfx->keepNextPicture = false;
+        if (keep)
+            gfx->device->KeepPicture();
+        gfx->lastPresentKept = keep;
         gfx->device->Present();
     }
     gfx->device->Unlock();
@@ -529,21 +543,17 @@ void* Qel_Impl::Gfx_GetDirect3D() { return gfx->device.get(); }
 
 namespace {
 
-// Saves the centred column of the snapshot aspect of the frame as JPEG. Inside a scene on the screen the
-// back buffer is read after what is batched has been drawn; otherwise the picture kept at the last present
-// is read, since a presented back buffer holds nothing defined. With unnamed set, the file is the first
-// free "shot%03d.jpg" in the folder and an existing file is never replaced.
-void SaveScreenRect(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed) {
+// Writes the centred column of the snapshot aspect of the frame as JPEG, read from the screen's back buffer
+// (a scene on the screen with its batch drawn, or a frame about to be presented) or from the picture kept
+// at the last present. With unnamed set, the file is the first free "shot%03d.jpg" in the folder and an
+// existing file is never replaced.
+void WriteShot(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed, bool fromBackBuffer) {
     platform::RenderDevice* device = engine->gfx->device.get();
-    platform::RenderDeviceLock lock(device);
-    bool sceneOnScreen = engine->gfx->vertArray && !engine->gfx->curTarget;
     int x = 0, y = 0, width = 0, height = 0;
-    if (sceneOnScreen) {
-        engine->Gfx_FlushBatch(false);
+    if (fromBackBuffer)
         device->GetPictureRect(&x, &y, &width, &height);
-    } else {
+    else
         device->GetKeptPictureSize(&width, &height);
-    }
     if (width <= 0 || height <= 0 || engine->snapshotAspectHeight == 0)
         return;
     double crop = static_cast<double>(engine->snapshotAspectWidth * height) / engine->snapshotAspectHeight;
@@ -554,8 +564,8 @@ void SaveScreenRect(Qel_Impl* engine, const std::string& pathOrFolder, bool unna
     int left = static_cast<int>((width - crop) / 2);
     int cropWidth = static_cast<int>(left + crop) - left;
     std::vector<uint32_t> pixels(static_cast<size_t>(cropWidth) * height);
-    bool read = sceneOnScreen ? device->ReadPixels(x + left, y, cropWidth, height, pixels.data())
-                              : device->ReadKeptPicture(left, 0, cropWidth, height, pixels.data());
+    bool read = fromBackBuffer ? device->ReadPixels(x + left, y, cropWidth, height, pixels.data())
+                               : device->ReadKeptPicture(left, 0, cropWidth, height, pixels.data());
     if (!read)
         return;
     if (!unnamed) {
@@ -576,6 +586,23 @@ void SaveScreenRect(Qel_Impl* engine, const std::string& pathOrFolder, bool unna
         if (std::fclose(file) != 0 || !written)
             std::remove(path.c_str());
         return;
+    }
+}
+
+// Inside a scene on the screen the back buffer is read after what is batched has been drawn. Otherwise the
+// picture kept at the last present is read, since a presented back buffer holds nothing defined; when that
+// present kept nothing (screenshots are announced and none was), the shot is written from the next screen
+// frame just before it is presented.
+void SaveScreenRect(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed) {
+    GfxArea* gfx = engine->gfx.get();
+    platform::RenderDeviceLock lock(gfx->device.get());
+    if (gfx->vertArray && !gfx->curTarget) {
+        engine->Gfx_FlushBatch(false);
+        WriteShot(engine, pathOrFolder, unnamed, true);
+    } else if (gfx->lastPresentKept) {
+        WriteShot(engine, pathOrFolder, unnamed, false);
+    } else {
+        gfx->pendingShots.push_back({pathOrFolder, unnamed});
     }
 }
 

@@ -150,6 +150,12 @@ void Qel_Impl::System_SetStateBool(int state, bool value) {
     case QEL_SHOWSPLASH:
         showSplash = value;
         return;
+    case QEL_SHOTSANNOUNCED:
+    case QEL_KEEPNEXTFRAME: {
+        platform::RenderDeviceLock lock(gfx->device.get());
+        (state == QEL_SHOTSANNOUNCED ? gfx->shotsAnnounced : gfx->keepNextPicture) = value;
+        return;
+    }
     default:
         return;
     }
@@ -262,6 +268,11 @@ bool Qel_Impl::System_GetStateBool(int state) {
     case QEL_DONTSUSPEND: return dontSuspend;
     case QEL_HIDEMOUSE: return hideMouse;
     case QEL_SHOWSPLASH: return showSplash;
+    case QEL_SHOTSANNOUNCED:
+    case QEL_KEEPNEXTFRAME: {
+        platform::RenderDeviceLock lock(gfx->device.get());
+        return state == QEL_SHOTSANNOUNCED ? gfx->shotsAnnounced : gfx->keepNextPicture;
+    }
     default: return false;
     }
 }

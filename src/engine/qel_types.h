@@ -113,6 +113,12 @@ enum qelBoolState : int {
     QEL_HIDEMOUSE = 6,
     QEL_SHOWSPLASH = 7,
     QEL_WINDOWED_READ = 765,
+    // Screenshots are announced: a present keeps its picture for a screenshot taken outside a scene only
+    // when QEL_KEEPNEXTFRAME was set for it; one that finds the last present not kept is written from the
+    // next presented frame. Off (the default), every present keeps its picture.
+    QEL_SHOTSANNOUNCED = 770,
+    // Announces a screenshot after the next present: that present keeps its picture and clears the state.
+    QEL_KEEPNEXTFRAME = 771,
 };
 enum qelFuncState : int {
     QEL_FRAMEFUNC = 8,

@@ -191,6 +191,74 @@ TEST_F(ScreenTest, ThePresentedFrameIsKeptWholeDespiteAClipLeftOn) {
     EXPECT_FALSE(engine->gfx->device->ReadKeptPicture(60, 60, 10, 10, corner));
 }
 
+TEST_F(ScreenTest, AnnouncedScreenshotsKeepOnlyTheirFramesAndAnUnannouncedOneTakesTheNextFrame) {
+    // The game announces its screenshots: a frame is kept only when one was announced before its present,
+    // and a shot outside a scene that finds the last present not kept is written from the next frame.
+    engine->System_SetStateBool(QEL_SHOTSANNOUNCED, true);
+    EXPECT_TRUE(engine->System_GetStateBool(QEL_SHOTSANNOUNCED));
+    engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, 1);
+    engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, 1);
+    const std::string path = testing::TempDir() + "qel_announced.jpg";
+    std::remove(path.c_str());
+    const auto frame = [this](uint32_t colour) {
+        ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(colour);
+        engine->Gfx_EndScene();
+        engine->gfx->device->Clear(0xFF00FF00, false); // what a real display may leave behind a present
+    };
+    // The middle pixel of the shot as 0xRRGGBB, each channel rounded to 0 or 0xFF (the file is a JPEG).
+    const auto shotColour = [&path]() -> uint32_t {
+        qelimage::Image shot = ReadJpeg(path);
+        if (shot.pixels.size() != 64u * 64u)
+            return 0xDEADu;
+        uint32_t colour = 0;
+        for (int shift : {16, 8, 0})
+            colour |= (((shot.pixels[32 * 64 + 32] >> shift) & 0xFF) > 128 ? 0xFFu : 0u) << shift;
+        return colour;
+    };
+
+    // Nothing announced: the present keeps no copy, and a shot after it waits for the next frame.
+    frame(0xFFFF0000);
+    int width = -1, height = -1;
+    engine->gfx->device->GetKeptPictureSize(&width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    engine->System_SaveScreenshot(path.c_str());
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no kept frame to read: nothing undefined is written";
+    frame(0xFF0000FF);
+    ASSERT_TRUE(std::filesystem::exists(path)) << "written from the next frame";
+    EXPECT_EQ(shotColour(), 0x0000FFu);
+    std::remove(path.c_str());
+
+    // Announced: that frame is kept, the announcement is used up, and the shot reads the frame at once.
+    engine->System_SetStateBool(QEL_KEEPNEXTFRAME, true);
+    EXPECT_TRUE(engine->System_GetStateBool(QEL_KEEPNEXTFRAME));
+    frame(0xFFFFFF00);
+    EXPECT_FALSE(engine->System_GetStateBool(QEL_KEEPNEXTFRAME));
+    engine->System_SaveScreenshot(path.c_str());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(shotColour(), 0xFFFF00u);
+    std::remove(path.c_str());
+
+    // The next frame is not kept: its kept predecessor is never read in its place.
+    frame(0xFFFFFFFF);
+    engine->System_SaveScreenshot(path.c_str());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    frame(0xFFFF00FF);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(shotColour(), 0xFF00FFu);
+    std::remove(path.c_str());
+
+    // A shot inside a scene reads that scene, announced or not.
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF00FFFF);
+    engine->System_SaveScreenshot(path.c_str());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    engine->Gfx_EndScene();
+    EXPECT_EQ(shotColour(), 0x00FFFFu);
+    std::remove(path.c_str());
+}
+
 TEST_F(ScreenTest, UnnamedScreenshotsTakeTheFirstFreeNumberAndReplaceNothing) {
     std::string folder = testing::TempDir() + "qel_shot_gap";
     std::filesystem::remove_all(folder);
