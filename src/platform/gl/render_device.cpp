@@ -25,6 +25,9 @@ struct GlTexture {
 
 namespace {
 
+// How long a present waits at most for the frame before it to be drawn (a lost device never blocks).
+constexpr GLuint64 kFrameFenceWaitNs = 1000000000;
+
 SDL_Window* Sdl(void* window) {
     return static_cast<SDL_Window*>(window);
 }
@@ -215,6 +218,8 @@ RenderDevice::~RenderDevice() {
     DestroyBuffers();
     if (keptBuffer_)
         glDeleteBuffers(1, &keptBuffer_);
+    if (frameFence_)
+        glDeleteSync(static_cast<GLsync>(frameFence_));
     if (sampler_)
         glDeleteSamplers(1, &sampler_);
     if (whiteTexture_)
@@ -833,7 +838,12 @@ void RenderDevice::RecordCall(int kind, int primitives, uint32_t clearColor, con
 
 void RenderDevice::Present() {
     RenderDeviceLock lock(this);
+    if (frameFence_) {
+        glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameFenceWaitNs);
+        glDeleteSync(static_cast<GLsync>(frameFence_));
+    }
     SDL_GL_SwapWindow(Sdl(window_));
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void RenderDevice::Finish() {

@@ -197,6 +197,9 @@ private:
     // The picture kept at the last present: a pixel buffer of bottom-up R, G, B, A rows.
     unsigned keptBuffer_ = 0;
     int keptW_ = 0, keptH_ = 0;
+    // A fence after the last present: the next present waits for it, so drawing never runs more than a frame
+    // ahead of the renderer (the software renderer would otherwise queue frame after frame in memory).
+    void* frameFence_ = nullptr;
     bool linear_ = true;
     uint64_t drawCalls_ = 0;
     std::vector<int>* recorded_ = nullptr;
