@@ -9,6 +9,7 @@
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/location_sequence.h"
+#include "controller/mini_game_level_file.h"
 #include "dialogs/register_dialogs.h"
 #include "engine/mutex.h"
 #include "engine/qel.h"
@@ -487,6 +488,8 @@ bool AppRun(std::string* reason) {
     g_CursorSet.SelectCursor(0);
     // The order of play: the "Levels" list and the rooms record of the location sequence's file.
     g_LocationSequence.Load(kLocationSequenceFile);
+    // The levels of the mini-games mode.
+    LoadMiniGameLevels(kMiniGameLevelsFile, g_MiniGameLevelList);
     g_CursorSet.SelectCursor(-1);
     g_shell.cursorAnimId = g_AnimationManager.CreateAnimation("cursor_anim");
     g_AnimationManager.PlayAnimation(g_shell.cursorAnimId, true, true, false);

@@ -60,6 +60,9 @@ struct TMiniGameLevel {
     // The level's name and the text of its help page (UTF-8).
     std::string title;
     std::string help_text;
+    // The type of the game the level plays, -1 when it names none; a level of a type the game factory
+    // does not know is not offered in the mini-games menu.
+    int game_type = -1;
 
     TMiniGameLevel();
     ~TMiniGameLevel();

@@ -11,6 +11,8 @@
 #include "dialogs/help_dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/mini_game_dialog.h"
+#include "dialogs/part_map_dialog.h"
 #include "dialogs/play_game_confirm_dialog.h"
 #include "dialogs/profile_dialogs.h"
 #include "dialogs/promt_dialog.h"
@@ -70,6 +72,8 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CSettingDialog", &Make<CSettingDialog>);
     RegisterGuiClass("CRecordsDialog", &Make<CRecordsDialog>);
     RegisterGuiClass("CHelpDialog", &Make<CHelpDialog>);
+    RegisterGuiClass("CMiniGameDialog", &Make<CMiniGameDialog>);
+    RegisterGuiClass("CGlobalMapDialog", &Make<CGlobalMapDialog>);
     RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }

@@ -231,12 +231,26 @@ bool TProfile::SaveMiniGameSession(const std::string* entryName) {
     return true;
 }
 
-const std::string* TProfile::FindMiniGameEntry(const std::string&) const {
-    return nullptr;
+const std::string* TProfile::FindMiniGameEntry(const std::string& entryName) const {
+    const std::string* entry = GetMiniGameEntry();
+    return entry != nullptr && *entry == entryName ? entry : nullptr;
 }
 
 const std::string* TProfile::GetMiniGameEntry() const {
-    return nullptr;
+    mini_game_entry.clear();
+    std::string bytes;
+    const std::filesystem::path path = GetPlayerFile(name, ".minisave");
+    if (path.empty() || !ReadFileLimited(path, kMaxProfileFileBytes, bytes)) {
+        return nullptr;
+    }
+    CByteReader reader(bytes);
+    int32_t savedScore = 0;
+    std::string entry;
+    if (!reader.ReadI32(savedScore) || reader.AtEnd() || !reader.ReadString(entry) || entry.empty()) {
+        return nullptr;
+    }
+    mini_game_entry = entry;
+    return &mini_game_entry;
 }
 
 bool TProfile::DeleteProfileFolder() const {

@@ -75,12 +75,17 @@ public:
     // when an entry is given), then refreshes the rank and the ".prf" file. Nothing while a single
     // mini-game is chosen. False when nothing was written.
     bool SaveMiniGameSession(const std::string* entryName);
-    // Nothing reads a stored mini-games entry back: both queries answer none.
-    const std::string* FindMiniGameEntry(const std::string& entryName) const;
+    // The entry name stored in the mini-games-mode file: the level the player stands at in that mode.
+    // Null when the file is missing, damaged or holds no entry; the text stays valid until the next query.
     const std::string* GetMiniGameEntry() const;
+    // The stored entry when it is the given one, else null.
+    const std::string* FindMiniGameEntry(const std::string& entryName) const;
 
     // Removes the player's folder (no links followed); false when the name is not valid.
     bool DeleteProfileFolder() const;
+
+private:
+    mutable std::string mini_game_entry;
 };
 
 // The byte shift applied to the mini-games-mode file's scene block.

@@ -1,7 +1,7 @@
 // The main menu's galleries through the real program: the extras gallery saves its concept picture into
 // the documents folder that the desktop's user-dirs file names (next to a file of the same name, which
 // stays), plays its music track, and the achievements gallery and the global-object collection open from
-// their menu buttons and close again.
+// their menu buttons and close again; the mini-games menu starts the mini-games mode.
 #include "fixtures/game_run.h"
 
 #include <cstdlib>
@@ -51,9 +51,11 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
                                          "480 click 870 322\n530 click 362 162\n545 click 512 542\n"
                                          "550 click 502 162\n555 click 557 264\n570 click 512 642\n"
                                          "# Achievements and back\n600 click 870 378\n680 click 512 618\n"
-                                         "# Collection and back\n740 click 870 434\n760 click 512 582\n");
+                                         "# Collection and back\n740 click 870 434\n760 click 512 582\n"
+                                         "# Mini-games: the first slot, then the mode's menu button\n"
+                                         "800 click 870 490\n840 click 327 276\n920 click 945 38\n");
     ASSERT_EQ(Run(script + "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + config.string() +
-                  "' QEL_MAX_FRAMES=800"),
+                  "' QEL_MAX_FRAMES=1000"),
               0)
         << output;
 
@@ -80,6 +82,14 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
     const int collection = TraceFrame("dialog global_object_dialog");
     EXPECT_GT(collection, 740) << output;
     EXPECT_GT(TraceFrame("dialog none", 3), 760) << output;
+
+    // A new player stands at the mini-games list's first level: its game's slot is open and starts the
+    // mini-games mode, whose menu button leads back.
+    const int miniGames = TraceFrame("dialog mini_games_dialog");
+    EXPECT_GT(miniGames, 800) << output;
+    const int mode = TraceFrame("scene 2");
+    EXPECT_GT(mode, 840) << output;
+    EXPECT_GT(TraceFrame("scene 1", 1), 920) << output;
 }
 
 } // namespace

@@ -88,11 +88,14 @@ def galleries():
     return (big("Extra", 760, 300, "Extras") +
             big("Achievments", 760, 356, "Achievements") +
             big("GlobalObjects", 760, 412, "Collection") +
+            big("MGames", 760, 468, "Mini-games") +
             gallery("extra_dialog", "CExtraDialog", "extra_dialog.xml", (112, 84), (800, 600), {"ok_id": 1}) +
             gallery("achievements_dialog", "CAchievementsDialog", "achievements_dialog.xml", (0, 0), (1024, 768),
                     {"ok_id": 1}) +
             gallery("global_object_dialog", "CGlobalObjectDialog", "global_object_dialog.xml", (212, 144),
-                    (600, 480)))
+                    (600, 480)) +
+            gallery("mini_games_dialog", "CMiniGameDialog", "mini_games_dialog.xml", (212, 144), (600, 480),
+                    {"ok_id": 1}))
 
 
 def menu_dialogs():

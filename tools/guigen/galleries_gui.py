@@ -186,7 +186,21 @@ Sprite spt_gal_collection { texture = tex_gal_collection rect = 0,0,600,480 }
 Sprite spt_gal_music_panel { texture = tex_gal_music_panel rect = 0,0,480,60 }
 Sprite spt_extra_evening { texture = tex_extra_evening rect = 0,0,320,240 }
 Sprite spt_extra_locked { texture = tex_extra_locked rect = 0,0,320,240 }
+Texture tex_part_map { filename = "Data/Gui/Galleries/Pictures/part_map.png" }
+Sprite spt_part_map { texture = tex_part_map rect = 0,0,1024,768 }
 """
+
+# The part map's sprites live in the game's main resource list.
+MAIN_RES = [
+    ("cloud", "cloud.png", 200, 120),
+    ("circle_point", "point.png", 16, 16),
+    ("circle_point_tiny", "point_tiny.png", 10, 10),
+    ("completed_back", "gauge_back.png", 460, 90),
+    ("completed_blue", "gauge_blue.png", 24, 24),
+    ("completed_red", "gauge_red.png", 24, 24),
+]
+
+PART_PLACES = [(230, 418), (581, 418), (65, 122), (390, 122), (730, 122)]
 for state in ("normal", "hover", "pressed", "hover_pressed", "disabled"):
     RES += 'Texture tex_small_%s { filename = "Data/Gui/Authorize/Pictures/small_%s.png" }\n' % (state, state)
     RES += "Sprite spt_small_%s { texture = tex_small_%s rect = 0,0,110,36 }\n" % (state, state)
@@ -233,6 +247,15 @@ def write_layouts():
           panel("spt_gal_collection", 600, 480) +
           text("title", 0, 20, 600, "Collection") +
           small("button_Menu", 245, 420, "Back")))
+    # The mini-games menu: six slots with their captions.
+    slots = ""
+    for j in range(1, 7):
+        slots += small("G%d" % j, 60, 60 + 54 * j, "Play")
+        slots += text("GT%d" % j, 190, 68 + 54 * j, 360, align=0)
+    write(os.path.join(GAL, "mini_games_dialog.xml"), layout("mini_games_dialog",
+          panel("spt_gal_collection", 600, 480) +
+          text("title", 0, 20, 600, "Mini-games") + slots +
+          small("button_ok", 245, 430, "Back", ident=1)))
     write(os.path.join(DATA, "Scripts", "Global_Object", "Global_Object.xml"),
           '<?xml version="1.0" encoding="utf-8"?>\n<Global_Object>\n    <Images>\n'
           '        <image><part_name>golden_feather</part_name><sprite>spt_golden_feather</sprite>'
@@ -240,7 +263,85 @@ def write_layouts():
           '    </Images>\n</Global_Object>\n')
 
 
+LEVELS = [
+    # title, flag, key, game type
+    ("Old mill", 1, 1, None),
+    ("Garden path", 0, 0, None),
+    ("River bank", 0, 0, None),
+    ("Stone bridge", 1, 1, None),
+    ("Swap tiles", 1, 2, 5),
+    ("Orchard", 0, 0, None),
+    ("Hill top", 0, 0, None),
+    ("Old well", 0, 0, None),
+    ("Lantern yard", 1, 3, 17),
+    ("Windmill", 0, 0, None),
+    ("Harbour", 0, 0, None),
+]
+
+
+def write_levels():
+    # The levels of the mini-games mode: plain levels of the mode in five parts, and the levels of the
+    # mini-games offered in the menu (flagged, with their slot and, for a mini-game type, the type).
+    rows = ""
+    for title, flag, key, kind in LEVELS:
+        rows += ("    <level><title>%s</title><help_text>Bring every piece to its place.</help_text>"
+                 "<time_limit>120</time_limit><flag>%d</flag><key>%d</key>%s</level>\n") % (
+                     title, flag, key, "<game_type>%d</game_type>" % kind if kind is not None else "")
+    write(os.path.join(DATA, "Maps", "MiniGames", "levels.xml"),
+          '<?xml version="1.0" encoding="utf-8"?>\n<MiniGameLevels>\n' + rows + "</MiniGameLevels>\n")
+
+
+def add_main_sprites():
+    # Appends the part map's sprites to the main resource list once.
+    path = os.path.join(DATA, "main.res")
+    with open(path, encoding="utf-8") as f:
+        listed = f.read()
+    extra = ""
+    for name, picture, w, h in MAIN_RES:
+        if "Sprite spt_%s " % name in listed:
+            continue
+        extra += 'Texture tex_%s { filename = "Data/Gui/Galleries/Pictures/%s" }\n' % (name, picture)
+        extra += "Sprite spt_%s { texture = tex_%s rect = 0,0,%d,%d }\n" % (name, name, w, h)
+    if extra:
+        with open(path, "a", encoding="utf-8", newline="\n") as f:
+            f.write(extra)
+
+
+def write_part_map():
+    add_main_sprites()
+    base = os.path.join(DATA, "Gui", "Base")
+    # The mini-games mode's layer: its menu button, texts and the part map.
+    write(os.path.join(base, "MainIntarface.xml"), layout("main",
+          small("ButtonMenu", 890, 20, "Menu") +
+          text("level", 20, 20, 400, align=0) + text("score", 20, 44, 400, align=0) +
+          text("left_time", 20, 68, 400, align=0) +
+          ctrl(name="global_map_dialog", class_name="CGlobalMapDialog", type="Dialog", pos=(0, 0), width=1024,
+               height=768, visible=0, ok_id=1, ext_path="Data/Gui/Base/global_map_dialog.xml")))
+    stations = ""
+    for i, (x, y) in enumerate(PART_PLACES):
+        stations += small("b%d" % (i + 1), x - 55, y - 18, "Part %d" % (i + 1))
+    write(os.path.join(base, "global_map_dialog.xml"), layout("global_map_dialog",
+          panel("spt_part_map", 1024, 768) + stations +
+          text("name_text", 20, 20, 300, align=0) + text("rank_text", 20, 44, 300, align=0) +
+          text("scores_text", 20, 68, 300, "Score:", align=0) +
+          small("Help", 640, 700, "Help") + small("Menu", 770, 700, "Menu") +
+          small("button_ok", 900, 700, "Go on", ident=1)))
+    # The paths to each part: dots from the station before it.
+    rows = ""
+    starts = [(512, 740)] + PART_PLACES[:-1]
+    for part in range(5):
+        (x0, y0), (x1, y1) = starts[part], PART_PLACES[part]
+        for n in range(6):
+            t = (n + 1) / 7.0
+            rows += ("    <level><part>%d</part><num>%d</num><coords><x>%d</x><y>%d</y></coords></level>\n" %
+                     (part, part * 6 + n, round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t)))
+    write(os.path.join(DATA, "Gui", "Dialogs", "Global_Map_Dialog", "MainMapLevels.xml"),
+          '<?xml version="1.0" encoding="utf-8"?>\n<MainMapLevels>\n' + rows + "</MainMapLevels>\n")
+
+
 def main():
+    write_part_map()
+    write_levels()
     write_pictures()
     write_track()
     write_layouts()

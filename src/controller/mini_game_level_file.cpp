@@ -1,0 +1,62 @@
+// Reading the mini-games mode's level list.
+#include "controller/mini_game_level_file.h"
+
+#include "controller/controller_log.h"
+#include "controller/location_sequence.h"
+#include "platform/data_paths.h"
+#include "support/data_xml.h"
+
+#include <cstdlib>
+#include <string>
+#include <tinyxml.h>
+
+namespace {
+
+std::string Text(const TiXmlElement* level, const char* name) {
+    const TiXmlElement* e = level->FirstChildElement(name);
+    const char* text = e ? e->GetText() : nullptr;
+    return text ? text : "";
+}
+
+void Log(const std::string& text) {
+    ControllerLog("%s", text.c_str());
+}
+
+// A file name from the level list: kept only when it stays inside the data root.
+std::string DataName(const TiXmlElement* level, const char* name) {
+    std::string value = Text(level, name);
+    if (!value.empty() && !platform::IsDataPath(value)) {
+        Log("mini-games level list: the " + std::string(name) + " \"" + value + "\" is outside the data");
+        value.clear();
+    }
+    return value;
+}
+
+} // namespace
+
+bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list) {
+    list.levels.clear();
+    TiXmlDocument document;
+    if (!path || !LoadXmlData(path, document))
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    if (!root || std::string(root->Value()) != "MiniGameLevels")
+        return false;
+    for (const TiXmlElement* e = root->FirstChildElement("level"); e; e = e->NextSiblingElement("level")) {
+        TMiniGameLevel level;
+        level.title = Text(e, "title");
+        level.help_text = Text(e, "help_text");
+        level.help_sprite = Text(e, "help_sprite");
+        level.background_sprite = Text(e, "background_sprite");
+        level.resource_script = DataName(e, "resources");
+        level.scene_path = DataName(e, "scene");
+        level.time_limit = static_cast<float>(std::atof(Text(e, "time_limit").c_str()));
+        level.remaining_time = level.time_limit;
+        level.flag = std::atoi(Text(e, "flag").c_str()) != 0 ? 1 : 0;
+        level.key = std::atoi(Text(e, "key").c_str());
+        const std::string type = Text(e, "game_type");
+        level.game_type = type.empty() ? -1 : std::atoi(type.c_str());
+        list.levels.push_back(std::move(level));
+    }
+    return true;
+}
