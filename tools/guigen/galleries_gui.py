@@ -304,7 +304,7 @@ def add_main_sprites():
         extra += "Sprite spt_%s { texture = tex_%s rect = 0,0,%d,%d }\n" % (name, name, w, h)
     if extra:
         with open(path, "a", encoding="utf-8", newline="\n") as f:
-            f.write(extra)
+            f.write("; The part map's clouds, path dots and gauge.\n" + extra)
 
 
 def write_part_map():
