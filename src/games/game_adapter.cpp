@@ -3,7 +3,9 @@
 
 #include "controller/game_factory.h"
 #include "controller/hint_particle.h"
+#include "games/collect_all_game.h"
 #include "games/find_object.h"
+#include "games/lantern_game.h"
 #include "profiles/player_progress.h"
 
 CGameAdapter::CGameAdapter(std::unique_ptr<CBaseGame> game) : game_(std::move(game)) {
@@ -60,8 +62,15 @@ IAdventureGame* MakeFindObject() {
     return new CGameAdapter(std::make_unique<CFindObject>());
 }
 
+template <class TGameClass> IAdventureGame* MakeGame() {
+    return new CGameAdapter(std::make_unique<TGameClass>());
+}
+
 } // namespace
 
 void RegisterGameTypes() {
     RegisterGameType(0, &MakeFindObject);
+    RegisterGameType(3, &MakeGame<CCoincidenceObjects>);
+    RegisterGameType(6, &MakeGame<CFindObjectLantern>);
+    RegisterGameType(25, &MakeGame<CAllToInventoryGame>);
 }

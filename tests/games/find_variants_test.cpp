@@ -1,0 +1,371 @@
+// The hidden-object variants run frame by frame on a small play screen: a collect-all scene completes only
+// once nothing for the inventory is left and no object is flying, a coincidence scene shows its place
+// description, and both are made, saved and restored through the controller's factory.
+#include "controller/game_controller_state.h"
+#include "controller/game_factory.h"
+#include "controller/hint_behavior_manager.h"
+#include "games/collect_all_game.h"
+#include "games/game_adapter.h"
+#include "games/lantern_game.h"
+#include "games/sub_location_conditions.h"
+#include "gui/gui_fixture.h"
+#include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "gui/text.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "support/localization.h"
+#include "support/shell_state.h"
+#include "world/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Picking needs pictures: here an object is hit inside the 40 x 40 square below and right of its position.
+template <class TBase> class Picking : public TBase {
+public:
+    Picking() {
+        this->listWidget = &list;
+        list.maxVisible = 10;
+    }
+    ~Picking() override { this->listWidget = nullptr; }
+    CWorldObject* ObjectAtPoint(float x, float y, CBaseGame* game, bool) override {
+        for (auto& [index, field] : g_worldObjectManager.fields) {
+            if (field.owner != game)
+                continue;
+            for (CWorldObject* o : field.objects) {
+                const qelVector p = o->GetPosition();
+                if (x >= p.x && x < p.x + 40 && y >= p.y && y < p.y + 40)
+                    return o;
+            }
+        }
+        return nullptr;
+    }
+    CBaseListBox list;
+};
+
+std::string Ctrl(const std::string& type, const std::string& name, int x, int y, int w, int h,
+                 const std::string& extra = std::string()) {
+    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) + "</width><height>" +
+           std::to_string(h) + "</height>" + extra + "</ctrl>";
+}
+
+struct TPlaced {
+    const char* name;
+    const char* type;
+    const char* mode;
+    float x, y;
+};
+
+class FindVariants : public GuiTest, protected MemoryFiles {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        InstallMemoryFiles(engine);
+        SetWorldMedia(&worldMedia);
+        SetWorldGame(&worldGame);
+        setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
+        g_GameParams = TGameParams();
+        ResetPlayState();
+        g_worldObjectManager.Reset();
+        g_ProfileManager.Reset();
+        g_HintBehaviorManager.Reset();
+        SubLocationConditionTable.clear();
+        g_misclickEmitter = -1;
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));
+        g_ProfileManager.SetCurrentName(L"Ann");
+        ASSERT_NE(g_ProfileManager.GetCurrentProfile(), nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        ClearGameTypes();
+        g_HintBehaviorManager.Reset();
+        g_worldObjectManager.Reset();
+        SetWorldMedia(nullptr);
+        SetWorldGame(nullptr);
+        ResetPlayState();
+        SubLocationConditionTable.clear();
+        g_ProfileManager.Reset();
+        GuiTest::TearDown();
+        Files().clear();
+    }
+
+    // The play screen: the right menu at the bottom right, with the texts the test names.
+    void LoadScreen(const std::string& menuTexts) {
+        const std::string menu =
+            WriteFile("menu.xml", Layout("<ctrls>" + Ctrl("Text", "remaining_obj", 8, 8, 80, 20) + menuTexts +
+                                         "</ctrls>"));
+        Files()[Path("gui.res")] = SpriteScript();
+        ASSERT_TRUE(LoadLayout(
+            "<ctrls>" +
+            Ctrl("BackGround", "right_menu", 400, 500, 400, 100, "<ext_path>" + menu + "</ext_path>") +
+            "</ctrls>"));
+        g_GuiManager.Render();
+    }
+
+    void LoadObjects(const std::vector<TPlaced>& placed) {
+        std::string list = "<Objects>";
+        for (const TPlaced& p : placed) {
+            const std::string file = std::string("o/") + p.name + ".xml";
+            Files()[file] = std::string("<Object><name>") + p.name + "</name><name_desc>" + p.name +
+                            "</name_desc><type>" + p.type + "</type><states><state><mode>" + p.mode +
+                            "</mode></state></states><sprite>pic.png</sprite><layer>1</layer>"
+                            "<hide_alpha>255</hide_alpha></Object>";
+            list += "<Object>" + file + "</Object>";
+        }
+        list += "</Objects>";
+        Files()["loc/Objects.xml"] = list;
+        Files()["loc/Objects.res"] = "";
+        g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+    }
+
+    // Places the objects in a field of a new game of the class, starts it and lists the types given.
+    template <class T>
+    Picking<T>* Start(const std::vector<TPlaced>& placed, const std::string& finds, int count,
+                      TGame* gameRecord = nullptr) {
+        auto made = std::make_unique<Picking<T>>();
+        Picking<T>* raw = made.get();
+        game = std::move(made);
+        game->record = gameRecord;
+        TWorldField layout;
+        layout.rect = {0, 0, 1024, 768};
+        EXPECT_NE(g_worldObjectManager.AddField(layout, game.get()), nullptr);
+        for (const TPlaced& p : placed) {
+            CWorldObject* o = g_worldObjectManager.CreateObjectAt(p.name, p.x, p.y, game.get());
+            EXPECT_NE(o, nullptr) << p.name;
+            if (o)
+                o->GetDesc()->decor = false;
+            objects[p.name] = o;
+        }
+        EXPECT_TRUE(game->Init());
+        game->listWidget = &raw->list;
+        game->findCount = count;
+        game->BuildFindList(finds);
+        return raw;
+    }
+
+    void Step(float dt = 1.0f / 60.0f) {
+        game->Update(dt);
+        g_worldObjectManager.Update(dt);
+        engine->Input_ClearQueue();
+    }
+    void ClickScene(float x, float y) {
+        MoveMouse(x, y);
+        Step();
+        Button(true);
+        Step();
+        Button(false);
+        Step();
+    }
+    bool InScene(const char* name) { return g_worldObjectManager.LookupLiveObject(objects[name]) != nullptr; }
+
+    ::FakeMedia worldMedia;
+    ::FakeGame worldGame;
+    std::unique_ptr<CFindObject> game;
+    std::map<std::string, CWorldObject*> objects;
+};
+
+// The apple is listed; the key only waits to be carried into the inventory.
+const std::vector<TPlaced> kRoom = {{"apple", "t_apple", "", 100, 100},
+                                    {"key", "t_key", "ToInventory", 200, 100}};
+
+// The plain scene is done once its list is; the collect-all scene waits for the key and for every flight.
+TEST_F(FindVariants, CollectAllWaitsForTheInventoryObjectsAndTheirFlights) {
+    struct Case {
+        bool collectAll;
+        bool doneWithKeyLeft;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collectAll ? "collect-all" : "plain");
+        LoadScreen("");
+        LoadObjects(kRoom);
+        if (c.collectAll)
+            Start<CAllToInventoryGame>(kRoom, "t_apple#1", 1);
+        else
+            Start<CFindObject>(kRoom, "t_apple#1", 1);
+        Step();
+        EXPECT_FALSE(game->IsCompleted());
+        ClickScene(110, 110);
+        ASSERT_FALSE(InScene("apple"));
+        ASSERT_TRUE(InScene("key"));
+        Step();
+        EXPECT_EQ(game->IsCompleted(), c.doneWithKeyLeft);
+        EXPECT_EQ(game->IsFinished(), c.doneWithKeyLeft);
+        if (c.collectAll) {
+            auto* all = dynamic_cast<CAllToInventoryGame*>(game.get());
+            ASSERT_NE(all, nullptr);
+            EXPECT_TRUE(all->HasObjectsLeftForInventory());
+            // The key is on its way to the inventory: gone from the scene, but not yet arrived.
+            game->flyingObjects.push_back(std::make_unique<TFlyingObject>());
+            g_worldObjectManager.QueueDelete(objects["key"]);
+            Step();
+            ASSERT_FALSE(InScene("key"));
+            EXPECT_FALSE(all->HasObjectsLeftForInventory());
+            Step();
+            EXPECT_FALSE(game->IsCompleted());
+            EXPECT_TRUE(game->IsFinished()) << "nothing is left to find; only the completion waits for the flight";
+            game->flyingObjects.clear();
+            Step();
+            EXPECT_TRUE(game->IsCompleted());
+            EXPECT_TRUE(game->IsFinished());
+        }
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// While a dialog is open the collect-all scene does not run at all: a click there finds nothing.
+TEST_F(FindVariants, CollectAllStandsStillUnderADialog) {
+    LoadScreen("");
+    LoadObjects(kRoom);
+    Start<CAllToInventoryGame>(kRoom, "t_apple#1", 1);
+    CXDialog dialog;
+    AddOpenDialog(&dialog);
+    ClickScene(110, 110);
+    EXPECT_TRUE(InScene("apple"));
+    RemoveOpenDialog(&dialog);
+    ClickScene(110, 110);
+    EXPECT_FALSE(InScene("apple"));
+}
+
+// The coincidence scene shows its record's description beside the list; a plain scene hides the widget, and
+// a coincidence scene without it plays as usual.
+TEST_F(FindVariants, CoincidenceShowsThePlaceDescription) {
+    const std::string table = "<Localization><Element><Token>desc_attic</Token><Text>A dusty attic</Text>"
+                              "</Element></Localization>";
+    g_Localization.LoadFromText(table.c_str(), table.size());
+    TGame gameRecord;
+    gameRecord.game_desc_local = "desc_attic";
+    struct Case {
+        bool coincidence;
+        bool withWidget;
+    } cases[] = {{true, true}, {false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.coincidence ? "coincidence" : "plain") +
+                     (c.withWidget ? "" : " without widget"));
+        LoadScreen(c.withWidget ? Ctrl("Text", "place_desc", 100, 8, 200, 20) : std::string());
+        LoadObjects(kRoom);
+        if (c.coincidence)
+            Start<CCoincidenceObjects>(kRoom, "t_apple#1", 1, &gameRecord);
+        else
+            Start<CFindObject>(kRoom, "t_apple#1", 1, &gameRecord);
+        EXPECT_EQ(game->gameState, c.coincidence ? 3 : -1);
+        auto* text =
+            dynamic_cast<CText*>(game->rightMenu ? game->rightMenu->FindChild("place_desc") : nullptr);
+        EXPECT_EQ(text != nullptr, c.withWidget);
+        if (text) {
+            EXPECT_EQ(text->visible, c.coincidence);
+            if (c.coincidence) {
+                EXPECT_EQ(text->text, L"A dusty attic");
+            }
+        }
+        ClickScene(110, 110);
+        EXPECT_FALSE(InScene("apple"));
+        Step();
+        EXPECT_TRUE(game->IsCompleted());
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+    const std::string empty = "<Localization/>";
+    g_Localization.LoadFromText(empty.c_str(), empty.size());
+}
+
+// The controller's factory makes each type as its class, and a game saved mid-way comes back with what was
+// found gone and the rest in place.
+TEST_F(FindVariants, FactoryMakesAndRestoresEachType) {
+    RegisterGameTypes();
+    struct Case {
+        int type;
+        bool (*isType)(CBaseGame*);
+    } cases[] = {
+        {3, [](CBaseGame* g) { return dynamic_cast<CCoincidenceObjects*>(g) != nullptr; }},
+        {6, [](CBaseGame* g) { return dynamic_cast<CFindObjectLantern*>(g) != nullptr; }},
+        {25, [](CBaseGame* g) { return dynamic_cast<CAllToInventoryGame*>(g) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        LoadObjects(kRoom);
+        std::unique_ptr<IAdventureGame> made = CreateGame(c.type);
+        ASSERT_NE(made, nullptr);
+        auto* scene = dynamic_cast<CFindObject*>(GameOf(made.get()));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(c.isType(scene));
+        TWorldField layout;
+        layout.rect = {0, 0, 1024, 768};
+        ASSERT_NE(g_worldObjectManager.AddField(layout, scene), nullptr);
+        CWorldObject* apple = g_worldObjectManager.CreateObjectAt("apple", 100, 100, scene);
+        ASSERT_NE(apple, nullptr);
+        ASSERT_NE(g_worldObjectManager.CreateObjectAt("key", 200, 100, scene), nullptr);
+        apple->GetDesc()->decor = false;
+        CBaseListBox list;
+        scene->listWidget = &list;
+        scene->findCount = 1;
+        scene->BuildFindList("t_apple#1");
+        ASSERT_TRUE(scene->TakeFoundObject(apple, false, false, false));
+        g_worldObjectManager.Update(0.0f);
+        auto* recorded = dynamic_cast<IRecordedGame*>(made.get());
+        ASSERT_NE(recorded, nullptr);
+        TSavedGameState saved;
+        ASSERT_TRUE(recorded->SaveState(saved));
+        scene->listWidget = nullptr;
+        made.reset();
+
+        std::unique_ptr<IAdventureGame> again = CreateGame(c.type);
+        ASSERT_TRUE(again->LoadSavedState(saved, false));
+        CBaseGame* restored = GameOf(again.get());
+        EXPECT_TRUE(c.isType(restored));
+        std::vector<CWorldObject*> found;
+        EXPECT_TRUE(g_worldObjectManager.CollectObjectsByType("t_key", found, restored));
+        found.clear();
+        EXPECT_FALSE(g_worldObjectManager.CollectObjectsByType("t_apple", found, restored));
+        again.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// The lantern takes its hint alpha from the game's parameters (none: 0), starts in the middle of the screen,
+// follows the mouse as it is drawn, and a miss leaves no mark.
+TEST_F(FindVariants, LanternFollowsTheMouseAndTakesItsHintAlpha) {
+    struct Case {
+        std::vector<std::string> params;
+        int hintAlpha;
+    } cases[] = {{{}, 0}, {{"hint_alpha:90"}, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hintAlpha);
+        LoadScreen("");
+        LoadObjects(kRoom);
+        auto made = std::make_unique<Picking<CFindObjectLantern>>();
+        made->parameters = c.params;
+        EXPECT_EQ(made->GetHintAlpha(), 255);
+        game = std::move(made);
+        TWorldField layout;
+        layout.rect = {0, 0, 1024, 768};
+        ASSERT_NE(g_worldObjectManager.AddField(layout, game.get()), nullptr);
+        ASSERT_TRUE(game->Init());
+        auto* lantern = dynamic_cast<CFindObjectLantern*>(game.get());
+        ASSERT_NE(lantern, nullptr);
+        EXPECT_EQ(lantern->GetHintAlpha(), c.hintAlpha);
+        EXPECT_FLOAT_EQ(lantern->lanternX, g_screenWidth * 0.5f);
+        EXPECT_FLOAT_EQ(lantern->lanternY, g_screenHeight * 0.5f);
+        EXPECT_FALSE(lantern->ShowsWrongClick());
+        MoveMouse(130, 70);
+        Step();
+        lantern->RenderEffects();
+        EXPECT_FLOAT_EQ(lantern->lanternX, 130.0f);
+        EXPECT_FLOAT_EQ(lantern->lanternY, 70.0f);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+} // namespace
