@@ -6,6 +6,7 @@
 #include "games/collect_all_game.h"
 #include "games/find_object.h"
 #include "games/lantern_game.h"
+#include "games/silhouette_game.h"
 #include "profiles/player_progress.h"
 
 CGameAdapter::CGameAdapter(std::unique_ptr<CBaseGame> game) : game_(std::move(game)) {
@@ -70,6 +71,7 @@ template <class TGameClass> IAdventureGame* MakeGame() {
 
 void RegisterGameTypes() {
     RegisterGameType(0, &MakeFindObject);
+    RegisterGameType(2, &MakeGame<CFindSilhouette>);
     RegisterGameType(3, &MakeGame<CCoincidenceObjects>);
     RegisterGameType(6, &MakeGame<CFindObjectLantern>);
     RegisterGameType(25, &MakeGame<CAllToInventoryGame>);

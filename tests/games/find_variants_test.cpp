@@ -4,9 +4,11 @@
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/hint_behavior_manager.h"
+#include "engine/qel_sprite.h"
 #include "games/collect_all_game.h"
 #include "games/game_adapter.h"
 #include "games/lantern_game.h"
+#include "games/silhouette_game.h"
 #include "games/sub_location_conditions.h"
 #include "gui/gui_fixture.h"
 #include "gui/gui_manager.h"
@@ -101,7 +103,7 @@ protected:
     }
 
     // The play screen: the right menu at the bottom right, with the texts the test names.
-    void LoadScreen(const std::string& menuTexts) {
+    void LoadScreen(const std::string& menuTexts, const std::string& screen = std::string()) {
         const std::string menu =
             WriteFile("menu.xml", Layout("<ctrls>" + Ctrl("Text", "remaining_obj", 8, 8, 80, 20) + menuTexts +
                                          "</ctrls>"));
@@ -109,7 +111,7 @@ protected:
         ASSERT_TRUE(LoadLayout(
             "<ctrls>" +
             Ctrl("BackGround", "right_menu", 400, 500, 400, 100, "<ext_path>" + menu + "</ext_path>") +
-            "</ctrls>"));
+            screen + "</ctrls>"));
         g_GuiManager.Render();
     }
 
@@ -213,7 +215,8 @@ TEST_F(FindVariants, CollectAllWaitsForTheInventoryObjectsAndTheirFlights) {
             EXPECT_FALSE(all->HasObjectsLeftForInventory());
             Step();
             EXPECT_FALSE(game->IsCompleted());
-            EXPECT_TRUE(game->IsFinished()) << "nothing is left to find; only the completion waits for the flight";
+            EXPECT_TRUE(game->IsFinished())
+                << "nothing is left to find; only the completion waits for the flight";
             game->flyingObjects.clear();
             Step();
             EXPECT_TRUE(game->IsCompleted());
@@ -289,6 +292,7 @@ TEST_F(FindVariants, FactoryMakesAndRestoresEachType) {
         bool (*isType)(CBaseGame*);
     } cases[] = {
         {3, [](CBaseGame* g) { return dynamic_cast<CCoincidenceObjects*>(g) != nullptr; }},
+        {2, [](CBaseGame* g) { return dynamic_cast<CFindSilhouette*>(g) != nullptr; }},
         {6, [](CBaseGame* g) { return dynamic_cast<CFindObjectLantern*>(g) != nullptr; }},
         {25, [](CBaseGame* g) { return dynamic_cast<CAllToInventoryGame*>(g) != nullptr; }},
     };
@@ -310,6 +314,9 @@ TEST_F(FindVariants, FactoryMakesAndRestoresEachType) {
         CBaseListBox list;
         scene->listWidget = &list;
         scene->findCount = 1;
+        // The silhouette scene lists only what has a silhouette.
+        qelSprite silhouette(0, 0, 0, 40, 40);
+        apple->GetDesc()->sprite_silhouette_ptr = &silhouette;
         scene->BuildFindList("t_apple#1");
         ASSERT_TRUE(scene->TakeFoundObject(apple, false, false, false));
         g_worldObjectManager.Update(0.0f);
@@ -366,6 +373,97 @@ TEST_F(FindVariants, LanternFollowsTheMouseAndTakesItsHintAlpha) {
         game.reset();
         g_worldObjectManager.Reset();
     }
+}
+
+// A silhouette row shows how many of its description are still wanted, never more than the scene holds;
+// a description without a silhouette gets no row.
+TEST_F(FindVariants, SilhouetteRowsCountWhatIsStillWanted) {
+    qelSprite silhouette(0, 0, 0, 40, 40);
+    // The objects found have left the scene: it holds the total less those found.
+    struct Case {
+        int total;
+        int found;
+        int wanted;
+        bool withSilhouette;
+        int shown; // 0: no row
+    } cases[] = {
+        {3, 1, 5, true, 2}, {3, 0, 2, true, 2},  {4, 2, 2, true, 0},
+        {4, 1, 2, true, 1}, {3, 0, 3, false, 0}, {2, 2, 5, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " in all, " << c.found << " found, " << c.wanted
+                                        << " wanted" << (c.withSilhouette ? "" : ", no silhouette"));
+        LoadScreen("");
+        LoadObjects(kRoom);
+        auto* game = Start<CFindSilhouette>({}, "", 1);
+        TObjectDesc* apple = g_worldObjectManager.GetDesc("apple");
+        ASSERT_NE(apple, nullptr);
+        apple->sprite_silhouette_ptr = c.withSilhouette ? &silhouette : nullptr;
+        for (int n = 0; n < c.total - c.found; ++n)
+            ASSERT_NE(g_worldObjectManager.CreateObjectAt("apple", 50.0f * n, 300, game), nullptr);
+        if (c.found)
+            game->foundByDesc["apple"] = c.found;
+        game->list.Clear();
+        game->listedCount = 0;
+        game->FillSearchListLine(apple, &game->list, c.wanted);
+        ASSERT_EQ(game->list.rows.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(game->listedCount, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(game->list.rows[0].number, c.shown == 1 ? -1 : c.shown)
+                << "a single one shows no number";
+            EXPECT_EQ(game->list.rows[0].sprite, &silhouette);
+            EXPECT_EQ(game->list.rows[0].object, apple);
+            EXPECT_EQ(game->GetFoundCount(apple), c.found);
+        }
+        this->game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// The list is tall while the silhouette game runs (even when the list was changed meanwhile), shows four
+// rows, counts finds by description, and gets its own row height back when the game goes.
+TEST_F(FindVariants, SilhouetteListIsTallOnlyWhileTheGameRuns) {
+    qelSprite silhouette(0, 0, 0, 40, 40);
+    const std::string toolbar = WriteFile(
+        "toolbar.xml", Layout("<ctrls>" + Ctrl("ListBox", "list_game", 0, 0, 300, 200) + "</ctrls>"));
+    LoadScreen("",
+               Ctrl("BackGround", "toolbar_panel", 0, 500, 300, 100, "<ext_path>" + toolbar + "</ext_path>"));
+    LoadObjects(kRoom);
+    CBaseGui* panel = g_GuiManager.FindWidget(2, "toolbar_panel");
+    ASSERT_NE(panel, nullptr);
+    auto* list = dynamic_cast<CBaseListBox*>(panel->FindChild("list_game"));
+    ASSERT_NE(list, nullptr);
+    list->heightStep = 23.0f;
+    auto made = std::make_unique<CFindSilhouette>();
+    CFindSilhouette* game = made.get();
+    this->game = std::move(made);
+    TWorldField layout;
+    layout.rect = {0, 0, 1024, 768};
+    ASSERT_NE(g_worldObjectManager.AddField(layout, game), nullptr);
+    ASSERT_NE(g_worldObjectManager.CreateObjectAt("apple", 100, 100, game), nullptr);
+    ASSERT_TRUE(game->Init());
+    ASSERT_EQ(game->listWidget, list);
+    EXPECT_EQ(game->GetVisibleListLength(), 4);
+    EXPECT_FLOAT_EQ(list->heightStep, CFindSilhouette::kRowHeight);
+    list->heightStep = 40.0f;
+    Step();
+    EXPECT_FLOAT_EQ(list->heightStep, CFindSilhouette::kRowHeight);
+
+    TObjectDesc* apple = g_worldObjectManager.GetDesc("apple");
+    apple->sprite_silhouette_ptr = &silhouette;
+    EXPECT_TRUE(game->HasObjectsNamed("t_apple"));
+    EXPECT_FALSE(game->HasObjectsNamed("t_key"));
+    game->findCount = 1;
+    game->BuildFindList("t_apple#1");
+    ASSERT_EQ(list->rows.size(), 1u);
+    EXPECT_TRUE(game->IsInVisibleSearchList(apple));
+    EXPECT_FALSE(game->IsInVisibleSearchList(g_worldObjectManager.GetDesc("key")));
+    std::vector<CWorldObject*> apples;
+    ASSERT_TRUE(g_worldObjectManager.CollectObjectsOfDesc(apple, apples));
+    game->OnObjectFound(apples.front());
+    EXPECT_EQ(game->GetFoundCount(apple), 1);
+    this->game.reset();
+    EXPECT_FLOAT_EQ(list->heightStep, 23.0f);
 }
 
 } // namespace
