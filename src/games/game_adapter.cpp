@@ -4,6 +4,7 @@
 #include "controller/game_factory.h"
 #include "controller/hint_particle.h"
 #include "games/collect_all_game.h"
+#include "games/difference_game.h"
 #include "games/find_object.h"
 #include "games/lantern_game.h"
 #include "games/silhouette_game.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes() {
     RegisterGameType(0, &MakeFindObject);
     RegisterGameType(2, &MakeGame<CFindSilhouette>);
     RegisterGameType(3, &MakeGame<CCoincidenceObjects>);
+    RegisterGameType(4, &MakeGame<CFindDistinction>);
     RegisterGameType(6, &MakeGame<CFindObjectLantern>);
     RegisterGameType(25, &MakeGame<CAllToInventoryGame>);
 }

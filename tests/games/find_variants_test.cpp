@@ -6,6 +6,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/collect_all_game.h"
+#include "games/difference_game.h"
 #include "games/game_adapter.h"
 #include "games/lantern_game.h"
 #include "games/silhouette_game.h"
@@ -293,6 +294,7 @@ TEST_F(FindVariants, FactoryMakesAndRestoresEachType) {
     } cases[] = {
         {3, [](CBaseGame* g) { return dynamic_cast<CCoincidenceObjects*>(g) != nullptr; }},
         {2, [](CBaseGame* g) { return dynamic_cast<CFindSilhouette*>(g) != nullptr; }},
+        {4, [](CBaseGame* g) { return dynamic_cast<CFindDistinction*>(g) != nullptr; }},
         {6, [](CBaseGame* g) { return dynamic_cast<CFindObjectLantern*>(g) != nullptr; }},
         {25, [](CBaseGame* g) { return dynamic_cast<CAllToInventoryGame*>(g) != nullptr; }},
     };
@@ -464,6 +466,82 @@ TEST_F(FindVariants, SilhouetteListIsTallOnlyWhileTheGameRuns) {
     EXPECT_EQ(game->GetFoundCount(apple), 1);
     this->game.reset();
     EXPECT_FLOAT_EQ(list->heightStep, 23.0f);
+}
+
+// A click in one picture counts at the same place of the other, whichever picture it was in.
+TEST_F(FindVariants, DifferencePointsMirrorIntoTheOtherPicture) {
+    CFindDistinction game;
+    TWorldField left, right;
+    left.rect = {0, 0, 500, 400};
+    right.rect = {512, 20, 1012, 420};
+    ASSERT_NE(g_worldObjectManager.AddField(left, &game), nullptr);
+    ASSERT_NE(g_worldObjectManager.AddField(right, &game), nullptr);
+    struct Case {
+        float x, y;
+        std::vector<qelVector> expected;
+    } cases[] = {
+        {100, 50, {qelVector(612, 70)}},
+        {612, 70, {qelVector(100, 50)}},
+        {1012, 420, {qelVector(500, 400)}},
+        {505, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const std::vector<qelVector> points = game.MirroredPoints(c.x, c.y);
+        ASSERT_EQ(points.size(), c.expected.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_FLOAT_EQ(points[i].x, c.expected[i].x);
+            EXPECT_FLOAT_EQ(points[i].y, c.expected[i].y);
+        }
+    }
+    EXPECT_FALSE(game.RendersWorldObjectsAfter());
+    EXPECT_EQ(game.GetVisibleListLength(), 10000);
+    g_worldObjectManager.Reset();
+}
+
+// A found difference gets a sign that reaches full opacity after 2.55 seconds and stands still under a
+// dialog; the scene saved mid-game is a success and comes back, while no starting scene is kept.
+TEST_F(FindVariants, DifferenceSignsFadeInAndTheSceneIsSaved) {
+    LoadScreen("");
+    LoadObjects(kRoom);
+    auto* game = Start<CFindDistinction>(kRoom, "t_apple#1|t_key#1", 2);
+    game->OnObjectMarked(objects["apple"]);
+    ASSERT_EQ(game->signs.size(), 1u);
+    const qelVector at = objects["apple"]->GetPosition();
+    const qelSprite* sprite = objects["apple"]->GetSprite();
+    EXPECT_FLOAT_EQ(game->signs[0].x, at.x + (sprite ? sprite->width * 0.5f : 0.0f));
+    EXPECT_FLOAT_EQ(game->signs[0].y, at.y + (sprite ? sprite->height * 0.5f : 0.0f));
+    EXPECT_FLOAT_EQ(game->signs[0].alpha, 0.0f);
+    CXDialog dialog;
+    AddOpenDialog(&dialog);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(game->signs[0].alpha, 0.0f);
+    RemoveOpenDialog(&dialog);
+    for (int i = 0; i < 5; ++i)
+        Step(0.5f);
+    EXPECT_NEAR(game->signs[0].alpha, 250.0f, 0.01f);
+    Step(0.05f);
+    EXPECT_NEAR(game->signs[0].alpha, 255.0f, 0.01f);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(game->signs[0].alpha, 255.0f);
+
+    ASSERT_TRUE(game->TakeFoundObject(objects["apple"], false, false, false));
+    g_worldObjectManager.Update(0.0f);
+    EXPECT_EQ(game->signs.size(), 2u) << "the find marks its object";
+    TSavedGameState saved;
+    EXPECT_TRUE(game->SaveState(&saved));
+    EXPECT_NE(saved.scene_text.find("<Scene>"), std::string::npos);
+    EXPECT_FALSE(game->SaveSecondState(&saved));
+    EXPECT_TRUE(saved.start_scene_text.empty());
+    this->game.reset();
+
+    CFindDistinction restored;
+    ASSERT_TRUE(restored.LoadSavedState(&saved, false));
+    std::vector<CWorldObject*> found;
+    EXPECT_TRUE(g_worldObjectManager.CollectObjectsByType("t_key", found, &restored));
+    found.clear();
+    EXPECT_FALSE(g_worldObjectManager.CollectObjectsByType("t_apple", found, &restored));
+    EXPECT_FALSE(restored.LoadSavedState(&saved, true)) << "no starting scene to open with";
 }
 
 } // namespace
