@@ -16,6 +16,7 @@
 #include "engine/qel_font.h"
 #include "engine/qel_resource_manager.h"
 #include "games/game_adapter.h"
+#include "minigames/mini_game_adapter.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/notice_board.h"
@@ -391,6 +392,7 @@ int AppMain(const char* commandLine) {
     SetSceneLoadingFlags(&g_shell.interfaceReady, &g_shell.interfaceReadyRequest);
     SetSceneQuitHandler([] { g_shell.quitRequested = true; });
     RegisterGameTypes();
+    RegisterMiniGameTypes();
     RegisterDialogClasses();
     // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
     InstallGameScreen();

@@ -1,0 +1,102 @@
+// The mini-game adapter and the registration of the mini-game classes.
+#include "minigames/mini_game_adapter.h"
+
+#include "controller/game_factory.h"
+#include "minigames/field_mini_game.h"
+#include "minigames/find_words.h"
+#include "minigames/mini_game_env.h"
+#include "minigames/puzzle_game.h"
+#include "minigames/safe_door_games.h"
+#include "minigames/strange_puzzle_game.h"
+#include "profiles/player_progress.h"
+#include "schemas/locations.h"
+
+CMiniGameAdapter::CMiniGameAdapter(std::unique_ptr<CFieldMiniGame> game)
+    : CGameAdapter(std::unique_ptr<CBaseGame>(game.get())), field_(game.release()) {}
+
+void CMiniGameAdapter::SetWindowLook(const TSubGameBlock& look) {
+    field_->windowPosition = look.window_pos;
+    field_->backgroundSprite = FindMiniGameSprite(look.back_spt);
+    field_->overlaySprite = FindMiniGameSprite(look.back_over_spt);
+}
+
+void CMiniGameAdapter::SetCompleted(bool completed) {
+    field_->SetCompleted(completed);
+}
+
+void CMiniGameAdapter::InitCompleted() {
+    field_->InitCompleted();
+}
+
+bool CMiniGameAdapter::ResetsCompletionOnOpen() {
+    return field_->ResetsCompletionOnOpen();
+}
+
+void CMiniGameAdapter::SetFieldHidden(bool hidden) {
+    field_->SetFieldHidden(hidden);
+}
+
+bool CMiniGameAdapter::LoadSavedState2(TSavedGameState& state, bool restart) {
+    return field_->LoadSavedState2(&state, restart);
+}
+
+void CMiniGameAdapter::SaveWindowState(TSavedGameState& state) {
+    field_->SaveState(&state);
+}
+
+void CMiniGameAdapter::SaveProgress(TSavedGameState& state) {
+    if (!field_->IsCompleted() && field_->ProgressCounter() > 0)
+        return;
+    field_->CFindObject::SaveState(&state);
+}
+
+void CMiniGameAdapter::UpdateTopView(float dt) {
+    field_->Start(dt);
+}
+
+bool CMiniGameAdapter::HasOwnRender() {
+    return field_->HasOwnRender();
+}
+
+bool CMiniGameAdapter::CanClose() {
+    return field_->CanClose();
+}
+
+void CMiniGameAdapter::SkipSolve() {
+    field_->SetCompleted(true);
+}
+
+float CMiniGameAdapter::GetSkipWait() {
+    return field_->skipWait;
+}
+
+void CMiniGameAdapter::SetSkipWait(float seconds) {
+    field_->skipWait = seconds;
+}
+
+float CMiniGameAdapter::GetSkipCharge() {
+    return field_->skipProgress;
+}
+
+void CMiniGameAdapter::SetSkipCharge(float percent) {
+    field_->skipProgress = percent;
+}
+
+namespace {
+
+template <class T> IAdventureGame* Make() {
+    return new CMiniGameAdapter(std::make_unique<T>());
+}
+
+} // namespace
+
+void RegisterMiniGameTypes() {
+    RegisterGameType(5, &Make<CPuzzleGame>);
+    RegisterGameType(11, &Make<CFindWords>);
+    RegisterGameType(17, &Make<COpenSafeGame>);
+    RegisterGameType(18, [] {
+        return static_cast<IAdventureGame*>(new CGameAdapter(std::make_unique<CObjectActionGame>()));
+    });
+    RegisterGameType(19, &Make<CStrangePuzzleGame>);
+    RegisterGameType(26, &Make<COpenDoorGame>);
+}

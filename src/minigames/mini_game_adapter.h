@@ -1,0 +1,49 @@
+// The controller's view of a mini-game: the game interface of every game plus what the mini-game window
+// asks of its game (window look, completion, saved texts, the top view and the skip values), and the
+// registration of the mini-game classes into the controller's factory.
+#pragma once
+
+#include "controller/mini_game_windows.h"
+#include "games/game_adapter.h"
+
+class CFieldMiniGame;
+
+// The window's save operation under a name of its own: the game interface's save of the same signature
+// answers whether it saved, the window's answers nothing.
+class CMiniWindowSaveBridge : public IMiniWindowGame {
+public:
+    void SaveState(TSavedGameState& state) final { SaveWindowState(state); }
+    virtual void SaveWindowState(TSavedGameState& state) = 0;
+};
+
+class CMiniGameAdapter : public CGameAdapter, public CMiniWindowSaveBridge {
+public:
+    explicit CMiniGameAdapter(std::unique_ptr<CFieldMiniGame> game);
+
+    CFieldMiniGame* Field() const { return field_; }
+
+    // IMiniWindowGame
+    void SetWindowLook(const TSubGameBlock& look) override;
+    void SetCompleted(bool completed) override;
+    void InitCompleted() override;
+    bool ResetsCompletionOnOpen() override;
+    void SetFieldHidden(bool hidden) override;
+    bool LoadSavedState2(TSavedGameState& state, bool restart) override;
+    void SaveWindowState(TSavedGameState& state) override;
+    void SaveProgress(TSavedGameState& state) override;
+    void UpdateTopView(float dt) override;
+    bool HasOwnRender() override;
+    bool CanClose() override;
+    void SkipSolve() override;
+    float GetSkipWait() override;
+    void SetSkipWait(float seconds) override;
+    float GetSkipCharge() override;
+    void SetSkipCharge(float percent) override;
+
+private:
+    CFieldMiniGame* field_;
+};
+
+// Registers every mini-game class by its game type: 5 swap puzzle, 11 word search, 17 safe, 18 object
+// action game, 19 drag-to-place puzzle, 26 door puzzle.
+void RegisterMiniGameTypes();

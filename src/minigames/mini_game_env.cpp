@@ -1,0 +1,99 @@
+// Frame input, location sprites, widgets, sounds and move steps of the mini-games.
+#include "minigames/mini_game_env.h"
+
+#include "controller/game_controller_state.h"
+#include "engine/qel_resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_env.h"
+#include "gui/gui_manager.h"
+#include "media/sound_manager.h"
+#include "support/view_transform.h"
+#include "world/world_object_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+TMiniGameInputSource g_MiniGameInputSource;
+TMiniGameSpriteSource g_MiniGameSpriteSource;
+
+TMiniGameInput ReadMiniGameInput() {
+    if (g_MiniGameInputSource)
+        return g_MiniGameInputSource();
+    TMiniGameInput input;
+    GetVirtualMousePos(&input.mouse.x, &input.mouse.y);
+    input.held = gui::KeyHeld(1);
+    input.pressed = gui::KeyPressed(1);
+    input.released = gui::KeyReleased(1);
+    return input;
+}
+
+qelSprite* FindMiniGameSprite(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    if (g_MiniGameSpriteSource)
+        return g_MiniGameSpriteSource(name);
+    if (qelSprite* sprite = g_worldObjectManager.GetLocationSprite(name.c_str()))
+        return sprite;
+    return locationResources ? locationResources->GetSprite(name.c_str()) : nullptr;
+}
+
+bool IsAnyDialogOpen() {
+    return !g_GuiManager.openDialogs.empty();
+}
+
+CBaseGui* PlayWidget(const char* name) {
+    return g_GuiManager.FindWidget(2, name);
+}
+
+CBaseGui* RightMenuChild(const char* name) {
+    CBaseGui* menu = PlayWidget("right_menu");
+    return menu ? menu->FindChild(name) : nullptr;
+}
+
+void ShowWidget(CBaseGui* widget, bool visible, bool enabled) {
+    if (!widget)
+        return;
+    widget->SetVisible(visible);
+    widget->SetEnabled(enabled);
+}
+
+void PlayMiniGameSound(const std::string& name) {
+    if (!name.empty())
+        g_SoundManager.PlaySound(name.c_str(), false);
+}
+
+int MiniWindowAlpha() {
+    return std::clamp(static_cast<int>(windowAlpha), 0, 255);
+}
+
+unsigned MiniWindowColour(int alpha) {
+    return (static_cast<unsigned>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu;
+}
+
+bool StepPointTowards(qelVector& point, const qelVector& target, float speed, float dt) {
+    const float dx = target.x - point.x;
+    const float dy = target.y - point.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float step = speed * dt;
+    if (length < 0.001f || step >= length) {
+        point = target;
+        return false;
+    }
+    point.x += dx / length * step;
+    point.y += dy / length * step;
+    return true;
+}
+
+bool StepValueTowards(float& value, float target, float speed, float dt) {
+    const float step = speed * dt;
+    if (std::fabs(target - value) <= step) {
+        value = target;
+        return false;
+    }
+    value += target > value ? step : -step;
+    return true;
+}
+
+void MiniGameLog(const std::string& text) {
+    gui::WriteLog(text);
+}

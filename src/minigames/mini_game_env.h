@@ -1,0 +1,55 @@
+// What every mini-game reads from the frame and the location: the mouse and its left button polled once
+// per frame, the location's sprites by name, whether a dialog is open, the play screen's widgets, and the
+// point and value steps that drive moves with the frame time.
+#pragma once
+
+#include "engine/qel_vector.h"
+
+#include <functional>
+#include <string>
+
+class CBaseGui;
+class qelSprite;
+
+// The left button and the mouse (in picture coordinates) as one frame sees them.
+struct TMiniGameInput {
+    qelVector mouse;
+    bool held = false;     // the button is down now
+    bool pressed = false;  // it went down this frame
+    bool released = false; // it went up this frame
+};
+
+// Where the input comes from; null reads the engine (the shell never sets it, tests do).
+using TMiniGameInputSource = std::function<TMiniGameInput()>;
+extern TMiniGameInputSource g_MiniGameInputSource;
+TMiniGameInput ReadMiniGameInput();
+
+// Where location sprites come from; null asks the world's object resources, then the location's.
+using TMiniGameSpriteSource = std::function<qelSprite*(const std::string& name)>;
+extern TMiniGameSpriteSource g_MiniGameSpriteSource;
+// The location sprite of that name; null for an empty or unknown name.
+qelSprite* FindMiniGameSprite(const std::string& name);
+
+// Whether any dialog of the play screen is open (no mini-game update acts meanwhile).
+bool IsAnyDialogOpen();
+
+// A widget of the play screen (GUI layer 2), and a child of its "right_menu"; null when missing.
+CBaseGui* PlayWidget(const char* name);
+CBaseGui* RightMenuChild(const char* name);
+void ShowWidget(CBaseGui* widget, bool visible, bool enabled);
+
+// Plays a named sound once; nothing for an empty name.
+void PlayMiniGameSound(const std::string& name);
+
+// The mini-window alpha (0..255) as an int, and white at that alpha.
+int MiniWindowAlpha();
+unsigned MiniWindowColour(int alpha);
+
+// Moves a point towards its target at speed units per second over dt; true while it is still on its way,
+// false once it stands on the target (it snaps there when it arrives or would pass it).
+bool StepPointTowards(qelVector& point, const qelVector& target, float speed, float dt);
+// The same for one value.
+bool StepValueTowards(float& value, float target, float speed, float dt);
+
+// Writes one line to the engine log.
+void MiniGameLog(const std::string& text);

@@ -1,0 +1,258 @@
+// CPuzzleGame: the description file, the scrambled field, the click-to-swap update with its scoring, the
+// drawing of the pieces and the saved field.
+#include "minigames/puzzle_game.h"
+
+#include "engine/qel_sprite.h"
+#include "gui/base_gui.h"
+#include "gui/hint_button.h"
+#include "gui/text.h"
+#include "minigames/mini_game_env.h"
+#include "platform/data_paths.h"
+#include "profiles/achievements.h"
+#include "profiles/player_progress.h"
+#include "support/data_xml.h"
+#include "support/draw_helpers.h"
+#include "support/geometry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <tinyxml.h>
+
+const TiXmlElement* LoadDescriptionRoot(const std::string& path, const char* rootName,
+                                        TiXmlDocument& document) {
+    if (path.empty())
+        return nullptr;
+    if (!platform::IsDataPath(path)) {
+        MiniGameLog("The mini-game description \"" + path +
+                    "\" lies outside the data folder; it is not read");
+        return nullptr;
+    }
+    if (!LoadXmlData(path, document)) {
+        MiniGameLog("The mini-game description \"" + path + "\" cannot be read");
+        return nullptr;
+    }
+    const TiXmlElement* root = document.FirstChildElement();
+    if (!root || std::strcmp(root->Value(), rootName) != 0) {
+        MiniGameLog("The mini-game description \"" + path + "\" has no \"" + rootName + "\" root");
+        return nullptr;
+    }
+    return root;
+}
+
+CPuzzleGame::CPuzzleGame() {
+    gameState = 5;
+}
+
+CPuzzleGame::~CPuzzleGame() {
+    SetHintButtonState(0);
+}
+
+bool CPuzzleGame::Init() {
+    CFieldMiniGame::Init();
+    rightMenu = PlayWidget("right_menu");
+    timePerClick = GetParamInt("time_per_click");
+    clickScore = GetParamInt("click_score");
+    bestTime = GetParamInt("best_time");
+    bestBonus = GetParamInt("best_bonus");
+    secondBestTime = GetParamInt("second_best_time");
+    secondBestBonus = GetParamInt("second_best_bonus");
+    noBonus = GetParamInt("no_bonus");
+    doubleSwapBonus = GetParamInt("double_swap_bonus");
+    placeDesc = rightMenu ? rightMenu->FindChild("place_desc") : nullptr;
+    return true;
+}
+
+bool CPuzzleGame::LoadDescription(const std::string& file) {
+    TiXmlDocument document;
+    const TiXmlElement* root = LoadDescriptionRoot(file, "Puzzle", document);
+    if (!root) {
+        desc = TPuzzleDesc();
+        return false;
+    }
+    TPuzzleDesc read;
+    ReadXmlStruct(*root, read);
+    desc = read;
+    overBack = FindMiniGameSprite(desc.over_back_image);
+    return true;
+}
+
+bool CPuzzleGame::LoadInitialState(TGame* value) {
+    CFieldMiniGame::LoadInitialState(value);
+    if (!value)
+        return false;
+    const bool loaded = LoadDescription(value->path);
+    BuildField();
+    OnFieldBuilt();
+    return loaded;
+}
+
+void CPuzzleGame::PlaceAllPieceSprites() {
+    PlacePieceSprites(desc.field_data, kPieceInactive, FindMiniGameSprite(desc.inactive_image));
+    PlacePieceSprites(desc.field_data, kPieceActive, FindMiniGameSprite(desc.active_image));
+    PlacePieceSprites(desc.field_data, kPieceOver, FindMiniGameSprite(desc.over_image));
+    // Cells without any piece image still hold their piece.
+    for (const auto& [key, piece] : arrangement)
+        cells[key].piece = piece;
+}
+
+void CPuzzleGame::BuildField() {
+    cells.clear();
+    ShuffleField(desc.field_data);
+    PlaceAllPieceSprites();
+}
+
+bool CPuzzleGame::GetTargetSprite(qelSprite** sprite, qelVector* position) {
+    qelSprite* back = FindMiniGameSprite(desc.back_image);
+    if (!back)
+        return false;
+    *sprite = back;
+    *position = desc.field_data.position + desc.back_position;
+    return true;
+}
+
+int CPuzzleGame::PiecesHome() const {
+    const TFieldGrid grid = FieldGridOf(desc.field_data);
+    int home = 0;
+    for (const auto& [key, cell] : cells)
+        if (!IsPieceMoving(cell.piece) &&
+            GridCellToIndex(key.first, key.second, grid.columns, grid.rows) == cell.piece)
+            ++home;
+    return home;
+}
+
+bool CPuzzleGame::IsFinished() {
+    const TFieldGrid grid = FieldGridOf(desc.field_data);
+    for (const auto& [key, cell] : cells)
+        if (GridCellToIndex(key.first, key.second, grid.columns, grid.rows) != cell.piece)
+            return false;
+    return true;
+}
+
+std::string CPuzzleGame::GetProgressText() {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d/%d)", PiecesHome(), desc.field_data.segments);
+    return text;
+}
+
+void CPuzzleGame::Update(float dt) {
+    CFieldMiniGame::Update(dt);
+    const TMiniGameInput input = ReadMiniGameInput();
+    const bool down = input.held;
+    if (placeDesc)
+        placeDesc->SetVisible(true);
+    const int n = PiecesPerSide(desc.field_data.segments);
+    solved = true;
+    for (const auto& [key, cell] : cells) {
+        const TGridCell own = GridIndexToCell(cell.piece, n, n);
+        if (own.column != key.first || own.row != key.second)
+            solved = false;
+    }
+    if (solved) {
+        ClearMoveEffects();
+        moves.clear();
+        FireBehaviorTrigger(0);
+        FireBehaviorTrigger(5);
+        solved = !IsAnyDialogOpen();
+    }
+    const TCellKey at = CellAtPoint(desc.field_data, input.mouse.x, input.mouse.y);
+    hovered = -1;
+    auto cell = cells.find(at);
+    if (at.first != -1 && cell != cells.end()) {
+        const int p = cell->second.piece;
+        if (IsPieceMisplaced(GridCellToIndex(at.first, at.second, n, n), p)) {
+            hovered = p;
+            if (buttonWasDown && !down) {
+                if (CanSwapWithSelected(p)) {
+                    PlayMiniGameSound(desc.user_sound1);
+                    const int home = SwapPieces(selected, p, desc.field_data);
+                    if (home > 0) {
+                        if (home > 1)
+                            ++combo;
+                        if (ScoresSwaps())
+                            g_ScoreCounter.AddPoints(combo * clickScore + (home == 2 ? doubleSwapBonus : 0),
+                                                     true);
+                        ++combo;
+                        comboTimer = static_cast<float>(timePerClick);
+                    }
+                    if (IsFinished()) {
+                        const int t = GetPlayTimeSeconds();
+                        g_ScoreCounter.AddPoints(t < bestTime         ? bestBonus
+                                                 : t < secondBestTime ? secondBestBonus
+                                                                      : noBonus,
+                                                 true);
+                        FireBehaviorTrigger(0);
+                        FireBehaviorTrigger(5);
+                    }
+                    selected = -1;
+                } else {
+                    selected = selected == p ? -1 : p;
+                }
+            }
+        }
+    }
+    if (placeDesc)
+        placeDesc->SetVisible(true);
+    comboTimer -= dt;
+    if (comboTimer <= 0.0f)
+        combo = 1;
+    buttonWasDown = down;
+    if (remainingWidget && listWidget) {
+        if (auto* text = dynamic_cast<CText*>(remainingWidget)) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%d", desc.field_data.segments - PiecesHome());
+            text->SetText(number);
+        }
+    }
+    SetHintButtonState(solved ? 0 : 4);
+}
+
+void CPuzzleGame::Render() {
+    CFieldMiniGame::Render();
+    const uint32_t colour = MiniWindowColour(MiniWindowAlpha());
+    const TFieldGrid grid = FieldGridOf(desc.field_data);
+    const int n = PiecesPerSide(desc.field_data.segments);
+    const float w = n > 0 ? static_cast<float>(desc.field_data.width / n) : 0.0f;
+    const float h = n > 0 ? static_cast<float>(desc.field_data.height / n) : 0.0f;
+    for (const auto& [key, cell] : cells) {
+        if (IsPieceMoving(cell.piece))
+            continue;
+        const bool home = GridCellToIndex(key.first, key.second, n, n) == cell.piece;
+        qelSprite* sprite = cell.piece == hovered || cell.piece == selected ? cell.Sprite(kPieceOver)
+                            : home                                          ? cell.Sprite(kPieceInactive)
+                                                                            : cell.Sprite(kPieceActive);
+        if (sprite)
+            DrawSpriteEx(sprite, grid.position.x + key.first * w, grid.position.y + key.second * h, 0.0f,
+                         1.0f, 0.0f, &colour);
+    }
+    RenderMoveEffects();
+    if (overBack) {
+        const qelVector at = desc.field_data.position + desc.over_back_position;
+        DrawSpriteEx(overBack, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
+    }
+}
+
+bool CPuzzleGame::SaveState(TSavedGameState* state) {
+    const std::string text = SerializeState();
+    if (state && !text.empty()) {
+        state->scene_text = text;
+        state->state_text = text;
+        state->resume_text = text;
+    }
+    return false;
+}
+
+bool CPuzzleGame::LoadSavedState(TSavedGameState* state, bool fromOpening) {
+    if (!state)
+        return false;
+    CFindObject::LoadSavedState(state, fromOpening);
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
+    if (!LoadDescription(path))
+        return false;
+    const bool read = DeserializeState(state->scene_text);
+    if (read) {
+        cells.clear();
+        PlaceAllPieceSprites();
+    }
+    OnFieldBuilt();
+    return read;
+}

@@ -1,0 +1,261 @@
+// The swap puzzle: grid geometry, seeded scrambling, swap results and their moves, the click-to-swap
+// update with its combo and time bonus, and the description file's checks.
+#include "minigames/puzzle_game.h"
+#include "minigames_fixture.h"
+#include "support/geometry.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A 3 x 3 field of 30-unit cells at (100, 50).
+TMiniGameField Field3x3() {
+    TMiniGameField field;
+    field.width = 90;
+    field.height = 90;
+    field.segments = 9;
+    field.position = qelVector(100.0f, 50.0f);
+    return field;
+}
+
+class PuzzleTest : public MiniGamesTest {
+protected:
+    void SetUp() override {
+        MiniGamesTest::SetUp();
+        game = std::make_unique<CPuzzleGame>();
+        game->SetSceneRecord(&record);
+        game->desc.field_data = Field3x3();
+    }
+    // Lays the pieces out in cell-index order (cell i of a 3 x 3 grid holds pieces[i]).
+    void Arrange(const std::vector<int>& pieces) {
+        game->arrangement.clear();
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+            game->arrangement[{i % 3, i / 3}] = pieces[static_cast<size_t>(i)];
+        game->cells.clear();
+        game->PlaceAllPieceSprites();
+    }
+    int PieceIn(int cellIndex) { return game->cells[{cellIndex % 3, cellIndex / 3}].piece; }
+    // The centre of cell i of the field.
+    qelVector Centre(int i) { return qelVector(100.0f + (i % 3) * 30 + 15, 50.0f + (i / 3) * 30 + 15); }
+
+    std::unique_ptr<CPuzzleGame> game;
+};
+
+TEST(FieldGridTest, SideColumnsAndRowsFollowTheDescription) {
+    struct Case {
+        int width, height, segments, side, columns, rows;
+    } cases[] = {
+        {90, 90, 9, 30, 3, 3},  {200, 100, 8, 50, 4, 2}, {100, 100, 1, 100, 1, 1},
+        {100, 100, 0, 0, 0, 0}, {0, 100, 4, 0, 0, 0},    {3, 3, 100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TMiniGameField field;
+        field.width = c.width;
+        field.height = c.height;
+        field.segments = c.segments;
+        const TFieldGrid grid = FieldGridOf(field);
+        EXPECT_EQ(grid.side, c.side) << c.width << "x" << c.height << "/" << c.segments;
+        EXPECT_EQ(grid.columns, c.columns) << c.width << "x" << c.height << "/" << c.segments;
+        EXPECT_EQ(grid.rows, c.rows) << c.width << "x" << c.height << "/" << c.segments;
+    }
+    EXPECT_EQ(PiecesPerSide(16), 4);
+    EXPECT_EQ(PiecesPerSide(15), 3);
+    EXPECT_EQ(PiecesPerSide(0), 0);
+}
+
+TEST_F(PuzzleTest, CellAtPointFindsTheCellUnderAPointAndNothingOutside) {
+    struct Case {
+        float x, y;
+        int column, row;
+    } cases[] = {{100, 50, 0, 0},    {129.9f, 79.9f, 0, 0}, {130, 50, 1, 0},   {189, 139, 2, 2},
+                 {190, 100, -1, -1}, {99, 60, -1, -1},      {150, 49, -1, -1}, {150, 140, -1, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game->CellAtPoint(game->desc.field_data, c.x, c.y), TCellKey(c.column, c.row))
+            << c.x << "," << c.y;
+}
+
+TEST_F(PuzzleTest, ShuffleWithTheSameSeedGivesTheSameDerangement) {
+    std::vector<std::map<TCellKey, int>> runs;
+    for (int seed : {7, 7, 8}) {
+        engine->Random_SetSeed(seed);
+        game->ShuffleField(game->desc.field_data);
+        runs.push_back(game->arrangement);
+        // Every piece lies in exactly one cell, and none starts in its own.
+        std::set<int> pieces;
+        for (const auto& [cell, piece] : game->arrangement) {
+            pieces.insert(piece);
+            EXPECT_NE(GridCellToIndex(cell.first, cell.second, 3, 3), piece) << "seed " << seed;
+        }
+        EXPECT_EQ(pieces, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "seed " << seed;
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0], runs[2]);
+}
+
+TEST_F(PuzzleTest, WithoutShufflingEveryPieceStartsHomeAndOnePieceIsSolvedAtOnce) {
+    class Unshuffled : public CPuzzleGame {
+    public:
+        bool IsShuffled() override { return false; }
+    } plain;
+    plain.ShuffleField(Field3x3());
+    for (const auto& [cell, piece] : plain.arrangement)
+        EXPECT_EQ(GridCellToIndex(cell.first, cell.second, 3, 3), piece);
+    EXPECT_EQ(plain.arrangement.size(), 9u);
+
+    TMiniGameField single = Field3x3();
+    single.segments = 1;
+    game->desc.field_data = single;
+    game->BuildField();
+    ASSERT_EQ(game->cells.size(), 1u);
+    EXPECT_TRUE(game->IsFinished());
+    Frame(*game, false);
+    EXPECT_TRUE(game->solved);
+}
+
+TEST_F(PuzzleTest, SwapAnswersHowManyPiecesLandHomeAndAnimatesBoth) {
+    struct Case {
+        std::vector<int> pieces;
+        int a, b, home;
+    } cases[] = {
+        {{1, 0, 2, 3, 4, 5, 6, 7, 8}, 1, 0, 2}, // both land home
+        {{1, 2, 0, 3, 4, 5, 6, 7, 8}, 1, 0, 1}, // piece 0 lands home, piece 1 does not
+        {{4, 3, 2, 1, 0, 5, 6, 7, 8}, 4, 3, 0}, // neither lands home
+    };
+    for (const Case& c : cases) {
+        Arrange(c.pieces);
+        const auto cellOf = [&](int piece) {
+            for (int i = 0; i < 9; ++i)
+                if (c.pieces[static_cast<size_t>(i)] == piece)
+                    return i;
+            return -1;
+        };
+        const int fromA = cellOf(c.a), fromB = cellOf(c.b);
+        EXPECT_EQ(game->SwapPieces(c.a, c.b, game->desc.field_data), c.home) << c.a << "<->" << c.b;
+        EXPECT_EQ(PieceIn(fromA), c.b);
+        EXPECT_EQ(PieceIn(fromB), c.a);
+        ASSERT_EQ(game->moves.size(), 2u);
+        const TFieldGrid grid = FieldGridOf(game->desc.field_data);
+        EXPECT_EQ(game->moves[0].piece, c.b);
+        EXPECT_EQ(game->moves[0].start, grid.CellCorner(fromB % 3, fromB / 3));
+        EXPECT_EQ(game->moves[0].target, grid.CellCorner(fromA % 3, fromA / 3));
+        EXPECT_EQ(game->moves[1].piece, c.a);
+        EXPECT_EQ(game->moves[1].target, grid.CellCorner(fromB % 3, fromB / 3));
+    }
+    // A piece that lies in no cell changes nothing.
+    Arrange({1, 0, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(game->SwapPieces(1, 42, game->desc.field_data), 0);
+    EXPECT_EQ(PieceIn(0), 1);
+    EXPECT_TRUE(game->moves.empty());
+}
+
+TEST_F(PuzzleTest, MovesTravelAtTheirSpeedAndAreClearedOnceArrived) {
+    class Counting : public CPuzzleGame {
+    public:
+        void OnMoveEffectsFinished() override { ++finishedCalls; }
+        int finishedCalls = 0;
+    } counting;
+    counting.SetSceneRecord(&record);
+    counting.desc.field_data = Field3x3();
+    counting.arrangement = {{{0, 0}, 1}, {{1, 0}, 0}};
+    counting.PlaceAllPieceSprites();
+    // An empty move list never reports an end.
+    counting.AdvanceMoves(0.1f);
+    EXPECT_EQ(counting.finishedCalls, 0);
+    counting.SwapPieces(1, 0, counting.desc.field_data);
+    EXPECT_FLOAT_EQ(counting.effectCoeff, kDefaultMoveSpeed) << "no parameter: the default speed";
+    // 30 units at 500 units a second: under way after 0.02 s, there after 0.06 s more.
+    counting.AdvanceMoves(0.02f);
+    EXPECT_NEAR(counting.moves[0].current.x, 130.0f - 10.0f, 0.01f);
+    EXPECT_NEAR(counting.moveProgress, 100.0f / 3.0f, 0.1f);
+    EXPECT_EQ(counting.finishedCalls, 0);
+    EXPECT_TRUE(counting.IsPieceMoving(0));
+    counting.AdvanceMoves(0.06f);
+    EXPECT_EQ(counting.finishedCalls, 1);
+    EXPECT_TRUE(counting.moves.empty()) << "no emitter keeps the list";
+    EXPECT_FALSE(counting.IsPieceMoving(0));
+}
+
+TEST_F(PuzzleTest, EffectCoeffParameterIsAPointStepSpeed) {
+    game->parameters = {"effect_coeff:1.5"};
+    game->Init();
+    EXPECT_FLOAT_EQ(game->effectCoeff, 1.5f * 333.0f);
+    CPuzzleGame other;
+    other.Init();
+    EXPECT_FLOAT_EQ(other.effectCoeff, kDefaultMoveSpeed);
+}
+
+TEST_F(PuzzleTest, ClicksSelectSwapAndScoreWithTheCombo) {
+    game->parameters = {"click_score:10",  "double_swap_bonus:5",  "time_per_click:2",      "best_time:100",
+                        "best_bonus:1000", "second_best_time:200", "second_best_bonus:500", "no_bonus:7"};
+    game->Init();
+    Arrange({1, 0, 2, 3, 4, 6, 5, 7, 8});
+    // A home piece cannot be hovered or selected.
+    Click(*game, Centre(2).x, Centre(2).y);
+    EXPECT_EQ(game->selected, -1);
+    // The first click selects, a click on the same piece lets it go, a click again selects it.
+    Click(*game, Centre(0).x, Centre(0).y);
+    EXPECT_EQ(game->selected, 1);
+    Click(*game, Centre(0).x, Centre(0).y);
+    EXPECT_EQ(game->selected, -1);
+    Click(*game, Centre(0).x, Centre(0).y);
+    // Both home: the combo grows first, the bonus is added, then the combo grows again.
+    Click(*game, Centre(1).x, Centre(1).y);
+    EXPECT_EQ(PieceIn(0), 0);
+    EXPECT_EQ(PieceIn(1), 1);
+    EXPECT_EQ(g_ScoreCounter.points, 2 * 10 + 5);
+    EXPECT_EQ(game->combo, 3);
+    EXPECT_EQ(game->selected, -1);
+    // The next swap within the combo time scores with the raised combo and finishes the puzzle.
+    Click(*game, Centre(5).x, Centre(5).y);
+    Click(*game, Centre(6).x, Centre(6).y);
+    EXPECT_TRUE(game->IsFinished());
+    // Finishing at 0 s earns the best bonus (the comparisons are strict: below best_time).
+    EXPECT_EQ(g_ScoreCounter.points, 25 + 4 * 10 + 5 + 1000);
+    // Once the combo time runs out the combo starts over.
+    for (int i = 0; i < 3; ++i)
+        Frame(*game, false, 1.0f);
+    EXPECT_EQ(game->combo, 1);
+}
+
+TEST_F(PuzzleTest, FinishingExactlyAtTheBestTimeEarnsTheSecondBonus) {
+    game->parameters = {"best_time:5", "best_bonus:1000", "second_best_time:10", "second_best_bonus:500",
+                        "no_bonus:7"};
+    game->Init();
+    Arrange({1, 0, 2, 3, 4, 5, 6, 7, 8});
+    game->totalTime = 5.0f;
+    Click(*game, Centre(0).x, Centre(0).y);
+    Click(*game, Centre(1).x, Centre(1).y);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(g_ScoreCounter.points, 500);
+}
+
+TEST_F(PuzzleTest, DescriptionFileIsReadOnlyInsideTheDataFolderWithItsExactRoot) {
+    const std::string puzzle =
+        "<Puzzle><field_data><width>90</width><height>90</height><segments>9</segments>"
+        "<position><x>1</x><y>2</y></position></field_data></Puzzle>";
+    WriteFile("Data/p.xml", puzzle);
+    WriteFile("Data/wrong_root.xml", "<puzzle/>");
+    WriteFile("Data/broken.xml", "<Puzzle><field_data>");
+    std::filesystem::create_directories(root / "inner");
+    struct Case {
+        std::string path;
+        bool loads;
+    } cases[] = {{"Data/p.xml", true},
+                 {"Data/wrong_root.xml", false},
+                 {"Data/broken.xml", false},
+                 {"Data/missing.xml", false},
+                 {"", false},
+                 {"inner/../Data/p.xml", false},
+                 {(root / "Data/p.xml").string(), false}};
+    for (const Case& c : cases) {
+        CPuzzleGame fresh;
+        EXPECT_EQ(fresh.LoadDescription(c.path), c.loads) << c.path;
+        EXPECT_EQ(fresh.desc.field_data.segments, c.loads ? 9 : 0) << c.path;
+    }
+    record.path = "Data/wrong_root.xml";
+    EXPECT_FALSE(game->LoadInitialState(&record));
+    EXPECT_TRUE(game->cells.empty()) << "nothing to swap";
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The template game: the per-element press-state machine as a table (the fade gate, single selection,
+// the release), the hit order of displaced and placed elements at the min_length boundary, the state
+// index kept inside the picture list, and the check button rule.
+#include "minigames/template_mini_game.h"
+#include "minigames_fixture.h"
+
+namespace {
+
+class BoardGame : public CTemplateMiniGame {
+public:
+    bool CheckSolved() override { return solvedAnswer; }
+    bool OnElementReleased(int index) override {
+        released.push_back(index);
+        return releaseFinishes;
+    }
+    void OnElementActivated(int index) override { activated.push_back(index); }
+    bool IsSingleSelection() override { return single; }
+    bool CanPressElement(TTemplateElement*) override { return canPress; }
+
+    bool solvedAnswer = false;
+    bool releaseFinishes = true;
+    bool single = false;
+    bool canPress = true;
+    std::vector<int> released;
+    std::vector<int> activated;
+};
+
+class TemplateTest : public MiniGamesTest {
+protected:
+    void SetUp() override {
+        MiniGamesTest::SetUp();
+        MakeSprite("box", 20, 20);
+        MakeSprite("box_over", 20, 20);
+        // The left half of "half" is opaque, the right half clear.
+        MakeSprite("half", 20, 20, [](int x, int) { return x < 10; });
+    }
+    // A board at (100, 100) with elements at the given places.
+    void Load(std::vector<TSpriteStates> elements, bool checkButton = false) {
+        TWordsDesc desc;
+        desc.Puzzle.field_data.position = qelVector(100, 100);
+        desc.CheckButtonNeed = checkButton;
+        desc.Sprites_Desc_States = std::move(elements);
+        WriteWordsDesc(root / "Data/board.xml", desc);
+        ASSERT_TRUE(game.LoadDescription("Data/board.xml"));
+    }
+    void Step(bool held, float dt) {
+        input.pressed = held && !wasHeld;
+        input.held = held;
+        wasHeld = held;
+        game.UpdateElements(dt);
+    }
+
+    BoardGame game;
+};
+
+TEST_F(TemplateTest, PressStateMachineFollowsTheMouseTheButtonAndTheFade) {
+    for (bool finishes : {true, false}) {
+        Load({Element({"box"}, {0, 0})});
+        game.releaseFinishes = finishes;
+        game.released.clear();
+        wasHeld = false;
+        TTemplateElement& e = game.elements[0];
+        struct Row {
+            const char* what;
+            bool on, held;
+            float dt;
+            int state;
+        } rows[] = {
+            {"the mouse elsewhere leaves it normal", false, false, 0.01f, kPressNormal},
+            {"under the mouse it turns over", true, false, 0.01f, kPressHover},
+            {"leaving while it fades keeps it over", false, false, 0.01f, kPressHover},
+            {"once faded it goes back to normal", false, false, 0.3f, kPressNormal},
+            {"a normal element still fading ignores the mouse", true, false, 0.01f, kPressNormal},
+            {"and a click", true, true, 0.01f, kPressNormal},
+            {"faded, under the mouse, it turns over", true, false, 0.3f, kPressHover},
+            {"a click presses it", true, true, 0.01f, kPressPressed},
+            {"while the button is held it waits", true, true, 0.3f, kPressPressed},
+            {"the release asks the game", true, false, 0.01f, finishes ? kPressFinished : kPressNormal},
+        };
+        for (const Row& row : rows) {
+            Mouse(row.on ? 110 : 300, 110);
+            Step(row.held, row.dt);
+            EXPECT_EQ(e.press_state, row.state) << row.what << (finishes ? " (finishing)" : "");
+        }
+        EXPECT_EQ(game.released, std::vector<int>{0});
+        EXPECT_EQ(e.prev_press_state, kPressPressed);
+        EXPECT_EQ(e.alpha, 0.0f) << "the cross-fade starts again";
+        // A finished element stays finished.
+        Step(true, 0.3f);
+        Step(false, 0.3f);
+        EXPECT_EQ(e.press_state, finishes ? kPressFinished : kPressHover);
+    }
+}
+
+TEST_F(TemplateTest, SingleSelectionKeepsOtherElementsNormal) {
+    for (bool single : {false, true}) {
+        Load({Element({"box"}, {0, 0}), Element({"box"}, {50, 0})});
+        game.single = single;
+        Mouse(110, 110);
+        Step(false, 0.01f);
+        ASSERT_EQ(game.elements[0].press_state, kPressHover);
+        // The mouse moves to the second while the first still fades out of its over state.
+        Mouse(160, 110);
+        Step(false, 0.01f);
+        EXPECT_EQ(game.elements[1].press_state, single ? kPressNormal : kPressHover)
+            << (single ? "single selection" : "free selection");
+    }
+}
+
+TEST_F(TemplateTest, AnElementThatCannotBePressedShowsItsDialogOnlyOnClick) {
+    Load({Element({"box"}, {0, 0})});
+    game.canPress = false;
+    Mouse(110, 110);
+    Step(false, 0.01f);
+    Step(true, 0.01f);
+    EXPECT_EQ(game.elements[0].press_state, kPressNormal);
+}
+
+TEST_F(TemplateTest, DisplacedElementsAreHitBeforePlacedOnesFromTheMinLengthOn) {
+    struct Case {
+        float distance; // of the first element from its wanted place, with min_length 5
+        int expected;   // the element hit where both overlap
+    } cases[] = {{5.0f, 0}, {4.99f, 1}, {12.0f, 0}, {0.0f, 1}};
+    for (const Case& c : cases) {
+        TSpriteStates first = Element({"box"}, {0, 0});
+        first.need_position = qelVector(c.distance, 0);
+        first.min_length = 5;
+        TSpriteStates second = Element({"box"}, {5, 0});
+        second.min_length = 5;
+        Load({first, second});
+        TTemplateElement* hit = game.ElementAtPoint(qelVector(110, 110), nullptr);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->index, c.expected) << "distance " << c.distance;
+    }
+    // Transparent pixels do not hit; an element given alone is tested alone.
+    Load({Element({"half"}, {0, 0})});
+    EXPECT_NE(game.ElementAtPoint(qelVector(105, 105), nullptr), nullptr);
+    EXPECT_EQ(game.ElementAtPoint(qelVector(115, 105), nullptr), nullptr);
+    EXPECT_EQ(game.ElementAtPoint(qelVector(99, 105), nullptr), nullptr);
+    EXPECT_EQ(game.ElementAtPoint(qelVector(105, 105), &game.elements[0]), &game.elements[0]);
+}
+
+TEST_F(TemplateTest, StateIndexStaysInsideThePictureListsAndPressListsFallBack) {
+    TSpriteStates e = Element({"box", "half"}, {0, 0});
+    e.States_Over = {"box_over"};
+    Load({e});
+    TTemplateElement& element = game.elements[0];
+    element.current_state = 5;
+    EXPECT_EQ(SpriteStatesDisplaySprite(element, kPressNormal), sprites["box"].get());
+    EXPECT_EQ(element.current_state, 0) << "an index past the list is reset";
+    EXPECT_EQ(SpriteStatesDisplaySprite(element, kPressHover), sprites["box_over"].get());
+    element.current_state = 1;
+    EXPECT_EQ(SpriteStatesDisplaySprite(element, kPressHover), sprites["half"].get())
+        << "a shorter over list falls back to the normal picture";
+    game.SetElementState(element, 1);
+    EXPECT_EQ(element.sprites[0], sprites["half"].get());
+    EXPECT_EQ(element.shownState, 1);
+    game.SetElementState(element, 7);
+    EXPECT_EQ(element.shownState, 1) << "a state without a picture changes nothing";
+}
+
+TEST_F(TemplateTest, CheckButtonDecidesWhenTheBoardIsJudged) {
+    for (bool checkButton : {false, true}) {
+        Load({Element({"box"}, {0, 0})}, checkButton);
+        game.SetSceneRecord(&record);
+        game.solved = false;
+        game.solvedAnswer = true;
+        Frame(game, false);
+        EXPECT_EQ(game.solved, !checkButton) << "every frame without a check button";
+        game.OnTemplateButton();
+        EXPECT_TRUE(game.solved) << "the button judges the board";
+        EXPECT_EQ(game.ResetsCompletionOnOpen(), checkButton);
+    }
+    // Without the check button, the button does nothing.
+    game.solved = false;
+    Load({Element({"box"}, {0, 0})}, false);
+    game.OnTemplateButton();
+    EXPECT_FALSE(game.solved);
+}
+
+} // namespace
