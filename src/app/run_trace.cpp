@@ -2,6 +2,7 @@
 // last frame's.
 #include "app/run_trace.h"
 
+#include "app/mini_game_trace.h"
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
@@ -263,6 +264,7 @@ void TraceRunProgress(long frame) {
     if (musicVolume != g_trace.musicVolume && musicVolume >= 0)
         Print(frame, "music volume " + std::to_string(musicVolume));
     g_trace.musicVolume = musicVolume;
+    TraceMiniGames(frame, &Print);
     std::string dialog;
     bool enabled = false;
     if (!ShellGui().TopDialog(&dialog, &enabled))

@@ -6,6 +6,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
 #include "engine/qel_impl.h"
+#include "games/sub_game_windows.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
@@ -192,7 +193,7 @@ void CFindObject::Update(float dt) {
 
     // The play screen's widgets hold the click; objects of the other search mode, objects under a showing
     // hint arrow and objects during the backdrop's fade are not clickable.
-    bool overHud = IsPointOverHud(x, y);
+    bool overHud = IsPointOverHud(x, y) || IsPointInOpenMiniWindow(*this, x, y);
     if (g_GuiManager.layers[2]) {
         CBaseGui* hit = nullptr;
         if (g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit)
@@ -270,6 +271,13 @@ void CFindObject::Update(float dt) {
     // Drops on the scene: an item out of the inventory, a dragged scene object, or the click that takes
     // up an object of a combination.
     if (UpdateDrops(x, y, buttonDown, combiCandidate)) {
+        endFrame();
+        return;
+    }
+
+    // An object whose sub-game plays in a mini-game window opens that window with the click.
+    if (newClick && !overHud && OpenSubGameWindowOf(*this, object)) {
+        g_GuiFrame.sceneClick = false;
         endFrame();
         return;
     }

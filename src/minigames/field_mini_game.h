@@ -79,6 +79,8 @@ public:
     bool ForcesMiniWindowBackground() override { return true; }
     bool HasOwnRender() override { return !fieldHidden; }
     void HideField() override { fieldHidden = true; }
+    // A field game keeps no list of objects to find: the search list on the toolbar stays its host's.
+    bool UsesFindList() override { return false; }
 
     // The views: the record copied with its top (or inside) path as its path, loaded as a scene. A record
     // without that path loads nothing and answers false.

@@ -100,7 +100,10 @@ bool CFindWords::Init() {
         help->SetVisible(true);
         g_GuiEventRegistry.Register(0, 0, help, this, &OpenMiniGameHelpDialog);
     }
-    BuildSearchList();
+    // A game without words to find (the board games built on this one) leaves the toolbar's list alone:
+    // in a window it belongs to the scene below.
+    if (!wordList.empty())
+        BuildSearchList();
     return true;
 }
 

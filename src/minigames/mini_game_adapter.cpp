@@ -14,6 +14,12 @@
 CMiniGameAdapter::CMiniGameAdapter(std::unique_ptr<CFieldMiniGame> game)
     : CGameAdapter(std::unique_ptr<CBaseGame>(game.get())), field_(game.release()) {}
 
+bool CMiniGameAdapter::IsCompleted() {
+    if (g_MiniGameWindows.windowFinishing && g_MiniGameWindows.lastWindowGame == this)
+        return false;
+    return field_->IsCompleted();
+}
+
 void CMiniGameAdapter::SetWindowLook(const TSubGameBlock& look) {
     field_->windowPosition = look.window_pos;
     field_->backgroundSprite = FindMiniGameSprite(look.back_spt);

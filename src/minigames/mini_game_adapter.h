@@ -22,6 +22,11 @@ public:
 
     CFieldMiniGame* Field() const { return field_; }
 
+    // A won game in a window reports itself done until the controller starts closing the window: the
+    // window pass keeps a window open one more frame while its game still reports itself done, and a won
+    // puzzle stays won, so without this the window would never close.
+    bool IsCompleted() override;
+
     // IMiniWindowGame
     void SetWindowLook(const TSubGameBlock& look) override;
     void SetCompleted(bool completed) override;

@@ -185,9 +185,9 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    // The level end window's Continue: the room's end, then the end of the chest that follows it in the
-    // sub-location, which leaves no game to play.
-    lines += "1250 click 512 444\n1270 click 512 444\n";
+    // The level end window's Continue: the room's end leaves no game to play (the sub-location's other
+    // games are the room's mini-game windows and a type without a game class).
+    lines += "1250 click 512 444\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=605,690,790,860"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
@@ -303,8 +303,8 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     // Continue: no game is left in the location, the last of the adventure, so the location ends (state 14)
     // into the main menu instead of reopening the map on the finished room.
     const int locationEnd = TraceFrame("controller state 14");
-    EXPECT_GE(locationEnd, 1270) << "the first Continue ends the room, the second the chest\n" << output;
-    EXPECT_LE(locationEnd, 1272) << output;
+    EXPECT_GE(locationEnd, 1250) << "Continue ends the room and with it the location\n" << output;
+    EXPECT_LE(locationEnd, 1254) << output;
     const int menuAgain = TraceFrame("scene 1", 1);
     EXPECT_GT(menuAgain, locationEnd) << output;
     EXPECT_LT(menuAgain, locationEnd + 30) << output;

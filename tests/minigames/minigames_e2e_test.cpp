@@ -1,0 +1,177 @@
+// The mini-games in the running program: the demo room's chest opens its swap puzzle in the mini-game
+// window; the puzzle comes back as it was left after the program quits and starts again, then is played
+// to its win and its window closes; the lamp opens the safe, whose dials are turned to their win.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From a new profile into the demo room, its title card closed.
+const char* const kIntoTheRoom = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                 "560 click 512 364\n606 click 512 364\n";
+// From the main menu of a started program back into the room: Continue, then the title card.
+const char* const kBackIntoTheRoom = "470 click 512 322\n490 click 387 471\n560 click 512 364\n";
+// The in-game menu's button, then its way back to the main menu with the game saved.
+std::string QuitToMenu(int frame) {
+    return std::to_string(frame) + " click 968 644\n" + std::to_string(frame + 40) + " click 592 404\n";
+}
+
+// Where the demo puts the chest and the lamp, the puzzle's cells and the safe's dials.
+const int kChest[2] = {348, 470};
+const int kLamp[2] = {552, 384};
+int CellX(int cell) {
+    return 377 + 45 + 90 * (cell % 3);
+}
+int CellY(int cell) {
+    return 215 + 45 + 90 * (cell / 3);
+}
+int DialX(int dial) {
+    return 312 + 30 + 40 + 130 * dial;
+}
+const int kDialY = 150 + 160 + 40;
+
+class MiniGamesRun : public GameRunTest {
+protected:
+    // The last trace line that starts with the prefix, without its frame; empty when there is none.
+    std::string LastLine(const std::string& prefix) const {
+        std::istringstream lines(output);
+        std::string found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0)
+                found = line.substr(0, line.find(" (frame "));
+        return found;
+    }
+    // The pieces by cell of the swap puzzle as the trace last showed them.
+    std::vector<int> Pieces() const {
+        std::istringstream in(LastLine("puzzle 1 ").substr(9));
+        std::vector<int> pieces;
+        for (int p; in >> p;)
+            pieces.push_back(p);
+        return pieces;
+    }
+    // Clicks that swap pieces home, from the first cell on; at most `swaps` of them, from frame on.
+    static std::string SolvingClicks(std::vector<int> pieces, int frame, int swaps) {
+        std::string lines;
+        for (int cell = 0; cell < static_cast<int>(pieces.size()) && swaps > 0; ++cell) {
+            if (pieces[static_cast<size_t>(cell)] == cell)
+                continue;
+            int from = cell;
+            while (pieces[static_cast<size_t>(from)] != cell)
+                ++from;
+            for (int at : {from, cell}) {
+                lines += std::to_string(frame) + " click " + std::to_string(CellX(at)) + " " +
+                         std::to_string(CellY(at)) + "\n";
+                frame += 20;
+            }
+            std::swap(pieces[static_cast<size_t>(cell)], pieces[static_cast<size_t>(from)]);
+            --swaps;
+        }
+        return lines;
+    }
+    static std::string Click(int frame, int x, int y) {
+        return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+};
+
+TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToTheirWin) {
+    // First run: the chest opens the puzzle, scrambled, over the room; the player goes back to the menu.
+    ASSERT_EQ(Run(Script(std::string(kIntoTheRoom) + Click(650, kChest[0], kChest[1]) + QuitToMenu(720)) +
+                  "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=700"),
+              0)
+        << output;
+    const int opened = TraceFrame("window 1 open");
+    ASSERT_GE(opened, 650) << output;
+    EXPECT_LE(opened, 652) << output;
+    const std::vector<int> first = Pieces();
+    ASSERT_EQ(first.size(), 9u) << output;
+    int atHome = 0;
+    for (int cell = 0; cell < 9; ++cell)
+        atHome += first[static_cast<size_t>(cell)] == cell ? 1 : 0;
+    EXPECT_EQ(atHome, 0) << "every piece starts away from its cell\n" << output;
+    // The window's frame is drawn over the room where the window look puts it.
+    TScreenshot shot;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame700.jpg", &shot)) << output;
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(shot.Pixel(320, 300, &r, &g, &b));
+    EXPECT_NEAR(r, 124, 16);
+    EXPECT_NEAR(g, 94, 16);
+    EXPECT_NEAR(b, 64, 16);
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "a click on the chest is no miss\n" << output;
+    EXPECT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
+
+    // Second run: the puzzle opens as it was; one swap is made and the player leaves again.
+    ASSERT_EQ(Run(Script(std::string(kBackIntoTheRoom) + Click(620, kChest[0], kChest[1]) +
+                         SolvingClicks(first, 700, 1) + QuitToMenu(800)) +
+                  "QEL_MAX_FRAMES=900"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("window 1 open"), -1) << output;
+    {
+        std::istringstream lines(output);
+        std::string firstBoard;
+        for (std::string line; std::getline(lines, line) && firstBoard.empty();)
+            if (line.rfind("puzzle 1 ", 0) == 0)
+                firstBoard = line.substr(0, line.find(" (frame "));
+        std::string expected = "puzzle 1";
+        for (int p : first)
+            expected += " " + std::to_string(p);
+        EXPECT_EQ(firstBoard, expected) << output;
+    }
+    const std::vector<int> halfDone = Pieces();
+    EXPECT_NE(halfDone, first) << "one swap was made\n" << output;
+    EXPECT_EQ(TraceFrame("mini-game 1 solved"), -1) << output;
+
+    // Third run: the half-done puzzle comes back as it was left and is solved; its window closes. Then the
+    // lamp opens the safe, whose three dials are turned to the positions it wants (1, 2, 1).
+    const std::string solve = SolvingClicks(halfDone, 700, 9);
+    const int solvedBy = 700 + static_cast<int>(std::count(solve.begin(), solve.end(), '\n')) * 20;
+    const int lampAt = solvedBy + 150;
+    std::string script = std::string(kBackIntoTheRoom) + Click(620, kChest[0], kChest[1]) + solve +
+                         Click(lampAt, kLamp[0], kLamp[1]);
+    int frame = lampAt + 80;
+    for (int dial : {0, 1, 1, 2}) {
+        script += Click(frame, DialX(dial), kDialY);
+        frame += 20;
+    }
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 150)), 0) << output;
+    {
+        std::istringstream lines(output);
+        std::string restored;
+        for (std::string line; std::getline(lines, line) && restored.empty();)
+            if (line.rfind("puzzle 1 ", 0) == 0)
+                restored = line.substr(9, line.find(" (frame ") - 9);
+        std::string expected;
+        for (int p : halfDone)
+            expected += (expected.empty() ? "" : " ") + std::to_string(p);
+        EXPECT_EQ(restored, expected) << "the puzzle comes back as it was left\n" << output;
+    }
+    EXPECT_EQ(LastLine("puzzle 1 "), "puzzle 1 0 1 2 3 4 5 6 7 8") << output;
+    const int solved = TraceFrame("mini-game 1 solved");
+    ASSERT_NE(solved, -1) << output;
+    EXPECT_LE(solved, solvedBy) << output;
+    const int closed = TraceFrame("window 1 closed");
+    EXPECT_GT(closed, solved) << output;
+    EXPECT_LT(closed, lampAt) << output;
+
+    const int safeOpened = TraceFrame("window 3 open");
+    EXPECT_GE(safeOpened, lampAt) << output;
+    EXPECT_EQ(TraceFrame("safe 3 0 0 0"), safeOpened) << output;
+    EXPECT_NE(TraceFrame("safe 3 1 0 0"), -1) << output;
+    EXPECT_NE(TraceFrame("safe 3 1 2 1"), -1) << output;
+    const int safeSolved = TraceFrame("mini-game 3 solved");
+    ASSERT_NE(safeSolved, -1) << output;
+    EXPECT_GT(TraceFrame("window 3 closed"), safeSolved) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "clicks in the window are no misses\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
