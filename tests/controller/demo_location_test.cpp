@@ -46,9 +46,21 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
     ASSERT_EQ(currentLocation.Location.size(), 1u);
     const std::vector<TGame>& games = currentLocation.Location[0].Games;
-    ASSERT_EQ(games.size(), 3u);
+    ASSERT_EQ(games.size(), 4u);
     EXPECT_EQ(games[0].game_type, 0) << "the hidden-object game comes first";
     EXPECT_EQ(games[0].Backgrounds, std::vector<std::string>{"spt_demo_room"});
+    // The room's chest and lamp open the swap puzzle and the safe, sub-games played in a window.
+    ASSERT_EQ(games[0].subgames.size(), 2u);
+    const int windowTypes[2] = {5, 17};
+    for (size_t i = 0; i < 2; ++i) {
+        const TSubGameDesc& entry = games[0].subgames[i];
+        EXPECT_TRUE(entry.mini_window) << entry.clk_object;
+        EXPECT_EQ(entry.sublocation, -1) << entry.clk_object;
+        const TGame* game = currentLocation.Location[0].FindGame(entry.game);
+        ASSERT_NE(game, nullptr) << entry.clk_object;
+        EXPECT_TRUE(game->sub_game) << entry.clk_object;
+        EXPECT_EQ(game->game_type, windowTypes[i]) << entry.clk_object;
+    }
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());
 }
