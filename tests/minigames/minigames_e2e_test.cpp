@@ -1,6 +1,7 @@
 // The mini-games in the running program: the demo room's chest opens its swap puzzle in the mini-game
 // window; the puzzle comes back as it was left after the program quits and starts again, then is played
-// to its win and its window closes; the lamp opens the safe, whose dials are turned to their win.
+// to its win, its window closes and the chest moves on to its next state; the lamp opens the safe, whose
+// dials are turned to their win, and the lamp lights.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -162,6 +163,12 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     EXPECT_GT(closed, solved) << output;
     EXPECT_LT(closed, lampAt) << output;
 
+    // The won puzzle moves its trigger on by one state: the chest opens.
+    const int chestOpened = TraceFrame("state demo_chest 1");
+    EXPECT_GE(chestOpened, solved) << output;
+    EXPECT_LE(chestOpened, closed) << output;
+    EXPECT_EQ(TraceFrame("state demo_chest 2"), -1) << "exactly one state\n" << output;
+
     const int safeOpened = TraceFrame("window 3 open");
     EXPECT_GE(safeOpened, lampAt) << output;
     EXPECT_EQ(TraceFrame("safe 3 0 0 0"), safeOpened) << output;
@@ -170,6 +177,8 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     const int safeSolved = TraceFrame("mini-game 3 solved");
     ASSERT_NE(safeSolved, -1) << output;
     EXPECT_GT(TraceFrame("window 3 closed"), safeSolved) << output;
+    // The won safe lights the lamp.
+    EXPECT_GE(TraceFrame("state demo_lamp 1"), safeSolved) << output;
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "clicks in the window are no misses\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
