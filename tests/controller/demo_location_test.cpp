@@ -49,7 +49,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     ASSERT_EQ(games.size(), 4u);
     EXPECT_EQ(games[0].game_type, 0) << "the hidden-object game comes first";
     EXPECT_EQ(games[0].Backgrounds, std::vector<std::string>{"spt_demo_room"});
-    // The room's chest and lamp open the swap puzzle and the safe, sub-games played in a window.
+    // The room's chest and strongbox open the swap puzzle and the safe, sub-games played in a window.
     ASSERT_EQ(games[0].subgames.size(), 2u);
     const int windowTypes[2] = {5, 17};
     for (size_t i = 0; i < 2; ++i) {

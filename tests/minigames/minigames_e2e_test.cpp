@@ -1,7 +1,7 @@
 // The mini-games in the running program: the demo room's chest opens its swap puzzle in the mini-game
 // window; the puzzle comes back as it was left after the program quits and starts again, then is played
-// to its win, its window closes and the chest moves on to its next state; the lamp opens the safe, whose
-// dials are turned to their win, and the lamp lights.
+// to its win, its window closes and the chest moves on to its next state; the strongbox opens the safe, whose
+// dials are turned to their win, and the strongbox opens.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -26,9 +26,9 @@ std::string QuitToMenu(int frame) {
     return std::to_string(frame) + " click 968 644\n" + std::to_string(frame + 40) + " click 592 404\n";
 }
 
-// Where the demo puts the chest and the lamp, the puzzle's cells and the safe's dials.
+// Where the demo puts the chest and the strongbox, the puzzle's cells and the safe's dials.
 const int kChest[2] = {348, 470};
-const int kLamp[2] = {552, 384};
+const int kStrongbox[2] = {896, 512};
 int CellX(int cell) {
     return 377 + 45 + 90 * (cell % 3);
 }
@@ -132,13 +132,13 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     EXPECT_EQ(TraceFrame("mini-game 1 solved"), -1) << output;
 
     // Third run: the half-done puzzle comes back as it was left and is solved; its window closes. Then the
-    // lamp opens the safe, whose three dials are turned to the positions it wants (1, 2, 1).
+    // strongbox opens the safe, whose three dials are turned to the positions it wants (1, 2, 1).
     const std::string solve = SolvingClicks(halfDone, 700, 9);
     const int solvedBy = 700 + static_cast<int>(std::count(solve.begin(), solve.end(), '\n')) * 20;
-    const int lampAt = solvedBy + 150;
+    const int strongboxAt = solvedBy + 150;
     std::string script = std::string(kBackIntoTheRoom) + Click(620, kChest[0], kChest[1]) + solve +
-                         Click(lampAt, kLamp[0], kLamp[1]);
-    int frame = lampAt + 80;
+                         Click(strongboxAt, kStrongbox[0], kStrongbox[1]);
+    int frame = strongboxAt + 80;
     for (int dial : {0, 1, 1, 2}) {
         script += Click(frame, DialX(dial), kDialY);
         frame += 20;
@@ -161,7 +161,7 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     EXPECT_LE(solved, solvedBy) << output;
     const int closed = TraceFrame("window 1 closed");
     EXPECT_GT(closed, solved) << output;
-    EXPECT_LT(closed, lampAt) << output;
+    EXPECT_LT(closed, strongboxAt) << output;
 
     // The won puzzle moves its trigger on by one state: the chest opens.
     const int chestOpened = TraceFrame("state demo_chest 1");
@@ -170,15 +170,15 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     EXPECT_EQ(TraceFrame("state demo_chest 2"), -1) << "exactly one state\n" << output;
 
     const int safeOpened = TraceFrame("window 3 open");
-    EXPECT_GE(safeOpened, lampAt) << output;
+    EXPECT_GE(safeOpened, strongboxAt) << output;
     EXPECT_EQ(TraceFrame("safe 3 0 0 0"), safeOpened) << output;
     EXPECT_NE(TraceFrame("safe 3 1 0 0"), -1) << output;
     EXPECT_NE(TraceFrame("safe 3 1 2 1"), -1) << output;
     const int safeSolved = TraceFrame("mini-game 3 solved");
     ASSERT_NE(safeSolved, -1) << output;
     EXPECT_GT(TraceFrame("window 3 closed"), safeSolved) << output;
-    // The won safe lights the lamp.
-    EXPECT_GE(TraceFrame("state demo_lamp 1"), safeSolved) << output;
+    // The won safe opens the strongbox.
+    EXPECT_GE(TraceFrame("state demo_strongbox 1"), safeSolved) << output;
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "clicks in the window are no misses\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }

@@ -2,12 +2,15 @@
 """Writes the demo location's mini-games into "data/Data/Maps/Demo/MiniGames": the window's frame, the swap
 puzzle's picture in its three looks (in place, out of place, under the mouse), the safe's dials in their
 three positions, and the two description files. Their sprites are listed in the location's resource
-script between two marker lines, which a new run replaces.
+script between two marker lines, which a new run replaces. The attic's strongbox, whose click opens the
+safe, gets its two pictures, its object description and its place in the object list and the room's
+layout (added once).
 
 Run from the project root: tools/minigamegen/minigamegen.py
 """
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -23,6 +26,45 @@ SWAP = 270            # the swap picture, cut into 3 x 3 pieces of 90
 DIAL = 80             # one dial picture
 BEGIN = "; -- mini-games (tools/minigamegen) --"
 END = "; -- end of mini-games --"
+
+
+STRONGBOX_W, STRONGBOX_H = 72, 64
+STRONGBOX_LINE = '    <Object>Data/Maps/Demo/Objects/strongbox.xml</Object>\n'
+STRONGBOX_PLACE = ('                <object><name>demo_strongbox</name><position><x>860</x><y>480</y></position>'
+                   '<rotation>0</rotation><hide>0</hide><type>0</type></object>\n')
+STRONGBOX_OBJECT = """<Object>
+    <name>demo_strongbox</name>
+    <name_desc>Strongbox</name_desc>
+    <type>strongbox</type>
+    <states>
+        <state>
+            <sprite>Data/Maps/Demo/Pictures/strongbox.png</sprite>
+            <mode>Click</mode>
+        </state>
+        <state>
+            <sprite>Data/Maps/Demo/Pictures/strongbox_open.png</sprite>
+        </state>
+    </states>
+    <sprite>Data/Maps/Demo/Pictures/strongbox.png</sprite>
+    <layer>1</layer>
+    <decor>1</decor>
+    <hide_alpha>255</hide_alpha>
+</Object>
+"""
+
+
+def strongbox(opened):
+    """A small iron safe with a dial; opened, its door stands aside and the inside is dark."""
+    def pixel(x, y):
+        if not (4 <= x < 68 and 4 <= y < 60):
+            return (0, 0, 0, 0)
+        if opened and 12 <= x < 60 and 12 <= y < 52:
+            return (25, 25, 30, 255)
+        edge = x < 8 or x >= 64 or y < 8 or y >= 56
+        if not opened and math.hypot(x - 36, y - 32) <= 9:
+            return (200, 200, 210, 255)
+        return (60, 62, 70, 255) if edge else (95, 98, 110, 255)
+    return pixel
 
 
 def window(x, y):
@@ -155,8 +197,39 @@ def update_resource_script():
         f.write(text + resources())
 
 
+def add_line_once(path, line, before):
+    """Puts the line in front of the first line that starts with `before`, unless the file holds it."""
+    with open(path) as f:
+        text = f.read()
+    if line in text:
+        return
+    at = text.index(before)
+    at = text.rindex("\n", 0, at) + 1
+    with open(path, "w") as f:
+        f.write(text[:at] + line + text[at:])
+
+
+def add_strongbox():
+    pictures = os.path.join(DEMO, "Pictures")
+    write_png(os.path.join(pictures, "strongbox.png"), STRONGBOX_W, STRONGBOX_H, strongbox(False))
+    write_png(os.path.join(pictures, "strongbox_open.png"), STRONGBOX_W, STRONGBOX_H, strongbox(True))
+    with open(os.path.join(DEMO, "Objects", "strongbox.xml"), "w") as f:
+        f.write(STRONGBOX_OBJECT)
+    add_line_once(os.path.join(DEMO, "Objects.xml"), STRONGBOX_LINE, "</Objects>")
+    scene = os.path.join(DEMO, "scene.xml")
+    add_line_once(scene, STRONGBOX_PLACE, "            </objects>")
+    # The room's one field lists its objects with their count.
+    with open(scene) as f:
+        text = f.read()
+    count = text.count("<object>")
+    text = re.sub(r'<objects size="\d+">', '<objects size="{}">'.format(count), text, count=1)
+    with open(scene, "w") as f:
+        f.write(text)
+
+
 def main():
     os.makedirs(PICTURES, exist_ok=True)
+    add_strongbox()
     write_png(os.path.join(PICTURES, "window.png"), WINDOW, WINDOW, window)
     for look, name in enumerate(("home", "away", "over")):
         write_png(os.path.join(PICTURES, "swap_{}.png".format(name)), SWAP, SWAP, swap_picture(look))
