@@ -17,6 +17,8 @@
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
+#include "profiles/profile_manager.h"
+#include "profiles/profile_services.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
@@ -466,6 +468,14 @@ bool OnRender() {
             folder + "/" + std::to_string(static_cast<long>(qel->Timer_GetTime(0) * 1000)) + ".jpg";
         qel->System_SaveScreenshot(file.c_str());
         g_shell.screenshotRequest = false;
+    }
+    // The picture of the frame a game was saved in, kept in the profile's folder for the question before the
+    // saved adventure.
+    if (g_profileScreenshotRequest && !IsFreeSearchModeOn()) {
+        g_profileScreenshotRequest = false;
+        const std::wstring folder = g_ProfileManager.GetCurrentProfileFolder();
+        if (!folder.empty())
+            qel->System_SaveScreenshotW((folder + L"screen").c_str());
     }
     qel->Gfx_BeginScene(nullptr);
     qel->Gfx_Clear(0xFF000000u);

@@ -134,7 +134,6 @@ struct TShellState {
     int currentCursorAnim = -1;
     int currentCursorEmitter = -1;
     bool screenshotRequest = false;
-    bool profileScreenshotRequest = false;
     bool runStarted = false;
     bool cheats = false;
     bool advancedLog = false;

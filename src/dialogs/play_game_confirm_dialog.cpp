@@ -76,13 +76,12 @@ void CPlayGameConfirmDialog::Open() {
             screenshotSprite = std::make_unique<qelSprite>(screenshotTexture, 0.0f, 0.0f, w, h);
             screenshotSprite->scaleX = static_cast<float>(image->rect.width) / w;
             screenshotSprite->scaleY = static_cast<float>(image->rect.height) / h;
-            // The picture becomes the widget's only frame and fills the widget's own rectangle (a widget the
-            // layout gave no picture has no frame selected).
-            const TGuiRect area = image->rect;
+            // The picture becomes the widget's only frame (a widget the layout gave no picture has no frame
+            // selected); the widget covers the whole texture, which the sprite's scale fits into the
+            // widget's former rectangle.
             image->ClearAnimations();
             image->AddSprite(screenshotSprite.get());
             image->currentFrame = 0;
-            image->rect = area;
         }
     }
     TProfile* profile = g_ProfileManager.GetCurrentProfile();

@@ -9,6 +9,7 @@
 #include "profiles/profile_services.h"
 #include "profiles/safe_file.h"
 #include "support/player_notice.h"
+#include "support/shell_state.h"
 
 #include <system_error>
 #include <vector>
@@ -685,6 +686,10 @@ bool TProfile::SaveOrLoadGame(bool read) {
     TProfile* current = g_ProfileManager.GetCurrentProfile();
     if (current != nullptr && current != this && current->name == name) {
         current->score = score;
+    }
+    // The picture the player saved at goes with the saved game.
+    if (current != nullptr && current->name == name) {
+        g_profileScreenshotRequest = true;
     }
     UpdateRank();
     WriteProfileFile();

@@ -13,6 +13,9 @@ extern int g_screenHeight;
 // The desktop size the shell found at start-up (1024 x 768 until then).
 extern int g_desktopWidth;
 extern int g_desktopHeight;
+// A game was saved: the shell keeps the next picture as the current profile's screenshot ("screen" in its
+// folder), which the question before a saved adventure shows.
+extern bool g_profileScreenshotRequest;
 // The full-screen black sprite "spt_black" of the main resources (null until the run started).
 extern qelSprite* g_blackScreenSprite;
 // The highest black-overlay alpha drawn in the current picture; the render callback sets it to 0 first.

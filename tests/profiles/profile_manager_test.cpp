@@ -2,6 +2,7 @@
 // a second manager reading the same folder (a restart); delete never leaves "Profiles" nor follows links.
 #include "profile_fixture.h"
 #include "profiles/binary_io.h"
+#include "support/shell_state.h"
 
 #include <csignal>
 #include <random>
@@ -371,3 +372,33 @@ TEST_F(RenameKillTest, KilledAtRandomMoments) {
 }
 
 } // namespace
+
+// Writing the current player's saved game asks the shell for the profile's screenshot; another player's
+// save, a read and a save that writes nothing do not.
+TEST_F(ProfileManagerTest, SavingTheCurrentPlayersGameAsksForItsScreenshot) {
+    g_ProfileManager.LoadAll();
+    for (const wchar_t* name : {L"Ann", L"Ben"}) {
+        ASSERT_TRUE(g_ProfileManager.CreateProfile(name, "R"));
+        g_ProfileManager.GetProfile(name)->progress.location_name = "Town";
+    }
+    g_ProfileManager.SelectProfile(L"Ann");
+    struct Case {
+        const wchar_t* player;
+        bool write;
+        bool withLocation;
+        bool asked;
+    } cases[] = {{L"Ann", true, true, true},
+                 {L"Ben", true, true, false},
+                 {L"Ann", false, true, false},
+                 {L"Ann", true, false, false}};
+    for (const Case& c : cases) {
+        g_profileScreenshotRequest = false;
+        TProfile* player = g_ProfileManager.GetProfile(c.player);
+        if (!c.withLocation)
+            player->progress.location_name.clear();
+        player->SaveOrLoadGame(!c.write);
+        EXPECT_EQ(g_profileScreenshotRequest, c.asked) << c.write << c.withLocation;
+        player->progress.location_name = "Town";
+    }
+    g_profileScreenshotRequest = false;
+}

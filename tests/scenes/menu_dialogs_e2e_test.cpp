@@ -2,7 +2,7 @@
 // heard at once (the mixer's level follows) and Cancel keeps it, full screen goes on and off from its box
 // with every later click still hitting, the difficulty is offered again with the custom one; the records
 // table shows the new player, and after a level shows what the level added; the help book turns a page;
-// Play over the saved adventure asks first.
+// Play over the saved adventure asks first, with the picture the last save kept.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -164,14 +164,42 @@ TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
     EXPECT_LE(seconds, 20) << rows[0].second;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
-    // Started again, Play asks before the saved adventure; Back closes the question.
-    ASSERT_EQ(Run(Script("470 click 512 322\n500 click 637 472\n") + "QEL_MAX_FRAMES=520"), 0) << output;
+    // The last save kept the picture of the room in the player's folder.
+    const fs::path screen =
+        home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Anna" / "screen";
+    TScreenshot saved;
+    ASSERT_TRUE(ReadScreenshot(screen, &saved)) << screen;
+    EXPECT_EQ(saved.height, 768);
+
+    // Started again, Play asks before the saved adventure, showing that picture; Back closes the question.
+    const std::string again =
+        Script("470 click 512 322\n500 click 637 472\n") + "QEL_MAX_FRAMES=520 QEL_SCREENSHOTS=490";
+    ASSERT_EQ(Run(again), 0) << output;
     const int asked = TraceFrame("dialog play_game_confirm_dialog");
     EXPECT_GE(asked, 470) << output;
     EXPECT_LE(asked, 475) << output;
     EXPECT_GE(TraceFrameFrom("dialog none", asked), 500) << output;
     EXPECT_LE(TraceFrameFrom("dialog none", asked), 505) << output;
     EXPECT_EQ(TraceFrame("scene 4"), -1) << output;
+    const TScreenshot withPicture = Shot(490);
+
+    // Without the file the question shows no picture there: the picture area differs from before.
+    fs::remove(screen);
+    ASSERT_EQ(Run(again), 0) << output;
+    EXPECT_GE(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;
+    const TScreenshot withoutPicture = Shot(490);
+    // The picture widget: 128 x 96 at (136, 16) of the dialog at (312, 264).
+    long difference = 0;
+    for (int y = 280; y < 376; y += 4)
+        for (int x = 448; x < 576; x += 4) {
+            int a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+            ASSERT_TRUE(withPicture.Pixel(x, y, &a[0], &a[1], &a[2]));
+            ASSERT_TRUE(withoutPicture.Pixel(x, y, &b[0], &b[1], &b[2]));
+            for (int i = 0; i < 3; ++i)
+                difference += std::abs(a[i] - b[i]);
+        }
+    // 768 points of three channels: on average more than 10 apart.
+    EXPECT_GT(difference, 768L * 3 * 10) << "the saved picture is drawn in the question";
 }
 
 } // namespace
