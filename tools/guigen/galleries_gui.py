@@ -316,7 +316,12 @@ def write_part_map():
           text("level", 20, 20, 400, align=0) + text("score", 20, 44, 400, align=0) +
           text("left_time", 20, 68, 400, align=0) +
           ctrl(name="global_map_dialog", class_name="CGlobalMapDialog", type="Dialog", pos=(0, 0), width=1024,
-               height=768, visible=0, ok_id=1, ext_path="Data/Gui/Base/global_map_dialog.xml")))
+               height=768, visible=0, ok_id=1, ext_path="Data/Gui/Base/global_map_dialog.xml") +
+          # The settings and help dialogs the main menu and the adventure screen share (menu_dialogs_gui.py).
+          ctrl(name="setting_dialog", class_name="CSettingDialog", type="Dialog", pos=(212, 144), width=600,
+               height=480, visible=0, enable=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Menu/setting_dialog.xml") +
+          ctrl(name="help_global", class_name="CHelpDialog", type="Dialog", pos=(212, 144), width=600,
+               height=480, visible=0, enable=0, ok_id=1, ext_path="Data/Gui/Menu/help_dialog.xml")))
     stations = ""
     for i, (x, y) in enumerate(PART_PLACES):
         stations += small("b%d" % (i + 1), x - 55, y - 18, "Part %d" % (i + 1))
