@@ -7,8 +7,10 @@
 #include "controller/controller_adapters.h"
 #include "controller/game_controller_state.h"
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/hint_object_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/title_game_dialog.h"
+#include "dialogs/tutorial_dialog.h"
 #include "games/scene_layout_cache.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
@@ -19,8 +21,6 @@
 #include "scenes/authorize_dialogs.h"
 
 // Answers that stay at the interface's "nothing there":
-// - LoadHintObjectDescription: the game has no object-hint dialog class that reads description files; the
-//   layouts' plain dialogs have nothing to load.
 // - SetRenderOverlay: the render loop draws no overlay of its own over the picture; the controller's fade
 //   already darkens the screen on the way to the main menu.
 // - LoadNotepadPages: the game has no notepad dialog class; the layouts' plain dialogs have no pages to read.
@@ -111,4 +111,13 @@ bool CControllerUiServices::GetLocationText(int n, int key, std::string& text) {
         return false;
     }
     return ::GetLocationText(profile->progress, n, key, text);
+}
+
+void CControllerUiServices::ShowGameTypeTutorial(int type) {
+    ::ShowGameTypeTutorial(type);
+}
+
+bool CControllerUiServices::LoadHintObjectDescription(const std::string& file) {
+    auto* balloon = dynamic_cast<CHintObjectDialog*>(PlayWidget("hint_obj_dialog"));
+    return balloon && balloon->LoadDescription(file);
 }

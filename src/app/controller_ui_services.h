@@ -14,6 +14,8 @@ public:
     void SetCustomDifficulty(const TCustomDifficulty& values) override;
     void ToggleSceneDebug() override;
     void ShowGameTitleCard(const TGame& record) override;
+    void ShowGameTypeTutorial(int type) override;
+    bool LoadHintObjectDescription(const std::string& file) override;
     bool IsSubLocationEnabled(int n) override;
     std::wstring MapLevelCaption() override;
     bool GetLocationText(int n, int key, std::string& text) override;

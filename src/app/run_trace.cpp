@@ -6,6 +6,7 @@
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "dialogs/conversation_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "games/base_game.h"
 #include "games/find_object.h"
@@ -13,6 +14,7 @@
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/notice_board.h"
+#include "gui/text.h"
 #include "media/sound_manager.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
@@ -62,7 +64,14 @@ struct TTraceState {
     int musicVolume = kUnknown;
     // The channels each sound name held at the last frame: a new one is a new play.
     std::map<std::string, std::set<int>> soundChannels;
+    // Whether each followed window of the play screen was shown, and the conversation's shown line.
+    std::map<std::string, bool> windows;
+    std::wstring talkLine;
 };
+
+// Windows of the play screen whose showing the trace follows, the modeless ones included.
+const char* const kTracedWindows[] = {"dialog_dialogs", "dialog_dialogs_obj", "hint_obj_dialog",
+                                      "tutorial_splash", "find_global_obj_dialog"};
 TTraceState g_trace;
 
 void Print(long frame, const std::string& text) {
@@ -201,6 +210,29 @@ void TraceRecords(long frame) {
 
 } // namespace
 
+// The followed windows as they show and hide, and each line a conversation shows.
+void TraceWindows(long frame) {
+    std::wstring line;
+    for (const char* name : kTracedWindows) {
+        CBaseGui* window = g_GuiManager.FindWidget(2, name);
+        const bool shown = window && window->visible;
+        bool& known = g_trace.windows[name];
+        if (shown != known)
+            Print(frame, (shown ? "shown " : "hidden ") + std::string(name));
+        known = shown;
+        if (auto* talk = dynamic_cast<CDialogsDialog*>(window); talk && shown)
+            for (const CText* text : {talk->allText, talk->persText})
+                if (text && text->visible && !text->text.empty())
+                    line = text->text;
+    }
+    if (line != g_trace.talkLine && !line.empty()) {
+        std::string utf8;
+        WideToUtf8(line, utf8);
+        Print(frame, "talk " + utf8);
+    }
+    g_trace.talkLine = line;
+}
+
 void TraceRunProgress(long frame) {
     if (!g_trace.read) {
         g_trace.read = true;
@@ -265,6 +297,7 @@ void TraceRunProgress(long frame) {
         Print(frame, "music volume " + std::to_string(musicVolume));
     g_trace.musicVolume = musicVolume;
     TraceMiniGames(frame, &Print);
+    TraceWindows(frame);
     std::string dialog;
     bool enabled = false;
     if (!ShellGui().TopDialog(&dialog, &enabled))

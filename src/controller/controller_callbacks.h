@@ -48,6 +48,8 @@ public:
     virtual void ToggleSceneDebug() {}
     // The title card of a starting game, shown when its record has a title.
     virtual void ShowGameTitleCard(const TGame& /*record*/) {}
+    // The tutorial card of a game type, shown the first time the player starts a game of that type.
+    virtual void ShowGameTypeTutorial(int /*type*/) {}
     // Whether the player may enter sub-location n of the current location (its opening conditions).
     virtual bool IsSubLocationEnabled(int /*n*/) { return true; }
     // The location map's caption of the level the current player stands at (empty when it has none).

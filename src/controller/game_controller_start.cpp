@@ -501,6 +501,7 @@ void CGameController::RunStartStages(TGame& record, TSubLocation& sub, bool fres
     if (!cameFromLevelEnd)
         fadeInOnIntro = false;
     ControllerUi().ShowGameTitleCard(record);
+    ControllerUi().ShowGameTypeTutorial(record.game_type);
     if (otherPlayerGame && GetTopDialog()) {
         DropOtherGame();
         gameFadeAlpha = 255.0f;

@@ -4,12 +4,15 @@
 
 #include "dialogs/achievement_popup.h"
 #include "dialogs/achievements_dialog.h"
+#include "dialogs/conversation_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/extra_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialog.h"
+#include "dialogs/global_object_find_dialog.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/hint_dialog.h"
+#include "dialogs/hint_object_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/part_map_dialog.h"
@@ -20,6 +23,7 @@
 #include "dialogs/setting_dialog.h"
 #include "dialogs/subsublocation_dialog.h"
 #include "dialogs/title_game_dialog.h"
+#include "dialogs/tutorial_dialog.h"
 #include "games/base_game.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
@@ -36,6 +40,23 @@ public:
     bool ShowClickPrompt(const TPromt& prompt) override { return ShowIn("promt_dialog1", prompt); }
     void EnqueueAchievement(const TAchievementDesc& achievement) override {
         g_AchievementPopupQueue.Enqueue(&achievement);
+    }
+    void StartFoundWindowEffect(CBaseGui* window, const std::string& effect,
+                                const qelVector& offset) override {
+        if (auto* found = dynamic_cast<CGlobalObjectFindDialog*>(window))
+            found->StartEffect(effect, offset);
+    }
+    bool StartConversation(CBaseGui* dialog, const std::string& file) override {
+        auto* conversation = dynamic_cast<CDialogsDialog*>(dialog);
+        if (!conversation)
+            return false;
+        conversation->SetDialogFile(file);
+        conversation->Start(false);
+        return true;
+    }
+    bool LoadObjectHint(CBaseGui* dialog, const std::string& file) override {
+        auto* balloon = dynamic_cast<CHintObjectDialog*>(dialog);
+        return balloon && balloon->LoadDescription(file);
     }
 
 private:
@@ -74,6 +95,10 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CHelpDialog", &Make<CHelpDialog>);
     RegisterGuiClass("CMiniGameDialog", &Make<CMiniGameDialog>);
     RegisterGuiClass("CGlobalMapDialog", &Make<CGlobalMapDialog>);
+    RegisterGuiClass("CDialogsDialog", &Make<CDialogsDialog>);
+    RegisterGuiClass("CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>);
+    RegisterGuiClass("CHintObjectDialog", &Make<CHintObjectDialog>);
+    RegisterGuiClass("CTutorialDialog", &Make<CTutorialDialog>);
     RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }
