@@ -255,6 +255,36 @@ def hourglass(sand):
     return pixel
 
 
+def keeper(x, y):
+    """The attic's keeper, 64 by 96: a round head with eyes over a long green coat."""
+    if (x - 32) ** 2 + (y - 18) ** 2 <= 15 ** 2:
+        if (x - 26) ** 2 + (y - 16) ** 2 <= 4 or (x - 38) ** 2 + (y - 16) ** 2 <= 4:
+            return (30, 30, 40, 255)
+        return (235, 200, 165, 255)
+    if 34 <= y < 96 and abs(x - 32) <= 10 + (y - 34) * 0.3:
+        return (50, 110, 70, 255) if abs(x - 32) > 2 else (220, 190, 80, 255)
+    return (0, 0, 0, 0)
+
+
+def note(x, y):
+    """A folded paper note, 40 by 30, with lines of writing."""
+    if x < 1 or y < 1 or x >= 39 or y >= 29:
+        return (120, 100, 70, 255)
+    if y % 6 == 0 and 5 <= x < 35:
+        return (70, 70, 110, 255)
+    return (245, 235, 205, 255)
+
+
+def feather(x, y):
+    """A golden feather, 24 by 60: a quill with vanes narrowing to its tip."""
+    if abs(x - 12) <= 1 and y >= 4:
+        return (150, 110, 30, 255)
+    half = 10 * (1 - abs(y - 30) / 30.0)
+    if y < 52 and abs(x - 12) <= half:
+        return (250, 200, 60, 255) if (y // 3) % 2 == 0 else (230, 175, 40, 255)
+    return (0, 0, 0, 0)
+
+
 def object_file(extra="", **fields):
     return OBJECT.format(extra=extra, **fields)
 
@@ -280,6 +310,16 @@ FINDS = [
     ("star", 52, 52, star, (820, 330)),
     ("bottle", 28, 64, bottle, (240, 150)),
 ]
+# Pictures of the talking parts of the room: file, size, drawing.
+TALK_PICTURES = [("keeper", 64, 96, keeper), ("note", 40, 30, note), ("feather", 24, 60, feather)]
+# Texts of the keeper's conversation and the note's balloon, by localisation key.
+TALK_TEXTS = {
+    "talk_keeper_hello": "Welcome to the attic. I keep its things in order.",
+    "talk_keeper_lost": "Five of them have wandered off. The list names them.",
+    "talk_keeper_luck": "The keeper goes back to his dusting. Good luck!",
+    "note_desc_reminder": "Look behind the chest.",
+    "note_desc_shopping": "Apples, a cup, a blue book.",
+}
 # Their names in the search list.
 FIND_NAMES = {"apple": "Apple", "book": "Blue book", "cup": "Cup", "star": "Gold star", "bottle": "Bottle"}
 
@@ -396,6 +436,21 @@ def main():
               "\n    <on_get_title>closeup_coin_title</on_get_title>",
         states=state(sprite=pic + "coin_icon.png")).replace(
             "<type>coin</type>\n", "<type>coin</type>\n    <on_get_desc>closeup_coin_desc</on_get_desc>\n")
+    # The adventure scene's talking parts: the keeper starts a conversation when clicked, the note shows a
+    # description balloon, the feather is the one part of the golden feather set.
+    for name, width, height, draw in TALK_PICTURES:
+        write_png(os.path.join(pictures, name + ".png"), width, height, draw)
+    files["keeper.xml"] = object_file(
+        name="demo_keeper", name_desc="Keeper", type="keeper", sprite=pic + "keeper.png", layer=2, decor=1,
+        states=state(sprite=pic + "keeper.png", mode="PersDialog",
+                     mode_param="Data/Scripts/Dialogs/keeper_talk.xml", auto_play=1, click_play=1))
+    files["note.xml"] = object_file(
+        name="demo_note", name_desc="Note", type="note", sprite=pic + "note.png", layer=2, decor=1,
+        states=state(sprite=pic + "note.png", mode="DialogActive", mode_param="Data/Scripts/Dialogs/note_desc.xml"))
+    files["feather.xml"] = object_file(
+        name="demo_feather", name_desc="Golden feather", type="feather", sprite=pic + "feather.png", layer=4,
+        decor=0, states=state(sprite=pic + "feather.png")).replace(
+            "<hide_alpha>255</hide_alpha>", "<hide_alpha>255</hide_alpha>\n    <part_of_global_obj>1</part_of_global_obj>")
     for file_name, text in files.items():
         with open(os.path.join(objects, file_name), "w") as f:
             f.write(text)
@@ -418,13 +473,17 @@ def main():
                 "Texture tex_demo_coin_icon { filename = \"Data/Maps/Demo/Pictures/coin_icon.png\" }\n"
                 "Sprite spt_demo_coin_icon { texture = tex_demo_coin_icon rect = 0,0,40,40 }\n"
                 "Texture tex_demo_coin_big { filename = \"Data/Maps/Demo/Pictures/coin_big.png\" }\n"
-                "Sprite spt_demo_coin_big { texture = tex_demo_coin_big rect = 0,0,128,128 }\n")
+                "Sprite spt_demo_coin_big { texture = tex_demo_coin_big rect = 0,0,128,128 }\n"
+                "Texture tex_demo_feather { filename = \"Data/Maps/Demo/Pictures/feather.png\" }\n"
+                "Sprite spt_demo_feather { texture = tex_demo_feather rect = 0,0,24,60 }\n")
 
     with open(os.path.join(ROOT, "Localization.xml"), "w") as f:
         elements = "".join("    <Element><Token>find_{}</Token><Text>{}</Text></Element>\n".format(n, t)
                            for n, t in FIND_NAMES.items())
         elements += "".join("    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(n, t)
                             for n, t in USE_TEXTS.items())
+        elements += "".join("    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(n, t)
+                            for n, t in TALK_TEXTS.items())
         f.write(LOCALIZATION.format(elements=elements))
 
     placed = [("demo_chest", 300, 420), ("demo_lamp", 520, 360),
@@ -434,6 +493,7 @@ def main():
     placed += [("demo_cabinet", 30, 330), ("demo_box", 100, 200), ("demo_handle", 470, 600, 0, 0, 7),
                ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0),
                ("demo_candle", 320, 196), ("demo_hourglass", 180, 188)]
+    placed += [("demo_keeper", 956, 470), ("demo_note", 640, 240), ("demo_feather", 80, 560)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
                 "            <index>1</index>\n"
