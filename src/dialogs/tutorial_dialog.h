@@ -1,6 +1,6 @@
 // CTutorialDialog: one explanatory card ("tutorial_splash", "tutorial_hint_splash"): a background picture,
 // a caption, a text and a looping animation, chosen from the cards of "data/scripts/Game/tutorial.xml" by
-// game type or by inventory object; and the rule that shows a game type's card once per player.
+// game type; and the rule that shows a game type's card once per player.
 #pragma once
 
 #include "gui/xdialog.h"
@@ -32,10 +32,9 @@ public:
     // sprite from the game's resources and its animation started. False for a null path, a file that
     // cannot be read or another root.
     bool LoadCards(const char* path);
-    // The first card of that game type (or inventory object) becomes the shown card; false, with the card
-    // shown before kept, when none matches.
+    // The first card of that game type becomes the shown card; false, with the card shown before kept,
+    // when none matches.
     bool ShowForGameType(int type);
-    bool ShowForInventoryObject(const std::string& name);
 
     TTutorialDesc cards;
     // Run-time part of each card, by index.

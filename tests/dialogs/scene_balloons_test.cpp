@@ -304,7 +304,7 @@ protected:
     CTutorialDialog* card = nullptr;
 };
 
-TEST_F(TutorialCardTest, CardsChosenByGameTypeOrInventoryObject) {
+TEST_F(TutorialCardTest, CardsChosenByGameTypeTheFirstOfTwoWins) {
     Load();
     ASSERT_EQ(card->cards.Array.size(), 4u);
     ASSERT_EQ(card->animations.size(), 4u);
@@ -314,21 +314,18 @@ TEST_F(TutorialCardTest, CardsChosenByGameTypeOrInventoryObject) {
 
     struct Case {
         int type;
-        const char* inventory;
         bool found;
         int current;
         const wchar_t* caption;
     } cases[] = {
-        {5, nullptr, true, 0, L"Find them"},
+        // The first of two cards of a type.
+        {5, true, 0, L"Find them"},
         // No card: the previous one stays.
-        {99, nullptr, false, 0, L"Find them"},
-        {-1, "key", true, 2, L"The key"},
-        {-1, "ke", false, 2, L"The key"},
-        {7, nullptr, true, 3, L"No picture"},
+        {99, false, 0, L"Find them"},
+        {7, true, 3, L"No picture"},
     };
     for (const Case& c : cases) {
-        const bool found =
-            c.inventory ? card->ShowForInventoryObject(c.inventory) : card->ShowForGameType(c.type);
+        const bool found = card->ShowForGameType(c.type);
         EXPECT_EQ(found, c.found) << c.type;
         EXPECT_EQ(card->current, c.current) << c.type;
         EXPECT_EQ(TextOf("text_caption"), c.caption) << c.type;
