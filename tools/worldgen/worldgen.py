@@ -436,14 +436,16 @@ def main():
               "\n    <on_get_title>closeup_coin_title</on_get_title>",
         states=state(sprite=pic + "coin_icon.png")).replace(
             "<type>coin</type>\n", "<type>coin</type>\n    <on_get_desc>closeup_coin_desc</on_get_desc>\n")
-    # The adventure scene's talking parts: the keeper starts a conversation when clicked, the note shows a
-    # description balloon, the feather is the one part of the golden feather set.
+    # The adventure scene's talking parts: the keeper's conversation (a scene arms it on a click only while
+    # its tutorial balloon is there and hidden; it plays by itself only in a state that plays by itself, which
+    # would hold every other object's action while it waits), the note shows a description balloon, the
+    # feather is the one part of the golden feather set.
     for name, width, height, draw in TALK_PICTURES:
         write_png(os.path.join(pictures, name + ".png"), width, height, draw)
     files["keeper.xml"] = object_file(
         name="demo_keeper", name_desc="Keeper", type="keeper", sprite=pic + "keeper.png", layer=2, decor=1,
         states=state(sprite=pic + "keeper.png", mode="PersDialog",
-                     mode_param="Data/Scripts/Dialogs/keeper_talk.xml", auto_play=1, click_play=1))
+                     mode_param="Data/Scripts/Dialogs/keeper_talk.xml", click_play=1))
     files["note.xml"] = object_file(
         name="demo_note", name_desc="Note", type="note", sprite=pic + "note.png", layer=2, decor=1,
         states=state(sprite=pic + "note.png", mode="DialogActive", mode_param="Data/Scripts/Dialogs/note_desc.xml"))
