@@ -41,6 +41,7 @@ std::unique_ptr<qelResourceManager> locationResources;
 int currentSubLocationN = -1;
 int currentGameN = -1;
 TSubLocation* currentSubLocation = nullptr;
+bool g_closeUpClick = false;
 IAdventureGame* currentGame = nullptr;
 TGame* currentGameDesc = nullptr;
 TGame* stageGameDesc = nullptr;
@@ -86,6 +87,7 @@ void ResetPlayState() {
     currentSubLocationN = -1;
     currentGameN = -1;
     currentSubLocation = nullptr;
+    g_closeUpClick = false;
     currentGame = nullptr;
     currentGameDesc = nullptr;
     stageGameDesc = nullptr;

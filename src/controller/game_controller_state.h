@@ -21,6 +21,9 @@ extern TGame* currentGameDesc;
 extern TGame* stageGameDesc;
 extern IAdventureGame* otherPlayerGame;
 extern float gameFadeAlpha;
+// Set by the game when a click opens an object's close-up, until that click's button is up again: the
+// click that opened it is no click outside it.
+extern bool g_closeUpClick;
 // The scene's draw offset is the view transform's scroll offset, not a copy of it: reading it reads the
 // view, writing it scrolls the view that sprites, particles and the backdrop are all drawn through.
 class TDrawOffset {

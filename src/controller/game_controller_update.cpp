@@ -97,8 +97,8 @@ bool CGameController::UpdateServices(float dt) {
         g_particleManager.StopEmitter(hintChargingParticle, false);
     }
 
-    // A click outside a pick-up dialog closes it with OK.
-    if (pressed) {
+    // A click outside a pick-up dialog closes it with OK (not the click that opened it).
+    if (pressed && !g_closeUpClick) {
         float x = 0.0f, y = 0.0f;
         GetVirtualMousePos(&x, &y);
         for (const char* name : {"Get_Object", "Get_Object_After_Level"})
@@ -106,6 +106,8 @@ bool CGameController::UpdateServices(float dt) {
                 pickUp && pickUp->visible && !pickUp->ContainsPoint(qelVector(x, y)))
                 pickUp->Close(true);
     }
+    if (!mouseHeld)
+        g_closeUpClick = false;
 
     notepad.UpdateNotepadAnimation(dt);
     // A new page in the notepad: the reading button gives way to the plain one.

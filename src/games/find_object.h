@@ -213,10 +213,9 @@ public:
     // Where a dragged scene object was taken (pointer minus object position) and where it is drawn.
     qelVector dragOffset;
     qelVector dragPosition;
-    // Marks of wrong drops are left out while set; the next find counts a combination; a close-up click.
+    // Marks of wrong drops are left out while set; the next find counts a combination.
     bool wrongClickMarksOff = false;
     bool combinedFind = false;
-    bool closeUpClick = false;
     bool completed = false;
     bool finished = false;
     int cursor = 0;

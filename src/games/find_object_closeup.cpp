@@ -3,6 +3,8 @@
 // inventory.
 #include "games/find_object.h"
 
+#include "controller/game_controller_state.h"
+#include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -66,6 +68,7 @@ bool CFindObject::ShowObjectCloseUp(CWorldObject* object) {
     // The picture is centred on the dialog's backdrop.
     if (CBaseGui* image = dialog->FindChild("MainImage")) {
         image->SetSprite(sprite);
+        image->currentFrame = 0;
         qelVector centre(static_cast<float>(dialog->rect.width) / 2.0f,
                          static_cast<float>(dialog->rect.height) / 2.0f);
         if (CBaseGui* back = dialog->FindChild("MainBackGround"))
@@ -83,6 +86,7 @@ bool CFindObject::ShowObjectCloseUp(CWorldObject* object) {
     if (qelSprite* titleSprite = LocationSprite(desc->on_get_desc_sprite); titleSprite && title) {
         ShowText(title, std::string());
         title->SetSprite(titleSprite);
+        title->currentFrame = 0;
     } else {
         ShowText(title, desc->on_get_title);
     }
@@ -91,6 +95,7 @@ bool CFindObject::ShowObjectCloseUp(CWorldObject* object) {
     closeUpObject = object;
     dialog->Open();
     ++g_openCloseUps;
+    g_closeUpClick = gui::KeyHeld(1);
     return true;
 }
 
@@ -108,7 +113,7 @@ void CFindObject::CloseObjectCloseUp() {
                              LocationSprite(closeUpDesc->window_spt), 0, false, true);
         closeUpDesc = nullptr;
     }
-    closeUpClick = false;
+    g_closeUpClick = false;
 }
 
 void CFindObject::TakeCloseUpObject() {
@@ -142,5 +147,5 @@ void CFindObject::OnCloseUpImageClicked() {
     CXDialog* dialog = CloseUpDialog();
     if (dialog && dialog->visible && dialog->GetAlpha() >= 255)
         dialog->Close(true);
-    closeUpClick = false;
+    g_closeUpClick = false;
 }

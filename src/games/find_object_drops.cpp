@@ -4,6 +4,7 @@
 // combination of two elements and the drawing of a dragged scene object.
 #include "games/find_object.h"
 
+#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/game_screen.h"
@@ -41,7 +42,7 @@ constexpr int kActiveDragAction = 3;
 
 // The active flag of a scene object (its conversation and hint answer only while it is set).
 void SetObjectActive(CWorldObject* object) {
-    object->game_byte = 1;
+    object->enabled = true;
 }
 
 CMultiElement* InventoryStrip() {
@@ -180,7 +181,7 @@ void CFindObject::DropCombiObject(float x, float y) {
             result->SetPosition(target->GetPosition().x, target->GetPosition().y);
         if (resultDesc && IsInVisibleSearchList(resultDesc)) {
             wrongClickMarksOff = false;
-            closeUpClick = false;
+            g_closeUpClick = false;
             g_worldObjectManager.DeleteObject(target);
             CWorldObject* gone = dragged;
             g_worldObjectManager.DeleteObject(gone);
@@ -303,6 +304,7 @@ void CFindObject::UseInventoryObject(CWorldObject* target, const std::string& na
             g_SoundManager.PlaySound("wrong_use_inv_obj", false);
         }
     }
+    ApplyIteratedObjects();
 }
 
 void CFindObject::MissInventoryDrop(float x, float y) {

@@ -83,6 +83,14 @@ void CFindObject::ApplyObjectState(CWorldObject* object) {
                     g_worldObjectManager.GetDescByType(state->inventory_add_obj.c_str())) {
                 if (CBaseGui* pickUp = g_GuiManager.FindWidget(2, "Get_Object"); pickUp && pickUp->visible)
                     pickUp->SetVisible(false);
+                // The close-up takes the item over: it flies from there once the close-up closes.
+                closeUpObject = nullptr;
+                closeUpDesc = added;
+                if (ShowObjectCloseUp(nullptr)) {
+                    ApplyStateActivations(desc, object->CurrentStateIndex());
+                    return;
+                }
+                closeUpDesc = nullptr;
                 if (locationResources && !added->sprite_icon.empty())
                     if (qelSprite* icon = locationResources->GetSprite(added->sprite_icon.c_str()))
                         start = start - qelVector(icon->width * 0.5f, icon->height * 0.5f);

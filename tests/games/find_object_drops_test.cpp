@@ -446,6 +446,35 @@ TEST_F(Drops, TheCloseUpShowsThePictureAndClosingItTakesTheObject) {
     }
 }
 
+TEST_F(Drops, AnItemAClickedStateHandsOverShowsInTheCloseUpFirst) {
+    for (const bool closeUps : {true, false}) {
+        g_GameParams.show_object_pickup_dialog = closeUps;
+        g_openCloseUps = 0;
+        MakeGame({{"box", {"<mode>Click</mode><inventory_add_obj>coin</inventory_add_obj>", ""}, 100, 100}},
+                 "chest#1", {{"coin", "<window_spt>spt_big</window_spt>"}});
+        Items().clear();
+        strip->elements.clear();
+        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
+        ASSERT_NE(dialog, nullptr);
+        Click(120, 120);
+        EXPECT_EQ(objects["box"]->state_index, 1) << "the box opens";
+        EXPECT_EQ(dialog->visible, closeUps);
+        // Without the close-up the coin flies at once; with it, it waits for the close-up to close.
+        EXPECT_EQ(FindNamedCounter(Items(), "coin") != nullptr, !closeUps);
+        if (closeUps) {
+            ASSERT_NE(game->closeUpDesc, nullptr);
+            EXPECT_EQ(game->closeUpDesc->type, "coin");
+            dialog->Close(true);
+            EXPECT_NE(FindNamedCounter(Items(), "coin"), nullptr) << "the coin goes when the close-up closes";
+            EXPECT_EQ(game->closeUpDesc, nullptr);
+        }
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        Items().clear();
+    }
+}
+
 TEST_F(Drops, APenaltyEndsThePreviousPenaltysEffect) {
     // A penalty effect read from the data root (the test's folder, as the working folder).
     engine->programFolder = folder.string() + "/";

@@ -171,4 +171,28 @@ TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsClicked) {
+    // The box on the shelf (40 x 32 at 100, 200) opens at 640; its coin shows in the close-up (a 400 x 300
+    // dialog at 312, 184, the 128 x 128 picture centred on its backdrop) until the picture is clicked.
+    const std::string lines = std::string(kToTheAttic) + "640 click 120 216\n700 click 512 324\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=780 QEL_SCREENSHOTS=630,690,770"), 0) << output;
+    const int opened = TraceFrame("dialog Get_Object");
+    EXPECT_GE(opened, 640) << output;
+    EXPECT_LE(opened, 642) << output;
+    EXPECT_EQ(TraceFrame("state demo_box 1"), opened) << "the box opens\n" << output;
+    // The click that opened it does not close it; the coin waits for the close-up to close.
+    const int closed = TraceFrame("dialog none", 2);
+    EXPECT_GE(closed, 700) << output;
+    EXPECT_LE(closed, 705) << output;
+    EXPECT_EQ(TraceFrame("inventory coin 1"), closed) << "the coin goes into the inventory\n" << output;
+
+    const auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
+    EXPECT_EQ(CountPixels(Shot(630), 448, 260, 576, 388, gold), 0) << "no coin before";
+    EXPECT_GT(CountPixels(Shot(690), 448, 260, 576, 388, gold), 3000) << "the coin close up";
+    EXPECT_EQ(CountPixels(Shot(770), 448, 260, 576, 388, gold), 0) << "the close-up has closed";
+    const char* box = "Data/Maps/Demo/Pictures/box_open.png";
+    ExpectPicture(Shot(770), box, 100, 200, 120, 213, "the open box");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace
