@@ -8,6 +8,7 @@
 #include "controller/game_controller_state.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/hint_object_dialog.h"
+#include "dialogs/notepad_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "dialogs/tutorial_dialog.h"
@@ -23,7 +24,6 @@
 // Answers that stay at the interface's "nothing there":
 // - SetRenderOverlay: the render loop draws no overlay of its own over the picture; the controller's fade
 //   already darkens the screen on the way to the main menu.
-// - LoadNotepadPages: the game has no notepad dialog class; the layouts' plain dialogs have no pages to read.
 // - RequestMenuMusic: the main menu starts its own music when it comes back; starting it here as well would
 //   restart the track under the fade.
 
@@ -48,6 +48,11 @@ void CControllerUiServices::StartDialogs(const char* name) {
     auto* dialog = dynamic_cast<CXDialog*>(PlayWidget(name));
     if (dialog && !dialog->enabled)
         dialog->Open();
+}
+
+void CControllerUiServices::LoadNotepadPages(const char* file) {
+    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(PlayWidget("notepad_dialog")))
+        notepad->LoadPages(file);
 }
 
 void CControllerUiServices::ShowPlayMode() {

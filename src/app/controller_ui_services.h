@@ -9,6 +9,8 @@
 class CControllerUiServices : public IControllerUiServices {
 public:
     void StartDialogs(const char* name) override;
+    // The play screen's notepad reads the book pages of the player now in play.
+    void LoadNotepadPages(const char* file) override;
     void ShowPlayMode() override;
     bool GetCustomDifficulty(TCustomDifficulty& values) override;
     void SetCustomDifficulty(const TCustomDifficulty& values) override;

@@ -4,9 +4,11 @@
 
 #include "dialogs/achievement_popup.h"
 #include "dialogs/achievements_dialog.h"
+#include "dialogs/comics_dialog.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/extra_dialog.h"
+#include "dialogs/final_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/global_object_find_dialog.h"
@@ -15,6 +17,7 @@
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/mini_game_dialog.h"
+#include "dialogs/notepad_dialog.h"
 #include "dialogs/part_map_dialog.h"
 #include "dialogs/play_game_confirm_dialog.h"
 #include "dialogs/profile_dialogs.h"
@@ -99,6 +102,9 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>);
     RegisterGuiClass("CHintObjectDialog", &Make<CHintObjectDialog>);
     RegisterGuiClass("CTutorialDialog", &Make<CTutorialDialog>);
+    RegisterGuiClass("CFinalDialog", &Make<CFinalDialog>);
+    RegisterGuiClass("CComicsDialog", &Make<CComicsDialog>);
+    RegisterGuiClass("CGlobalHelpDialog", &Make<CGlobalHelpDialog>);
     RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }
