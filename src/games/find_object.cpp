@@ -372,16 +372,6 @@ bool CFindObject::TakeNextListedObject() {
 
 namespace {
 
-// Every object of the fields the world-object manager holds for the game, in the manager's order.
-std::vector<CWorldObject*> GameObjects(CBaseGame* game) {
-    std::vector<CWorldObject*> out;
-    for (auto& [index, field] : g_worldObjectManager.fields)
-        if (field.owner == game)
-            for (CWorldObject* o : field.objects)
-                out.push_back(o);
-    return out;
-}
-
 std::string TypeOf(const CWorldObject* object) {
     const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
     return desc ? desc->type : std::string();
@@ -390,7 +380,7 @@ std::string TypeOf(const CWorldObject* object) {
 } // namespace
 
 CWorldObject* CFindObject::FindObjectByType(const std::string& type) {
-    for (CWorldObject* o : GameObjects(this))
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
         if (o->GetDesc() && o->GetDesc()->type == type)
             return o;
     return nullptr;
@@ -399,7 +389,7 @@ CWorldObject* CFindObject::FindObjectByType(const std::string& type) {
 CWorldObject* CFindObject::FindCombiPartner(CWorldObject* object) {
     if (!object)
         return nullptr;
-    for (CWorldObject* o : GameObjects(this))
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
         if (o != object && o->combi_mutex == object->combi_mutex)
             return o;
     return nullptr;
@@ -410,7 +400,7 @@ bool CFindObject::FindDragPair(CWorldObject** drag, CWorldObject** target) {
         *drag = nullptr;
     if (target)
         *target = nullptr;
-    for (CWorldObject* o : GameObjects(this)) {
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
         if (o->GetStateAction() != 3)
             continue;
         if (drag)
@@ -482,7 +472,7 @@ bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
     if (freeSearchMode || !profile)
         return false;
     bool any = false;
-    for (CWorldObject* o : GameObjects(this)) {
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
         const TSubGameDesc* subGame = nullptr;
         const int gameN = FindSubGameForObject(o, nullptr, &subGame);
         bool counts = false;

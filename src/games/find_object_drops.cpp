@@ -49,14 +49,6 @@ CMultiElement* InventoryStrip() {
     return dynamic_cast<CMultiElement*>(GetInventoryWidget());
 }
 
-std::vector<CWorldObject*> ObjectsOf(CBaseGame* game) {
-    std::vector<CWorldObject*> out;
-    for (auto& [index, field] : g_worldObjectManager.fields)
-        if (field.owner == game)
-            out.insert(out.end(), field.objects.begin(), field.objects.end());
-    return out;
-}
-
 // The sprite a dragged scene object shows: its "drag_spt" from the location's pictures, else its own.
 qelSprite* DragSpriteOf(const CWorldObject* object) {
     const std::string name = object->GetDragSpriteName();
@@ -152,7 +144,7 @@ CWorldObject* CFindObject::FindCombiDropTarget(float x, float y) {
     // The dragged picture is centred on the pointer, as it is drawn.
     const qelVector at = MouseInView(x, y) - qelVector(mask->width / 2.0f, mask->height / 2.0f);
     CWorldObject* self = nullptr;
-    for (CWorldObject* o : ObjectsOf(this)) {
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
         if (o->combi_mutex <= 0 || (!o->IsVisible() && o != dragged))
             continue;
         const qelVector place = o->GetPosition();
@@ -210,7 +202,7 @@ CWorldObject* CFindObject::FindInventoryDropTarget(const std::string& name) {
         return nullptr;
     const qelVector screen = strip->GetDragPos();
     const qelVector at = WorldScreenToView(screen);
-    for (CWorldObject* o : ObjectsOf(this)) {
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
         if (!o->IsVisible() || !o->CanCastInventoryObject(name))
             continue;
         const qelVector place = o->GetPosition();
@@ -296,7 +288,7 @@ void CFindObject::UseInventoryObject(CWorldObject* target, const std::string& na
 
     if (!usedUp) {
         bool anyAccepts = false;
-        for (CWorldObject* o : ObjectsOf(this))
+        for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
             anyAccepts = anyAccepts || o->CanCastInventoryObject(name);
         if (!anyAccepts) {
             SendInventoryItemHome(strip);
@@ -336,7 +328,7 @@ void CFindObject::ReleaseItemIfUnneeded(CWorldObject* target, const std::string&
     };
     if (laterStatesHold(target, true))
         return;
-    for (CWorldObject* o : ObjectsOf(this))
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
         if (o != target && laterStatesHold(o, false))
             return;
     if (CMultiElement* strip = InventoryStrip())

@@ -25,16 +25,6 @@
 
 namespace {
 
-// Every object of the fields the world-object manager holds for the game, in the manager's order.
-std::vector<CWorldObject*> OwnObjects(CBaseGame* game) {
-    std::vector<CWorldObject*> out;
-    for (auto& [index, field] : g_worldObjectManager.fields)
-        if (field.owner == game)
-            for (CWorldObject* o : field.objects)
-                out.push_back(o);
-    return out;
-}
-
 std::string TypeOf(const CWorldObject* object) {
     const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
     return desc ? desc->type : std::string();
@@ -132,7 +122,7 @@ void CFindObject::ApplyStateActivations(const THidingObjectDesc* desc, int state
 void CFindObject::OnSubGameFinished(int gameN) {
     TPlayerProgress* progress = CurrentProgress();
     // The trigger objects of the sub-game: each moves on by exactly one state, however many entries name it.
-    for (CWorldObject* o : OwnObjects(this)) {
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
         const std::string type = TypeOf(o);
         if (type.empty())
             continue;
@@ -192,7 +182,7 @@ void CFindObject::ApplyIteratedObjects() {
         for (const auto& [type, value] : *counts) {
             const int count = value.first;
             const int special = value.second;
-            for (CWorldObject* o : OwnObjects(this)) {
+            for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
                 if (TypeOf(o) != type)
                     continue;
                 // The state the counts lead to is reached through its activation, which plays the last
@@ -228,7 +218,7 @@ void CFindObject::ApplyActivatedObjects() {
     if (!types || types->empty())
         return;
     bool any = false;
-    for (CWorldObject* o : OwnObjects(this))
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
         if (types->count(TypeOf(o))) {
             o->enabled = true;
             any = true;
@@ -246,7 +236,7 @@ void CFindObject::ApplyAcceptedObjects() {
     if (!types || types->empty())
         return;
     std::vector<CWorldObject*> accepted;
-    for (CWorldObject* o : OwnObjects(this))
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
         if (types->count(TypeOf(o)))
             accepted.push_back(o);
     types->clear();

@@ -174,6 +174,14 @@ TActiveWorldField* CWorldObjectManager::FirstFieldOf(CBaseGame* game) {
     return nullptr;
 }
 
+std::vector<CWorldObject*> CWorldObjectManager::ObjectsOf(CBaseGame* game) {
+    std::vector<CWorldObject*> out;
+    for (auto& [index, field] : fields)
+        if (field.owner == game)
+            out.insert(out.end(), field.objects.begin(), field.objects.end());
+    return out;
+}
+
 bool CWorldObjectManager::FieldHolds(const CWorldObject* object) const {
     for (const auto& [index, field] : fields)
         if (field.objects.contains(object))

@@ -113,6 +113,8 @@ public:
     bool ReassignFieldGame(CBaseGame* oldGame, CBaseGame* newGame);
     TActiveWorldField* GetNewestField();
     bool IsInLastField(const CWorldObject* object) const;
+    // Every object of the fields the game owns, field by field in the manager's order.
+    std::vector<CWorldObject*> ObjectsOf(CBaseGame* game);
     void Update(float dt);
     void DeleteObject(CWorldObject*& object);
     void QueueDelete(CWorldObject* object);
