@@ -540,11 +540,12 @@ TEST_F(AdventureRun, TheCheatModeListsTheLocationsGamesOverTheRoom) {
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame640.jpg", &before));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &listed));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame715.jpg", &after));
-    // The lists' text is pale yellow over the room's wall.
+    // The lists' text is pale yellow over the room's wall. Only the part left of the tutorial card is
+    // read: the card of a first play can still be up at these frames, and its text is pale too.
     const auto text = [](int r, int g, int b) { return r > 200 && g > 190 && b < 190 && r + g + b > 560; };
-    EXPECT_EQ(CountPixels(before, 20, 60, 580, 160, text), 0);
-    EXPECT_GT(CountPixels(listed, 20, 60, 580, 160, text), 100) << "the lists of games";
-    EXPECT_EQ(CountPixels(after, 20, 60, 580, 160, text), 0);
+    EXPECT_EQ(CountPixels(before, 20, 60, 320, 160, text), 0);
+    EXPECT_GT(CountPixels(listed, 20, 60, 320, 160, text), 100) << "the lists of games";
+    EXPECT_EQ(CountPixels(after, 20, 60, 320, 160, text), 0);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
