@@ -101,6 +101,8 @@ TEST_F(FontRenderTest, ResourceScriptTexturesAndPrecache) {
 }
 
 TEST_F(FontRenderTest, ParticlesKeepTheSpriteColourWithNegativeRed) {
+    // Particles start a random step away from the fire point: a fixed seed keeps one on the pixel read below.
+    engine->Random_SetSeed(1);
     HTEXTURE tex = SolidTexture(4, 4, 0xFFFFFFFFu);
     qelSprite sprite(tex, 0, 0, 4, 4);
     sprite.SetColor(0xFF00FF00u, -1);
