@@ -11,6 +11,8 @@
 #include "schemas/game_params.h"
 #include "world/world_fixture.h"
 
+#include "square_picking.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,29 +23,7 @@
 
 namespace {
 
-// Picking is the world's business (and needs pictures): here an object is hit inside the 40 x 40 square
-// below and right of its position.
-class ActionGame : public CFindObject {
-public:
-    ActionGame() {
-        listWidget = &list;
-        list.maxVisible = 10;
-    }
-    ~ActionGame() override { listWidget = nullptr; }
-    CWorldObject* ObjectAtPoint(float x, float y, CBaseGame* game, bool) override {
-        for (auto& [index, field] : g_worldObjectManager.fields) {
-            if (field.owner != game)
-                continue;
-            for (CWorldObject* o : field.objects) {
-                const qelVector p = o->GetPosition();
-                if (x >= p.x && x < p.x + 40 && y >= p.y && y < p.y + 40)
-                    return o;
-            }
-        }
-        return nullptr;
-    }
-    CBaseListBox list;
-};
+using ActionGame = SquarePicking<CFindObject>;
 
 // Media that also keeps the videos asked for.
 class VideoMedia : public ::FakeMedia {
@@ -74,13 +54,6 @@ public:
     std::vector<std::string> conversations;
     std::vector<std::string> hints;
 };
-
-std::string Ctrl(const std::string& type, const std::string& name, int x, int y, int w, int h,
-                 const std::string& extra = std::string()) {
-    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
-           "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) + "</width><height>" +
-           std::to_string(h) + "</height>" + extra + "</ctrl>";
-}
 
 // An object of the scene: its name and type, where it stands and its states (the inner XML of each, its
 // elements in the order of the state's record: later ones out of order are not read).

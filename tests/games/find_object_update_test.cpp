@@ -15,6 +15,8 @@
 #include "support/draw_helpers.h"
 #include "world/world_fixture.h"
 
+#include "square_picking.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,36 +26,7 @@
 
 namespace {
 
-// Picking is the world's business (and needs pictures): here an object is hit inside the 40 x 40 square
-// below and right of its position.
-class UpdateGame : public CFindObject {
-public:
-    UpdateGame() {
-        listWidget = &list;
-        list.maxVisible = 10;
-    }
-    ~UpdateGame() override { listWidget = nullptr; }
-    CWorldObject* ObjectAtPoint(float x, float y, CBaseGame* game, bool) override {
-        for (auto& [index, field] : g_worldObjectManager.fields) {
-            if (field.owner != game)
-                continue;
-            for (CWorldObject* o : field.objects) {
-                const qelVector p = o->GetPosition();
-                if (x >= p.x && x < p.x + 40 && y >= p.y && y < p.y + 40)
-                    return o;
-            }
-        }
-        return nullptr;
-    }
-    CBaseListBox list;
-};
-
-std::string Ctrl(const std::string& type, const std::string& name, int x, int y, int w, int h,
-                 const std::string& extra = std::string()) {
-    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
-           "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) + "</width><height>" +
-           std::to_string(h) + "</height>" + extra + "</ctrl>";
-}
+using UpdateGame = SquarePicking<CFindObject>;
 
 // Objects of the scene: name, type, number of states, where it stands.
 struct TPlaced {
