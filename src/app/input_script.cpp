@@ -125,7 +125,7 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
             *error = "the text is not valid UTF-8";
             return false;
         }
-    } else if (verb == "move" || verb == "click" || verb == "rclick") {
+    } else if (verb == "move" || verb == "click" || verb == "rclick" || verb == "down" || verb == "up") {
         std::string xWord, yWord, extra;
         words >> xWord >> yWord >> extra;
         long x = 0, y = 0;
@@ -139,6 +139,8 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
         }
         result.verb = verb == "move"    ? InputVerb::Move
                       : verb == "click" ? InputVerb::Click
+                      : verb == "down"  ? InputVerb::Press
+                      : verb == "up"    ? InputVerb::Release
                                         : InputVerb::RightClick;
         result.x = static_cast<int>(x);
         result.y = static_cast<int>(y);
@@ -239,6 +241,13 @@ std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& 
             add(e.frame + 1, TInputStep::ButtonUp, e.x, e.y, button, {});
             break;
         }
+        case InputVerb::Press:
+        case InputVerb::Release:
+            if (!pointerKnown || pointerX != e.x || pointerY != e.y)
+                add(e.frame > 1 ? e.frame - 1 : 1, TInputStep::Move, e.x, e.y, 0, {});
+            add(e.frame, e.verb == InputVerb::Press ? TInputStep::ButtonDown : TInputStep::ButtonUp, e.x, e.y,
+                1, {});
+            break;
         case InputVerb::Key:
             if (e.modifier != 0) {
                 add(e.frame, TInputStep::KeyDown, 0, 0, e.modifier, {});
@@ -259,7 +268,7 @@ std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& 
             break;
         }
         }
-        if (e.verb == InputVerb::Move || e.verb == InputVerb::Click || e.verb == InputVerb::RightClick) {
+        if (e.verb != InputVerb::Key && e.verb != InputVerb::Text) {
             pointerKnown = true;
             pointerX = e.x;
             pointerY = e.y;

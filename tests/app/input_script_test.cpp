@@ -27,6 +27,8 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"  7   click 512 340  ", 7, InputVerb::Click, 512, 340, 0, ""},
         {"8 CLICK 0 0", 8, InputVerb::Click, 0, 0, 0, ""},
         {"9 rclick 1023 767\r", 9, InputVerb::RightClick, 1023, 767, 0, ""},
+        {"9 down 40 50", 9, InputVerb::Press, 40, 50, 0, ""},
+        {"9 UP 41 52", 9, InputVerb::Release, 41, 52, 0, ""},
         {"10 key Escape", 10, InputVerb::Key, 0, 0, 0x1B, ""},
         {"10 key return", 10, InputVerb::Key, 0, 0, 0x0D, ""},
         {"10 key Enter", 10, InputVerb::Key, 0, 0, 0x0D, ""},
@@ -86,6 +88,8 @@ TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
         {"12 click -1 10", "coordinates"},
         {"12 click 10 10000", "coordinates"},
         {"12 move 1 2 3", "unexpected '3'"},
+        {"12 down 10", "coordinates"},
+        {"12 up 1 2 3", "unexpected '3'"},
         {"12 key", "key name"},
         {"12 key Hyper", "unknown key 'Hyper'"},
         {"12 key F13", "unknown key"},
@@ -183,6 +187,14 @@ TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
         // No move when the pointer is already there; the right button is button 2.
         {{Event(3, InputVerb::Move, 5, 6), Event(10, InputVerb::RightClick, 5, 6)},
          "3:move(5,6) 10:down(5,6)#2 11:up(5,6)#2 "},
+        // A drag: the button goes down on one point and comes up on another, held in between; no move
+        // when the pointer is already where the button goes down or up.
+        {{Event(10, InputVerb::Press, 5, 6), Event(14, InputVerb::Move, 50, 60),
+          Event(20, InputVerb::Release, 80, 90)},
+         "9:move(5,6) 10:down(5,6)#1 14:move(50,60) 19:move(80,90) 20:up(80,90)#1 "},
+        {{Event(3, InputVerb::Move, 5, 6), Event(4, InputVerb::Press, 5, 6),
+          Event(8, InputVerb::Release, 5, 6)},
+         "3:move(5,6) 4:down(5,6)#1 8:up(5,6)#1 "},
         // A click on the first frame cannot move before it.
         {{Event(1, InputVerb::Click, 1, 2)}, "1:move(1,2) 1:down(1,2)#1 2:up(1,2)#1 "},
         {{Event(4, InputVerb::Key, 0, 0, 0x1B)}, "4:keydown#27 5:keyup#27 "},
