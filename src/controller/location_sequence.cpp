@@ -133,6 +133,21 @@ qelSprite* TMiniGameLevel::GetBackgroundSprite() const {
     return resources ? resources->GetSprite(background_sprite.c_str()) : nullptr;
 }
 
+const std::string& MiniGameEntryName(const TMiniGameLevel& level) {
+    return level.title.empty() ? level.scene_path : level.title;
+}
+
+TMiniGameLevel* CMiniGameLevelList::PlaceOf(const std::string* entry) {
+    if (entry)
+        for (TMiniGameLevel& level : levels)
+            if (MiniGameEntryName(level) == *entry)
+                return &level;
+    for (TMiniGameLevel& level : levels)
+        if (!level.flag)
+            return &level;
+    return First();
+}
+
 int CMiniGameLevelList::IndexOf(const TMiniGameLevel* level, bool skipFlagged) const {
     if (!level)
         return -1;

@@ -80,6 +80,11 @@ public:
     int IndexOf(const TMiniGameLevel* level, bool skipFlagged) const;
     TMiniGameLevel* FindNext(const TMiniGameLevel* level, int key);
     TMiniGameLevel* First();
+    // The level a player stands at whose mini-games progress names `entry` (a level's name, see
+    // MiniGameEntryName). Without an entry, or with one no level has, a player stands at the first level
+    // that counts for the mode's parts (the first without the flag); the levels of the mini-games listed
+    // before it count as reached. The list's first level when every level is flagged; null when empty.
+    TMiniGameLevel* PlaceOf(const std::string* entry);
     void CollectFlagged(std::vector<TMiniGameLevel*>& out);
     void LoadLevelResources(TMiniGameLevel* level, bool withScene);
     static int ScoreForRank(int index);
@@ -93,3 +98,7 @@ public:
 };
 
 extern CMiniGameLevelList g_MiniGameLevelList;
+
+// The name under which the profile's mini-games progress keeps a level: its title, or its scene layout's
+// path when it has none.
+const std::string& MiniGameEntryName(const TMiniGameLevel& level);

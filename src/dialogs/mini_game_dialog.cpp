@@ -17,10 +17,6 @@
 
 namespace {
 
-std::string EntryName(const TMiniGameLevel& level) {
-    return level.title.empty() ? level.scene_path : level.title;
-}
-
 void OnButton(void* button, void* dialog) {
     static_cast<CMiniGameDialog*>(dialog)->OnGameButton(static_cast<CBaseGui*>(button));
 }
@@ -41,11 +37,7 @@ void PlaceInSlot(const TMiniGameLevel* level, int* number, int* count) {
 } // namespace
 
 TMiniGameLevel* CurrentMiniGameLevel(const TProfile& profile) {
-    if (const std::string* entry = profile.GetMiniGameEntry())
-        for (TMiniGameLevel& level : g_MiniGameLevelList.levels)
-            if (EntryName(level) == *entry)
-                return &level;
-    return g_MiniGameLevelList.First();
+    return g_MiniGameLevelList.PlaceOf(profile.GetMiniGameEntry());
 }
 
 CMiniGameDialog::~CMiniGameDialog() {
@@ -54,7 +46,7 @@ CMiniGameDialog::~CMiniGameDialog() {
 
 bool CMiniGameDialog::Init() {
     CXDialog::Init();
-    for (int j = 1; j <= kMiniGameSlots; ++j)
+    for (int j = 0; j <= kMiniGameSlots; ++j)
         if (CBaseGui* button = FindChild(FormatString("G%d", j)))
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, button, this, &OnButton);
     return true;
@@ -65,7 +57,14 @@ void CMiniGameDialog::Open() {
     for (int j = 1; j <= kMiniGameSlots; ++j)
         slots[j] = nullptr;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    const TMiniGameLevel* current = profile ? CurrentMiniGameLevel(*profile) : nullptr;
+    TMiniGameLevel* current = profile ? CurrentMiniGameLevel(*profile) : nullptr;
+    place = current;
+    if (CBaseGui* button = FindChild("G0")) {
+        button->SetAnimation(place ? 0 : 1);
+        button->SetEnabled(place != nullptr);
+    }
+    if (auto* caption = dynamic_cast<CText*>(FindChild("GT0")))
+        caption->SetText(place ? WidenUtf8(place->title) : std::wstring());
     if (current) {
         // The slots a game already took, even one that cannot be played yet.
         std::map<int, bool> taken;
@@ -106,6 +105,16 @@ void CMiniGameDialog::Open() {
 void CMiniGameDialog::OnGameButton(CBaseGui* button) {
     if (!button)
         return;
+    if (button->name == "G0") {
+        if (!place)
+            return;
+        // The whole list in order: no slot chosen, the mode starts where the player stands.
+        g_SceneManager.ChangeScene(SCENE_MINI_GAMES, false);
+        g_miniGamesChoice = -1;
+        g_miniGamesChosenLevel = nullptr;
+        Close(true);
+        return;
+    }
     int slot = 0;
     for (int j = 1; j <= kMiniGameSlots; ++j)
         if (button->name == FormatString("G%d", j))

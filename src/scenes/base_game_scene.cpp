@@ -106,6 +106,11 @@ TMiniGameLevel* CMiniGamesHost::FirstLevel() {
     return g_MiniGameLevelList.First();
 }
 
+TMiniGameLevel* CMiniGamesHost::PlayerPlace() {
+    TProfile* p = Profile();
+    return g_MiniGameLevelList.PlaceOf(p ? p->GetMiniGameEntry() : nullptr);
+}
+
 TMiniGameLevel* CMiniGamesHost::NextLevel(TMiniGameLevel* level, int key) {
     return g_MiniGameLevelList.FindNext(level, key);
 }
@@ -209,8 +214,7 @@ void CMiniGamesHost::SaveSession(TMiniGameLevel* level) {
     TProfile* p = Profile();
     if (!p || !level)
         return;
-    const std::string& entry = level->title.empty() ? level->scene_path : level->title;
-    p->SaveMiniGameSession(&entry);
+    p->SaveMiniGameSession(&MiniGameEntryName(*level));
 }
 
 std::wstring CMiniGamesHost::Translate(const char* key) {

@@ -18,6 +18,7 @@ public:
     explicit CMiniGamesHost(CBaseScene* scene = nullptr) : scene(scene) {}
 
     TMiniGameLevel* FirstLevel() override;
+    TMiniGameLevel* PlayerPlace() override;
     TMiniGameLevel* NextLevel(TMiniGameLevel* level, int key) override;
     int IndexOf(TMiniGameLevel* level, bool skipFlagged) override;
     int UnflaggedCount() override;

@@ -30,7 +30,9 @@ IMiniGameSessionHost& CMiniGameSession::Host() {
 }
 
 void CMiniGameSession::Start() {
-    StartLevel(Host().FirstLevel(), true, false, true);
+    // The whole list resumes where the player stands, so that coming back keeps the progress that opens
+    // the mini-games menu's slots (the first start saves the level it starts).
+    StartLevel(Host().PlayerPlace(), true, false, true);
     recordedFrames.clear();
 }
 

@@ -22,6 +22,8 @@ public:
 
     // The level list.
     virtual TMiniGameLevel* FirstLevel() { return nullptr; }
+    // The level the current player stands at in the whole list (the list's first level by default).
+    virtual TMiniGameLevel* PlayerPlace() { return FirstLevel(); }
     virtual TMiniGameLevel* NextLevel(TMiniGameLevel* /*level*/, int /*key*/) { return nullptr; }
     virtual int IndexOf(TMiniGameLevel* /*level*/, bool /*skipFlagged*/) { return -1; }
     virtual int UnflaggedCount() { return 0; }

@@ -1,8 +1,11 @@
 // The main menu's galleries through the real program: the extras gallery saves its concept picture into
 // the documents folder that the desktop's user-dirs file names (next to a file of the same name, which
 // stays), plays its music track, and the achievements gallery and the global-object collection open from
-// their menu buttons and close again; the mini-games menu starts the mini-games mode.
+// their menu buttons and close again; the mini-games menu starts the mini-games mode, with one game
+// (no part map) or with the whole list, which opens the part map at the player's first part.
+#include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screenshot_file.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -90,6 +93,53 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
     const int mode = TraceFrame("scene 2");
     EXPECT_GT(mode, 840) << output;
     EXPECT_GT(TraceFrame("scene 1", 1), 920) << output;
+    EXPECT_EQ(TraceFrame("dialog global_map_dialog"), -1) << "a chosen game shows no part map\n" << output;
+}
+
+TEST_F(GalleriesRun, TheWholeListOpensThePartMapAtThePlayersFirstPart) {
+    // Mini-games, "All levels", the part map's "Go on", then the mode's menu button.
+    const std::string script = Script(std::string(kNewPlayer) + "480 click 870 490\n520 click 327 222\n"
+                                                                "640 click 955 718\n680 click 945 38\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=620"), 0) << output;
+
+    const int mode = TraceFrame("scene 2");
+    ASSERT_GT(mode, 520) << output;
+    const int map = TraceFrame("dialog global_map_dialog");
+    ASSERT_GE(map, mode) << output;
+    ASSERT_LT(map, 620) << output;
+    EXPECT_GT(TraceFrame("dialog none", 2), 640) << "Go on closes the map\n" << output;
+    EXPECT_GT(TraceFrame("scene 1", 1), 680) << output;
+
+    // The part map's picture, and a cloud still resting on the last part: the player stands in part 1.
+    TScreenshot shot;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame620.jpg", &shot));
+    // A demo picture's colour at a point of it (ARGB).
+    const auto colour = [&](const char* file, int x, int y) -> uint32_t {
+        const std::string bytes = ReadFile(fs::path(program).parent_path() / file);
+        qelimage::Image picture;
+        EXPECT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
+        if (x < 0 || y < 0 || x >= picture.info.width || y >= picture.info.height)
+            return 0;
+        return picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+    };
+    // What the frame shows at (x, y): `over` blended by its alpha onto `under`.
+    const auto expectSeen = [&](int x, int y, uint32_t over, uint32_t under, const char* what) {
+        const int alpha = static_cast<int>(over >> 24);
+        int seen[3] = {0, 0, 0};
+        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i) {
+            const int shift = 16 - 8 * i;
+            const int expected = (static_cast<int>((over >> shift) & 0xFF) * alpha +
+                                  static_cast<int>((under >> shift) & 0xFF) * (255 - alpha)) /
+                                 255;
+            EXPECT_NEAR(seen[i], expected, 20) << what << " at " << x << "," << y << " channel " << i;
+        }
+    };
+    const char* const mapPicture = "Data/Gui/Galleries/Pictures/part_map.png";
+    const uint32_t cloud = colour("Data/Gui/Galleries/Pictures/cloud.png", 840 - 730, 170 - 122);
+    ASSERT_GT(cloud >> 24, 200u) << "the point lies inside the cloud";
+    expectSeen(900, 400, colour(mapPicture, 900, 400), 0, "the map");
+    expectSeen(840, 170, cloud, colour(mapPicture, 840, 170), "the cloud over part 5");
 }
 
 } // namespace

@@ -55,7 +55,7 @@ protected:
     }
     CMiniGameDialog* LoadMenu() {
         std::string children;
-        for (int j = 1; j <= 6; ++j) {
+        for (int j = 0; j <= 6; ++j) {
             children += Ctrl("<type>Button</type><name>G" + std::to_string(j) +
                              "</name><width>20</width><height>20</height>");
             children +=
@@ -132,6 +132,79 @@ TEST_F(MiniGamesMenu, TheProfilesPlaceIsTheEntryOfItsMiniGamesFile) {
     EXPECT_EQ(CurrentMiniGameLevel(*profile), Level("C"));
     ASSERT_TRUE(profile->SaveMiniGameSession(nullptr));
     EXPECT_EQ(profile->GetMiniGameEntry(), nullptr) << "a file with the score only";
+}
+
+TEST_F(MiniGamesMenu, APlayerWithoutProgressStandsAtTheFirstLevelOfTheParts) {
+    const struct {
+        std::vector<std::tuple<const char*, int, int, int>> levels;
+        const char* entry; // stored for the player; null for none
+        const char* place; // null: no level
+    } cases[] = {
+        {{{"Mill", 1, 1, -1}, {"Path", 0, 0, -1}, {"Bank", 0, 0, -1}}, nullptr, "Path"},
+        {{{"Mill", 1, 1, -1}, {"Path", 0, 0, -1}, {"Bank", 0, 0, -1}}, "Bank", "Bank"},
+        {{{"Mill", 1, 1, -1}, {"Path", 0, 0, -1}, {"Bank", 0, 0, -1}}, "Mill", "Mill"},
+        {{{"Mill", 1, 1, -1}, {"Path", 0, 0, -1}}, "Gone", "Path"},
+        {{{"Mill", 1, 1, -1}, {"Tiles", 1, 2, -1}}, nullptr, "Mill"},
+        {{}, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string rows;
+        for (const auto& [title, flag, key, type] : c.levels)
+            rows += std::string("<level><title>") + title + "</title><flag>" + std::to_string(flag) +
+                    "</flag><key>" + std::to_string(key) + "</key></level>";
+        g_MiniGameLevelList.levels.clear();
+        LoadMiniGameLevels(WriteFile("levels.xml", "<MiniGameLevels>" + rows + "</MiniGameLevels>").c_str(),
+                           g_MiniGameLevelList);
+        const std::string entry = c.entry ? c.entry : "";
+        const TMiniGameLevel* place = g_MiniGameLevelList.PlaceOf(c.entry ? &entry : nullptr);
+        if (!c.place) {
+            EXPECT_EQ(place, nullptr);
+            continue;
+        }
+        ASSERT_NE(place, nullptr) << c.place;
+        EXPECT_EQ(place->title, c.place) << (c.entry ? c.entry : "none");
+    }
+}
+
+TEST_F(MiniGamesMenu, AllLevelsPlaysTheWholeListFromThePlayersPlace) {
+    ASSERT_TRUE(
+        LoadMiniGameLevels(LevelFile({{"Mill", 1, 1, -1}, {"Path", 0, 0, -1}, {"Bank", 0, 0, -1}}).c_str(),
+                           g_MiniGameLevelList));
+    CMiniGameDialog* dialog = LoadMenu();
+    ASSERT_NE(dialog, nullptr);
+    CBaseGui* all = dialog->FindChild("G0");
+    ASSERT_NE(all, nullptr);
+
+    // A new player: the whole list waits at its first plain level, and the mill's slot is open.
+    dialog->Open();
+    EXPECT_TRUE(all->enabled);
+    EXPECT_EQ(Caption(dialog, 0), L"Path");
+    EXPECT_EQ(Caption(dialog, 1), L"Mill (1/1)");
+    const std::string bank = "Bank";
+    ASSERT_TRUE(profile->SaveMiniGameSession(&bank));
+    dialog->CXDialog::Close(true);
+    dialog->Open();
+    EXPECT_EQ(Caption(dialog, 0), L"Bank");
+
+    // A slot chosen before is forgotten: the mode plays the list in order, which shows the part map.
+    g_miniGamesChoice = 1;
+    g_miniGamesChosenLevel = Level("Mill");
+    dialog->OnGameButton(all);
+    EXPECT_EQ(g_miniGamesChoice, -1);
+    EXPECT_EQ(g_miniGamesChosenLevel, nullptr);
+    EXPECT_EQ(g_SceneManager.requestedType, SCENE_MINI_GAMES);
+    EXPECT_FALSE(dialog->visible);
+
+    // Without a profile the entry is locked and a click does nothing.
+    g_SceneManager.requestedType = 0;
+    g_SceneManager.changeState = 0;
+    g_ProfileManager.Reset();
+    dialog->Open();
+    EXPECT_FALSE(all->enabled);
+    EXPECT_EQ(Caption(dialog, 0), L"");
+    dialog->OnGameButton(all);
+    EXPECT_EQ(g_SceneManager.changeState, 0);
+    EXPECT_TRUE(dialog->visible);
 }
 
 TEST_F(MiniGamesMenu, SlotsOpenUpToThePlayersPlaceForTypesThisBuildPlays) {

@@ -45,6 +45,8 @@ public:
     TMiniGameLevel* Level(int i) { return AsLevel(&levels[static_cast<std::size_t>(i)]); }
 
     TMiniGameLevel* FirstLevel() override { return levels.empty() ? nullptr : AsLevel(&levels[0]); }
+    TMiniGameLevel* PlayerPlace() override { return place >= 0 ? Level(place) : FirstLevel(); }
+    int place = -1; // the level the player stands at; -1: the list's first
     TMiniGameLevel* NextLevel(TMiniGameLevel* level, int key) override {
         for (int i = level ? AsFake(level)->index + 1 : 0; i < static_cast<int>(levels.size()); ++i)
             if (key == -1 || levels[static_cast<std::size_t>(i)].flagged)
@@ -126,8 +128,7 @@ TEST_F(MiniGameSessionTest, PartMapOfTwentyLevels) {
         EXPECT_EQ(session.ShowPartMap(c.fromStart), c.part) << c.position;
         if (c.part == -1) {
             EXPECT_TRUE(host.partMaps.empty());
-        }
-        else
+        } else
             EXPECT_EQ(host.partMaps, (std::vector<std::pair<int, bool>>{{c.part, c.begins}}));
     }
 }
@@ -155,6 +156,26 @@ TEST_F(MiniGameSessionTest, StartOpensTheFirstLevelWithItsTimeAndMap) {
     host.relax = true;
     session.Update(0.1f);
     EXPECT_EQ(host.texts["left_time"], L"Relax Mode");
+}
+
+TEST_F(MiniGameSessionTest, TheWholeListResumesWhereThePlayerStands) {
+    // 20 levels make parts of four: a player at level 8 comes back to it and sees part 2 begin; one at
+    // level 9 sees the map of part 2 without its cloud drifting off.
+    const struct {
+        int place, part;
+        bool begins;
+    } cases[] = {{8, 2, true}, {9, 2, false}, {0, 0, true}};
+    for (const auto& c : cases) {
+        FakeSessionHost host(20);
+        host.place = c.place;
+        CMiniGameSession session(&host, "/user/game.xml");
+        session.Start();
+        EXPECT_EQ(g_currentMiniGameLevel, host.Level(c.place));
+        EXPECT_EQ(host.loads, std::vector<std::string>{std::to_string(c.place)});
+        EXPECT_EQ(host.sessionsSaved, 1) << "the place is saved again";
+        EXPECT_EQ(host.partMaps, (std::vector<std::pair<int, bool>>{{c.part, c.begins}})) << c.place;
+        Reset();
+    }
 }
 
 TEST_F(MiniGameSessionTest, MenuChoiceNeverOpensThePartMapNorSavesProgress) {

@@ -247,8 +247,8 @@ def write_layouts():
           panel("spt_gal_collection", 600, 480) +
           text("title", 0, 20, 600, "Collection") +
           small("button_Menu", 245, 420, "Back")))
-    # The mini-games menu: six slots with their captions.
-    slots = ""
+    # The mini-games menu: the whole list from the player's place, then six slots with their captions.
+    slots = small("G0", 60, 60, "All levels") + text("GT0", 190, 68, 360, align=0)
     for j in range(1, 7):
         slots += small("G%d" % j, 60, 60 + 54 * j, "Play")
         slots += text("GT%d" % j, 190, 68 + 54 * j, 360, align=0)
