@@ -2,8 +2,19 @@
 #include "minigames/mini_game_adapter.h"
 
 #include "controller/game_factory.h"
+#include "minigames/barn_gate.h"
+#include "minigames/bars_door.h"
+#include "minigames/bas_relief.h"
+#include "minigames/box_rotate.h"
+#include "minigames/card_pairs.h"
+#include "minigames/clock_game.h"
+#include "minigames/collector_puzzle.h"
+#include "minigames/combination_lock.h"
+#include "minigames/dials_door.h"
 #include "minigames/field_mini_game.h"
 #include "minigames/find_words.h"
+#include "minigames/garden_door.h"
+#include "minigames/jointed_doll.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/safe_door_games.h"
@@ -105,4 +116,15 @@ void RegisterMiniGameTypes() {
     });
     RegisterGameType(19, &Make<CStrangePuzzleGame>);
     RegisterGameType(26, &Make<COpenDoorGame>);
+    RegisterGameType(35, &Make<CDoorGarden>);
+    RegisterGameType(36, &Make<CClock>);
+    RegisterGameType(38, &Make<CBasRelief>);
+    RegisterGameType(40, &Make<CBarnGate>);
+    RegisterGameType(42, &Make<CDoorAdel>);
+    RegisterGameType(50, &Make<CDoorPolice>);
+    RegisterGameType(52, &Make<CGameBoxRotate>);
+    RegisterGameType(54, &Make<CGameCard>);
+    RegisterGameType(66, &Make<CCollectorPuzzle>);
+    RegisterGameType(69, &Make<CDoll>);
+    RegisterGameType(70, &Make<CGameCombinationLock>);
 }

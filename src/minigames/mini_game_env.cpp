@@ -27,6 +27,18 @@ TMiniGameInput ReadMiniGameInput() {
     return input;
 }
 
+TMiniGameMouseMover g_MiniGameMouseMover;
+
+void MoveMiniGameMouse(const qelVector& point) {
+    if (g_MiniGameMouseMover) {
+        g_MiniGameMouseMover(point);
+        return;
+    }
+    float x = point.x;
+    float y = point.y;
+    SetVirtualMousePos(&x, &y);
+}
+
 qelSprite* FindMiniGameSprite(const std::string& name) {
     if (name.empty())
         return nullptr;

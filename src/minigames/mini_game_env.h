@@ -24,6 +24,13 @@ using TMiniGameInputSource = std::function<TMiniGameInput()>;
 extern TMiniGameInputSource g_MiniGameInputSource;
 TMiniGameInput ReadMiniGameInput();
 
+// Where a game's move of the mouse goes; null moves the engine's mouse (the shell never sets it, tests
+// do).
+using TMiniGameMouseMover = std::function<void(const qelVector& point)>;
+extern TMiniGameMouseMover g_MiniGameMouseMover;
+// Puts the mouse on a picture position.
+void MoveMiniGameMouse(const qelVector& point);
+
 // Where location sprites come from; null asks the world's object resources, then the location's.
 using TMiniGameSpriteSource = std::function<qelSprite*(const std::string& name)>;
 extern TMiniGameSpriteSource g_MiniGameSpriteSource;

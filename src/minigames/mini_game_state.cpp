@@ -57,3 +57,6 @@ template bool DeserializeRecord(const std::string&, TMiniGameWordsSerialize&, co
 template bool DeserializeRecord(const std::string&, TSerializeIntArray&, const char*);
 template bool DeserializeRecord(const std::string&, std::vector<TIntAndQelVector>&, const char*);
 template bool DeserializeRecord(const std::string&, TSerializeQelVectorArray&, const char*);
+template bool DeserializeRecord(const std::string&, TBoardPositionsSave&, const char*);
+template bool DeserializeRecord(const std::string&, TSerializeFloatArray&, const char*);
+template bool DeserializeRecord(const std::string&, std::vector<TSpriteFlower>&, const char*);

@@ -100,3 +100,13 @@ template <> const TiXmlBinding<TMemoryCellSave>* BindingOf<TMemoryCellSave>() {
         });
     return &binding;
 }
+
+template <> const TiXmlBinding<TBoardPositionsSave>* BindingOf<TBoardPositionsSave>() {
+    static MemberTiXmlBinding<TBoardPositionsSave> binding =
+        MakeMemberBinding<TBoardPositionsSave>([](MemberTiXmlBinding<TBoardPositionsSave>& binding) {
+            BindRequired(binding, "qel_vec_array", &TBoardPositionsSave::qel_vec_array);
+            BindOptional(binding, "float_array", &TBoardPositionsSave::float_array);
+            BindOptional(binding, "int_array", &TBoardPositionsSave::int_array);
+        });
+    return &binding;
+}

@@ -78,7 +78,16 @@ struct TMemoryCellSave {
     int index = -1;
 };
 
+// A board's element positions with, after them, what a game keeps besides: element angles and numbers.
+// Documents holding only the positions (as older saves do) read with both lists empty.
+struct TBoardPositionsSave {
+    std::vector<qelVector> qel_vec_array;
+    std::vector<float> float_array;
+    std::vector<int> int_array;
+};
+
 template <> const TiXmlBinding<TMatch3Serialize>* BindingOf<TMatch3Serialize>();
+template <> const TiXmlBinding<TBoardPositionsSave>* BindingOf<TBoardPositionsSave>();
 template <> const TiXmlBinding<TPairStr>* BindingOf<TPairStr>();
 template <> const TiXmlBinding<TPairStrExVec>* BindingOf<TPairStrExVec>();
 template <> const TiXmlBinding<TMiniGameFieldSerialize>* BindingOf<TMiniGameFieldSerialize>();
