@@ -24,6 +24,7 @@
 #include "scenes/scene_host.h"
 #include "support/cursor_set.h"
 #include "support/text_format.h"
+#include "world/world_object_manager.h"
 
 #include <chrono>
 #include <cstdio>
@@ -272,7 +273,10 @@ public:
     bool IsSpotDifferenceGame() override { return false; }
     int FindCursor(const char* name) override { return CCursorSet::FindCursor(name); }
     void SelectCursor(int index) override { g_CursorSet.SelectCursor(index); }
-    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
+    // Inventory icons, drag pictures and description pictures come from the current location's resources.
+    qelSprite* GetLocationSprite(const char* name) override {
+        return g_worldObjectManager.GetLocationSprite(name);
+    }
     std::string GetWorldObjectName(intptr_t) override { return std::string(); }
     std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
 };

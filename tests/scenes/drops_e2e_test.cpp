@@ -2,6 +2,8 @@
 // travels with the pointer and is put down on the blade by the next click; with the knife on the list the
 // two parts become the knife, found and flown into the inventory, without it the handle goes back to its
 // place. A click on the empty floor leaves a wrong-click mark there, and the key goes into the inventory.
+// Taken out of the toolbar's inventory strip, the key is refused by the chest (a mark, a sound, the key back
+// in its slot) and opens the cabinet, which uses it up.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -192,6 +194,50 @@ TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsClicked) {
     EXPECT_EQ(CountPixels(Shot(770), 448, 260, 576, 388, gold), 0) << "the close-up has closed";
     const char* box = "Data/Maps/Demo/Pictures/box_open.png";
     ExpectPicture(Shot(770), box, 100, 200, 120, 213, "the open box");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
+    // The key off the chest at 700; the toolbar's inventory button (40 x 40 at 790, 672) shows the strip,
+    // whose first slot holds the key's 64 x 24 icon at (220, 684). A click on its shaft takes it up; it is
+    // carried to the chest (88 x 70 at 300, 420) and let go there by a click, taken up again and let go on
+    // the cabinet (80 x 100 at 30, 330).
+    const std::string lines = std::string(kToTheAttic) +
+                              "700 click 352 442\n860 click 810 692\n900 click 250 696\n920 move 340 470\n"
+                              "940 click 348 462\n1000 click 250 696\n1020 move 80 390\n1040 click 70 380\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=890,930,955,990,1090"), 0) << output;
+    ASSERT_GE(TraceFrame("inventory key 1"), 700) << output;
+
+    // The chest does not take the key: a mark where it was let go and the refusal's sound, the chest's own
+    // game does not open, and the key stays in the inventory.
+    const int refused = TraceFrame("mark 348 462");
+    EXPECT_GE(refused, 940) << output;
+    EXPECT_LE(refused, 943) << output;
+    EXPECT_EQ(TraceFrame("sound wrong_use_inv_obj"), refused) << output;
+    EXPECT_EQ(TraceFrame("window 1 open"), -1) << "the click with the key in hand is no click on the chest\n"
+                                               << output;
+    // The cabinet does: it opens, the key is used up and leaves the inventory, with the use's sound.
+    const int used = TraceFrame("state demo_cabinet 1");
+    EXPECT_GE(used, 1040) << output;
+    EXPECT_LE(used, 1043) << output;
+    EXPECT_EQ(TraceFrame("inventory key gone"), used) << output;
+    EXPECT_EQ(TraceFrame("sound use_inv_obj"), used) << output;
+    EXPECT_EQ(TraceFrame("sound wrong_use_inv_obj", 1), -1) << output;
+
+    const char* key = "Data/Maps/Demo/Pictures/key.png";
+    ExpectPicture(Shot(890), key, 220, 684, 250, 696, "the key in the inventory strip");
+    // Carried, the key's icon is drawn centred on the pointer and its slot shows it dimmed to half: red
+    // halfway between the key's (200) and the strip's (52).
+    const TScreenshot carried = Shot(930);
+    ExpectPicture(carried, key, 308, 458, 338, 470, "the key at the pointer");
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(carried.Pixel(250, 696, &r, &g, &b));
+    EXPECT_NEAR(r, 126, 20) << "the key's slot while it is carried";
+    const auto red = [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; };
+    EXPECT_GT(CountPixels(Shot(955), 332, 446, 365, 479, red), 40) << "the mark on the chest";
+    ExpectPicture(Shot(990), key, 220, 684, 250, 696, "the key back in its slot");
+    ExpectPicture(Shot(1090), "Data/Maps/Demo/Pictures/cabinet_open.png", 30, 330, 70, 380,
+                  "the open cabinet");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
