@@ -205,9 +205,10 @@ void CGameController::UpdatePlaying(float dt) {
     }
     if (currentGame->IsFinished())
         ApplyGameObjectLists(currentGame, currentGameDesc);
-    if (state == StateKeepPlaying)
-        return;
-    if (currentGame->IsCompleted() && !currentGame->HasObjectsInFlight()) {
+    // A won scene plays on: its completion does not end the level again nor bring its results back, while
+    // its ways out (the next location, a door to another sub-location, a game it opens) still lead on.
+    const bool won = state == StateKeepPlaying;
+    if (!won && currentGame->IsCompleted() && !currentGame->HasObjectsInFlight()) {
         g_MiniGameWindows.GrantSubGameRewards(currentGameDesc, true);
         PlaySound("level_end");
         levelEndTimer = currentGameDesc && currentGameDesc->time_wait_end > 0.0f
@@ -218,7 +219,7 @@ void CGameController::UpdatePlaying(float dt) {
             profile->progress.money += levelScoreTotal + levelScoreBonus;
         return;
     }
-    if (currentGame->HasResults()) {
+    if (!won && currentGame->HasResults()) {
         state = StateResults;
         PlaySound("game_results");
     } else if (currentGame->RequestsNextLocation()) {

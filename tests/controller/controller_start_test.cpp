@@ -240,6 +240,49 @@ TEST_F(ControllerStartTest, ARequestedSubLocationOpensOnlyWhenItIsEnabled) {
     }
 }
 
+// A won scene that plays on does not end its level again nor show its results again, but its ways out still
+// lead on: a door to another sub-location, a game it opens. While the level is not yet won, a completed game
+// ends it first and results come before a door.
+TEST_F(ControllerStartTest, AWonSceneThatPlaysOnStillLeadsThroughItsWaysOut) {
+    MakeProfile();
+    SubLocationGate gate;
+    gate.enabled = {0, 1};
+    SetControllerUiServices(&gate);
+    const struct Case {
+        const char* name;
+        EControllerState from;
+        bool completed, results;
+        int sub, game;
+        EControllerState expected;
+    } cases[] = {
+        {"won, a door", StateKeepPlaying, true, false, 1, -1, StateOpenClickedSubLocation},
+        {"won, a game", StateKeepPlaying, true, false, -1, 1, StateOpenClickedGame},
+        {"won, its results and a door", StateKeepPlaying, true, true, 1, -1, StateOpenClickedSubLocation},
+        {"won, nothing asked", StateKeepPlaying, true, true, -1, -1, StateKeepPlaying},
+        {"just completed, a door", StatePlaying, true, false, 1, -1, StateLevelEnd},
+        {"playing, its results", StatePlaying, false, true, 1, -1, StateResults},
+        {"playing, a door", StatePlaying, false, false, 1, -1, StateOpenClickedSubLocation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLocation({Game(0), Game(1)}, 1);
+        ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+        controller->state = c.from;
+        Current()->completed = c.completed;
+        Current()->results = c.results;
+        Current()->requestedSub = c.sub;
+        Current()->requestedGame = c.game;
+        Step(0.01f);
+        EXPECT_EQ(controller->state, c.expected);
+        if (c.expected == StateOpenClickedSubLocation) {
+            Step(0.01f);
+            EXPECT_EQ(currentSubLocationN, 1) << "the door leads into the other sub-location";
+        }
+        controller.reset();
+    }
+    SetControllerUiServices(nullptr);
+}
+
 TEST_F(ControllerStartTest, InitTakesTheSwitchAndCounterRenderTargets) {
     // Without a drawing device no target can be made: the switch target stays empty, and so does the
     // counters' target the list does not declare.
