@@ -16,10 +16,10 @@
 #include "engine/qel_font.h"
 #include "engine/qel_resource_manager.h"
 #include "games/game_adapter.h"
-#include "minigames/mini_game_adapter.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/notice_board.h"
+#include "match3/match3_chip.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -31,6 +31,7 @@
 #include "media/translate_table.h"
 #include "media/video_decoder.h"
 #include "media/wind.h"
+#include "minigames/mini_game_adapter.h"
 #include "modules/particles/mp_manager.h"
 #include "modules/vfs/vfs_interface.h"
 #include "platform/clock.h"
@@ -393,6 +394,8 @@ int AppMain(const char* commandLine) {
     SetSceneQuitHandler([] { g_shell.quitRequested = true; });
     RegisterGameTypes();
     RegisterMiniGameTypes();
+    // The world makes the match-3 chips (object kind 2) as chip objects.
+    RegisterMatch3ChipFactory();
     RegisterDialogClasses();
     // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
     InstallGameScreen();

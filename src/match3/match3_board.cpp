@@ -1,0 +1,218 @@
+// The board model of CMatch3: cell geometry with the board's turn, cell kinds and layers, the quarter
+// turn, the scroll snap, and the look-ups of chips by cell.
+#include "match3/match3_chip.h"
+#include "match3/match3_game.h"
+#include "profiles/profile_manager.h"
+#include "world/world_object_manager.h"
+#include "world/world_services.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kQuarterTurn = 1.5707964f;
+
+qelVector Rotated(const qelVector& v, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    return qelVector(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+} // namespace
+
+CMatch3::CMatch3() = default;
+
+CMatch3::~CMatch3() {
+    // The chips belong to the world-object manager; the game forgets them.
+    cells.clear();
+    chips.clear();
+    hidden_objects.clear();
+}
+
+int CMatch3::CellIndex(int column, int row) const {
+    if (column < 0 || row < 0 || column >= columns || row >= rows)
+        return -1;
+    const int cell = row * columns + column;
+    return cell < CellCount() ? cell : -1;
+}
+
+bool CMatch3::CellCorner(int cell, qelVector* out, bool any) const {
+    if (!out || (!any && !IsInside(cell)) || columns <= 0)
+        return false;
+    const int column = cell % columns, row = cell / columns;
+    const qelVector local(column * CellWidth() * board_scale, row * CellHeight() * board_scale);
+    const qelVector turned = Rotated(local, board_angle);
+    *out = qelVector(Origin().x + turned.x, Origin().y + turned.y);
+    return true;
+}
+
+qelVector CMatch3::CellCentre(int cell) const {
+    qelVector corner;
+    CellCorner(cell, &corner, true);
+    const qelVector half =
+        Rotated(qelVector(CellWidth() * board_scale / 2.0f, CellHeight() * board_scale / 2.0f), board_angle);
+    return qelVector(corner.x + half.x, corner.y + half.y);
+}
+
+int CMatch3::LayersLeft(int cell) const {
+    if (!IsInside(cell))
+        return 0;
+    const int kind = cells[cell];
+    if (kind <= 0 || kind == kCellGap)
+        return 0;
+    return std::max(cell_iterations[cell] - cell_progress[cell], 0);
+}
+
+int CMatch3::EffectiveCellKind(int cell) const {
+    if (!IsInside(cell))
+        return -1;
+    const int kind = cells[cell];
+    if (kind >= kCellBlocked && kind <= kCellWall)
+        return LayersLeft(cell) > 0 ? kind : kCellPlain;
+    if (kind >= kCellFalling && kind <= kCellArtefact)
+        return kCellPlain;
+    return kind;
+}
+
+int CMatch3::EffectiveKindAt(int column, int row) const {
+    return EffectiveCellKind(CellIndex(column, row));
+}
+
+bool CMatch3::IsLayeredCell(int cell) const {
+    const int kind = EffectiveCellKind(cell);
+    return kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall;
+}
+
+int CMatch3::LayerIndex(int cell, bool noLayer) const {
+    if (noLayer || !IsInside(cell))
+        return 0;
+    const int kind = cells[cell];
+    if (kind < kCellBlocked || kind > kCellWall)
+        return 0;
+    return std::max(LayersLeft(cell) - 1, 0);
+}
+
+int CMatch3::ClearedStateOfKind(int kind) {
+    switch (kind) {
+    case kCellPlain:
+        return kChipAccepted;
+    case kCellBlocked:
+    case kCellWall:
+        return kChipBlockedFree;
+    case kCellHardBlocked:
+        return kChipBlockedNoImageFree;
+    default:
+        return kChipPlain;
+    }
+}
+
+int CMatch3::BaseStateOfKind(int kind) {
+    if (kind == kCellBlocked || kind == kCellWall)
+        return kChipBlock;
+    if (kind == kCellHardBlocked)
+        return kChipBlockNoImage;
+    return kChipPlain;
+}
+
+bool CMatch3::HasSpecialChipKind(int cell) const {
+    if (!IsInside(cell))
+        return false;
+    const int kind = cells[cell];
+    return kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall || kind == kCellFalling ||
+           kind == kCellArtefact;
+}
+
+void CMatch3::RotateBoard(bool counter) {
+    WorldMedia().PlaySound("rotate_field", false);
+    if (!counter) {
+        target_angle += kQuarterTurn;
+        orientation = (orientation + 3) % 4;
+    } else {
+        target_angle -= kQuarterTurn;
+        orientation = (orientation + 1) % 4;
+    }
+    rotation_left = std::fabs(target_angle - board_angle);
+}
+
+bool CMatch3::ScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const {
+    const float w = CellWidth(), h = CellHeight();
+    // Cells without a size make no grid to snap to.
+    if (!out || w <= 0.0f || h <= 0.0f)
+        return false;
+    bool snapped = false;
+    const float gx = w * std::trunc(sx / w);
+    if (sx != gx) {
+        out->x = vx > 0.0f ? w - std::fabs(gx - sx) : gx - sx;
+        snapped = true;
+    }
+    const float gy = h * std::trunc(sy / h);
+    if (sy == gy)
+        return snapped;
+    out->y = vy < 0.0f ? std::fabs(gy - sy) - h : gy - sy;
+    return true;
+}
+
+void CMatch3::ForgetSelectedChip(CMatch3WorldObject* chip) {
+    if (chip && selected_chip == chip)
+        selected_chip = nullptr;
+    if (chip && hover_chip == chip)
+        hover_chip = nullptr;
+    if (chip && swap_chip_a == chip)
+        swap_chip_a = nullptr;
+    if (chip && swap_chip_b == chip)
+        swap_chip_b = nullptr;
+    // The board keeps no reference to a chip that is going away.
+    for (CMatch3WorldObject*& c : chips)
+        if (c == chip)
+            c = nullptr;
+    for (CMatch3WorldObject*& c : hidden_objects)
+        if (c == chip)
+            c = nullptr;
+    for (CMatch3WorldObject* c : chips)
+        if (c && c->carried == chip)
+            c->carried = nullptr;
+    std::erase(group_chips, chip);
+    std::erase(spend_path, chip);
+    std::erase(dropping_objects, chip);
+    special_bonus_counted.erase(chip);
+}
+
+CMatch3WorldObject* CMatch3::ChipAtCell(int cell) const {
+    return IsInside(cell) && cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
+}
+
+int CMatch3::CellOfChipIndex(const CMatch3WorldObject* chip) const {
+    if (!chip)
+        return -1;
+    for (int i = 0; i < static_cast<int>(chips.size()); ++i)
+        if (chips[i] == chip)
+            return i;
+    return -1;
+}
+
+bool CMatch3::CellOfChip(const CMatch3WorldObject* chip, int* column, int* row) const {
+    const int cell = CellOfChipIndex(chip);
+    if (!IsInside(cell) || columns <= 0)
+        return false;
+    if (column)
+        *column = cell % columns;
+    if (row)
+        *row = cell / columns;
+    return true;
+}
+
+int CMatch3::KindIndexOfName(const std::string& name) const {
+    for (int i = 0; i < static_cast<int>(level.random_objects.size()); ++i)
+        if (level.random_objects[i] == name)
+            return i;
+    return -1;
+}
+
+bool CMatch3::HasProfile() const {
+    return g_ProfileManager.GetCurrentProfile() != nullptr;
+}
+
+int CMatch3::MinimumRun() const {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    return 3 + (profile ? std::clamp(profile->settings.difficulty, 0, 3) : 0);
+}

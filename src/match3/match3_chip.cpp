@@ -1,0 +1,315 @@
+// CMatch3WorldObject: looks by state and layer count, idle variants, hover zoom and the bonus effect.
+#include "match3/match3_chip.h"
+
+#include "match3/match3_game.h"
+#include "match3/match3_random.h"
+#include "support/motion.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_object_manager.h"
+#include "world/world_services.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kStateNames[] = {
+    "base_default", "base_block",   "base_block_no_image", "idle",
+    "over",         "fall",         "over_artefact",       "selected",
+    "blocked",      "blocked_free", "blocked_no_image",    "blocked_no_image_free",
+    "accepted"};
+
+CMatch3* CurrentMatch3() {
+    CBaseGame* game = WorldGame().CurrentGame();
+    if (!game || !game->IsMatch3Game())
+        return nullptr;
+    return dynamic_cast<CMatch3*>(game);
+}
+
+void PlayChipSound(const char* name) {
+    WorldMedia().PlaySound(name, false);
+}
+
+} // namespace
+
+CMatch3WorldObject::~CMatch3WorldObject() {
+    IWorldMedia& media = WorldMedia();
+    if (teleport_emitter != -1)
+        media.DestroyEmitter(teleport_emitter);
+    state_anims.clear();
+    if (bonus_emitter != -1)
+        media.DestroyEmitter(bonus_emitter);
+    if (CMatch3* game = CurrentMatch3())
+        game->ForgetSelectedChip(this);
+}
+
+int CMatch3WorldObject::StateIndexByName(const std::string& name) {
+    for (int i = 0; i < static_cast<int>(std::size(kStateNames)); ++i)
+        if (name == kStateNames[i])
+            return i;
+    return -1;
+}
+
+void CMatch3WorldObject::LoadAnimations() {
+    CAnimWorldObject::LoadAnimations();
+    base_look = -1;
+    anim_main = -1;
+    anim_second = -1;
+    int idleA = -1, idleB = -1;
+    for (const auto& [name, lists] : state_instances) {
+        const int number = StateIndexByName(name);
+        if (number < 0)
+            continue;
+        state_anims[number] = TChipStateAnims{lists.first, lists.second};
+        if (number == kChipPlain) {
+            if (!lists.first.empty()) {
+                anim_main = lists.first.front();
+                base_look = kChipPlain;
+            }
+            if (!lists.second.empty())
+                anim_second = lists.second.front();
+        } else if (number == kChipIdle) {
+            idleA = lists.first.empty() ? -1 : lists.first.front();
+            idleB = lists.second.empty() ? -1 : lists.second.front();
+        }
+    }
+    if (anim_main != -1) {
+        anim_second = anim_main;
+    } else {
+        anim_second = idleB;
+        base_look = idleA != -1 ? kChipIdle : -1;
+    }
+}
+
+void CMatch3WorldObject::ReleaseAnimations() {
+    CAnimWorldObject::ReleaseAnimations();
+    state_anims.clear();
+}
+
+bool CMatch3WorldObject::InitFromDesc(TObjectDesc* d) {
+    if (!CAnimWorldObject::InitFromDesc(d))
+        return false;
+    teleport_emitter = WorldMedia().CreateEmitter(d->move_particle.empty() ? "TeleportFX" : d->move_particle);
+    return true;
+}
+
+int CMatch3WorldObject::GetStateAnimation(int stateNumber, int layerCount, bool listB) {
+    state = stateNumber;
+    auto it = state_anims.find(stateNumber);
+    if (it == state_anims.end())
+        return -1;
+    const std::vector<int>& list = listB ? it->second.b : it->second.a;
+    if (list.empty())
+        return -1;
+    const size_t index = std::min(static_cast<size_t>(std::max(layerCount, 0)), list.size() - 1);
+    return list[index];
+}
+
+void CMatch3WorldObject::SetMatchState(int s, int n, bool keepB, bool keepA) {
+    const int c = state;
+    if (s == kChipFall) {
+        if (c == kChipAccepted || c == kChipBlockedFree || c == kChipBlockedNoImageFree)
+            return;
+    } else if (c == kChipSelected && (s == kChipOverArtefact || s == kChipIdle)) {
+        return;
+    }
+    if (s == kChipAccepted && c != kChipAccepted)
+        PlayChipSound("accepted_counter");
+    if (s == kChipOver && c != kChipOver && !hovered)
+        PlayChipSound("over_counter");
+    if ((s == kChipSelected || s == kChipOverArtefact) && c != s)
+        PlayChipSound("select_counter");
+    if (c == kChipAccepted || c == kChipBlockedFree || c == kChipBlockedNoImageFree)
+        return;
+    if (c == kChipFall && s != kChipAccepted)
+        return;
+    if (s == kChipOver) {
+        if (hovered)
+            return;
+        hovered = true;
+    } else if (s != kChipFall) {
+        hovered = false;
+    }
+    layers = std::max(n, 0);
+    if (s == kChipAccepted)
+        accepted = true;
+    if (s == kChipBlockedNoImageFree) {
+        freed_no_image = true;
+        freed_no_image_layers = layers;
+    }
+    if (s == kChipBackToPlain)
+        s = kChipPlain;
+    int v = s;
+    if (s == kChipPlain || s == kChipBlock || s == kChipBlockNoImage) {
+        static const int idleOf[] = {kChipIdle, kChipBlockedIdle, kChipBlockedNoImageIdle};
+        v = idle_pending ? idleOf[s] : s;
+    }
+    const bool choosesLook = s != kChipIdle && s != kChipBlockedIdle && s != kChipBlockedNoImageIdle;
+    const bool transient = s == kChipOver || s == kChipFall || s == kChipOverArtefact || s == kChipSelected ||
+                           s == kChipBlockedFree || s == kChipBlockedNoImageFree || s == kChipAccepted;
+    IWorldMedia& media = WorldMedia();
+    if (!keepA) {
+        if (choosesLook)
+            anim_main = GetStateAnimation(v, layers, false);
+        if (s >= kChipOver && s <= kChipAccepted && s != kChipBlockedIdle && s != kChipBlockedNoImageIdle)
+            idle_pending = false;
+        if (s == kChipAccepted)
+            FireParticle();
+    }
+    if (state == kChipFall && anim_main != -1)
+        media.PlayAnimation(anim_main, true, true, false);
+    if (!keepB) {
+        if (choosesLook)
+            anim_second = GetStateAnimation(v, layers, true);
+        if (transient) {
+            idle_pending = false;
+            a_done = b_done = false;
+            return;
+        }
+    }
+    if ((s == kChipPlain || s == kChipBlock || s == kChipBlockNoImage) && !keepA)
+        base_look = s;
+    a_done = b_done = false;
+}
+
+void CMatch3WorldObject::RandomizeIdleDelay() {
+    idle_delay = Match3RandomFloat(idle_min, idle_max);
+}
+
+void CMatch3WorldObject::SetActionTime(float seconds) {
+    special_active = true;
+    start_delay = seconds;
+}
+
+void CMatch3WorldObject::FireParticle() {
+    CAnimWorldObject::FireParticle();
+    if (bonus_emitter != -1) {
+        WorldMedia().StopEmitter(bonus_emitter, true);
+        WorldMedia().DestroyEmitter(bonus_emitter);
+    }
+}
+
+float CMatch3WorldObject::GetScale() const {
+    return display_scale > 1.0f && scale >= 1.0f ? display_scale : scale;
+}
+
+void CMatch3WorldObject::Update(float dt) {
+    IWorldMedia& media = WorldMedia();
+    if (bonus_emitter != -1)
+        media.UpdateEmitter(bonus_emitter, dt);
+    start_delay -= dt;
+    if (special_active && start_delay < 0.0f && bonus_emitter != -1 && !media.IsEmitterActive(bonus_emitter))
+        media.StartEmitter(bonus_emitter);
+
+    // The base steps: the begin delay, then the first layer's animation while it plays.
+    CWorldObject::Update(dt);
+    bool endedA = false;
+    if (phase == 0) {
+        float step = dt;
+        delaying = 1;
+        if (!MoveValueTowards(anim_begin, 0.0f, 1.0f, &step))
+            phase = 1;
+    } else if (phase == 1 && HasAnimation() && anim_main != -1) {
+        endedA = media.UpdateAnimation(anim_main, dt);
+    }
+    if (particle != -1)
+        media.UpdateEmitter(particle, dt);
+    if (teleport_emitter != -1)
+        media.UpdateEmitter(teleport_emitter, dt);
+    if (phase != 1)
+        return;
+
+    // A missing layer counts as ended; a second layer that is the first one ends with it.
+    if (endedA && !delaying)
+        a_done = true;
+    if (anim_main == -1)
+        a_done = true;
+    if (a_done && !b_done) {
+        if (anim_second == -1 || anim_second == anim_main)
+            b_done = true;
+        else if (media.UpdateAnimation(anim_second, dt))
+            b_done = true;
+    }
+    if (a_done && b_done && !hovered) {
+        if (anim_main != -1)
+            media.PlayAnimation(anim_main, true, true, false);
+        if (anim_second != -1 && anim_second != anim_main)
+            media.PlayAnimation(anim_second, true, true, false);
+        anim_begin = anim_idle;
+        a_done = b_done = false;
+        phase = 0;
+        if (idle_pending) {
+            idle_pending = false;
+            SetMatchState(base_look, layers, false, false);
+        }
+        if (state == kChipFall) {
+            state = kChipPlain;
+            SetMatchState(base_look, layers, false, false);
+        } else if (state == kChipBlockedFree || state == kChipBlockedNoImageFree) {
+            layers = std::max(layers - 1, 0);
+            anim_main = -1;
+            state = base_look;
+            SetMatchState(base_look, layers, false, false);
+        } else if (state == kChipAccepted) {
+            CMatch3* game = CurrentMatch3();
+            if (!game || game->board_ready) {
+                StopParticle();
+                g_worldObjectManager.AddMatch3Object(this);
+            }
+        }
+    }
+    if (!idle_pending) {
+        idle_delay -= dt;
+        if (idle_delay <= 0.0f && state != kChipOver) {
+            RandomizeIdleDelay();
+            idle_pending = true;
+            SetMatchState(base_look, layers, false, false);
+        }
+    }
+    delaying = 0;
+    float step = dt;
+    MoveValueTowards(display_scale, hovered ? 1.1f : scale, 2.0f, &step);
+}
+
+void CMatch3WorldObject::Render() {
+    if (!drawn_by_board || draw_self)
+        CAnimWorldObject::Render();
+    was_drawn_by_board = false;
+    if (!draw_self) {
+        was_drawn_by_board = drawn_by_board;
+        drawn_by_board = false;
+    }
+    IWorldMedia& media = WorldMedia();
+    const float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
+    if (bonus_emitter != -1) {
+        media.MoveEmitter(bonus_emitter, position.x + bonus_emitter_offset.x - ox,
+                          position.y + bonus_emitter_offset.y + oy, true);
+        if (draw_effect)
+            media.RenderEmitter(bonus_emitter, 255);
+    }
+    if (teleport_emitter != -1) {
+        media.MoveEmitter(teleport_emitter, position.x - ox, position.y + oy, true);
+        media.RenderEmitter(teleport_emitter, 255);
+    }
+}
+
+bool CMatch3WorldObject::IsArtefact() const {
+    return desc && desc->artefact;
+}
+
+bool CMatch3WorldObject::IsFallenDown() const {
+    return desc && desc->fallen_down;
+}
+
+int CMatch3WorldObject::Mutex() const {
+    return desc ? desc->mutex : 0;
+}
+
+const std::string& CMatch3WorldObject::Type() const {
+    static const std::string none;
+    return desc ? desc->type : none;
+}
+
+void RegisterMatch3ChipFactory() {
+    SetMatch3ObjectFactory([] { return new CMatch3WorldObject(); });
+}

@@ -1,0 +1,99 @@
+// CMatch3WorldObject: a chip of a match-3 board (or a special object waiting under a cell's layers), an
+// animated world object with a machine of named looks, an idle variant at random intervals, a hover
+// zoom, a delayed special-bonus effect and a teleport effect. The world-object manager owns it.
+#pragma once
+
+#include "engine/qel_vector.h"
+#include "world/anim_world_object.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Look numbers of a chip.
+enum EMatch3ChipState : int {
+    kChipPlain = 0,
+    kChipBlock = 1,
+    kChipBlockNoImage = 2,
+    kChipIdle = 3,
+    kChipOver = 4,
+    kChipFall = 5,
+    kChipOverArtefact = 6,
+    kChipSelected = 7,
+    kChipBlockedIdle = 8,
+    kChipBlockedFree = 9,
+    kChipBlockedNoImageIdle = 10,
+    kChipBlockedNoImageFree = 11,
+    kChipAccepted = 12,
+    kChipBackToPlain = 13
+};
+
+struct TChipStateAnims {
+    std::vector<int> a;
+    std::vector<int> b;
+};
+
+class CMatch3WorldObject : public CAnimWorldObject {
+public:
+    CMatch3WorldObject() = default;
+    ~CMatch3WorldObject() override;
+
+    bool InitFromDesc(TObjectDesc* desc) override;
+    void Render() override;
+    void Update(float dt) override;
+    void FireParticle() override;
+    void SetActionTime(float seconds) override;
+    bool HasAnimation() const override { return !a_done; }
+    float GetScale() const override;
+    void LoadAnimations() override;
+    void ReleaseAnimations() override;
+
+    // The number of a look name; -1 for a name the chip does not use.
+    static int StateIndexByName(const std::string& name);
+    void SetMatchState(int requested, int layerCount, bool keepB = false, bool keepA = false);
+    // Makes the state current and returns the animation of its list A (or B) for the layer count.
+    int GetStateAnimation(int stateNumber, int layerCount, bool listB);
+    void RandomizeIdleDelay();
+    void ClearHover() { hovered = false; }
+
+    // The description's flags that keep a chip out of runs and groups.
+    bool IsArtefact() const;
+    bool IsFallenDown() const;
+    int Mutex() const;
+    const std::string& Type() const;
+
+    bool special_active = false;
+    bool idle_pending = false;
+    float idle_delay = 0.0f;
+    float idle_min = 0.0f;
+    float idle_max = 0.0f;
+    int base_look = 3;
+    bool accepted = false;
+    int layers = 0;
+    bool hovered = false;
+    bool a_done = false;
+    bool b_done = false;
+    float display_scale = 0.0f;
+    bool drawn_by_board = false;
+    bool draw_self = false;
+    bool draw_effect = true;
+    bool was_drawn_by_board = false;
+    // -1 stands for no emitter, as everywhere else; a chip never owns emitter 0 by default.
+    int bonus_emitter = -1;
+    qelVector bonus_emitter_offset;
+    float start_delay = 0.0f;
+    std::map<int, TChipStateAnims> state_anims;
+    int state = 3;
+    int teleport_emitter = -1;
+    bool freed_no_image = false;
+    int freed_no_image_layers = -1;
+    // The chip's kind: the index of its object in the level's object list (-1 matches nothing).
+    int colour = -1;
+    // Set on the special objects placed under layers.
+    bool under_layer = false;
+    // A hidden object the chip took along when its cell lost its last layer.
+    CMatch3WorldObject* carried = nullptr;
+};
+
+// Installs the chip as the world-object manager's object of kind 2.
+void RegisterMatch3ChipFactory();

@@ -1,0 +1,337 @@
+// CMatch3: the match-3 game's board and rules. The board is a rectangle of cells held as flat per-cell
+// vectors (kind, layers, bonuses, special objects) with a chip object standing on each cell; this class
+// reads the level description and fills the board, saves and restores its progress, finds and resolves
+// runs, lets chips fall in the board's orientation and spawns new ones, plays the moves of the four
+// pointer game types, counts the objects to find, tests the nine win conditions and finds move hints.
+#pragma once
+
+#include "engine/qel_vector.h"
+#include "minigames/puzzle_game.h"
+#include "schemas/minigame_saves.h"
+#include "schemas/template_minigame.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CMatch3WorldObject;
+struct TActiveWorldField;
+struct THidingObjectDesc;
+
+// Game types.
+enum EMatch3GameType : int {
+    kMatch3Classic = 0,
+    kMatch3Group = 1,
+    kMatch3Spend = 2,
+    kMatch3Stretch = 3,
+    kMatch3Gun = 4
+};
+
+// Cell kinds as the level writes them.
+enum EMatch3CellKind : int {
+    kCellPlain = 1,
+    kCellBlocked = 2,
+    kCellHardBlocked = 3,
+    kCellLayered = 4,
+    kCellWall = 5,
+    kCellGap = 6,
+    kCellFalling = 7,
+    kCellTrap = 8,
+    kCellArtefact = 9
+};
+
+// The win-condition names in index order, and the index of a name (-1 when it is not one of them; the
+// comparison is exact).
+extern const char* const kMatch3WinConditionNames[9];
+int Match3WinConditionIndex(const std::string& name);
+
+// One entry of a run line: a chip kind (-1 breaks runs) and its cell.
+struct TMatchEntry {
+    int key = -1;
+    int cell = -1;
+};
+using TMatchLine = std::vector<TMatchEntry>;
+
+// The animation of a cell's bonus and whether the bonus was uncovered and is waiting to be collected.
+struct TBonusCellAnim {
+    int animation = -1;
+    bool pending = false;
+};
+
+// An object to find: how many were cleared and how many are needed.
+struct TFindCounter {
+    int found = 0;
+    int needed = 0;
+};
+
+// A hinted move: the cell whose chip moves and the cell it swaps with (column, row each; -1 when none).
+using TPromptCells = std::array<int, 4>;
+
+class CMatch3 : public CPuzzleGame {
+public:
+    CMatch3();
+    ~CMatch3() override;
+
+    bool IsMatch3Game() override { return true; }
+    bool IsFinished() override { return IsCompleted(); }
+    bool IsIdle() override { return swap_state == 0; }
+    bool LoadInitialState(TGame* record) override;
+    bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
+    std::string SerializeState() override;
+    bool DeserializeState(const std::string& text) override;
+    bool LoadDescription(const std::string& file) override;
+    void BuildSearchList() override { BuildFindCounters(); }
+    void RotateField(int counter) override { RotateBoard(counter != 0); }
+
+    // ---- board model ----
+    int CellCount() const { return static_cast<int>(cells.size()); }
+    bool IsInside(int cell) const { return cell >= 0 && cell < CellCount(); }
+    int CellIndex(int column, int row) const;
+    qelVector Origin() const { return level.Puzzle.field_data.position; }
+    float CellWidth() const { return static_cast<float>(level.width_segment); }
+    float CellHeight() const { return static_cast<float>(level.height_segment); }
+    // The corner of the cell nearest the board origin, turned with the board; false for a cell outside
+    // the board unless any is set.
+    bool CellCorner(int cell, qelVector* out, bool any) const;
+    // Where a chip of the cell stands: the corner plus the turned half cell.
+    qelVector CellCentre(int cell) const;
+    int LayersLeft(int cell) const;
+    int EffectiveCellKind(int cell) const;
+    int EffectiveKindAt(int column, int row) const;
+    bool IsLayeredCell(int cell) const;
+    int LayerIndex(int cell, bool noLayer = false) const;
+    static int ClearedStateOfKind(int kind);
+    static int BaseStateOfKind(int kind);
+    bool HasSpecialChipKind(int cell) const;
+    // Starts a quarter turn (counter: anticlockwise on the screen).
+    void RotateBoard(bool counter);
+    // The correction that puts a scrolled view (offsets sx, sy; speed vx, vy) back onto the cell grid;
+    // false, out untouched, when neither axis needs one or the cells have no size.
+    bool ScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const;
+    void ForgetSelectedChip(CMatch3WorldObject* chip);
+    CMatch3WorldObject* ChipAtCell(int cell) const;
+    int CellOfChipIndex(const CMatch3WorldObject* chip) const;
+    bool CellOfChip(const CMatch3WorldObject* chip, int* column, int* row) const;
+    int KindIndexOfName(const std::string& name) const;
+    int MinimumRun() const;
+    bool HasProfile() const;
+
+    // ---- level and filling ----
+    // Reads the six texts into the per-cell vectors; false (with a log line, vectors emptied) for a level
+    // whose matrices are shorter than its cells need or whose cells do not make whole rows.
+    bool ParseBoardMatrices(const std::string& words, const std::string& iterations, const std::string& bonus,
+                            const std::string& alpha, const std::string& special, const std::string& fill);
+    void FillBoard();
+    void AssignSpecialChips(std::vector<int>& colours, std::vector<int>& kinds);
+    bool ObjectsForCellKind(std::vector<std::string>& names, int kind) const;
+    bool CanPlaceWithoutMatch(const std::vector<int>& colours, int cell, int colour) const;
+    bool SpecialCounterAtCell(int cell, std::string& name) const;
+    bool SpecialObjectAtCell(int cell, std::string& name) const;
+    bool IsCountedObject(const THidingObjectDesc* desc) const;
+    // The object-list indexes a plain cell may draw from for the current difficulty.
+    std::vector<int> PlainCandidates() const;
+    void AttachBonusCellEffect(CMatch3WorldObject* chip);
+    void RandomizeChipStartDelay(CMatch3WorldObject* chip);
+    bool GetObjectScoreOf(const THidingObjectDesc* desc, int* score) const;
+    // Creates a chip on a cell: of the named object, or of a random plain kind; null when none can be made.
+    CMatch3WorldObject* CreateChip(int cell, const std::string& name = std::string());
+
+    // ---- saved state ----
+    void CollectChipColours(std::vector<int>& out) const;
+
+    // ---- matching and clearing ----
+    bool FindMatches();
+    static void TrimLineToRun(TMatchLine& line, int length);
+    int ResolveMatches();
+    void ClearCell(int cell, bool force);
+    void SetChipState(int cell, CMatch3WorldObject* chip, int stateNumber, int layerIndex);
+    void DeliverArtefacts();
+    void ClearMutexPairs();
+    void ErodeHardCells();
+    void RevealCellBonus(int cell);
+    bool CollectCellBonus(int cell);
+    bool HasPendingBonus(int cell) const;
+    bool CollectSpecialBonus(const std::string& typeName, const qelVector& position);
+    void StartLayerAnimation(int cell);
+    void AddScore(int points);
+
+    // ---- gravity, spawning and cascades ----
+    bool PlanFalls();
+    void PlanCellFall(int column, int row);
+    bool TryFall(int source, int target);
+    void ApplyFalls();
+    // Moves the falling chips one step towards their targets; true while any is still on its way.
+    bool MoveFallingChips(float dt);
+    void SpawnChips();
+    bool SpawnAtEdgeCell(int column, int row);
+    // Whether spawning would put a chip on some empty cell of the entry edge now.
+    bool NeedsSpawn() const;
+    void UpdateCascade(float dt);
+    bool IsCellFalling(int cell) const { return fall_moves.count(cell) > 0; }
+    bool IsChipFalling(const CMatch3WorldObject* chip) const;
+    bool MoveChipsHome(float dt);
+    // Drops the entries of chips that are gone.
+    void ForgetDeadChips();
+
+    // ---- moves ----
+    bool PointToCell(const qelVector& point, int* column, int* row, bool noBounds);
+    int CellAtPoint(const qelVector& point);
+    CMatch3WorldObject* ChipAtPoint(const qelVector& point, int* cell);
+    bool AreCellsAdjacent(int column1, int column2, int row1, int row2) const;
+    bool AreCellIndicesAdjacent(int a, int b) const;
+    bool AreChipsAdjacent(const CMatch3WorldObject* a, const CMatch3WorldObject* b) const;
+    void HandleInput(bool accept);
+    void StartChipSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
+    void AdvanceSwap(float dt);
+    void HighlightChip(CMatch3WorldObject* chip);
+    void RestoreBaseState(CMatch3WorldObject* chip);
+    void ClearGroupHighlight(std::vector<CMatch3WorldObject*>& group);
+    void FloodFillGroup(CMatch3WorldObject* start, std::vector<CMatch3WorldObject*>& group, bool strict);
+    void ClearPath();
+    void DropPathEntry(size_t position);
+    int PathIndexOf(const CMatch3WorldObject* chip) const;
+    void ResolveGroup(const std::vector<CMatch3WorldObject*>& group);
+    bool IsLineDraggable(int axis, int column, int row) const;
+    void StretchSection(bool held, const qelVector& mouse);
+    // Puts the dragged line's chips where the line's movement carries them (wrapping from one end to the
+    // other past the cells that hold no chip) and enters each on the cell it now covers most.
+    void PlaceDraggedLine();
+    // One rule step of the board: the move, the swap legs, the cascade and the resolution of runs, as the
+    // frame update drives them with the frame time dt.
+    void StepBoard(float dt);
+    // Whether nothing moves, falls, swaps or waits to be resolved.
+    bool IsSettled();
+
+    // ---- win conditions and objects to find ----
+    bool AreCellsCleared(bool bonusOnly, bool casual) const;
+    bool HasFallingChips() const;
+    bool HasPairChips() const;
+    bool AllObjectsFound() const;
+    void TestWinCondition();
+    void BuildFindCounters();
+    void CountFoundType(const std::string& type);
+
+    // ---- move hints ----
+    void ResetPrompt();
+    void FindMoveHint();
+    void ScanHintWindow(int column, int row, std::vector<TPromptCells>& candidates, int wanted, int length,
+                        bool alongRow);
+    bool AddHintCandidate(int column, int row, int partnerColumn, int partnerRow, int wanted,
+                          std::vector<TPromptCells>& candidates);
+    bool IsMoveOnScreen(const TPromptCells& candidate) const;
+    void FindGroupHint();
+    bool IsGroupVisible(const std::vector<CMatch3WorldObject*>& group) const;
+    bool IsScreenPointFree(const qelVector& point) const;
+
+    // The level description.
+    TWordsDesc level;
+    int columns = 0;
+    int rows = 0;
+
+    // Per-cell vectors, one entry per cell (cell = row * columns + column).
+    std::vector<int> cells;
+    std::vector<int> fill_cells;
+    std::vector<int> cell_iterations;
+    std::vector<int> cell_progress;
+    std::vector<int> bonus_cells;
+    std::vector<int> bonus_progress;
+    std::vector<TBonusCellAnim> bonus_cell_anims;
+    std::vector<int> alpha_cells;
+    std::vector<int> spec_obj_cells;
+    // The chip on each cell and the special object under each cell's layers (null for none).
+    std::vector<CMatch3WorldObject*> chips;
+    std::vector<CMatch3WorldObject*> hidden_objects;
+    std::set<int> hard_cells;
+    std::set<std::string> counted_names;
+    TActiveWorldField* board_field = nullptr;
+
+    // Geometry.
+    float board_scale = 1.0f;
+    float board_angle = 0.0f;
+    float target_angle = 0.0f;
+    float rotation_left = 0.0f;
+    int orientation = 0;
+    float cell_width_f = 13.0f;
+    qelVector last_local_point;
+
+    // Level parameters and scores.
+    int game_type = kMatch3Classic;
+    int win_condition = -1;
+    int win_param = 0;
+    int no_spawn = 0;
+    int click_limit = -1;
+    int spawn_rows = 0;
+    int bonus_score_coeff = 5;
+    int one_counter_score = 50;
+    int retry_score_coeff = 15;
+    float speed_factor = 1.0f;
+    float drain_speed = 1.0f;
+    bool board_ready = true;
+    bool stop_chip_emitters = false;
+
+    // Saved state.
+    TMatch3Serialize saved;
+    bool restored = false;
+    bool loaded_from_save = false;
+
+    // Objects to find.
+    std::map<std::string, TFindCounter> finds;
+
+    // Matching and clearing.
+    std::vector<TMatchLine> match_lines;
+    std::set<std::pair<int, int>> resolved_keys;
+    std::set<CMatch3WorldObject*> special_bonus_counted;
+    std::vector<std::pair<int, int>> layer_anims; // (animation, cell) of the running layer changes
+
+    // Gravity and cascades.
+    std::map<int, int> fall_moves;
+    std::set<int> fall_targets;
+    int cascade_state = 0;
+    std::vector<CMatch3WorldObject*> dropping_objects;
+    float fall_speed = 900.0f;
+
+    // Moves.
+    CMatch3WorldObject* hover_chip = nullptr;
+    CMatch3WorldObject* selected_chip = nullptr;
+    bool mouse_was_held = false;
+    int swap_state = 0;
+    CMatch3WorldObject* swap_chip_a = nullptr;
+    CMatch3WorldObject* swap_chip_b = nullptr;
+    qelVector swap_home_a;
+    qelVector swap_home_b;
+    float swap_speed = 0.7f;
+    float swap_slowdown = 1.0f;
+    int streak = 0;
+    std::vector<CMatch3WorldObject*> group_chips;
+    std::vector<CMatch3WorldObject*> spend_path;
+    int drag_state = 0;
+    int drag_axis = 0;
+    int drag_line = 0;
+    qelVector drag_offset;
+    qelVector swap_mouse;
+    int drag_cell = -1;
+    std::set<int> drag_cells;
+    // The dragged line: the cells that can hold a chip, in line order, and the chips that stood on them
+    // when the drag started; drag_offset.x is the line's movement along itself.
+    std::vector<int> drag_line_cells;
+    std::vector<CMatch3WorldObject*> drag_line_chips;
+    float chip_alpha = 255.0f;
+    bool recheck_board = false;
+    bool chips_moving = false;
+    bool snap_moves = true;
+    bool out_of_clicks = false;
+    float divide_alpha = 0.0f;
+    // The frame time of the running step, for the moves made inside HandleInput.
+    float frame_dt = 1.0f / 60.0f;
+
+    // Move hints.
+    TPromptCells prompt_cells{-1, -1, -1, -1};
+    std::vector<TPromptCells> prompt_group;
+    float prompt_delay = 0.0f;
+    bool prompt_shown = false;
+    bool restart_pending = false;
+    qelSprite* border_sprite = nullptr;
+};

@@ -1,0 +1,261 @@
+// Gravity on the CMatch3 board: one fall step in the board's orientation (straight or sideways past
+// blocked cells, and "fallen_down" chips dropping off the far edge), the new chips at the entry edge, and
+// the cascade that repeats falls, spawns and runs until the board is quiet.
+#include "match3/match3_chip.h"
+#include "match3/match3_game.h"
+#include "minigames/mini_game_env.h"
+#include "world/world_object_manager.h"
+
+#include <cmath>
+
+namespace {
+
+struct TFallGeometry {
+    int dc, dr; // the fall direction
+    int ac, ar; // side A
+    int bc, br; // side B
+};
+
+TFallGeometry GeometryOf(int orientation) {
+    switch (orientation & 3) {
+    case 1:
+        return {-1, 0, 0, -1, 0, 1};
+    case 2:
+        return {0, -1, -1, 0, 1, 0};
+    case 3:
+        return {1, 0, 0, -1, 0, 1};
+    default:
+        return {0, 1, -1, 0, 1, 0};
+    }
+}
+
+} // namespace
+
+bool CMatch3::PlanFalls() {
+    fall_targets.clear();
+    fall_moves.clear();
+    switch (orientation & 3) {
+    case 0:
+        for (int row = rows - 2; row >= 0; --row)
+            for (int column = 0; column < columns; ++column)
+                PlanCellFall(column, row);
+        break;
+    case 2:
+        for (int row = rows - 1; row >= 0; --row)
+            for (int column = 0; column < columns; ++column)
+                PlanCellFall(column, row);
+        break;
+    case 1:
+        for (int column = columns - 1; column >= 0; --column)
+            for (int row = 0; row < rows; ++row)
+                PlanCellFall(column, row);
+        break;
+    default:
+        for (int column = columns - 2; column >= 0; --column)
+            for (int row = 0; row < rows; ++row)
+                PlanCellFall(column, row);
+        break;
+    }
+    return !fall_moves.empty();
+}
+
+void CMatch3::PlanCellFall(int column, int row) {
+    const int source = CellIndex(column, row);
+    CMatch3WorldObject* chip = ChipAtCell(source);
+    if (source < 0 || IsCellFalling(source) || !chip)
+        return;
+    const TFallGeometry g = GeometryOf(orientation);
+    auto isCell = [this](int cell) { return cell >= 0 && cells[cell] > 0; };
+    const int below = CellIndex(column + g.dc, row + g.dr);
+    const int below2 = CellIndex(column + 2 * g.dc, row + 2 * g.dr);
+    CMatch3WorldObject* under = ChipAtCell(below);
+    if (!isCell(below2) && under && g_worldObjectManager.IsObjectListed(under) && under->IsFallenDown()) {
+        bool further = false;
+        for (int k = 3; k <= rows - 1 && !further; ++k)
+            further = isCell(CellIndex(column + k * g.dc, row + k * g.dr));
+        if (!further) {
+            chips[below] = nullptr;
+            dropping_objects.push_back(under);
+        }
+    }
+    if (IsLayeredCell(source) || chip->state == kChipBlockedFree || chip->state == kChipBlockedNoImageFree ||
+        chip->state == kChipAccepted || chip->carried)
+        return;
+    if (TryFall(source, below))
+        return;
+    auto open = [this](int cell) {
+        if (cell < 0)
+            return false;
+        const int kind = EffectiveCellKind(cell);
+        return HasPendingBonus(cell) || kind <= 0 || kind == kCellGap || IsLayeredCell(cell);
+    };
+    const bool openA = open(CellIndex(column + g.ac, row + g.ar));
+    const bool openB = open(CellIndex(column + g.bc, row + g.br));
+    const int diagonalA = CellIndex(column + g.dc + g.ac, row + g.dr + g.ar);
+    const int diagonalB = CellIndex(column + g.dc + g.bc, row + g.dr + g.br);
+    if (openB) {
+        if (TryFall(source, diagonalB) || !openA)
+            return;
+    } else if (!openA) {
+        return;
+    }
+    TryFall(source, diagonalA);
+}
+
+bool CMatch3::TryFall(int source, int target) {
+    if (target < 0)
+        return false;
+    const int kind = EffectiveCellKind(target);
+    if (kind < 1 || kind == kCellGap || HasPendingBonus(target))
+        return false;
+    if (IsLayeredCell(target) && ChipAtCell(target))
+        return false;
+    if (ChipAtCell(target) && !IsCellFalling(target))
+        return false;
+    if (fall_targets.count(target))
+        return false;
+    fall_moves[source] = target;
+    fall_targets.insert(target);
+    return true;
+}
+
+bool CMatch3::IsChipFalling(const CMatch3WorldObject* chip) const {
+    const int cell = CellOfChipIndex(chip);
+    return cell >= 0 && IsCellFalling(cell);
+}
+
+bool CMatch3::MoveFallingChips(float dt) {
+    bool moving = false;
+    for (const auto& [source, target] : fall_moves) {
+        CMatch3WorldObject* chip = ChipAtCell(source);
+        if (!chip)
+            continue;
+        qelVector at = chip->position;
+        if (StepPointTowards(at, CellCentre(target), fall_speed * speed_factor, dt))
+            moving = true;
+        chip->SetPosition(at.x, at.y);
+    }
+    return moving;
+}
+
+void CMatch3::ApplyFalls() {
+    std::vector<std::pair<int, CMatch3WorldObject*>> landed;
+    for (const auto& [source, target] : fall_moves) {
+        CMatch3WorldObject* chip = ChipAtCell(source);
+        if (!chip)
+            continue;
+        landed.emplace_back(target, chip);
+        chips[source] = nullptr;
+    }
+    for (const auto& [target, chip] : landed) {
+        chips[target] = chip;
+        SetChipState(target, chip, BaseStateOfKind(EffectiveCellKind(target)), LayerIndex(target));
+    }
+    fall_moves.clear();
+    fall_targets.clear();
+}
+
+void CMatch3::SpawnChips() {
+    if (no_spawn != 0)
+        return;
+    switch (orientation & 3) {
+    case 0:
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows && !SpawnAtEdgeCell(column, row); ++row) {
+            }
+        break;
+    case 2:
+        for (int column = 0; column < columns; ++column)
+            for (int row = rows - 1; row >= 0 && !SpawnAtEdgeCell(column, row); --row) {
+            }
+        break;
+    case 1:
+        for (int row = 0; row < rows; ++row)
+            for (int column = columns - 1; column >= 0 && !SpawnAtEdgeCell(column, row); --column) {
+            }
+        break;
+    default:
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns && !SpawnAtEdgeCell(column, row); ++column) {
+            }
+        break;
+    }
+}
+
+bool CMatch3::NeedsSpawn() const {
+    if (no_spawn != 0)
+        return false;
+    const bool alongColumns = (orientation & 1) == 0;
+    const int lines = alongColumns ? columns : rows;
+    const int length = alongColumns ? rows : columns;
+    for (int line = 0; line < lines; ++line)
+        for (int i = 0; i < length; ++i) {
+            // The walk starts at the edge new chips enter from.
+            const int step = orientation == 0 || orientation == 3 ? i : length - 1 - i;
+            const int cell = alongColumns ? CellIndex(line, step) : CellIndex(step, line);
+            const int kind = EffectiveCellKind(cell);
+            if (cell < 0 || kind < 1 || kind == kCellGap || HasPendingBonus(cell))
+                continue;
+            if (!ChipAtCell(cell))
+                return true;
+            break;
+        }
+    return false;
+}
+
+bool CMatch3::SpawnAtEdgeCell(int column, int row) {
+    const int cell = CellIndex(column, row);
+    const int kind = EffectiveCellKind(cell);
+    if (cell < 0 || kind < 1 || kind == kCellGap || HasPendingBonus(cell))
+        return false;
+    if (!ChipAtCell(cell))
+        CreateChip(cell);
+    return true;
+}
+
+void CMatch3::UpdateCascade(float dt) {
+    if (cascade_state == 3) {
+        HandleInput(false);
+        cascade_state = PlanFalls() ? 4 : 0;
+    } else if (cascade_state == 4) {
+        if (!(game_type == kMatch3Stretch && drag_state == 1))
+            HandleInput(false);
+        if (!MoveFallingChips(dt)) {
+            ApplyFalls();
+            SpawnChips();
+            --spawn_rows;
+            cascade_state = game_type == kMatch3Gun && spawn_rows < 1 ? 0 : 3;
+        }
+    }
+}
+
+bool CMatch3::MoveChipsHome(float dt) {
+    if (cascade_state != 0 || drag_state == 1 || drag_state == 3)
+        return false;
+    ForgetDeadChips();
+    const float speed = snap_moves ? 10000.0f : stop_chip_emitters ? drain_speed : 2.0f * drain_speed;
+    bool moving = false;
+    for (int cell = 0; cell < static_cast<int>(chips.size()); ++cell) {
+        CMatch3WorldObject* chip = chips[cell];
+        if (!chip)
+            continue;
+        qelVector at = chip->position;
+        // A speed of s covers s * 333 units a second.
+        if (StepPointTowards(at, CellCentre(cell), speed * 333.0f, dt))
+            moving = true;
+        chip->SetPosition(at.x, at.y);
+    }
+    chips_moving = moving;
+    if (!moving)
+        snap_moves = false;
+    return moving;
+}
+
+void CMatch3::ForgetDeadChips() {
+    for (CMatch3WorldObject*& chip : chips)
+        if (chip && !g_worldObjectManager.ContainsObject(chip))
+            chip = nullptr;
+    for (CMatch3WorldObject*& hidden : hidden_objects)
+        if (hidden && !g_worldObjectManager.ContainsObject(hidden))
+            hidden = nullptr;
+}

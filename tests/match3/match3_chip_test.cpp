@@ -1,0 +1,173 @@
+// The chip object: its look machine (refusals, sounds, hover), animations by layer count, the end of a
+// look's animations (idle variants, a lost layer, removal once accepted), the delayed bonus effect and
+// the emitters it owns.
+#include "match3_fixture.h"
+
+namespace {
+
+class Chip : public Match3Test {
+protected:
+    CMatch3WorldObject* MakeChip(const std::string& kinds = "1", const std::string& iterations = "0") {
+        LevelSpec spec;
+        spec.kinds = {kinds};
+        spec.iterations = {iterations};
+        EXPECT_TRUE(StartGame(LevelDesc(spec)));
+        board->chips.assign(board->cells.size(), nullptr);
+        CMatch3WorldObject* chip = board->CreateChip(0, "red");
+        chipMedia.log.clear();
+        return chip;
+    }
+    int Sounds(const char* name) const { return chipMedia.Count(std::string("sound ") + name); }
+    void Run(CMatch3WorldObject* chip, int frames, float dt = 0.05f) {
+        for (int i = 0; i < frames; ++i)
+            chip->Update(dt);
+    }
+};
+
+TEST_F(Chip, LookRequestsFollowTheStateTable) {
+    struct Case {
+        const char* what;
+        std::vector<int> requests;
+        int state;
+        bool hovered;
+        int over, select, accepted; // sounds played by the requests
+    } cases[] = {
+        {"over twice", {4, 4}, 4, true, 1, 0, 0},
+        {"over then plain", {4, 0}, 0, false, 1, 0, 0},
+        {"accepted ignores everything", {12, 5, 0, 4}, 12, false, 1, 0, 1},
+        {"selected refuses over-artefact", {7, 6}, 7, false, 0, 1, 0},
+        {"selected refuses idle", {7, 3}, 7, false, 0, 1, 0},
+        {"falling refuses a look", {5, 0}, 5, false, 0, 0, 0},
+        {"falling takes accepted", {5, 12}, 12, false, 0, 0, 1},
+        {"losing a layer refuses a look", {9, 1}, 9, false, 0, 0, 0},
+        {"back to plain", {1, 13}, 0, false, 0, 0, 0},
+        {"blocked look", {2}, 2, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CMatch3WorldObject* chip = MakeChip();
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(chip->state, 0) << c.what;
+        for (int request : c.requests)
+            chip->SetMatchState(request, 0);
+        EXPECT_EQ(chip->state, c.state) << c.what;
+        EXPECT_EQ(chip->hovered, c.hovered) << c.what;
+        EXPECT_EQ(Sounds("over_counter"), c.over) << c.what;
+        EXPECT_EQ(Sounds("select_counter"), c.select) << c.what;
+        EXPECT_EQ(Sounds("accepted_counter"), c.accepted) << c.what;
+    }
+    CMatch3WorldObject* chip = MakeChip();
+    chip->SetMatchState(13, 0);
+    EXPECT_EQ(chip->base_look, 0);
+    chip->idle_pending = true;
+    chip->SetMatchState(1, 0);
+    EXPECT_EQ(chip->state, 8) << "the idle variant of the blocked look";
+}
+
+TEST_F(Chip, AnimationsAreChosenByLayerCountAndLooksNeedAPlainAnimation) {
+    CMatch3WorldObject* chip = MakeChip();
+    chip->state_anims[9] = {{31, 32, 33}, {}};
+    struct Case {
+        int layers;
+        bool listB;
+        int animation;
+    } cases[] = {{0, false, 31}, {1, false, 32}, {7, false, 33}, {-3, false, 31}, {0, true, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(chip->GetStateAnimation(9, c.layers, c.listB), c.animation) << c.layers;
+        EXPECT_EQ(chip->state, 9);
+    }
+    EXPECT_EQ(chip->GetStateAnimation(6, 0, false), -1);
+    // A description without a plain look makes no chip.
+    g_worldObjectManager.DestroyGameFields(board.get());
+    WriteChips({{.name = "red", .plainLook = false}});
+    CMatch3WorldObject* none = MakeChip();
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(board->ChipAtCell(0), nullptr);
+}
+
+TEST_F(Chip, AtTheEndOfItsAnimationsAChipLosesALayerOrGoesAway) {
+    CMatch3WorldObject* chip = MakeChip("2", "3");
+    chip->SetMatchState(1, 2);
+    chip->SetMatchState(9, 2);
+    EXPECT_EQ(chip->state, 9);
+    Run(chip, 6);
+    EXPECT_EQ(chip->state, 1);
+    EXPECT_EQ(chip->layers, 1);
+
+    // An accepted chip waits while the board is not ready, then hands itself over and goes.
+    chip->SetMatchState(12, 0);
+    board->board_ready = false;
+    for (int i = 0; i < 8; ++i) {
+        chip->Update(0.05f);
+        g_worldObjectManager.Update(0.0f);
+    }
+    EXPECT_TRUE(g_worldObjectManager.ContainsObject(chip));
+    board->board_ready = true;
+    for (int i = 0; i < 8; ++i) {
+        if (!g_worldObjectManager.ContainsObject(chip))
+            break;
+        chip->Update(0.05f);
+        g_worldObjectManager.Update(0.0f);
+    }
+    EXPECT_FALSE(g_worldObjectManager.ContainsObject(chip));
+    // The board forgot it.
+    EXPECT_EQ(board->ChipAtCell(0), nullptr);
+}
+
+TEST_F(Chip, IdleVariantsHoverZoomAndTheBeginDelay) {
+    CMatch3WorldObject* chip = MakeChip();
+    chip->idle_min = chip->idle_max = 0.2f;
+    chip->idle_delay = 0.2f;
+    chip->phase = 1;
+    Run(chip, 5);
+    EXPECT_EQ(chip->state, 3) << "the idle variant of the plain look";
+    Run(chip, 4);
+    EXPECT_EQ(chip->state, 0);
+
+    chip->SetMatchState(4, 0);
+    chip->phase = 1;
+    Run(chip, 20);
+    EXPECT_EQ(chip->state, 4) << "a hovered chip keeps its look";
+    EXPECT_FLOAT_EQ(chip->display_scale, 1.1f);
+    EXPECT_FLOAT_EQ(chip->GetScale(), 1.1f);
+    chip->ClearHover();
+    chip->SetMatchState(0, 0);
+
+    chip->phase = 0;
+    chip->anim_begin = 3.0f;
+    chip->idle_delay = 0.1f;
+    const float scale = chip->display_scale;
+    Run(chip, 4);
+    EXPECT_FLOAT_EQ(chip->idle_delay, 0.1f);
+    EXPECT_FLOAT_EQ(chip->display_scale, scale);
+}
+
+TEST_F(Chip, TheBonusEffectStartsAfterItsDelayAndOnlyOwnedEmittersAreDestroyed) {
+    chipMedia.effects = {"spark"};
+    chipMedia.nextHandle = 0;
+    // Emitter 0 belongs to someone else.
+    const int foreign = chipMedia.CreateEmitter("spark");
+    ASSERT_EQ(foreign, 0);
+    CMatch3WorldObject* plain = MakeChip();
+    EXPECT_EQ(plain->bonus_emitter, -1);
+    plain->SetMatchState(12, 0);
+    CWorldObject* gone = plain;
+    g_worldObjectManager.DeleteObject(gone);
+    EXPECT_TRUE(chipMedia.emitters.count(0)) << "a chip destroyed an emitter it does not own";
+
+    board->chips.assign(board->cells.size(), nullptr);
+    CMatch3WorldObject* chip = board->CreateChip(0, "red");
+    chip->bonus_emitter = chipMedia.CreateEmitter("spark");
+    const int own = chip->bonus_emitter;
+    chip->SetActionTime(0.5f);
+    EXPECT_TRUE(chip->special_active);
+    Run(chip, 2, 0.25f);
+    EXPECT_FALSE(chipMedia.IsEmitterActive(own));
+    Run(chip, 1, 0.25f);
+    EXPECT_TRUE(chipMedia.IsEmitterActive(own));
+    chip->SetMatchState(12, 0);
+    EXPECT_EQ(chip->bonus_emitter, -1);
+    EXPECT_FALSE(chipMedia.emitters.count(own));
+    EXPECT_TRUE(chipMedia.emitters.count(0));
+}
+
+} // namespace
