@@ -161,14 +161,17 @@ void OnReturnToMenuConfirmed(CGameController& c) {
 }
 
 void OnMapChosenDialog(CGameController& c) {
-    // The map dialog keeps the player's choice in its "chosen_game" property; the first game otherwise.
+    // The map dialog keeps the player's choice in its "chosen_game" property (the first game otherwise)
+    // and in "spot_clicked" whether a click on one of its spots made it.
     int chosen = 0;
+    bool clicked = false;
     if (CBaseGui* map = Widget("global_map_dialog")) {
         const std::string value = map->GetProperty("chosen_game");
         if (!value.empty())
             chosen = std::atoi(value.c_str());
+        clicked = map->GetProperty("spot_clicked") == "1";
     }
-    c.OnLocationMapChosen(chosen);
+    c.OnLocationMapChosen(chosen, clicked);
 }
 
 void OnPauseButton(CGameController&) {

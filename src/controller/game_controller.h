@@ -129,7 +129,7 @@ public:
     void SwitchToClickedGame();
     void StartClickedSubLocation();
     // The player chose a game on the location map (the map dialog's choice).
-    void OnLocationMapChosen(int chosenGameN);
+    void OnLocationMapChosen(int chosenGameN, bool spotClicked = false);
     // The extras location map's choice (the map dialog closed with cancel after a choice).
     void OnExtrasMapChosen(const CBaseGui* dialog);
     // The right menu's switches between a hidden-object scene and its helper game, and between players.

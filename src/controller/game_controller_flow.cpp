@@ -729,7 +729,7 @@ void CGameController::StartClickedSubLocation() {
     StartGame(clickedSubLocationN, gameN, false, false, false, false);
 }
 
-void CGameController::OnLocationMapChosen(int chosenGameN) {
+void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
     // The map closes with OK and no choice when its menu button was used: the menu follows, no game.
     if (chosenGameN == -1)
         return;
@@ -739,7 +739,9 @@ void CGameController::OnLocationMapChosen(int chosenGameN) {
         s = profile->progress.GetInventoryState(currentPlayer).return_sub_location;
         if (s < 0)
             s = 0;
-        if (!g_GameParams.global_map && !freeSearchMode)
+        // Outside the map mode the map passes on to the sub-location played last; a spot the player
+        // clicked (the map waits for a click while nothing of the location is under way) is played.
+        if (!g_GameParams.global_map && !freeSearchMode && !spotClicked)
             s = profile->progress.sub_location;
     }
     if (s == -1) {

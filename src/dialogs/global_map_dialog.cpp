@@ -328,6 +328,7 @@ void CGlobalMapHidingDialog::OnFadeDone() {
     }
     // The controller reads the choice when the map closes with OK; -1 starts nothing.
     SetProperty("chosen_game", std::to_string(closeWithOk ? chosenGame : -1).c_str());
+    SetProperty("spot_clicked", closeWithOk && chosenSpot != -1 ? "1" : "0");
     CXDialog::Close(closeWithOk);
     if (pendingEndAction != 1)
         pendingEndAction = 0;

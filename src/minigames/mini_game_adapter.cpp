@@ -31,7 +31,39 @@ bool CMiniGameAdapter::IsCompleted() {
     return field_->IsCompleted();
 }
 
+namespace {
+
+// Sets whether the running mini-game plays in a window for the length of one call.
+class CWindowScope {
+public:
+    explicit CWindowScope(bool inWindow) : saved_(g_MiniGameInWindow) { g_MiniGameInWindow = inWindow; }
+    ~CWindowScope() { g_MiniGameInWindow = saved_; }
+    CWindowScope(const CWindowScope&) = delete;
+    CWindowScope& operator=(const CWindowScope&) = delete;
+
+private:
+    bool saved_;
+};
+
+} // namespace
+
+void CMiniGameAdapter::Update(float dt) {
+    CWindowScope scope(inWindow_);
+    CGameAdapter::Update(dt);
+}
+
+void CMiniGameAdapter::Render() {
+    CWindowScope scope(inWindow_);
+    CGameAdapter::Render();
+}
+
+void CMiniGameAdapter::RenderAfter() {
+    CWindowScope scope(inWindow_);
+    CGameAdapter::RenderAfter();
+}
+
 void CMiniGameAdapter::SetWindowLook(const TSubGameBlock& look) {
+    inWindow_ = true;
     field_->windowPosition = look.window_pos;
     field_->backgroundSprite = FindMiniGameSprite(look.back_spt);
     field_->overlaySprite = FindMiniGameSprite(look.back_over_spt);

@@ -26,6 +26,10 @@ public:
     // window pass keeps a window open one more frame while its game still reports itself done, and a won
     // puzzle stays won, so without this the window would never close.
     bool IsCompleted() override;
+    // Each step and drawing of the game knows whether it plays in a window.
+    void Update(float dt) override;
+    void Render() override;
+    void RenderAfter() override;
 
     // IMiniWindowGame
     void SetWindowLook(const TSubGameBlock& look) override;
@@ -47,6 +51,8 @@ public:
 
 private:
     CFieldMiniGame* field_;
+    // Opened in a mini-game window (its look was set); otherwise the game is the scene itself.
+    bool inWindow_ = false;
 };
 
 // Registers every mini-game class by its game type: 5 swap puzzle, 11 word search, 17 safe, 18 object

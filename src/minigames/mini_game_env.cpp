@@ -74,7 +74,11 @@ void PlayMiniGameSound(const std::string& name) {
         g_SoundManager.PlaySound(name.c_str(), false);
 }
 
+bool g_MiniGameInWindow = true;
+
 int MiniWindowAlpha() {
+    if (!g_MiniGameInWindow)
+        return 255;
     return std::clamp(static_cast<int>(windowAlpha), 0, 255);
 }
 

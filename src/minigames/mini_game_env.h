@@ -48,7 +48,12 @@ void ShowWidget(CBaseGui* widget, bool visible, bool enabled);
 // Plays a named sound once; nothing for an empty name.
 void PlayMiniGameSound(const std::string& name);
 
-// The mini-window alpha (0..255) as an int, and white at that alpha.
+// Whether the mini-game being stepped or drawn plays in a mini-game window (the adapter says so around
+// each call). A game played as a scene of its own is not faded with a window.
+extern bool g_MiniGameInWindow;
+
+// The mini-window alpha (0..255) as an int, 255 for a game played as a scene of its own; and white at
+// that alpha.
 int MiniWindowAlpha();
 unsigned MiniWindowColour(int alpha);
 

@@ -401,6 +401,28 @@ TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRe
     EXPECT_EQ(currentLocation.FindPlayerBlock(0)->game_time, 12);
 }
 
+TEST_F(ControllerFrameTest, AClickedMapSpotStartsItsSubLocationAndThePassStartsTheLastOne) {
+    // Two sub-locations, 0 and 1; the player last played in 0 and the map's spot click noted 1.
+    struct Case {
+        bool clicked;
+        bool mapMode;
+        int expected;
+    };
+    MakeProfile();
+    for (const Case& c :
+         {Case{true, false, 1}, Case{false, false, 0}, Case{false, true, 1}, Case{true, true, 1}}) {
+        UseLocation({Game(0), Game(1)}, 1);
+        Profile().progress.sub_location = 0;
+        Profile().progress.GetInventoryState(currentPlayer).return_sub_location = 1;
+        g_GameParams.global_map = c.mapMode;
+        controller->OnLocationMapChosen(1, c.clicked);
+        g_GameParams.global_map = false;
+        EXPECT_EQ(currentSubLocationN, c.expected)
+            << (c.clicked ? "clicked" : "passed") << (c.mapMode ? " in the map mode" : "");
+        EXPECT_EQ(currentGameN, 1);
+    }
+}
+
 TEST_F(ControllerFrameTest, AMapClosedWithoutAChoiceStartsNoGame) {
     MakeProfile();
     UseLocation({Game(0), Game(1)});

@@ -44,8 +44,14 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(currentLocation.TechName, "Demo");
     ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
-    ASSERT_EQ(currentLocation.Location.size(), 1u);
-    const std::vector<TGame>& games = currentLocation.Location[0].Games;
+    // The attic (sub-location 0) and the study (14); the study comes first, so the location ends with the
+    // attic's last game.
+    ASSERT_EQ(currentLocation.Location.size(), 2u);
+    EXPECT_EQ(currentLocation.Location[0].n, 14);
+    EXPECT_EQ(currentLocation.Location[1].n, 0);
+    const TSubLocation* attic = currentLocation.FindSubLocation(0);
+    ASSERT_NE(attic, nullptr);
+    const std::vector<TGame>& games = attic->Games;
     ASSERT_EQ(games.size(), 4u);
     EXPECT_EQ(games[0].game_type, 0) << "the hidden-object game comes first";
     EXPECT_EQ(games[0].Backgrounds, std::vector<std::string>{"spt_demo_room"});
@@ -56,10 +62,23 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         const TSubGameDesc& entry = games[0].subgames[i];
         EXPECT_TRUE(entry.mini_window) << entry.clk_object;
         EXPECT_EQ(entry.sublocation, -1) << entry.clk_object;
-        const TGame* game = currentLocation.Location[0].FindGame(entry.game);
+        const TGame* game = attic->FindGame(entry.game);
         ASSERT_NE(game, nullptr) << entry.clk_object;
         EXPECT_TRUE(game->sub_game) << entry.clk_object;
         EXPECT_EQ(game->game_type, windowTypes[i]) << entry.clk_object;
+    }
+    // The study's word search, door and board follow each other as games of their own.
+    const TSubLocation* study = currentLocation.FindSubLocation(14);
+    ASSERT_NE(study, nullptr);
+    const int studyTypes[3] = {11, 26, 19};
+    ASSERT_EQ(study->Games.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        const TGame* game = study->FindGame(n);
+        ASSERT_NE(game, nullptr) << n;
+        EXPECT_EQ(game->game_type, studyTypes[n]) << n;
+        EXPECT_FALSE(game->sub_game) << n;
+        EXPECT_EQ(game->Backgrounds, std::vector<std::string>{"spt_mg_study"}) << n;
+        EXPECT_EQ(game->return_to_game_n, -1) << n;
     }
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());

@@ -90,7 +90,9 @@ protected:
         ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
         ASSERT_TRUE(LoadLocation(3, "Demo", "-1", 0, &currentLocation));
         ASSERT_FALSE(currentLocation.Location.empty());
-        currentSubLocation = &currentLocation.Location.front();
+        // The attic is sub-location 0 (the location also holds the study).
+        currentSubLocation = currentLocation.FindSubLocation(0);
+        ASSERT_NE(currentSubLocation, nullptr);
         record = currentSubLocation->FindGame(0);
         ASSERT_NE(record, nullptr);
         adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
@@ -282,8 +284,7 @@ TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
         adapter->SetSceneRecord(record);
         if (saved) {
             ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
-        }
-        else
+        } else
             adapter->LoadInitialState(record);
         adapter->Init();
         Frame(false);

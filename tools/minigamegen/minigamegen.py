@@ -6,6 +6,11 @@ script between two marker lines, which a new run replaces. The attic's strongbox
 safe, gets its two pictures, its object description and its place in the object list and the room's
 layout (added once).
 
+The study, a second sub-location of the demo with a spot of its own on the location map, holds three games
+played as scenes of their own: a word search, a door of three panels put in order, and a board whose
+pieces are carried onto their places. Its backdrop, letters, panels and pieces are drawn here; its records
+go into the location file, its spot into the map files (each added once).
+
 Run from the project root: tools/minigamegen/minigamegen.py
 """
 import math
@@ -179,6 +184,7 @@ def resources():
     for n in range(3):
         lines.append('Texture tex_mg_dial_{0} {{ filename = "{1}/dial_{0}.png" }}'.format(n, DATA_PICTURES))
         lines.append("Sprite spt_mg_dial_{0} {{ texture = tex_mg_dial_{0} rect = 0,0,{1},{1} }}".format(n, DIAL))
+    lines.extend(study_resources())
     lines.append(END)
     return "\n".join(lines) + "\n"
 
@@ -227,6 +233,339 @@ def add_strongbox():
         f.write(text)
 
 
+# ---- The study: three games played as scenes of their own ----
+
+STUDY_BACK_W, STUDY_BACK_H = 1024, 768
+LETTER_CELL = 60
+WORDS_POS = (362, 140)
+# The letters row by row; the words run forwards (LAMP, INK), backwards (BOOK) and down (KEY).
+WORD_GRID = ["LAMPS", "KOOBT", "ERINK", "YUDOC", "WAXGH"]
+WORDS = ["Lamp", "Book", "Key", "Ink"]
+DOOR_POS = (302, 170)
+DOOR_W, DOOR_H, DOOR_GAP = 120, 280, 20
+# The panel lying at each place wants the place its number names: bars 3, 1, 2 from the left.
+DOOR_NEEDS = [2, 0, 1]
+DRAG_POS = (262, 120)
+DRAG_BOARD_W, DRAG_BOARD_H = 500, 420
+PIECE = 100
+SOCKETS = [(40, 40), (200, 40), (360, 40)]
+PIECE_STARTS = [(360, 270), (40, 270), (200, 270)]
+STUDY_SUB = 14
+STUDY_SPOT = (740, 470)
+
+# A 5 x 7 pixel font for the grid's letters.
+GLYPHS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "W": ["10001", "10001", "10001", "10101", "10101", "11011", "10001"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+}
+
+
+def study_back(x, y):
+    """A desk of dark wood under a lamp's light."""
+    grain = (x * 3 + (y * y) // 97) % 37
+    light = max(0.0, 1.0 - math.hypot(x - 512, y - 300) / 700.0)
+    r = int(70 + 60 * light + grain // 4)
+    g = int(45 + 40 * light + grain // 6)
+    b = int(30 + 20 * light)
+    return (r, g, b, 255)
+
+
+def letters(marked):
+    """The grid's letters on parchment squares; marked letters stand on a yellow square."""
+    size = LETTER_CELL * len(WORD_GRID)
+    scale = 6
+
+    def pixel(x, y):
+        row, column = y // LETTER_CELL, x // LETTER_CELL
+        cx, cy = x % LETTER_CELL, y % LETTER_CELL
+        if cx < 2 or cy < 2 or cx >= LETTER_CELL - 2 or cy >= LETTER_CELL - 2:
+            return (90, 70, 40, 255)
+        glyph = GLYPHS[WORD_GRID[row][column]]
+        gx, gy = (cx - 15) // scale, (cy - 9) // scale
+        ink = 0 <= gx < 5 and 0 <= gy < 7 and cx >= 15 and cy >= 9 and glyph[gy][gx] == "1"
+        if ink:
+            return (120, 20, 20, 255) if marked else (40, 30, 20, 255)
+        return (250, 220, 90, 255) if marked else (235, 225, 195, 255)
+    return size, pixel
+
+
+def door_panel(bars, look):
+    """A wooden panel with `bars` brass bars; look 0: plain, 1: under the mouse, 2: chosen."""
+    def pixel(x, y):
+        frame = x < 6 or y < 6 or x >= DOOR_W - 6 or y >= DOOR_H - 6
+        if frame:
+            if look == 2:
+                return (250, 210, 60, 255)
+            return (60, 40, 25, 255)
+        r, g, b = 130 + (x * 7 + y) % 11, 85 + (x * 5) % 9, 50
+        if look == 1:
+            r, g, b = min(255, r + 40), min(255, g + 40), min(255, b + 40)
+        top = 40
+        for n in range(bars):
+            if 20 <= x < DOOR_W - 20 and top + n * 50 <= y < top + n * 50 + 18:
+                return (200, 170, 60, 255)
+        return (r, g, b, 255)
+    return pixel
+
+
+def drag_shape(n, x, y):
+    """Piece n's outline test: 0 a disc, 1 a square, 2 a triangle (points inside a PIECE square)."""
+    if n == 0:
+        return math.hypot(x - 49.5, y - 49.5) <= 46
+    if n == 1:
+        return 8 <= x < 92 and 8 <= y < 92
+    return y >= 6 and y < 94 and abs(x - 49.5) <= (y - 6) * 0.5
+
+
+DRAG_COLOURS = [(200, 60, 50), (60, 120, 200), (70, 170, 80)]
+
+
+def drag_piece(n, lit):
+    def pixel(x, y):
+        if not drag_shape(n, x, y):
+            return (0, 0, 0, 0)
+        r, g, b = DRAG_COLOURS[n]
+        if lit:
+            r, g, b = min(255, r + 60), min(255, g + 60), min(255, b + 60)
+        return (r, g, b, 255)
+    return pixel
+
+
+def drag_board(x, y):
+    """The board: a pale tray with the three places' outlines at the top."""
+    if x < 8 or y < 8 or x >= DRAG_BOARD_W - 8 or y >= DRAG_BOARD_H - 8:
+        return (70, 50, 35, 255)
+    for n, (sx, sy) in enumerate(SOCKETS):
+        px, py = x - sx, y - sy
+        if 0 <= px < PIECE and 0 <= py < PIECE and drag_shape(n, px, py):
+            inner = all(drag_shape(n, px + dx, py + dy) for dx, dy in ((3, 0), (-3, 0), (0, 3), (0, -3)))
+            return (150, 140, 120, 255) if inner else (60, 50, 40, 255)
+    return (215, 205, 180, 255)
+
+
+WORDS_DESC = """<?xml version="1.0" ?>
+<TWordsDesc>
+    <Puzzle>
+        <field_data>
+            <width>{size}</width>
+            <height>{size}</height>
+            <segments>{segments}</segments>
+            <position><x>{x}</x><y>{y}</y></position>
+        </field_data>
+        <inactive_image>spt_mg_letters_marked</inactive_image>
+        <active_image>spt_mg_letters</active_image>
+    </Puzzle>
+    <words>{letters}</words>
+    <color_stat>FFD040</color_stat>
+    <user_sound1>button_click</user_sound1>
+</TWordsDesc>
+"""
+
+DOOR_DESC = """<?xml version="1.0" ?>
+<TWordsDesc>
+    <Puzzle>
+        <field_data><position><x>{x}</x><y>{y}</y></position></field_data>
+    </Puzzle>
+    <Sprites_Desc_States size="{count}">
+{panels}
+    </Sprites_Desc_States>
+    <step>2</step>
+</TWordsDesc>
+"""
+
+DOOR_ENTRY = """        <Sprite>
+            <States size="4"><action>spt_mg_door_{bars}_0</action><action>spt_mg_door_{bars}_0</action><action>spt_mg_door_{bars}_1</action><action>spt_mg_door_{bars}_2</action></States>
+            <position><x>{x}</x><y>0</y></position>
+            <need_state>{need}</need_state>
+            <user_sound1>button_click</user_sound1>
+            <user_sound2>button_click</user_sound2>
+        </Sprite>"""
+
+# "words" is not empty: a piece is taken by a click, follows the mouse and is put down by the next click.
+DRAG_DESC = """<?xml version="1.0" ?>
+<TWordsDesc>
+    <Puzzle>
+        <field_data><position><x>{x}</x><y>{y}</y></position></field_data>
+        <back_image>spt_mg_drag_board</back_image>
+    </Puzzle>
+    <Sprites_Desc_States size="{count}">
+{pieces}
+    </Sprites_Desc_States>
+    <words>carry</words>
+</TWordsDesc>
+"""
+
+DRAG_ENTRY = """        <Sprite>
+            <States size="1"><action>spt_mg_piece_{n}</action></States>
+            <States_Press size="1"><action>spt_mg_piece_{n}_lit</action></States_Press>
+            <States_Finished size="1"><action>spt_mg_piece_{n}</action></States_Finished>
+            <position><x>{x}</x><y>{y}</y></position>
+            <need_position><x>{nx}</x><y>{ny}</y></need_position>
+            <min_length>2</min_length>
+            <user_sound1>button_click</user_sound1>
+            <user_sound2>button_click</user_sound2>
+        </Sprite>"""
+
+STUDY_GAME_HEAD = """                <Game>
+                    <n>{n}</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>{name}</unique_name>
+                    <path>Data/Maps/Demo/MiniGames/{file}</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_mg_study</action></Backgrounds>
+                    <game_type>{game_type}</game_type>
+{params}                    <game_behavior size="1"><action>game</action></game_behavior>
+                </Game>
+"""
+
+STUDY_MARK = "<unique_name>study_words</unique_name>"
+
+
+def study_sub_location():
+    params = ('                    <game_params size="3"><action>finds:{}</action><action>find_count:{}</action>'
+              '<action>char_score:10</action></game_params>\n').format(
+        "|".join(w + "#1" for w in WORDS), len(WORDS))
+    games = [(0, "study_words", "words.xml", 11, params), (1, "study_door", "door.xml", 26, ""),
+             (2, "study_board", "drag.xml", 19, "")]
+    text = "        <SubLocation>\n            <n>{}</n>\n".format(STUDY_SUB) + "            <enable_default>1</enable_default>\n"
+    text += '            <Games size="{}">\n'.format(len(games))
+    for n, name, file, game_type, extra in games:
+        text += STUDY_GAME_HEAD.format(n=n, name=name, file=file, game_type=game_type, params=extra)
+    text += "            </Games>\n        </SubLocation>\n"
+    return text
+
+
+def count_entries(path, list_tag, item_tag):
+    """Sets the size attribute of the file's first `list_tag` to the number of its `item_tag` entries."""
+    with open(path) as f:
+        text = f.read()
+    start = text.index("<{} size=".format(list_tag))
+    end = text.index("</{}>".format(list_tag), start)
+    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
+    head_end = text.index(">", start)
+    text = text[:start] + '<{} size="{}"'.format(list_tag, count) + text[head_end:]
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def add_study_records():
+    """The study's sub-location goes in front of the attic's: the location still ends with the attic."""
+    path = os.path.join(DEMO, "main.xml")
+    with open(path) as f:
+        text = f.read()
+    if STUDY_MARK not in text:
+        head = re.search(r'    <Location size="\d+">\n', text)
+        text = text[:head.end()] + study_sub_location() + text[head.end():]
+        with open(path, "w") as f:
+            f.write(text)
+    count_entries(path, "Location", "SubLocation")
+
+
+STUDY_SPOT_ENTRY = """                <sub><name>Study</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>The study</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>128</right><bottom>128</bottom></rect>
+                </sub>
+""".format(n=STUDY_SUB, x=STUDY_SPOT[0], y=STUDY_SPOT[1])
+STUDY_SEQUENCE_ENTRY = ("        <sub><name>Study</name><sub_location>{0}</sub_location><start_game>0</start_game>"
+                        "<n>{0}</n></sub>\n".format(STUDY_SUB))
+
+
+def add_study_spot():
+    maps = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
+    with open(maps) as f:
+        text = f.read()
+    if "<name>Study</name>" not in text:
+        at = text.index("            </location>")
+        text = text[:at] + STUDY_SPOT_ENTRY + text[at:]
+        with open(maps, "w") as f:
+            f.write(text)
+    count_entries(maps, "location", "sub")
+    sequence = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
+    with open(sequence) as f:
+        text = f.read()
+    if "<name>Study</name>" not in text:
+        at = text.index("    </location>")
+        text = text[:at] + STUDY_SEQUENCE_ENTRY + text[at:]
+        with open(sequence, "w") as f:
+            f.write(text)
+    count_entries(sequence, "location", "sub")
+
+
+def study_resources():
+    lines = []
+
+    def sprite(name, file, w, h):
+        lines.append('Texture tex_{0} {{ filename = "{1}/{2}" }}'.format(name, DATA_PICTURES, file))
+        lines.append("Sprite spt_{0} {{ texture = tex_{0} rect = 0,0,{1},{2} }}".format(name, w, h))
+    sprite("mg_study", "study_back.png", STUDY_BACK_W, STUDY_BACK_H)
+    size = LETTER_CELL * len(WORD_GRID)
+    sprite("mg_letters", "letters.png", size, size)
+    sprite("mg_letters_marked", "letters_marked.png", size, size)
+    for bars in range(1, 4):
+        for look in range(3):
+            sprite("mg_door_{}_{}".format(bars, look), "door_{}_{}.png".format(bars, look), DOOR_W, DOOR_H)
+    sprite("mg_drag_board", "drag_board.png", DRAG_BOARD_W, DRAG_BOARD_H)
+    for n in range(3):
+        sprite("mg_piece_{}".format(n), "piece_{}.png".format(n), PIECE, PIECE)
+        sprite("mg_piece_{}_lit".format(n), "piece_{}_lit.png".format(n), PIECE, PIECE)
+    return lines
+
+
+def write_study():
+    write_png(os.path.join(PICTURES, "study_back.png"), STUDY_BACK_W, STUDY_BACK_H, study_back)
+    for marked, name in ((False, "letters.png"), (True, "letters_marked.png")):
+        size, pixel = letters(marked)
+        write_png(os.path.join(PICTURES, name), size, size, pixel)
+    for bars in range(1, 4):
+        for look in range(3):
+            write_png(os.path.join(PICTURES, "door_{}_{}.png".format(bars, look)), DOOR_W, DOOR_H,
+                      door_panel(bars, look))
+    write_png(os.path.join(PICTURES, "drag_board.png"), DRAG_BOARD_W, DRAG_BOARD_H, drag_board)
+    for n in range(3):
+        write_png(os.path.join(PICTURES, "piece_{}.png".format(n)), PIECE, PIECE, drag_piece(n, False))
+        write_png(os.path.join(PICTURES, "piece_{}_lit.png".format(n)), PIECE, PIECE, drag_piece(n, True))
+    size = LETTER_CELL * len(WORD_GRID)
+    with open(os.path.join(ROOT, "words.xml"), "w") as f:
+        f.write(WORDS_DESC.format(size=size, segments=len(WORD_GRID) ** 2, x=WORDS_POS[0], y=WORDS_POS[1],
+                                  letters="".join(WORD_GRID)))
+    panels = "\n".join(DOOR_ENTRY.format(bars=need + 1, x=i * (DOOR_W + DOOR_GAP), need=need)
+                       for i, need in enumerate(DOOR_NEEDS))
+    with open(os.path.join(ROOT, "door.xml"), "w") as f:
+        f.write(DOOR_DESC.format(x=DOOR_POS[0], y=DOOR_POS[1], count=len(DOOR_NEEDS), panels=panels))
+    pieces = "\n".join(DRAG_ENTRY.format(n=n, x=PIECE_STARTS[n][0], y=PIECE_STARTS[n][1], nx=SOCKETS[n][0],
+                                         ny=SOCKETS[n][1]) for n in range(3))
+    with open(os.path.join(ROOT, "drag.xml"), "w") as f:
+        f.write(DRAG_DESC.format(x=DRAG_POS[0], y=DRAG_POS[1], count=3, pieces=pieces))
+    add_study_records()
+    add_study_spot()
+
+
 def main():
     os.makedirs(PICTURES, exist_ok=True)
     add_strongbox()
@@ -240,6 +579,7 @@ def main():
     dials = "\n".join(DIAL_ENTRY.format(x=130 * i, need=need) for i, need in enumerate(SAFE_NEEDS))
     with open(os.path.join(ROOT, "safe.xml"), "w") as f:
         f.write(SAFE_DESC.format(dials=dials))
+    write_study()
     update_resource_script()
 
 

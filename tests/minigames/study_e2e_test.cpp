@@ -1,0 +1,167 @@
+// The study in the running program: a new player chooses its spot on the location map and plays its three
+// games, each a scene of its own. The word search is won word by word (forwards, backwards, down), the
+// door's panels are put in order, and the carried pieces go onto their places; the board is left with one
+// piece placed, the program quits and starts again, and the board comes back as it was left. The won
+// study sends a later start back to the map, which now waits for the player's choice.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+// From a new profile onto the location map, then a click on the study's spot.
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const int kStudySpot[2] = {804, 534};
+const int kAtticSpot[2] = {512, 364};
+// Continue from the main menu of a started program.
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+
+// Where the demo puts the letters (5 x 5 cells of 60 from (362, 140)), the door's panels (120 wide, 20
+// apart from (302, 170), 280 high) and the carried pieces' board (from (262, 120), pieces of 100).
+int LetterX(int cell) {
+    return 362 + 30 + 60 * (cell % 5);
+}
+int LetterY(int cell) {
+    return 140 + 30 + 60 * (cell / 5);
+}
+int PanelX(int place) {
+    return 302 + 60 + 140 * place;
+}
+const int kPanelY = 170 + 140;
+// The centre of a piece lying at a board position.
+int PieceX(int boardX) {
+    return 262 + boardX + 50;
+}
+int PieceY(int boardY) {
+    return 120 + boardY + 50;
+}
+
+class StudyRun : public GameRunTest {
+protected:
+    static std::string Click(int frame, int x, int y) {
+        return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    // The trace lines that start with the prefix, without their frames.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::istringstream lines(output);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line.substr(0, line.find(" (frame ")));
+        return found;
+    }
+    // The colour of a screenshot's pixel.
+    void ExpectColour(const std::string& shot, int x, int y, int r, int g, int b, const char* what) const {
+        TScreenshot picture;
+        ASSERT_TRUE(ReadScreenshot(home / "shots" / shot, &picture)) << output;
+        int pr = 0, pg = 0, pb = 0;
+        ASSERT_TRUE(picture.Pixel(x, y, &pr, &pg, &pb));
+        EXPECT_NEAR(pr, r, 24) << what << " at " << x << "," << y << " in " << shot;
+        EXPECT_NEAR(pg, g, 24) << what << " at " << x << "," << y << " in " << shot;
+        EXPECT_NEAR(pb, b, 24) << what << " at " << x << "," << y << " in " << shot;
+    }
+};
+
+TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestart) {
+    // First run: the study's spot starts the word search. Each word is chosen by clicking its first and
+    // its last letter: LAMP forwards, BOOK backwards, KEY down the first column, INK forwards.
+    std::string script = std::string(kOntoTheMap) + Click(560, kStudySpot[0], kStudySpot[1]);
+    int frame = 640;
+    for (const auto& [from, to] : {std::pair{0, 3}, {8, 5}, {5, 15}, {12, 14}}) {
+        script += Click(frame, LetterX(from), LetterY(from)) + Click(frame + 20, LetterX(to), LetterY(to));
+        frame += 40;
+    }
+    // The door: the panels at places 0 and 1 change places, then those at 1 and 2.
+    for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}}) {
+        script += Click(frame + 40, PanelX(a), kPanelY) + Click(frame + 60, PanelX(b), kPanelY);
+        frame += 60;
+    }
+    // The board: the disc (lying at 360, 270) is carried onto its place (40, 40); then the player leaves.
+    frame += 80;
+    const int carried = frame + 20;
+    script += Click(frame, PieceX(360), PieceY(270)) + Click(carried, PieceX(40), PieceY(40));
+    const int quit = carried + 40;
+    script += Click(quit, 968, 644) + Click(quit + 40, 592, 404);
+    ASSERT_EQ(
+        Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(quit + 140) + " QEL_SCREENSHOTS=670,820,880"),
+        0)
+        << output;
+    const int started = TraceFrame("words 0 left Lamp Book Key Ink");
+    ASSERT_NE(started, -1) << output;
+    EXPECT_LT(started, 640) << output;
+    EXPECT_EQ(TraceFrame("list apple"), -1) << "the attic is not started\n" << output;
+    const std::vector<std::string> words = Lines("words 0 ");
+    const std::vector<std::string> expected = {"words 0 left Lamp Book Key Ink",
+                                               "words 0 left Book Key Ink",
+                                               "words 0 left Key Ink",
+                                               "words 0 left Ink",
+                                               "words 0 left",
+                                               "words 0 solved"};
+    EXPECT_EQ(words, expected) << output;
+    // After LAMP its letters stand on the marked squares, the others on plain ones.
+    ExpectColour("frame670.jpg", LetterX(0) - 24, LetterY(0) - 24, 250, 220, 90, "a found letter");
+    ExpectColour("frame670.jpg", LetterX(5) - 24, LetterY(5) - 24, 235, 225, 195, "a letter still free");
+
+    // The won search leads to the door; its panels want the places 2, 0, 1 and are put in order.
+    const int door = TraceFrame("door 1 2 0 1");
+    EXPECT_GE(door, TraceFrame("words 0 solved")) << output;
+    EXPECT_NE(TraceFrame("door 1 0 2 1"), -1) << output;
+    EXPECT_NE(TraceFrame("door 1 0 1 2"), -1) << output;
+    const int doorSolved = TraceFrame("door 1 solved");
+    ASSERT_NE(doorSolved, -1) << output;
+    // The panel with three bars stands first, and second after the first swap.
+    const int thirdBar = 170 + 40 + 100 + 9;
+    ExpectColour("frame820.jpg", PanelX(0), thirdBar, 200, 170, 60, "the third bar of the first panel");
+    ExpectColour("frame880.jpg", PanelX(1), thirdBar, 200, 170, 60, "the third bar of the second panel");
+    ExpectColour("frame880.jpg", PanelX(0), thirdBar, 135, 89, 50, "the first panel's wood");
+
+    // The won door leads to the board; the disc is carried onto its place and snaps there.
+    const int board = TraceFrame("drag 2 0@360,270 1@40,270 2@200,270");
+    EXPECT_GE(board, doorSolved) << output;
+    const std::vector<std::string> boards = Lines("drag 2 ");
+    ASSERT_FALSE(boards.empty()) << output;
+    EXPECT_EQ(boards.back(), "drag 2 0@40,40 1@40,270 2@200,270") << output;
+    EXPECT_EQ(TraceFrame("drag 2 solved"), -1) << output;
+    EXPECT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
+
+    // Second run: Continue brings the board back as it was left; the square and the triangle are carried
+    // onto their places and the board is won.
+    const std::string second = std::string(kContinue) + Click(600, PieceX(40), PieceY(270)) +
+                               Click(620, PieceX(200), PieceY(40)) + Click(640, PieceX(200), PieceY(270)) +
+                               Click(660, PieceX(360), PieceY(40)) + Click(720, 968, 644) +
+                               Click(760, 592, 404);
+    ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=580,700"), 0) << output;
+    const std::vector<std::string> restored = Lines("drag 2 ");
+    ASSERT_FALSE(restored.empty()) << output;
+    EXPECT_EQ(restored.front(), "drag 2 0@40,40 1@40,270 2@200,270") << "the board comes back as left\n"
+                                                                     << output;
+    EXPECT_EQ(TraceFrame("words 0 left Lamp Book Key Ink"), -1) << output;
+    ExpectColour("frame580.jpg", PieceX(40), PieceY(40), 200, 60, 50, "the placed disc");
+    ExpectColour("frame580.jpg", PieceX(40), PieceY(270), 60, 120, 200, "the square not yet carried");
+    EXPECT_NE(TraceFrame("drag 2 0@40,40 1@200,40 2@360,40"), -1) << output;
+    const int won = TraceFrame("drag 2 solved");
+    ASSERT_NE(won, -1) << output;
+    EXPECT_LE(won, 662) << output;
+    ExpectColour("frame700.jpg", PieceX(200), PieceY(40), 60, 120, 200, "the square on its place");
+    ExpectColour("frame700.jpg", PieceX(360), PieceY(40) + 15, 70, 170, 80, "the triangle on its place");
+
+    // Third run: the study is won, so the map no longer passes on to it: it waits, and the attic's spot
+    // starts the attic.
+    ASSERT_EQ(
+        Run(Script(std::string(kContinue) + Click(600, kAtticSpot[0], kAtticSpot[1])) + "QEL_MAX_FRAMES=700"),
+        0)
+        << output;
+    const int map = TraceFrame("dialog global_map_dialog");
+    ASSERT_NE(map, -1) << output;
+    EXPECT_EQ(TraceFrame("drag 2 0@40,40 1@200,40 2@360,40"), -1) << "the won board is not played again\n"
+                                                                  << output;
+    const int attic = TraceFrame("list apple");
+    EXPECT_GT(attic, 600) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
