@@ -581,6 +581,11 @@ void CBaseListBox::Update(float dt) {
     default:
         break;
     }
+    // The second-level list shows only while this list draws it under the open row, so the interface never
+    // updates it: its rows are pressed, dragged and dropped through this update.
+    if (sub && sub != this && !sub->visible && sub->enabled &&
+        std::any_of(rows.begin(), rows.end(), [](const CListBoxBaseElement& row) { return row.open; }))
+        sub->Update(dt);
     renderPass = 3;
     if (sub)
         sub->renderPass = 0;
@@ -671,7 +676,8 @@ void CBaseListBox::RenderRows() {
                 row.Render(this, t, x, y, nullptr);
             }
             if (row.open && sub) {
-                sub->parentOffset = position;
+                // The sub-rows are placed on the screen here already: they are hit where they are drawn.
+                sub->parentOffset = qelVector();
                 const qelVector subSaved = sub->position;
                 const TGuiRect subRect = sub->rect;
                 sub->position = {subSaved.x + x, subSaved.y + y + static_cast<float>(t->rect.height)};

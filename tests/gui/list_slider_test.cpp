@@ -7,6 +7,8 @@
 #include "gui/status_check.h"
 #include "gui_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Ctrl(const std::string& body) {
@@ -403,6 +405,48 @@ TEST_F(Lists, TwoLevelListsOpenRowsWithSubRowsAndKeepTheSelectionOtherwise) {
     list->Clear();
     EXPECT_EQ(sub->selected, -1);
     EXPECT_TRUE(list->rows.empty());
+}
+
+TEST_F(Lists, ASubRowOfTheOpenRowIsDraggedOutAndDropped) {
+    // The second-level list draws its rows through a template of its own, under the open row.
+    const std::string subRows = WriteFile(
+        "sub_rows.xml", Layout(Ctrls(Ctrl("<type>Text</type><name>sub_row</name><id>7</id><width>150</width>"
+                                          "<height>15</height><font_name>main</font_name>"))));
+    // The list stands away from the origin, at (30, 40).
+    CBaseListBox* list = LoadList("<listbox_id>5</listbox_id><pos x=\"30\" y=\"40\"/>",
+                                  Ctrl("<type>ListBox</type><name>sub</name><id>5</id><width>150</width>"
+                                       "<height>50</height><height_step>15</height_step><text_id>7</text_id>"
+                                       "<ext_path>" +
+                                       subRows + "</ext_path>"));
+    ASSERT_NE(list->SubList(), nullptr);
+    ASSERT_FLOAT_EQ(list->position.y, 40.0f);
+    qelSprite* picture = globalResources->GetSprite("select");
+    CListBoxBaseElement* box = list->AddRow(L"box", 1, nullptr);
+    box->AddSubRow(picture, 11)->text = L"first";
+    box->AddSubRow(picture, 12)->text = L"second";
+    ClickAt(80, 50);
+    ASSERT_TRUE(list->rows[0].open);
+
+    // The second sub-row lies from 75 to 90 (15 under the row's 20 units): held there and moved away, it is
+    // dragged (event 18 on the list, every frame while held) and dropped (17) where the button comes up.
+    ListLog().clear();
+    MoveMouse(80, 80);
+    Frame();
+    Button(true);
+    Frame();
+    MoveMouse(120, 90);
+    Frames(3);
+    MoveMouse(300, 200);
+    Frame();
+    ASSERT_FALSE(ListLog().empty()) << "the drag is reported";
+    EXPECT_EQ(ListLog().front(), "18:second:12");
+    Button(false);
+    Frames(3);
+    EXPECT_EQ(ListLog().back(), "17:second:12");
+    // Nothing else was reported: drags of that row, then its one drop.
+    EXPECT_EQ(std::count_if(ListLog().begin(), ListLog().end(),
+                            [](const std::string& line) { return line != "18:second:12"; }),
+              1);
 }
 
 TEST_F(Lists, TheToolTipFollowsThePointerAndReportsEachNewRow) {
