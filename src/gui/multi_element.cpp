@@ -12,6 +12,7 @@
 #include "gui/gui_services.h"
 #include "gui/inventory.h"
 #include "gui/text.h"
+#include "gui/xdialog.h"
 #include "media/rt_list.h"
 #include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
@@ -529,8 +530,20 @@ void CMultiElement::RenderElementParticles() {}
 
 // ---- update ----
 
+namespace {
+
+// Whether the widget is one of the dialog's own controls.
+bool HeldByDialog(CXDialog* dialog, const CBaseGui* widget) {
+    CInterface* child = dialog ? dialog->GetChildInterface() : nullptr;
+    return child &&
+           std::find(child->controls.begin(), child->controls.end(), widget) != child->controls.end();
+}
+
+} // namespace
+
 void CMultiElement::Update(float dt) {
-    if (!g_GuiManager.openDialogs.empty())
+    // An open dialog holds the strips of the screen behind it; a strip of that dialog itself goes on.
+    if (!g_GuiManager.openDialogs.empty() && !HeldByDialog(g_GuiManager.openDialogs.back(), this))
         return;
     hintTime -= dt;
     if (hintTime <= 0.0f) {

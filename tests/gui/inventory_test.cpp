@@ -276,6 +276,58 @@ TEST_F(Inventories, ADropAnsweredWithAReturnFliesHome) {
     EXPECT_EQ(inv->selectedIndex, -1);
 }
 
+TEST_F(Inventories, AStripOfTheOpenDialogGoesOnWhileTheStripsBehindItWait) {
+    // The inventory at (100, 600) behind a dialog whose own strip of choices lies at (100, 300).
+    Object("a");
+    const std::string choices = ChildFile(
+        "choices.xml",
+        Ctrl("<type>MultiElement</type><name>choices</name><ext_path>" +
+             ChildFile("choices_child.xml",
+                       Ctrl("<type>Button</type><name>left</name><id>1</id><pos x=\"900\" y=\"0\"/>"
+                            "<width>10</width><height>10</height>") +
+                           Ctrl("<type>Button</type><name>right</name><id>2</id><pos x=\"950\" y=\"0\"/>"
+                                "<width>10</width><height>10</height>")) +
+             "</ext_path><width_segment>50</width_segment><height_segment>50</height_segment><hos_spot_x>100"
+             "</hos_spot_x><hos_spot_y>300</hos_spot_y><max_visible>5</max_visible><horizontal>1</horizontal>"
+             "<selectable>1</selectable><left_button_id>1</left_button_id><right_button_id>2</"
+             "right_button_id>"));
+    g_GameScreen.separateInventory = true;
+    ASSERT_TRUE(
+        LoadLayout("<ctrls>" + StripBody("CInventory", "inventory", "<selectable>1</selectable>") +
+                   Ctrl("<class_name>CXDialog</class_name><type>Dialog</type><name>chooser</name><width>1024"
+                        "</width><height>768</height><visible>0</visible><ext_path>" +
+                        choices + "</ext_path>") +
+                   "</ctrls>"));
+    auto* inventory = FindAs<CInventory>("inventory");
+    auto* dialog = FindAs<CXDialog>("chooser");
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    auto* strip = dynamic_cast<CMultiElement*>(dialog->FindChild("choices"));
+    ASSERT_NE(strip, nullptr);
+    Items().AddItem("a", -1, 1, 0, -1);
+    inventory->RebuildItems();
+    for (const char* name : {"x", "y", "z"}) {
+        TMultiElementFrame frame;
+        frame.normal = MakeSprite(name);
+        strip->AddElement(frame, name, -1, "", "", 1, false, false, 0, 0);
+    }
+    ASSERT_EQ(strip->GetElementCount(), 3);
+    dialog->Open();
+    Frames(30);
+
+    // A press on the dialog's second choice picks it; one on the inventory behind the dialog does nothing.
+    MoveMouse(175, 325);
+    Frame();
+    Click();
+    EXPECT_EQ(strip->pressedIndex, 1);
+    ASSERT_NE(strip->GetCurrentElement(), nullptr);
+    EXPECT_EQ(strip->GetCurrentElement()->name, "y");
+    MoveMouse(125, 625);
+    Frame();
+    Click();
+    EXPECT_EQ(inventory->pressedIndex, -1);
+}
+
 TEST_F(Inventories, ScrollingStopsAtTheEndsButAlwaysSounds) {
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
         Object(name);
