@@ -2,6 +2,7 @@
 // last frame's.
 #include "app/run_trace.h"
 
+#include "app/economy_trace.h"
 #include "app/mini_game_trace.h"
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
@@ -297,6 +298,7 @@ void TraceRunProgress(long frame) {
         Print(frame, "music volume " + std::to_string(musicVolume));
     g_trace.musicVolume = musicVolume;
     TraceMiniGames(frame, &Print);
+    TraceEconomy(frame, &Print);
     TraceWindows(frame);
     std::string dialog;
     bool enabled = false;

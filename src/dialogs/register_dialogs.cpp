@@ -15,6 +15,7 @@
 #include "dialogs/help_dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/hint_object_dialog.h"
+#include "dialogs/laboratory_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/notepad_dialog.h"
@@ -24,6 +25,7 @@
 #include "dialogs/promt_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
+#include "dialogs/shop_dialog.h"
 #include "dialogs/subsublocation_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "dialogs/tutorial_dialog.h"
@@ -98,6 +100,8 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CHelpDialog", &Make<CHelpDialog>);
     RegisterGuiClass("CMiniGameDialog", &Make<CMiniGameDialog>);
     RegisterGuiClass("CGlobalMapDialog", &Make<CGlobalMapDialog>);
+    RegisterGuiClass("CShopDialog", &Make<CShopDialog>);
+    RegisterGuiClass("CLaboratoryDialog", &Make<CLaboratoryDialog>);
     RegisterGuiClass("CDialogsDialog", &Make<CDialogsDialog>);
     RegisterGuiClass("CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>);
     RegisterGuiClass("CHintObjectDialog", &Make<CHintObjectDialog>);

@@ -1,0 +1,116 @@
+// The economy part of the progress trace.
+#include "app/economy_trace.h"
+
+#include "dialogs/laboratory_dialog.h"
+#include "dialogs/shop_dialog.h"
+#include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "gui/multi_element.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kPlayLayer = 2;
+
+struct TEconomyTrace {
+    bool known = false;
+    int money = 0;
+    std::string purchases;
+    std::string garden;
+    std::string shop;
+    std::string laboratory;
+};
+TEconomyTrace g_economy;
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// "mode: 1 rose x3 sunflower x2 | 2 fountain x1 off": the rows with their articles, the open row's as the
+// second-level list shows them.
+std::string ShopListing(CShopDialog& shop) {
+    auto* list = dynamic_cast<CBaseListBox*>(shop.FindChild("list_shop"));
+    if (!list)
+        return {};
+    CBaseListBox* sub = list->SubList();
+    std::string out = shop.mode == 0 ? "shop:" : "garden:";
+    for (const CListBoxBaseElement& row : list->rows) {
+        out += (out.back() == ':' ? " " : " | ") + std::to_string(row.value);
+        std::vector<const CListBoxBaseElement*> articles;
+        if (row.open && sub)
+            for (const CListBoxBaseElement& entry : sub->rows)
+                articles.push_back(&entry);
+        else
+            for (const CListBoxBaseElement& entry : row.subRows)
+                articles.push_back(&entry);
+        for (const CListBoxBaseElement* shown : articles) {
+            const CListBoxBaseElement& entry = *shown;
+            const auto* article = static_cast<const TShopArticle*>(entry.object);
+            out += " " + (article ? article->name : std::string("?")) + " " + Narrow(entry.text);
+            if (!entry.active)
+                out += " off";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile) {
+        g_economy = TEconomyTrace();
+        return;
+    }
+    const TPlayerProgress& progress = profile->progress;
+    if (!g_economy.known || progress.money != g_economy.money)
+        print(frame, "money " + std::to_string(progress.money));
+    g_economy.known = true;
+    g_economy.money = progress.money;
+    std::string purchases;
+    for (const auto& [name, count] : progress.purchases)
+        purchases += " " + name + "=" + std::to_string(count);
+    if (purchases != g_economy.purchases)
+        print(frame, "purchases" + (purchases.empty() ? std::string(" none") : purchases));
+    g_economy.purchases = purchases;
+    std::string garden;
+    for (const TPlacedItem& item : progress.placed_items) {
+        char place[64];
+        std::snprintf(place, sizeof place, " %.0f %.0f", static_cast<double>(item.x),
+                      static_cast<double>(item.y));
+        garden += " " + item.name + place;
+    }
+    if (garden != g_economy.garden)
+        print(frame, "planted" + (garden.empty() ? std::string(" none") : garden));
+    g_economy.garden = garden;
+
+    std::string shop;
+    if (auto* dialog = dynamic_cast<CShopDialog*>(g_GuiManager.FindWidget(kPlayLayer, "shop_dialog"));
+        dialog && dialog->visible)
+        shop = ShopListing(*dialog);
+    if (shop != g_economy.shop && !shop.empty())
+        print(frame, shop);
+    g_economy.shop = shop;
+
+    std::string laboratory;
+    if (auto* dialog =
+            dynamic_cast<CLaboratoryDialog*>(g_GuiManager.FindWidget(kPlayLayer, "laboratory_dialog"));
+        dialog && dialog->visible) {
+        laboratory = "laboratory offers";
+        if (auto* strip = dynamic_cast<CMultiElement*>(dialog->FindChild("shoping")))
+            for (int i = 0; i < strip->GetElementCount(); ++i)
+                laboratory += " " + strip->GetElementName(i);
+        for (const std::string& name : dialog->bought)
+            laboratory += " [" + name + "]";
+    }
+    if (laboratory != g_economy.laboratory && !laboratory.empty())
+        print(frame, laboratory);
+    g_economy.laboratory = laboratory;
+}

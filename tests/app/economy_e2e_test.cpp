@@ -1,0 +1,139 @@
+// The shop, the garden and the laboratory through the real program: money found in the demo room buys
+// articles dragged out of the shop's list (one too dear for the money stays disabled); the bought pieces
+// are planted in the garden, where a place past the bed's edge and one over a plant are refused and
+// places touching the edge or only a plant's corner are taken; the killer takes the first plant it covers
+// back; the laboratory offers an element only after what it needs is bought, and an artefact goes into
+// the inventory. Started again, the money, purchases, garden and laboratory are as they were left.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new player into the demo room, four of its five finds (50 money each), then the shop.
+const char* const kIntoTheRoom =
+    "430 click 512 366\n440 text Anna\n450 click 437 462\n"
+    "470 click 512 322\n560 click 512 364\n606 click 512 364\n"
+    "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n"
+    "900 click 840 724\n";
+
+// A drag out of the list: the button goes down on the row, the pointer leaves the list, the button comes
+// up at the drop point.
+std::string Drag(int frame, int fromX, int fromY, int toX, int toY) {
+    const auto at = [&](int f) { return std::to_string(frame + f) + " "; };
+    return at(0) + "down " + std::to_string(fromX) + " " + std::to_string(fromY) + "\n" + at(6) +
+           "move 300 300\n" + at(10) + "move " + std::to_string(toX) + " " + std::to_string(toY) + "\n" +
+           at(16) + "up " + std::to_string(toX) + " " + std::to_string(toY) + "\n";
+}
+
+class EconomyRun : public GameRunTest {
+protected:
+    // The line is traced between the two frames (its first time at or after `after`).
+    void ExpectLine(const std::string& line, int after, int before) {
+        int frame = -1;
+        for (int n = 0; (frame = TraceFrame(line, n)) != -1 && frame < after; ++n) {
+        }
+        EXPECT_GE(frame, after) << line << "\n" << output;
+        EXPECT_LE(frame, before) << line << "\n" << output;
+    }
+    // A demo picture's colour at a point of it (ARGB).
+    uint32_t Colour(const char* file, int x, int y) {
+        const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
+        qelimage::Image picture;
+        EXPECT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
+        return picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+    }
+    void ExpectPixel(const TScreenshot& shot, int x, int y, uint32_t argb, const char* what) {
+        int seen[3] = {0, 0, 0};
+        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], static_cast<int>((argb >> (16 - 8 * i)) & 0xFF), 24)
+                << what << " at " << x << "," << y << " channel " << i;
+    }
+};
+
+TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterARestart) {
+    std::string script = kIntoTheRoom;
+    // The fountain's category, then the flowers' again; two roses and a killer dragged out and confirmed.
+    script += "920 click 100 276\n935 click 100 132\n";
+    script += Drag(950, 100, 170, 600, 400) + "980 click 452 394\n";
+    script += Drag(1000, 100, 170, 600, 400) + "1030 click 452 394\n";
+    script += "1045 click 100 308\n" + Drag(1060, 100, 230, 600, 450) + "1090 click 452 394\n";
+    // The garden (its bed from (420, 180) to (900, 560); a rose is 48 x 48, dropped centred on the
+    // pointer): past the left edge, touching it, over the first rose, on its corner only; then the killer
+    // over the first rose.
+    script += "1105 click 160 700\n";
+    script += Drag(1120, 100, 170, 430, 300) + Drag(1150, 100, 170, 444, 300);
+    script += Drag(1180, 100, 170, 470, 310) + Drag(1210, 100, 170, 492, 348);
+    script += Drag(1240, 100, 170, 440, 300);
+    // Closed; the laboratory: the lamp, then the telescope it opens, then the elixir; closed.
+    script += "1270 click 960 700\n1285 click 888 700\n1300 click 300 660\n1315 click 760 660\n"
+              "1330 click 760 660\n1345 click 380 660\n1360 click 760 660\n1375 click 960 700\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1400 QEL_SCREENSHOTS=1265"), 0) << output;
+
+    EXPECT_GE(TraceFrame("money 200"), 870) << "four finds of 50\n" << output;
+    const int shop = TraceFrame("dialog shop_dialog");
+    ASSERT_GE(shop, 900) << output;
+    EXPECT_EQ(TraceFrame("shop: 1 rose x3 sunflower x2 | 2 fountain x1 | 3 killer x5"), shop) << output;
+    ExpectLine("shop: 1 rose x3 sunflower x2 | 2 fountain x1 off | 3 killer x5", 920, 934);
+
+    // Each purchase: asked first, then paid and counted, the list counting one fewer.
+    ExpectLine("dialog cast_shop_dialog", 966, 979);
+    ExpectLine("money 170", 980, 990);
+    ExpectLine("purchases rose=1", 980, 990);
+    ExpectLine("shop: 1 rose x2 sunflower x2 | 2 fountain x1 | 3 killer x5", 980, 990);
+    ExpectLine("money 140", 1030, 1040);
+    ExpectLine("purchases killer=1 rose=2", 1090, 1100);
+    ExpectLine("money 120", 1090, 1100);
+    ExpectLine("shop: 1 rose x1 sunflower x2 | 2 fountain x1 | 3 killer x4", 1090, 1100);
+
+    // The garden lists what was bought; the refused drops plant nothing.
+    ExpectLine("garden: 1 rose x2 | 3 killer x1", 1105, 1115);
+    ExpectLine("planted rose 420 276", 1166, 1176);
+    ExpectLine("purchases killer=1 rose=1", 1166, 1176);
+    ExpectLine("planted rose 420 276 rose 468 324", 1226, 1236);
+    EXPECT_EQ(TraceFrame("planted rose 420 276", 1), -1) << output;
+    // The killer takes the first rose back and is used up.
+    ExpectLine("planted rose 468 324", 1256, 1266);
+    ExpectLine("purchases rose=1", 1256, 1266);
+
+    // The garden as drawn: the second rose at its place, the bed where the first one was.
+    TScreenshot garden;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1265.jpg", &garden));
+    ExpectPixel(garden, 492, 348, Colour("Data/Gui/Shop/Pictures/rose.png", 24, 24), "the planted rose");
+    ExpectPixel(garden, 444, 300, Colour("Data/Gui/Shop/Pictures/shop_back.png", 444, 300), "the bed");
+
+    // The laboratory offers the telescope only once the lamp is bought; the elixir goes into the inventory
+    // and stays on offer.
+    ExpectLine("laboratory offers lamp elixir", 1285, 1295);
+    ExpectLine("money 100", 1315, 1325);
+    ExpectLine("laboratory offers telescope elixir [lamp]", 1315, 1325);
+    ExpectLine("money 70", 1330, 1340);
+    ExpectLine("laboratory offers elixir [lamp] [telescope]", 1330, 1340);
+    ExpectLine("inventory elixir 1", 1360, 1370);
+    ExpectLine("money 60", 1360, 1370);
+    ExpectLine("purchases elixir=1 lamp=1 rose=1 telescope=1", 1360, 1370);
+
+    // Started again: the saved game brings everything back, in the menu already and in the room's
+    // dialogs (Play, continue the adventure, the room's title card, the shop, its garden, the laboratory).
+    const std::string again = "470 click 512 322\n500 click 387 472\n560 click 512 364\n580 click 840 724\n"
+                              "600 click 160 700\n620 click 960 700\n640 click 888 700\n";
+    ASSERT_EQ(Run(Script(again) + "QEL_MAX_FRAMES=670"), 0) << output;
+    const int menu = TraceFrame("scene 1");
+    ASSERT_GT(menu, 0) << output;
+    EXPECT_EQ(TraceFrame("money 60"), menu) << output;
+    EXPECT_EQ(TraceFrame("purchases elixir=1 lamp=1 rose=1 telescope=1"), menu) << output;
+    EXPECT_EQ(TraceFrame("planted rose 468 324"), menu) << output;
+    ExpectLine("shop: 1 rose x1 sunflower x2 | 2 fountain x1 | 3 killer x5", 580, 590);
+    ExpectLine("garden: 1 rose x1", 600, 610);
+    ExpectLine("laboratory offers elixir [lamp] [telescope]", 640, 650);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes the demo's shop, garden and laboratory: the articles (four, one too dear for a new player), their
+pictures and "Purchases.res", the garden bed, the laboratory's three purchases (one needing another, one an
+artefact) with their pictures, the dialogs' layouts and pictures; adds the dialogs, the shop button and the
+laboratory button to the play screen's layer and money to the room's objects, each only when it is not
+there yet, so that a second run changes nothing."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
+SHOP = os.path.join(DATA, "Scripts", "Shoping")
+LAB = os.path.join(DATA, "Scripts", "Game", "Laboratory")
+GUI = os.path.join(DATA, "Gui", "Shop")
+PICS = os.path.join(GUI, "Pictures")
+HIDING = os.path.join(DATA, "Gui", "Hiding")
+
+# The garden bed, in picture coordinates (the dialog covers the whole picture).
+BED = (420, 180, 900, 560)
+# name, caption, price, category, pieces on offer, picture size, colour
+ARTICLES = [
+    ("rose", "Rose", 30, 1, 3, 48, (200, 40, 60)),
+    ("sunflower", "Sunflower", 60, 1, 2, 48, (240, 200, 40)),
+    ("fountain", "Fountain", 5000, 2, 1, 96, (70, 130, 220)),
+    ("killer", "Spade", 20, 3, 5, 40, (150, 150, 160)),
+]
+# name, price, needs, artefact, place, colour
+LAB_OBJECTS = [
+    ("lamp", 20, [], False, (300, 260), (240, 220, 120)),
+    ("telescope", 30, ["lamp"], False, (560, 240), (120, 160, 220)),
+    ("elixir", 10, [], True, (760, 300), (120, 220, 140)),
+]
+BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
+                  "<spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>")
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def disc(size, colour):
+    r = size / 2.0
+
+    def pixel(x, y):
+        d = ((x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2) ** 0.5
+        if d < r - 2:
+            return colour + (255,)
+        if d < r:
+            return (40, 30, 20, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def framed(fill, border, width, height, edge=3):
+    def pixel(x, y):
+        if x < edge or y < edge or x >= width - edge or y >= height - edge:
+            return border
+        return fill
+    return pixel
+
+
+def shop_back(x, y):
+    left, top, right, bottom = BED
+    if left <= x < right and top <= y < bottom:
+        return (110, 75, 45, 255) if (x // 24 + y // 24) % 2 else (100, 68, 40, 255)
+    if 20 <= x < 300 and 100 <= y < 660:
+        return (40, 30, 24, 235)
+    return (60, 120, 60, 255)
+
+
+def lab_back(x, y):
+    if y > 600:
+        return (70, 50, 40, 255)
+    return (50, 50, 70, 255) if (x // 32 + y // 32) % 2 else (56, 56, 78, 255)
+
+
+def write_pictures():
+    os.makedirs(PICS, exist_ok=True)
+    write_png(os.path.join(PICS, "shop_back.png"), 1024, 768, shop_back)
+    write_png(os.path.join(PICS, "lab_back.png"), 1024, 768, lab_back)
+    write_png(os.path.join(PICS, "cast_back.png"), 320, 140, framed((40, 30, 24, 240), (170, 140, 90, 255), 320, 140))
+    for name, _, _, _, _, size, colour in ARTICLES:
+        write_png(os.path.join(PICS, name + ".png"), size, size, disc(size, colour))
+        write_png(os.path.join(PICS, name + "_icon.png"), 40, 40, disc(40, colour))
+    for name, _, _, _, _, colour in LAB_OBJECTS:
+        write_png(os.path.join(PICS, "lab_" + name + ".png"), 64, 64, disc(64, colour))
+        write_png(os.path.join(PICS, "lab_" + name + "_icon.png"), 48, 48, disc(48, colour))
+
+
+def write_shop():
+    res = "; The shop's articles: the picture drawn in the garden and the list's icon of each.\n"
+    objects = ""
+    for name, caption, price, category, count, size, _ in ARTICLES:
+        res += 'Texture tex_%s { filename = "Data/Gui/Shop/Pictures/%s.png" }\n' % (name, name)
+        res += 'Texture tex_%s_icon { filename = "Data/Gui/Shop/Pictures/%s_icon.png" }\n' % (name, name)
+        res += "Sprite spt_%s { texture = tex_%s rect = 0,0,%d,%d }\n" % (name, name, size, size)
+        res += "Sprite spt_%s_icon { texture = tex_%s_icon rect = 0,0,40,40 }\n" % (name, name)
+        write(os.path.join(SHOP, "Articles", name + ".xml"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Object>\n    <name>%s</name>\n"
+              "    <name_desc>%s</name_desc>\n    <sprite>spt_%s</sprite>\n    <sprite_icon>spt_%s_icon</sprite_icon>\n"
+              "    <price>%d</price>\n    <category>%d</category>\n    <shop_cnt>%d</shop_cnt>\n</Object>\n"
+              % (name, caption, name, name, price, category, count))
+        objects += "        <Object>Data/Scripts/Shoping/Articles/%s.xml</Object>\n" % name
+    write(os.path.join(SHOP, "Purchases.res"), res)
+    write(os.path.join(SHOP, "Purchases.xml"),
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Purchases>\n    <Objects>\n" + objects +
+          "    </Objects>\n</Purchases>\n")
+    left, top, right, bottom = BED
+    write(os.path.join(SHOP, "Garden.xml"),
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<garden>\n    <fields size=\"1\">\n"
+          "        <field><n>0</n><rect><left>%d</left><top>%d</top><right>%d</right><bottom>%d</bottom></rect>"
+          "</field>\n    </fields>\n</garden>\n" % (left, top, right, bottom))
+
+
+def write_laboratory():
+    res = "; The laboratory's purchases: each one's icon in the list and its picture in the room.\n"
+    rows = ""
+    for name, price, needs, artefact, (x, y), _ in LAB_OBJECTS:
+        res += 'Texture tex_lab_%s { filename = "Data/Gui/Shop/Pictures/lab_%s.png" }\n' % (name, name)
+        res += 'Texture tex_lab_%s_icon { filename = "Data/Gui/Shop/Pictures/lab_%s_icon.png" }\n' % (name, name)
+        res += "Sprite spt_lab_%s { texture = tex_lab_%s rect = 0,0,64,64 }\n" % (name, name)
+        res += "Sprite spt_lab_%s_icon { texture = tex_lab_%s_icon rect = 0,0,48,48 }\n" % (name, name)
+        depends = ""
+        if needs:
+            depends = "<dependes_objects size=\"%d\">%s</dependes_objects>" % (
+                len(needs), "".join("<action>%s</action>" % n for n in needs))
+        rows += ("        <object><name>%s</name><icon_spt>spt_lab_%s_icon</icon_spt><element_spt>spt_lab_%s"
+                 "</element_spt><position><x>%d</x><y>%d</y></position><particle></particle><money>%d</money>"
+                 "%s%s</object>\n") % (name, name, name, x, y, price, depends,
+                                       "<artefact>1</artefact>" if artefact else "")
+    write(os.path.join(LAB, "Laboratory.res"), res)
+    write(os.path.join(LAB, "Laboratory.xml"),
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Laboratory>\n"
+          "    <Resources>Data/Scripts/Game/Laboratory/Laboratory.res</Resources>\n"
+          "    <Objects_Descs size=\"%d\">\n%s    </Objects_Descs>\n</Laboratory>\n" % (len(LAB_OBJECTS), rows))
+
+
+def ctrl(body):
+    return "        <ctrl>" + body + "</ctrl>\n"
+
+
+def text(name, x, y, width, default="", align=0, extra="", height=24):
+    shown = "<default_text>%s</default_text>" % default if default else ""
+    return ctrl("<name>%s</name><type>Text</type><pos x=\"%d\" y=\"%d\"/><width>%d</width><height>%d</height>"
+                "<font_name>fnt_main</font_name><align>%d</align>%s%s" % (name, x, y, width, height, align, shown,
+                                                                          extra))
+
+
+def button(name, x, y, caption=None, ident=None, visible=True):
+    out = ctrl("<name>%s</name>%s<type>Button</type><pos x=\"%d\" y=\"%d\"/>%s<width>40</width><height>40</height>%s"
+               % (name, "<id>%d</id>" % ident if ident else "", x, y, BUTTON_SPRITES,
+                  "" if visible else "<visible>0</visible>"))
+    if caption:
+        out += text(name + "_caption", x - 60, y + 42, 160, caption, align=2)
+    return out
+
+
+def layout(name, body, res="Data/Gui/Shop/shop.res"):
+    return ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui name=\"%s\">\n    <Resources>%s</Resources>\n"
+            "    <pos x=\"0\" y=\"0\"/>\n    <ctrls>\n%s    </ctrls>\n</gui>\n" % (name, res, body))
+
+
+def write_layouts():
+    write(os.path.join(GUI, "shop.res"),
+          "; The shop, garden and laboratory dialogs: their backgrounds and the play screen's button faces.\n"
+          'Texture tex_shop_back { filename = "Data/Gui/Shop/Pictures/shop_back.png" }\n'
+          'Texture tex_lab_back { filename = "Data/Gui/Shop/Pictures/lab_back.png" }\n'
+          'Texture tex_cast_back { filename = "Data/Gui/Shop/Pictures/cast_back.png" }\n'
+          'Texture tex_shop_buttons { filename = "Data/Gui/Hiding/Pictures/buttons.png" }\n'
+          "Sprite spt_shop_back { texture = tex_shop_back rect = 0,0,1024,768 }\n"
+          "Sprite spt_back_lab { texture = tex_lab_back rect = 0,0,1024,768 }\n"
+          "Sprite spt_cast_back { texture = tex_cast_back rect = 0,0,320,140 }\n"
+          "Sprite spt_btn_normal { texture = tex_shop_buttons rect = 0,0,40,40 }\n"
+          "Sprite spt_btn_hover { texture = tex_shop_buttons rect = 40,0,40,40 }\n"
+          "Sprite spt_btn_pressed { texture = tex_shop_buttons rect = 80,0,40,40 }\n"
+          "Sprite spt_btn_hover_pressed { texture = tex_shop_buttons rect = 120,0,40,40 }\n"
+          "Sprite spt_btn_disabled { texture = tex_shop_buttons rect = 160,0,40,40 }\n")
+    # The list: a row for each category, the open row's articles under it, each with its count.
+    # A row is hit over its template's height: the template takes the whole row of an article.
+    write(os.path.join(GUI, "shop_sub_rows.xml"),
+          layout("shop_sub_rows", text("sub_row", 0, 0, 240, extra="<id>7</id>", height=56)))
+    write(os.path.join(GUI, "shop_rows.xml"), layout("shop_rows",
+          text("row", 0, 0, 240, extra="<id>1</id>") +
+          ctrl("<name>articles</name><id>5</id><type>ListBox</type><pos x=\"0\" y=\"0\"/><width>240</width>"
+               "<height>480</height><height_step>56</height_step><text_id>7</text_id>"
+               "<ext_path>Data/Gui/Shop/shop_sub_rows.xml</ext_path>")))
+    write(os.path.join(GUI, "shop_dialog.xml"), layout("shop_dialog",
+          ctrl("<name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>spt_shop_back</spt>"
+               "</sprites><width>1024</width><height>768</height>") +
+          text("title", 0, 24, 1024, "Shop and garden", align=2) +
+          text("money_caption", 320, 70, 120, "Money:") + text("money_text", 440, 70, 120) +
+          text("scores_caption", 600, 70, 120, "Score:") + text("scores_text", 720, 70, 120) +
+          ctrl("<name>list_shop</name><type>ListBox</type><pos x=\"40\" y=\"120\"/><width>240</width>"
+               "<height>520</height><height_step>32</height_step><text_id>1</text_id><listbox_id>5</listbox_id>"
+               "<ext_path>Data/Gui/Shop/shop_rows.xml</ext_path>") +
+          button("button_in_garden", 140, 680, "To the garden") +
+          button("button_in_shop", 140, 680, "To the shop", visible=False) +
+          button("button_ok", 940, 680, "Close", ident=1)))
+    write(os.path.join(GUI, "cast_shop_dialog.xml"), layout("cast_shop_dialog",
+          ctrl("<name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>spt_cast_back</spt>"
+               "</sprites><width>320</width><height>140</height>") +
+          text("question", 0, 20, 320, "Buy this?", align=2) +
+          button("button_ok", 80, 60, ident=1) + text("button_ok_caption", 40, 104, 120, "Buy", align=2) +
+          button("button_cancel", 200, 60, ident=2) + text("button_cancel_caption", 160, 104, 120, "No", align=2)))
+    write(os.path.join(GUI, "laboratory_dialog.xml"), layout("laboratory_dialog",
+          text("title", 0, 24, 1024, "Laboratory", align=2) +
+          text("money_caption", 320, 70, 120, "Money:") + text("money_text", 440, 70, 120) +
+          text("price_caption", 600, 70, 120, "Price:") +
+          text("money_need_text", 720, 70, 120, extra="<second_font_name>fnt_suggest</second_font_name>") +
+          ctrl("<name>shoping</name><type>MultiElement</type><pos x=\"200\" y=\"620\"/><width>480</width>"
+               "<height>80</height><ext_path>Data/Gui/Shop/lab_strip.xml</ext_path><width_segment>80</width_segment>"
+               "<height_segment>80</height_segment><hos_spot_x>60</hos_spot_x><hos_spot_y>0</hos_spot_y>"
+               "<max_visible>4</max_visible><horizontal>1</horizontal><selectable>1</selectable>"
+               "<left_button_id>1</left_button_id><right_button_id>2</right_button_id>"
+               "<template_text_id>caption</template_text_id><text_delta_x>0</text_delta_x>"
+               "<text_delta_y>56</text_delta_y>") +
+          button("button_buy", 740, 640, "Buy") +
+          button("button_ok", 940, 680, "Close", ident=1)))
+    write(os.path.join(GUI, "lab_strip.xml"), layout("lab_strip",
+          button("left", 0, 20, ident=1) + button("right", 420, 20, ident=2) +
+          text("caption", 0, 0, 80, align=2)))
+
+
+def add_once(path, marker, addition, before):
+    with open(path) as f:
+        body = f.read()
+    if marker in body:
+        return
+    at = body.rindex(before)
+    with open(path, "w") as f:
+        f.write(body[:at] + addition + body[at:])
+
+
+def wire_play_screen():
+    # The confirmation comes first: the shop finds it when it starts.
+    dialogs = (
+        "        <ctrl><name>cast_shop_dialog</name><class_name>CXDialog</class_name><type>Dialog</type>"
+        "<pos x=\"352\" y=\"314\"/><width>320</width><height>140</height><visible>0</visible><enable>0</enable>"
+        "<ok_id>1</ok_id><cancel_id>2</cancel_id><ext_path>Data/Gui/Shop/cast_shop_dialog.xml</ext_path></ctrl>\n"
+        "        <ctrl><name>shop_dialog</name><class_name>CShopDialog</class_name><type>Dialog</type>"
+        "<pos x=\"0\" y=\"0\"/><width>1024</width><height>768</height><visible>0</visible><enable>0</enable>"
+        "<ok_id>1</ok_id><ext_path>Data/Gui/Shop/shop_dialog.xml</ext_path></ctrl>\n"
+        "        <ctrl><name>laboratory_dialog</name><class_name>CLaboratoryDialog</class_name><type>Dialog</type>"
+        "<pos x=\"0\" y=\"0\"/><width>1024</width><height>768</height><visible>0</visible><enable>0</enable>"
+        "<ok_id>1</ok_id><ext_path>Data/Gui/Shop/laboratory_dialog.xml</ext_path></ctrl>\n"
+        "        <ctrl><name>shop_btn</name><type>Button</type><pos x=\"820\" y=\"704\"/>" + BUTTON_SPRITES +
+        "<width>40</width><height>40</height></ctrl>\n")
+    add_once(os.path.join(HIDING, "main.xml"), "<name>shop_dialog</name>", dialogs, "    </ctrls>")
+    # The laboratory's button stands left of the right-hand menu.
+    add_once(os.path.join(HIDING, "right_menu.xml"), "<name>ButtonMap</name>",
+             "        <ctrl><name>ButtonMap</name><type>Button</type><unique_name>laboratory</unique_name>"
+             "<pos x=\"-52\" y=\"120\"/>" + BUTTON_SPRITES + "<width>40</width><height>40</height></ctrl>\n",
+             "    </ctrls>")
+
+
+# The room's objects that give money when found.
+MONEY = {"apple": 50, "book": 50, "cup": 50, "star": 50, "bottle": 50}
+
+
+def add_money():
+    folder = os.path.join(DATA, "Maps", "Demo", "Objects")
+    for name, amount in MONEY.items():
+        path = os.path.join(folder, name + ".xml")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            body = f.read()
+        if "<money>" in body:
+            continue
+        # "money" comes after "hide_alpha" in the object's member order.
+        body = re.sub(r"(<hide_alpha>[^<]*</hide_alpha>\n)", "\\1    <money>%d</money>\n" % amount, body, count=1)
+        with open(path, "w") as f:
+            f.write(body)
+
+
+def main():
+    write_pictures()
+    write_shop()
+    write_laboratory()
+    write_layouts()
+    wire_play_screen()
+    add_money()
+
+
+if __name__ == "__main__":
+    main()
