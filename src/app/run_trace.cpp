@@ -23,9 +23,11 @@
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,10 @@ struct TTraceState {
     std::string inHand;
     std::map<std::string, int> inventory;
     std::map<std::string, int> objectStates;
+    // Whether the running game's view scroll was moving at the last frame.
+    bool scrolling = false;
+    // The running game's zoom in percent at the last frame.
+    int zoom = kUnknown;
     // The mixer's volume of the music channel at the last frame.
     int musicVolume = kUnknown;
     // The channels each sound name held at the last frame: a new one is a new play.
@@ -147,6 +153,22 @@ void TraceGame(long frame, CBaseGame& game) {
     else if (!find->penaltyRunning && g_trace.penalty)
         Print(frame, "penalty over");
     g_trace.penalty = find->penaltyRunning;
+
+    // The game's zoom in percent, as it changes after the game's first frame.
+    const int zoom = static_cast<int>(std::lround(game.zoom * 100.0f));
+    if (g_trace.zoom != kUnknown && zoom != g_trace.zoom)
+        Print(frame, "zoom " + std::to_string(zoom));
+    g_trace.zoom = zoom;
+
+    // The view scroll: where it heads as it starts, where the view stands as it ends.
+    const bool scrolling = find->viewScrollState == 1;
+    if (scrolling && !g_trace.scrolling)
+        Print(frame, "scroll to " + std::to_string(static_cast<int>(find->scrollTarget.x)) + " " +
+                         std::to_string(static_cast<int>(find->scrollTarget.y)));
+    else if (!scrolling && g_trace.scrolling)
+        Print(frame, "view at " + std::to_string(static_cast<int>(g_viewTransform.offsetX)) + " " +
+                         std::to_string(static_cast<int>(g_viewTransform.offsetY)));
+    g_trace.scrolling = scrolling;
 
     if (find->hintTarget != g_trace.hint && find->hintTarget)
         Print(frame, "hint " + find->hintTarget->GetName());
@@ -278,6 +300,8 @@ void TraceRunProgress(long frame) {
             g_trace.penalty = false;
             g_trace.hint = nullptr;
             g_trace.marks = 0;
+            g_trace.scrolling = false;
+            g_trace.zoom = kUnknown;
             g_trace.objectStates.clear();
         }
     }

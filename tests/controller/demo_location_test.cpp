@@ -5,6 +5,7 @@
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
@@ -44,11 +45,12 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(currentLocation.TechName, "Demo");
     ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
-    // The attic (sub-location 0) and the study (14); the study comes first, so the location ends with the
-    // attic's last game.
-    ASSERT_EQ(currentLocation.Location.size(), 2u);
-    EXPECT_EQ(currentLocation.Location[0].n, 14);
-    EXPECT_EQ(currentLocation.Location[1].n, 0);
+    // The hall (sub-location 1), the study (14) and the attic (0): the attic comes last, so the location
+    // ends with the attic's last game.
+    ASSERT_EQ(currentLocation.Location.size(), 3u);
+    EXPECT_EQ(currentLocation.Location[0].n, 1);
+    EXPECT_EQ(currentLocation.Location[1].n, 14);
+    EXPECT_EQ(currentLocation.Location[2].n, 0);
     const TSubLocation* attic = currentLocation.FindSubLocation(0);
     ASSERT_NE(attic, nullptr);
     const std::vector<TGame>& games = attic->Games;
@@ -80,6 +82,16 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(game->Backgrounds, std::vector<std::string>{"spt_mg_study"}) << n;
         EXPECT_EQ(game->return_to_game_n, -1) << n;
     }
+    // The hall: a hidden-object room twice the screen's width, whose door leads into the attic.
+    const TSubLocation* hall = currentLocation.FindSubLocation(1);
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->Games.size(), 1u);
+    EXPECT_EQ(hall->Games[0].game_type, 0);
+    EXPECT_FLOAT_EQ(hall->Games[0].back_width, 2048.0f);
+    EXPECT_EQ(hall->Games[0].Backgrounds, std::vector<std::string>{"spt_demo_hall"});
+    ASSERT_EQ(hall->Games[0].subgames.size(), 1u);
+    EXPECT_EQ(hall->Games[0].subgames[0].clk_object, "door");
+    EXPECT_EQ(hall->Games[0].subgames[0].sublocation, 0);
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());
 }
@@ -116,6 +128,17 @@ TEST_F(DemoLocationTest, AStartedGameFillsTheBackdropWithItsBackgroundsUntilRele
         EXPECT_FLOAT_EQ(g_viewTransform.scrollWidth, 1024.0f);
         EXPECT_FLOAT_EQ(g_viewTransform.scrollHeight, 768.0f);
         EXPECT_FLOAT_EQ(g_viewTransform.effectsWidth, 1024.0f);
+        // The hall's picture is twice as wide: the view scrolls and the effects spread over all of it.
+        qelSprite* hall = locationResources->GetSprite("spt_demo_hall");
+        ASSERT_NE(hall, nullptr);
+        EXPECT_FLOAT_EQ(hall->width, 2048.0f);
+        controller.StartGame(1, 0, false, false, false, false);
+        ASSERT_NE(currentGame, nullptr);
+        EXPECT_EQ(backdrop.mainSprite, hall);
+        EXPECT_FLOAT_EQ(g_viewTransform.scrollWidth, 2048.0f);
+        EXPECT_FLOAT_EQ(g_viewTransform.effectsWidth, 2048.0f);
+        controller.StartGame(0, 0, false, false, false, false);
+        ASSERT_NE(currentGame, nullptr);
 
         // Further backgrounds are the backdrop's layers, in their order.
         controller.backgrounds = {room, room, nullptr};
