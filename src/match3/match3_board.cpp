@@ -13,20 +13,42 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-qelVector Rotated(const qelVector& v, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
-    return qelVector(v.x * c - v.y * s, v.x * s + v.y * c);
-}
+// The board's turn as a cosine and sine, worked out again only when the angle changes: every chip's home
+// is asked for on every frame.
+struct TTurn {
+    float angle = 0.0f;
+    float c = 1.0f;
+    float s = 0.0f;
+    qelVector Apply(const qelVector& v, float a) {
+        if (a != angle) {
+            angle = a;
+            c = std::cos(a);
+            s = std::sin(a);
+        }
+        return qelVector(v.x * c - v.y * s, v.x * s + v.y * c);
+    }
+};
+thread_local TTurn g_turn;
 
 } // namespace
 
 CMatch3::CMatch3() = default;
 
 CMatch3::~CMatch3() {
-    // The chips belong to the world-object manager; the game forgets them.
+    // The chips belong to the world-object manager: the board's field goes with the game, and the game
+    // forgets them; the animations of its bonus cells and layer changes are its own.
+    g_worldObjectManager.DestroyGameFields(this);
+    board_field = nullptr;
     cells.clear();
     chips.clear();
     hidden_objects.clear();
+    IWorldMedia& media = WorldMedia();
+    for (TBonusCellAnim& entry : bonus_cell_anims)
+        if (entry.animation != -1)
+            media.DeleteAnimation(entry.animation);
+    for (auto& [animation, cell] : layer_anims)
+        if (animation != -1)
+            media.DeleteAnimation(animation);
 }
 
 int CMatch3::CellIndex(int column, int row) const {
@@ -41,7 +63,7 @@ bool CMatch3::CellCorner(int cell, qelVector* out, bool any) const {
         return false;
     const int column = cell % columns, row = cell / columns;
     const qelVector local(column * CellWidth() * board_scale, row * CellHeight() * board_scale);
-    const qelVector turned = Rotated(local, board_angle);
+    const qelVector turned = g_turn.Apply(local, board_angle);
     *out = qelVector(Origin().x + turned.x, Origin().y + turned.y);
     return true;
 }
@@ -49,8 +71,8 @@ bool CMatch3::CellCorner(int cell, qelVector* out, bool any) const {
 qelVector CMatch3::CellCentre(int cell) const {
     qelVector corner;
     CellCorner(cell, &corner, true);
-    const qelVector half =
-        Rotated(qelVector(CellWidth() * board_scale / 2.0f, CellHeight() * board_scale / 2.0f), board_angle);
+    const qelVector half = g_turn.Apply(
+        qelVector(CellWidth() * board_scale / 2.0f, CellHeight() * board_scale / 2.0f), board_angle);
     return qelVector(corner.x + half.x, corner.y + half.y);
 }
 
