@@ -4,6 +4,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
+#include "support/pixel_mask.h"
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
@@ -280,6 +281,13 @@ void CMatch3::HandleInput(bool accept) {
     int hoverCell = -1;
     CMatch3WorldObject* hover = ChipAtPoint(input.mouse, &hoverCell);
     if (hover && (IsCellFalling(hoverCell) || alpha_cells[hoverCell] != 0))
+        hover = nullptr;
+    // The board's border covers the chips under its solid pixels.
+    if (hover && border_sprite &&
+        TestSpritePixel(border_sprite,
+                        qelVector(input.mouse.x - level.border_local_position.x,
+                                  input.mouse.y - level.border_local_position.y),
+                        0.0f, 0.0f, false))
         hover = nullptr;
 
     CMatch3WorldObject* previous =
