@@ -56,24 +56,47 @@ TEST_F(Rules, TheFinderKeepsTheFirstLongestRunOfEachLine) {
     EXPECT_FALSE(board->FindMatches());
 }
 
-TEST_F(Rules, AnLShapeIsResolvedInOnePassWithItsCornerClearedOnce) {
+TEST_F(Rules, LAndTShapesAreResolvedInOnePassWithTheSharedCellClearedOnce) {
     MakeProfile(0);
-    StartRows({"111", "111", "111"});
-    Lay({"rgb", "rbg", "rrr"});
-    ASSERT_TRUE(board->FindMatches());
-    EXPECT_EQ(LineCells(), (std::vector<std::vector<int>>{{0, 3, 6}, {6, 7, 8}}));
-    EXPECT_EQ(board->ResolveMatches(), 5);
-    EXPECT_EQ(Board(), (std::vector<std::string>{"*gb", "*bg", "***"}));
-    EXPECT_EQ(board->saved.accepted_counters, 5);
-    EXPECT_EQ(board->score, 5 * 50 + 2 * 5);
-    EXPECT_EQ(g_ScoreCounter.points, 260);
-    EXPECT_EQ(board->cell_progress, (std::vector<int>{2, 0, 0, 2, 0, 0, 2, 2, 2}));
-    EXPECT_EQ(board->cascade_state, 3);
-    EXPECT_EQ(chipMedia.Count("sound accepted_counter"), 5);
-    // Found again on the next pass, the same run is not resolved twice.
-    ASSERT_TRUE(board->FindMatches());
-    EXPECT_EQ(board->ResolveMatches(), 0);
-    EXPECT_EQ(board->saved.accepted_counters, 5);
+    struct Case {
+        const char* what;
+        std::vector<std::string> chips;
+        std::vector<std::vector<int>> lines;
+        std::vector<std::string> after;
+        std::vector<int> progress;
+    } cases[] = {
+        {"L",
+         {"rgb", "rbg", "rrr"},
+         {{0, 3, 6}, {6, 7, 8}},
+         {"*gb", "*bg", "***"},
+         {2, 0, 0, 2, 0, 0, 2, 2, 2}},
+        {"T",
+         {"rrr", "grb", "brg"},
+         {{1, 4, 7}, {0, 1, 2}},
+         {"***", "g*b", "b*g"},
+         {2, 2, 2, 0, 2, 0, 0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        StartRows({"111", "111", "111"});
+        g_ScoreCounter.Reset();
+        chipMedia.log.clear();
+        Lay(c.chips);
+        ASSERT_TRUE(board->FindMatches()) << c.what;
+        EXPECT_EQ(LineCells(), c.lines) << c.what;
+        EXPECT_EQ(board->ResolveMatches(), 5) << c.what;
+        EXPECT_EQ(Board(), c.after) << c.what;
+        EXPECT_EQ(board->saved.accepted_counters, 5) << c.what;
+        EXPECT_EQ(board->score, 5 * 50 + 2 * 5) << c.what;
+        EXPECT_EQ(g_ScoreCounter.points, 260) << c.what;
+        EXPECT_EQ(board->cell_progress, c.progress) << c.what;
+        EXPECT_EQ(board->cascade_state, 3) << c.what;
+        EXPECT_EQ(chipMedia.Count("sound accepted_counter"), 5) << c.what;
+        // Found again on the next pass, the same runs are not resolved twice.
+        ASSERT_TRUE(board->FindMatches()) << c.what;
+        EXPECT_EQ(board->ResolveMatches(), 0) << c.what;
+        EXPECT_EQ(board->saved.accepted_counters, 5) << c.what;
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
 }
 
 TEST_F(Rules, ScoresFollowTheRunLengthAndTheDifficulty) {
