@@ -78,6 +78,8 @@ public:
     bool IsMatch3Game() override { return true; }
     bool IsFinished() override { return IsCompleted(); }
     bool IsIdle() override { return swap_state == 0; }
+    // A level with a move limit has results to show once its moves are used up.
+    bool HasResults() override { return out_of_clicks; }
     bool LoadInitialState(TGame* record) override;
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     std::string SerializeState() override;

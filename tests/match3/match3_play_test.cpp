@@ -62,6 +62,10 @@ TEST_F(Play, ASwapWithoutARunGoesBackUnlessMovesAreLimited) {
         EXPECT_EQ(Board(), c.after) << c.limit;
         EXPECT_EQ(board->saved.current_clicks, 1) << c.limit;
         EXPECT_EQ(chipMedia.Count("sound swap_counter"), c.swapSounds) << c.limit;
+        EXPECT_FALSE(board->HasResults()) << c.limit;
+        board->click_limit = c.limit == 0 ? 0 : 1;
+        Frame(false);
+        EXPECT_EQ(board->HasResults(), c.limit != 0) << "the moves of a limited level are used up";
         g_worldObjectManager.DestroyGameFields(board.get());
     }
 }
