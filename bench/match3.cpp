@@ -260,12 +260,17 @@ void RecordTimes(int n) {
     if (!board.Start(n))
         return;
     const std::vector<int> pattern = Pattern(n);
-    std::vector<double> finder, hint, settle;
+    std::vector<double> finder, flatFinder, hint, settle;
+    TFlatBoard flat;
+    flat.n = n;
+    std::vector<int> cleared;
     Qel* engine = CreateEngine(QEL_VERSION);
     for (int i = 0; i < 50; ++i) {
         engine->Random_SetSeed(i + 1);
         if (!board.Lay(pattern))
             break;
+        flat.colours = pattern;
+        flatFinder.push_back(TimeUs([&] { flat.Find(cleared); }));
         finder.push_back(TimeUs([&] { board.game->FindMatches(); }));
         board.game->match_lines.clear();
         settle.push_back(TimeUs([&] { board.FindAndSettle(); }));
@@ -274,8 +279,8 @@ void RecordTimes(int n) {
     engine->Release();
     board.game.reset();
     g_game.current = g_board10.game.get();
-    std::printf("match3 %dx%d: finder=%.1f us, hint=%.1f us, settle=%.1f us\n", n, n, Median(finder),
-                Median(hint), Median(settle));
+    std::printf("match3 %dx%d: finder=%.1f us (flat %.1f us), hint=%.1f us, settle=%.1f us\n", n, n,
+                Median(finder), Median(flatFinder), Median(hint), Median(settle));
 }
 
 // A player to play as: the rules read the difficulty from the current profile.

@@ -37,15 +37,19 @@ bool CMatch3::FindMatches() {
         return false;
     match_lines.clear();
     const int m = MinimumRun();
-    auto isBreak = [this](int cell) {
-        const CMatch3WorldObject* chip = ChipAtCell(cell);
+    // The board is scanned on every frame: the fall map is asked only while chips fall.
+    const bool anyFalling = !fall_moves.empty();
+    const bool anyBonus = bonus_cell_anims.size() == cells.size();
+    auto isBreak = [&](int cell) {
+        const CMatch3WorldObject* chip = cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
         if (!chip || chip->colour < 0 || alpha_cells[cell] != 0)
             return true;
-        if (chip->IsArtefact() || chip->IsFallenDown() || chip->Mutex() != 0)
+        const TObjectDesc* d = chip->desc;
+        if (d && (d->artefact || d->fallen_down || d->mutex != 0))
             return true;
-        if (IsCellFalling(cell) || (cell - columns >= 0 && IsCellFalling(cell - columns)))
+        if (anyFalling && (IsCellFalling(cell) || (cell - columns >= 0 && IsCellFalling(cell - columns))))
             return true;
-        if (HasPendingBonus(cell))
+        if (anyBonus && bonus_cell_anims[cell].pending)
             return true;
         const int kind = EffectiveCellKind(cell);
         return kind == kCellGap || kind < 1 || kind == kCellWall;
