@@ -42,6 +42,7 @@ int currentSubLocationN = -1;
 int currentGameN = -1;
 TSubLocation* currentSubLocation = nullptr;
 bool g_closeUpClick = false;
+CWorldObject* pendingCloseUpObject = nullptr;
 IAdventureGame* currentGame = nullptr;
 TGame* currentGameDesc = nullptr;
 TGame* stageGameDesc = nullptr;
@@ -88,6 +89,7 @@ void ResetPlayState() {
     currentGameN = -1;
     currentSubLocation = nullptr;
     g_closeUpClick = false;
+    pendingCloseUpObject = nullptr;
     currentGame = nullptr;
     currentGameDesc = nullptr;
     stageGameDesc = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CWorldObject;
 class IAdventureGame;
 class qelResourceManager;
 
@@ -24,6 +25,9 @@ extern float gameFadeAlpha;
 // Set by the game when a click opens an object's close-up, until that click's button is up again: the
 // click that opened it is no click outside it.
 extern bool g_closeUpClick;
+// The object whose conversation is showing: once the object's conversation dialog has closed, the
+// controller lets the running game show the object's close-up and moves the object to its next state.
+extern CWorldObject* pendingCloseUpObject;
 // The scene's draw offset is the view transform's scroll offset, not a copy of it: reading it reads the
 // view, writing it scrolls the view that sprites, particles and the backdrop are all drawn through.
 class TDrawOffset {

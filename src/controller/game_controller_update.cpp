@@ -25,6 +25,7 @@
 #include "support/engine_ref.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
+#include "world/world_object.h"
 #include "world/world_object_manager.h"
 
 namespace {
@@ -80,6 +81,16 @@ bool CGameController::UpdateServices(float dt) {
     CBlackBlender::Update(dt);
     if (CTiegel* crucible = CTiegel::GetInstance())
         crucible->Update(dt);
+
+    // The conversation of a scene object has closed: the object goes on to its next state.
+    if (pendingCloseUpObject && FindPlayWidget("dialog_dialogs_obj") && !Enabled("dialog_dialogs_obj")) {
+        if (CWorldObject* object = g_worldObjectManager.LookupLiveObject(pendingCloseUpObject)) {
+            if (currentGame)
+                currentGame->OpenObjectCloseUp(object);
+            object->ActivateState();
+        }
+        pendingCloseUpObject = nullptr;
+    }
 
     if (hintAnimation != -1)
         g_AnimationManager.UpdateAnimation(hintAnimation, menuOpen ? 0.0f : dt);

@@ -306,6 +306,8 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
                 presenter->StartConversation(dialog, file);
         if (windowOpen)
             g_MiniGameWindows.RequestWindowClose();
+        // Once the conversation has closed, the controller moves the object on to its next state.
+        pendingCloseUpObject = object;
         return true;
     }
     case kActionNextLocationStart:

@@ -136,6 +136,7 @@ public:
     bool HasObjectsInFlight() override { return inFlight > 0; }
     void FlushObjectsInFlight() override { inFlight = 0; }
     void OnSubGameFinished(int n) override { log.push_back("subgame finished " + std::to_string(n)); }
+    void OpenObjectCloseUp(CWorldObject*) override { log.push_back("close-up " + Name()); }
     float GetRemainingTime() override { return remaining; }
     void SetRemainingTime(float s) override {
         remaining = s;

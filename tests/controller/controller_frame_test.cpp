@@ -13,6 +13,8 @@
 #include "gui/gui_interface.h"
 #include "gui/xdialog.h"
 #include "schemas/scene_layout.h"
+#include "world/sprite_world_object.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 
@@ -52,6 +54,39 @@ protected:
     // The right-hand menu's children (outlives the menu, which the GUI manager deletes).
     CInterface menuChildren;
 };
+
+// A scene object whose conversation shows waits for the conversation dialog to close; then the running
+// game shows its close-up and the object moves on by one state, once. An object gone meanwhile is forgotten.
+TEST_F(ControllerFrameTest, ATalkingObjectMovesOnOnceItsConversationHasClosed) {
+    UseLocation({Game(0)});
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_NE(Current(), nullptr);
+    auto* conversation = AddWidget<CXDialog>("dialog_dialogs_obj");
+    auto* talker = new CSpriteWorldObject();
+    g_worldObjectManager.fields[0].objects.insert(talker);
+    auto closeUps = [] { return std::count(FakeGame::log.begin(), FakeGame::log.end(), "close-up game0"); };
+
+    conversation->SetEnabled(true);
+    pendingCloseUpObject = talker;
+    Step(0.1f, 3);
+    EXPECT_EQ(talker->state_index, 0) << "the conversation still shows";
+    EXPECT_EQ(closeUps(), 0);
+    conversation->SetEnabled(false);
+    Step(0.1f);
+    EXPECT_EQ(talker->state_index, 1);
+    EXPECT_EQ(closeUps(), 1);
+    EXPECT_EQ(pendingCloseUpObject, nullptr);
+    Step(0.1f, 3);
+    EXPECT_EQ(talker->state_index, 1) << "once";
+
+    // Deleted while its conversation showed: nothing is asked of it.
+    g_worldObjectManager.fields[0].objects.erase(talker);
+    delete talker;
+    pendingCloseUpObject = talker;
+    Step(0.1f);
+    EXPECT_EQ(pendingCloseUpObject, nullptr);
+    EXPECT_EQ(closeUps(), 1);
+}
 
 TEST_F(ControllerFrameTest, TimerSegmentsFadeOnceTheFillPassesThemAndAreRemoved) {
     MakeProfile();

@@ -374,11 +374,13 @@ TEST_F(FindObjectActions, FreeSearchModeLetsOnlyClickObjectsReact) {
 }
 
 // A conversation object (automatic and started by a click) becomes pending by itself, a released click
-// anywhere arms it and the conversation starts with its file, once. The dialog must be there and hidden.
+// anywhere arms it and the conversation starts with its file, once, and the controller remembers the
+// object. The dialog must be there and hidden.
 TEST_F(FindObjectActions, AConversationStartsOnTheReleaseOfAClick) {
     for (bool dialogShown : {false, true}) {
         SCOPED_TRACE(dialogShown ? "dialog already shown" : "dialog hidden");
         presenter.conversations.clear();
+        pendingCloseUpObject = nullptr;
         MakeActionScene(
             "<mode>PersDialog</mode><mode_param>talk/first.xml</mode_param><auto_play>1</auto_play>"
             "<click_play>1</click_play>");
@@ -390,10 +392,14 @@ TEST_F(FindObjectActions, AConversationStartsOnTheReleaseOfAClick) {
         ClickScene(500, 300);
         if (dialogShown) {
             EXPECT_TRUE(presenter.conversations.empty());
+            EXPECT_EQ(pendingCloseUpObject, nullptr);
         } else {
             EXPECT_EQ(presenter.conversations, std::vector<std::string>{"talk/first.xml"});
             EXPECT_EQ(game->pendingConversation, nullptr);
+            // The controller is told which object talks, to move it on once the conversation closes.
+            EXPECT_EQ(pendingCloseUpObject, objects["obj"]);
         }
+        pendingCloseUpObject = nullptr;
         game.reset();
         g_worldObjectManager.Reset();
     }

@@ -1,5 +1,6 @@
 // The demo room's talking windows in the real program: the tutorial card of the hidden-object game on a
-// new player's first play, and the golden feather that completes its set with the global object window.
+// new player's first play, the golden feather that completes its set with the global object window, the
+// keeper's two conversations and the note's balloon.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -51,6 +52,19 @@ protected:
     void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
         ExpectPictureOverRoom(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
     }
+    // A point of a screenshot shows an opaque pixel of a demo picture drawn with its corner at (left, top).
+    void ExpectOpaquePicture(const TScreenshot& shot, const std::string& file, int left, int top, int x,
+                             int y, const char* what) {
+        const int black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+        int overBlack[3] = {0, 0, 0}, overWhite[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
+        ASSERT_TRUE(PictureColour(file, x - left, y - top, black, overBlack)) << file;
+        ASSERT_TRUE(PictureColour(file, x - left, y - top, white, overWhite)) << file;
+        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(overBlack[i], overWhite[i]) << file << " is not opaque at the pixel checked";
+            EXPECT_NEAR(seen[i], overBlack[i], 12) << what << " at " << x << "," << y << " channel " << i;
+        }
+    }
     TScreenshot Shot(int frame) {
         TScreenshot shot;
         EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
@@ -100,6 +114,69 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
                           "the set's picture");
     ExpectRoom(after, 92, 590, "the feather taken");
     ExpectRoom(after, 600, 440, "the window gone");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// A click on the keeper starts his conversation (his portrait over the dark room, his lines in order by
+// their time) and, once it has closed, he waits for the next click; that one starts his second talk, which
+// the OK button cuts short after its first line. A click on the note then flies its balloon in.
+TEST_F(SceneDialogsRun, TheKeeperTalksTwiceAndTheNoteShowsItsBalloon) {
+    // The tutorial card's button first, so the card leaves the room's top to the balloon. The keeper (64 x
+    // 96 at 956, 470), his conversation's OK button (40 x 40 at 940, 700), the note (40 x 30 at 640, 240).
+    const std::string lines = std::string(kIntoTheRoom) +
+                              "620 click 600 146\n640 click 988 520\n1300 click 988 520\n1400 click 960 720\n"
+                              "1560 click 660 255\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1640 QEL_SCREENSHOTS=1000,1290,1550,1630"), 0) << output;
+
+    // The first talk, read to its end.
+    const int talking = TraceFrame("state demo_keeper 1");
+    EXPECT_GE(talking, 640) << output;
+    EXPECT_LE(talking, 642) << output;
+    const int shown = TraceFrame("shown dialog_dialogs_obj");
+    EXPECT_GE(shown, talking) << output;
+    EXPECT_LE(shown, talking + 4) << "the click's release starts the conversation\n" << output;
+    const int hello = TraceFrame("talk Welcome to the attic. I keep its things in order.");
+    const int lost = TraceFrame("talk Five of them have wandered off. The list names them.");
+    const int luck = TraceFrame("talk The keeper goes back to his dusting. Good luck!");
+    EXPECT_GT(hello, shown) << output;
+    // Each line shows for its three seconds (150 frames) before the next.
+    EXPECT_GE(lost - hello, 150) << output;
+    EXPECT_GE(luck - lost, 150) << output;
+    const int closed = TraceFrame("hidden dialog_dialogs_obj");
+    EXPECT_GE(closed - luck, 150) << output;
+    EXPECT_LT(closed, 1300) << output;
+    // Closed, the conversation moves the keeper on, once: the next click, not the conversation, starts more.
+    EXPECT_EQ(TraceFrame("state demo_keeper 2"), closed) << output;
+
+    // The second talk, cut short by its OK button: its second line never shows.
+    const int again = TraceFrame("state demo_keeper 3");
+    EXPECT_GE(again, 1300) << output;
+    EXPECT_LE(again, 1302) << output;
+    const int shownAgain = TraceFrame("shown dialog_dialogs_obj", 1);
+    EXPECT_GE(shownAgain, again) << output;
+    EXPECT_LE(shownAgain, again + 4) << output;
+    EXPECT_GT(TraceFrame("talk Still here? The list will not shorten itself."), again) << output;
+    const int cut = TraceFrame("hidden dialog_dialogs_obj", 1);
+    EXPECT_GE(cut, 1400) << output;
+    EXPECT_LT(cut, 1500) << "well before the first line's five seconds and the second's\n" << output;
+    EXPECT_EQ(TraceFrame("talk Off you go, I have dusting to do."), -1) << output;
+    EXPECT_EQ(TraceFrame("state demo_keeper 4"), cut) << output;
+    EXPECT_EQ(TraceFrame("shown dialog_dialogs_obj", 2), -1) << "nothing more to say\n" << output;
+
+    // The note's click opens its balloon by itself.
+    const int balloon = TraceFrame("shown hint_obj_dialog");
+    EXPECT_GE(balloon, 1560) << output;
+    EXPECT_LE(balloon, 1563) << output;
+    EXPECT_EQ(TraceFrame("state demo_note 2"), balloon) << output;
+
+    // The keeper's portrait during the first talk; the room back once it has closed; the balloon (300 x 100,
+    // flown to 510, 120) where the room showed before the note's click.
+    ExpectOpaquePicture(Shot(1000), "Data/Scripts/Dialogs/Pictures/keeper_portrait.png", 80, 300, 180, 390,
+                        "the keeper's portrait");
+    ExpectRoom(Shot(1290), 180, 390, "the room after the conversation");
+    ExpectRoom(Shot(1550), 660, 210, "the room before the note's click");
+    ExpectPictureOverRoom(Shot(1630), "Data/Gui/Hiding/Pictures/balloon_back.png", 510, 120, 660, 210,
+                          "the note's balloon");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the talking windows of the adventure layer and what they show: the conversation window's layout
 with the keeper's conversation (its pictures and resource script), the object balloon's layout, picture and
-the note's balloon file, the tutorial card's layout, picture and the cards file, and the global object
-window's layout with the golden feather set that it celebrates. Pictures are made here from nothing but
+the note's balloon file, the tutorial balloon's layout, the tutorial card's layout, picture and the cards file,
+and the global object window's layout with the golden feather set that it celebrates. Pictures are made here from nothing but
 zlib.
 
 Run from the project root: tools/guigen/scene_dialogs_gui.py
@@ -107,6 +107,13 @@ def write_layouts():
         background("MainBackGround", 0, 0, size=(300, 100)),
         text("text_desc", 16, 16, 268, height=68),
     ])
+    # The tutorial balloon: the text, the switch that turns the tutorial off and its four buttons, which a
+    # tutorial step places and shows as it needs them.
+    tutorial_balloon = layout("hint_splash", [
+        text("text_desc", 24, 24, 352, height=80),
+        "        <ctrl><name>ch_kill_tutorial</name><type>CheckBox</type><pos x=\"24\" y=\"120\"/>{}"
+        "<width>40</width><height>40</height><visible>0</visible></ctrl>\n".format(BUTTON_SPRITES),
+    ] + [button(name, 0, 0, visible=False) for name in ("button_ok", "button_yes", "button_no", "button_skip")])
     # The tutorial card (300 by 160): a background for the card's own picture, the caption, the text and the
     # button that closes it.
     tutorial = layout("tutorial_splash", [
@@ -126,7 +133,8 @@ def write_layouts():
         button("button_ok", 140, 100, ident=1),
     ])
     for file_name, content in (("conversation.xml", conversation), ("hint_obj_dialog.xml", balloon),
-                               ("tutorial_splash.xml", tutorial), ("find_global_obj_dialog.xml", found)):
+                               ("hint_splash.xml", tutorial_balloon), ("tutorial_splash.xml", tutorial),
+                               ("find_global_obj_dialog.xml", found)):
         with open(os.path.join(HIDING, file_name), "w") as f:
             f.write(content)
 
@@ -159,11 +167,19 @@ def write_conversation():
         [line("talk_keeper_hello", 0, 3, portrait_line), line("talk_keeper_lost", 0, 3, portrait_line)],
         [line("talk_keeper_luck", 1, 3)],
     ]
+    write_talk("keeper_talk.xml", scenes)
+    # The keeper's second talk, when he is clicked again: one scene of two longer lines, which a player may
+    # cut short with the OK button.
+    write_talk("keeper_again.xml", [[line("talk_keeper_again", 0, 5, portrait_line),
+                                     line("talk_keeper_busy", 0, 5, portrait_line)]])
+
+
+def write_talk(file_name, scenes):
     body = ""
     for lines in scenes:
         body += ("        <Dialog>\n          <Conversations size=\"{}\">\n{}          </Conversations>\n"
                  "        </Dialog>\n").format(len(lines), "".join(lines))
-    with open(os.path.join(DIALOGS, "keeper_talk.xml"), "w") as f:
+    with open(os.path.join(DIALOGS, file_name), "w") as f:
         f.write(HEAD + "<TPersDialogs>\n    <Resources>Data/Scripts/Dialogs/keeper.res</Resources>\n"
                 "    <Click_to_continue>1</Click_to_continue>\n    <Show_button_dialog>3</Show_button_dialog>\n"
                 "    <Dialogs size=\"{}\">\n{}    </Dialogs>\n"

@@ -317,6 +317,8 @@ TALK_TEXTS = {
     "talk_keeper_hello": "Welcome to the attic. I keep its things in order.",
     "talk_keeper_lost": "Five of them have wandered off. The list names them.",
     "talk_keeper_luck": "The keeper goes back to his dusting. Good luck!",
+    "talk_keeper_again": "Still here? The list will not shorten itself.",
+    "talk_keeper_busy": "Off you go, I have dusting to do.",
     "note_desc_reminder": "Look behind the chest.",
     "note_desc_shopping": "Apples, a cup, a blue book.",
 }
@@ -436,19 +438,27 @@ def main():
               "\n    <on_get_title>closeup_coin_title</on_get_title>",
         states=state(sprite=pic + "coin_icon.png")).replace(
             "<type>coin</type>\n", "<type>coin</type>\n    <on_get_desc>closeup_coin_desc</on_get_desc>\n")
-    # The adventure scene's talking parts: the keeper's conversation (a scene arms it on a click only while
-    # its tutorial balloon is there and hidden; it plays by itself only in a state that plays by itself, which
-    # would hold every other object's action while it waits), the note shows a description balloon, the
-    # feather is the one part of the golden feather set.
+    # The adventure scene's talking parts, the feather being the one part of the golden feather set. A click
+    # on the keeper moves him into a conversation state that plays by itself once armed: the click's release
+    # arms it (while the tutorial balloon is there and hidden), and when the conversation has closed the
+    # keeper moves on. A second click starts his second talk; then he has nothing more to say. A click on
+    # the note moves it into a state that opens its description balloon by itself, once.
     for name, width, height, draw in TALK_PICTURES:
         write_png(os.path.join(pictures, name + ".png"), width, height, draw)
+    keeper_pic = pic + "keeper.png"
+
+    def talk(file_name):
+        return state(sprite=keeper_pic, mode="PersDialog", mode_param="Data/Scripts/Dialogs/" + file_name,
+                     auto_play=1, click_play=1)
     files["keeper.xml"] = object_file(
-        name="demo_keeper", name_desc="Keeper", type="keeper", sprite=pic + "keeper.png", layer=2, decor=1,
-        states=state(sprite=pic + "keeper.png", mode="PersDialog",
-                     mode_param="Data/Scripts/Dialogs/keeper_talk.xml", click_play=1))
+        name="demo_keeper", name_desc="Keeper", type="keeper", sprite=keeper_pic, layer=2, decor=1,
+        states=state(sprite=keeper_pic, mode="Click") + talk("keeper_talk.xml") +
+        state(sprite=keeper_pic, mode="Click") + talk("keeper_again.xml") + state(sprite=keeper_pic))
     files["note.xml"] = object_file(
         name="demo_note", name_desc="Note", type="note", sprite=pic + "note.png", layer=2, decor=1,
-        states=state(sprite=pic + "note.png", mode="DialogActive", mode_param="Data/Scripts/Dialogs/note_desc.xml"))
+        states=state(sprite=pic + "note.png", mode="Click") +
+        state(sprite=pic + "note.png", mode="DialogActive", mode_param="Data/Scripts/Dialogs/note_desc.xml",
+              auto_play=1) + state(sprite=pic + "note.png"))
     files["feather.xml"] = object_file(
         name="demo_feather", name_desc="Golden feather", type="feather", sprite=pic + "feather.png", layer=4,
         decor=0, states=state(sprite=pic + "feather.png")).replace(
