@@ -2,10 +2,9 @@
 // passes with the cross-fade, element effects, cursors and dialogs, and the check button.
 #include "minigames/template_mini_game.h"
 
+#include "dialogs/hint_object_dialog.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
-#include "gui/text.h"
-#include "gui/xdialog.h"
 #include "media/particle_manager.h"
 #include "minigames/mini_game_env.h"
 #include "profiles/player_progress.h"
@@ -153,12 +152,12 @@ bool CTemplateMiniGame::StartElementHighlightEffect(const qelVector& point, TTem
 void CTemplateMiniGame::ShowElementDialog(TTemplateElement& element) {
     if (element.dialog.empty())
         return;
-    auto* dialog = dynamic_cast<CXDialog*>(PlayWidget("hint_obj_dialog"));
-    if (!dialog)
+    // The element's balloon file goes to the play screen's object balloon, which reads it (only inside the
+    // data folder), picks its text and flies in; a file it cannot read opens nothing.
+    auto* balloon = dynamic_cast<CHintObjectDialog*>(PlayWidget("hint_obj_dialog"));
+    if (!balloon || !balloon->LoadDescription(element.dialog))
         return;
-    if (auto* text = dynamic_cast<CText*>(dialog->FindChild("text")))
-        text->SetText(element.dialog.c_str());
-    dialog->Open();
+    balloon->Open();
 }
 
 void CTemplateMiniGame::ApplyElementCursor(TTemplateElement* element) {

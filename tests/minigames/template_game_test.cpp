@@ -1,6 +1,10 @@
 // The template game: the per-element press-state machine as a table (the fade gate, single selection,
 // the release), the hit order of displaced and placed elements at the min_length boundary, the state
 // index kept inside the picture list, and the check button rule.
+#include "dialogs/hint_object_dialog.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "minigames/template_mini_game.h"
 #include "minigames_fixture.h"
 
@@ -108,12 +112,57 @@ TEST_F(TemplateTest, SingleSelectionKeepsOtherElementsNormal) {
 }
 
 TEST_F(TemplateTest, AnElementThatCannotBePressedShowsItsDialogOnlyOnClick) {
-    Load({Element({"box"}, {0, 0})});
-    game.canPress = false;
-    Mouse(110, 110);
-    Step(false, 0.01f);
-    Step(true, 0.01f);
-    EXPECT_EQ(game.elements[0].press_state, kPressNormal);
+    // The play screen's object balloon with its text.
+    g_GuiManager.Reset();
+    auto* balloon = new CHintObjectDialog;
+    balloon->name = "hint_obj_dialog";
+    CInterface children;
+    auto* text = new CText;
+    text->name = "text_desc";
+    children.controls.push_back(text);
+    balloon->AttachChildInterface(99, &children);
+    g_GuiManager.layers[2]->controls.push_back(balloon);
+    WriteFile(
+        "Data/balloon.xml",
+        "<Desc><Resources></Resources><Dialog><Sprite_Back></Sprite_Back>"
+        "<first_position><x>5</x><y>-50</y></first_position><view_position><x>5</x><y>6</y></view_position>"
+        "<interpolate_coeff>1</interpolate_coeff><time_view>2</time_view>"
+        "<text_position><x>0</x><y>0</y></text_position><width_text>100</width_text>"
+        "<height_text>20</height_text><list_text size=\"1\"><action>locked_box</action></list_text>"
+        "</Dialog></Desc>");
+    WriteFile("Data/other.xml", "<Other/>");
+    struct Case {
+        const char* dialog;
+        bool opens;
+    } cases[] = {{"Data/balloon.xml", true},
+                 {"", false},
+                 {"Data/other.xml", false},
+                 {"../balloon.xml", false},
+                 {"Data/missing.xml", false}};
+    for (const Case& c : cases) {
+        TSpriteStates element = Element({"box"}, {0, 0});
+        element.dialog = c.dialog;
+        Load({element});
+        game.canPress = false;
+        balloon->visible = false;
+        balloon->balloonState = CHintObjectDialog::BalloonIdle;
+        text->SetText(L"");
+        Mouse(110, 110);
+        Step(false, 0.01f);
+        EXPECT_FALSE(balloon->visible) << c.dialog << ": not before the click";
+        Step(true, 0.01f);
+        EXPECT_EQ(game.elements[0].press_state, kPressNormal) << c.dialog;
+        EXPECT_EQ(balloon->visible, c.opens) << c.dialog;
+        EXPECT_EQ(text->text, std::wstring(c.opens ? L"locked_box" : L"")) << c.dialog;
+        if (c.opens) {
+            EXPECT_EQ(balloon->balloonState, CHintObjectDialog::BalloonFlyingIn) << c.dialog;
+        }
+        // Holding the button is no new click.
+        Step(true, 0.01f);
+        Step(false, 0.01f);
+        RemoveOpenDialog(balloon);
+    }
+    g_GuiManager.Reset();
 }
 
 TEST_F(TemplateTest, DisplacedElementsAreHitBeforePlacedOnesFromTheMinLengthOn) {
