@@ -12,6 +12,7 @@
 #include "gui/hint_button.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "gui/xdialog.h"
 #include "media/particle_manager.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
@@ -43,9 +44,14 @@ std::wstring Reversed(std::wstring text) {
     return text;
 }
 
+// The help button's click: the play screen's mini-game help opens as a dialog (the games stand still
+// while it is open); a plain widget of that name is only shown.
 void OpenMiniGameHelpDialog(void*, void*) {
-    if (CBaseGui* dialog = PlayWidget("minigame_help_dialog"))
-        dialog->SetVisible(true);
+    CBaseGui* help = PlayWidget("minigame_help_dialog");
+    if (auto* dialog = dynamic_cast<CXDialog*>(help))
+        dialog->Open();
+    else if (help)
+        help->SetVisible(true);
 }
 
 } // namespace

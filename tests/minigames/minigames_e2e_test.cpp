@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ std::string QuitToMenu(int frame) {
 
 // Where the demo puts the chest and the strongbox, the puzzle's cells and the safe's dials.
 const int kChest[2] = {348, 470};
+// The window's close button: the window's corner (312, 150) and its button offset (352, 8), 40 square.
+const int kCloseButton[2] = {312 + 352 + 20, 150 + 8 + 20};
 const int kStrongbox[2] = {896, 512};
 int CellX(int cell) {
     return 377 + 45 + 90 * (cell % 3);
@@ -181,6 +184,50 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     EXPECT_GE(TraceFrame("state demo_strongbox 1"), safeSolved) << output;
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "clicks in the window are no misses\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(MiniGamesRun, TheWindowsCloseButtonPutsThePuzzleAwayAsItIsAndItOpensAgainSo) {
+    // The chest's puzzle opens, one swap is made, and the window's close button (inside its frame's top
+    // right corner) puts it away unsolved; the chest opens it again as it was left.
+    std::string script = std::string(kIntoTheRoom) + Click(650, kChest[0], kChest[1]) +
+                         Click(700, CellX(0), CellY(0)) + Click(720, CellX(1), CellY(1)) +
+                         Click(780, kCloseButton[0], kCloseButton[1]) + Click(860, kChest[0], kChest[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=900 QEL_SCREENSHOTS=760,840"), 0) << output;
+    ASSERT_NE(TraceFrame("window 1 open"), -1) << output;
+    // The boards the trace showed: scrambled, after the swap, and again after the window opened anew.
+    std::vector<std::string> boards;
+    {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("puzzle 1 ", 0) == 0)
+                boards.push_back(line.substr(0, line.find(" (frame ")));
+    }
+    ASSERT_EQ(boards.size(), 3u) << output;
+    EXPECT_NE(boards[1], boards[0]) << "the swap moved two pieces\n" << output;
+    EXPECT_EQ(boards[2], boards[1]) << "the puzzle comes back as it was put away\n" << output;
+    const int closed = TraceFrame("window 1 closed");
+    EXPECT_GT(closed, 780) << output;
+    EXPECT_LT(closed, 860) << output;
+    EXPECT_GE(TraceFrame("window 1 open", 1), 860) << output;
+    EXPECT_EQ(TraceFrame("mini-game 1 solved"), -1) << output;
+    EXPECT_EQ(TraceFrame("state demo_chest 1"), -1) << "an unsolved puzzle leaves its chest shut\n" << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
+    // The button shows on the window's frame while it is open; once closed, the room shows there again.
+    TScreenshot open, shut;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame760.jpg", &open)) << output;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame840.jpg", &shut)) << output;
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(open.Pixel(320, 300, &r, &g, &b));
+    EXPECT_NEAR(r, 124, 16);
+    EXPECT_NEAR(g, 94, 16);
+    EXPECT_NEAR(b, 64, 16);
+    int buttonR = 0, buttonG = 0, buttonB = 0;
+    ASSERT_TRUE(open.Pixel(kCloseButton[0], kCloseButton[1], &buttonR, &buttonG, &buttonB));
+    EXPECT_GT(std::abs(buttonR - 40) + std::abs(buttonG - 46) + std::abs(buttonB - 60), 60)
+        << "the close button covers the window's inside there";
+    ASSERT_TRUE(shut.Pixel(320, 300, &r, &g, &b));
+    EXPECT_GT(std::abs(r - 124) + std::abs(g - 94) + std::abs(b - 64), 48)
+        << "no window frame after the close";
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The study in the running program: a new player chooses its spot on the location map and plays its three
-// games, each a scene of its own. The word search is won word by word (forwards, backwards, down), the
-// door's panels are put in order, and the carried pieces go onto their places; the board is left with one
-// piece placed, the program quits and starts again, and the board comes back as it was left. The won
-// study sends a later start back to the map, which now waits for the player's choice.
+// games, each a scene of its own. The word search's help opens and closes, the search is won word by word
+// (forwards, backwards, down), the door's panels are put in order, and the carried pieces go onto their
+// places; the board is left with one piece placed, the program quits and starts again, and the board comes
+// back as it was left. The won study sends a later start back to the map, which now waits for the
+// player's choice.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -17,6 +18,9 @@ namespace {
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const int kStudySpot[2] = {804, 534};
 const int kAtticSpot[2] = {512, 364};
+// The mini-games' help button and its dialog's OK button.
+const int kHelpButton[2] = {720, 160};
+const int kHelpOk[2] = {512, 436};
 // Continue from the main menu of a started program.
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 
@@ -54,6 +58,14 @@ protected:
                 found.push_back(line.substr(0, line.find(" (frame ")));
         return found;
     }
+    // The frame of the first trace line reading exactly `text` after the frame; -1 when there is none.
+    int FrameAfter(const std::string& text, int after) const {
+        for (int n = 0;; ++n) {
+            const int frame = TraceFrame(text, n);
+            if (frame == -1 || frame > after)
+                return frame;
+        }
+    }
     // The colour of a screenshot's pixel.
     void ExpectColour(const std::string& shot, int x, int y, int r, int g, int b, const char* what) const {
         TScreenshot picture;
@@ -70,7 +82,11 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     // First run: the study's spot starts the word search. Each word is chosen by clicking its first and
     // its last letter: LAMP forwards, BOOK backwards, KEY down the first column, INK forwards.
     std::string script = std::string(kOntoTheMap) + Click(560, kStudySpot[0], kStudySpot[1]);
-    int frame = 640;
+    // First the help: its button opens the help dialog, which holds the search (LAMP's letters clicked
+    // meanwhile choose nothing) until its OK button closes it.
+    script += Click(620, kHelpButton[0], kHelpButton[1]) + Click(640, LetterX(0), LetterY(0)) +
+              Click(660, LetterX(3), LetterY(3)) + Click(700, kHelpOk[0], kHelpOk[1]);
+    int frame = 740;
     for (const auto& [from, to] : {std::pair{0, 3}, {8, 5}, {5, 15}, {12, 14}}) {
         script += Click(frame, LetterX(from), LetterY(from)) + Click(frame + 20, LetterX(to), LetterY(to));
         frame += 40;
@@ -86,13 +102,21 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     script += Click(frame, PieceX(360), PieceY(270)) + Click(carried, PieceX(40), PieceY(40));
     const int quit = carried + 40;
     script += Click(quit, 968, 644) + Click(quit + 40, 592, 404);
-    ASSERT_EQ(
-        Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(quit + 140) + " QEL_SCREENSHOTS=670,820,880"),
-        0)
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(quit + 140) +
+                  " QEL_SCREENSHOTS=670,770,920,980"),
+              0)
         << output;
     const int started = TraceFrame("words 0 left Lamp Book Key Ink");
     ASSERT_NE(started, -1) << output;
-    EXPECT_LT(started, 640) << output;
+    EXPECT_LT(started, 620) << output;
+    const int help = TraceFrame("dialog minigame_help_dialog");
+    EXPECT_GE(help, 620) << output;
+    EXPECT_LT(help, 640) << output;
+    const int helpClosed = FrameAfter("dialog none", help);
+    EXPECT_GE(helpClosed, 700) << "the help's OK closes it\n" << output;
+    EXPECT_LT(helpClosed, 740) << output;
+    // The dialog's panel lies over the letters (its dark back where a letter's square would be light).
+    ExpectColour("frame670.jpg", LetterX(6), LetterY(6) - 24, 48, 40, 30, "the help dialog");
     EXPECT_EQ(TraceFrame("list apple"), -1) << "the attic is not started\n" << output;
     const std::vector<std::string> words = Lines("words 0 ");
     const std::vector<std::string> expected = {"words 0 left Lamp Book Key Ink",
@@ -103,8 +127,8 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
                                                "words 0 solved"};
     EXPECT_EQ(words, expected) << output;
     // After LAMP its letters stand on the marked squares, the others on plain ones.
-    ExpectColour("frame670.jpg", LetterX(0) - 24, LetterY(0) - 24, 250, 220, 90, "a found letter");
-    ExpectColour("frame670.jpg", LetterX(5) - 24, LetterY(5) - 24, 235, 225, 195, "a letter still free");
+    ExpectColour("frame770.jpg", LetterX(0) - 24, LetterY(0) - 24, 250, 220, 90, "a found letter");
+    ExpectColour("frame770.jpg", LetterX(5) - 24, LetterY(5) - 24, 235, 225, 195, "a letter still free");
 
     // The won search leads to the door; its panels want the places 2, 0, 1 and are put in order.
     const int door = TraceFrame("door 1 2 0 1");
@@ -115,9 +139,9 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     ASSERT_NE(doorSolved, -1) << output;
     // The panel with three bars stands first, and second after the first swap.
     const int thirdBar = 170 + 40 + 100 + 9;
-    ExpectColour("frame820.jpg", PanelX(0), thirdBar, 200, 170, 60, "the third bar of the first panel");
-    ExpectColour("frame880.jpg", PanelX(1), thirdBar, 200, 170, 60, "the third bar of the second panel");
-    ExpectColour("frame880.jpg", PanelX(0), thirdBar, 135, 89, 50, "the first panel's wood");
+    ExpectColour("frame920.jpg", PanelX(0), thirdBar, 200, 170, 60, "the third bar of the first panel");
+    ExpectColour("frame980.jpg", PanelX(1), thirdBar, 200, 170, 60, "the third bar of the second panel");
+    ExpectColour("frame980.jpg", PanelX(0), thirdBar, 135, 89, 50, "the first panel's wood");
 
     // The won door leads to the board; the disc is carried onto its place and snaps there.
     const int board = TraceFrame("drag 2 0@360,270 1@40,270 2@200,270");

@@ -11,6 +11,9 @@ played as scenes of their own: a word search, a door of three panels put in orde
 pieces are carried onto their places. Its backdrop, letters, panels and pieces are drawn here; its records
 go into the location file, its spot into the map files (each added once).
 
+The play screen gains the mini-game window's close button (the room's windows place it in their frame's
+corner), and the mini-games' help button with its dialog.
+
 Run from the project root: tools/minigamegen/minigamegen.py
 """
 import math
@@ -566,6 +569,69 @@ def write_study():
     add_study_spot()
 
 
+# ---- The play screen's mini-game widgets ----
+
+HIDING_MAIN = os.path.join("data", "Data", "Gui", "Hiding", "main.xml")
+BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
+                  "<spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>")
+# The window's close button sits inside its frame's top right corner (the windows say where).
+CLOSE_BUTTON_DELTA = (352, 8)
+HELP_BUTTON_POS = (700, 140)
+PLAY_SCREEN_CTRLS = [
+    ('<ctrl><name>CloseMiniWindowBtn</name><type>Button</type><unique_name>close_mini_window</unique_name>'
+     '<pos x="0" y="0"/>' + BUTTON_SPRITES + '<width>40</width><height>40</height><visible>0</visible>'
+     '<enable>0</enable></ctrl>'),
+    ('<ctrl><name>minigame_help_button</name><type>Button</type><unique_name>minigame_help</unique_name>'
+     '<pos x="{}" y="{}"/>'.format(*HELP_BUTTON_POS) + BUTTON_SPRITES +
+     '<width>40</width><height>40</height><visible>0</visible></ctrl>'),
+    ('<ctrl><name>minigame_help_dialog</name><class_name>CXDialog</class_name><type>Dialog</type>'
+     '<pos x="312" y="184"/><width>400</width><height>300</height><visible>0</visible><ok_id>1</ok_id>'
+     '<ext_path>Data/Gui/Hiding/minigame_help_dialog.xml</ext_path></ctrl>'),
+]
+HELP_LINES = ["Find every listed word in the letters.", "Click a word's first letter,",
+              "then its last one.", "Words run along rows, columns", "and diagonals, both ways."]
+HELP_DIALOG = """<?xml version="1.0" encoding="utf-8"?>
+<gui name="minigame_help_dialog">
+    <Resources>Data/Gui/Hiding/hiding.res</Resources>
+    <pos x="0" y="0"/>
+    <ctrls>
+        <ctrl><name>panel</name><type>BackGround</type><pos x="0" y="0"/><sprites><spt>spt_dialog_back</spt></sprites><width>400</width><height>300</height></ctrl>
+        <ctrl><name>title</name><type>Text</type><pos x="0" y="24"/><width>400</width><height>20</height><font_name>fnt_main</font_name><align>2</align><default_text>How to play</default_text></ctrl>
+{lines}
+        <ctrl><name>button_ok</name><id>1</id><type>Button</type><pos x="180" y="232"/>{buttons}<width>40</width><height>40</height></ctrl>
+    </ctrls>
+</gui>
+"""
+HELP_LINE = ('        <ctrl><name>help_line_{n}</name><type>Text</type><pos x="0" y="{y}"/><width>400</width>'
+             '<height>20</height><font_name>fnt_main</font_name><align>2</align>'
+             '<default_text>{text}</default_text></ctrl>')
+
+
+def add_play_screen_widgets():
+    with open(HIDING_MAIN) as f:
+        text = f.read()
+    for ctrl in PLAY_SCREEN_CTRLS:
+        name = re.search(r"<name>([^<]+)</name>", ctrl).group(1)
+        if "<name>{}</name>".format(name) in text:
+            continue
+        at = text.index("    </ctrls>")
+        text = text[:at] + "        " + ctrl + "\n" + text[at:]
+    with open(HIDING_MAIN, "w") as f:
+        f.write(text)
+    lines = "\n".join(HELP_LINE.format(n=n, y=70 + 28 * n, text=line) for n, line in enumerate(HELP_LINES))
+    with open(os.path.join("data", "Data", "Gui", "Hiding", "minigame_help_dialog.xml"), "w") as f:
+        f.write(HELP_DIALOG.format(lines=lines, buttons=BUTTON_SPRITES))
+    # The room's windows place their close button.
+    main = os.path.join(DEMO, "main.xml")
+    with open(main) as f:
+        text = f.read()
+    delta = "<button_delta><x>{}</x><y>{}</y></button_delta>".format(*CLOSE_BUTTON_DELTA)
+    text = re.sub(r"(<window_pos><x>\d+</x><y>\d+</y></window_pos>)(</sub_game_block>)",
+                  r"\1" + delta + r"\2", text)
+    with open(main, "w") as f:
+        f.write(text)
+
+
 def main():
     os.makedirs(PICTURES, exist_ok=True)
     add_strongbox()
@@ -580,6 +646,7 @@ def main():
     with open(os.path.join(ROOT, "safe.xml"), "w") as f:
         f.write(SAFE_DESC.format(dials=dials))
     write_study()
+    add_play_screen_widgets()
     update_resource_script()
 
 
