@@ -13,6 +13,7 @@
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
+#include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
@@ -282,14 +283,28 @@ bool CControllerWindowHost::UsesMiniWindowBackground(IAdventureGame* game) {
     return game && game->ForcesMiniWindowBackground();
 }
 
+namespace {
+
+// The strip shows the changed item at its next refresh.
+void NoteInventoryRefresh(const std::string& name) {
+    if (auto* inventory = dynamic_cast<CInventory*>(GetInventoryWidget()))
+        inventory->pendingRefreshName = name;
+}
+
+} // namespace
+
 void CControllerWindowHost::RemoveInventoryItem(const std::string& name) {
-    if (TInventoryItemList* items = Inventory())
+    if (TInventoryItemList* items = Inventory()) {
         items->RemoveItem(name);
+        NoteInventoryRefresh(name);
+    }
 }
 
 void CControllerWindowHost::AddInventoryItem(const std::string& name) {
-    if (TInventoryItemList* items = Inventory())
+    if (TInventoryItemList* items = Inventory()) {
         items->AddItem(name, -1, -1, 0, -1);
+        NoteInventoryRefresh(name);
+    }
 }
 
 bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {

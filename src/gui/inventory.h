@@ -50,6 +50,9 @@ public:
     int dragEffect = -1;
     bool drawDraggedItem = true;
     int openState = INVENTORY_CLOSED;
+    // An item whose element waits for the strip's refresh: set when the player's list changes without the
+    // strip being rebuilt (a won window game's rewards); the field games' update refreshes and clears it.
+    std::string pendingRefreshName;
 
 protected:
     // Shared by the inventories: the hover sprite beside the sprite a description's "sprite_icon" names.

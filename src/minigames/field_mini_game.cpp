@@ -9,6 +9,7 @@
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/hint_button.h"
+#include "gui/inventory.h"
 #include "gui/text.h"
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
@@ -168,6 +169,13 @@ void CFieldMiniGame::Update(float dt) {
         }
     }
     AdvanceMoves(dt);
+    // An item changed while the strip could not show it: the toolbar's inventory is rebuilt.
+    CBaseGui* toolbar = PlayWidget("toolbar_panel");
+    if (auto* inventory = dynamic_cast<CInventory*>(toolbar ? toolbar->FindChild("inventory") : nullptr))
+        if (!inventory->pendingRefreshName.empty()) {
+            inventory->RebuildItems();
+            inventory->pendingRefreshName.clear();
+        }
 }
 
 void CFieldMiniGame::AdvanceMoves(float dt) {

@@ -10,7 +10,9 @@
 #include "controller/mini_game_windows.h"
 #include "engine/qel_sprite.h"
 #include "gui/button.h"
+#include "gui/game_screen.h"
 #include "gui/gui_interface.h"
+#include "gui/inventory.h"
 #include "gui/xdialog.h"
 #include "schemas/scene_layout.h"
 #include "world/sprite_world_object.h"
@@ -434,6 +436,22 @@ TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRe
     // The records the profile's state storing reads: the game's play time, the player's time left.
     EXPECT_EQ(currentLocation.Location[0].Games[0].game_time, 37);
     EXPECT_EQ(currentLocation.FindPlayerBlock(0)->game_time, 12);
+}
+
+TEST_F(ControllerFrameTest, AWindowsRewardItemsWaitForTheStripsRefresh) {
+    MakeProfile();
+    UseLocation({Game(0)});
+    g_GameScreen.separateInventory = true;
+    auto* inventory = AddWidget<CInventory>("inventory");
+    CControllerWindowHost windows(*controller);
+    windows.AddInventoryItem("coin");
+    EXPECT_NE(FindNamedCounter(Profile().progress.GetInventoryState(currentPlayer).items, "coin"), nullptr);
+    EXPECT_EQ(inventory->pendingRefreshName, "coin");
+    inventory->pendingRefreshName.clear();
+    windows.RemoveInventoryItem("coin");
+    EXPECT_EQ(FindNamedCounter(Profile().progress.GetInventoryState(currentPlayer).items, "coin"), nullptr);
+    EXPECT_EQ(inventory->pendingRefreshName, "coin");
+    g_GameScreen.separateInventory = false;
 }
 
 TEST_F(ControllerFrameTest, AClickedMapSpotStartsItsSubLocationAndThePassStartsTheLastOne) {

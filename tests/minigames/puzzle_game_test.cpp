@@ -1,5 +1,9 @@
 // The swap puzzle: grid geometry, seeded scrambling, swap results and their moves, the click-to-swap
 // update with its combo and time bonus, and the description file's checks.
+#include "gui/base_gui.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/inventory.h"
 #include "minigames/puzzle_game.h"
 #include "minigames_fixture.h"
 #include "support/geometry.h"
@@ -256,6 +260,43 @@ TEST_F(PuzzleTest, DescriptionFileIsReadOnlyInsideTheDataFolderWithItsExactRoot)
     record.path = "Data/wrong_root.xml";
     EXPECT_FALSE(game->LoadInitialState(&record));
     EXPECT_TRUE(game->cells.empty()) << "nothing to swap";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PuzzleTest, AnItemWaitingForTheStripRebuildsTheToolbarsInventoryOnce) {
+    // The play screen's toolbar with its inventory strip, which still shows an element the player's list
+    // no longer holds.
+    g_GuiManager.Reset();
+    auto* toolbar = new CBaseGui;
+    toolbar->name = "toolbar_panel";
+    CInterface children;
+    auto* inventory = new CInventory;
+    inventory->name = "inventory";
+    children.controls.push_back(inventory);
+    toolbar->AttachChildInterface(99, &children);
+    g_GuiManager.layers[2]->controls.push_back(toolbar);
+    game->desc.field_data = Field3x3();
+    Arrange({1, 0, 2, 3, 4, 5, 6, 7, 8});
+    qelSprite* icon = MakeSprite("old_key_icon", 8, 8);
+    struct Step {
+        const char* pending;
+        int elementsAfter;
+    };
+    for (const Step& step : {Step{"", 1}, Step{"coin", 0}, Step{"", 1}}) {
+        if (inventory->GetElementCount() == 0) {
+            TMultiElementFrame frame;
+            frame.normal = icon;
+            inventory->AddElement(frame, "old_key", -1, "", "", 1, true, false, 0, -1);
+        }
+        inventory->pendingRefreshName = step.pending;
+        game->Update(0.02f);
+        EXPECT_EQ(inventory->GetElementCount(), step.elementsAfter) << "waiting: \"" << step.pending << "\"";
+        EXPECT_TRUE(inventory->pendingRefreshName.empty());
+    }
+    g_GuiManager.Reset();
 }
 
 } // namespace
