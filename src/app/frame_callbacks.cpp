@@ -17,6 +17,7 @@
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
+#include "minigames/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_services.h"
 #include "scenes/hiding_objects_scene.h"
@@ -347,6 +348,9 @@ bool OnFrame() {
     g_shell.frameStarted = true;
     UpdateDebugOverlay();
     g_GlobalMapDebugUnlock = g_debug.toggleF;
+    // F4 asks the next field game that starts to finish its objects; the game lowers the request.
+    if (g_debug.F4)
+        g_MiniGameDebugFinish = true;
     const float dt = qel->Timer_GetDelta(0);
     if (g_GuiFrame.clickReleased)
         g_GuiFrame.sceneClick = true;

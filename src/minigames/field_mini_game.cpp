@@ -22,6 +22,7 @@
 #include "support/draw_helpers.h"
 #include "support/geometry.h"
 #include "support/localization.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,10 @@ int CFieldMiniGame::ProgressCounter() {
 }
 
 void CFieldMiniGame::Start(float dt) {
+    if (g_MiniGameDebugFinish) {
+        g_worldObjectManager.SetGameObjectsToLastState(this);
+        g_MiniGameDebugFinish = false;
+    }
     CBaseGame::Update(dt);
     int state = ProgressCounter();
     if (!record)

@@ -74,6 +74,7 @@ void PlayMiniGameSound(const std::string& name) {
         g_SoundManager.PlaySound(name.c_str(), false);
 }
 
+bool g_MiniGameDebugFinish = false;
 bool g_MiniGameInWindow = true;
 
 int MiniWindowAlpha() {

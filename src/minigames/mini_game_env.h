@@ -48,6 +48,10 @@ void ShowWidget(CBaseGui* widget, bool visible, bool enabled);
 // Plays a named sound once; nothing for an empty name.
 void PlayMiniGameSound(const std::string& name);
 
+// The debug request to finish a game: raised by the shell's debug key in cheat mode, lowered by the field
+// game whose start acts on it (its objects go to their last states).
+extern bool g_MiniGameDebugFinish;
+
 // Whether the mini-game being stepped or drawn plays in a mini-game window (the adapter says so around
 // each call). A game played as a scene of its own is not faded with a window.
 extern bool g_MiniGameInWindow;

@@ -6,7 +6,10 @@
 #include "gui/inventory.h"
 #include "minigames/puzzle_game.h"
 #include "minigames_fixture.h"
+#include "schemas/scene_layout.h"
 #include "support/geometry.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 #include <algorithm>
 #include <set>
@@ -297,6 +300,43 @@ TEST_F(PuzzleTest, AnItemWaitingForTheStripRebuildsTheToolbarsInventoryOnce) {
         EXPECT_TRUE(inventory->pendingRefreshName.empty());
     }
     g_GuiManager.Reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PuzzleTest, TheDebugFinishRequestPutsTheStartingGamesObjectsInTheirLastStates) {
+    // A location object of three states; one lies in a field of this game, one in another game's field.
+    const std::string state = "<state><sprite>lid.png</sprite></state>";
+    WriteFile("o/lid.xml", "<Object><name>lid</name><name_desc>lid</name_desc><type>lid</type><states>" +
+                               state + state + state +
+                               "</states><sprite>lid.png</sprite><layer>1</layer></Object>");
+    WriteFile("loc/Objects.xml", "<Objects><Object>o/lid.xml</Object></Objects>");
+    WriteFile("loc/Objects.res", "");
+    g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+    CPuzzleGame other;
+    TActiveWorldField* own = g_worldObjectManager.AddField(TWorldField{}, game.get());
+    TActiveWorldField* foreign = g_worldObjectManager.AddField(TWorldField{}, &other);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    CWorldObject* mine = g_worldObjectManager.CreateObject("lid", 0, own, 0, false);
+    CWorldObject* theirs = g_worldObjectManager.CreateObject("lid", 0, foreign, 0, false);
+    ASSERT_NE(g_worldObjectManager.GetDesc("lid"), nullptr);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    struct Step {
+        bool requested;
+        int mineAfter;
+    };
+    for (const Step& step : {Step{false, 0}, Step{true, 2}, Step{false, 2}}) {
+        g_MiniGameDebugFinish = step.requested;
+        game->Start(0.0f);
+        EXPECT_EQ(mine->state_index, step.mineAfter) << (step.requested ? "requested" : "not requested");
+        EXPECT_EQ(theirs->state_index, 0) << "another game's object stays";
+        EXPECT_FALSE(g_MiniGameDebugFinish) << "the request is lowered";
+    }
+    g_worldObjectManager.Reset();
 }
 
 } // namespace
