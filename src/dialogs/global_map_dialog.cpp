@@ -495,6 +495,9 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
                         game = it->second;
                 }
                 profile->progress.GetInventoryState(currentPlayer).return_sub_location = spot.n;
+                // Outside the map mode the controller starts the sub-location the progress names: the
+                // chosen spot's, not the one played last.
+                profile->progress.sub_location = spot.n;
             }
         }
         chosenGame = game < 0 ? 0 : game;

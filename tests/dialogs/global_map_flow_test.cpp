@@ -215,6 +215,7 @@ TEST_F(GlobalMapFlow, ClickOnAnOpenSpotChoosesItsGameAndClosesWithOk) {
         SCOPED_TRACE(c.name);
         EventLog().clear();
         profile->progress.sub_location_states.clear();
+        profile->progress.sub_location = 0;
         if (c.savedGame >= 0)
             profile->progress.sub_location_states[1].game_by_player[0] = c.savedGame;
         map->SetupForLocation(location, pack);
@@ -237,6 +238,8 @@ TEST_F(GlobalMapFlow, ClickOnAnOpenSpotChoosesItsGameAndClosesWithOk) {
         EXPECT_EQ(map->GetProperty("chosen_game"), std::to_string(c.chosen));
         EXPECT_EQ(map->chosenSpot, 1);
         EXPECT_EQ(profile->progress.GetInventoryState(0).return_sub_location, 1);
+        // The chosen spot is the sub-location to play, also for a start that reads the progress's own.
+        EXPECT_EQ(profile->progress.sub_location, 1);
     }
 }
 

@@ -1,0 +1,359 @@
+// The variant rooms in the running program: a new player's location map leads into each room by its own
+// spot; the room's objects, clicked where the room's layout puts them, are found, the level ends, and the
+// right menu's map button leads back to the map for the next room. Screenshots show the lantern's light
+// around the pointer, the silhouettes in the search list and the sign over a difference found through the
+// other picture. A second run leaves each room after its first find for the main menu and continues: the
+// room comes back from its saved state with that find gone, and the rest ends its level.
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From a new profile to the location map.
+const char* const kToTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+// The right menu's map button (the menu at 920,560, the button at -32,64 in it, 40 by 40).
+const int kMapButton[2] = {908, 644};
+
+fs::path DataFolder() {
+    return fs::path(QEL_GAME_PROGRAM).parent_path();
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first "<tag>value</tag>" in the text; empty when there is none.
+std::string Element(const std::string& text, const std::string& tag) {
+    const std::regex pattern("<" + tag + ">([^<]*)</" + tag + ">");
+    std::smatch match;
+    return std::regex_search(text, match, pattern) ? match[1].str() : std::string();
+}
+
+// The width and height a PNG file's header gives; 0, 0 when it cannot be read.
+void PngSize(const fs::path& path, int* width, int* height) {
+    const std::string bytes = ReadText(path);
+    *width = *height = 0;
+    if (bytes.size() < 24)
+        return;
+    auto word = [&](size_t at) {
+        return static_cast<int>((static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])));
+    };
+    *width = word(16);
+    *height = word(20);
+}
+
+struct TPlaced {
+    std::string type;
+    int field = 0;    // the layout's field holding the object, from 0
+    int x = 0, y = 0; // the middle of its picture
+};
+
+struct TRoom {
+    std::string file;                     // the layout under Data/Maps/Demo/Variants
+    int sub = 0;                          // the sub-location, which is also its map spot's number
+    std::vector<TPlaced> objects;         // in the layout's order
+    std::vector<std::vector<int>> fields; // left, top of each field
+    int spotX = 0, spotY = 0;             // the middle of its map spot
+};
+
+// A room as the program's data lays it out: its fields, its objects (their types from their descriptions,
+// their places from the layout plus half their picture's size) and its spot on the location map.
+TRoom ReadRoom(const std::string& file, int sub) {
+    TRoom room;
+    room.file = file;
+    room.sub = sub;
+    const std::string layout = ReadText(DataFolder() / "Data/Maps/Demo/Variants" / (file + ".xml"));
+    std::istringstream fields(layout);
+    const std::regex fieldRect("<rect><left>(-?\\d+)</left><top>(-?\\d+)</top>");
+    const std::regex placed("<object><name>([^<]+)</name><position><x>(-?\\d+)</x><y>(-?\\d+)</y>");
+    size_t at = 0;
+    while ((at = layout.find("<field>", at)) != std::string::npos) {
+        const size_t end = layout.find("</field>", at);
+        const std::string field = layout.substr(at, end - at);
+        std::smatch rect;
+        if (std::regex_search(field, rect, fieldRect))
+            room.fields.push_back({std::stoi(rect[1]), std::stoi(rect[2])});
+        for (std::sregex_iterator it(field.begin(), field.end(), placed), last; it != last; ++it) {
+            const std::string description =
+                ReadText(DataFolder() / "Data/Maps/Demo/Variants/Objects" / ((*it)[1].str() + ".xml"));
+            int w = 0, h = 0;
+            PngSize(DataFolder() / Element(description, "sprite"), &w, &h);
+            TPlaced object;
+            object.type = Element(description, "type");
+            object.field = static_cast<int>(room.fields.size()) - 1;
+            object.x = std::stoi((*it)[2]) + w / 2;
+            object.y = std::stoi((*it)[3]) + h / 2;
+            room.objects.push_back(object);
+        }
+        at = end;
+    }
+    const std::string map = ReadText(DataFolder() / "Data/Scripts/Game/Maps.xml");
+    const size_t spot = map.find("<sub_location>" + std::to_string(sub) + "</sub_location>");
+    if (spot != std::string::npos) {
+        const std::string entry = map.substr(spot, map.find("</sub>", spot) - spot);
+        room.spotX = std::stoi(Element(entry, "x")) + std::stoi(Element(entry, "right")) / 2;
+        room.spotY = std::stoi(Element(entry, "y")) + std::stoi(Element(entry, "bottom")) / 2;
+    }
+    return room;
+}
+
+// Where a click finds the object: its own place, or in the difference room the same place of the other
+// picture.
+void ClickPoint(const TRoom& room, const TPlaced& object, bool mirrored, int* x, int* y) {
+    *x = object.x;
+    *y = object.y;
+    if (!mirrored || room.fields.size() < 2)
+        return;
+    const std::vector<int>& own = room.fields[static_cast<size_t>(object.field)];
+    const std::vector<int>& other = room.fields[object.field == 0 ? 1 : 0];
+    *x += other[0] - own[0];
+    *y += other[1] - own[1];
+}
+
+std::string Click(int frame, int x, int y) {
+    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+class VariantRoomsRun : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        rooms = {ReadRoom("collect", 21), ReadRoom("coincidence", 22), ReadRoom("lantern", 23),
+                 ReadRoom("silhouette", 24), ReadRoom("difference", 25)};
+        for (const TRoom& room : rooms) {
+            ASSERT_FALSE(room.objects.empty()) << room.file;
+            ASSERT_GT(room.spotX, 0) << room.file;
+        }
+    }
+    size_t Count(const std::string& text) const {
+        size_t n = 0;
+        for (int frame = TraceFrame(text); frame != -1; frame = TraceFrame(text, static_cast<int>(n)))
+            ++n;
+        return n;
+    }
+    // Pixels of the rectangle whose blue is well above their red: the silhouettes' slate colour, which
+    // neither the list's dark panel nor its white text has.
+    static int SlatePixels(const TScreenshot& shot, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                int r = 0, g = 0, b = 0;
+                if (shot.Pixel(x, y, &r, &g, &b) && b - r > 12 && r < 80)
+                    ++n;
+            }
+        return n;
+    }
+    static int Brightness(const TScreenshot& shot, int x, int y) {
+        int r = 0, g = 0, b = 0;
+        return shot.Pixel(x, y, &r, &g, &b) ? r + g + b : -1;
+    }
+
+    std::vector<TRoom> rooms;
+};
+
+// Each room in turn from the map: its objects found, its level ended, back to the map by the menu's button.
+TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
+    std::string script = kToTheMap;
+    struct TTimes {
+        int spot, firstClick, lastClick, mapButton;
+    };
+    std::vector<TTimes> times;
+    int frame = 560;
+    for (const TRoom& room : rooms) {
+        TTimes t{frame, frame + 90, 0, 0};
+        script += Click(frame, room.spotX, room.spotY);
+        int at = t.firstClick;
+        for (size_t i = 0; i < room.objects.size(); ++i) {
+            // The collect-all room's last object is only carried into the inventory; it is clicked well
+            // after the listed ones, so that a level end before it would show.
+            if (room.file == "collect" && i + 1 == room.objects.size())
+                at += 150;
+            int x = 0, y = 0;
+            ClickPoint(room, room.objects[i], room.file == "difference", &x, &y);
+            script += Click(at, x, y);
+            t.lastClick = at;
+            at += 20;
+        }
+        t.mapButton = t.lastClick + 200;
+        script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
+        times.push_back(t);
+        frame = t.mapButton + 70;
+    }
+    const TRoom& lanternRoom = rooms[2];
+    const TRoom& silhouetteRoom = rooms[3];
+    const TRoom& differenceRoom = rooms[4];
+    // The lantern just after its first click; the silhouette list before and after its room starts; the
+    // difference room once the first difference's sign has faded in.
+    const int lanternShot = times[2].firstClick + 2;
+    const int listBefore = times[0].firstClick + 2;
+    const int listShot = times[3].firstClick - 10;
+    const int signShot = times[4].firstClick + 150;
+    const int placeShot = times[1].firstClick - 10;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10) +
+                  " QEL_SCREENSHOTS=" + std::to_string(listBefore) + "," + std::to_string(lanternShot) + "," +
+                  std::to_string(listShot) + "," + std::to_string(signShot) + "," +
+                  std::to_string(placeShot)),
+              0)
+        << output;
+
+    EXPECT_EQ(Count("misclick 1 of 5"), 0u) << "every click found its object\n" << output;
+    for (size_t r = 0; r < rooms.size(); ++r) {
+        const TRoom& room = rooms[r];
+        const TTimes& t = times[r];
+        SCOPED_TRACE(room.file);
+        const int started = TraceFrame("controller state 2", static_cast<int>(r));
+        EXPECT_GT(started, t.spot) << output;
+        EXPECT_LT(started, t.spot + 60) << "the spot starts its room\n" << output;
+        // Every object of the room is found by its click, once.
+        std::vector<std::string> seen;
+        for (const TPlaced& object : room.objects) {
+            if (room.file == "collect" && &object == &room.objects.back())
+                continue;
+            int n = 0;
+            for (const std::string& s : seen)
+                n += s == object.type ? 1 : 0;
+            seen.push_back(object.type);
+            const int found = TraceFrame("found " + object.type, n);
+            EXPECT_GE(found, t.firstClick) << object.type << "\n" << output;
+            EXPECT_LE(found, t.lastClick) << object.type << "\n" << output;
+        }
+        const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
+        EXPECT_GT(levelEnd, t.lastClick) << output;
+        EXPECT_LT(levelEnd, t.mapButton) << output;
+        // The map comes back by the menu's button.
+        const int map = TraceFrame("dialog global_map_dialog", static_cast<int>(r) + 1);
+        EXPECT_GE(map, t.mapButton) << output;
+        EXPECT_LT(map, t.mapButton + 10) << output;
+    }
+    // The collect-all room ends only once its key went into the inventory, not with its list.
+    const int key = TraceFrame("inventory pantry_key 1");
+    EXPECT_GE(key, times[0].lastClick) << output;
+    EXPECT_GT(TraceFrame("controller state 4"), key) << output;
+
+    // The lantern: the cellar shows around the pointer, the rest of the room is dark.
+    TScreenshot lantern;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(lanternShot) + ".jpg"), &lantern));
+    const TPlaced& lit = lanternRoom.objects.front();
+    EXPECT_GT(Brightness(lantern, lit.x - 60, lit.y), 200) << "the cellar's wall in the light";
+    EXPECT_LT(Brightness(lantern, lit.x + 300, lit.y), 30) << "darkness away from the pointer";
+    EXPECT_LT(Brightness(lantern, lit.x, lit.y + 250), 30) << "darkness away from the pointer";
+
+    // The coincidence room's description of the place is written over the top of the room; the first
+    // room has none.
+    TScreenshot place;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(placeShot) + ".jpg"), &place));
+    auto whitePixels = [](const TScreenshot& shot) {
+        int n = 0;
+        for (int y = 12; y < 34; ++y)
+            for (int x = 24; x < 780; ++x) {
+                int r = 0, g = 0, b = 0;
+                n += shot.Pixel(x, y, &r, &g, &b) && r > 200 && g > 200 && b > 200 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(whitePixels(place), 400);
+
+    // The silhouettes: the search list of the silhouette room shows the slate shapes, the first room's not.
+    TScreenshot before, list;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(listBefore) + ".jpg"), &before));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(listShot) + ".jpg"), &list));
+    EXPECT_LT(SlatePixels(before, 144, 668, 776, 758), 20);
+    EXPECT_LT(whitePixels(before), 20);
+    EXPECT_GT(SlatePixels(list, 144, 668, 776, 758), 800);
+    (void)silhouetteRoom;
+
+    // The difference found through the other picture carries its sign in its own picture; the place of
+    // the click in the other picture has none.
+    TScreenshot sign;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(signShot) + ".jpg"), &sign));
+    const TPlaced& first = differenceRoom.objects.front();
+    int mx = 0, my = 0;
+    ClickPoint(differenceRoom, first, true, &mx, &my);
+    auto red = [&](int x, int y) {
+        int r = 0, g = 0, b = 0;
+        return sign.Pixel(x, y, &r, &g, &b) && r > 150 && g < 110 && b < 110;
+    };
+    int ringHits = 0, clickHits = 0;
+    for (int dx = -22; dx <= 22; ++dx)
+        for (int dy = -22; dy <= 22; ++dy) {
+            ringHits += red(first.x + dx, first.y + dy) ? 1 : 0;
+            clickHits += red(mx + dx, my + dy) ? 1 : 0;
+        }
+    EXPECT_GT(ringHits, 100) << "the sign's ring around the found difference";
+    EXPECT_EQ(clickHits, 0);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// Each room left after its first find and continued from the main menu comes back from its saved state:
+// the find is restored as found as the room starts again, and the rest of the room ends its level.
+TEST_F(VariantRoomsRun, EachRoomSavedMidGameComesBackAfterContinue) {
+    std::string script = kToTheMap;
+    struct TTimes {
+        int spot, quit, back, lastClick, mapButton;
+    };
+    std::vector<TTimes> times;
+    int frame = 560;
+    for (const TRoom& room : rooms) {
+        TTimes t{frame, frame + 140, 0, 0, 0};
+        script += Click(frame, room.spotX, room.spotY);
+        const bool mirrored = room.file == "difference";
+        int x = 0, y = 0;
+        ClickPoint(room, room.objects.front(), mirrored, &x, &y);
+        script += Click(frame + 90, x, y);
+        // The in-game menu, its way to the main menu (the game is saved), Continue and its question.
+        script += Click(t.quit, 968, 644) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
+                  Click(t.quit + 220, 387, 471);
+        t.back = t.quit + 220;
+        int at = t.back + 110;
+        for (size_t i = 1; i < room.objects.size(); ++i) {
+            ClickPoint(room, room.objects[i], mirrored, &x, &y);
+            script += Click(at, x, y);
+            t.lastClick = at;
+            at += 20;
+        }
+        t.mapButton = t.lastClick + 200;
+        script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
+        times.push_back(t);
+        frame = t.mapButton + 70;
+    }
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10)), 0) << output;
+
+    EXPECT_EQ(Count("misclick 1 of 5"), 0u) << output;
+    for (size_t r = 0; r < rooms.size(); ++r) {
+        const TRoom& room = rooms[r];
+        const TTimes& t = times[r];
+        SCOPED_TRACE(room.file);
+        const std::string first = "found " + room.objects.front().type;
+        // Found by its click, then again as the saved room is restored after Continue.
+        const int clicked = TraceFrame(first);
+        EXPECT_GE(clicked, t.spot) << output;
+        EXPECT_LT(clicked, t.quit) << output;
+        const int restarted = TraceFrame("controller state 2", static_cast<int>(2 * r + 1));
+        EXPECT_GT(restarted, t.back) << "Continue passes the map on into the room under way\n" << output;
+        EXPECT_LT(restarted, t.back + 100) << output;
+        EXPECT_EQ(TraceFrame(first, 1), restarted) << "restored from the saved room\n" << output;
+        EXPECT_EQ(TraceFrame(first, 2), -1) << output;
+        const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
+        EXPECT_GT(levelEnd, t.lastClick) << output;
+        EXPECT_LT(levelEnd, t.mapButton) << output;
+        EXPECT_GE(TraceFrame("dialog global_map_dialog", static_cast<int>(2 * r + 2)), t.mapButton) << output;
+    }
+}
+
+} // namespace

@@ -1,0 +1,669 @@
+#!/usr/bin/env python3
+"""Writes the demo location's variant rooms into "data/Data/Maps/Demo/Variants": one small room per kind of
+hidden-object scene (collect-all, coincidence, lantern, silhouette, spot-the-difference), each with its
+picture, its objects' pictures and descriptions and its one- or two-field layout. Each room is a
+sub-location of its own with a spot of its own on the location map, down the map's left edge.
+
+The shared files are edited additively: the rooms' sub-locations go in front of the attic's in
+"main.xml" (the attic stays the location's last sub-location, so finishing it still ends the location),
+their spots and texts are added to the map and the location's texts, and the pictures are listed in the
+resource scripts between marker lines that a new run replaces. The silhouettes are drawn from the
+objects' click masks (every pixel the mask takes, in one flat colour); the dark room's lantern is a black
+picture with a clear disc in its middle; the difference room's two halves are one picture drawn twice.
+
+Run from the project root: tools/variantgen/variantgen.py
+"""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Variants")
+PICTURES = os.path.join(ROOT, "Pictures")
+OBJECTS = os.path.join(ROOT, "Objects")
+DATA_ROOT = "Data/Maps/Demo/Variants"
+BEGIN = "; -- variant rooms (tools/variantgen) --"
+END = "; -- end of variant rooms --"
+
+# The rooms' spots: 64 x 64 pictures down the map's left edge, clear of the attic's spot and of the
+# map's menu button at the bottom left.
+SPOT = 64
+SPOT_X = 24
+SPOT_Y0, SPOT_STEP = 80, 76
+
+CLEAR = (0, 0, 0, 0)
+
+
+# --- object pictures --------------------------------------------------------------------------------------
+
+def disc(colour, light):
+    def pixel(x, y, w, h):
+        r = min(w, h) / 2 - 1
+        d = math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2)
+        if d > r:
+            return CLEAR
+        if math.hypot(x + 0.5 - w * 0.38, y + 0.5 - h * 0.35) < r * 0.3:
+            return light
+        return colour
+    return pixel
+
+
+def block(colour, edge):
+    def pixel(x, y, w, h):
+        if x < 2 or y < 2 or x >= w - 2 or y >= h - 2:
+            return CLEAR
+        if x < 6 or y < 6 or x >= w - 6 or y >= h - 6:
+            return edge
+        return colour
+    return pixel
+
+
+def gem(colour, light):
+    def pixel(x, y, w, h):
+        dx, dy = abs(x + 0.5 - w / 2) / (w / 2), abs(y + 0.5 - h / 2) / (h / 2)
+        if dx + dy > 0.95:
+            return CLEAR
+        return light if dx + dy < 0.35 else colour
+    return pixel
+
+
+def leaf(colour, vein):
+    def pixel(x, y, w, h):
+        u, v = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2 * 0.45)
+        if u * u + v * v > 0.95:
+            return CLEAR
+        return vein if abs(v) < 0.12 else colour
+    return pixel
+
+
+def wedge(colour, holes):
+    def pixel(x, y, w, h):
+        # A wedge of cheese: its top slopes down to the right; a few round holes.
+        if y >= h - 2 or x < 2 or x >= w - 2 or y < 4 + (w - x) * 0.4:
+            return CLEAR
+        for cx, cy in ((0.3, 0.7), (0.6, 0.55), (0.75, 0.85)):
+            if math.hypot(x - cx * w, y - cy * h) < w * 0.06:
+                return holes
+        return colour
+    return pixel
+
+
+def bottle(colour, label):
+    def pixel(x, y, w, h):
+        cx = w / 2
+        if y < h * 0.3:
+            return colour if abs(x + 0.5 - cx) < w * 0.12 and y >= 2 else CLEAR
+        if abs(x + 0.5 - cx) < w * 0.34 and y < h - 2:
+            return label if h * 0.5 <= y < h * 0.7 else colour
+        return CLEAR
+    return pixel
+
+
+def jar(colour, lid):
+    def pixel(x, y, w, h):
+        if 3 <= x < w - 3 and 2 <= y < 10:
+            return lid
+        if 5 <= x < w - 5 and 10 <= y < h - 2:
+            return colour
+        return CLEAR
+    return pixel
+
+
+def duck(colour, beak):
+    def pixel(x, y, w, h):
+        if math.hypot(x - w * 0.7, y - h * 0.3) < h * 0.18:  # the head
+            return colour
+        if w * 0.85 <= x < w - 1 and h * 0.26 <= y < h * 0.36:  # the beak
+            return beak
+        if ((x - w * 0.45) / (w * 0.42)) ** 2 + ((y - h * 0.68) / (h * 0.28)) ** 2 <= 1:  # the body
+            return colour
+        return CLEAR
+    return pixel
+
+
+def flower(petal, middle):
+    def pixel(x, y, w, h):
+        cx, cy = w / 2, h * 0.4
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        if d < w * 0.12:
+            return middle
+        a = math.atan2(y + 0.5 - cy, x + 0.5 - cx)
+        if d < w * (0.25 + 0.15 * abs(math.cos(2.5 * a))):
+            return petal
+        if abs(x + 0.5 - cx) < 2 and cy < y < h - 2:
+            return (60, 130, 50, 255)
+        return CLEAR
+    return pixel
+
+
+def bird(colour, wing):
+    def pixel(x, y, w, h):
+        if ((x - w * 0.45) / (w * 0.4)) ** 2 + ((y - h * 0.55) / (h * 0.3)) ** 2 <= 1:
+            return wing if y < h * 0.55 and x < w * 0.6 else colour
+        if math.hypot(x - w * 0.8, y - h * 0.35) < h * 0.16:
+            return colour
+        if w * 0.9 <= x < w and h * 0.32 <= y < h * 0.4:
+            return (230, 160, 40, 255)
+        return CLEAR
+    return pixel
+
+
+def key_shape(colour):
+    def pixel(x, y, w, h):
+        d = math.hypot(x - h / 2, y - h / 2)
+        if h * 0.2 <= d <= h * 0.45:
+            return colour
+        if h * 0.8 <= x < w - 2 and h * 0.42 <= y < h * 0.58:
+            return colour
+        if (w - 12 <= x < w - 8 or w - 6 <= x < w - 2) and h * 0.58 <= y < h * 0.85:
+            return colour
+        return CLEAR
+    return pixel
+
+
+# --- rooms ------------------------------------------------------------------------------------------------
+
+def stripes(a, b, width):
+    return lambda x, y: a if (x // width) % 2 == 0 else b
+
+
+def pantry(x, y):
+    """Shelves of a pantry: three boards on a plastered wall over a tiled floor."""
+    if y >= 560:
+        return (150, 120, 90, 255) if ((x // 64) + (y // 64)) % 2 == 0 else (170, 140, 104, 255)
+    for top in (180, 330, 480):
+        if 60 <= x < 860 and top <= y < top + 14:
+            return (120, 80, 48, 255)
+    return (214, 200, 170, 255) if (x // 48 + y // 48) % 2 == 0 else (208, 194, 164, 255)
+
+
+def study(x, y):
+    """A study: panelled wall, a desk top, a carpet."""
+    if y >= 540:
+        return (120, 40, 44, 255) if (x // 40) % 3 else (140, 56, 56, 255)
+    if 120 <= x < 780 and 400 <= y < 430:
+        return (96, 60, 36, 255)
+    if (x % 160) < 4 or (y % 180) < 4:
+        return (70, 50, 34, 255)
+    return (110, 82, 56, 255)
+
+
+def cellar(x, y):
+    """A cellar of grey stone arches over a flagged floor; the lantern's darkness lies over it."""
+    arch = (x % 256 - 128) ** 2 / 128.0 ** 2 + (y - 300) ** 2 / 260.0 ** 2
+    if y < 300 and arch > 1.0:
+        return (70, 64, 72, 255)
+    if y >= 560:
+        return (120, 104, 90, 255) if (x // 32 + y // 32) % 2 == 0 else (104, 90, 80, 255)
+    return (150, 140, 150, 255) if (x // 40 + y // 24) % 2 == 0 else (136, 126, 138, 255)
+
+
+def toyroom(x, y):
+    """A toy room: pale blue wall with a border of stars, a green rug."""
+    if y >= 520:
+        return (110, 170, 110, 255) if 80 <= x < 880 and y < 700 else (190, 160, 120, 255)
+    if 80 <= y < 100 and (x // 20) % 2 == 0:
+        return (240, 220, 120, 255)
+    return (170, 200, 230, 255)
+
+
+# The difference pictures: two fields of 480 x 480, side by side; the right one holds the point (700, 10)
+# the game uses to know its right-hand picture.
+DIFF_W = 480
+DIFF_LEFT = (24, 8)
+DIFF_RIGHT = (520, 8)
+
+
+def garden_half(x, y):
+    """One half of the difference room: a house and a tree on a lawn under the sky."""
+    if 300 <= x < 420 and 180 <= y < 320:
+        if 340 <= x < 372 and 250 <= y < 320:
+            return (90, 60, 40, 255)
+        return (220, 200, 170, 255)
+    if 290 <= x < 430 and 120 <= y < 180 and abs(x - 360) <= (y - 120) * 70 / 60:
+        return (170, 60, 40, 255)
+    if 70 <= x < 86 and 200 <= y < 330:
+        return (110, 80, 50, 255)
+    if math.hypot(x - 78, y - 170) < 60:
+        return (60, 140, 60, 255)
+    if y < 260:
+        return (150, 200, 240, 255)
+    return (110, 180, 90, 255) if ((x + y) // 30) % 2 == 0 else (100, 170, 84, 255)
+
+
+def differences(x, y):
+    for left, top in (DIFF_LEFT, DIFF_RIGHT):
+        if left <= x < left + DIFF_W and top <= y < top + DIFF_W:
+            return garden_half(x - left, y - top)
+    return (60, 50, 40, 255)
+
+
+# Each room: its sub-location (also its spot's number), game type, caption and text for the map, its
+# background, its fields (a rectangle and the objects placed in it) and what the search list names.
+# An object: name, type, picture, size, place, and optional extras (state mode, inventory icon,
+# silhouette).
+ROOMS = [
+    dict(key="collect", sub=21, type=25, caption="The pantry", room=pantry,
+         desc=None,
+         fields=[((0, 0, 1024, 768), [
+             ("pear", "pear", leaf((200, 200, 60, 255), (120, 140, 40, 255)), (56, 40), (220, 280), {}),
+             ("jar", "jar", jar((200, 120, 60, 255), (90, 90, 100, 255)), (44, 52), (520, 424), {}),
+             ("pantry_key", "pantry_key", key_shape((200, 170, 40, 255)), (64, 24), (700, 300),
+              {"mode": "ToInventory", "icon": True}),
+         ])],
+         finds=["pear#1", "jar#1"]),
+    dict(key="coincidence", sub=22, type=3, caption="The library", room=study,
+         desc="A globe, a quill and an inkpot belong in the library: find them.",
+         fields=[((0, 0, 1024, 768), [
+             ("globe", "globe", disc((50, 100, 190, 255), (150, 200, 240, 255)), (52, 52), (200, 340), {}),
+             ("quill", "quill", leaf((240, 240, 230, 255), (160, 160, 150, 255)), (64, 28), (480, 370), {}),
+             ("inkpot", "inkpot", block((30, 30, 40, 255), (90, 90, 110, 255)), (36, 36), (700, 460), {}),
+         ])],
+         finds=["globe#1", "quill#1", "inkpot#1"]),
+    dict(key="lantern", sub=23, type=6, caption="The cellar", room=cellar,
+         desc=None,
+         fields=[((0, 0, 1024, 768), [
+             ("wine", "wine", bottle((120, 20, 40, 255), (230, 220, 190, 255)), (28, 64), (240, 300), {}),
+             ("cheese", "cheese", wedge((240, 200, 60, 255), (200, 160, 40, 255)), (56, 40), (560, 420), {}),
+             ("oil_tin", "oil_tin", jar((160, 160, 170, 255), (90, 90, 100, 255)), (36, 44), (760, 240), {}),
+         ])],
+         finds=["wine#1", "cheese#1", "oil_tin#1"]),
+    dict(key="silhouette", sub=24, type=2, caption="The toy room", room=toyroom,
+         desc=None,
+         fields=[((0, 0, 1024, 768), [
+             ("toy_ball", "toy_ball", disc((220, 50, 60, 255), (250, 200, 200, 255)), (44, 44), (420, 300),
+              {"silhouette": True}),
+             ("duck", "duck", duck((250, 210, 40, 255), (240, 120, 30, 255)), (56, 48), (180, 420),
+              {"silhouette": True}),
+             # The same description placed twice: its silhouette row counts both.
+             ("duck", "duck", duck((250, 210, 40, 255), (240, 120, 30, 255)), (56, 48), (640, 560),
+              {"silhouette": True}),
+             ("toy_block", "toy_block", block((60, 160, 220, 255), (30, 90, 150, 255)), (40, 40), (780, 380),
+              {"silhouette": True}),
+         ])],
+         finds=["duck#2", "toy_ball#1", "toy_block#1"]),
+    dict(key="difference", sub=25, type=4, caption="Two gardens", room=differences,
+         desc=None,
+         # A difference lies in one picture; a click at the same place of the other finds it too.
+         fields=[((DIFF_LEFT[0], DIFF_LEFT[1], DIFF_LEFT[0] + DIFF_W, DIFF_LEFT[1] + DIFF_W), [
+             ("bird", "bird", bird((80, 80, 90, 255), (140, 140, 150, 255)), (48, 32),
+              (DIFF_LEFT[0] + 200, DIFF_LEFT[1] + 60), {}),
+         ]), ((DIFF_RIGHT[0], DIFF_RIGHT[1], DIFF_RIGHT[0] + DIFF_W, DIFF_RIGHT[1] + DIFF_W), [
+             ("flower", "flower", flower((230, 80, 160, 255), (250, 220, 60, 255)), (40, 48),
+              (DIFF_RIGHT[0] + 150, DIFF_RIGHT[1] + 380), {}),
+             ("stone", "stone", gem((140, 140, 140, 255), (190, 190, 190, 255)), (40, 32),
+              (DIFF_RIGHT[0] + 400, DIFF_RIGHT[1] + 330), {}),
+         ])],
+         finds=["flower#1", "bird#1", "stone#1"]),
+]
+
+
+def objects(room):
+    for rect, placed in room["fields"]:
+        for entry in placed:
+            yield entry
+
+
+def object_name(room, name):
+    return "var_{}_{}".format(room["key"], name)
+
+
+def picture_name(room, name, extras):
+    return "{}_{}".format(room["key"], extras.get("picture", name))
+
+
+def silhouette_of(draw, w, h):
+    """The silhouette of a picture: every pixel of its mask (where the picture is not clear) in a flat
+    dark colour."""
+    def pixel(x, y):
+        return (40, 44, 60, 255) if draw(x, y, w, h)[3] > 0 else CLEAR
+    return pixel
+
+
+# --- the lantern, the found sign and the map's spots -----------------------------------------------------
+
+LANTERN = 128
+
+
+def lantern(x, y):
+    """Darkness with a clear disc in the middle; drawn 16 times larger around the mouse."""
+    d = math.hypot(x + 0.5 - LANTERN / 2, y + 0.5 - LANTERN / 2)
+    inner, outer = 6.0, 10.0
+    if d <= inner:
+        return CLEAR
+    a = 255 if d >= outer else int(255 * (d - inner) / (outer - inner))
+    return (0, 0, 0, a)
+
+
+SIGN = 44
+
+
+def found_sign(x, y):
+    """A red ring around a found difference."""
+    d = math.hypot(x + 0.5 - SIGN / 2, y + 0.5 - SIGN / 2)
+    return (230, 30, 30, 255) if SIGN / 2 - 5 <= d <= SIGN / 2 - 1 else CLEAR
+
+
+def spot_looks(x, y):
+    """Four 64 x 64 looks (open, pointed at, locked, not finished): a magnifying glass in a ring."""
+    look = x // SPOT
+    lx, ly = x % SPOT, y
+    ring_colour = [(40, 90, 150, 255), (250, 200, 60, 255), (110, 110, 110, 255), (40, 90, 150, 255)][look]
+    glass = [(200, 230, 250, 255), (230, 245, 255, 255), (170, 170, 170, 255), (120, 140, 160, 255)][look]
+    d = math.hypot(lx + 0.5 - 32, ly + 0.5 - 32)
+    if d > 31:
+        return CLEAR
+    if d > 27:
+        return ring_colour
+    g = math.hypot(lx + 0.5 - 28, ly + 0.5 - 28)
+    if g < 11:
+        return glass
+    if g < 15:
+        return (60, 50, 40, 255)
+    if abs((lx - 28) - (ly - 28)) < 4 and 14 < (lx - 28) < 24:
+        return (60, 50, 40, 255)
+    return (240, 226, 190, 170)
+
+
+# --- the shared files -------------------------------------------------------------------------------------
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def replace_block(path, lines):
+    """Puts the lines at the end of a resource script between the marker lines, replacing an older block."""
+    text = read(path)
+    if BEGIN in text:
+        head = text[:text.index(BEGIN)]
+        tail = text[text.index(END) + len(END):].lstrip("\n")
+        text = head + tail
+    if not text.endswith("\n"):
+        text += "\n"
+    write(path, text + "\n".join([BEGIN] + lines + [END]) + "\n")
+
+
+def add_line_once(path, line, before):
+    """Puts the line in front of the first line that holds `before`, unless the file holds it."""
+    text = read(path)
+    if line in text:
+        return
+    at = text.index(before)
+    at = text.rindex("\n", 0, at) + 1
+    write(path, text[:at] + line + text[at:])
+
+
+def recount(text, tag, item):
+    """Sets the size of the first list `tag` to the number of `item` entries in the text."""
+    count = text.count("<{}>".format(item))
+    return re.sub(r'<{} size="\d+">'.format(tag), '<{} size="{}">'.format(tag, count), text, count=1)
+
+
+def sub_location(room):
+    # The record's members are read in the order of its schema: the description comes after the behaviour.
+    params = ["finds:" + "|".join(room["finds"]),
+              "find_count:{}".format(sum(int(f.split("#")[1]) for f in room["finds"])),
+              "click_score:100"]
+    desc = "<game_desc_local>var_{}_desc</game_desc_local>".format(room["key"]) if room["desc"] else ""
+    return (
+        "        <SubLocation>\n"
+        "            <n>{sub}</n>\n"
+        "            <enable_default>1</enable_default>\n"
+        "            <Games size=\"1\">\n"
+        "                <Game>\n"
+        "                    <n>0</n>\n"
+        "                    <starting_default_game_n>-1</starting_default_game_n>\n"
+        "                    <return_to_game_n>-1</return_to_game_n>\n"
+        "                    <unique_name>var_{key}</unique_name>\n"
+        "                    <level_time>900</level_time>\n"
+        "                    <path>{root}/{key}.xml</path>\n"
+        "                    <back_width>1024</back_width>\n"
+        "                    <back_height>768</back_height>\n"
+        "                    <Backgrounds size=\"1\"><action>spt_var_{key}_room</action></Backgrounds>\n"
+        "                    <game_type>{type}</game_type>\n"
+        "                    <game_params size=\"{n}\">{params}</game_params>\n"
+        "                    <game_behavior size=\"2\"><action>global_map</action><action>game</action>"
+        "</game_behavior>\n"
+        "                    {desc}\n"
+        "                </Game>\n"
+        "            </Games>\n"
+        "        </SubLocation>\n").format(
+            sub=room["sub"], key=room["key"], root=DATA_ROOT, type=room["type"], desc=desc,
+            n=len(params), params="".join("<action>{}</action>".format(p) for p in params)).replace(
+            "                    \n", "")
+
+
+def update_main():
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    ours = {room["sub"] for room in ROOMS}
+    # An older run's sub-locations go first.
+    text = re.sub(r"        <SubLocation>\n            <n>(\d+)</n>.*?</SubLocation>\n",
+                  lambda m: "" if int(m.group(1)) in ours else m.group(0), text, flags=re.S)
+    at = text.index("        <SubLocation>\n")
+    text = text[:at] + "".join(sub_location(room) for room in ROOMS) + text[at:]
+    # The outer list of sub-locations is the second "Location" element of the file.
+    count = text.count("<SubLocation>")
+    text = re.sub(r'(<Location size=")\d+(">\s*<SubLocation>)', r"\g<1>{}\g<2>".format(count), text, count=1)
+    write(path, text)
+
+
+def spot(room, index):
+    return (
+        "                <sub><name>{caption}</name><sub_location>{sub}</sub_location><start_game>0</start_game>\n"
+        "                    <default_name_desc>{caption}</default_name_desc><n>{sub}</n>\n"
+        "                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font>"
+        "</state_general>\n"
+        "                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>\n"
+        "                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font>"
+        "</state_inactive>\n"
+        "                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font>"
+        "</state_no_finished>\n"
+        "                    <position><x>{x}</x><y>{y}</y></position>\n"
+        "                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>\n"
+        "                    <disable_caption>Not yet</disable_caption><disable_text>This room is locked for now."
+        "</disable_text>\n"
+        "                    <finish_caption>Searched</finish_caption><finish_text>Nothing is left to find here."
+        "</finish_text>\n"
+        "                </sub>\n").format(caption=room["caption"], sub=room["sub"], x=SPOT_X,
+                                           y=SPOT_Y0 + SPOT_STEP * index, s=SPOT)
+
+
+def update_map():
+    path = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
+    text = read(path)
+    for room in ROOMS:
+        text = re.sub(r"                <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n"
+                      .format(room["sub"]), "", text, flags=re.S)
+    at = text.index("            </location>")
+    text = text[:at] + "".join(spot(room, i) for i, room in enumerate(ROOMS)) + text[at:]
+    write(path, recount(text, "location", "sub"))
+
+    path = os.path.join(DATA, "Maps", "Global_Map_Locations.xml")
+    for room in ROOMS:
+        drop_lines(path, "<sub_location>{}</sub_location>".format(room["sub"]))
+    for room in ROOMS:
+        line = ("        <sub><name>{}</name><sub_location>{}</sub_location><start_game>0</start_game>"
+                "<n>{}</n></sub>\n").format(room["caption"], room["sub"], room["sub"])
+        add_line_once(path, line, "    </location>")
+    write(path, recount(read(path), "location", "sub"))
+
+
+def object_file(room, name, type_, size, extras):
+    picture = "{}/Pictures/{}.png".format(DATA_ROOT, picture_name(room, name, extras))
+    state = "            <sprite>{}</sprite>\n".format(picture)
+    if extras.get("mode"):
+        state += "            <mode>{}</mode>\n            <sound_fx>pick_up</sound_fx>\n".format(extras["mode"])
+    more = ""
+    # In the order of the description's schema.
+    if extras.get("silhouette"):
+        more += "    <sprite_silhouette>spt_var_{}_silhouette</sprite_silhouette>\n".format(
+            picture_name(room, name, extras))
+    if extras.get("icon"):
+        more += "    <sprite_icon>spt_var_{}_icon</sprite_icon>\n".format(picture_name(room, name, extras))
+    return ("<Object>\n    <name>{obj}</name>\n    <name_desc>var_find_{type}</name_desc>\n    <type>{type}</type>\n"
+            "    <states>\n        <state>\n{state}        </state>\n    </states>\n"
+            "    <sprite>{picture}</sprite>\n{more}    <layer>4</layer>\n    <decor>{decor}</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(
+                obj=object_name(room, name), type=type_, state=state, picture=picture, more=more,
+                decor=1 if extras.get("mode") else 0)
+
+
+def layout(room):
+    fields = []
+    for index, (rect, placed) in enumerate(room["fields"]):
+        rows = "".join(
+            "                <object><name>{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
+            "<hide>0</hide><type>0</type></object>\n".format(object_name(room, name), at[0], at[1])
+            for name, type_, draw, size, at, extras in placed)
+        fields.append(
+            "        <field>\n            <index>{}</index>\n"
+            "            <rect><left>{}</left><top>{}</top><right>{}</right><bottom>{}</bottom></rect>\n"
+            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n".format(
+                index + 1, rect[0], rect[1], rect[2], rect[3], len(placed), rows))
+    return '<?xml version="1.0" ?>\n<Scene>\n    <fields size="{}">\n{}    </fields>\n</Scene>\n'.format(
+        len(fields), "".join(fields))
+
+
+def names_text():
+    """The texts of the rooms: what each object is called in the search list, and the descriptions."""
+    entries = []
+    for room in ROOMS:
+        for name, type_, draw, size, at, extras in objects(room):
+            token = "var_find_{}".format(type_)
+            text = type_.replace("_", " ").capitalize()
+            if token not in [e[0] for e in entries]:
+                entries.append((token, text))
+        if room["desc"]:
+            entries.append(("var_{}_desc".format(room["key"]), room["desc"]))
+    return entries
+
+
+def drop_lines(path, mark):
+    """Takes out the lines an older run added (those holding the mark)."""
+    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
+
+
+def update_localization():
+    path = os.path.join(DEMO, "Localization.xml")
+    drop_lines(path, "<Token>var_")
+    for token, text in names_text():
+        add_line_once(path, "    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text),
+                      "</Localization>")
+
+
+def update_objects_list():
+    path = os.path.join(DEMO, "Objects.xml")
+    drop_lines(path, DATA_ROOT + "/Objects/")
+    for room in ROOMS:
+        for name, type_, draw, size, at, extras in objects(room):
+            add_line_once(path, "    <Object>{}/Objects/{}.xml</Object>\n".format(DATA_ROOT, object_name(room, name)),
+                          "</Objects>")
+
+
+def update_resources():
+    location = []
+    for room in ROOMS:
+        location.append('Texture tex_var_{0}_room {{ filename = "{1}/Pictures/{0}_room.png" }}'.format(
+            room["key"], DATA_ROOT))
+        location.append("Sprite spt_var_{0}_room {{ texture = tex_var_{0}_room rect = 0,0,1024,768 }}".format(
+            room["key"]))
+    replace_block(os.path.join(DEMO, "location.res"), location)
+
+    objects_res = []
+    for room in ROOMS:
+        done = set()
+        for name, type_, draw, (w, h), at, extras in objects(room):
+            picture = picture_name(room, name, extras)
+            if picture in done:
+                continue
+            done.add(picture)
+            if extras.get("icon"):
+                objects_res.append('Texture tex_var_{0}_icon {{ filename = "{1}/Pictures/{0}.png" }}'.format(
+                    picture, DATA_ROOT))
+                objects_res.append("Sprite spt_var_{0}_icon {{ texture = tex_var_{0}_icon rect = 0,0,{1},{2} }}"
+                                   .format(picture, w, h))
+            if extras.get("silhouette"):
+                objects_res.append(
+                    'Texture tex_var_{0}_silhouette {{ filename = "{1}/Pictures/{0}_silhouette.png" }}'.format(
+                        picture, DATA_ROOT))
+                objects_res.append(
+                    "Sprite spt_var_{0}_silhouette {{ texture = tex_var_{0}_silhouette rect = 0,0,{1},{2} }}"
+                    .format(picture, w, h))
+    replace_block(os.path.join(DEMO, "Objects.res"), objects_res)
+
+    replace_block(os.path.join(DATA, "main.res"), [
+        'Texture tex_lantern { filename = "Data/Maps/Demo/Variants/Pictures/lantern.png" }',
+        "Sprite spt_lantern {{ texture = tex_lantern rect = 0,0,{0},{0} }}".format(LANTERN),
+        'Texture tex_sign_found { filename = "Data/Maps/Demo/Variants/Pictures/sign_found.png" }',
+        "Sprite spt_sign_found {{ texture = tex_sign_found rect = 0,0,{0},{0} hotspot = {1},{1} }}".format(
+            SIGN, SIGN // 2),
+    ])
+
+    looks = ["general", "over", "inactive", "no_finished"]
+    replace_block(os.path.join(DATA, "Gui", "GlobalMap", "global_map.res"), [
+        'Texture tex_map_spot_small { filename = "Data/Gui/GlobalMap/Pictures/spots_small.png" }'] + [
+        "Sprite spt_map_spot_small_{} {{ texture = tex_map_spot_small rect = {},0,{},{} }}".format(
+            look, i * SPOT, SPOT, SPOT) for i, look in enumerate(looks)])
+
+
+def update_play_screen():
+    # The coincidence room's description shows at the top of the screen; the right menu holds it (the
+    # scene's start hides it in every other room).
+    add_line_once(os.path.join(DATA, "Gui", "Hiding", "right_menu.xml"),
+                  '        <ctrl><name>place_desc</name><type>Text</type><pos x="-896" y="-548"/><width>760</width>'
+                  '<height>24</height><font_name>fnt_main</font_name><align>0</align><visible>0</visible></ctrl>\n',
+                  "    </ctrls>")
+    # The way back to the location map from a room whose game is over (the location's other sub-locations
+    # are still to be played, so the room stays after its level end).
+    add_line_once(os.path.join(DATA, "Gui", "Hiding", "right_menu.xml"),
+                  '        <ctrl><name>ButtonGlobalMap</name><type>Button</type><unique_name>global_map</unique_name>'
+                  '<pos x="-32" y="64"/><sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt>'
+                  '<spt>spt_btn_pressed</spt><spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>'
+                  '<width>40</width><height>40</height></ctrl>\n',
+                  "    </ctrls>")
+    # The lantern's darkness is drawn opaque.
+    add_line_once(os.path.join(DATA, "Game_Param.xml"),
+                  "    <finding_with_lantern_alpha>255</finding_with_lantern_alpha>\n", "<max_false_clicks>")
+
+
+def main():
+    for folder in (PICTURES, OBJECTS):
+        os.makedirs(folder, exist_ok=True)
+    for room in ROOMS:
+        write_png(os.path.join(PICTURES, "{}_room.png".format(room["key"])), 1024, 768, room["room"])
+        written = set()
+        for name, type_, draw, (w, h), at, extras in objects(room):
+            picture = picture_name(room, name, extras)
+            if picture not in written:
+                written.add(picture)
+                write_png(os.path.join(PICTURES, picture + ".png"), w, h, lambda x, y, d=draw: d(x, y, w, h))
+                if extras.get("silhouette"):
+                    write_png(os.path.join(PICTURES, picture + "_silhouette.png"), w, h, silhouette_of(draw, w, h))
+            write(os.path.join(OBJECTS, object_name(room, name) + ".xml"), object_file(room, name, type_, (w, h),
+                                                                                      extras))
+        write(os.path.join(ROOT, room["key"] + ".xml"), layout(room))
+    write_png(os.path.join(PICTURES, "lantern.png"), LANTERN, LANTERN, lantern)
+    write_png(os.path.join(PICTURES, "sign_found.png"), SIGN, SIGN, found_sign)
+    write_png(os.path.join(DATA, "Gui", "GlobalMap", "Pictures", "spots_small.png"), SPOT * 4, SPOT, spot_looks)
+    update_objects_list()
+    update_localization()
+    update_resources()
+    update_main()
+    update_map()
+    update_play_screen()
+
+
+if __name__ == "__main__":
+    main()
