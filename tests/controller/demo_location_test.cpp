@@ -45,12 +45,12 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(currentLocation.TechName, "Demo");
     ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
-    // The hall (sub-location 1), the study (14) and the attic (0): the attic comes last, so the location
-    // ends with the attic's last game.
-    ASSERT_EQ(currentLocation.Location.size(), 3u);
-    EXPECT_EQ(currentLocation.Location[0].n, 1);
-    EXPECT_EQ(currentLocation.Location[1].n, 14);
-    EXPECT_EQ(currentLocation.Location[2].n, 0);
+    // The variant rooms (21 to 25), the hall (sub-location 1), the study (14) and the attic (0): the attic
+    // comes last, so the location ends with the attic's last game.
+    ASSERT_EQ(currentLocation.Location.size(), 8u);
+    const int order[] = {21, 22, 23, 24, 25, 1, 14, 0};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
     const TSubLocation* attic = currentLocation.FindSubLocation(0);
     ASSERT_NE(attic, nullptr);
     const std::vector<TGame>& games = attic->Games;

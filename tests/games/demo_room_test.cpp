@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
         ASSERT_TRUE(LoadLocation(3, "Demo", "-1", 0, &currentLocation));
         ASSERT_FALSE(currentLocation.Location.empty());
-        // The attic is sub-location 0 (the location also holds the study).
+        // The attic is sub-location 0 (the location also holds the study and the variant rooms).
         currentSubLocation = currentLocation.FindSubLocation(0);
         ASSERT_NE(currentSubLocation, nullptr);
         record = currentSubLocation->FindGame(0);

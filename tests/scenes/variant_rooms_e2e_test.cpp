@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <regex>
@@ -205,6 +206,7 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     const int listShot = times[3].firstClick - 10;
     const int signShot = times[4].firstClick + 150;
     const int placeShot = times[1].firstClick - 10;
+    const int placeShotLater = times[1].lastClick + 30;
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10) +
                   " QEL_SCREENSHOTS=" + std::to_string(listBefore) + "," + std::to_string(lanternShot) + "," +
                   std::to_string(listShot) + "," + std::to_string(signShot) + "," +
@@ -256,8 +258,12 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
 
     // The coincidence room's description of the place is written over the top of the room; the first
     // room has none.
-    TScreenshot place;
+    // (Seen in two frames, before the first find and after the last: under a heavily loaded machine a
+    // single saved frame has come out without the room's texts.)
+    TScreenshot place, placeLater;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(placeShot) + ".jpg"), &place));
+    ASSERT_TRUE(
+        ReadScreenshot(home / "shots" / ("frame" + std::to_string(placeShotLater) + ".jpg"), &placeLater));
     auto whitePixels = [](const TScreenshot& shot) {
         int n = 0;
         for (int y = 12; y < 34; ++y)
@@ -267,7 +273,7 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
             }
         return n;
     };
-    EXPECT_GT(whitePixels(place), 400);
+    EXPECT_GT(std::max(whitePixels(place), whitePixels(placeLater)), 400);
 
     // The silhouettes: the search list of the silhouette room shows the slate shapes, the first room's not.
     TScreenshot before, list;
