@@ -541,6 +541,10 @@ void CToolbarPanel::AttachGame(IToolbarGame* game) {
     list->SlideTo(false, pinned);
     if (!pinned && inventory)
         inventory->SlideTo(false, true);
+    // The description panel shares the list's place: a list game keeps it at its second position, out of
+    // the list's way.
+    if (desc)
+        desc->SlideTo(true, true);
     if (Shared()) {
         if (forceInventory) {
             HideNow(list);

@@ -111,6 +111,11 @@ TEST_F(Toolbar, TheViewFollowsTheGameTypeAndTheListRows) {
         }
         EXPECT_EQ(View(TOOLBAR_LIST)->visible, c.listVisible);
         EXPECT_EQ(View(TOOLBAR_DESCRIPTION)->visible, c.descVisible);
+        // Wherever the list shows, the description panel goes away to its second position.
+        if (c.listVisible && c.gameType != 3) {
+            CBaseGui* desc = View(TOOLBAR_DESCRIPTION);
+            EXPECT_TRUE(desc->IsAtSecondPos() || desc->slideState == 1);
+        }
         EXPECT_EQ(panel->inventoryBtn2->visible, c.btn2Visible);
         EXPECT_EQ(panel->inventoryBtn->visible, c.inventoryBtnVisible);
         EXPECT_EQ(panel->listBtn->visible, c.listBtnVisible);

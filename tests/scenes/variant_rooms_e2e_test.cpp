@@ -135,12 +135,21 @@ class VariantRoomsRun : public GameRunTest {
 protected:
     void SetUp() override {
         GameRunTest::SetUp();
-        rooms = {ReadRoom("collect", 21), ReadRoom("coincidence", 22), ReadRoom("lantern", 23),
-                 ReadRoom("silhouette", 24), ReadRoom("difference", 25)};
+        // The silhouette room is played first: once the collect-all room's key is in the inventory, the
+        // toolbar shows the inventory strip over the search list.
+        rooms = {ReadRoom("silhouette", 24), ReadRoom("collect", 21), ReadRoom("coincidence", 22),
+                 ReadRoom("lantern", 23), ReadRoom("difference", 25)};
         for (const TRoom& room : rooms) {
             ASSERT_FALSE(room.objects.empty()) << room.file;
             ASSERT_GT(room.spotX, 0) << room.file;
         }
+    }
+    // The place of the room in the order the runs play them.
+    size_t Index(const std::string& file) const {
+        for (size_t i = 0; i < rooms.size(); ++i)
+            if (rooms[i].file == file)
+                return i;
+        return rooms.size();
     }
     size_t Count(const std::string& text) const {
         size_t n = 0;
@@ -177,7 +186,8 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     std::vector<TTimes> times;
     int frame = 560;
     for (const TRoom& room : rooms) {
-        TTimes t{frame, frame + 90, 0, 0};
+        // The first click waits until the toolbar's search list has faded in.
+        TTimes t{frame, frame + 160, 0, 0};
         script += Click(frame, room.spotX, room.spotY);
         int at = t.firstClick;
         for (size_t i = 0; i < room.objects.size(); ++i) {
@@ -196,21 +206,23 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
         times.push_back(t);
         frame = t.mapButton + 70;
     }
-    const TRoom& lanternRoom = rooms[2];
-    const TRoom& silhouetteRoom = rooms[3];
-    const TRoom& differenceRoom = rooms[4];
+    const size_t collect = Index("collect"), coincidence = Index("coincidence"), lanternAt = Index("lantern"),
+                 silhouette = Index("silhouette"), difference = Index("difference");
+    ASSERT_LT(std::max({collect, coincidence, lanternAt, silhouette, difference}), rooms.size());
+    const TRoom& lanternRoom = rooms[lanternAt];
+    const TRoom& differenceRoom = rooms[difference];
     // The lantern just after its first click; the silhouette list before and after its room starts; the
     // difference room once the first difference's sign has faded in.
-    const int lanternShot = times[2].firstClick + 2;
-    const int listBefore = times[0].firstClick + 2;
-    const int listShot = times[3].firstClick - 10;
-    const int signShot = times[4].firstClick + 150;
-    const int placeShot = times[1].firstClick - 10;
-    const int placeShotLater = times[1].lastClick + 30;
+    const int lanternShot = times[lanternAt].firstClick + 2;
+    const int listBefore = times[collect].firstClick + 2;
+    const int listShot = times[silhouette].firstClick - 10;
+    const int signShot = times[difference].firstClick + 150;
+    const int placeShot = times[coincidence].firstClick - 10;
+    const int placeShotLater = times[coincidence].lastClick + 30;
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10) +
                   " QEL_SCREENSHOTS=" + std::to_string(listBefore) + "," + std::to_string(lanternShot) + "," +
                   std::to_string(listShot) + "," + std::to_string(signShot) + "," +
-                  std::to_string(placeShot)),
+                  std::to_string(placeShot) + "," + std::to_string(placeShotLater)),
               0)
         << output;
 
@@ -245,8 +257,8 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     }
     // The collect-all room ends only once its key went into the inventory, not with its list.
     const int key = TraceFrame("inventory pantry_key 1");
-    EXPECT_GE(key, times[0].lastClick) << output;
-    EXPECT_GT(TraceFrame("controller state 4"), key) << output;
+    EXPECT_GE(key, times[collect].lastClick) << output;
+    EXPECT_GT(TraceFrame("controller state 4", static_cast<int>(collect)), key) << output;
 
     // The lantern: the cellar shows around the pointer, the rest of the room is dark.
     TScreenshot lantern;
@@ -282,7 +294,6 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     EXPECT_LT(SlatePixels(before, 144, 668, 776, 758), 20);
     EXPECT_LT(whitePixels(before), 20);
     EXPECT_GT(SlatePixels(list, 144, 668, 776, 758), 800);
-    (void)silhouetteRoom;
 
     // The difference found through the other picture carries its sign in its own picture; the place of
     // the click in the other picture has none.
