@@ -516,8 +516,9 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     EXPECT_GT(CountPixels(swollen, 110, 270, 220, 380, red), lying * 6 / 5) << "the apple swells";
     EXPECT_EQ(CountPixels(flying, 110, 270, 220, 380, red), 0) << "the apple left its place";
     EXPECT_GT(CountPixels(flying, 0, 340, 140, 700, red), 500) << "the apple flies to the bottom left";
-    EXPECT_EQ(CountPixels(playing, 0, 280, 230, 700, glow), 0);
-    EXPECT_GT(CountPixels(flying, 0, 280, 230, 700, glow), 100) << "the pick-up particles";
+    // (Above the toolbar, whose search list shows its rows in light text.)
+    EXPECT_EQ(CountPixels(playing, 0, 280, 230, 660, glow), 0);
+    EXPECT_GT(CountPixels(flying, 0, 280, 230, 660, glow), 100) << "the pick-up particles";
     EXPECT_EQ(CountPixels(later, 0, 270, 230, 700, red), 0) << "the apple is gone";
 
     // The hint on a scene object leaves the search list up: no row greys out, and its text still shows.
