@@ -164,7 +164,11 @@ public:
     void DropInventoryObject(float x, float y);
     void UseInventoryObject(CWorldObject* target, const std::string& name, float x, float y);
     // A drop that met no object accepting the item: it goes back, with a mark and the wrong-use sound.
-    void MissInventoryDrop(float x, float y);
+    // A drop that nothing takes: the refusal text of the object it fell on (when it names one) shows in the
+    // object balloon, and the item goes back to its slot with a mark and a sound.
+    void MissInventoryDrop(float x, float y, CWorldObject* target);
+    // The refusal text of the drop: the target's, else that of the first object the dragged item overlaps.
+    std::string FindFalseDropText(CWorldObject* target);
     // Lets the inventory take drops again unless a later state of the target, or of another object of the
     // game, still asks for the item.
     void ReleaseItemIfUnneeded(CWorldObject* target, const std::string& name);

@@ -14,6 +14,7 @@
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
 #include "gui/toolbar_panel.h"
+#include "gui/xdialog.h"
 #include "media/sound_manager.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"
@@ -219,7 +220,7 @@ void CFindObject::DropInventoryObject(float x, float y) {
     if (!overHud && target && IsObjectInEmotionRange(target) && target->CanCastInventoryObject(name))
         UseInventoryObject(target, name, x, y);
     else
-        MissInventoryDrop(x, y);
+        MissInventoryDrop(x, y, target);
     g_inventoryObjectInHand.clear();
 }
 
@@ -299,7 +300,36 @@ void CFindObject::UseInventoryObject(CWorldObject* target, const std::string& na
     ApplyIteratedObjects();
 }
 
-void CFindObject::MissInventoryDrop(float x, float y) {
+std::string CFindObject::FindFalseDropText(CWorldObject* target) {
+    if (target)
+        if (std::string text = target->GetStateFalseInventoryClickDialog(); !text.empty())
+            return text;
+    CMultiElement* strip = InventoryStrip();
+    qelSprite* sprite = strip && strip->dragState == DRAG_DRAGGING ? strip->GetSelectedSprite() : nullptr;
+    if (!sprite)
+        return std::string();
+    const qelVector at = WorldScreenToView(strip->GetDragPos());
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
+        if (!o->GetCurrentState())
+            continue;
+        std::string text = o->GetStateFalseInventoryClickDialog();
+        const qelVector place = o->GetPosition();
+        if (!text.empty() &&
+            TestSpritesOverlapPixels(sprite, at.x, at.y, o->GetMaskSprite(), place.x, place.y, 0.2f))
+            return text;
+    }
+    return std::string();
+}
+
+void CFindObject::MissInventoryDrop(float x, float y, CWorldObject* target) {
+    const std::string refusal = FindFalseDropText(target);
+    if (!refusal.empty()) {
+        auto* balloon = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+        IGamePresenter* presenter = GetGamePresenter();
+        if (balloon && presenter && IsActionFileAllowed(refusal) &&
+            presenter->LoadObjectHint(balloon, refusal))
+            balloon->Open();
+    }
     CMultiElement* strip = InventoryStrip();
     if (!strip || strip->dragState != DRAG_DRAGGING)
         return;

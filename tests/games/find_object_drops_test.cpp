@@ -1,8 +1,8 @@
 // Drops on a hidden-object scene, driven through the game's per-frame update on the offscreen context (the
 // drop tests compare pictures): an item out of the inventory used on the object that accepts it, refused
-// elsewhere with a mark and a sound, never used over the toolbar, and a two-part item that survives its
-// first use; two scene objects combined by taking one up and putting it down on the other; one misclick
-// penalty effect alive at a time.
+// elsewhere with a mark and a sound (and the refusing object's text), never used over the toolbar, and a
+// two-part item that survives its first use; two scene objects combined by taking one up and putting it
+// down on the other; one misclick penalty effect alive at a time.
 #include "controller/game_controller_state.h"
 #include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
@@ -38,6 +38,18 @@ std::string Ctrl(const std::string& type, const std::string& name, int x, int y,
            "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(w) + "</width><height>" +
            std::to_string(h) + "</height>" + extra + "</ctrl>";
 }
+
+// The game's presenter: the balloon files it is asked to show.
+class BalloonPresenter : public IGamePresenter {
+public:
+    bool ShowPrompt(const TPromt&) override { return false; }
+    void EnqueueAchievement(const TAchievementDesc&) override {}
+    bool LoadObjectHint(CBaseGui* dialog, const std::string& file) override {
+        hints.push_back(file);
+        return dialog != nullptr;
+    }
+    std::vector<std::string> hints;
+};
 
 // An object of the scene: its name and type, its states (raw members), where it stands and its
 // combination and receiver numbers.
@@ -76,12 +88,14 @@ protected:
         g_SoundManager.channelsBySound.clear();
         for (const char* sound : {"use_inv_obj", "wrong_use_inv_obj", "to_inventory_obj", "find_object"})
             g_SoundManager.samples[sound] = 0;
+        SetGamePresenter(&presenter);
         ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));
         g_ProfileManager.SetCurrentName(L"Ann");
         profile = g_ProfileManager.GetCurrentProfile();
         ASSERT_NE(profile, nullptr);
     }
     void TearDown() override {
+        SetGamePresenter(nullptr);
         game.reset();
         g_worldObjectManager.Reset();
         g_particleManager.Reset();
@@ -133,6 +147,7 @@ protected:
         ASSERT_TRUE(LoadLayout("<ctrls>" + Ctrl("BackGround", "right_menu", 400, 500, 400, 100) +
                                Ctrl("Dialog", "Get_Object", 200, 100, 300, 200,
                                     "<visible>0</visible><ext_path>" + closeUp + "</ext_path>") +
+                               Ctrl("Dialog", "hint_obj_dialog", 0, 0, 300, 100, "<visible>0</visible>") +
                                "</ctrls>"));
         g_GuiManager.Render();
         strip = new CInventory;
@@ -244,6 +259,7 @@ protected:
         CBaseListBox list;
     };
 
+    BalloonPresenter presenter;
     ::FakeMedia worldMedia;
     ::FakeGame worldGame;
     TProfile* profile = nullptr;
@@ -298,6 +314,53 @@ TEST_F(Drops, AnItemIsUsedOnlyOnTheObjectThatAcceptsIt) {
         // The drop is no click on the scene: nothing found, no miss.
         EXPECT_EQ(game->misclicks, 0) << c.what;
         EXPECT_TRUE(game->foundCounts.empty()) << c.what;
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        g_SoundManager.channelsBySound.clear();
+        Items().clear();
+    }
+}
+
+// An item let go where nothing takes it shows the refusal text of the object it fell on in the object
+// balloon; it still goes back with a mark and a sound. Nothing is said over an object without a text, on
+// nothing, by an object that takes the item, or from a text outside the data.
+TEST_F(Drops, AnObjectThatRefusesAnItemSaysWhyInTheBalloon) {
+    struct Case {
+        const char* what;
+        const char* chestText; // the chest's refusal text
+        float x, y;
+        const char* said; // the balloon file shown, or null
+    } cases[] = {
+        {"on the chest", "talk/chest_no.xml", 320, 120, "talk/chest_no.xml"},
+        {"at the chest's edge: the pictures overlap", "talk/chest_no.xml", 296, 96, "talk/chest_no.xml"},
+        {"on a chest without a text", nullptr, 320, 120, nullptr},
+        {"on nothing", "talk/chest_no.xml", 600, 300, nullptr},
+        {"on the door, which takes it", "talk/chest_no.xml", 120, 120, nullptr},
+        {"on a chest whose text leaves the data", "../chest_no.xml", 320, 120, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TSceneObject> room = kRoom;
+        if (c.chestText)
+            room[1].states = {std::string("<false_inventory_click_dialog>") + c.chestText +
+                              "</false_inventory_click_dialog>"};
+        presenter.hints.clear();
+        MakeGame(room, "chest#1", {{"key", ""}});
+        DropItem("key", c.x, c.y);
+        auto* balloon = g_GuiManager.FindWidget(2, "hint_obj_dialog");
+        ASSERT_NE(balloon, nullptr);
+        if (c.said) {
+            EXPECT_EQ(presenter.hints, std::vector<std::string>{c.said});
+            EXPECT_TRUE(balloon->visible);
+        } else {
+            EXPECT_TRUE(presenter.hints.empty());
+            EXPECT_FALSE(balloon->visible);
+        }
+        const bool used = objects["door"]->state_index == 1;
+        EXPECT_EQ(Played("wrong_use_inv_obj"), !used);
+        EXPECT_EQ(game->wrongClickMarks.size(), used ? 0u : 1u);
+        EXPECT_EQ(Held("key"), used ? 0 : 1);
         game.reset();
         g_worldObjectManager.Reset();
         g_GuiManager.Reset();

@@ -2,8 +2,8 @@
 // travels with the pointer and is put down on the blade by the next click; with the knife on the list the
 // two parts become the knife, found and flown into the inventory, without it the handle goes back to its
 // place. A click on the empty floor leaves a wrong-click mark there, and the key goes into the inventory.
-// Taken out of the toolbar's inventory strip, the key is refused by the chest (a mark, a sound, the key back
-// in its slot) and opens the cabinet, which uses it up.
+// Taken out of the toolbar's inventory strip, the key is refused by the chest (a mark, a sound, the chest's
+// refusal in a balloon, the key back in its slot) and opens the cabinet, which uses it up.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -214,6 +214,8 @@ TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
     EXPECT_GE(refused, 940) << output;
     EXPECT_LE(refused, 943) << output;
     EXPECT_EQ(TraceFrame("sound wrong_use_inv_obj"), refused) << output;
+    // The chest says why in the object balloon (300 x 100, flown to 200, 300).
+    EXPECT_EQ(TraceFrame("shown hint_obj_dialog"), refused) << output;
     EXPECT_EQ(TraceFrame("window 1 open"), -1) << "the click with the key in hand is no click on the chest\n"
                                                << output;
     // The cabinet does: it opens, the key is used up and leaves the inventory, with the use's sound.
@@ -236,6 +238,8 @@ TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
     const auto red = [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; };
     EXPECT_GT(CountPixels(Shot(955), 332, 446, 365, 479, red), 40) << "the mark on the chest";
     ExpectPicture(Shot(990), key, 220, 684, 250, 696, "the key back in its slot");
+    ExpectPicture(Shot(990), "Data/Gui/Hiding/Pictures/balloon_back.png", 200, 300, 350, 385,
+                  "the chest's refusal in the balloon");
     ExpectPicture(Shot(1090), "Data/Maps/Demo/Pictures/cabinet_open.png", 30, 330, 70, 380,
                   "the open cabinet");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;

@@ -202,6 +202,15 @@ def write_balloon():
                 "        <height_text>60</height_text>\n"
                 "        <list_text size=\"2\"><action>note_desc_reminder</action>"
                 "<action>note_desc_shopping</action></list_text>\n    </Dialog>\n</Desc>\n")
+    # What the chest says when the key is let go on it: the balloon flies down to above the chest.
+    with open(os.path.join(DIALOGS, "chest_refusal.xml"), "w") as f:
+        f.write(HEAD + "<Desc>\n    <Resources>Data/Scripts/Dialogs/balloon.res</Resources>\n    <Dialog>\n"
+                "        <Sprite_Back>spt_balloon_back</Sprite_Back>\n"
+                "        <first_position><x>200</x><y>-120</y></first_position>\n        <view_position><x>200</x><y>300</y></view_position>\n"
+                "        <interpolate_coeff>1.5</interpolate_coeff>\n        <time_view>2</time_view>\n"
+                "        <text_position><x>20</x><y>20</y></text_position>\n        <width_text>260</width_text>\n"
+                "        <height_text>60</height_text>\n"
+                "        <list_text size=\"1\"><action>chest_refuses_key</action></list_text>\n    </Dialog>\n</Desc>\n")
 
 
 def write_tutorial():

@@ -321,6 +321,7 @@ TALK_TEXTS = {
     "talk_keeper_busy": "Off you go, I have dusting to do.",
     "note_desc_reminder": "Look behind the chest.",
     "note_desc_shopping": "Apples, a cup, a blue book.",
+    "chest_refuses_key": "The key does not fit the chest.",
 }
 # Their names in the search list.
 FIND_NAMES = {"apple": "Apple", "book": "Blue book", "cup": "Cup", "star": "Gold star", "bottle": "Bottle"}
@@ -394,9 +395,11 @@ def main():
             states=state(sprite=pic + "key.png", mode="ToInventory", sound_fx="pick_up")),
         "chest.xml": object_file(
             name="demo_chest", name_desc="Chest", type="chest", sprite=pic + "chest.png", layer=1, decor=1,
-            states=state(sprite=pic + "chest.png", mode="Click", event="ITERATE_OBJECT",
-                         event_parameters="demo_key|1")
-            + state(sprite=pic + "chest.png")),
+            states=state(sprite=pic + "chest.png", mode="Click",
+                         false_inventory_click_dialog="Data/Scripts/Dialogs/chest_refusal.xml",
+                         event="ITERATE_OBJECT", event_parameters="demo_key|1")
+            + state(sprite=pic + "chest.png",
+                    false_inventory_click_dialog="Data/Scripts/Dialogs/chest_refusal.xml")),
     }
     for name, _, _, _, _ in FINDS:
         files[name + ".xml"] = object_file(
