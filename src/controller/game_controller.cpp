@@ -57,6 +57,7 @@ float hintChargeTimer = 0.0f;
 int hintAnimation = -1;
 bool freeSearchMode = false;
 int extraPlayMode = 0;
+TExtraReplay g_extraReplay;
 int currentPlayer = 0;
 bool adventureReady = false;
 bool gamePaused = false;

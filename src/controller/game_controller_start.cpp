@@ -685,7 +685,12 @@ void CGameController::RunStage() {
         return;
     }
     case StageGlobalMap: {
-        CXDialog* dialog = Dialog("global_map_dialog");
+        // A replay chosen in the extras goes through the map of the locations, which hands the choice on.
+        CXDialog* dialog = freeSearchMode && (extraPlayMode == 1 || extraPlayMode == 2)
+                               ? Dialog("global_map_dialog_locations")
+                               : nullptr;
+        if (!dialog)
+            dialog = Dialog("global_map_dialog");
         if (!dialog) {
             RunNextStage();
             return;

@@ -56,6 +56,15 @@ extern bool freeSearchMode;
 // The location map's splash countdown runs: the map shows its hint overlay meanwhile.
 extern bool mapSplashRunning;
 extern int extraPlayMode;
+// What the extras gallery chose to replay: a location of the sequence, its sub-location and game, and for
+// a puzzle the game whose window it opens in (-1 none). Read once the replay is taken over (modes 3, 4).
+struct TExtraReplay {
+    std::string location;
+    int subLocation = -1;
+    int game = -1;
+    int parentGame = -1;
+};
+extern TExtraReplay g_extraReplay;
 extern int currentPlayer;
 extern bool adventureReady;
 extern bool gamePaused;

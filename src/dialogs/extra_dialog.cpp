@@ -1,6 +1,8 @@
 // The extras gallery.
 #include "dialogs/extra_dialog.h"
 
+#include "controller/game_controller_state.h"
+#include "controller/location_sequence.h"
 #include "dialogs/extra_save.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -16,6 +18,8 @@
 #include "profiles/extras_catalogue.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
 #include "support/data_xml.h"
 #include "support/player_notice.h"
@@ -162,11 +166,11 @@ bool CExtraDialog::Init() {
     on("btn_left", &Call<&CExtraDialog::PreviousElement>);
     on("btn_right", &Call<&CExtraDialog::NextElement>);
     on("btn_save", &OnSave);
+    on("btn_play", [](void*, void* dialog) { static_cast<CExtraDialog*>(dialog)->StartGame(); });
     if (CBaseGui* confirm = FindChild("save_concept_confirm_dialog"))
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, confirm, this,
                                     &OnSaveConfirmed);
-    // Setting the desktop wallpaper has no common way on Linux desktops, and starting a free-search scene
-    // or a puzzle from here is not offered: their buttons stay disabled.
+    // Setting the desktop wallpaper has no common way on Linux desktops: its button stays disabled.
     Enable(buttonSet, false);
     Enable(buttonPlay, false);
     if (CBaseGui* templ = FindChild(kMusicPanel))
@@ -212,6 +216,34 @@ void CExtraDialog::ShowElement(int index) {
     currentElement = index;
     ShowPicture(element.spt_name);
     SetText(textCount, std::to_wstring(index + 1) + L" / " + std::to_wstring(group->elements.size()));
+}
+
+bool CExtraDialog::StartGame() {
+    if (g_SceneManager.GetCurrentType() != SCENE_MAIN_MENU ||
+        (currentTab != EXTRA_TAB_FREE_SEARCH && currentTab != EXTRA_TAB_PUZZLES))
+        return false;
+    TExtraGroup* group = g_ExtrasCatalogue.FindGroup(currentTab);
+    if (!group || currentElement < 0 || static_cast<size_t>(currentElement) >= group->elements.size())
+        return false;
+    const std::map<std::string, std::string>& at =
+        group->elements[static_cast<size_t>(currentElement)].attributes;
+    const auto location = at.find("location"), sub = at.find("sublocation"), game = at.find("game_n");
+    if (location == at.end() || sub == at.end() || game == at.end())
+        return false;
+    // Only a location of the game's own sequence is played.
+    if (!g_LocationSequence.Find(location->second)) {
+        gui::WriteLog("extras: \"" + location->second + "\" is no location of the game; nothing is replayed");
+        return false;
+    }
+    const auto parent = at.find("parent_game");
+    g_extraReplay.location = location->second;
+    g_extraReplay.subLocation = std::atoi(sub->second.c_str());
+    g_extraReplay.game = std::atoi(game->second.c_str());
+    g_extraReplay.parentGame = parent == at.end() ? -1 : std::atoi(parent->second.c_str());
+    extraPlayMode = currentTab == EXTRA_TAB_FREE_SEARCH ? 1 : 2;
+    if (auto* menu = dynamic_cast<CAuthorizeScene*>(g_SceneManager.GetCurrentScene()))
+        menu->StartFreeSearchMode();
+    return true;
 }
 
 void CExtraDialog::PreviousElement() {
@@ -277,8 +309,8 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
         ShowElement(first);
         if (counted)
             Show(textCount, true);
-        // Only saving a concept picture is offered of the three actions.
-        Enable(action, tab == EXTRA_TAB_CONCEPT_ART);
+        // Saving a concept picture and replaying a scene or puzzle are offered; not the wallpaper.
+        Enable(action, tab != EXTRA_TAB_WALLPAPERS);
     } else {
         ShowPicture(group->enabled_image_spt_name);
     }

@@ -45,6 +45,10 @@ public:
     void ShowElement(int index);
     void PreviousElement();
     void NextElement();
+    // On the main menu, replays the shown free-search scene or puzzle: its location, sub-location and game
+    // (and the puzzle's game) become the replay choice and play starts in free-search mode. False, changing
+    // nothing, elsewhere or for an element without them.
+    bool StartGame();
     // Saves the current picture of the concept-art tab.
     bool SavePicture();
     // Saves the track of the music element whose buttons carry that id.

@@ -664,6 +664,22 @@ void CGlobalMapHidingDialog::Render() {
     fade.Render();
 }
 
+void CGlobalMapLocations::Update(float dt) {
+    // Only the map shown for the replay hands it on.
+    if (visible && (extraPlayMode == 1 || extraPlayMode == 2)) {
+        extraPlayMode += 2;
+        targetName = g_extraReplay.location;
+        targetSubLocation = g_extraReplay.subLocation;
+        targetGame = g_extraReplay.game;
+        SetProperty("target_location", targetName.c_str());
+        SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
+        SetProperty("target_game", std::to_string(targetGame).c_str());
+        SetProperty("parent_game", std::to_string(g_extraReplay.parentGame).c_str());
+        Close(false);
+    }
+    CGlobalMapHidingDialog::Update(dt);
+}
+
 void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {
     targetName = spot.name;
     targetSubLocation = spot.sub_location;

@@ -196,6 +196,11 @@ public:
     CGlobalMapLocations& operator=(const CGlobalMapLocations&) = default;
     ~CGlobalMapLocations() override = default;
 
+    // A replay chosen in the extras (play modes 1 and 2) is taken over by the map shown for it (modes 3
+    // and 4): the map holds the replay's location, sub-location, game and the puzzle's game as its target
+    // and closes as cancelled, which starts the replay.
+    void Update(float dt) override;
+
     const std::string& GetTargetLocationName() const { return targetName; }
     int GetTargetSubLocation() const { return targetSubLocation; }
     int GetTargetGame() const { return targetGame; }

@@ -77,8 +77,7 @@ void OnPlay(CAuthorizeScene& s) {
     s.RequestPlay();
 }
 void OnFreePlay(CAuthorizeScene& s) {
-    freeSearchMode = true;
-    s.RequestPlay();
+    s.StartFreeSearchMode();
 }
 void OnExit(CAuthorizeScene&) {
     OpenDialog("exit_dialog");
@@ -369,6 +368,11 @@ bool CAuthorizeScene::LoadHistory() {
             pages.push_back(e->GetText() ? e->GetText() : "");
     historyPages = std::move(pages);
     return true;
+}
+
+void CAuthorizeScene::StartFreeSearchMode() {
+    freeSearchMode = true;
+    RequestPlay();
 }
 
 void CAuthorizeScene::RequestPlay() {

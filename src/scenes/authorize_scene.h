@@ -33,6 +33,8 @@ public:
     void RefreshProfileTexts();
     void StartMenuMusic();
     void RequestPlay();
+    // Play in free-search mode (the menu's free play and the extras gallery's replays).
+    void StartFreeSearchMode();
     void StartPlay();
     // Sets the current profile's difficulty (0 easy, 1 normal, 2 hard, 3 custom) with the options that
     // go with it, then starts the new adventure.

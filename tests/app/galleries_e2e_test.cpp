@@ -2,7 +2,8 @@
 // the documents folder that the desktop's user-dirs file names (next to a file of the same name, which
 // stays), plays its music track, and the achievements gallery and the global-object collection open from
 // their menu buttons and close again; the mini-games menu starts the mini-games mode, with one game
-// (no part map) or with the whole list, which opens the part map at the player's first part.
+// (no part map) or with the whole list, which opens the part map at the player's first part; the extras
+// replay a scene and a puzzle in free search.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
@@ -140,6 +141,34 @@ TEST_F(GalleriesRun, TheWholeListOpensThePartMapAtThePlayersFirstPart) {
     ASSERT_GT(cloud >> 24, 200u) << "the point lies inside the cloud";
     expectSeen(900, 400, colour(mapPicture, 900, 400), 0, "the map");
     expectSeen(840, 170, cloud, colour(mapPicture, 840, 170), "the cloud over part 5");
+}
+
+TEST_F(GalleriesRun, TheExtrasReplayTheAtticAndTheChestsPuzzleInFreeSearch) {
+    // Extras, the scenes' tab, Play; the room's title card; back in the extras, the puzzles' tab, Play.
+    const std::string script =
+        Script(std::string(kNewPlayer) + "480 click 870 322\n530 click 642 162\n545 click 512 542\n"
+                                         "640 click 512 364\n720 click 782 162\n735 click 512 542\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=880"), 0) << output;
+
+    // The scene: the map of the locations hands the choice on and the attic's room is played.
+    const int replay = TraceFrame("scene 4");
+    ASSERT_GT(replay, 545) << output;
+    EXPECT_EQ(TraceFrame("dialog global_map_dialog_locations"), replay) << output;
+    const int room = TraceFrame("controller state 2");
+    EXPECT_GT(room, replay) << output;
+    // Its end leads back to the menu with the extras open again.
+    const int back = TraceFrame("scene 1", 1);
+    ASSERT_GT(back, room) << output;
+    EXPECT_EQ(TraceFrame("dialog extra_dialog", 1), back) << output;
+
+    // The puzzle opens in its window over the attic, as the chest opens it.
+    const int again = TraceFrame("scene 4", 1);
+    ASSERT_GT(again, 735) << output;
+    EXPECT_EQ(TraceFrame("dialog global_map_dialog_locations", 1), again) << output;
+    const int window = TraceFrame("window 1 open");
+    EXPECT_GT(window, again) << output;
+    EXPECT_EQ(TraceFrame("controller state 3"), window) << output;
+    EXPECT_EQ(TraceFrame("controller state 2", 1), -1) << "no room game is started\n" << output;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The main menu's galleries: the safe file saving of the extras (names, numbering, the documents folder),
 // the extras' picture tabs and paging, the achievements gallery's pictures by earned state and kind, its
 // tool tip text, and the global-object collection's pictures of found objects at their places.
+#include "controller/game_controller_state.h"
+#include "controller/location_sequence.h"
 #include "dialogs/achievements_dialog.h"
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extra_save.h"
@@ -11,6 +13,7 @@
 #include "profiles/achievements.h"
 #include "profiles/extras_catalogue.h"
 #include "profiles/profile.h"
+#include "scenes/scene_manager.h"
 #include "support/shell_state.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +337,80 @@ TEST_F(Galleries, PictureTabsPageOverTheEnabledElements) {
     EXPECT_EQ(dialog->currentTab, EXTRA_TAB_NONE);
     EXPECT_FALSE(dialog->buttonSave->visible);
     EXPECT_EQ(picture(), "");
+}
+
+TEST_F(Galleries, AReplayedSceneOrPuzzleBecomesTheChoiceOfAFreeSearchPlay) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    fs::create_directories("Data/Scripts/Extra");
+    std::ofstream("Data/Scripts/Extra/scenes.xml")
+        << "<Group type=\"ET_FREE_SEARCH\" enabled=\"1\" disabled_image_spt_name=\"e\" "
+           "enabled_image_spt_name=\"d\">"
+           "<element id=\"0\" enabled=\"1\" spt_name=\"a\" location=\"Demo\" sublocation=\"2\" game_n=\"5\"/>"
+           "<element id=\"1\" enabled=\"1\" spt_name=\"b\" location=\"Demo\" sublocation=\"2\"/></Group>";
+    std::ofstream("Data/Scripts/Extra/puzzles.xml")
+        << "<Group type=\"ET_PUZZLES\" enabled=\"1\" disabled_image_spt_name=\"e\" "
+           "enabled_image_spt_name=\"d\">"
+           "<element id=\"0\" enabled=\"1\" spt_name=\"a\" location=\"Demo\" sublocation=\"0\" game_n=\"1\" "
+           "parent_game=\"4\"/>"
+           "<element id=\"1\" enabled=\"1\" spt_name=\"b\" location=\"../Elsewhere\" sublocation=\"0\" "
+           "game_n=\"1\"/></Group>";
+    std::ofstream(kExtrasFile) << "<ExtraGroups><Group path=\"Data/Scripts/Extra/scenes.xml\"/>"
+                                  "<Group path=\"Data/Scripts/Extra/puzzles.xml\"/></ExtraGroups>";
+    g_ExtrasCatalogue.Reset();
+    g_ExtrasCatalogue.Load();
+    fs::current_path(before);
+    ASSERT_TRUE(g_ExtrasCatalogue.IsLoaded());
+    profile->progress.extras_state.clear();
+    g_ExtrasCatalogue.LoadState(profile);
+    ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Demo</name></Level></Levels>"));
+
+    std::string children;
+    for (const char* name : {"btn_left", "btn_right", "btn_save", "btn_set", "btn_play"})
+        children += Ctrl(std::string("<type>Button</type><name>") + name +
+                         "</name><width>20</width><height>20</height>");
+    children += Ctrl("<type>BackGround</type><name>image</name><width>80</width><height>40</height>");
+    ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl("CExtraDialog", "extra_dialog", children, 800, 600)), 1));
+    auto* dialog = FindAs<CExtraDialog>("extra_dialog", 1);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Open();
+
+    const struct {
+        const char* what;
+        int scene, tab, element;
+        bool started;
+        int mode;
+        TExtraReplay replay;
+    } cases[] = {
+        {"a scene", SCENE_MAIN_MENU, EXTRA_TAB_FREE_SEARCH, 0, true, 1, {"Demo", 2, 5, -1}},
+        {"a puzzle with its game", SCENE_MAIN_MENU, EXTRA_TAB_PUZZLES, 0, true, 2, {"Demo", 0, 1, 4}},
+        {"not from the menu", SCENE_ADVENTURE, EXTRA_TAB_FREE_SEARCH, 0, false, 0, {}},
+        {"no game number", SCENE_MAIN_MENU, EXTRA_TAB_FREE_SEARCH, 1, false, 0, {}},
+        {"no location of the game", SCENE_MAIN_MENU, EXTRA_TAB_PUZZLES, 1, false, 0, {}},
+        {"the concept art", SCENE_MAIN_MENU, EXTRA_TAB_CONCEPT_ART, 0, false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        extraPlayMode = 0;
+        g_extraReplay = TExtraReplay();
+        g_SceneManager.currentType = c.scene;
+        dialog->SelectTab(c.tab);
+        if (c.tab == EXTRA_TAB_FREE_SEARCH || c.tab == EXTRA_TAB_PUZZLES) {
+            EXPECT_TRUE(dialog->buttonPlay->visible) << c.what;
+            EXPECT_TRUE(dialog->buttonPlay->enabled) << c.what;
+        }
+        dialog->currentElement = c.element;
+        EXPECT_EQ(dialog->StartGame(), c.started) << c.what;
+        EXPECT_EQ(extraPlayMode, c.mode) << c.what;
+        EXPECT_EQ(g_extraReplay.location, c.replay.location) << c.what;
+        EXPECT_EQ(g_extraReplay.subLocation, c.replay.subLocation) << c.what;
+        EXPECT_EQ(g_extraReplay.game, c.replay.game) << c.what;
+        EXPECT_EQ(g_extraReplay.parentGame, c.replay.parentGame) << c.what;
+    }
+    EXPECT_NE(EngineLog().find("\"../Elsewhere\" is no location of the game"), std::string::npos);
+    extraPlayMode = 0;
+    g_extraReplay = TExtraReplay();
+    g_SceneManager.currentType = 0;
+    g_LocationSequence.Clear();
 }
 
 } // namespace

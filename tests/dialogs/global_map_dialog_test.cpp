@@ -1,5 +1,6 @@
 // The location map: its decoration chosen by level, level sprites, refused files, and the dialog's spot
 // looks and clicks (travel, the reason shown for a disabled spot, the help texts).
+#include "controller/game_controller_state.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
 #include "engine/memory_files.h"
@@ -229,6 +230,37 @@ TEST_F(GlobalMapDialog, MouseClickAndHoverText) {
     EXPECT_EQ(desc->text, L"The hall");
     ClickAt(120, 120);
     EXPECT_EQ(map->chosenSpot, 4);
+}
+
+TEST_F(GlobalMapDialog, TheMapShownForAReplayHandsTheExtrasChoiceOn) {
+    ASSERT_TRUE(
+        LoadLayout(Ctrls(DialogCtrl("CGlobalMapLocations", "global_map_dialog_locations", "", 1024, 768))));
+    auto* map = FindAs<CGlobalMapLocations>("global_map_dialog_locations");
+    ASSERT_NE(map, nullptr);
+    const struct { int mode, taken; } cases[] = {{1, 3}, {2, 4}, {0, 0}, {5, 5}};
+    for (const auto& c : cases) {
+        g_extraReplay = {"Demo", 2, 7, c.mode == 2 ? 4 : -1};
+        extraPlayMode = c.mode;
+        // Hidden, the map takes nothing over.
+        map->SetVisible(false);
+        map->Update(0.0f);
+        EXPECT_EQ(extraPlayMode, c.mode);
+        map->Open();
+        map->Update(0.0f);
+        EXPECT_EQ(extraPlayMode, c.taken) << c.mode;
+        if (c.taken == c.mode)
+            continue;
+        EXPECT_EQ(map->GetTargetLocationName(), "Demo");
+        EXPECT_EQ(map->GetTargetSubLocation(), 2);
+        EXPECT_EQ(map->GetTargetGame(), 7);
+        EXPECT_EQ(map->GetProperty("target_location"), "Demo");
+        EXPECT_EQ(map->GetProperty("target_sub_location"), "2");
+        EXPECT_EQ(map->GetProperty("target_game"), "7");
+        EXPECT_EQ(map->GetProperty("parent_game"), c.mode == 2 ? "4" : "-1");
+        EXPECT_TRUE(map->closedByCancel) << "closing as cancelled starts the replay";
+    }
+    extraPlayMode = 0;
+    g_extraReplay = TExtraReplay();
 }
 
 } // namespace

@@ -344,12 +344,47 @@ def write_part_map():
           '<?xml version="1.0" encoding="utf-8"?>\n<MainMapLevels>\n' + rows + "</MainMapLevels>\n")
 
 
+def add_once(path, marker, addition, before):
+    with open(path) as f:
+        body = f.read()
+    if marker in body:
+        return
+    at = body.rindex(before)
+    with open(path, "w") as f:
+        f.write(body[:at] + addition + body[at:])
+
+
+def write_replays():
+    # The extras' replays: the attic played again in free search, and the chest's puzzle in its window
+    # (game 1 of the attic's room game 0). The play screen gains the map of the locations that hands a
+    # replay to the game.
+    extra = os.path.join(DATA, "Scripts", "Extra")
+    write(os.path.join(extra, "free_search.xml"),
+          '<?xml version="1.0" encoding="utf-8"?>\n<Group type="ET_FREE_SEARCH" enabled="1" '
+          'disabled_image_spt_name="spt_extra_locked" enabled_image_spt_name="spt_extra_locked">\n'
+          '    <element id="0" enabled="1" spt_name="spt_extra_evening" location="Demo" sublocation="0" '
+          'game_n="0"/>\n</Group>\n')
+    write(os.path.join(extra, "puzzles.xml"),
+          '<?xml version="1.0" encoding="utf-8"?>\n<Group type="ET_PUZZLES" enabled="1" '
+          'disabled_image_spt_name="spt_extra_locked" enabled_image_spt_name="spt_extra_locked">\n'
+          '    <element id="0" enabled="1" spt_name="spt_extra_evening" location="Demo" sublocation="0" '
+          'game_n="1" parent_game="0"/>\n</Group>\n')
+    for name in ("free_search", "puzzles"):
+        add_once(os.path.join(extra, "main.xml"), "Extra/%s.xml" % name,
+                 '    <Group path="Data/Scripts/Extra/%s.xml"/>\n' % name, "</ExtraGroups>")
+    add_once(os.path.join(DATA, "Gui", "Hiding", "main.xml"), "<name>global_map_dialog_locations</name>",
+             "        <ctrl><name>global_map_dialog_locations</name><class_name>CGlobalMapLocations</class_name>"
+             "<type>Dialog</type><pos x=\"0\" y=\"0\"/><width>1024</width><height>768</height><visible>0</visible>"
+             "<ext_path>Data/Gui/GlobalMap/global_map.xml</ext_path></ctrl>\n", "    </ctrls>")
+
+
 def main():
     write_part_map()
     write_levels()
     write_pictures()
     write_track()
     write_layouts()
+    write_replays()
 
 
 if __name__ == "__main__":
