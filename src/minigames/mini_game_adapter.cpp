@@ -11,12 +11,22 @@
 #include "minigames/collector_puzzle.h"
 #include "minigames/combination_lock.h"
 #include "minigames/dials_door.h"
+#include "minigames/eyes_game.h"
 #include "minigames/field_mini_game.h"
 #include "minigames/find_words.h"
 #include "minigames/garden_door.h"
+#include "minigames/gather_columns.h"
+#include "minigames/gear_train.h"
+#include "minigames/height_control.h"
 #include "minigames/jointed_doll.h"
+#include "minigames/key_code_lock.h"
+#include "minigames/levers_game.h"
+#include "minigames/lift_game.h"
+#include "minigames/link_points.h"
+#include "minigames/locker_games.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/ring_fitting.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/strange_puzzle_game.h"
 #include "profiles/player_progress.h"
@@ -148,15 +158,26 @@ void RegisterMiniGameTypes() {
     });
     RegisterGameType(19, &Make<CStrangePuzzleGame>);
     RegisterGameType(26, &Make<COpenDoorGame>);
+    RegisterGameType(28, &Make<CHeightControlGame>);
     RegisterGameType(35, &Make<CDoorGarden>);
+    RegisterGameType(33, &Make<CLocker>);
     RegisterGameType(36, &Make<CClock>);
     RegisterGameType(38, &Make<CBasRelief>);
+    RegisterGameType(39, &Make<CLockGate>);
     RegisterGameType(40, &Make<CBarnGate>);
+    RegisterGameType(41, &Make<CGears>);
     RegisterGameType(42, &Make<CDoorAdel>);
+    RegisterGameType(45, &Make<CKeys>);
+    RegisterGameType(48, &Make<CLift>);
     RegisterGameType(50, &Make<CDoorPolice>);
     RegisterGameType(52, &Make<CGameBoxRotate>);
     RegisterGameType(54, &Make<CGameCard>);
+    RegisterGameType(56, &Make<CLinkPointGame>);
+    RegisterGameType(58, &Make<CGameEyes>);
+    RegisterGameType(61, &Make<CGameGatherColumn>);
+    RegisterGameType(62, &Make<CGameLevers>);
     RegisterGameType(66, &Make<CCollectorPuzzle>);
+    RegisterGameType(68, &Make<CGameInsertShapeInPoint>);
     RegisterGameType(69, &Make<CDoll>);
     RegisterGameType(70, &Make<CGameCombinationLock>);
 }

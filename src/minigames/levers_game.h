@@ -1,0 +1,33 @@
+// CGameLevers (game type 62): levers and the targets linked to them. A clicked lever plays its animation
+// (when it has one); then every target linked to it (its "sequence" equal to the lever's kind) steps to
+// its next picture, cyclically. Solved when every target shows its last picture.
+#pragma once
+
+#include "minigames/board_puzzle.h"
+
+#include <map>
+#include <string>
+
+class CGameLevers : public CBoardPuzzle {
+public:
+    enum : int { kIdle = 0, kApply = 2, kAnimating = 8 };
+
+    ~CGameLevers() override;
+    bool LoadDescription(const std::string& file) override;
+    void Update(float dt) override;
+    void Render() override;
+    // Every element's shown picture index.
+    std::string SerializeState() override;
+    bool DeserializeState(const std::string& text) override;
+
+    static bool IsTarget(const TTemplateElement& e) { return e.mutex == 0 && e.sequence > 0; }
+    bool AllTargetsAtLast() const;
+    // Steps the targets of the clicked lever and ends the move.
+    void ApplyMove();
+
+    int phase = kIdle;
+    std::map<std::string, int> animations;
+    int clicked = -1;
+    int running = -1;
+    int hovered = -1;
+};
