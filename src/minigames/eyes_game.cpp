@@ -2,10 +2,10 @@
 #include "minigames/eyes_game.h"
 
 #include "gui/hint_button.h"
-#include "minigames/element_links.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
 #include "schemas/shared_values.h"
+#include "schemas/sprite_groups.h"
 
 CGameEyes::~CGameEyes() {
     SetHintButtonState(0);
@@ -15,8 +15,8 @@ bool CGameEyes::LoadDescription(const std::string& file) {
     if (!CBoardPuzzle::LoadDescription(file))
         return false;
     for (TTemplateElement& e : elements) {
-        e.firstList = ParseIndexList(e.drop_spt);
-        e.secondList = ParseIndexList(e.neighbors);
+        e.firstList = ParseElementNumbers(e.drop_spt);
+        e.secondList = ParseElementNumbers(e.neighbors);
     }
     state = kWaiting;
     clicked = -1;

@@ -2,10 +2,10 @@
 #include "minigames/link_points.h"
 
 #include "gui/hint_button.h"
-#include "minigames/element_links.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
 #include "schemas/shared_values.h"
+#include "schemas/sprite_groups.h"
 #include "support/draw_helpers.h"
 
 namespace {
@@ -22,7 +22,7 @@ bool CLinkPointGame::LoadDescription(const std::string& file) {
     spark = -1;
     for (size_t i = 0; i < elements.size(); ++i) {
         TTemplateElement& e = elements[i];
-        e.firstList = ParseIndexList(e.neighbors);
+        e.firstList = ParseElementNumbers(e.neighbors);
         if (e.mutex == kSparkKind) {
             spark = static_cast<int>(i);
             e.visible = false;

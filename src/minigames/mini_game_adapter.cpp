@@ -11,6 +11,7 @@
 #include "minigames/collector_puzzle.h"
 #include "minigames/combination_lock.h"
 #include "minigames/dials_door.h"
+#include "minigames/energy_chain.h"
 #include "minigames/eyes_game.h"
 #include "minigames/field_mini_game.h"
 #include "minigames/find_words.h"
@@ -160,6 +161,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(26, &Make<COpenDoorGame>);
     RegisterGameType(28, &Make<CHeightControlGame>);
     RegisterGameType(35, &Make<CDoorGarden>);
+    RegisterGameType(31, &Make<CEnergyChain>);
     RegisterGameType(33, &Make<CLocker>);
     RegisterGameType(36, &Make<CClock>);
     RegisterGameType(38, &Make<CBasRelief>);

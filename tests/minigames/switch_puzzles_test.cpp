@@ -1,9 +1,9 @@
 // The board puzzles of switches: the eyes opening and closing each other, the key code lock with its
 // display slots and its error reset, the locker's hidden elements, the lock gate's eighth turns, the
-// levers stepping their targets and the link points joined chain by chain; each with its start guard and its
-// saved state.
+// levers stepping their targets, the link points joined chain by chain and the energy chain's pieces; each
+// with its start guard and its saved state.
 #include "board_puzzles_fixture.h"
-#include "minigames/element_links.h"
+#include "minigames/energy_chain.h"
 #include "minigames/eyes_game.h"
 #include "minigames/key_code_lock.h"
 #include "minigames/levers_game.h"
@@ -29,17 +29,6 @@ protected:
         Frames(game, settle);
     }
 };
-
-TEST(IndexLists, PiecesBetweenBarsReadAsNumbers) {
-    const struct {
-        const char* text;
-        std::vector<int> want;
-    } cases[] = {
-        {"", {}}, {"3", {3}}, {"0|2|5", {0, 2, 5}}, {"1||4", {1, 0, 4}}, {"7|-1", {7, -1}}, {"x|2", {0, 2}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseIndexList(c.text), c.want) << '"' << c.text << '"';
-}
 
 // ---- eyes ----
 
@@ -640,6 +629,131 @@ TEST_F(LinkTest, TheLastChainsEndSolvesWithoutAFurtherKind) {
     EXPECT_TRUE(game->solved);
     Join(0);
     EXPECT_TRUE(game->sparks.empty()) << "a finished game takes no clicks";
+}
+
+// ---- energy chain ----
+
+class EnergyTest : public SwitchPuzzleTest {
+protected:
+    void SetUp() override {
+        SwitchPuzzleTest::SetUp();
+        MakeSprite("block", 12, 10);
+        MakeSprite("link", 12, 3);
+        // The piece turned away: a small square low in its place, touching nothing.
+        MakeSprite("away", 12, 10, [](int x, int y) { return x >= 4 && x < 8 && y >= 6; });
+    }
+    // On one row: the source at x 0, the piece at 10, the target at 20, overlapping each other by 2;
+    // connector 1 (x 5 to 17) joins source and piece, connector 2 (x 15 to 27) piece and target. The
+    // piece starts turned in (picture 0) or away (picture 1).
+    bool LoadChain(bool pieceIn, bool source = true, bool second = true) {
+        TWordsDesc desc;
+        auto add = [&](std::vector<std::string> pictures, float x, int kind, int first = 0) {
+            TSpriteStates e = Element(std::move(pictures), {x, 0}, first);
+            e.mutex = kind;
+            desc.Sprites_Desc_States.push_back(e);
+        };
+        add({"link", "link"}, 5, CEnergyChain::kConnector);
+        if (second)
+            add({"link", "link"}, 15, CEnergyChain::kConnector);
+        if (source)
+            add({"block"}, 0, CEnergyChain::kSource);
+        add({"block"}, 20, CEnergyChain::kTarget);
+        add({"block", "away"}, 10, CEnergyChain::kPiece, pieceIn ? 0 : 1);
+        // The chain is a dial game, not a board puzzle: its board is written and loaded here.
+        desc.Puzzle.field_data.position = qelVector(kOrigin, kOrigin);
+        WriteWordsDesc(root / "Data/board.xml", desc);
+        record.path = "Data/board.xml";
+        game->SetSceneRecord(&record);
+        return game->LoadDescription(record.path);
+    }
+    TTemplateElement& Piece() { return game->elements.back(); }
+    TTemplateElement& Connector(int n) { return game->elements[static_cast<size_t>(n)]; }
+    void TurnPiece() { Click(*game, kOrigin + 16, kOrigin + 8); }
+    std::unique_ptr<CEnergyChain> game = std::make_unique<CEnergyChain>();
+};
+
+TEST_F(EnergyTest, TheEnergyPassesOnlyThroughConnectorsTouchingBothSides) {
+    const struct {
+        const char* what;
+        bool pieceIn, source, second;
+        bool pieceLit, targetLit;
+        std::vector<int> connectors;
+    } cases[] = {
+        {"the whole chain", true, true, true, true, true, {1, 1}},
+        {"piece turned away", false, true, true, false, false, {0, 0}},
+        {"piece and target touch without a connector", true, true, false, true, false, {1}},
+        {"no source", true, false, true, false, false, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        game = std::make_unique<CEnergyChain>();
+        ASSERT_TRUE(LoadChain(c.pieceIn, c.source, c.second)) << c.what;
+        Mouse(-50, -50);
+        Frame(*game, false);
+        const size_t target = game->elements.size() - 2;
+        EXPECT_EQ(game->energized[game->elements.size() - 1], c.pieceLit) << c.what;
+        EXPECT_EQ(game->energized[target], c.targetLit) << c.what;
+        EXPECT_EQ(game->solved, c.targetLit) << c.what;
+        std::vector<int> lit;
+        for (const TTemplateElement& e : game->elements)
+            if (e.mutex == CEnergyChain::kConnector)
+                lit.push_back(e.current_state);
+        EXPECT_EQ(lit, c.connectors) << c.what;
+    }
+}
+
+TEST_F(EnergyTest, TurningThePieceLightsAndDarkensTheConnectorsOnTheNextUpdate) {
+    ASSERT_TRUE(LoadChain(true, true, false));
+    Mouse(-50, -50);
+    Frame(*game, false);
+    EXPECT_EQ(Connector(0).current_state, 1);
+    TurnPiece();
+    EXPECT_EQ(Piece().current_state, 1);
+    EXPECT_EQ(Connector(0).current_state, 0);
+    TurnPiece();
+    EXPECT_EQ(Piece().current_state, 0);
+    EXPECT_EQ(Connector(0).current_state, 1);
+    EXPECT_FALSE(game->solved);
+}
+
+TEST_F(EnergyTest, OnlyPiecesTurnAndASolvedChainStays) {
+    ASSERT_TRUE(LoadChain(false));
+    const float others[] = {6, 26, 2, 22}; // connectors, source and target, where nothing else lies
+    const float ys[] = {1, 1, 6, 6};
+    for (int i = 0; i < 4; ++i)
+        Click(*game, kOrigin + others[i], kOrigin + ys[i]);
+    for (const TTemplateElement& e : game->elements)
+        if (e.mutex != CEnergyChain::kPiece) {
+            EXPECT_EQ(e.current_state, e.mutex == CEnergyChain::kConnector ? 0 : e.first_state);
+        }
+    EXPECT_FALSE(game->solved);
+    TurnPiece();
+    EXPECT_TRUE(game->solved);
+    TurnPiece();
+    EXPECT_EQ(Piece().current_state, 0) << "a solved chain no longer turns";
+    EXPECT_TRUE(game->solved);
+}
+
+TEST_F(EnergyTest, ThePiecesTurnsAreSavedAndASaveNamingNoPictureIsLeftOut) {
+    ASSERT_TRUE(LoadChain(false));
+    TurnPiece();
+    ASSERT_EQ(Piece().current_state, 0);
+    CEnergyChain restored;
+    ASSERT_TRUE(Restore(*game, restored));
+    EXPECT_EQ(restored.elements.back().current_state, 0);
+    Mouse(-50, -50);
+    Frame(restored, false);
+    EXPECT_TRUE(restored.solved) << "the restored chain carries the energy again";
+
+    CEnergyChain odd;
+    TSavedGameState state;
+    state.game_path = record.path;
+    state.scene_text =
+        "<?xml version=\"1.0\" ?><Serialize><int_array size=\"5\"><param>1</param><param>1</param>"
+        "<param>0</param><param>0</param><param>7</param></int_array></Serialize>";
+    odd.SetSceneRecord(&record);
+    ASSERT_TRUE(odd.LoadSavedState(&state, true));
+    EXPECT_EQ(odd.elements.back().current_state, 1) << "picture 7 does not exist: the piece keeps its start";
+    EXPECT_EQ(odd.elements[0].current_state, 0) << "connectors are not taken from the save";
 }
 
 } // namespace
