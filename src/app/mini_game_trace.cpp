@@ -5,10 +5,15 @@
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
 #include "engine/utf8.h"
+#include "gui/hint_button.h"
+#include "minigames/brush_paint.h"
 #include "minigames/mini_game_adapter.h"
+#include "minigames/open_lock.h"
+#include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/strange_puzzle_game.h"
+#include "minigames/tile_games.h"
 
 #include <map>
 #include <set>
@@ -44,6 +49,33 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
             text += (text.empty() ? "" : " ") + std::to_string(e.index) + "@" +
                     std::to_string(static_cast<int>(e.position.x)) + "," +
                     std::to_string(static_cast<int>(e.position.y));
+    } else if (auto* press = dynamic_cast<CPressButtonsGame*>(&game)) {
+        // The mode (0 waiting, 1 input, 2 showing the order, 3 error) and the presses kept.
+        *kind = "press";
+        text = "mode " + std::to_string(press->mode) + " pressed";
+        for (int k : press->pressedSequence)
+            text += " " + std::to_string(k);
+        text += " hint " + std::to_string(GetHintButtonState());
+    } else if (auto* tiles = dynamic_cast<CTileBoardGame*>(&game)) {
+        // The tile in each slot.
+        *kind = dynamic_cast<CGameNewTag*>(&game) ? "fifteen" : "swap";
+        for (const TTileCell& tile : tiles->tiles)
+            text += (text.empty() ? "" : " ") + std::to_string(tile.pieceId);
+        text += " hint " + std::to_string(GetHintButtonState());
+    } else if (auto* lock = dynamic_cast<COpenLockGame*>(&game)) {
+        // The lock's state (0 idle, 1 carrying, 2 parts returning, 3 opening) and its filled sockets.
+        *kind = "pegs";
+        text = "state " + std::to_string(lock->lockState) + " placed";
+        for (const auto& [socket, part] : lock->placedParts)
+            text += " " + std::to_string(socket) + ":" + std::to_string(part);
+        text += " hint " + std::to_string(GetHintButtonState());
+    } else if (auto* paint = dynamic_cast<CGamePaint*>(&game)) {
+        // Each element's colour, and whether a brush is in hand.
+        *kind = "paint";
+        for (const TTemplateElement& e : paint->elements)
+            text += (text.empty() ? "" : " ") + std::to_string(CGamePaint::ColourOf(e));
+        text += std::string(paint->carriedBrush ? " carried" : "") + " hint " +
+                std::to_string(GetHintButtonState());
     } else if (dynamic_cast<CTemplateMiniGame*>(&game)) {
         return text;
     } else if (auto* words = dynamic_cast<CFindWords*>(&game)) {

@@ -47,6 +47,29 @@ bool CBoardPuzzle::DeserializeElementPositions(const std::string& text, bool mov
     return true;
 }
 
+std::string CBoardPuzzle::SerializeElementAngles() {
+    TSerializeFloatArray record;
+    for (const TTemplateElement& element : elements)
+        record.float_array.push_back(element.current_angle);
+    return SerializeRecord(record);
+}
+
+bool CBoardPuzzle::DeserializeElementAngles(const std::string& text, const char* who) {
+    TSerializeFloatArray record;
+    if (!DeserializeRecord(text, record, who))
+        return false;
+    for (size_t k = 0; k < record.float_array.size() && k < elements.size(); ++k)
+        elements[k].current_angle = record.float_array[k];
+    return true;
+}
+
+std::string CBoardPuzzle::SerializeElementFirstStates() {
+    TSerializeIntArray record;
+    for (const TTemplateElement& element : elements)
+        record.int_array.push_back(element.first_state);
+    return SerializeRecord(record);
+}
+
 int CBoardPuzzle::ShowElementState(TTemplateElement* element, int n) {
     if (!element)
         return 0;

@@ -30,6 +30,14 @@ public:
     bool DeserializeElementPositions(const std::string& text, bool moveHome, const char* who,
                                      TBoardPositionsSave* out = nullptr);
 
+    // Every element's angle (radians), in element order, under "Serialize".
+    std::string SerializeElementAngles();
+    // Element k takes saved angle k for k below both counts; the others keep theirs. False, with nothing
+    // changed, for a text that does not hold the angle list.
+    bool DeserializeElementAngles(const std::string& text, const char* who);
+    // Every element's first state, in element order, under "Serialize".
+    std::string SerializeElementFirstStates();
+
     // Shows the element's picture n ("States" index, 0 being the shown slot); answers the picture count
     // (0 for no element) and changes nothing when n is past the pictures.
     int ShowElementState(TTemplateElement* element, int n);

@@ -6,6 +6,7 @@
 #include "minigames/bars_door.h"
 #include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"
+#include "minigames/brush_paint.h"
 #include "minigames/card_pairs.h"
 #include "minigames/clock_game.h"
 #include "minigames/collector_puzzle.h"
@@ -26,10 +27,13 @@
 #include "minigames/link_points.h"
 #include "minigames/locker_games.h"
 #include "minigames/mini_game_env.h"
+#include "minigames/open_lock.h"
+#include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/ring_fitting.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/strange_puzzle_game.h"
+#include "minigames/tile_games.h"
 #include "profiles/player_progress.h"
 #include "schemas/locations.h"
 
@@ -158,7 +162,9 @@ void RegisterMiniGameTypes() {
         return static_cast<IAdventureGame*>(new CGameAdapter(std::make_unique<CObjectActionGame>()));
     });
     RegisterGameType(19, &Make<CStrangePuzzleGame>);
+    RegisterGameType(21, &Make<CPressButtonsGame>);
     RegisterGameType(26, &Make<COpenDoorGame>);
+    RegisterGameType(27, &Make<COpenLockGame>);
     RegisterGameType(28, &Make<CHeightControlGame>);
     RegisterGameType(35, &Make<CDoorGarden>);
     RegisterGameType(31, &Make<CEnergyChain>);
@@ -174,11 +180,14 @@ void RegisterMiniGameTypes() {
     RegisterGameType(50, &Make<CDoorPolice>);
     RegisterGameType(52, &Make<CGameBoxRotate>);
     RegisterGameType(54, &Make<CGameCard>);
+    RegisterGameType(55, &Make<CGamePuzzle>);
     RegisterGameType(56, &Make<CLinkPointGame>);
+    RegisterGameType(57, &Make<CGameNewTag>);
     RegisterGameType(58, &Make<CGameEyes>);
     RegisterGameType(61, &Make<CGameGatherColumn>);
     RegisterGameType(62, &Make<CGameLevers>);
     RegisterGameType(66, &Make<CCollectorPuzzle>);
+    RegisterGameType(67, &Make<CGamePaint>);
     RegisterGameType(68, &Make<CGameInsertShapeInPoint>);
     RegisterGameType(69, &Make<CDoll>);
     RegisterGameType(70, &Make<CGameCombinationLock>);

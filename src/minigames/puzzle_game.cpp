@@ -237,6 +237,7 @@ bool CPuzzleGame::SaveState(TSavedGameState* state) {
         state->scene_text = text;
         state->state_text = text;
         state->resume_text = text;
+        return true;
     }
     return false;
 }

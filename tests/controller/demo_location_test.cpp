@@ -45,11 +45,11 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(currentLocation.TechName, "Demo");
     ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
-    // The variant rooms (21 to 25), the hall (sub-location 1), the study (14) and the attic (0): the attic
-    // comes last, so the location ends with the attic's last game.
-    ASSERT_EQ(currentLocation.Location.size(), 8u);
-    const int order[] = {21, 22, 23, 24, 25, 1, 14, 0};
-    for (size_t i = 0; i < 8; ++i)
+    // The "more puzzles" room (41), the variant rooms (21 to 25), the hall (sub-location 1), the study (14)
+    // and the attic (0): the attic comes last, so the location ends with the attic's last game.
+    ASSERT_EQ(currentLocation.Location.size(), 9u);
+    const int order[] = {41, 21, 22, 23, 24, 25, 1, 14, 0};
+    for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
     const TSubLocation* attic = currentLocation.FindSubLocation(0);
     ASSERT_NE(attic, nullptr);
@@ -92,6 +92,15 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     ASSERT_EQ(hall->Games[0].subgames.size(), 1u);
     EXPECT_EQ(hall->Games[0].subgames[0].clk_object, "door");
     EXPECT_EQ(hall->Games[0].subgames[0].sublocation, 0);
+    // The "more puzzles" room's games follow each other as games of their own.
+    const TSubLocation* more = currentLocation.FindSubLocation(41);
+    ASSERT_NE(more, nullptr);
+    std::vector<int> moreTypes;
+    for (const TGame& game : more->Games) {
+        moreTypes.push_back(game.game_type);
+        EXPECT_FALSE(game.sub_game) << game.unique_name;
+    }
+    EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67}));
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());
 }

@@ -169,9 +169,8 @@ TEST_F(StateTest, DamagedSaveLeavesTheGameAtItsStartAndIsNotReportedAsLoaded) {
     saved.SetSceneRecord(&record);
     ASSERT_TRUE(saved.LoadInitialState(&record));
     TSavedGameState good;
-    saved.SaveState(&good);
+    EXPECT_TRUE(saved.SaveState(&good)) << "saving answers whether the text was written";
     ASSERT_FALSE(good.scene_text.empty());
-    EXPECT_FALSE(saved.SaveState(&good)) << "saving answers false";
 
     for (const std::string& text : {std::string("<?xml version=\"1.0\" ?><Serialise/>"),
                                     good.scene_text.substr(0, good.scene_text.size() / 2)}) {
@@ -198,7 +197,7 @@ TEST_F(StateTest, DamagedSaveLeavesTheGameAtItsStartAndIsNotReportedAsLoaded) {
     } silent;
     TSavedGameState untouched;
     untouched.scene_text = "kept";
-    silent.SaveState(&untouched);
+    EXPECT_FALSE(silent.SaveState(&untouched)) << "nothing was written";
     EXPECT_EQ(untouched.scene_text, "kept");
 }
 

@@ -1,0 +1,328 @@
+// The "more puzzles" room in the running program: a new player chooses its spot on the location map and
+// plays its five games, each a scene of its own, at the places the demo's descriptions give
+// (tools/morepuzzlegen/morepuzzlegen.py). The press buttons show their order and are pressed back in it;
+// the sliding fifteen and the picture swap open shuffled, the program quits and starts again, each comes
+// back as it was left and is solved with clicks worked out from the shuffled board; the lock takes its
+// pegs, a wrong one sent back, and opens; the flowers are painted with the brush. The hint button keeps its
+// unavailable look until each win.
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <queue>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// From a new profile onto the location map; Continue from the main menu of a started program.
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+const int kSpot[2] = {924, 664};
+// The buttons (80 wide, 100 apart from (322, 334)), the fifteen's tiles (80 from (352, 224)) and the swap's
+// (100 from (362, 234)).
+int ButtonX(int k) {
+    return 322 + 100 * k + 40;
+}
+const int kButtonY = 334 + 40;
+int FifteenX(int slot) {
+    return 352 + 80 * (slot % 4) + 40;
+}
+int FifteenY(int slot) {
+    return 224 + 80 * (slot / 4) + 40;
+}
+int SwapX(int slot) {
+    return 362 + 100 * (slot % 3) + 50;
+}
+int SwapY(int slot) {
+    return 234 + 100 * (slot / 3) + 50;
+}
+// The lock's field at (312, 234): its sockets (elements 1 and 2) and its pegs, 40 x 80 each (brass 3 and 4,
+// iron 5 and 6).
+const int kSocketAt[3][2] = {{0, 0}, {140, 60}, {220, 60}};
+const int kPegAt[7][2] = {{0, 0}, {0, 0}, {0, 0}, {-200, 0}, {-200, 160}, {420, 0}, {420, 160}};
+int SocketX(int s) {
+    return 312 + kSocketAt[s][0] + 20;
+}
+int SocketY(int s) {
+    return 234 + kSocketAt[s][1] + 40;
+}
+int PegX(int p) {
+    return 312 + kPegAt[p][0] + 20;
+}
+int PegY(int p) {
+    return 234 + kPegAt[p][1] + 40;
+}
+// The paint's field at (262, 284): the brush (40 x 80) at (0, 0), the red and blue pots (60 x 60) at
+// (100, 40) and (180, 40), the flowers (100 x 120) at (300, 0), wanting blue, and (420, 0), wanting red.
+const int kBrushMiddle[2] = {262 + 20, 284 + 40};
+int PotX(int colour) {
+    return 262 + 100 + 80 * (colour - 1) + 30;
+}
+const int kPotY = 284 + 40 + 30;
+int FlowerX(int k) {
+    return 262 + 300 + 120 * k + 50;
+}
+const int kFlowerY = 284 + 60;
+// The menu button, then "yes" in its dialog: back to the main menu.
+const char* const kLeave = "968 644";
+const char* const kLeaveYes = "592 404";
+
+std::string Line(int frame, const std::string& verb, int x, int y) {
+    return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+std::string Leave(int frame) {
+    return std::to_string(frame) + " click " + kLeave + "\n" + std::to_string(frame + 40) + " click " +
+           kLeaveYes + "\n";
+}
+
+// The fifteen's board as a line of 16 slots: the blank (tile 15) takes the place of a tile one or four
+// slots away. The slots clicked to bring every tile home: tile k is brought to slot k with the slots
+// below k left alone, one after the other up to tile 9; the last six slots are then solved together.
+std::vector<int> FifteenClicks(std::array<int, 16> board) {
+    std::vector<int> clicks;
+    auto blankOf = [&] {
+        return static_cast<int>(std::find(board.begin(), board.end(), 15) - board.begin());
+    };
+    auto neighbours = [](int slot, int low) {
+        std::vector<int> out;
+        for (int d : {slot - 4, slot - 1, slot + 1, slot + 4})
+            if (d >= low && d < 16)
+                out.push_back(d);
+        return out;
+    };
+    auto play = [&](int slot) {
+        const int blank = blankOf();
+        std::swap(board[static_cast<size_t>(slot)], board[static_cast<size_t>(blank)]);
+        clicks.push_back(slot);
+    };
+    for (int k = 0; k < 10; ++k) {
+        // Breadth-first over (blank, tile k) with the slots below k fixed.
+        const int tile = static_cast<int>(std::find(board.begin(), board.end(), k) - board.begin());
+        std::map<std::pair<int, int>, std::pair<std::pair<int, int>, int>> from;
+        std::queue<std::pair<int, int>> open;
+        const std::pair<int, int> start{blankOf(), tile};
+        from[start] = {start, -1};
+        open.push(start);
+        std::pair<int, int> goal{-1, -1};
+        while (!open.empty()) {
+            const auto state = open.front();
+            open.pop();
+            if (state.second == k) {
+                goal = state;
+                break;
+            }
+            for (int d : neighbours(state.first, k)) {
+                const std::pair<int, int> next{d, state.second == d ? state.first : state.second};
+                if (!from.count(next)) {
+                    from[next] = {state, d};
+                    open.push(next);
+                }
+            }
+        }
+        std::vector<int> path;
+        for (auto s = goal; s != start; s = from[s].first)
+            path.push_back(from[s].second);
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            play(*it);
+    }
+    // The last six slots: breadth-first over their whole arrangement.
+    std::map<std::array<int, 16>, std::pair<std::array<int, 16>, int>> from;
+    std::queue<std::array<int, 16>> open;
+    from[board] = {board, -1};
+    open.push(board);
+    std::array<int, 16> goal{};
+    for (int k = 0; k < 16; ++k)
+        goal[static_cast<size_t>(k)] = k;
+    while (!open.empty() && !from.count(goal)) {
+        const auto state = open.front();
+        open.pop();
+        const int blank = static_cast<int>(std::find(state.begin(), state.end(), 15) - state.begin());
+        for (int d : neighbours(blank, 10)) {
+            auto next = state;
+            std::swap(next[static_cast<size_t>(d)], next[static_cast<size_t>(blank)]);
+            if (!from.count(next)) {
+                from[next] = {state, d};
+                open.push(next);
+            }
+        }
+    }
+    if (!from.count(goal))
+        return {};
+    std::vector<int> path;
+    for (auto s = goal; s != board; s = from[s].first)
+        path.push_back(from[s].second);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        play(*it);
+    return clicks;
+}
+
+class MorePuzzlesRun : public GameRunTest {
+protected:
+    // The trace lines that start with the prefix, without their frames.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::istringstream lines(output);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line.substr(0, line.find(" (frame ")));
+        return found;
+    }
+    // A board line without its hint.
+    static std::string Board(const std::string& line) { return line.substr(0, line.rfind(" hint ")); }
+    // The tiles of the last board line of a game ("<kind> <game> <tiles> hint <h>").
+    std::vector<int> LastTiles(const std::string& prefix) const {
+        const std::vector<std::string> lines = Lines(prefix);
+        std::vector<int> tiles;
+        if (lines.empty())
+            return tiles;
+        std::istringstream in(lines.back().substr(prefix.size()));
+        for (std::string word; in >> word && word != "hint";)
+            tiles.push_back(std::stoi(word));
+        return tiles;
+    }
+    // Every board line of a game before its win shows the unavailable hint (the first, drawn before the
+    // game's first update, still shows what the game before left, and the win's own frame may still show
+    // it); the won board then shows the hint at 0.
+    void ExpectHintFollowsTheWin(const std::string& prefix, const std::string& won) const {
+        const std::vector<std::string> lines = Lines(prefix);
+        const auto solved = std::find(lines.begin(), lines.end(), prefix + "solved");
+        ASSERT_NE(solved, lines.end()) << output;
+        ASSERT_GE(solved - lines.begin(), 2) << output;
+        for (auto it = lines.begin() + 1; it + 1 < solved; ++it) {
+            EXPECT_EQ(it->substr(it->size() - 7), " hint 4") << *it << "\n" << output;
+        }
+        EXPECT_EQ(*(solved - 1), prefix + won + " hint " + (solved - 1)->substr((solved - 1)->size() - 1))
+            << output;
+        EXPECT_NE(std::find(solved - 1, lines.end(), prefix + won + " hint 0"), lines.end())
+            << "the won board shows the hint\n"
+            << output;
+    }
+};
+
+TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
+    // First run: the spot opens the press buttons. The order 2 0 3 1 is shown after half a second, a step
+    // every 0.6 s; the buttons are then hovered, pressed and let go in that order.
+    std::string script = std::string(kOntoTheMap) + Line(560, "click", kSpot[0], kSpot[1]);
+    int frame = 900;
+    for (int k : {2, 0, 3, 1}) {
+        script += Line(frame, "move", ButtonX(k), kButtonY) + Line(frame + 20, "down", ButtonX(k), kButtonY) +
+                  Line(frame + 40, "up", ButtonX(k), kButtonY);
+        frame += 60;
+    }
+    // The won buttons lead to the fifteen, which opens shuffled; the player leaves.
+    const int leave = frame + 100;
+    script += Leave(leave);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)), 0) << output;
+
+    const std::vector<std::string> press = Lines("press 0 ");
+    ASSERT_FALSE(press.empty()) << output;
+    EXPECT_EQ(Board(press.front()), "press 0 mode 0 pressed") << output;
+    // Nothing counts while the order is shown; then each press is kept, and the last one wins.
+    const int input = TraceFrame("press 0 mode 1 pressed hint 4");
+    ASSERT_NE(input, -1) << output;
+    EXPECT_GT(input, TraceFrame("press 0 mode 2 pressed hint 4")) << output;
+    EXPECT_LT(input, 900) << output;
+    EXPECT_NE(TraceFrame("press 0 mode 1 pressed 2 0 3 hint 4"), -1) << output;
+    ExpectHintFollowsTheWin("press 0 ", "mode 1 pressed 2 0 3 1");
+    const int won = TraceFrame("press 0 solved");
+    ASSERT_NE(won, -1) << output;
+
+    const std::vector<int> shuffled = LastTiles("fifteen 1 ");
+    ASSERT_EQ(shuffled.size(), 16u) << output;
+    EXPECT_GE(TraceFrame(Lines("fifteen 1 ").front()), won) << output;
+    std::array<int, 16> board{};
+    std::copy(shuffled.begin(), shuffled.end(), board.begin());
+    std::vector<int> sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 0; k < 16; ++k)
+        ASSERT_EQ(sorted[static_cast<size_t>(k)], k) << output;
+    EXPECT_NE(shuffled, sorted) << "the fifteen opens shuffled\n" << output;
+
+    // Second run: the fifteen comes back as it was left and is solved, a slide every 8 frames; the swap
+    // opens shuffled and the player leaves.
+    const std::vector<int> clicks = FifteenClicks(board);
+    ASSERT_FALSE(clicks.empty());
+    std::string second = kContinue;
+    frame = 640;
+    for (int slot : clicks) {
+        second += Line(frame, "click", FifteenX(slot), FifteenY(slot));
+        frame += 8;
+    }
+    const int leave2 = frame + 100;
+    second += Leave(leave2);
+    ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=" + std::to_string(leave2 + 140)), 0) << output;
+    const std::vector<std::string> fifteen = Lines("fifteen 1 ");
+    ASSERT_FALSE(fifteen.empty()) << output;
+    std::string left = "fifteen 1";
+    for (int id : shuffled)
+        left += " " + std::to_string(id);
+    EXPECT_EQ(Board(fifteen.front()), left) << "the fifteen comes back as it was left\n" << output;
+    EXPECT_EQ(TraceFrame("press 0 mode 0 pressed hint 4"), -1) << "the won buttons are not played again\n"
+                                                               << output;
+    ExpectHintFollowsTheWin("fifteen 1 ", "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
+
+    const std::vector<int> swap = LastTiles("swap 2 ");
+    ASSERT_EQ(swap.size(), 9u) << output;
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_NE(swap[static_cast<size_t>(k)], k) << "no tile of the swap opens at home\n" << output;
+    }
+
+    // Third run: the swap comes back as it was left; each slot in turn takes its own tile.
+    std::string third = kContinue;
+    frame = 640;
+    std::vector<int> tiles = swap;
+    for (int slot = 0; slot < 9; ++slot) {
+        const int at = static_cast<int>(std::find(tiles.begin(), tiles.end(), slot) - tiles.begin());
+        if (at == slot)
+            continue;
+        third +=
+            Line(frame, "click", SwapX(slot), SwapY(slot)) + Line(frame + 10, "click", SwapX(at), SwapY(at));
+        std::swap(tiles[static_cast<size_t>(slot)], tiles[static_cast<size_t>(at)]);
+        frame += 24;
+    }
+    // The won swap leads to the lock: an iron peg into the first socket and a brass one into the second
+    // leave it shut; the iron peg taken out flies back, and the second brass peg opens the lock.
+    frame += 60;
+    third += Line(frame, "click", PegX(5), PegY(5)) + Line(frame + 10, "click", SocketX(1), SocketY(1));
+    third += Line(frame + 20, "click", PegX(3), PegY(3)) + Line(frame + 30, "click", SocketX(2), SocketY(2));
+    third += Line(frame + 40, "click", SocketX(1), SocketY(1));
+    third +=
+        Line(frame + 120, "click", PegX(4), PegY(4)) + Line(frame + 130, "click", SocketX(1), SocketY(1));
+    // The opened lock leads to the brush: blue onto the first flower, a red first try onto it too, then
+    // blue again, red onto the second; a click on nothing puts the brush down and wins.
+    frame += 200;
+    third += Line(frame, "click", kBrushMiddle[0], kBrushMiddle[1]);
+    int at = frame + 10;
+    for (const auto& [pot, flower] : {std::pair{1, 0}, {2, 0}, {1, 1}}) {
+        third += Line(at, "click", PotX(pot), kPotY) + Line(at + 10, "click", FlowerX(flower), kFlowerY);
+        at += 20;
+    }
+    third += Line(at, "click", 700, 150);
+    ASSERT_EQ(Run(Script(third) + "QEL_MAX_FRAMES=" + std::to_string(at + 60)), 0) << output;
+    std::string swapLeft = "swap 2";
+    for (int id : swap)
+        swapLeft += " " + std::to_string(id);
+    const std::vector<std::string> swapLines = Lines("swap 2 ");
+    ASSERT_FALSE(swapLines.empty()) << output;
+    EXPECT_EQ(Board(swapLines.front()), swapLeft) << "the swap comes back as it was left\n" << output;
+    ExpectHintFollowsTheWin("swap 2 ", "0 1 2 3 4 5 6 7 8");
+    const std::vector<std::string> pegs = Lines("pegs 3 ");
+    ASSERT_FALSE(pegs.empty()) << output;
+    EXPECT_EQ(Board(pegs.front()), "pegs 3 state 0 placed") << output;
+    EXPECT_NE(TraceFrame("pegs 3 state 0 placed 1:5 2:3 hint 4"), -1) << "both sockets filled, still shut\n"
+                                                                      << output;
+    EXPECT_NE(TraceFrame("pegs 3 state 2 placed 2:3 hint 4"), -1) << "the iron peg flies back\n" << output;
+    ExpectHintFollowsTheWin("pegs 3 ", "state 0 placed 2:3 1:4");
+    EXPECT_EQ(Board(Lines("paint 4 ").front()), "paint 4 0 0 0 0 0") << output;
+    EXPECT_NE(TraceFrame("paint 4 1 0 0 1 0 carried hint 4"), -1) << "red on the first flower\n" << output;
+    EXPECT_NE(TraceFrame("paint 4 1 0 0 2 1 carried hint 4"), -1) << "both flowers painted\n" << output;
+    ExpectHintFollowsTheWin("paint 4 ", "0 0 0 2 1");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+#!/usr/bin/env python3
+"""Writes the demo's "more puzzles" room into "data/Data/Maps/Demo/MorePuzzles": a sub-location with a spot
+of its own on the location map, whose games follow each other, each played as a scene of its own: four
+press buttons to press in the order they show, a 4 x 4 sliding fifteen and a 3 x 3 picture swap (each
+picture in three looks: home, away, under the mouse), a lock whose two sockets take pegs of two kinds, and a brush with two pots of paint for two flowers. It draws their pictures, writes their descriptions,
+lists their sprites in the location's resource script between two marker lines, and adds the sub-location
+to the location file and its spot to the two map files; a new run replaces what an earlier run added.
+
+The board positions below are what the end-to-end run clicks: keep tests/minigames/more_puzzles_e2e_test.cpp
+in step when they change.
+
+Run from the project root: tools/morepuzzlegen/morepuzzlegen.py
+"""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DEMO = os.path.join("data", "Data", "Maps", "Demo")
+ROOT = os.path.join(DEMO, "MorePuzzles")
+PICTURES = os.path.join(ROOT, "Pictures")
+DATA_ROOT = "Data/Maps/Demo/MorePuzzles"
+SUB_LOCATION = 41
+SPOT = (860, 600)
+BEGIN = "; -- more puzzles (tools/morepuzzlegen) --"
+END = "; -- end of more puzzles --"
+
+BUTTONS_AT = (322, 334)   # the press buttons' field: four buttons of 80, 100 apart
+BUTTON_ORDER = "2 0 3 1"
+FIFTEEN_AT = (352, 224)   # the fifteen's corner: tiles of 80
+SWAP_AT = (362, 234)      # the swap picture's corner: tiles of 100
+LOCK_AT = (312, 234)      # the lock's field: its body at (100, 0), sockets and parts below
+LOCK_SOCKETS = [(140, 60), (220, 60)]
+PAINT_AT = (262, 284)     # the brush at (0, 0), pots at (100, 40) and (180, 40), targets at (300, 0), (420, 0)
+LOCK_PARTS = [(1, (-200, 0)), (1, (-200, 160)), (2, (420, 0)), (2, (420, 160))]  # kind, place
+
+sprites = []  # (name, file, width, height)
+
+
+def picture(name, width, height, pixel):
+    write_png(os.path.join(PICTURES, name + ".png"), width, height, pixel)
+    sprites.append(("spt_mp_" + name, name + ".png", width, height))
+    return "spt_mp_" + name
+
+
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour)
+
+
+# ---- the press buttons ----
+
+BUTTON_COLOURS = [(200, 60, 50), (60, 160, 80), (60, 100, 200), (230, 190, 50)]
+
+
+def button(colour, lit, ring):
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 40, y + 0.5 - 40)
+        if d > 38:
+            return (0, 0, 0, 0)
+        if d > 33:
+            return ring + (255,)
+        return shade(colour, lit) + (255,)
+    return pixel
+
+
+def press_buttons():
+    entries = []
+    for k, colour in enumerate(BUTTON_COLOURS):
+        normal = picture("button_{}".format(k), 80, 80, button(colour, 0.7, (60, 50, 40)))
+        over = picture("button_{}_over".format(k), 80, 80, button(colour, 0.85, (230, 230, 230)))
+        pressed = picture("button_{}_pressed".format(k), 80, 80, button(colour, 1.25, (255, 255, 255)))
+        error = picture("button_{}_error".format(k), 80, 80, button((220, 30, 30), 1.0, (120, 0, 0)))
+        entries.append(
+            "        <Sprite>\n"
+            "            <States size=\"1\"><action>{n}</action></States>\n"
+            "            <States_Over size=\"1\"><action>{o}</action></States_Over>\n"
+            "            <States_Press size=\"1\"><action>{p}</action></States_Press>\n"
+            "            <States_Error size=\"1\"><action>{e}</action></States_Error>\n"
+            "            <position><x>{x}</x><y>0</y></position>\n"
+            "        </Sprite>\n".format(n=normal, o=over, p=pressed, e=error, x=100 * k))
+    mask = picture("press_mask", 400, 80, lambda x, y: (200, 30, 30, 140))
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"4\">\n{entries}    </Sprites_Desc_States>\n"
+            "    <wait_press_demo>0.4</wait_press_demo>\n"
+            "    <wait_demo_step>0.6</wait_demo_step>\n"
+            "    <mask_spt>{mask}</mask_spt>\n"
+            "    <mask_position><x>-10</x><y>0</y></mask_position>\n"
+            "    <pause_time>0.5</pause_time>\n"
+            "    <words>{order}</words>\n"
+            "</TWordsDesc>\n").format(x=BUTTONS_AT[0], y=BUTTONS_AT[1], entries="".join(entries), mask=mask,
+                                      order=BUTTON_ORDER)
+
+
+# ---- the tile pictures ----
+
+def digit_cells(n):
+    """The cells of a 3 x 5 figure for the number's digits, side by side."""
+    shapes = {"0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+              "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001001001001",
+              "8": "111101111101111", "9": "111101111001111"}
+    cells = set()
+    for i, ch in enumerate(str(n)):
+        for k, bit in enumerate(shapes[ch]):
+            if bit == "1":
+                cells.add((i * 4 + k % 3, k // 3))
+    return cells, len(str(n)) * 4 - 1
+
+
+def tiles_picture(name, columns, rows, size, base, factor, numbered):
+    figures = {}
+    for t in range(columns * rows):
+        figures[t] = digit_cells(t + 1)
+
+    def pixel(x, y):
+        c, r = x // size, y // size
+        t = c + columns * r
+        lx, ly = x % size, y % size
+        if lx < 3 or ly < 3 or lx >= size - 3 or ly >= size - 3:
+            return shade((40, 30, 25), factor) + (255,)
+        colour = base(c, r, lx, ly)
+        if numbered:
+            cells, width = figures[t]
+            unit = size // 10
+            ox, oy = (size - width * unit) // 2, (size - 5 * unit) // 2
+            if (lx - ox) >= 0 and (ly - oy) >= 0 and ((lx - ox) // unit, (ly - oy) // unit) in cells \
+                    and (lx - ox) // unit < width and (ly - oy) // unit < 5:
+                colour = (250, 245, 230)
+        return shade(colour, factor) + (255,)
+    return picture(name, columns * size, rows * size, pixel)
+
+
+def fifteen_base(c, r, lx, ly):
+    return (70 + 40 * c, 90 + 25 * r, 150 - 20 * c)
+
+
+def swap_base(c, r, lx, ly):
+    x, y = c * 100 + lx, r * 100 + ly
+    d = math.hypot(x - 150, y - 150)
+    band = int(d // 25) % 3
+    return [(210, 120, 60), (90, 150, 200), (230, 200, 90)][band]
+
+
+def tile_game(name, columns, rows, size, at, base, numbered, sounds=False):
+    looks = [tiles_picture("{}_{}".format(name, look), columns, rows, size, base, factor, numbered)
+             for look, factor in (("home", 1.0), ("away", 0.7), ("lit", 1.3))]
+    return ("<TWordsDesc>\n"
+            "    <Puzzle>\n"
+            "        <field_data><width>{c}</width><height>{r}</height>"
+            "<position><x>{x}</x><y>{y}</y></position></field_data>\n"
+            "        <inactive_image>{l[0]}</inactive_image>\n"
+            "        <active_image>{l[1]}</active_image>\n"
+            "        <over_image>{l[2]}</over_image>\n"
+            "    </Puzzle>\n"
+            "    <step>400</step>\n"
+            "</TWordsDesc>\n").format(c=columns, r=rows, x=at[0], y=at[1], l=looks)
+
+
+def fifteen():
+    return tile_game("fifteen", 4, 4, 80, FIFTEEN_AT, fifteen_base, True)
+
+
+def swap():
+    return tile_game("swap", 3, 3, 100, SWAP_AT, swap_base, False)
+
+
+# ---- the lock ----
+
+def peg(colour):
+    def pixel(x, y):
+        if x < 4 or x >= 36 or y < 4 or y >= 76:
+            return (0, 0, 0, 0)
+        if (x - 20) ** 2 + (y - 22) ** 2 < 64:
+            return (30, 25, 20, 255)
+        ridge = 1.2 if y % 12 < 3 else 1.0
+        return shade(colour, ridge) + (255,)
+    return pixel
+
+
+def lock():
+    def body(x, y):
+        for sx, sy in LOCK_SOCKETS:
+            lx, ly = x - (sx - 100), y - (sy - 0)
+            if 0 <= lx < 40 and 0 <= ly < 80:
+                return (20, 18, 16, 255)
+        if x < 4 or y < 4 or x >= 196 or y >= 256:
+            return (60, 50, 40, 255)
+        return (150, 140, 125, 255)
+    entries = [sprite_entry(picture("lock_body", 200, 260, body), (100, 0), -1)]
+    filled = picture("lock_socket", 40, 80, peg((230, 200, 120)))
+    entries += [sprite_entry(filled, at, 10) for at in LOCK_SOCKETS]
+    brass = picture("lock_brass", 40, 80, peg((220, 180, 60)))
+    iron = picture("lock_iron", 40, 80, peg((130, 135, 145)))
+    entries += [sprite_entry(brass if kind == 1 else iron, at, kind) for kind, at in LOCK_PARTS]
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "</TWordsDesc>\n").format(x=LOCK_AT[0], y=LOCK_AT[1], n=len(entries), entries="".join(entries))
+
+
+def sprite_entry(state, at, mutex):
+    return ("        <Sprite>\n"
+            "            <States size=\"1\"><action>{s}</action></States>\n"
+            "            <mutex>{m}</mutex>\n"
+            "            <position><x>{x}</x><y>{y}</y></position>\n"
+            "        </Sprite>\n").format(s=state, m=mutex, x=at[0], y=at[1])
+
+
+# ---- the brush and its pots ----
+
+PAINTS = [(200, 50, 40), (50, 80, 200)]  # colour 1 red, colour 2 blue
+
+
+def paint_entry(states, at, mutex, need_state=None, need_position=None):
+    text = "        <Sprite>\n"
+    text += "            <States size=\"{}\">{}</States>\n".format(
+        len(states), "".join("<action>{}</action>".format(x) for x in states))
+    text += "            <mutex>{}</mutex>\n".format(mutex)
+    text += "            <position><x>{}</x><y>{}</y></position>\n".format(*at)
+    if need_position:
+        text += "            <need_position><x>{}</x><y>{}</y></need_position>\n".format(*need_position)
+    if need_state is not None:
+        text += "            <need_state>{}</need_state>\n".format(need_state)
+    return text + "        </Sprite>\n"
+
+
+def paint():
+    def brush(x, y):
+        if 16 <= x < 24 and y < 50:
+            return (120, 80, 40, 255)
+        if 8 <= x < 32 and 50 <= y < 80:
+            return (220, 210, 180, 255)
+        return (0, 0, 0, 0)
+
+    def bristles(colour):
+        def pixel(x, y):
+            if 8 <= x < 32 and 58 <= y < 80:
+                return colour + (255,)
+            return (0, 0, 0, 0)
+        return pixel
+
+    def pot(colour):
+        def pixel(x, y):
+            if x < 4 or x >= 56 or y < 10:
+                return (0, 0, 0, 0)
+            if y < 20:
+                return colour + (255,)
+            return (90, 70, 60, 255)
+        return pixel
+
+    def flower(colour):
+        def pixel(x, y):
+            d = math.hypot(x + 0.5 - 50, y + 0.5 - 50)
+            if d < 12:
+                return (240, 200, 60, 255)
+            if d < 44:
+                return colour + (255,)
+            if 46 <= x < 54 and y >= 50:
+                return (60, 140, 60, 255)
+            return (0, 0, 0, 0)
+        return pixel
+
+    brush_looks = [picture("brush", 40, 80, brush)] + [
+        picture("brush_paint_{}".format(k + 1), 40, 80, bristles(c)) for k, c in enumerate(PAINTS)]
+    flower_looks = [picture("flower_clean", 100, 120, flower((235, 235, 235)))] + [
+        picture("flower_{}".format(k + 1), 100, 120, flower(c)) for k, c in enumerate(PAINTS)]
+    entries = [paint_entry(brush_looks, (0, 0), -1, need_position=(0, 0))]
+    for k, c in enumerate(PAINTS):
+        entries.append(paint_entry([picture("pot_{}".format(k + 1), 60, 60, pot(c))], (100 + 80 * k, 40), k + 1))
+    entries.append(paint_entry(flower_looks, (300, 0), 100, need_state=2))
+    entries.append(paint_entry(flower_looks, (420, 0), 100, need_state=1))
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "</TWordsDesc>\n").format(x=PAINT_AT[0], y=PAINT_AT[1], n=len(entries), entries="".join(entries))
+
+
+# ---- the room ----
+
+# The games in the order they are played, with their game types.
+GAMES = [("press", 21, press_buttons), ("fifteen", 57, fifteen), ("swap", 55, swap), ("lock", 27, lock),
+         ("paint", 67, paint)]
+
+
+def background(x, y):
+    """A tiled floor of cool grey squares."""
+    if x % 96 < 3 or y % 96 < 3:
+        return (40, 44, 52, 255)
+    tone = 80 + ((x // 96 + y // 96) % 2) * 14
+    return (tone, tone + 6, tone + 16, 255)
+
+
+GAME_ENTRY = """                <Game>
+                    <n>{n}</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>more_puzzles_{name}</unique_name>
+                    <path>{root}/{name}.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_mp_back</action></Backgrounds>
+                    <game_type>{type}</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                </Game>
+"""
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="{count}">
+{games}            </Games>
+        </SubLocation>
+"""
+
+MAP_SPOT = """                <sub><name>MorePuzzles</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>More puzzles</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>128</right><bottom>128</bottom></rect>
+                </sub>
+"""
+
+LEVEL_SPOT = ("        <sub><name>MorePuzzles</name><sub_location>{n}</sub_location><start_game>0</start_game>"
+              "<n>{n}</n></sub>\n")
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def recount(text, list_tag, item_tag):
+    """Sets the "size" of the first list element named list_tag to the number of its direct items."""
+    start = text.index("<{} size=".format(list_tag))
+    end = text.index("</{}>".format(list_tag), start)
+    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
+    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
+    return text[:start] + head + text[text.index(">", start) + 1:]
+
+
+def update_resource_script():
+    path = os.path.join(DEMO, "location.res")
+    text = read(path)
+    if BEGIN in text:
+        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):].lstrip("\n")
+    if not text.endswith("\n"):
+        text += "\n"
+    lines = [BEGIN]
+    for name, file, w, h in sprites:
+        texture = "tex" + name[3:]
+        lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
+        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{} }}".format(name, texture, w, h))
+    lines.append(END)
+    write(path, text + "\n".join(lines) + "\n")
+
+
+def update_location():
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
+    text = mine.sub("", text)
+    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+                    for n, (name, kind, _) in enumerate(GAMES))
+    block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
+    # First in the list: the location ends with the last game of its last sub-location, the attic's.
+    start = text.index("    <Location size=")
+    at = text.index("\n", start) + 1
+    text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
+    write(path, text)
+
+
+def update_maps():
+    spot = re.compile(r"\s*<sub><name>MorePuzzles</name>.*?</sub>", re.S)
+    path = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
+    text = spot.sub("", read(path))
+    at = text.index("            </location>")
+    text = recount(text[:at] + MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1]) + text[at:],
+                   "location", "sub")
+    write(path, text)
+    path = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
+    text = spot.sub("", read(path))
+    at = text.index("    </location>")
+    text = recount(text[:at] + LEVEL_SPOT.format(n=SUB_LOCATION) + text[at:], "location", "sub")
+    write(path, text)
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    picture("back", 1024, 768, background)
+    for name, _, make in GAMES:
+        write(os.path.join(ROOT, name + ".xml"), make())
+    update_resource_script()
+    update_location()
+    update_maps()
+
+
+if __name__ == "__main__":
+    main()
