@@ -9,6 +9,8 @@
 #include "world/world_object.h"
 #include "world/world_services.h"
 
+#include <algorithm>
+
 CWorldObjectManager g_worldObjectManager;
 
 namespace {
@@ -63,7 +65,9 @@ void CWorldObjectManager::DestroyObject(CWorldObject* object) {
     freeObjects.erase(object);
     deleteQueue.erase(object);
     deferredDeletes.erase(object);
-    liveObjects.erase(object);
+    if (auto it = std::lower_bound(liveObjects.begin(), liveObjects.end(), object);
+        it != liveObjects.end() && *it == object)
+        liveObjects.erase(it);
     drawOnTop.erase(object);
     objectEmitters.erase(object);
     for (auto& [index, field] : fields)
@@ -224,7 +228,12 @@ void CWorldObjectManager::Update(float dt) {
     }
     liveObjects.clear();
     for (const auto& [index, field] : fields)
-        liveObjects.insert(field.objects.begin(), field.objects.end());
+        liveObjects.insert(liveObjects.end(), field.objects.begin(), field.objects.end());
+    // Each field's set is already in address order; only several fields need a merge.
+    if (fields.size() > 1) {
+        std::sort(liveObjects.begin(), liveObjects.end());
+        liveObjects.erase(std::unique(liveObjects.begin(), liveObjects.end()), liveObjects.end());
+    }
 }
 
 void CWorldObjectManager::DeleteObject(CWorldObject*& object) {
@@ -351,7 +360,8 @@ bool CWorldObjectManager::ContainsObject(const CWorldObject* object) const {
 }
 
 bool CWorldObjectManager::IsObjectListed(const CWorldObject* object) const {
-    return object && liveObjects.count(const_cast<CWorldObject*>(object)) > 0;
+    return object &&
+           std::binary_search(liveObjects.begin(), liveObjects.end(), const_cast<CWorldObject*>(object));
 }
 
 template <class Fn> void CWorldObjectManager::ForEachFieldObject(CBaseGame* game, bool allFields, Fn fn) {

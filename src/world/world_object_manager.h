@@ -192,7 +192,9 @@ public:
     std::set<CWorldObject*> deleteQueue;
     std::set<CWorldObject*> deferredDeletes;
     std::set<CWorldObject*> freeObjects;
-    std::set<CWorldObject*> liveObjects;
+    // The objects of the fields as of the last update, sorted by address. A sorted vector and not a set:
+    // it is rebuilt on every frame, and a vector keeps its storage from one frame to the next.
+    std::vector<CWorldObject*> liveObjects;
     std::set<CWorldObject*> drawOnTop;
     bool drawHiddenObjects = false;
 

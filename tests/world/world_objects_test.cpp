@@ -376,6 +376,51 @@ TEST_F(WorldManager, UpdateSurvivesObjectsDestroyedByAnotherUpdate) {
     EXPECT_TRUE(m.deleteQueue.empty());
 }
 
+// The listed objects are those the fields held at the last update, over every field: an object made
+// since is not listed yet, one taken out of its field stays listed until the next update, and one
+// destroyed is unlisted at once.
+TEST_F(WorldManager, ListedObjectsAreTheFieldsObjectsOfTheLastUpdate) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    std::vector<TActiveWorldField*> fields{Field(0, 0, 10, 10), Field(20, 0, 30, 10), Field(40, 0, 50, 10)};
+    std::vector<CWorldObject*> made;
+    // Made in turn across the fields, so no field's objects lie together in address order.
+    for (int i = 0; i < 12; ++i)
+        made.push_back(m.CreateObject("a", 0, fields[static_cast<size_t>(i % 3)], 0, false));
+    for (CWorldObject* o : made)
+        EXPECT_FALSE(m.IsObjectListed(o));
+    m.Update(0.1f);
+    for (CWorldObject* o : made)
+        EXPECT_TRUE(m.IsObjectListed(o));
+    EXPECT_FALSE(m.IsObjectListed(nullptr));
+
+    CWorldObject* late = m.CreateObject("a", 0, fields[1], 0, false);
+    CWorldObject* queued = made[4];
+    CWorldObject* destroyed = made[7];
+    m.QueueDelete(queued);
+    CWorldObject* gone = destroyed;
+    m.DeleteObject(gone);
+    EXPECT_EQ(gone, nullptr);
+    EXPECT_FALSE(m.IsObjectListed(destroyed));
+    EXPECT_FALSE(m.IsObjectListed(late));
+    EXPECT_TRUE(m.IsObjectListed(queued));
+    for (CWorldObject* o : made)
+        if (o != queued && o != destroyed) {
+            EXPECT_TRUE(m.IsObjectListed(o));
+        }
+
+    m.Update(0.1f);
+    EXPECT_TRUE(m.IsObjectListed(late));
+    EXPECT_FALSE(m.ContainsObject(queued));
+    for (CWorldObject* o : made)
+        if (o != queued && o != destroyed) {
+            EXPECT_TRUE(m.IsObjectListed(o));
+        }
+    m.DestroyGameFields(nullptr);
+    m.Update(0.1f);
+    EXPECT_FALSE(m.IsObjectListed(late));
+}
+
 TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
     CWorldObjectManager& m = g_worldObjectManager;
