@@ -26,6 +26,13 @@ std::set<const CWorldObject*>& AliveObjects() {
     return alive;
 }
 
+// How many objects the manager has destroyed: a walk over a snapshot in which this has not moved needs
+// no look-up to know that every object of the snapshot is still alive.
+uint64_t& DestroyedCount() {
+    static uint64_t count = 0;
+    return count;
+}
+
 } // namespace
 
 void SetMatch3ObjectFactory(std::function<CWorldObject*()> factory) {
@@ -62,6 +69,7 @@ void CWorldObjectManager::DestroyObject(CWorldObject* object) {
     if (!object || !AliveObjects().count(object))
         return;
     AliveObjects().erase(object);
+    ++DestroyedCount();
     freeObjects.erase(object);
     deleteQueue.erase(object);
     deferredDeletes.erase(object);
@@ -199,12 +207,14 @@ void CWorldObjectManager::Update(float dt) {
     std::vector<CWorldObject*> snapshot;
     for (const auto& [index, field] : fields)
         snapshot.insert(snapshot.end(), field.objects.begin(), field.objects.end());
+    const uint64_t destroyed = DestroyedCount();
     for (CWorldObject* o : snapshot)
-        if (AliveObjects().count(o))
+        if (DestroyedCount() == destroyed || AliveObjects().count(o))
             o->Update(dt);
     std::vector<CWorldObject*> freeSnapshot(freeObjects.begin(), freeObjects.end());
+    const uint64_t freeDestroyed = DestroyedCount();
     for (CWorldObject* o : freeSnapshot)
-        if (AliveObjects().count(o))
+        if (DestroyedCount() == freeDestroyed || AliveObjects().count(o))
             o->Update(dt);
 
     std::set<CWorldObject*> queued;
