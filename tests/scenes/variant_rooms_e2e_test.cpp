@@ -276,14 +276,20 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(placeShot) + ".jpg"), &place));
     ASSERT_TRUE(
         ReadScreenshot(home / "shots" / ("frame" + std::to_string(placeShotLater) + ".jpg"), &placeLater));
-    auto whitePixels = [](const TScreenshot& shot) {
+    // The text shows over the top of the room and, for a game with a description, in the toolbar's
+    // description panel: the light pixels of the one band or the other.
+    auto whiteIn = [](const TScreenshot& shot, int top, int bottom) {
         int n = 0;
-        for (int y = 12; y < 34; ++y)
+        for (int y = top; y < bottom; ++y)
             for (int x = 24; x < 780; ++x) {
                 int r = 0, g = 0, b = 0;
-                n += shot.Pixel(x, y, &r, &g, &b) && r > 200 && g > 200 && b > 200 ? 1 : 0;
+                // The font's light colour, white or gold, not the pale walls of the rooms.
+                n += shot.Pixel(x, y, &r, &g, &b) && r > 200 && g > 160 && (b < 110 || b > 200) ? 1 : 0;
             }
         return n;
+    };
+    auto whitePixels = [&](const TScreenshot& shot) {
+        return std::max(whiteIn(shot, 12, 34), whiteIn(shot, 672, 700));
     };
     EXPECT_GT(std::max(whitePixels(place), whitePixels(placeLater)), 400);
 
@@ -292,7 +298,7 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(listBefore) + ".jpg"), &before));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(listShot) + ".jpg"), &list));
     EXPECT_LT(SlatePixels(before, 144, 668, 776, 758), 20);
-    EXPECT_LT(whitePixels(before), 20);
+    EXPECT_LT(whiteIn(before, 12, 34), 20) << "no place text over the first room";
     EXPECT_GT(SlatePixels(list, 144, 668, 776, 758), 800);
 
     // The difference found through the other picture carries its sign in its own picture; the place of
