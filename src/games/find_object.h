@@ -71,6 +71,11 @@ public:
     virtual CWorldObject* FindHintTargetNearCentre(int* second);
     virtual CWorldObject* FindHintTarget(CWorldObject** second, int gameN);
     virtual int GetHintAlpha() { return 255; }
+    // A click on the scene that hit the object: the object is found when the game takes it; false leaves
+    // the click a miss.
+    virtual bool TakeClickedObject(CWorldObject* object) {
+        return TakeFoundObject(object, false, false, false);
+    }
 
     // Finding and missing.
     bool TakeFoundObject(CWorldObject* object, bool force, bool composite, bool assisted);

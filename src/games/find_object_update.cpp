@@ -328,7 +328,7 @@ void CFindObject::Update(float dt) {
             // The object's action took the click; a listed object that is still there is found as well.
             if (g_worldObjectManager.LookupLiveObject(object))
                 TakeFoundObject(object, false, false, false);
-        } else if (TakeFoundObject(object, false, false, false)) {
+        } else if (TakeClickedObject(object)) {
             // The game took the click: it leaves no trail.
             g_GuiFrame.sceneClick = false;
         } else {

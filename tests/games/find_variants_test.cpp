@@ -9,6 +9,7 @@
 #include "games/difference_game.h"
 #include "games/game_adapter.h"
 #include "games/lantern_game.h"
+#include "games/pair_game.h"
 #include "games/silhouette_game.h"
 #include "games/sub_location_conditions.h"
 #include "gui/gui_fixture.h"
@@ -109,7 +110,7 @@ protected:
     // Places the objects in a field of a new game of the class, starts it and lists the types given.
     template <class T>
     Picking<T>* Start(const std::vector<TPlaced>& placed, const std::string& finds, int count,
-                      TGame* gameRecord = nullptr) {
+                      TGame* gameRecord = nullptr, bool startAnswers = true) {
         auto made = std::make_unique<Picking<T>>();
         Picking<T>* raw = made.get();
         game = std::move(made);
@@ -124,7 +125,7 @@ protected:
                 o->GetDesc()->decor = false;
             objects[p.name] = o;
         }
-        EXPECT_TRUE(game->Init());
+        EXPECT_EQ(game->Init(), startAnswers);
         game->listWidget = &raw->list;
         game->findCount = count;
         game->BuildFindList(finds);
@@ -516,6 +517,100 @@ TEST_F(FindVariants, DifferenceSignsFadeInAndTheSceneIsSaved) {
     found.clear();
     EXPECT_FALSE(g_worldObjectManager.CollectObjectsByType("t_apple", found, &restored));
     EXPECT_FALSE(restored.LoadSavedState(&saved, true)) << "no starting scene to open with";
+}
+
+// Two cups and two plates are listed; the key is not. A click selects, a click on a second object of the
+// selected one's type takes the pair (the selected one leaves, the clicked one is found); the selected object
+// clicked again, an object of another type and an unlisted object are the cases around it.
+const std::vector<TPlaced> kPairs = {{"cup_a", "t_cup", "", 100, 100},
+                                     {"cup_b", "t_cup", "", 200, 100},
+                                     {"plate_a", "t_plate", "", 100, 200},
+                                     {"plate_b", "t_plate", "", 200, 200},
+                                     {"key", "t_key", "", 300, 300}};
+
+TEST_F(FindVariants, PairsAreTakenTwoByTwo) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> clicks;
+        std::vector<bool> taken;       // what each click answered (false: a miss)
+        std::vector<const char*> gone; // objects no longer in the scene
+        const char* selected;          // the selection left, or null
+        int cupsFound;
+    } cases[] = {
+        {"a pair", {"cup_a", "cup_b"}, {true, true}, {"cup_a", "cup_b"}, nullptr, 1},
+        {"the selected cup clicked again does nothing",
+         {"cup_a", "cup_a", "cup_b"},
+         {true, true, true},
+         {"cup_a", "cup_b"},
+         nullptr,
+         1},
+        {"a plate does not pair with the selected cup", {"cup_a", "plate_a"}, {true, false}, {}, "cup_a", 0},
+        {"an unlisted object drops the selection",
+         {"cup_a", "key", "cup_b"},
+         {true, false, true},
+         {},
+         "cup_b",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadScreen("");
+        LoadObjects(kPairs);
+        auto* pairsGame = Start<CFindPairObject>(kPairs, "t_cup#1|t_plate#1", 2, nullptr, false);
+        ASSERT_EQ(pairsGame->pairs.size(), 2u);
+        for (size_t i = 0; i < c.clicks.size(); ++i) {
+            EXPECT_EQ(pairsGame->TakeClickedObject(objects[c.clicks[i]]), c.taken[i]) << c.clicks[i];
+            g_worldObjectManager.Update(0.0f);
+        }
+        for (const char* name : c.gone)
+            EXPECT_FALSE(InScene(name)) << name;
+        for (const TPlaced& p : kPairs) {
+            bool expectedGone = false;
+            for (const char* name : c.gone)
+                expectedGone = expectedGone || std::string(name) == p.name;
+            if (!expectedGone) {
+                EXPECT_TRUE(InScene(p.name)) << p.name;
+            }
+        }
+        EXPECT_EQ(pairsGame->selected, c.selected ? objects[c.selected] : nullptr);
+        EXPECT_EQ(pairsGame->foundCounts["t_cup"], c.cupsFound);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// The same rule through the scene's clicks: the first click of a pair is no miss, and the game is completed
+// once both pairs are taken; the pair count is the type's objects halved, rounded down.
+TEST_F(FindVariants, PairsPlayedByClicksCompleteTheGame) {
+    LoadScreen("");
+    LoadObjects(kPairs);
+    auto* pairsGame = Start<CFindPairObject>(kPairs, "t_cup#1|t_plate#1", 2, nullptr, false);
+    for (const TPlaced& p : {kPairs[0], kPairs[1], kPairs[2], kPairs[3]}) {
+        EXPECT_FALSE(game->IsCompleted());
+        ClickScene(p.x + 10, p.y + 10);
+    }
+    Step();
+    EXPECT_EQ(pairsGame->misclickRun, 0);
+    EXPECT_TRUE(game->IsCompleted());
+    game.reset();
+    g_worldObjectManager.Reset();
+
+    struct Count {
+        int objects, pairs;
+    } counts[] = {{1, 0}, {2, 1}, {5, 2}};
+    for (const Count& c : counts) {
+        SCOPED_TRACE(c.objects);
+        LoadObjects(kPairs);
+        auto* counting = Start<CFindPairObject>({}, "", 0, nullptr, false);
+        for (int n = 0; n < c.objects; ++n)
+            ASSERT_NE(g_worldObjectManager.CreateObjectAt("cup_a", 50.0f * n, 300, counting), nullptr);
+        int pairs = -1;
+        EXPECT_TRUE(counting->CountPairs(g_worldObjectManager.GetDesc("cup_a"), &pairs));
+        EXPECT_EQ(pairs, c.pairs);
+        EXPECT_FALSE(counting->CountPairs(g_worldObjectManager.GetDesc("key"), &pairs)) << "no key placed";
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
 }
 
 } // namespace

@@ -125,9 +125,10 @@ int main() {
         QEL_SLOT(F, FindHintTargetNearCentre),
         QEL_SLOT(F, FindHintTarget),
         QEL_SLOT(F, GetHintAlpha),
+        QEL_SLOT(F, TakeClickedObject),
     };
 #undef QEL_SLOT
-    static_assert(std::size(order) == kBaseGameSlotCount - 1 + 10, "every operation but the destructor");
+    static_assert(std::size(order) == kBaseGameSlotCount - 1 + 11, "every operation but the destructor");
     int wrong = 0;
     for (size_t k = 0; k < std::size(order); ++k) {
         const long expected = static_cast<long>(k) + 2;
