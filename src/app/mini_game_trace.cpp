@@ -2,6 +2,7 @@
 // states.
 #include "app/mini_game_trace.h"
 
+#include "app/board_puzzle_trace.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
 #include "engine/utf8.h"
@@ -35,6 +36,8 @@ TMiniGameTrace g_miniTrace;
 // find. Other boards give no text.
 std::string BoardText(CFieldMiniGame& game, std::string* kind) {
     std::string text;
+    if (auto* board = dynamic_cast<CBoardPuzzle*>(&game))
+        return BoardPuzzleText(*board, kind);
     if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) {
         *kind = "door";
         for (const TTemplateElement& e : door->elements)

@@ -198,7 +198,7 @@ void CDoorPolice::Update(float dt) {
 }
 
 void CDoorPolice::Render() {
-    CTemplateMiniGame::Render();
+    CBoardPuzzle::Render();
     for (TTemplateElement* contact : touched)
         DrawElement(*contact, 0.0f, 1.0f);
     if (effect != -1) {

@@ -71,7 +71,7 @@ void CBasRelief::Update(float dt) {
 }
 
 void CBasRelief::Render() {
-    CTemplateMiniGame::Render();
+    CBoardPuzzle::Render();
     solved = AllAnglesRight();
 }
 

@@ -13,6 +13,11 @@ bool CBoardPuzzle::LoadDescription(const std::string& file) {
     return CTemplateMiniGame::LoadDescription(file);
 }
 
+void CBoardPuzzle::Render() {
+    CFieldMiniGame::Render();
+    CTemplateMiniGame::Render();
+}
+
 bool CBoardPuzzle::PastStartGuard(float dt, float guard) {
     sinceLoad += dt;
     return sinceLoad >= guard;

@@ -14,6 +14,8 @@ class CBoardPuzzle : public CTemplateMiniGame {
 public:
     bool CheckSolved() override { return solved; }
     bool LoadDescription(const std::string& file) override;
+    // The board's back picture ("back_image"), then the template's elements.
+    void Render() override;
 
     // Counts dt into the time since the load; false while that time is below the guard (in seconds).
     bool PastStartGuard(float dt, float guard);

@@ -143,6 +143,7 @@ void CGameBoxRotate::Update(float dt) {
 }
 
 void CGameBoxRotate::Render() {
+    CFieldMiniGame::Render();
     for (TTemplateElement& e : elements)
         DrawElement(e, e.current_angle, e.scale);
     for (int k : group)

@@ -101,6 +101,7 @@ void CGameCard::Update(float dt) {
 }
 
 void CGameCard::Render() {
+    CFieldMiniGame::Render();
     for (TTemplateElement& e : elements)
         DrawElement(e, e.current_angle, e.scale);
     if (removal.empty()) {

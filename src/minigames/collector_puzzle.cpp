@@ -87,6 +87,7 @@ void CCollectorPuzzle::Update(float dt) {
 }
 
 void CCollectorPuzzle::Render() {
+    CFieldMiniGame::Render();
     for (TTemplateElement& e : elements)
         if (e.visible)
             DrawElement(e, 0.0f, 1.0f);

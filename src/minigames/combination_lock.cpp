@@ -107,6 +107,7 @@ void CGameCombinationLock::Update(float dt) {
 }
 
 void CGameCombinationLock::Render() {
+    CFieldMiniGame::Render();
     for (TTemplateElement& e : elements)
         if (e.visible)
             DrawElement(e, 0.0f, 1.0f);

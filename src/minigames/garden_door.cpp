@@ -130,6 +130,7 @@ void CDoorGarden::Update(float dt) {
 }
 
 void CDoorGarden::Render() {
+    CFieldMiniGame::Render();
     for (TTemplateElement& e : elements)
         if (e.visible)
             DrawElement(e, e.current_angle, e.scale);

@@ -188,6 +188,7 @@ void CDoll::DrawJoint(TJoint& joint) {
 }
 
 void CDoll::Render() {
+    CFieldMiniGame::Render();
     for (TTemplateElement& e : elements) {
         if (!e.visible || e.sprites.empty())
             continue;

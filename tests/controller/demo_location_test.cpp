@@ -45,11 +45,12 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(currentLocation.TechName, "Demo");
     ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
-    // The "more puzzles" room (41), the variant rooms (21 to 25), the hall (sub-location 1), the study (14)
-    // and the attic (0): the attic comes last, so the location ends with the attic's last game.
-    ASSERT_EQ(currentLocation.Location.size(), 9u);
-    const int order[] = {41, 21, 22, 23, 24, 25, 1, 14, 0};
-    for (size_t i = 0; i < 9; ++i)
+    // The puzzle room (31), the "more puzzles" room (41), the variant rooms (21 to 25), the hall
+    // (sub-location 1), the study (14) and the attic (0): the attic comes last, so the location ends with
+    // the attic's last game.
+    ASSERT_EQ(currentLocation.Location.size(), 10u);
+    const int order[] = {31, 41, 21, 22, 23, 24, 25, 1, 14, 0};
+    for (size_t i = 0; i < 10; ++i)
         EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
     const TSubLocation* attic = currentLocation.FindSubLocation(0);
     ASSERT_NE(attic, nullptr);
@@ -101,6 +102,17 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_FALSE(game.sub_game) << game.unique_name;
     }
     EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67}));
+    // The puzzle room's eleven board puzzles follow each other as games of their own.
+    const TSubLocation* room = currentLocation.FindSubLocation(31);
+    ASSERT_NE(room, nullptr);
+    const std::vector<int> roomTypes = {70, 40, 38, 52, 54, 36, 66, 69, 42, 50, 35};
+    std::vector<int> types;
+    for (const TGame& game : room->Games) {
+        types.push_back(game.game_type);
+        EXPECT_FALSE(game.sub_game) << game.unique_name;
+        EXPECT_EQ(game.Backgrounds, std::vector<std::string>{"spt_pz_back"}) << game.unique_name;
+    }
+    EXPECT_EQ(types, roomTypes);
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());
 }

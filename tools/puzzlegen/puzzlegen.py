@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""Writes the demo's puzzle room into "data/Data/Maps/Demo/Puzzles": a sub-location of its own with a spot on
+the location map, whose games follow each other, each a board game played as a scene of its own: the
+combination lock, the barn gate, the bas-relief, the rotating boxes, the card pairs, the clock, the sliding
+collector, the jointed doll, the dials door, the crossed bars door and the garden door. It draws their
+pictures, writes their descriptions, lists their sprites in the location's resource script between two
+marker lines, and adds the sub-location to the location file and its spot to the two map files; a new run
+replaces what an earlier run added.
+
+The board positions below are what the end-to-end run clicks: keep tests/minigames/puzzles_e2e_test.cpp in
+step when they change.
+
+Run from the project root: tools/puzzlegen/puzzlegen.py
+"""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DEMO = os.path.join("data", "Data", "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Puzzles")
+PICTURES = os.path.join(ROOT, "Pictures")
+DATA_ROOT = "Data/Maps/Demo/Puzzles"
+SUB_LOCATION = 31
+SPOT = (200, 540)
+BEGIN = "; -- puzzle room (tools/puzzlegen) --"
+END = "; -- end of puzzle room --"
+CLEAR = (0, 0, 0, 0)
+
+sprites = []  # (name, file, width, height, hot x, hot y)
+
+
+def picture(name, width, height, pixel, hot=(0, 0)):
+    write_png(os.path.join(PICTURES, name + ".png"), width, height, pixel)
+    sprites.append(("spt_pz_" + name, name + ".png", width, height, hot[0], hot[1]))
+    return "spt_pz_" + name
+
+
+# ---- shapes ----
+
+def disc(cx, cy, r, colour, edge=None, width=3):
+    def inside(x, y):
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        if d > r:
+            return None
+        if edge and d > r - width:
+            return edge
+        return colour
+    return inside
+
+
+def box(x0, y0, x1, y1, colour, edge=None, width=3):
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return None
+        if edge and (x < x0 + width or y < y0 + width or x >= x1 - width or y >= y1 - width):
+            return edge
+        return colour
+    return inside
+
+
+def segment(ax, ay, bx, by, half, colour):
+    """A thick line from a to b."""
+    def inside(x, y):
+        px, py = x + 0.5 - ax, y + 0.5 - ay
+        dx, dy = bx - ax, by - ay
+        length2 = dx * dx + dy * dy
+        t = max(0.0, min(1.0, (px * dx + py * dy) / length2)) if length2 else 0.0
+        if math.hypot(px - t * dx, py - t * dy) <= half:
+            return colour
+        return None
+    return inside
+
+
+def layers(*shapes):
+    """The first shape (from the top) that covers a pixel gives its colour."""
+    def pixel(x, y):
+        for shape in reversed(shapes):
+            c = shape(x, y)
+            if c is not None:
+                return c if len(c) == 4 else c + (255,)
+        return CLEAR
+    return pixel
+
+
+def pips(n, size, colour):
+    """n dots in a row across the middle of a square."""
+    shapes = []
+    step = size / (n + 1)
+    for k in range(n):
+        shapes.append(disc(step * (k + 1), size / 2, size / 10, colour))
+    return shapes
+
+
+# ---- the games ----
+
+def lock():
+    keys = []
+    for k in range(1, 5):
+        keys.append(picture("key_{}".format(k), 80, 80,
+                            layers(box(0, 0, 80, 80, (150, 130, 90), (70, 55, 35), 5), *pips(k, 80, (40, 30, 20)))))
+    entries = []
+    for k in range(1, 5):
+        x = 100 * (k - 1)
+        entries.append(sprite_entry([keys[k - 1]], (x, 0), mutex=k, need=(x, 14)))
+    return words_desc((332, 300), entries, words="3|1|4")
+
+
+def gate():
+    bar = picture("bar", 60, 300, layers(box(0, 0, 60, 300, (120, 80, 40), (70, 45, 20), 4),
+                                          box(20, 10, 40, 290, (140, 95, 50))))
+    entries = [sprite_entry([bar], (80 * i, 0)) for i in range(5)]
+    return words_desc((312, 200), entries, points=[(w, 0) for w in (1, 0, 1, 1, 0)])
+
+
+def relief():
+    looks = []
+    for n, colour in enumerate(((180, 160, 120), (160, 150, 140), (150, 170, 130))):
+        looks.append(picture("relief_{}".format(n), 160, 160, layers(
+            disc(80, 80, 76, colour, (90, 80, 60), 5),
+            segment(80, 80, 150, 80, 9, (70, 50, 30)),
+            disc(80, 80, 12, (70, 50, 30))), hot=(80, 80)))
+    # kind, look, first angle, target angle (as the relief reads it), the second kind it turns
+    pieces = [(1, 0, 0, 90, 0), (1, 0, 90, 180, 0), (2, 1, 0, 44, 3), (3, 2, 270, 0, 0)]
+    entries = []
+    for i, (kind, look, first, target, second) in enumerate(pieces):
+        at = (100 + 200 * (i % 2), 100 + 200 * (i // 2))
+        entries.append(sprite_entry([looks[look]], at, mutex=kind, need_state=second, first_angle=first,
+                                    angles=target))
+    return words_desc((312, 184), entries)
+
+
+def boxes():
+    def look(colour):
+        return layers(box(0, 0, 80, 80, colour, (60, 60, 70), 4), segment(40, 40, 40, 10, 6, (230, 230, 240)),
+                      disc(40, 40, 8, (230, 230, 240)))
+    plain = picture("box", 80, 80, look((100, 100, 120)), hot=(40, 40))
+    normal = picture("box_normal", 80, 80, look((110, 90, 90)), hot=(40, 40))
+    right = picture("box_right", 80, 80, look((80, 140, 90)), hot=(40, 40))
+    # The clicks that solve it: box 5 and box 10, each turning its group a quarter.
+    start = [0] * 16
+    for group in ((5, 4, 1), (10, 11, 14)):
+        for b in group:
+            start[b] = 3
+    entries = []
+    for i in range(16):
+        at = (40 + 84 * (i % 4), 40 + 84 * (i // 4))
+        entries.append(sprite_entry([plain, normal, right], at, first_state=start[i]))
+    return words_desc((344, 216), entries)
+
+
+def cards():
+    back = picture("card_back", 100, 140, layers(box(0, 0, 100, 140, (60, 70, 130), (230, 230, 240), 5)))
+    lit = picture("card_lit", 100, 140, layers(box(0, 0, 100, 140, (90, 100, 170), (255, 230, 120), 5)))
+    faces = []
+    for k, colour in enumerate(((200, 60, 50), (60, 160, 80), (230, 190, 50)), start=1):
+        faces.append(picture("card_face_{}".format(k), 100, 140, layers(
+            box(0, 0, 100, 140, (240, 235, 220), (120, 110, 100), 5), disc(50, 70, 30, colour))))
+    kinds = [1, 2, 3, 2, 1, 3]
+    entries = []
+    for i, k in enumerate(kinds):
+        at = (140 * (i % 3), 180 * (i // 3))
+        entries.append(sprite_entry([back, back, lit, faces[k - 1]], at, mutex=k))
+    return words_desc((302, 220), entries)
+
+
+def clock():
+    # The face is the board's back picture; the hands turn over it.
+    face = picture("clock_face", 400, 400, layers(disc(200, 200, 196, (235, 225, 200), (90, 70, 50), 8),
+                                                   *[disc(200 + 170 * math.cos(math.radians(30 * k)),
+                                                          200 + 170 * math.sin(math.radians(30 * k)), 7,
+                                                          (90, 70, 50)) for k in range(12)]))
+    entries = []
+    for kind, length, half, colour in ((0, 70, 8, (40, 40, 50)), (1, 150, 5, (140, 40, 40))):
+        for n in range(1, 13):
+            a = math.radians((n - 3) * 30)
+            hand = picture("hand_{}_{}".format(kind, n), 320, 320, layers(
+                segment(160, 160, 160 + length * math.cos(a), 160 + length * math.sin(a), half, colour)),
+                hot=(160, 160))
+            entries.append(sprite_entry([hand], (200, 200), mutex=kind))
+    return words_desc((312, 184), entries, back=face, points=[(3, 12), (9, 6)])
+
+
+def collector():
+    rail = picture("rail", 480, 20, layers(box(0, 0, 480, 20, (110, 110, 120), (70, 70, 80), 3)))
+    piece = []
+    for n, colour in enumerate(((190, 90, 60), (230, 150, 90), (90, 180, 90))):
+        piece.append(picture("slider_{}".format(n), 80, 80, layers(disc(40, 40, 38, colour, (60, 40, 30), 4))))
+    entries = [sprite_entry([rail], (0, 30)), sprite_entry([rail], (0, 230))]
+    # two pieces: each rail runs from x 0 to 400 of its row, the targets at 300 and 400
+    for kind, y, target in ((1, 0, 300), (2, 200, 400)):
+        entries.append(sprite_entry([piece[0], piece[0], piece[1], piece[2]], (0, y), mutex=kind, need=(target, y),
+                                    min_length=10, particle_fx_delta=(0, y), particle_fx_highlight_delta=(400, y)))
+    return words_desc((262, 184), entries)
+
+
+def doll():
+    torso = picture("torso", 60, 160, layers(box(0, 0, 60, 160, (200, 170, 140), (120, 90, 70), 4)), hot=(30, 0))
+    limb = picture("limb", 80, 20, layers(box(0, 0, 80, 20, (210, 180, 150), (120, 90, 70), 3)), hot=(0, 10))
+    entries = [
+        sprite_entry([torso], (100, 40), mutex=1),
+        sprite_entry([limb], (20, 20), mutex=2, need_state=2, sequence=1, Animations=["0", "45", "90"]),
+        sprite_entry([limb], (80, 0), mutex=3, need_state=1, sequence=2, Animations=["0", "90"]),
+    ]
+    return words_desc((412, 184), entries)
+
+
+def dials():
+    look = picture("dial", 120, 120, layers(disc(60, 60, 58, (170, 170, 185), (70, 70, 80), 5),
+                                             segment(60, 60, 110, 60, 6, (200, 60, 40))), hot=(60, 60))
+    # first angle, wanted angle: the first two are swapped, the third is turned back by 20 degrees
+    entries = []
+    for i, (first, want) in enumerate(((90, 0), (0, 90), (200, 180))):
+        entries.append(sprite_entry([look], (80 + 160 * i, 100), first_angle=first, angles=want))
+    return words_desc((232, 284), entries, points=[(-10, 10)])
+
+
+def bars():
+    bar = [picture("crossbar_{}".format(n), 240, 16, layers(box(0, 0, 240, 16, colour, (60, 40, 20), 3)),
+                   hot=(120, 8)) for n, colour in enumerate(((150, 100, 50), (190, 140, 80), (120, 80, 40)))]
+    contact = picture("contact", 24, 24, layers(disc(12, 12, 11, (220, 200, 60), (90, 80, 20), 3)))
+    states = [bar[0], bar[0], bar[1], bar[2]]
+    entries = [sprite_entry(states, (120, 100), mutex=1), sprite_entry(states, (300, 250), mutex=1),
+               sprite_entry([contact], (8, 88), mutex=2), sprite_entry([contact], (188, 318), mutex=2)]
+    return words_desc((312, 184), entries, steam_time=1, type_no_demo=1)
+
+
+def garden():
+    flower = picture("flower", 60, 60, layers(disc(30, 30, 28, (220, 120, 160), (120, 50, 80), 4),
+                                               disc(30, 30, 9, (250, 220, 90))))
+    placed = picture("flower_set", 60, 60, layers(box(0, 0, 60, 60, (90, 70, 50)),
+                                                   disc(30, 30, 26, (220, 120, 160), (120, 50, 80), 4),
+                                                   disc(30, 30, 9, (250, 220, 90))))
+    socket = picture("socket", 60, 60, layers(box(0, 0, 60, 60, (80, 60, 45), (50, 35, 25), 5)))
+    # The door with its two sockets is the board's back picture; the tray lies below it.
+    door = picture("garden_door", 400, 400, layers(
+        box(150, 0, 410, 140, (70, 110, 60), (40, 70, 35), 6),
+        box(200, 50, 260, 110, (80, 60, 45), (50, 35, 25), 5), box(300, 50, 360, 110, (80, 60, 45), (50, 35, 25), 5),
+        box(0, 290, 160, 370, (150, 120, 80), (90, 70, 45), 4)))
+    entries = [sprite_entry([flower], (0, 300)), sprite_entry([flower], (80, 300)),
+               sprite_entry([placed], (200, 50), mutex=1), sprite_entry([placed], (300, 50), mutex=1),
+               sprite_entry([socket], (200, 50), mutex=101), sprite_entry([socket], (300, 50), mutex=101)]
+    return words_desc((262, 184), entries, back=door, points=[(0, 0), (0, 2)], max_count=2)
+
+
+# ---- description text ----
+
+# The members of a board element and of a description in the order the reader takes them: a member out of
+# this order would be skipped.
+ELEMENT_ORDER = ["States", "mutex", "sequence", "position", "need_position", "min_length", "first_state",
+                 "need_state", "angles", "first_angle", "particle_fx_delta", "particle_fx_highlight_delta",
+                 "Animations"]
+DESC_ORDER = ["points", "coeff_swap", "max_count", "steam_time", "words", "type_no_demo"]
+
+
+def actions(tag, names):
+    return '<{0} size="{1}">{2}</{0}>'.format(tag, len(names), "".join("<action>{}</action>".format(n) for n in names))
+
+
+def vector(tag, at):
+    return "<{0}><x>{1}</x><y>{2}</y></{0}>".format(tag, at[0], at[1])
+
+
+def sprite_entry(states, at, mutex=0, need=None, first_state=0, need_state=0, **members):
+    """One board element; members holds further members by name (numbers, points as pairs, lists)."""
+    values = dict(members)
+    values.update(States=states, mutex=mutex, position=at, need_position=need or at, first_state=first_state,
+                  need_state=need_state)
+    text = "        <Sprite>"
+    for name in ELEMENT_ORDER:
+        if name not in values:
+            continue
+        value = values.pop(name)
+        if isinstance(value, list):
+            text += actions(name, value)
+        elif isinstance(value, tuple):
+            text += vector(name, value)
+        else:
+            text += "<{0}>{1}</{0}>".format(name, value)
+    assert not values, "members out of the known order: {}".format(values)
+    return text + "</Sprite>"
+
+
+def words_desc(origin, entries, back=None, **members):
+    """A board description at the board origin with its elements, the board's back picture (drawn at the
+    origin) and further members by name."""
+    text = ('<?xml version="1.0" ?>\n<TWordsDesc>\n    <Puzzle>\n        <field_data><position><x>{}</x><y>{}</y>'
+            '</position></field_data>\n'.format(*origin))
+    if back:
+        text += "        <back_image>{}</back_image>\n".format(back)
+    text += "    </Puzzle>\n"
+    text += '    <Sprites_Desc_States size="{}">\n{}\n    </Sprites_Desc_States>\n'.format(len(entries),
+                                                                                         "\n".join(entries))
+    for name in DESC_ORDER:
+        if name not in members:
+            continue
+        value = members.pop(name)
+        if isinstance(value, list):
+            text += '    <{0} size="{1}">{2}</{0}>\n'.format(name, len(value),
+                                                           "".join(vector("qel_vector", v) for v in value))
+        else:
+            text += "    <{0}>{1}</{0}>\n".format(name, value)
+    assert not members, "members out of the known order: {}".format(members)
+    return text + "</TWordsDesc>\n"
+
+
+# ---- the room ----
+
+# The games in the order they are played, with their game types.
+GAMES = [("lock", 70, lock), ("gate", 40, gate), ("relief", 38, relief), ("boxes", 52, boxes),
+         ("cards", 54, cards), ("clock", 36, clock), ("collector", 66, collector), ("doll", 69, doll),
+         ("dials", 42, dials), ("bars", 50, bars), ("garden", 35, garden)]
+
+
+def background(x, y):
+    """A panelled wall: warm stripes of wood with darker seams."""
+    shade = 70 + (x * 7 + y * 3) // 64 % 18
+    if x % 128 < 4 or y % 192 < 3:
+        return (40, 28, 20, 255)
+    return (shade + 40, shade + 15, shade - 15, 255)
+
+
+GAME_ENTRY = """                <Game>
+                    <n>{n}</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>puzzles_{name}</unique_name>
+                    <path>{root}/{name}.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_pz_back</action></Backgrounds>
+                    <game_type>{type}</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                </Game>
+"""
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="{count}">
+{games}            </Games>
+        </SubLocation>
+"""
+
+MAP_SPOT = """                <sub><name>Puzzles</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>The puzzle room</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>128</right><bottom>128</bottom></rect>
+                </sub>
+"""
+
+LEVEL_SPOT = "        <sub><name>Puzzles</name><sub_location>{n}</sub_location><start_game>0</start_game><n>{n}</n></sub>\n"
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def recount(text, list_tag, item_tag):
+    """Sets the "size" of the first list element named list_tag to the number of its items."""
+    start = text.index("<{} size=".format(list_tag))
+    end = text.index("</{}>".format(list_tag), start)
+    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
+    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
+    return text[:start] + head + text[text.index(">", start) + 1:]
+
+
+def update_resource_script():
+    path = os.path.join(DEMO, "location.res")
+    text = read(path)
+    if BEGIN in text:
+        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):].lstrip("\n")
+    if not text.endswith("\n"):
+        text += "\n"
+    lines = [BEGIN]
+    for name, file, w, h, hx, hy in sprites:
+        texture = "tex" + name[3:]
+        lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
+        hot = " hotspot = {},{}".format(hx, hy) if hx or hy else ""
+        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, hot))
+    lines.append(END)
+    write(path, text + "\n".join(lines) + "\n")
+
+
+def update_location():
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
+    text = mine.sub("", text)
+    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+                    for n, (name, kind, _) in enumerate(GAMES))
+    block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
+    # First in the list: the location ends with the last game of its last sub-location, the attic's.
+    start = text.index("    <Location size=")
+    at = text.index("\n", start) + 1
+    text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
+    write(path, text)
+
+
+def update_maps():
+    spot = re.compile(r"\s*<sub><name>Puzzles</name>.*?</sub>", re.S)
+    path = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
+    text = spot.sub("", read(path))
+    at = text.index("            </location>")
+    text = recount(text[:at] + MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1]) + text[at:], "location", "sub")
+    write(path, text)
+    path = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
+    text = spot.sub("", read(path))
+    at = text.index("    </location>")
+    text = recount(text[:at] + LEVEL_SPOT.format(n=SUB_LOCATION) + text[at:], "location", "sub")
+    write(path, text)
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    picture("back", 1024, 768, background)
+    for name, _, make in GAMES:
+        write(os.path.join(ROOT, name + ".xml"), make())
+    update_resource_script()
+    update_location()
+    update_maps()
+
+
+if __name__ == "__main__":
+    main()
