@@ -2,12 +2,14 @@
 #include "minigames/mini_game_adapter.h"
 
 #include "controller/game_factory.h"
+#include "engine/qel_sprite.h"
 #include "minigames/barn_gate.h"
 #include "minigames/bars_door.h"
 #include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"
 #include "minigames/brush_paint.h"
 #include "minigames/card_pairs.h"
+#include "minigames/classic_puzzle.h"
 #include "minigames/clock_game.h"
 #include "minigames/collector_puzzle.h"
 #include "minigames/combination_lock.h"
@@ -157,6 +159,7 @@ template <class T> IAdventureGame* Make() {
 void RegisterMiniGameTypes() {
     RegisterGameType(5, &Make<CPuzzleGame>);
     RegisterGameType(11, &Make<CFindWords>);
+    RegisterGameType(13, &Make<CClassicPuzzle>);
     RegisterGameType(17, &Make<COpenSafeGame>);
     RegisterGameType(18, [] {
         return static_cast<IAdventureGame*>(new CGameAdapter(std::make_unique<CObjectActionGame>()));

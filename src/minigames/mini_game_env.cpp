@@ -24,6 +24,8 @@ TMiniGameInput ReadMiniGameInput() {
     input.held = gui::KeyHeld(1);
     input.pressed = gui::KeyPressed(1);
     input.released = gui::KeyReleased(1);
+    input.rightHeld = gui::KeyHeld(2);
+    input.wheel = gui::GetWheel();
     return input;
 }
 

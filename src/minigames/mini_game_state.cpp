@@ -60,3 +60,4 @@ template bool DeserializeRecord(const std::string&, TSerializeQelVectorArray&, c
 template bool DeserializeRecord(const std::string&, TBoardPositionsSave&, const char*);
 template bool DeserializeRecord(const std::string&, TSerializeFloatArray&, const char*);
 template bool DeserializeRecord(const std::string&, std::vector<TSpriteFlower>&, const char*);
+template bool DeserializeRecord(const std::string&, TJigsawSave&, const char*);

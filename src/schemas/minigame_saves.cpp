@@ -110,3 +110,13 @@ template <> const TiXmlBinding<TBoardPositionsSave>* BindingOf<TBoardPositionsSa
         });
     return &binding;
 }
+
+template <> const TiXmlBinding<TJigsawSave>* BindingOf<TJigsawSave>() {
+    static MemberTiXmlBinding<TJigsawSave> binding =
+        MakeMemberBinding<TJigsawSave>([](MemberTiXmlBinding<TJigsawSave>& binding) {
+            BindRequired(binding, "mode", &TJigsawSave::mode);
+            BindRequired(binding, "vector", &TJigsawSave::vector);
+            BindOptional(binding, "other_patterns", &TJigsawSave::other_patterns);
+        });
+    return &binding;
+}

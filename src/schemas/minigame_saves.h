@@ -32,6 +32,14 @@ struct TPairStrExVec {
     std::vector<TPairStr> vector;
 };
 
+// A classic jigsaw's progress with, after it, the pieces placed under the other cut patterns the player
+// left (one entry each); documents without that list read with it empty.
+struct TJigsawSave {
+    int mode = 0;
+    std::vector<TPairStr> vector;
+    std::vector<TPairStrExVec> other_patterns;
+};
+
 // One cell of a play field and the piece or letter in it.
 struct TMiniGameFieldSerialize {
     int x = -1;
@@ -88,6 +96,7 @@ struct TBoardPositionsSave {
 
 template <> const TiXmlBinding<TMatch3Serialize>* BindingOf<TMatch3Serialize>();
 template <> const TiXmlBinding<TBoardPositionsSave>* BindingOf<TBoardPositionsSave>();
+template <> const TiXmlBinding<TJigsawSave>* BindingOf<TJigsawSave>();
 template <> const TiXmlBinding<TPairStr>* BindingOf<TPairStr>();
 template <> const TiXmlBinding<TPairStrExVec>* BindingOf<TPairStrExVec>();
 template <> const TiXmlBinding<TMiniGameFieldSerialize>* BindingOf<TMiniGameFieldSerialize>();
@@ -99,6 +108,7 @@ template <> const TiXmlBinding<TSpriteFlower>* BindingOf<TSpriteFlower>();
 template <> const TiXmlBinding<TMemoryCellSave>* BindingOf<TMemoryCellSave>();
 
 template <> struct XmlItemTag<TPairStr> { static constexpr const char* value = "pairs"; };
+template <> struct XmlItemTag<TPairStrExVec> { static constexpr const char* value = "pattern"; };
 template <> struct XmlItemTag<TMiniGameFieldSerialize> { static constexpr const char* value = "coords"; };
 template <> struct XmlItemTag<TIndiciesWords> { static constexpr const char* value = "iv"; };
 template <> struct XmlItemTag<TSpriteFlower> { static constexpr const char* value = "level_sprite"; };
