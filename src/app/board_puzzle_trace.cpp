@@ -7,6 +7,7 @@
 #include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"
 #include "minigames/card_pairs.h"
+#include "minigames/classic_puzzle.h"
 #include "minigames/clock_game.h"
 #include "minigames/collector_puzzle.h"
 #include "minigames/combination_lock.h"
@@ -32,10 +33,19 @@ std::string Point(const qelVector& p) {
 
 } // namespace
 
-std::string BoardPuzzleText(CBoardPuzzle& game, std::string* kind) {
+std::string BoardPuzzleText(CFieldMiniGame& game, std::string* kind) {
     std::vector<int> values;
     std::string text;
-    if (auto* lock = dynamic_cast<CGameCombinationLock*>(&game)) {
+    if (auto* jigsaw = dynamic_cast<CClassicPuzzle*>(&game)) {
+        *kind = "jigsaw";
+        // The placed count, then each loose piece's quarter turns (4 upright), by its place in the picture.
+        text = "placed " + std::to_string(jigsaw->placed.size()) + " of " +
+               std::to_string(jigsaw->pieces.size());
+        for (const auto& [key, piece] : jigsaw->loose)
+            values.push_back(piece.rotation);
+        if (!values.empty())
+            text += " turns " + Join(values);
+    } else if (auto* lock = dynamic_cast<CGameCombinationLock*>(&game)) {
         *kind = "lock";
         text = "entered" + std::string(lock->entered.empty() ? "" : " ") + Join(lock->entered);
     } else if (auto* gate = dynamic_cast<CBarnGate*>(&game)) {

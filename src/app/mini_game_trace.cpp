@@ -36,8 +36,9 @@ TMiniGameTrace g_miniTrace;
 // find. Other boards give no text.
 std::string BoardText(CFieldMiniGame& game, std::string* kind) {
     std::string text;
-    if (auto* board = dynamic_cast<CBoardPuzzle*>(&game))
-        return BoardPuzzleText(*board, kind);
+    text = BoardPuzzleText(game, kind);
+    if (!kind->empty())
+        return text;
     if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) {
         *kind = "door";
         for (const TTemplateElement& e : door->elements)

@@ -6,6 +6,7 @@
 #include "gui/check_box.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/hint_button.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
 #include "minigames/puzzle_game.h"
@@ -104,6 +105,7 @@ const TGuiCallbackFn kOptionOff[] = {&SetOption<0, false>, &SetOption<1, false>,
 } // namespace
 
 CClassicPuzzle::~CClassicPuzzle() {
+    SetHintButtonState(0);
     FreePuzzle();
     g_GuiEventRegistry.UnregisterUserData(this);
 }
@@ -296,6 +298,9 @@ void CClassicPuzzle::TryPlacePiece() {
 }
 
 void CClassicPuzzle::Update(float dt) {
+    // The framework's solved flag and the hint button follow the completion.
+    solved = IsCompleted();
+    SetHintButtonState(solved ? 0 : 4);
     if (IsAnyDialogOpen())
         return;
     CBaseGame::Update(dt);
@@ -341,6 +346,8 @@ void CClassicPuzzle::Update(float dt) {
         else if (rotation <= 0)
             rotation = 4;
     }
+    solved = IsCompleted();
+    SetHintButtonState(solved ? 0 : 4);
 }
 
 void CClassicPuzzle::Render() {

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <set>
 #include <vector>
 
 namespace {
@@ -27,35 +25,48 @@ bool Coloured(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 0 && ((pixel >> 8) & 0xFF) > 0 && (pixel & 0xFF) > 0;
 }
 
-using Key = std::pair<int, int>;
-
+// One region of a mask: the pixels it holds (its coloured pixels and the ring of uncoloured ones
+// around them), as indices into the mask, and its bounds.
 struct Region {
-    std::set<Key> cells;
+    std::vector<int> cells;
     int left = 10000, top = 10000, right = 0, bottom = 0;
 };
 
+// The marks a cutting keeps per mask pixel: whether a region took it, and the last region that queued it
+// (a ring pixel between two regions belongs to both).
+struct FillMarks {
+    std::vector<uint8_t> visited;
+    std::vector<int> queuedBy;
+    std::vector<int> queue;
+    int region = 0;
+};
+
 void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height, int pitch,
-                         std::set<Key>& visited, Region& region) {
-    if (x < 0 || y < 0 || x >= width || y >= height || visited.count({x, y}))
+                         FillMarks& marks, Region& region) {
+    if (x < 0 || y < 0 || x >= width || y >= height || marks.visited[static_cast<size_t>(y) * width + x])
         return;
-    std::deque<Key> queue;
-    std::set<Key> queued;
+    ++marks.region;
+    std::vector<int>& queue = marks.queue;
+    queue.clear();
     auto push = [&](int px, int py) {
         if (px < 0 || py < 0 || px >= width || py >= height)
             return;
-        if (queued.insert({px, py}).second)
-            queue.emplace_back(px, py);
+        const int at = py * width + px;
+        if (marks.queuedBy[static_cast<size_t>(at)] != marks.region) {
+            marks.queuedBy[static_cast<size_t>(at)] = marks.region;
+            queue.push_back(at);
+        }
     };
     push(x, y);
-    while (!queue.empty()) {
-        auto [cx, cy] = queue.front();
-        queue.pop_front();
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        const int cx = at % width, cy = at / width;
         region.left = std::min(region.left, cx);
         region.top = std::min(region.top, cy);
         region.right = std::max(region.right, cx);
         region.bottom = std::max(region.bottom, cy);
-        region.cells.insert({cx, cy});
-        visited.insert({cx, cy});
+        region.cells.push_back(at);
+        marks.visited[static_cast<size_t>(at)] = 1;
         if (Coloured(mask[static_cast<size_t>(cy) * pitch + cx])) {
             push(cx + 1, cy);
             push(cx - 1, cy);
@@ -77,11 +88,12 @@ qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* pict
         qel->Texture_Release(texture);
         return nullptr;
     }
-    for (const Key& cell : region.cells) {
-        int tx = cell.first - region.left, ty = cell.second - region.top;
+    for (const int cell : region.cells) {
+        const int cellX = cell % pitch, cellY = cell / pitch;
+        int tx = cellX - region.left, ty = cellY - region.top;
         if (tx >= tw || ty >= th)
             continue;
-        size_t at = static_cast<size_t>(cell.second) * pitch + cell.first;
+        size_t at = static_cast<size_t>(cellY) * pitch + cellX;
         uint32_t p = picture[at];
         if (alpha)
             p = (p & 0x00FFFFFFu) | (((alpha[at] >> 16) & 0xFFu) << 24);
@@ -214,13 +226,16 @@ bool CutSpritesByColourMask(const void* mask, uint32_t maskSize, const void* pic
         release();
         return false;
     }
-    std::set<Key> visited;
+    FillMarks marks;
+    marks.visited.assign(static_cast<size_t>(width) * height, 0);
+    marks.queuedBy.assign(static_cast<size_t>(width) * height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            if (!Coloured(maskPixels[static_cast<size_t>(y) * width + x]) || visited.count({x, y}))
+            const size_t at = static_cast<size_t>(y) * width + x;
+            if (!Coloured(maskPixels[at]) || marks.visited[at])
                 continue;
             Region region;
-            FloodFillMaskRegion(x, y, maskPixels, width, height, width, visited, region);
+            FloodFillMaskRegion(x, y, maskPixels, width, height, width, marks, region);
             if (qelSprite* sprite =
                     MakeRegionSprite(qel, region, picturePixels, alphaPixels, width, height)) {
                 qelSprite*& slot = GetOrAddCellSprite(regions, region.left, region.top);

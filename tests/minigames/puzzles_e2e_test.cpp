@@ -1,14 +1,17 @@
 // The puzzle room in the running program: a new player chooses its spot on the location map and plays its
-// eleven board puzzles one after the other, each a scene of its own, with clicks and drags at the places
-// the demo's descriptions give (tools/puzzlegen/puzzlegen.py). Input in a game's first moments is ignored
-// where the game waits, the hint button shows its unavailable look until the game is won, and each won
-// game leads to the next.
+// eleven board puzzles and its jigsaw one after the other, each a scene of its own, with clicks and drags
+// at the places the demo's descriptions give (tools/puzzlegen/puzzlegen.py). Input in a game's first moments
+// is ignored where the game waits, the hint button shows its unavailable look until the game is won, and each
+// won game leads to the next.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,9 +24,71 @@ const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437
 const int kPuzzleSpot[2] = {264, 604};
 // Where each game starts: the first when the spot's click has faded the map out, each later one two frames
 // after the win of the one before under the moves below (the run checks these frames).
-const int kStarts[11] = {604, 756, 1106, 1174, 1346, 1696, 1790, 1901, 1989, 2074, 2188};
+const int kStarts[12] = {604, 756, 1106, 1174, 1346, 1696, 1790, 1901, 1989, 2074, 2188, 2291};
 
 using TPoint = std::pair<int, int>;
+
+namespace fs = std::filesystem;
+
+// The demo's data folder beside the program.
+fs::path DemoData() {
+    return fs::path(QEL_GAME_PROGRAM).parent_path() / "Data";
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The number in the text after the tag (as "<x>" after "<position>"), -1 without it.
+int NumberAfter(const std::string& text, const std::string& outer, const std::string& tag) {
+    const size_t at = text.find(outer);
+    const size_t value = at == std::string::npos ? at : text.find(tag, at);
+    return value == std::string::npos ? -1 : std::atoi(text.c_str() + value + tag.size());
+}
+
+// The jigsaw's pieces as its cut makes them, from its mask: each 4-connected region of coloured pixels
+// with its ring of uncoloured ones, keyed by the region's corner; the value is the piece's centre on the
+// screen when it lies on its place (the corner plus half the piece, which is the region less its ring).
+std::map<TPoint, TPoint> JigsawHomes(const fs::path& maskFile, TPoint picture) {
+    std::map<TPoint, TPoint> homes;
+    const std::string bytes = ReadWhole(maskFile);
+    qelimage::Image mask;
+    if (!qelimage::Decode(bytes.data(), bytes.size(), &mask))
+        return homes;
+    const int w = mask.info.width, h = mask.info.height;
+    auto coloured = [&](int i) {
+        const uint32_t p = mask.pixels[static_cast<size_t>(i)];
+        return (p >> 16 & 0xFF) > 0 && (p >> 8 & 0xFF) > 0 && (p & 0xFF) > 0;
+    };
+    std::vector<int> taken(static_cast<size_t>(w) * h, 0), queued(static_cast<size_t>(w) * h, 0);
+    int region = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (!coloured(start) || taken[static_cast<size_t>(start)])
+            continue;
+        ++region;
+        std::vector<int> queue = {start};
+        queued[static_cast<size_t>(start)] = region;
+        int left = w, top = h, right = 0, bottom = 0;
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int i = queue[head], x = i % w, y = i / w;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+            bottom = std::max(bottom, y);
+            taken[static_cast<size_t>(i)] = 1;
+            if (!coloured(i))
+                continue;
+            for (auto [nx, ny] : {TPoint{x + 1, y}, TPoint{x - 1, y}, TPoint{x, y + 1}, TPoint{x, y - 1}})
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                    queued[static_cast<size_t>(ny * w + nx)] != region) {
+                    queued[static_cast<size_t>(ny * w + nx)] = region;
+                    queue.push_back(ny * w + nx);
+                }
+        }
+        homes[{left, top}] = {picture.first + left + (right - left - 1) / 2,
+                              picture.second + top + (bottom - top - 1) / 2};
+    }
+    return homes;
+}
 
 class PuzzleRoomRun : public GameRunTest {
 protected:
@@ -102,7 +167,7 @@ protected:
     std::string script;
 };
 
-TEST_F(PuzzleRoomRun, ElevenBoardPuzzlesArePlayedFromTheMapOneAfterTheOther) {
+TEST_F(PuzzleRoomRun, TwelvePuzzlesArePlayedFromTheMapOneAfterTheOther) {
     script = kOntoTheMap;
     Click(560, {kPuzzleSpot[0], kPuzzleSpot[1]});
     // The frame before each game's first move that counts (the pointer moves there then); moves made
@@ -222,6 +287,28 @@ TEST_F(PuzzleRoomRun, ElevenBoardPuzzlesArePlayedFromTheMapOneAfterTheOther) {
     f = Drag(f, {{372, 514}, {500, 400}, {592, 264}}) + 10;
 
     const int clockShown = kStarts[5] + 2;
+    // The jigsaw: every piece starts at the one point of its scatter area, the one drawn last (the last by
+    // its place in the picture) on top. Each is carried from there onto its place, then turned a quarter
+    // and dropped again three times: an upright piece snaps in, whatever its starting turn.
+    const std::string jigsaw = ReadWhole(DemoData() / "Maps/Demo/Puzzles/jigsaw.xml");
+    const TPoint picture{NumberAfter(jigsaw, "<position>", "<x>"), NumberAfter(jigsaw, "<position>", "<y>")};
+    const TPoint heap{NumberAfter(jigsaw, "<rect>", "<left>"), NumberAfter(jigsaw, "<rect>", "<top>")};
+    const std::map<TPoint, TPoint> homes =
+        JigsawHomes(DemoData() / "Maps/Demo/Puzzles/Pictures/jigsaw_cut1.png", picture);
+    ASSERT_EQ(homes.size(), 6u);
+    s = kStarts[11];
+    f = s + 10;
+    firstMoves.push_back(f - 1);
+    for (auto it = homes.rbegin(); it != homes.rend(); ++it) {
+        const TPoint home = it->second;
+        f = Drag(f, {heap, {300, 500}, home}) + 6;
+        for (int turn = 0; turn < 3; ++turn) {
+            script += std::to_string(f) + " rclick " + std::to_string(home.first) + " " +
+                      std::to_string(home.second) + "\n";
+            f = Drag(f + 4, {home, {home.first + 2, home.second}, home}) + 6;
+        }
+    }
+
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(f + 60) +
                   " QEL_SCREENSHOTS=" + std::to_string(clockShown)),
               0)
@@ -256,10 +343,10 @@ TEST_F(PuzzleRoomRun, ElevenBoardPuzzlesArePlayedFromTheMapOneAfterTheOther) {
         {"cards", "- - - - - -"},       {"clock", "9:6"},
         {"collector", "300,0 400,200"}, {"doll", "0 2 1"},
         {"dials", "0 90 181"},          {"bars", "touched 2 of 2 waiting"},
-        {"garden", "0 0 1 1 0 0"},
+        {"garden", "0 0 1 1 0 0"},      {"jigsaw", "placed 6 of 6"},
     };
     int previous = 0;
-    for (int n = 0; n < 11; ++n) {
+    for (int n = 0; n < 12; ++n) {
         const auto lines = GameLines(games[n].kind, n);
         EXPECT_TRUE(!lines.empty() && lines.front().second == kStarts[n]) << games[n].kind << "\n" << output;
         const int won = ExpectPlayed(games[n].kind, n, firstMoves[static_cast<size_t>(n)], games[n].won);

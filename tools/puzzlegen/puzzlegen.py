@@ -29,6 +29,8 @@ SPOT = (200, 540)
 BEGIN = "; -- puzzle room (tools/puzzlegen) --"
 END = "; -- end of puzzle room --"
 CLEAR = (0, 0, 0, 0)
+JIGSAW_AT = (332, 160)   # the assembled picture's corner
+JIGSAW_HEAP = (170, 600)  # where every piece starts
 
 sprites = []  # (name, file, width, height, hot x, hot y)
 
@@ -246,6 +248,76 @@ def garden():
     return words_desc((262, 184), entries, back=door, points=[(0, 0), (0, 2)], max_count=2)
 
 
+def jigsaw_owner(x, y, columns, rows, size, flip):
+    """The cell a pixel of the jigsaw belongs to: its grid cell, unless it lies in a knob, a disc on an
+    inner edge's middle that belongs to the cell on one side (alternating along the grid; flip swaps the
+    sides)."""
+    cx, cy = min(x // size, columns - 1), min(y // size, rows - 1)
+    for (ax, ay, bx, by) in ((cx - 1, cy, cx, cy), (cx, cy, cx + 1, cy), (cx, cy - 1, cx, cy), (cx, cy, cx, cy + 1)):
+        if not (0 <= ax < columns and 0 <= bx < columns and 0 <= ay < rows and 0 <= by < rows):
+            continue
+        if ax != bx:
+            mx, my = bx * size, ay * size + size // 2
+        else:
+            mx, my = ax * size + size // 2, by * size
+        if math.hypot(x + 0.5 - mx, y + 0.5 - my) <= size * 0.13:
+            return (ax, ay) if (ax + ay + flip) % 2 == 0 else (bx, by)
+    return (cx, cy)
+
+
+def jigsaw_mask(columns, rows, size, flip):
+    """White pieces parted by black lines along the cells' edges and knobs."""
+    width, height = columns * size, rows * size
+    owner = [[jigsaw_owner(x, y, columns, rows, size, flip) for x in range(width)] for y in range(height)]
+
+    def pixel(x, y):
+        me = owner[y][x]
+        for nx, ny in ((x + 1, y), (x, y + 1)):
+            if nx < width and ny < height and owner[ny][nx] != me:
+                return (0, 0, 0, 255)
+        if x == 0 or y == 0 or x == width - 1 or y == height - 1:
+            return (0, 0, 0, 255)
+        return (255, 255, 255, 255)
+    return pixel
+
+
+def jigsaw():
+    width, height = 360, 240
+
+    def art(x, y):
+        r = 90 + x * 140 // width
+        g = 120 + y * 100 // height
+        b = 200 - (x + y) * 120 // (width + height)
+        if math.hypot(x - 120, y - 110) < 60:
+            r, g, b = 240, 210, 80
+        if abs((x - 200) - (y - 40)) < 10 and x > 200:
+            r, g, b = 60, 90, 60
+        return (r, g, b, 255)
+    write_png(os.path.join(PICTURES, "jigsaw_picture.png"), width, height, art)
+    # Two cut patterns of 3 x 2 pieces of 120, their knobs on opposite sides.
+    for pattern in (1, 2):
+        mask = jigsaw_mask(3, 2, 120, pattern - 1)
+        write_png(os.path.join(PICTURES, "jigsaw_cut{}.png".format(pattern)), width, height, mask)
+        write_png(os.path.join(PICTURES, "jigsaw_blur{}.png".format(pattern)), width, height, mask)
+    files = {}
+    for n in (1, 2, 3, 4):
+        pattern = 1 if n % 2 else 2
+        files["mask_alghorithm{}".format(n)] = "{}/Pictures/jigsaw_cut{}.png".format(DATA_ROOT, pattern)
+        files["mask_blur{}".format(n)] = "{}/Pictures/jigsaw_blur{}.png".format(DATA_ROOT, pattern)
+    members = "".join("    <{0}>{1}</{0}>\n".format(k, files[k]) for k in
+                      ["mask_alghorithm1", "mask_blur1", "mask_alghorithm2", "mask_blur2", "mask_alghorithm3",
+                       "mask_blur3", "mask_alghorithm4", "mask_blur4"])
+    # Every piece starts at one point below the board, so each lies where the run can find it.
+    return ('<?xml version="1.0" ?>\n<Puzzle>\n    <back></back>\n    <back_delta><x>0</x><y>0</y></back_delta>\n'
+            '    <Name_Puzzle>{root}/Pictures/jigsaw_picture.png</Name_Puzzle>\n{members}'
+            '    <position><x>{x}</x><y>{y}</y></position>\n    <width>{w}</width>\n    <height>{h}</height>\n'
+            '    <position_mini><x>40</x><y>40</y></position_mini>\n    <scale_mini>0.3</scale_mini>\n'
+            '    <alpha_back>40</alpha_back>\n    <particle></particle>\n    <particle_time>0</particle_time>\n'
+            '    <rects size="1"><rect><left>{px}</left><top>{py}</top><right>{px}</right><bottom>{py}</bottom></rect>'
+            '</rects>\n</Puzzle>\n').format(root=DATA_ROOT, members=members, x=JIGSAW_AT[0], y=JIGSAW_AT[1], w=width,
+                                              h=height, px=JIGSAW_HEAP[0], py=JIGSAW_HEAP[1])
+
+
 # ---- description text ----
 
 # The members of a board element and of a description in the order the reader takes them: a member out of
@@ -312,7 +384,7 @@ def words_desc(origin, entries, back=None, **members):
 # The games in the order they are played, with their game types.
 GAMES = [("lock", 70, lock), ("gate", 40, gate), ("relief", 38, relief), ("boxes", 52, boxes),
          ("cards", 54, cards), ("clock", 36, clock), ("collector", 66, collector), ("doll", 69, doll),
-         ("dials", 42, dials), ("bars", 50, bars), ("garden", 35, garden)]
+         ("dials", 42, dials), ("bars", 50, bars), ("garden", 35, garden), ("jigsaw", 13, jigsaw)]
 
 
 def background(x, y):
