@@ -10,6 +10,7 @@
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/setting_dialog.h"
+#include "dialogs/show_all_game_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "dialogs/tutorial_dialog.h"
 #include "games/scene_layout_cache.h"
@@ -53,6 +54,20 @@ void CControllerUiServices::StartDialogs(const char* name) {
 void CControllerUiServices::LoadNotepadPages(const char* file) {
     if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(PlayWidget("notepad_dialog")))
         notepad->LoadPages(file);
+}
+
+bool CControllerUiServices::SetComicsPages(const std::vector<std::string>& names,
+                                           qelResourceManager* resources) {
+    auto* comics = dynamic_cast<IComicsPages*>(PlayWidget("comics_dialog"));
+    if (!comics)
+        return false;
+    comics->SetPages(names, resources);
+    return true;
+}
+
+void CControllerUiServices::BuildGameList() {
+    if (auto* list = dynamic_cast<CShowAllGameDialog*>(PlayWidget("show_all_game_dialog")))
+        list->BuildList();
 }
 
 void CControllerUiServices::ShowPlayMode() {

@@ -11,6 +11,10 @@ public:
     void StartDialogs(const char* name) override;
     // The play screen's notepad reads the book pages of the player now in play.
     void LoadNotepadPages(const char* file) override;
+    // The play screen's comic pages take the names' sprites from the resources.
+    bool SetComicsPages(const std::vector<std::string>& names, qelResourceManager* resources) override;
+    // The play screen's list of games is built again for the current sub-location.
+    void BuildGameList() override;
     void ShowPlayMode() override;
     bool GetCustomDifficulty(TCustomDifficulty& values) override;
     void SetCustomDifficulty(const TCustomDifficulty& values) override;

@@ -7,6 +7,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
+#include "dialogs/map_levels_dialog.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
@@ -191,6 +192,11 @@ public:
     bool IsDialogEnabled(const char* name) override {
         CBaseGui* dialog = name ? g_GuiManager.FindWidget(kPlayLayer, name) : nullptr;
         return dialog && dialog->enabled;
+    }
+    // A state's task texts change the player's open tasks, which the level map shows.
+    void ChangeGameTasks(const std::string& remove, const std::string& add) override {
+        RemoveProfileGamePair(remove);
+        AddProfileGamePair(add);
     }
     // An "Earthquake" state shakes the scene through the adventure's controller; without one, nothing.
     void StartViewShift(float amplitude) override {

@@ -9,6 +9,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
@@ -320,10 +321,20 @@ bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
 }
 
 bool CControllerWindowHost::ShowFinalImage(const TGame& record) {
-    (void)record;
     auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("FinalDialog"));
-    if (!dialog || !dialog->FindChild("MainBackGround"))
+    CBaseGui* picture = dialog ? dialog->FindChild("MainBackGround") : nullptr;
+    qelSprite* sprite = picture && locationResources && !record.final_image.empty()
+                            ? locationResources->GetSprite(record.final_image.c_str())
+                            : nullptr;
+    if (!sprite)
         return false;
+    // The picture starts afresh, its middle on the middle of the dialog.
+    picture->SetSprite(sprite);
+    picture->currentTrack = 0;
+    picture->currentFrame = 0;
+    picture->SetPosition(static_cast<float>(dialog->rect.width) / 2.0f - sprite->width / 2.0f + sprite->hotX,
+                         static_cast<float>(dialog->rect.height) / 2.0f - sprite->height / 2.0f +
+                             sprite->hotY);
     dialog->Open();
     return true;
 }

@@ -7,10 +7,12 @@
 #include "engine/qel_vector.h"
 
 #include <string>
+#include <vector>
 
 class CBaseGui;
 class CGameController;
 class IAdventureGame;
+class qelResourceManager;
 struct TGame;
 
 // What the toolbar buttons ask of a running game beyond the controller's game interface. The game classes
@@ -56,6 +58,14 @@ public:
     virtual std::wstring MapLevelCaption() { return std::wstring(); }
     // The notepad dialog reads the pages of a player from a pages file.
     virtual void LoadNotepadPages(const char* /*file*/) {}
+    // "comics_dialog" takes the pages of these sprite names from the resources; false without a dialog
+    // that shows comic pages.
+    virtual bool SetComicsPages(const std::vector<std::string>& /*names*/,
+                                qelResourceManager* /*resources*/) {
+        return false;
+    }
+    // The list of games of the play screen lists the current sub-location's games again.
+    virtual void BuildGameList() {}
     // The text a game of sub-location n left in the player's progress under key; false when none.
     virtual bool GetLocationText(int /*n*/, int /*key*/, std::string& text) {
         text.clear();

@@ -435,6 +435,7 @@ void CGameController::Init() {
         }
     LoadGlobalObjectCounters(kGlobalObjectCountersFile);
     ApplyPlayerLook();
+    ControllerUi().BuildGameList();
     if (ISceneEditorHost* editorHost = GetSceneEditorHost()) {
         sceneEditor = std::make_unique<CSceneEditor>(editorHost);
         sceneEditor->Init();

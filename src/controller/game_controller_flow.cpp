@@ -319,8 +319,10 @@ void CGameController::UpdateNextLocation(float dt) {
     const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
     if (block && !block->comics_end.empty()) {
         state = StateEndComics;
-        if (CXDialog* comics = Dialog("comics_dialog"); comics && stageGameDesc)
+        if (CXDialog* comics = Dialog("comics_dialog"); comics && stageGameDesc) {
+            ControllerUi().SetComicsPages(block->comics_end, locationResources.get());
             comics->Open();
+        }
         return;
     }
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {

@@ -681,6 +681,12 @@ void CGameController::RunStage() {
             RunNextStage();
             return;
         }
+        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+        static const std::vector<std::string> kNoPages;
+        const std::vector<std::string>& pages = currentStage == StageComics ? stageGameDesc->comics
+                                                : block                     ? block->comics
+                                                                            : kNoPages;
+        ControllerUi().SetComicsPages(pages, locationResources.get());
         dialog->Open();
         return;
     }

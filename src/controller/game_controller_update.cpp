@@ -13,6 +13,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/crucible.h"
+#include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/xdialog.h"
@@ -29,6 +30,8 @@
 #include "world/world_object_manager.h"
 
 namespace {
+
+constexpr int kKeyListOfGames = 'G';
 
 CXDialog* Dialog(const char* name) {
     return dynamic_cast<CXDialog*>(FindPlayWidget(name));
@@ -63,6 +66,11 @@ bool CGameController::UpdateServices(float dt) {
         showDialogOnClick = false;
         return false;
     }
+
+    // A developer's run (cheats on): G opens the list of the sub-location's games.
+    if (g_GuiFrame.cheatsOn && qel && qel->Input_KeyPressed(kKeyListOfGames))
+        if (CXDialog* list = Dialog("show_all_game_dialog"); list && !list->visible)
+            list->Open();
 
     zoomDelay -= dt;
     g_particleManager.UpdateEmitter(dt, scaleParticle);

@@ -1,11 +1,13 @@
 // The comic pages dialog.
 #include "dialogs/comics_dialog.h"
 
+#include "controller/game_controller.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "scenes/base_scene.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -18,9 +20,13 @@ void OnBlack(void*, void* dialog) {
     static_cast<CComicsDialog*>(dialog)->OnFadeBlack();
 }
 
-// The current scene's own black fade, when it has one.
+// The current scene's own black fade, when it has one: the one it draws over everything, which for the
+// adventure is its controller's.
 CBlackBlender* SceneFade() {
-    return dynamic_cast<CBlackBlender*>(g_SceneManager.GetCurrentScene());
+    CBaseScene* scene = g_SceneManager.GetCurrentScene();
+    if (auto* adventure = dynamic_cast<CHidingObjectsScene*>(scene); adventure && adventure->controller)
+        return adventure->controller.get();
+    return dynamic_cast<CBlackBlender*>(scene);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/laboratory_dialog.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/map_levels_dialog.h"
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/part_map_dialog.h"
@@ -26,6 +27,8 @@
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
+#include "dialogs/show_all_game_dialog.h"
+#include "dialogs/strategy_guide.h"
 #include "dialogs/subsublocation_dialog.h"
 #include "dialogs/title_game_dialog.h"
 #include "dialogs/tutorial_dialog.h"
@@ -109,6 +112,9 @@ void RegisterDialogClasses() {
     RegisterGuiClass("CFinalDialog", &Make<CFinalDialog>);
     RegisterGuiClass("CComicsDialog", &Make<CComicsDialog>);
     RegisterGuiClass("CGlobalHelpDialog", &Make<CGlobalHelpDialog>);
+    RegisterGuiClass("CMapLevels", &Make<CMapLevels>);
+    RegisterGuiClass("CShowAllGameDialog", &Make<CShowAllGameDialog>);
+    RegisterGuiClass("CStrategyGuide", &Make<CStrategyGuide>);
     RegisterHintDialog();
     SetGamePresenter(&g_presenter);
 }

@@ -55,7 +55,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     const TSubLocation* attic = currentLocation.FindSubLocation(0);
     ASSERT_NE(attic, nullptr);
     const std::vector<TGame>& games = attic->Games;
-    ASSERT_EQ(games.size(), 4u);
+    ASSERT_EQ(games.size(), 5u);
     EXPECT_EQ(games[0].game_type, 0) << "the hidden-object game comes first";
     EXPECT_EQ(games[0].Backgrounds, std::vector<std::string>{"spt_demo_room"});
     // The room's chest and strongbox open the swap puzzle and the safe, sub-games played in a window.
@@ -113,6 +113,14 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(game.Backgrounds, std::vector<std::string>{"spt_pz_back"}) << game.unique_name;
     }
     EXPECT_EQ(types, roomTypes);
+    // The view of the room's corner is a location view reached only from the level map and the list of
+    // games: a sub-game, so playing on never starts it.
+    const TGame* corner = attic->FindGame(4);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->Location);
+    EXPECT_TRUE(corner->sub_game);
+    EXPECT_EQ(corner->game_type, 0);
+    EXPECT_EQ(corner->subgames.size(), 2u);
     // The location's objects came with it.
     EXPECT_FALSE(g_worldObjectManager.AllDescs().empty());
 }

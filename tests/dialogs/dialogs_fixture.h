@@ -11,6 +11,9 @@
 #include "schemas/game_params.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 inline std::string Ctrl(const std::string& body) {
     return "<ctrl>" + body + "</ctrl>";
@@ -19,8 +22,30 @@ inline std::string Ctrls(const std::string& body) {
     return "<ctrls>" + body + "</ctrls>";
 }
 
+// Reads data files from the working folder (the test's own), as the program reads them from its data.
+inline void* ReadFromWorkingFolder(const char* name, uint32_t* size) {
+    std::ifstream in(name ? name : "", std::ios::binary);
+    if (!in)
+        return nullptr;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    void* buffer = std::malloc(bytes.size() + 1);
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    if (size)
+        *size = static_cast<uint32_t>(bytes.size());
+    return buffer;
+}
+
+inline void FreeWorkingFolderRead(void* buffer) {
+    std::free(buffer);
+}
+
 class DialogsTest : public GuiTest {
 protected:
+    // The engine's resource reads go to the working folder (a test that uses it makes its folder current).
+    void ReadDataFromWorkingFolder() {
+        engine->System_SetLoadHook(QEL_LOADHOOK, &ReadFromWorkingFolder);
+        engine->System_SetFreeHook(QEL_FREEHOOK, &FreeWorkingFolderRead);
+    }
     void SetUp() override {
         GuiTest::SetUp();
         g_GameParams = TGameParams();

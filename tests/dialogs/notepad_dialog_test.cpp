@@ -21,23 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reads data files from the working folder (the test's own), as the program reads them from its data.
-void* ReadFromWorkingFolder(const char* name, uint32_t* size) {
-    std::ifstream in(name ? name : "", std::ios::binary);
-    if (!in)
-        return nullptr;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    void* buffer = std::malloc(bytes.size() + 1);
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    if (size)
-        *size = static_cast<uint32_t>(bytes.size());
-    return buffer;
-}
-
-void FreeRead(void* buffer) {
-    std::free(buffer);
-}
-
 std::string Task(int lines) {
     std::string text = "<task>";
     for (int i = 0; i < lines; ++i)
@@ -51,8 +34,7 @@ protected:
         ProfileDialogsTest::SetUp();
         before = fs::current_path();
         fs::current_path(folder);
-        engine->System_SetLoadHook(QEL_LOADHOOK, &ReadFromWorkingFolder);
-        engine->System_SetFreeHook(QEL_FREEHOOK, &FreeRead);
+        ReadDataFromWorkingFolder();
         fs::create_directories(folder / "Data/Scripts/Notepad");
         fs::create_directories(folder / "Data/Scripts/Notepad2");
         WriteFile("Data/Scripts/Notepad/notepad.res",

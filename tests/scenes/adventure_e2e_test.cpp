@@ -159,9 +159,10 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
 // The demo room played through: the map leads into the room; five empty clicks in a row start the
 // misclick penalty of the player's difficulty, which holds the scene for its time; each listed object is
 // clicked where the demo layout puts it (the hint button and one more empty click in between), its row
-// leaves the search list and the find scores with the combo; the level ends with its window and Continue
-// finishes the location, the last one of the adventure, into the main menu; a second start finds the
-// adventure completed, with nothing left to continue.
+// leaves the search list and the find scores with the combo; the room, the adventure's last game, shows
+// its closing picture, which a click closes; the level ends with its window and Continue finishes the
+// location, the last one of the adventure, through its closing comics (skipped) into the main menu; a
+// second start finds the adventure completed, with nothing left to continue.
 TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     struct Find {
         const char* name;
@@ -185,10 +186,12 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    // The level end window's Continue: the room's end leaves no game to play (the sub-location's other
-    // games are the room's mini-game windows and a type without a game class).
-    lines += "1250 click 512 444\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=605,690,790,860"), 0) << output;
+    // A click closes the closing picture; the level end window's Continue: the room's end leaves no game
+    // to play (the sub-location's other games are the room's mini-game windows, a type without a game
+    // class and a view of the room that only the level map and the list of games start); the closing
+    // comics' Skip.
+    lines += "1250 click 512 444\n1300 click 512 444\n1340 click 945 734\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1500 QEL_SCREENSHOTS=605,690,790,860"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << "the map's spot starts the room\n" << output;
@@ -293,21 +296,30 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
 
     const int levelEnd = TraceFrame("controller state 4");
     EXPECT_GT(levelEnd, finds[4].frame) << output;
-    EXPECT_GT(TraceFrame("dialog exit_splash"), levelEnd) << "the level-end window\n" << output;
+    // The closing picture opens as the room ends, and the level-end window waits until a click closes it.
+    EXPECT_EQ(TraceFrame("dialog FinalDialog"), levelEnd) << output;
+    const int pictureClosed = TraceFrame("dialog none", 2);
+    EXPECT_GE(pictureClosed, 1250) << output;
+    EXPECT_LE(pictureClosed, 1252) << output;
+    EXPECT_GT(TraceFrame("dialog exit_splash"), pictureClosed) << "the level-end window\n" << output;
     EXPECT_EQ(TraceFrame("sound level_end"), levelEnd) << output;
     for (const char* sound : {"sound game_end", "sound game_results", "sound end_level_dlg_activate"}) {
         EXPECT_GE(TraceFrame(sound), levelEnd) << sound << "\n" << output;
-        EXPECT_LT(TraceFrame(sound), 1250) << sound << "\n" << output;
+        EXPECT_LT(TraceFrame(sound), 1300) << sound << "\n" << output;
     }
 
-    // Continue: no game is left in the location, the last of the adventure, so the location ends (state 14)
-    // into the main menu instead of reopening the map on the finished room.
-    const int locationEnd = TraceFrame("controller state 14");
-    EXPECT_GE(locationEnd, 1250) << "Continue ends the room and with it the location\n" << output;
-    EXPECT_LE(locationEnd, 1254) << output;
+    // Continue: no game is left in the location, the last of the adventure, so the location ends with its
+    // closing comics (state 16) instead of reopening the map on the finished room; skipped, they lead into
+    // the main menu.
+    const int locationEnd = TraceFrame("controller state 16");
+    EXPECT_GE(locationEnd, 1300) << "Continue ends the room and with it the location\n" << output;
+    EXPECT_LE(locationEnd, 1304) << output;
+    EXPECT_EQ(TraceFrame("dialog comics_dialog"), locationEnd) << output;
+    const int comicsClosed = TraceFrame("dialog none", 3);
+    EXPECT_GT(comicsClosed, 1340) << output;
     const int menuAgain = TraceFrame("scene 1", 1);
-    EXPECT_GT(menuAgain, locationEnd) << output;
-    EXPECT_LT(menuAgain, locationEnd + 30) << output;
+    EXPECT_GT(menuAgain, comicsClosed - 1) << output;
+    EXPECT_LT(menuAgain, comicsClosed + 30) << output;
     EXPECT_EQ(TraceFrame("controller stage 3", 1), -1) << "the map does not open again\n" << output;
     EXPECT_EQ(TraceFrame("controller state 2", 1), -1) << "no room starts again\n" << output;
 

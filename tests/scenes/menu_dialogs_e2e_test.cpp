@@ -133,20 +133,20 @@ TEST_F(MenuDialogsRun, SettingsRecordsAndHelpFromTheMenu) {
 }
 
 TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
-    // The demo room played to its end (the finds of the play-through, the level end's Continue), then Best
-    // players in the menu that follows.
+    // The demo room played to its end (the finds of the play-through, a click on its closing picture, the
+    // level end's Continue and the closing comics' Skip), then Best players in the menu that follows.
     std::string lines = std::string(kNewPlayer) + "470 click 512 322\n560 click 512 364\n606 click 512 364\n";
     const struct {
         int frame, x, y;
     } finds[] = {{750, 164, 324}, {770, 732, 442}, {810, 444, 542}, {870, 846, 356}, {1140, 254, 182}};
     for (const auto& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    lines += "1250 click 512 444\n1340 click 512 546\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1370"), 0) << output;
+    lines += "1250 click 512 444\n1300 click 512 444\n1340 click 945 734\n1430 click 512 546\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1460"), 0) << output;
     const int menuAgain = TraceFrame("scene 1", 1);
-    ASSERT_GT(menuAgain, 1250) << output;
+    ASSERT_GT(menuAgain, 1340) << output;
     const int records = TraceFrame("dialog records");
-    ASSERT_GT(records, 1340) << output;
+    ASSERT_GT(records, 1430) << output;
     const auto rows = Lines("record ");
     ASSERT_EQ(rows.size(), 1u) << output;
     EXPECT_EQ(rows[0].first, records);

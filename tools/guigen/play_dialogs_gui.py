@@ -98,10 +98,12 @@ def button(name, x, y, caption, ident=None):
         text(name + "_caption", x, y + 8, 110, caption)
 
 
-def layer(name, sprite, x, y, w, h):
+def layer(name, sprite, x, y, w, h, manual=True):
+    """A picture; manual ones are drawn by their dialog's own code, the others by the dialog's layout."""
     sprites = "<sprites><spt>{}</spt></sprites>".format(sprite) if sprite else ""
     return ("        <ctrl><name>{}</name><type>BackGround</type><pos x=\"{}\" y=\"{}\"/>{}<width>{}</width>"
-            "<height>{}</height><manual_render>1</manual_render></ctrl>\n").format(name, x, y, sprites, w, h)
+            "<height>{}</height>{}</ctrl>\n").format(name, x, y, sprites, w, h,
+                                                     "<manual_render>1</manual_render>" if manual else "")
 
 
 def layout(name, controls):
@@ -136,8 +138,9 @@ def write_layouts():
                button("button_next", 460, 420, "Next")]
     with open(os.path.join(GUI, "notepad_dialog.xml"), "w") as f:
         f.write(layout("notepad_dialog", notepad))
-    final = [layer("BgBackGround", "spt_notepad_panel", 0, 0, PANEL_W, PANEL_H),
-             layer("MainBackGround", "spt_object_page", 20, 60, PAGE_W, PAGE_H),
+    # The closing message draws its pictures through its layout: the controller sets the picture.
+    final = [layer("BgBackGround", "spt_notepad_panel", 0, 0, PANEL_W, PANEL_H, manual=False),
+             layer("MainBackGround", "spt_object_page", 20, 60, PAGE_W, PAGE_H, manual=False),
              text("title", 0, 24, PANEL_W, "The end"),
              text("text", 0, 420, PANEL_W, "Thank you for playing")]
     with open(os.path.join(GUI, "final_dialog.xml"), "w") as f:
