@@ -275,6 +275,7 @@ void CMapLevels::Open() {
 }
 
 void CMapLevels::Close(bool) {
+    closePending = false;
     CXDialog::Close(true);
     ClearLevels();
     resources.reset();
@@ -286,6 +287,11 @@ void CMapLevels::CloseAfterChoice() {
 
 void CMapLevels::Update(float dt) {
     CXDialog::Update(dt);
+    if (closePending) {
+        closePending = false;
+        CloseAfterChoice();
+        return;
+    }
     UpdateControls(dt);
     // The map keeps the play screen's menu button working above itself.
     if (menuButton)
@@ -330,7 +336,9 @@ void CMapLevels::UpdateControls(float dt) {
                         PlayMapSound(pressSound);
                         game->requestedNextGame = control.game;
                         skipSwitchFade = true;
-                        CloseAfterChoice();
+                        // The map closes with the next frame, so that the room under it does not take the
+                        // press as a click of its own in this one.
+                        closePending = true;
                         return;
                     }
                 }

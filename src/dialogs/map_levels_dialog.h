@@ -80,6 +80,8 @@ public:
     std::map<int, std::map<int, std::string>> tasks;
     std::string pressSound;
     std::string showFrameSound;
+    // A spot was pressed: the map closes at its next update.
+    bool closePending = false;
 
 private:
     // Drops the controls, destroying the emitters made for them.

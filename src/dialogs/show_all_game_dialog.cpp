@@ -45,12 +45,17 @@ const wchar_t* KindWord(int kind) {
     }
 }
 
-std::wstring Format(const wchar_t* format, const std::wstring& word, int number, const std::wstring& text) {
+// "Quest Game %d(%s)": a location game's row.
+std::wstring TopText(int number, const std::wstring& name) {
     wchar_t buffer[512];
-    if (word.empty())
-        std::swprintf(buffer, std::size(buffer), format, number, text.c_str());
-    else
-        std::swprintf(buffer, std::size(buffer), format, word.c_str(), number, text.c_str());
+    std::swprintf(buffer, std::size(buffer), L"Quest Game %d(%ls)", number, name.c_str());
+    return buffer;
+}
+
+// "%s %d(%s)": a reached game's row with its kind word (empty for no kind).
+std::wstring RowText(const wchar_t* kind, int number, const std::wstring& name) {
+    wchar_t buffer[512];
+    std::swprintf(buffer, std::size(buffer), L"%ls %d(%ls)", kind, number, name.c_str());
     return buffer;
 }
 
@@ -129,7 +134,7 @@ void CShowAllGameDialog::BuildListOf(const TSubLocation& sub) {
         TShowAllEntry top;
         top.number = record.n;
         top.kind = TShowAllEntry::KindQuest;
-        top.text = Format(L"Quest Game %d(%ls)", L"", record.n, WidenUtf8(record.game_name));
+        top.text = TopText(record.n, WidenUtf8(record.game_name));
         for (const TSubGameDesc& subGame : record.subgames) {
             TShowAllEntry entry;
             entry.number = subGame.game;
@@ -155,8 +160,11 @@ void CShowAllGameDialog::BuildListOf(const TSubLocation& sub) {
             if (s <= highest) {
                 const TGame* record = sub.FindGame(s);
                 if (!record) {
+                    const std::string text = "Can't find game with n=" + std::to_string(s);
                     if (IControllerHost* host = GetControllerHost())
-                        host->ShowError("Can't find game with n=" + std::to_string(s), "Error");
+                        host->ShowError(text, "Error");
+                    else
+                        gui::WriteLog(text);
                 } else {
                     if (entry.text.empty())
                         entry.text = WidenUtf8(record->game_name);
@@ -184,7 +192,7 @@ bool CShowAllGameDialog::ChooseLeftRow(int row) {
     rightRows.clear();
     int index = 0;
     for (const auto& [s, entry] : top->second.subEntries)
-        rightRows[index++] = TShowAllRow{s, Format(L"%ls %d(%ls)", KindWord(entry.kind), s, entry.text)};
+        rightRows[index++] = TShowAllRow{s, RowText(KindWord(entry.kind), s, entry.text)};
     return true;
 }
 

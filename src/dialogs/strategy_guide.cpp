@@ -137,14 +137,15 @@ qelVector CStrategyGuide::BookOrigin() const {
 }
 
 void CStrategyGuide::UpdateButtons() {
-    ShowButton(nextButton, firstPage + 1 < pages.size());
+    // The right page is the one after the first: Next leads on while a page lies beyond the right one.
+    ShowButton(nextButton, firstPage + 2 < pages.size());
     ShowButton(prevButton, firstPage > 0);
 }
 
 void CStrategyGuide::Next() {
     if (zooming || pages.size() < 2)
         return;
-    if (firstPage + 1 < pages.size() - 1)
+    if (firstPage + 2 < pages.size())
         ++firstPage;
     UpdateButtons();
 }

@@ -21,10 +21,12 @@
 #include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
+#include "profiles/profile_manager.h"
 #include "profiles/profile_paths.h"
 #include "profiles/profile_services.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
+#include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "support/draw_helpers.h"
 #include "support/view_transform.h"
@@ -38,6 +40,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -220,6 +224,31 @@ protected:
     std::string savedHome;
     bool hadHome = false;
 };
+
+// A world object's state that changes the player's open tasks ("game|task" texts) reaches the current
+// profile through the installed world services: the removal first, then the addition.
+TEST_F(SavedGameThroughTheFlow, AStatesTaskTextsChangeThePlayersOpenTasks) {
+    IWorldGame& world = ShellWorldGame();
+    const TGameParams params = g_GameParams;
+    g_GameParams.publisher = "Pub";
+    g_GameParams.company = "Co";
+    g_GameParams.game_tech_name = "Game";
+    g_ProfileManager.Reset();
+    world.ChangeGameTasks("", "3|7");
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Tester", "Newcomer"));
+    TPlayerProgress& progress = g_ProfileManager.GetCurrentProfile()->progress;
+    EXPECT_TRUE(progress.game_pairs.empty()) << "nothing was kept without a player";
+    world.ChangeGameTasks("", "3|7");
+    world.ChangeGameTasks("", "3|8");
+    EXPECT_EQ(progress.game_pairs, (std::map<int, std::set<int>>{{3, {7, 8}}}));
+    world.ChangeGameTasks("3|7", "4|1");
+    EXPECT_EQ(progress.game_pairs, (std::map<int, std::set<int>>{{3, {8}}, {4, {1}}}));
+    // The same pair removed and added again stays.
+    world.ChangeGameTasks("4|1", "4|1");
+    EXPECT_EQ(progress.game_pairs, (std::map<int, std::set<int>>{{3, {8}}, {4, {1}}}));
+    g_ProfileManager.Reset();
+    g_GameParams = params;
+}
 
 TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {
     TLocation location;

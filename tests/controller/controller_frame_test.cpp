@@ -4,6 +4,7 @@
 #include "controller_fixture.h"
 
 #include "controller/controller_adapters.h"
+#include "controller/controller_callbacks.h"
 #include "controller/game_preloader.h"
 #include "controller/global_object_counters.h"
 #include "controller/hint_behavior_manager.h"
@@ -514,6 +515,20 @@ TEST_F(ControllerFrameTest, AFinishedReplayInFreeSearchDeletesItsWindowGameBefor
 }
 
 TEST_F(ControllerFrameTest, ClosingTheLocationsClosingComicsEndsTheAdventure) {
+    // The comics dialog gets the player block's closing pages from the location's resources.
+    struct ComicsUi : IControllerUiServices {
+        bool SetComicsPages(const std::vector<std::string>& names, qelResourceManager* resources) override {
+            pages = names;
+            from = resources;
+            return true;
+        }
+        std::vector<std::string> pages;
+        qelResourceManager* from = nullptr;
+    } ui;
+    struct Installed {
+        explicit Installed(IControllerUiServices* services) { SetControllerUiServices(services); }
+        ~Installed() { SetControllerUiServices(nullptr); }
+    } installed(&ui);
     MakeProfile();
     auto* comics = AddWidget<CXDialog>("comics_dialog");
     ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Test</name></Level></Levels>"));
@@ -527,6 +542,8 @@ TEST_F(ControllerFrameTest, ClosingTheLocationsClosingComicsEndsTheAdventure) {
         Step(0.2f);
     ASSERT_EQ(controller->state, StateEndComics);
     EXPECT_TRUE(comics->visible);
+    EXPECT_EQ(ui.pages, std::vector<std::string>{"end_page"});
+    EXPECT_EQ(ui.from, locationResources.get());
     EXPECT_TRUE(host.scenes.empty());
     EXPECT_FALSE(Profile().progress.adventure_completed);
     // Closed by the player: the adventure is complete and the main menu follows.

@@ -76,8 +76,8 @@ protected:
 
 TEST_F(GameList, ALocationGameListsItselfAndWhatItReachesWithTheirKinds) {
     TSubLocation sub;
-    sub.Games = {Record(0, "Hall", true), Record(1, "Chest"), Record(2, "Lamp", false, true), Record(3, "Door"),
-                 Record(4, "Cellar", true)};
+    sub.Games = {Record(0, "Hall", true), Record(1, "Chest"), Record(2, "Lamp", false, true),
+                 Record(3, "Door"), Record(4, "Cellar", true)};
     sub.Games[0].subgames = {Reach(1, true), Reach(2, false), Reach(3, false), Reach(4, false)};
     sub.Games[4].subgames = {Reach(1, false), Reach(1, true)};
     list->BuildListOf(sub);
@@ -89,7 +89,7 @@ TEST_F(GameList, ALocationGameListsItselfAndWhatItReachesWithTheirKinds) {
     // The game itself, the window game, the sub-game as a hidden-object game, a plain game without a kind;
     // another location game reached from here is not listed.
     EXPECT_EQ(RightTexts(), (std::vector<std::wstring>{L"QuestGame 0(Hall)", L"MiniGame 1(Chest)",
-                                                        L"HiddenGame 2(Lamp)", L" 3(Door)"}));
+                                                       L"HiddenGame 2(Lamp)", L" 3(Door)"}));
     // A later entry of the same number replaces the earlier one.
     ASSERT_TRUE(list->ChooseLeftRow(1));
     EXPECT_EQ(RightTexts(), (std::vector<std::wstring>{L"MiniGame 1(Chest)", L"QuestGame 4(Cellar)"}));
@@ -109,7 +109,7 @@ TEST_F(GameList, ReachedGamesAreLookedUpByNumberWithinTheSubLocationsNumbers) {
     list->BuildListOf(sub);
     ASSERT_TRUE(list->ChooseLeftRow(0));
     EXPECT_EQ(RightTexts(), (std::vector<std::wstring>{L"QuestGame 0(Hall)", L"HiddenGame 5(Five)", L" 6()",
-                                                        L"MiniGame 9()"}));
+                                                       L"MiniGame 9()"}));
     EXPECT_EQ(host.errors, (std::vector<std::string>{"Error: Can't find game with n=6"}));
 }
 
@@ -126,8 +126,8 @@ TEST_F(GameList, TheListIsBuiltForTheCurrentSubLocation) {
         size_t rows;
         const wchar_t* first;
     };
-    const Case cases[] = {{-1, 1, L"Quest Game 0(Hall)"}, {0, 1, L"Quest Game 0(Hall)"},
-                          {3, 2, L"Quest Game 0(Attic)"}};
+    const Case cases[] = {
+        {-1, 1, L"Quest Game 0(Hall)"}, {0, 1, L"Quest Game 0(Hall)"}, {3, 2, L"Quest Game 0(Attic)"}};
     for (const Case& c : cases) {
         currentSubLocationN = c.sub;
         list->BuildList();

@@ -47,16 +47,18 @@ protected:
         return body + "</picture>";
     }
     static std::string Button(const char* name, int x) {
-        return Ctrl(std::string("<type>Button</type><name>") + name + "</name><subtype>box</subtype><pos x=\"" +
-                    std::to_string(x) + "\" y=\"0\"/><width>10</width><height>10</height>");
+        return Ctrl(std::string("<type>Button</type><name>") + name +
+                    "</name><subtype>box</subtype><pos x=\"" + std::to_string(x) +
+                    "\" y=\"0\"/><width>10</width><height>10</height>");
     }
     void Load() {
-        ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl(
-            "CStrategyGuide", "strategy_guide",
-            Ctrl("<type>BackGround</type><name>BgBackGround</name><pos x=\"10\" y=\"20\"/><sprites><spt>a</spt>"
-                 "</sprites><width>40</width><height>20</height>") +
-                Button("button_next", 0) + Button("button_prev", 12) + Button("button_close", 24),
-            300, 200))));
+        ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl("CStrategyGuide", "strategy_guide",
+                                                Ctrl("<type>BackGround</type><name>BgBackGround</name><pos "
+                                                     "x=\"10\" y=\"20\"/><sprites><spt>a</spt>"
+                                                     "</sprites><width>40</width><height>20</height>") +
+                                                    Button("button_next", 0) + Button("button_prev", 12) +
+                                                    Button("button_close", 24),
+                                                300, 200))));
         guide = FindAs<CStrategyGuide>("strategy_guide");
         ASSERT_NE(guide, nullptr);
     }

@@ -45,7 +45,8 @@ protected:
         PictureColour(file, px, py, expected);
         int seen[3] = {0, 0, 0};
         EXPECT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2])) << x << "," << y;
-        return std::abs(seen[0] - expected[0]) + std::abs(seen[1] - expected[1]) + std::abs(seen[2] - expected[2]);
+        return std::abs(seen[0] - expected[0]) + std::abs(seen[1] - expected[1]) +
+               std::abs(seen[2] - expected[2]);
     }
     void ExpectShows(const TScreenshot& shot, int x, int y, const std::string& file, int px, int py) {
         EXPECT_LT(Distance(shot, x, y, file, px, py), 40) << file << " at " << x << "," << y;
@@ -77,8 +78,8 @@ constexpr const char* kMap = "Data/Gui/Dialogs/MapLevels/Pictures/";
 TEST_F(NavDialogsRun, TheLevelMapShowsTheAtticsSpotsAndItsCornerSpotStartsThatView) {
     // The right menu's level-map button; the pointer over the attic's spot, then over the corner's, which
     // is pressed.
-    const std::string script =
-        std::string(kToTheRoom) + "650 click 900 644\n720 move 336 376\n760 move 688 376\n800 click 688 376\n";
+    const std::string script = std::string(kToTheRoom) +
+                               "650 click 900 588\n720 move 336 376\n760 move 688 376\n800 click 688 376\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=700,745,790"), 0) << output;
 
     const int opened = TraceFrame("dialog map_levels_dialog");
@@ -103,15 +104,16 @@ TEST_F(NavDialogsRun, TheLevelMapShowsTheAtticsSpotsAndItsCornerSpotStartsThatVi
     ExpectShows(overCorner, 588 + 20 + 80, 212 + 12 + 50, std::string(kMap) + "mini_corner.png", 80, 50);
     ExpectShows(overCorner, 336, 274, std::string(kMap) + "back.png", 336, 274);
 
-    // The press closes the map and the controller opens the corner's view, whose title card comes.
-    const int pressed = TraceFrame("dialog none", 2);
-    EXPECT_GE(pressed, 800) << output;
-    EXPECT_LE(pressed, 802) << output;
-    EXPECT_EQ(TraceFrame("controller state 10"), pressed) << output;
+    // The press makes the controller open the corner's view, whose title card comes; the map closes with
+    // the next frame.
+    const int switching = TraceFrame("controller state 10");
+    EXPECT_GE(switching, 800) << output;
+    EXPECT_LE(switching, 802) << output;
+    EXPECT_EQ(TraceFrame("dialog none", 2), switching + 1) << output;
     const int started = TraceFrame("controller state 2", 1);
-    EXPECT_GT(started, pressed) << output;
-    EXPECT_LT(started, pressed + 10) << output;
-    EXPECT_GT(TraceFrame("dialog title_game_dialog", 1), pressed) << output;
+    EXPECT_GT(started, switching) << output;
+    EXPECT_LT(started, switching + 10) << output;
+    EXPECT_GT(TraceFrame("dialog title_game_dialog", 1), switching) << output;
     // The press went to the map, not to the room under it.
     EXPECT_EQ(CountLines("misclick "), 0u) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -124,12 +126,12 @@ TEST_F(NavDialogsRun, TheGuideTurnsAndZoomsItsPicturesAndTheListOfGamesOpensTheC
     // developer's run, G opens the list of games: the attic's corner on the left, the chest's puzzle at
     // the top of the right column.
     const std::string script = std::string(kToTheRoom) +
-                               "650 click 900 700\n700 click 817 642\n740 click 207 642\n780 click 322 334\n"
+                               "650 click 856 588\n700 click 817 642\n740 click 207 642\n780 click 322 334\n"
                                "840 click 512 384\n900 click 512 642\n950 key G\n1000 click 240 196\n"
                                "1050 click 562 196\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1090 QEL_SCREENSHOTS=690,730,770,830,870,990,1030",
-                  "cheats_on"),
-              0)
+    ASSERT_EQ(
+        Run(Script(script) + "QEL_MAX_FRAMES=1090 QEL_SCREENSHOTS=690,730,770,830,870,990,1030", "cheats_on"),
+        0)
         << output;
 
     const int opened = TraceFrame("dialog strategy_guide");
@@ -181,7 +183,8 @@ TEST_F(NavDialogsRun, TheAtticsEndShowsItsClosingPictureAndTheComicPagesTurnByTh
     const std::string script = std::string(kToTheRoom) +
                                "650 click 164 324\n660 click 732 442\n670 click 444 542\n680 click 846 356\n"
                                "690 click 254 182\n980 click 512 444\n1500 click 945 734\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1600 QEL_SCREENSHOTS=800,1100,1375,1392,1490"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1600 QEL_SCREENSHOTS=800,1100,1375,1392,1490"), 0)
+        << output;
 
     // The closing picture opens as the room ends and closes by itself after three seconds (150 frames).
     const int picture = TraceFrame("dialog FinalDialog");

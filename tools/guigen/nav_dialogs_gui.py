@@ -459,8 +459,8 @@ def update_shared_files():
         name = re.search(r"<name>([^<]*)</name>", line).group(1)
         add_once(main, line, "    </ctrls>", "<name>{}</name>".format(name))
     menu = os.path.join(HIDING, "right_menu.xml")
-    add_once(menu, menu_button("MapLevelsBtn", "map_levels", -84, 8), "    </ctrls>", "<name>MapLevelsBtn</name>")
-    add_once(menu, menu_button("StrategyGuide", "strategy_guide", -40, 8), "    </ctrls>",
+    add_once(menu, menu_button("MapLevelsBtn", "map_levels", -40, 8), "    </ctrls>", "<name>MapLevelsBtn</name>")
+    add_once(menu, menu_button("StrategyGuide", "strategy_guide", -84, 8), "    </ctrls>",
              "<name>StrategyGuide</name>")
     append_once(os.path.join(DATA, "main.res"),
                 "; The font of the rows of the list of games.\n"
