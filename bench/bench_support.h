@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,3 +46,24 @@ public:
     }
     std::map<std::string, double> times;
 };
+
+// Files the benchmark writes in memory, by name, and the engine's load and free hooks that read them: a
+// benchmark measures the game's work, not the disk.
+inline std::map<std::string, std::string>& BenchFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+inline void* BenchLoadFile(const char* name, uint32_t* size) {
+    auto it = BenchFiles().find(name ? name : "");
+    if (it == BenchFiles().end())
+        return nullptr;
+    void* buffer = std::malloc(it->second.size() + 1);
+    std::memcpy(buffer, it->second.data(), it->second.size());
+    *size = static_cast<uint32_t>(it->second.size());
+    return buffer;
+}
+
+inline void BenchFreeFile(void* buffer) {
+    std::free(buffer);
+}

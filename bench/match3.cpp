@@ -32,25 +32,6 @@ namespace {
 constexpr int kColours = 4;
 const char* const kNames[kColours] = {"red", "green", "blue", "yellow"};
 
-std::map<std::string, std::string>& Files() {
-    static std::map<std::string, std::string> files;
-    return files;
-}
-
-void* Load(const char* name, uint32_t* size) {
-    auto it = Files().find(name ? name : "");
-    if (it == Files().end())
-        return nullptr;
-    void* buffer = std::malloc(it->second.size() + 1);
-    std::memcpy(buffer, it->second.data(), it->second.size());
-    *size = static_cast<uint32_t>(it->second.size());
-    return buffer;
-}
-
-void Free(void* buffer) {
-    std::free(buffer);
-}
-
 // Animations that end a pass on every update, so a chip's look plays out within one frame.
 class BenchMedia : public IWorldMedia {
 public:
@@ -172,7 +153,7 @@ struct TGameBoard {
             d.random_objects.push_back(name);
         d.min_time_limit = d.max_time_limit = 100.0f;
         record.path = "board" + std::to_string(n) + ".xml";
-        Files()[record.path] = XmlOf("TWordsDesc", d);
+        BenchFiles()[record.path] = XmlOf("TWordsDesc", d);
         game = std::make_unique<CMatch3>();
         g_game.current = game.get();
         game->SetSceneRecord(&record);
@@ -306,8 +287,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
     Qel* engine = CreateBenchEngine(64, 64);
-    engine->System_SetLoadHook(QEL_LOADHOOK, &Load);
-    engine->System_SetFreeHook(QEL_FREEHOOK, &Free);
+    engine->System_SetLoadHook(QEL_LOADHOOK, &BenchLoadFile);
+    engine->System_SetFreeHook(QEL_FREEHOOK, &BenchFreeFile);
     char pattern[] = "/tmp/qel_match3_bench_XXXXXX";
     const char* home = mkdtemp(pattern);
     SetWorldMedia(&g_media);
@@ -324,11 +305,11 @@ int main(int argc, char** argv) {
             bind.states = {std::string(name) + "_" + look};
             d.animation_descs.push_back(bind);
         }
-        Files()[std::string(name) + ".xml"] = XmlOf("Object", d);
+        BenchFiles()[std::string(name) + ".xml"] = XmlOf("Object", d);
         list += std::string("<Object>") + name + ".xml</Object>";
     }
-    Files()["Objects.xml"] = list + "</Objects>";
-    Files()["Objects.res"] = "";
+    BenchFiles()["Objects.xml"] = list + "</Objects>";
+    BenchFiles()["Objects.res"] = "";
     g_worldObjectManager.LoadLocation("Objects.xml", "Objects.res");
     int status = 0;
     g_pattern10 = Pattern(10);

@@ -28,25 +28,6 @@ constexpr int kObjects = 300;
 constexpr int kDescs = 60;
 constexpr int kPoints = 10000;
 
-std::map<std::string, std::string>& Files() {
-    static std::map<std::string, std::string> files;
-    return files;
-}
-
-void* Load(const char* name, uint32_t* size) {
-    auto it = Files().find(name ? name : "");
-    if (it == Files().end())
-        return nullptr;
-    void* buffer = std::malloc(it->second.size() + 1);
-    std::memcpy(buffer, it->second.data(), it->second.size());
-    *size = static_cast<uint32_t>(it->second.size());
-    return buffer;
-}
-
-void Free(void* buffer) {
-    std::free(buffer);
-}
-
 uint32_t g_seed = 12345;
 int Next(int bound) {
     g_seed = g_seed * 1103515245u + 12345u;
@@ -104,22 +85,22 @@ BENCHMARK(BM_PlainPicking)->Unit(benchmark::kMillisecond);
 
 // The scene: 60 descriptions over 20 pictures on layers 1-5, 300 objects at random places.
 bool BuildScene(Qel* engine) {
-    engine->System_SetLoadHook(QEL_LOADHOOK, &Load);
-    engine->System_SetFreeHook(QEL_FREEHOOK, &Free);
+    engine->System_SetLoadHook(QEL_LOADHOOK, &BenchLoadFile);
+    engine->System_SetFreeHook(QEL_FREEHOOK, &BenchFreeFile);
     std::string list = "<Objects>";
     for (int i = 0; i < 20; ++i)
-        Files()["pic" + std::to_string(i) + ".png"] = Picture(32 + Next(65), 32 + Next(65), i % 3 == 0);
+        BenchFiles()["pic" + std::to_string(i) + ".png"] = Picture(32 + Next(65), 32 + Next(65), i % 3 == 0);
     for (int d = 0; d < kDescs; ++d) {
         std::string name = "obj" + std::to_string(d), pic = "pic" + std::to_string(d % 20) + ".png";
-        Files()[name + ".xml"] = "<Object><name>" + name + "</name><name_desc>" + name +
-                                 "</name_desc><states><s>"
-                                 "<sprite>" +
-                                 pic + "</sprite><mode>ToInventory</mode></s></states><sprite>" + pic +
-                                 "</sprite><layer>" + std::to_string(1 + d % 5) + "</layer></Object>";
+        BenchFiles()[name + ".xml"] = "<Object><name>" + name + "</name><name_desc>" + name +
+                                      "</name_desc><states><s>"
+                                      "<sprite>" +
+                                      pic + "</sprite><mode>ToInventory</mode></s></states><sprite>" + pic +
+                                      "</sprite><layer>" + std::to_string(1 + d % 5) + "</layer></Object>";
         list += "<Object>" + name + ".xml</Object>";
     }
-    Files()["Objects.xml"] = list + "</Objects>";
-    Files()["Objects.res"] = "";
+    BenchFiles()["Objects.xml"] = list + "</Objects>";
+    BenchFiles()["Objects.res"] = "";
     g_worldObjectManager.LoadLocation("Objects.xml", "Objects.res");
     TWorldField layout;
     layout.rect = {0, 0, 1024, 768};
