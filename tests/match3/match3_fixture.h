@@ -7,6 +7,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
+#include "profiles/profile_fixture.h"
 #include "profiles/profile_services.h"
 #include "schemas/scene_objects.h"
 #include "support/view_transform.h"
@@ -39,26 +40,8 @@ public:
 };
 
 // A game flow in which the running game always has time left, so points count.
-class TimedGameFlow : public IProfileGameFlow {
+class TimedGameFlow : public QuietGameFlow {
 public:
-    bool IsFreeSearchMode() const override { return false; }
-    int GetCurrentPlayerIndex() const override { return 0; }
-    int GetChosenMiniGame() const override { return -1; }
-    bool IsBackgroundMusicOn() const override { return false; }
-    bool IsResumeMusicRequested() const override { return false; }
-    void ClearResumeMusicRequest() override {}
-    bool IsAchievementsSwitchOn() const override { return false; }
-    bool IsMiniWindowSwitchOn() const override { return false; }
-    bool IsGameEndSwitchOn() const override { return false; }
-    bool IsFirstRestoreSwitchOn() const override { return false; }
-    bool IsSecondRestoreSwitchOn() const override { return false; }
-    IRecordedGame* GetRecordedGame(const TGame&) override { return nullptr; }
-    float GetRecordTimer(const TGame&) const override { return 0; }
-    std::set<int> GetRecordUsedObjectIds(const TGame&) const override { return {}; }
-    bool GetSubLocationFlagA(const TSubLocation&) const override { return false; }
-    bool GetSubLocationFlagB(const TSubLocation&) const override { return false; }
-    qelVector GetSavedViewPoint() const override { return {}; }
-    std::string GetPreviousLocationName(const std::string&) const override { return {}; }
     bool GetCurrentGameRemainingTime(int& seconds) const override {
         seconds = 100;
         return true;
