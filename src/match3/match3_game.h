@@ -148,6 +148,8 @@ public:
     bool FindMatches();
     static void TrimLineToRun(TMatchLine& line, int length);
     int ResolveMatches();
+    // Forgets the resolved pairs whose cell no longer holds a chip playing its "accepted" end.
+    void ForgetResolvedPairsOfGoneChips();
     void ClearCell(int cell, bool force);
     void SetChipState(int cell, CMatch3WorldObject* chip, int stateNumber, int layerIndex);
     void DeliverArtefacts();

@@ -101,9 +101,21 @@ void CMatch3::TrimLineToRun(TMatchLine& line, int length) {
     line.clear();
 }
 
+void CMatch3::ForgetResolvedPairsOfGoneChips() {
+    std::erase_if(resolved_keys, [this](const std::pair<int, int>& key) {
+        const CMatch3WorldObject* chip = ChipAtCell(key.second);
+        return !chip || chip->state != kChipAccepted;
+    });
+}
+
 int CMatch3::ResolveMatches() {
     if (drag_state == 1)
         return 0;
+    // The pairs keep chips that are still playing their end from being resolved twice. A pair whose chip
+    // has gone is forgotten here: in group and path play nothing else forgets it, and in classic play a
+    // new chip of the same kind on that cell, with runs found on every frame since, would never be
+    // resolved and the board would never settle.
+    ForgetResolvedPairsOfGoneChips();
     for (TMatchLine& line : match_lines) {
         TMatchLine kept;
         for (const TMatchEntry& e : line)

@@ -156,12 +156,6 @@ void CMatch3::DropPathEntry(size_t position) {
 }
 
 void CMatch3::ResolveGroup(const std::vector<CMatch3WorldObject*>& group) {
-    // Nothing else forgets what earlier groups resolved: a pair whose chip has gone from its cell (a new
-    // chip may stand there now) is forgotten here, while chips still playing their end stay held back.
-    std::erase_if(resolved_keys, [this](const std::pair<int, int>& key) {
-        const CMatch3WorldObject* chip = ChipAtCell(key.second);
-        return !chip || chip->state != kChipAccepted;
-    });
     match_lines.clear();
     TMatchLine line;
     for (CMatch3WorldObject* chip : group) {

@@ -125,6 +125,19 @@ TEST_F(Play, GroupsResolveOnReleaseAndEveryGroupIsResolvedAgainLater) {
     EXPECT_EQ(board->saved.accepted_counters, 8);
 }
 
+TEST_F(Play, NewChipsOfAKindWhereARunOfThatKindWentAreResolvedToo) {
+    // Runs are found on every frame while the chips of the last one play their end, so the resolved
+    // pairs are not emptied in between: new chips of the same kind on the same cells still make a run.
+    MakeProfile(0);
+    StartQuiet(kMatch3Classic, {"rrrg", "gbyr", "rgby", "byrg"});
+    Frame(false);
+    EXPECT_EQ(Board()[0], "***g");
+    Lay({"rrrg", "gbyr", "rgby", "byrg"});
+    ASSERT_TRUE(Settle());
+    ExpectFullQuietBoard("after the second run");
+    EXPECT_GE(board->saved.accepted_counters, 6);
+}
+
 TEST_F(Play, PathsAreDrawnOverLikeNeighboursCutBackAndSpentOnRelease) {
     MakeProfile(0);
     StartQuiet(kMatch3Spend, {"rrrb", "gbrr", "rgbb", "byrg"});
