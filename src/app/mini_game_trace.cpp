@@ -3,6 +3,7 @@
 #include "app/mini_game_trace.h"
 
 #include "app/board_puzzle_trace.h"
+#include "app/turning_games_trace.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
 #include "engine/utf8.h"
@@ -37,6 +38,9 @@ TMiniGameTrace g_miniTrace;
 std::string BoardText(CFieldMiniGame& game, std::string* kind) {
     std::string text;
     text = BoardPuzzleText(game, kind);
+    if (!kind->empty())
+        return text;
+    text = TurningGamesText(game, kind);
     if (!kind->empty())
         return text;
     if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) {

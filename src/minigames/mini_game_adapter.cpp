@@ -30,12 +30,15 @@
 #include "minigames/locker_games.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/open_lock.h"
+#include "minigames/pivot_rotation.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/ring_fitting.h"
+#include "minigames/rotate_discs.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/strange_puzzle_game.h"
 #include "minigames/tile_games.h"
+#include "minigames/turning_spheres.h"
 #include "profiles/player_progress.h"
 #include "schemas/locations.h"
 
@@ -179,6 +182,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(41, &Make<CGears>);
     RegisterGameType(42, &Make<CDoorAdel>);
     RegisterGameType(45, &Make<CKeys>);
+    RegisterGameType(47, &Make<CSphere>);
     RegisterGameType(48, &Make<CLift>);
     RegisterGameType(50, &Make<CDoorPolice>);
     RegisterGameType(52, &Make<CGameBoxRotate>);
@@ -187,8 +191,10 @@ void RegisterMiniGameTypes() {
     RegisterGameType(56, &Make<CLinkPointGame>);
     RegisterGameType(57, &Make<CGameNewTag>);
     RegisterGameType(58, &Make<CGameEyes>);
+    RegisterGameType(60, &Make<CGameRotateDisc>);
     RegisterGameType(61, &Make<CGameGatherColumn>);
     RegisterGameType(62, &Make<CGameLevers>);
+    RegisterGameType(63, &Make<CGameRotationAround>);
     RegisterGameType(66, &Make<CCollectorPuzzle>);
     RegisterGameType(67, &Make<CGamePaint>);
     RegisterGameType(68, &Make<CGameInsertShapeInPoint>);

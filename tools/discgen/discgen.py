@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""Writes the demo's "discs" room into "data/Data/Maps/Demo/Discs": a sub-location with a small spot of its
+own on the location map, whose games follow each other, each played as a scene of its own: three discs
+turned by dragging (four and six steps, two of them linked the opposite way), pieces moved round two
+pivots, and spheres turned a quarter per click. It draws their pictures, writes their descriptions, lists
+their sprites in the location's resource script between two marker lines, and adds the sub-location to the
+location file and its spot to the two map files; a new run replaces what an earlier run added.
+
+The board positions below are what the end-to-end run drags and clicks: keep
+tests/minigames/discs_e2e_test.cpp in step when they change.
+
+Run from the project root: tools/discgen/discgen.py
+"""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DEMO = os.path.join("data", "Data", "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Discs")
+PICTURES = os.path.join(ROOT, "Pictures")
+DATA_ROOT = "Data/Maps/Demo/Discs"
+SUB_LOCATION = 42
+SPOT = (936, 80)
+SPOT_SIZE = 64
+BEGIN = "; -- discs (tools/discgen) --"
+END = "; -- end of discs --"
+
+# The discs' field; each disc's centre, its steps, its starting step, the disc it turns (an index past
+# the list for none) and whether that one turns the same way.
+DISCS_AT = (512, 384)
+DISCS = [((-260, 0), 4, 1, 3, True), ((0, 0), 6, 2, 2, False), ((260, 0), 6, 4, 5, True)]
+DISC_RADIUS = 100
+# The pivots' field: six pieces 80 apart in two rows, two pivots between them. The player turns the
+# pivots in SOLUTION order (clockwise); the pieces start where the opposite turns put them.
+PIVOT_AT = (392, 304)
+PIECES = [(0, 0), (80, 0), (160, 0), (0, 80), (80, 80), (160, 80)]
+PIVOTS = [(40, 40), (120, 40)]
+SOLUTION = [0, 1, 0]
+# The spheres' field: four spheres 180 apart, turned a quarter per click; the last cannot be turned.
+SPHERES_AT = (242, 384)
+SPHERES = [(90, False), (180, False), (270, False), (0, True)]  # starting degrees, fixed
+
+sprites = []  # (name, file, width, height, hot spot)
+
+
+def picture(name, width, height, pixel, hot=None):
+    write_png(os.path.join(PICTURES, name + ".png"), width, height, pixel)
+    sprites.append(("spt_dg_" + name, name + ".png", width, height, hot))
+    return "spt_dg_" + name
+
+
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour)
+
+
+def dial(radius, colour, steps):
+    """A round plate with a bright pointer towards +x and a tick at each step."""
+    size = 2 * radius
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - radius, y + 0.5 - radius
+        d = math.hypot(dx, dy)
+        if d > radius - 1:
+            return (0, 0, 0, 0)
+        if d > radius - 6:
+            return (50, 40, 30, 255)
+        if dx > 0 and abs(dy) < 6 and d > 12:
+            return (250, 240, 200, 255)
+        a = math.atan2(dy, dx) % (2 * math.pi)
+        tick = (a * steps / (2 * math.pi)) % 1.0
+        if d > radius - 16 and (tick < 0.02 or tick > 0.98):
+            return (30, 25, 20, 255)
+        ring = 1.15 if int(d // 14) % 2 else 0.9
+        return shade(colour, ring) + (255,)
+    return size, size, pixel
+
+
+def entry(states, at, mutex, extra=""):
+    return ("        <Sprite>\n"
+            "            <States size=\"1\"><action>{s}</action></States>\n"
+            "            <mutex>{m}</mutex>\n"
+            "            <position><x>{x}</x><y>{y}</y></position>\n"
+            "{extra}"
+            "        </Sprite>\n").format(s=states, m=mutex, x=at[0], y=at[1], extra=extra)
+
+
+def board(at, entries, members=""):
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "{members}"
+            "</TWordsDesc>\n").format(x=at[0], y=at[1], n=len(entries), entries="".join(entries), members=members)
+
+
+# ---- the discs ----
+
+DISC_COLOURS = [(170, 90, 60), (70, 130, 170), (120, 160, 80)]
+
+
+def discs():
+    entries = []
+    for k, (at, steps, first, link, same_way) in enumerate(DISCS):
+        w, h, pixel = dial(DISC_RADIUS, DISC_COLOURS[k], steps)
+        name = picture("disc_{}".format(k), w, h, pixel, (DISC_RADIUS, DISC_RADIUS))
+        extra = ("            <angles>{}</angles>\n"
+                 "            <first_angle>{}</first_angle>\n"
+                 "            <accept_good_state>{}</accept_good_state>\n").format(steps, first, 1 if same_way else 0)
+        entries.append(entry(name, at, link, extra))
+    return board(DISCS_AT, entries, "    <coeff_swap>3</coeff_swap>\n")
+
+
+# ---- the pivots ----
+
+PIECE_COLOURS = [(200, 70, 60), (230, 170, 50), (90, 170, 90), (60, 120, 200), (150, 90, 190), (220, 220, 220)]
+
+
+def turn(places, pivot, clockwise):
+    """The places after one turn round the pivot: the piece in each quarter moves to the next quarter."""
+    cx, cy = pivot
+    order = [(-1, -1), (1, -1), (1, 1), (-1, 1)]  # top-left, top-right, bottom-right, bottom-left
+    if not clockwise:
+        order = [order[0], order[3], order[2], order[1]]
+    quarter = {}
+    for k, (x, y) in enumerate(places):
+        if math.hypot(x - cx, y - cy) < 60 and x != cx and y != cy:
+            quarter[(1 if x > cx else -1, 1 if y > cy else -1)] = k
+    moved = list(places)
+    for i, q in enumerate(order):
+        moved[quarter[q]] = places[quarter[order[(i + 1) % 4]]]
+    return moved
+
+
+def pivots():
+    places = list(PIECES)
+    for pivot in reversed(SOLUTION):
+        places = turn(places, PIVOTS[pivot], False)
+    entries = []
+    for k, home in enumerate(PIECES):
+        colour = PIECE_COLOURS[k]
+
+        def pixel(x, y, colour=colour):
+            if x < 3 or y < 3 or x >= 73 or y >= 73:
+                return (40, 30, 25, 255)
+            return shade(colour, 1.1 if (x // 12 + y // 12) % 2 else 0.9) + (255,)
+        name = picture("piece_{}".format(k), 76, 76, pixel, (38, 38))
+        extra = "            <need_position><x>{}</x><y>{}</y></need_position>\n".format(*home)
+        entries.append(entry(name, places[k], 15, extra))
+
+    def knob(x, y):
+        d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
+        if d > 15:
+            return (0, 0, 0, 0)
+        return (60, 50, 40, 255) if d > 11 else (230, 210, 150, 255)
+    name = picture("pivot", 32, 32, knob, (16, 16))
+    entries += [entry(name, at, 5) for at in PIVOTS]
+    return board(PIVOT_AT, entries, "    <type_no_demo>1</type_no_demo>\n    <step>100</step>\n")
+
+
+# ---- the spheres ----
+
+def spheres():
+    entries = []
+    for k, (degrees, fixed) in enumerate(SPHERES):
+        colour = (120, 120, 130) if fixed else (90 + 40 * k, 150, 200 - 40 * k)
+        w, h, pixel = dial(70, colour, 4)
+        name = picture("sphere_{}".format(k), w, h, pixel, (70, 70))
+        extra = "            <rotate>{}</rotate>\n            <need_state>0</need_state>\n".format(degrees)
+        entries.append(entry(name, (180 * k, 0), 100 if fixed else 0, extra))
+    return board(SPHERES_AT, entries, "    <points size=\"1\"><point><x>90</x><y>0</y></point></points>\n")
+
+
+# ---- the room ----
+
+# The games in the order they are played, with their game types.
+GAMES = [("discs", 60, discs), ("pivots", 63, pivots), ("spheres", 47, spheres)]
+
+
+def background(x, y):
+    """Dark slate with faint concentric rings."""
+    d = math.hypot(x - 512, y - 384)
+    tone = 62 + (8 if int(d // 48) % 2 else 0)
+    return (tone, tone + 4, tone + 12, 255)
+
+
+GAME_ENTRY = """                <Game>
+                    <n>{n}</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>discs_{name}</unique_name>
+                    <path>{root}/{name}.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_dg_back</action></Backgrounds>
+                    <game_type>{type}</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                </Game>
+"""
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="{count}">
+{games}            </Games>
+        </SubLocation>
+"""
+
+MAP_SPOT = """                <sub><name>Discs</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>Discs</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
+                </sub>
+"""
+
+LEVEL_SPOT = ("        <sub><name>Discs</name><sub_location>{n}</sub_location><start_game>0</start_game>"
+              "<n>{n}</n></sub>\n")
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def recount(text, list_tag, item_tag):
+    """Sets the "size" of the first list element named list_tag to the number of its direct items."""
+    start = text.index("<{} size=".format(list_tag))
+    end = text.index("</{}>".format(list_tag), start)
+    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
+    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
+    return text[:start] + head + text[text.index(">", start) + 1:]
+
+
+def update_resource_script():
+    path = os.path.join(DEMO, "location.res")
+    text = read(path)
+    if BEGIN in text:
+        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):].lstrip("\n")
+    if not text.endswith("\n"):
+        text += "\n"
+    lines = [BEGIN]
+    for name, file, w, h, hot in sprites:
+        texture = "tex" + name[3:]
+        lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
+        spot = " hotspot = {},{}".format(*hot) if hot else ""
+        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, spot))
+    lines.append(END)
+    write(path, text + "\n".join(lines) + "\n")
+
+
+def update_location():
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
+    text = mine.sub("", text)
+    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+                    for n, (name, kind, _) in enumerate(GAMES))
+    block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
+    # First in the list: the location ends with the last game of its last sub-location, the attic's.
+    start = text.index("    <Location size=")
+    at = text.index("\n", start) + 1
+    text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
+    write(path, text)
+
+
+def update_maps():
+    spot = re.compile(r"\s*<sub><name>Discs</name>.*?</sub>", re.S)
+    path = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
+    text = spot.sub("", read(path))
+    at = text.index("            </location>")
+    text = recount(text[:at] + MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE) + text[at:],
+                   "location", "sub")
+    write(path, text)
+    path = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
+    text = spot.sub("", read(path))
+    at = text.index("    </location>")
+    text = recount(text[:at] + LEVEL_SPOT.format(n=SUB_LOCATION) + text[at:], "location", "sub")
+    write(path, text)
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    picture("back", 1024, 768, background)
+    for name, _, make in GAMES:
+        write(os.path.join(ROOT, name + ".xml"), make())
+    update_resource_script()
+    update_location()
+    update_maps()
+
+
+if __name__ == "__main__":
+    main()
