@@ -105,6 +105,11 @@ void CBoardPuzzle::DrawElement(TTemplateElement& element, float angle, float sca
     DrawSpriteEx(sprite, at.x, at.y, angle, scale, scale, &colour);
 }
 
+void CBoardPuzzle::RenderTurnedElements() {
+    for (TTemplateElement& element : elements)
+        DrawElement(element, element.current_angle, element.scale);
+}
+
 int CBoardPuzzle::IndexOf(const TTemplateElement* element) const {
     if (!element || elements.empty() || element < elements.data() ||
         element >= elements.data() + elements.size())

@@ -48,6 +48,9 @@ public:
     // Draws the element's shown picture at its position on the board, turned and scaled as given, at the
     // window's alpha.
     void DrawElement(TTemplateElement& element, float angle, float scale);
+    // Only the elements, each with a shown picture drawn turned by its angle and scaled by its scale at the
+    // window's alpha: no back picture, no state cross-fade, no effects.
+    void RenderTurnedElements();
     // The element's shown picture (the first of its "States" sprites), null without one.
     static qelSprite* ShownSprite(const TTemplateElement& element);
     int IndexOf(const TTemplateElement* element) const;

@@ -68,11 +68,6 @@ void CGameEyes::Update(float dt) {
     ShowHintForSolved();
 }
 
-void CGameEyes::Render() {
-    for (TTemplateElement& e : elements)
-        DrawElement(e, e.current_angle, e.scale);
-}
-
 std::string CGameEyes::SerializeState() {
     TSerializeIntArray record;
     for (const TTemplateElement& e : elements)

@@ -12,7 +12,7 @@ public:
     ~CGameEyes() override;
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;
-    void Render() override;
+    void Render() override { RenderTurnedElements(); }
     std::string SerializeState() override;
     bool DeserializeState(const std::string& text) override;
 

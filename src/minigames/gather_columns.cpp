@@ -99,8 +99,3 @@ void CGameGatherColumn::Update(float dt) {
     }
     ShowHintForSolved();
 }
-
-void CGameGatherColumn::Render() {
-    for (TTemplateElement& e : elements)
-        DrawElement(e, e.current_angle, e.scale);
-}

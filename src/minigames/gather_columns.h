@@ -11,7 +11,7 @@ public:
     ~CGameGatherColumn() override;
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;
-    void Render() override;
+    void Render() override { RenderTurnedElements(); }
     std::string SerializeState() override { return SerializeElementPositions(); }
     bool DeserializeState(const std::string& text) override {
         return DeserializeElementPositions(text, false, "a gather-columns game");

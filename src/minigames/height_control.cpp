@@ -66,11 +66,6 @@ void CHeightControlGame::Update(float dt) {
     ShowHintForSolved();
 }
 
-void CHeightControlGame::Render() {
-    for (TTemplateElement& e : elements)
-        DrawElement(e, e.current_angle, e.scale);
-}
-
 bool CHeightControlGame::DeserializeState(const std::string& text) {
     if (!DeserializeElementPositions(text, false, "a height control"))
         return false;

@@ -163,11 +163,11 @@ void CTemplateMiniGame::ShowElementDialog(TTemplateElement& element) {
 void CTemplateMiniGame::ApplyElementCursor(TTemplateElement* element) {
     if (!element || element->cursor.empty())
         return;
+    // A name the cursor table lacks gives -1, which hides the cursor: the data asked for a look that does
+    // not exist, and keeping the previous element's cursor would show a wrong one.
     const int id = CCursorSet::FindCursor(element->cursor.c_str());
-    if (id == -1)
-        return;
-    g_CursorSet.SelectCursor(id);
     cursor = id;
+    g_CursorSet.SelectCursor(id);
 }
 
 void CTemplateMiniGame::ChangePressState(TTemplateElement& element, int state) {

@@ -1,8 +1,12 @@
 // The save documents the board puzzles share: the elements' angles and their first states, each a list
-// under "Serialize" in element order; a damaged text changes nothing, a short list leaves the rest.
+// under "Serialize" in element order; a damaged text changes nothing, a short list leaves the rest. The
+// element cursor, and the drawing of the elements alone, turned and scaled.
 #include "board_puzzles_fixture.h"
 #include "minigames/mini_game_state.h"
 #include "schemas/minigame_saves.h"
+#include "support/cursor_set.h"
+
+#include <cmath>
 
 namespace {
 
@@ -85,6 +89,111 @@ TEST_F(SharedBodiesTest, FirstStatesAreWrittenInElementOrder) {
     ASSERT_TRUE(LoadBoard(empty, TWordsDesc(), "Data/empty.xml"));
     ASSERT_TRUE(DeserializeRecord(empty.SerializeElementFirstStates(), record, "a test board"));
     EXPECT_TRUE(record.int_array.empty());
+}
+
+TEST_F(SharedBodiesTest, AnElementCursorNameSelectsItsCursorAndAnUnknownNameHidesIt) {
+    struct Case {
+        const char* name;
+        int before;
+        int expected;
+    };
+    const Case cases[] = {
+        {"spt_cursor_hand", 0, CCursorSet::FindCursor("spt_cursor_hand")},
+        {"spt_cursor_lupa", 6, CCursorSet::FindCursor("spt_cursor_lupa")},
+        {"no_such_cursor", 6, -1},  // a name the table lacks hides the cursor
+        {"SPT_CURSOR_HAND", 6, -1}, // names are matched exactly
+        {"", 6, 6},                 // no name keeps the cursor the last element set
+    };
+    ASSERT_GT(cases[0].expected, 0);
+    g_CursorSet.locked = false;
+    for (const Case& c : cases) {
+        g_CursorSet.SelectCursor(c.before);
+        board.cursor = c.before;
+        board.elements[2].cursor = c.name;
+        board.ApplyElementCursor(&board.elements[2]);
+        EXPECT_EQ(board.cursor, c.expected) << c.name;
+        EXPECT_EQ(g_CursorSet.currentIndex, c.expected) << c.name;
+    }
+    board.ApplyElementCursor(nullptr);
+    EXPECT_EQ(board.cursor, 6);
+    g_CursorSet.SelectCursor(0);
+}
+
+// The elements drawn on the 64 x 64 screen, read back: a bar 20 x 4 drawn plain, turned a quarter clockwise
+// and doubled, an element without pictures passed over, and the board's back picture left out.
+class TurnedElementsTest : public BoardPuzzleTest {
+protected:
+    class Turned : public CBoardPuzzle {
+    public:
+        void Render() override { RenderTurnedElements(); }
+    };
+
+    void SetUp() override {
+        BoardPuzzleTest::SetUp();
+        engine->active = true;
+        MakeSprite("bar", 20, 4);
+        MakeSprite("back", 64, 64);
+        TWordsDesc desc;
+        desc.Puzzle.field_data.position = qelVector(4, 4);
+        desc.Puzzle.back_image = "back";
+        desc.Sprites_Desc_States.push_back(Element({"bar"}, {0, 0}));
+        desc.Sprites_Desc_States.push_back(Element({"bar"}, {40, 10}));
+        desc.Sprites_Desc_States.push_back(Element({"bar"}, {0, 40}));
+        desc.Sprites_Desc_States.push_back(Element({}, {20, 20}));
+        ASSERT_TRUE(LoadBoard(game, desc));
+        ASSERT_EQ(game.elements.size(), 4u);
+        game.elements[1].current_angle = static_cast<float>(M_PI / 2);
+        game.elements[2].scale = 2.0f;
+    }
+    void TearDown() override {
+        g_MiniGameInWindow = false;
+        windowAlpha = 255.0f;
+        BoardPuzzleTest::TearDown();
+    }
+    std::vector<uint32_t> Draw() {
+        EXPECT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(0xFF000000u);
+        game.Render();
+        engine->Gfx_EndScene();
+        std::vector<uint32_t> pixels(64 * 64);
+        engine->gfx->device->ReadPixels(0, 0, 64, 64, pixels.data());
+        return pixels;
+    }
+    static int Red(const std::vector<uint32_t>& screen, int x, int y) {
+        return static_cast<int>((screen[static_cast<size_t>(y) * 64 + x] >> 16) & 0xFF);
+    }
+
+    Turned game;
+};
+
+TEST_F(TurnedElementsTest, EachElementIsDrawnTurnedAndScaledAndNothingElse) {
+    const std::vector<uint32_t> screen = Draw();
+    struct Spot {
+        int x, y;
+        bool lit;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {5, 5, true, "plain bar, first pixel"},
+        {22, 6, true, "plain bar, last column"},
+        {25, 6, false, "right of the plain bar"},
+        {42, 30, true, "turned bar, down from its point"},
+        {50, 15, false, "where the turned bar would lie unturned"},
+        {40, 45, true, "doubled bar, far end"},
+        {8, 50, true, "doubled bar, second row of its height"},
+        {46, 46, false, "past the doubled bar"},
+        {60, 60, false, "the back picture is not drawn"},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(Red(screen, s.x, s.y) > 200, s.lit) << s.what << " red " << Red(screen, s.x, s.y);
+}
+
+TEST_F(TurnedElementsTest, TheElementsTakeTheWindowsAlpha) {
+    g_MiniGameInWindow = true;
+    windowAlpha = 128.4f;
+    const std::vector<uint32_t> screen = Draw();
+    EXPECT_NEAR(Red(screen, 5, 5), 128, 3);
+    EXPECT_NEAR(Red(screen, 42, 30), 128, 3);
 }
 
 } // namespace
