@@ -35,6 +35,7 @@
 #include "minigames/puzzle_game.h"
 #include "minigames/ring_fitting.h"
 #include "minigames/rotate_discs.h"
+#include "minigames/rotating_maze.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/strange_puzzle_game.h"
 #include "minigames/tile_games.h"
@@ -175,6 +176,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(35, &Make<CDoorGarden>);
     RegisterGameType(31, &Make<CEnergyChain>);
     RegisterGameType(33, &Make<CLocker>);
+    RegisterGameType(34, &Make<CMaze>);
     RegisterGameType(36, &Make<CClock>);
     RegisterGameType(38, &Make<CBasRelief>);
     RegisterGameType(39, &Make<CLockGate>);
