@@ -145,8 +145,3 @@ void CGameRotateDisc::Update(float dt) {
     lastMouse = input.mouse;
     ShowHintForSolved();
 }
-
-void CGameRotateDisc::Render() {
-    for (TTemplateElement& disc : elements)
-        DrawElement(disc, disc.current_angle, disc.scale);
-}

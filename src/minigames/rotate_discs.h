@@ -19,7 +19,7 @@ public:
 
     ~CGameRotateDisc() override;
     void Update(float dt) override;
-    void Render() override;
+    void Render() override { RenderTurnedElements(); }
     std::string SerializeState() override { return SerializeElementAngles(); }
     bool DeserializeState(const std::string& text) override;
     // The board, then each disc at its starting step. A disc of no steps ("angles" 0) refuses the board.
