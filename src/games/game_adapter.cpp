@@ -7,6 +7,7 @@
 #include "games/difference_game.h"
 #include "games/find_object.h"
 #include "games/lantern_game.h"
+#include "games/pair_game.h"
 #include "games/silhouette_game.h"
 #include "profiles/player_progress.h"
 
@@ -76,5 +77,6 @@ void RegisterGameTypes() {
     RegisterGameType(3, &MakeGame<CCoincidenceObjects>);
     RegisterGameType(4, &MakeGame<CFindDistinction>);
     RegisterGameType(6, &MakeGame<CFindObjectLantern>);
+    RegisterGameType(7, &MakeGame<CFindPairObject>);
     RegisterGameType(25, &MakeGame<CAllToInventoryGame>);
 }

@@ -271,6 +271,7 @@ TEST_F(FindVariants, FactoryMakesAndRestoresEachType) {
         {2, [](CBaseGame* g) { return dynamic_cast<CFindSilhouette*>(g) != nullptr; }},
         {4, [](CBaseGame* g) { return dynamic_cast<CFindDistinction*>(g) != nullptr; }},
         {6, [](CBaseGame* g) { return dynamic_cast<CFindObjectLantern*>(g) != nullptr; }},
+        {7, [](CBaseGame* g) { return dynamic_cast<CFindPairObject*>(g) != nullptr; }},
         {25, [](CBaseGame* g) { return dynamic_cast<CAllToInventoryGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 // spot; the room's objects, clicked where the room's layout puts them, are found, the level ends, and the
 // right menu's map button leads back to the map for the next room. Screenshots show the lantern's light
 // around the pointer, the silhouettes in the search list and the sign over a difference found through the
-// other picture. A second run leaves each room after its first find for the main menu and continues: the
+// other picture. The pair room's things are taken two by two, the first of a pair clicked twice on the way.
+// A second run leaves each room after its first find for the main menu and continues: the
 // room comes back from its saved state with that find gone, and the rest ends its level.
 #include "fixtures/game_run.h"
 
@@ -137,8 +138,8 @@ protected:
         GameRunTest::SetUp();
         // The silhouette room is played first: once the collect-all room's key is in the inventory, the
         // toolbar shows the inventory strip over the search list.
-        rooms = {ReadRoom("silhouette", 24), ReadRoom("collect", 21), ReadRoom("coincidence", 22),
-                 ReadRoom("lantern", 23), ReadRoom("difference", 25)};
+        rooms = {ReadRoom("silhouette", 24), ReadRoom("collect", 21),    ReadRoom("coincidence", 22),
+                 ReadRoom("lantern", 23),    ReadRoom("difference", 25), ReadRoom("pairs", 26)};
         for (const TRoom& room : rooms) {
             ASSERT_FALSE(room.objects.empty()) << room.file;
             ASSERT_GT(room.spotX, 0) << room.file;
@@ -151,6 +152,9 @@ protected:
                 return i;
         return rooms.size();
     }
+    // The pair room lays each thing's two objects one after the other: the second of them is found (its
+    // twin leaves with it), the first only picked.
+    static bool FoundByClick(const TRoom& room, size_t i) { return room.file != "pairs" || i % 2 == 1; }
     size_t Count(const std::string& text) const {
         size_t n = 0;
         for (int frame = TraceFrame(text); frame != -1; frame = TraceFrame(text, static_cast<int>(n)))
@@ -200,6 +204,11 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
             script += Click(at, x, y);
             t.lastClick = at;
             at += 20;
+            // The first thing of the pair room picked, then clicked again: it stays picked.
+            if (room.file == "pairs" && i == 0) {
+                script += Click(at, x, y);
+                at += 20;
+            }
         }
         t.mapButton = t.lastClick + 200;
         script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
@@ -236,8 +245,9 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
         EXPECT_LT(started, t.spot + 60) << "the spot starts its room\n" << output;
         // Every object of the room is found by its click, once.
         std::vector<std::string> seen;
-        for (const TPlaced& object : room.objects) {
-            if (room.file == "collect" && &object == &room.objects.back())
+        for (size_t i = 0; i < room.objects.size(); ++i) {
+            const TPlaced& object = room.objects[i];
+            if ((room.file == "collect" && i + 1 == room.objects.size()) || !FoundByClick(room, i))
                 continue;
             int n = 0;
             for (const std::string& s : seen)
@@ -247,6 +257,12 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
             EXPECT_GE(found, t.firstClick) << object.type << "\n" << output;
             EXPECT_LE(found, t.lastClick) << object.type << "\n" << output;
         }
+        // Each as often as its clicks found it (a pair once), no more.
+        for (const std::string& type : seen)
+            EXPECT_EQ(
+                TraceFrame("found " + type, static_cast<int>(std::count(seen.begin(), seen.end(), type))), -1)
+                << type << "\n"
+                << output;
         const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
         EXPECT_GT(levelEnd, t.lastClick) << output;
         EXPECT_LT(levelEnd, t.mapButton) << output;
@@ -255,6 +271,11 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
         EXPECT_GE(map, t.mapButton) << output;
         EXPECT_LT(map, t.mapButton + 10) << output;
     }
+    // The pair room's first thing, clicked twice, is found only with its twin's click after that.
+    const size_t pairs = Index("pairs");
+    ASSERT_LT(pairs, rooms.size());
+    EXPECT_GE(TraceFrame("found " + rooms[pairs].objects.front().type), times[pairs].firstClick + 40)
+        << output;
     // The collect-all room ends only once its key went into the inventory, not with its list.
     const int key = TraceFrame("inventory pantry_key 1");
     EXPECT_GE(key, times[collect].lastClick) << output;
@@ -336,15 +357,19 @@ TEST_F(VariantRoomsRun, EachRoomSavedMidGameComesBackAfterContinue) {
         TTimes t{frame, frame + 140, 0, 0, 0};
         script += Click(frame, room.spotX, room.spotY);
         const bool mirrored = room.file == "difference";
+        // The first find: in the pair room the first thing and its twin.
+        const size_t firstFind = room.file == "pairs" ? 2 : 1;
         int x = 0, y = 0;
-        ClickPoint(room, room.objects.front(), mirrored, &x, &y);
-        script += Click(frame + 90, x, y);
+        for (size_t i = 0; i < firstFind; ++i) {
+            ClickPoint(room, room.objects[i], mirrored, &x, &y);
+            script += Click(frame + 90 + 10 * static_cast<int>(i), x, y);
+        }
         // The in-game menu, its way to the main menu (the game is saved), Continue and its question.
         script += Click(t.quit, 968, 644) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
                   Click(t.quit + 220, 387, 471);
         t.back = t.quit + 220;
         int at = t.back + 110;
-        for (size_t i = 1; i < room.objects.size(); ++i) {
+        for (size_t i = firstFind; i < room.objects.size(); ++i) {
             ClickPoint(room, room.objects[i], mirrored, &x, &y);
             script += Click(at, x, y);
             t.lastClick = at;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the demo location's variant rooms into "data/Data/Maps/Demo/Variants": one small room per kind of
-hidden-object scene (collect-all, coincidence, lantern, silhouette, spot-the-difference), each with its
+hidden-object scene (collect-all, coincidence, lantern, silhouette, spot-the-difference, pairs), each with its
 picture, its objects' pictures and descriptions and its one- or two-field layout. Each room is a
 sub-location of its own with a spot of its own on the location map, down the map's left edge.
 
@@ -236,11 +236,37 @@ def garden_half(x, y):
     return (110, 180, 90, 255) if ((x + y) // 30) % 2 == 0 else (100, 170, 84, 255)
 
 
+def parlour(x, y):
+    """A parlour: striped wallpaper above a wainscot, a patterned rug on the boards."""
+    if y >= 560:
+        if 120 <= x < 900 and 580 <= y < 740:
+            return (150, 60, 70, 255) if ((x - 120) // 26 + (y - 580) // 26) % 2 == 0 else (170, 90, 60, 255)
+        return (130, 96, 64, 255) if (y // 20) % 2 == 0 else (120, 88, 58, 255)
+    if y >= 470:
+        return (96, 110, 80, 255) if (x % 120) >= 4 else (70, 80, 60, 255)
+    return (226, 214, 190, 255) if (x // 32) % 2 == 0 else (214, 200, 178, 255)
+
+
 def differences(x, y):
     for left, top in (DIFF_LEFT, DIFF_RIGHT):
         if left <= x < left + DIFF_W and top <= y < top + DIFF_W:
             return garden_half(x - left, y - top)
     return (60, 50, 40, 255)
+
+
+# The pair room's eight things, and sixteen places on a 4 x 4 grid, shuffled so twins stand apart.
+PAIR_THINGS = [
+    ("thimble", jar((200, 200, 210, 255), (150, 150, 160, 255)), (32, 36)),
+    ("spool", block((200, 60, 60, 255), (240, 220, 180, 255)), (36, 36)),
+    ("button", disc((60, 90, 200, 255), (160, 190, 250, 255)), (32, 32)),
+    ("brooch", gem((60, 170, 90, 255), (200, 240, 200, 255)), (36, 40)),
+    ("feather", leaf((240, 230, 240, 255), (170, 150, 170, 255)), (56, 28)),
+    ("vase", bottle((40, 120, 170, 255), (240, 240, 230, 255)), (28, 56)),
+    ("rose", flower((220, 40, 60, 255), (250, 220, 60, 255)), (40, 48)),
+    ("canary", bird((240, 210, 40, 255), (200, 170, 30, 255)), (48, 32)),
+]
+PAIR_GRID = [(140 + 200 * (i % 4), 120 + 110 * (i // 4)) for i in range(16)]
+PAIR_PLACES = [PAIR_GRID[i] for i in (0, 10, 5, 15, 2, 8, 7, 13, 1, 11, 4, 14, 3, 9, 6, 12)]
 
 
 # Each room: its sub-location (also its spot's number), game type, caption and text for the map, its
@@ -300,6 +326,14 @@ ROOMS = [
               (DIFF_RIGHT[0] + 400, DIFF_RIGHT[1] + 330), {}),
          ])],
          finds=["flower#1", "bird#1", "stone#1"]),
+    # Eight things, each placed twice: a click picks one, a click on its twin takes the pair. The game wants
+    # at least eight kinds on its list.
+    dict(key="pairs", sub=26, type=7, caption="The parlour", room=parlour,
+         desc="Everything here comes in twos: click a thing, then its twin.",
+         fields=[((0, 0, 1024, 768), [
+             (name, name, draw, size, PAIR_PLACES[index * 2 + twin], {})
+             for index, (name, draw, size) in enumerate(PAIR_THINGS) for twin in (0, 1)])],
+         finds=["{}#1".format(name) for name, draw, size in PAIR_THINGS]),
 ]
 
 
@@ -383,15 +417,16 @@ def write(path, text):
 
 
 def replace_block(path, lines):
-    """Puts the lines at the end of a resource script between the marker lines, replacing an older block."""
+    """Puts the lines between the marker lines of a resource script: in place of an older block, else at the
+    end."""
     text = read(path)
+    block = "\n".join([BEGIN] + lines + [END])
     if BEGIN in text:
-        head = text[:text.index(BEGIN)]
-        tail = text[text.index(END) + len(END):].lstrip("\n")
-        text = head + tail
+        write(path, text[:text.index(BEGIN)] + block + text[text.index(END) + len(END):])
+        return
     if not text.endswith("\n"):
         text += "\n"
-    write(path, text + "\n".join([BEGIN] + lines + [END]) + "\n")
+    write(path, text + block + "\n")
 
 
 def add_line_once(path, line, before):
@@ -448,10 +483,12 @@ def update_main():
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
     ours = {room["sub"] for room in ROOMS}
-    # An older run's sub-locations go first.
-    text = re.sub(r"        <SubLocation>\n            <n>(\d+)</n>.*?</SubLocation>\n",
-                  lambda m: "" if int(m.group(1)) in ours else m.group(0), text, flags=re.S)
-    at = text.index("        <SubLocation>\n")
+    # An older run's sub-locations go first; the new ones take the place of the first of them (at the top
+    # of the list on a first run), so a new run leaves the others' entries where they are.
+    pattern = r"        <SubLocation>\n            <n>(\d+)</n>.*?</SubLocation>\n"
+    older = [m.start() for m in re.finditer(pattern, text, flags=re.S) if int(m.group(1)) in ours]
+    text = re.sub(pattern, lambda m: "" if int(m.group(1)) in ours else m.group(0), text, flags=re.S)
+    at = older[0] if older else text.index("        <SubLocation>\n")
     text = text[:at] + "".join(sub_location(room) for room in ROOMS) + text[at:]
     # The outer list of sub-locations is the second "Location" element of the file.
     count = text.count("<SubLocation>")
@@ -483,20 +520,27 @@ def spot(room, index):
 def update_map():
     path = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
     text = read(path)
+    older = []
     for room in ROOMS:
-        text = re.sub(r"                <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n"
-                      .format(room["sub"]), "", text, flags=re.S)
-    at = text.index("            </location>")
+        pattern = r"                <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n".format(
+            room["sub"])
+        found = re.search(pattern, text, flags=re.S)
+        if found:
+            older.append(found.start())
+            text = text[:found.start()] + text[found.end():]
+    at = min(older) if older else text.index("            </location>")
     text = text[:at] + "".join(spot(room, i) for i, room in enumerate(ROOMS)) + text[at:]
     write(path, recount(text, "location", "sub"))
 
     path = os.path.join(DATA, "Maps", "Global_Map_Locations.xml")
-    for room in ROOMS:
-        drop_lines(path, "<sub_location>{}</sub_location>".format(room["sub"]))
-    for room in ROOMS:
-        line = ("        <sub><name>{}</name><sub_location>{}</sub_location><start_game>0</start_game>"
-                "<n>{}</n></sub>\n").format(room["caption"], room["sub"], room["sub"])
-        add_line_once(path, line, "    </location>")
+    lines = read(path).splitlines(True)
+    marks = ["<sub_location>{}</sub_location>".format(room["sub"]) for room in ROOMS]
+    older = [i for i, line in enumerate(lines) if any(mark in line for mark in marks)]
+    lines = [line for line in lines if not any(mark in line for mark in marks)]
+    at = older[0] if older else next(i for i, line in enumerate(lines) if "    </location>" in line)
+    lines[at:at] = [("        <sub><name>{}</name><sub_location>{}</sub_location><start_game>0</start_game>"
+                     "<n>{}</n></sub>\n").format(room["caption"], room["sub"], room["sub"]) for room in ROOMS]
+    write(path, "".join(lines))
     write(path, recount(read(path), "location", "sub"))
 
 
