@@ -37,6 +37,8 @@
 #include "minigames/rotate_discs.h"
 #include "minigames/rotating_maze.h"
 #include "minigames/safe_door_games.h"
+#include "minigames/sliding_shields.h"
+#include "minigames/stone_lines.h"
 #include "minigames/strange_puzzle_game.h"
 #include "minigames/tile_games.h"
 #include "minigames/turning_spheres.h"
@@ -175,6 +177,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(28, &Make<CHeightControlGame>);
     RegisterGameType(35, &Make<CDoorGarden>);
     RegisterGameType(31, &Make<CEnergyChain>);
+    RegisterGameType(32, &Make<CStoneLines>);
     RegisterGameType(33, &Make<CLocker>);
     RegisterGameType(34, &Make<CMaze>);
     RegisterGameType(36, &Make<CClock>);
@@ -186,6 +189,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(45, &Make<CKeys>);
     RegisterGameType(47, &Make<CSphere>);
     RegisterGameType(48, &Make<CLift>);
+    RegisterGameType(49, &Make<CShield>);
     RegisterGameType(50, &Make<CDoorPolice>);
     RegisterGameType(52, &Make<CGameBoxRotate>);
     RegisterGameType(54, &Make<CGameCard>);
