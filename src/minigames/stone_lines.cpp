@@ -169,7 +169,9 @@ void CStoneLines::Update(float dt) {
         const qelVector origin = BoardOrigin();
         pinnedMouse = qelVector(std::trunc(stone.position.x + origin.x + grabOffset.x + 2.0f),
                                 std::trunc(stone.position.y + origin.y + grabOffset.y + 0.0f));
-        MoveMiniGameMouse(pinnedMouse);
+        // A pointer already standing there is not moved again (a move is an event of the display's).
+        if (input.mouse.x != pinnedMouse.x || input.mouse.y != pinnedMouse.y)
+            MoveMiniGameMouse(pinnedMouse);
         mouse = pinnedMouse;
         if (input.released) {
             stones[static_cast<size_t>(v)].grabbed = false;

@@ -2,8 +2,10 @@
 // plays its games one after another, each a scene of its own, at the places the demo's descriptions give
 // (tools/discgen/discgen.py). The discs are dragged round their centres back to their zero turn (the
 // middle one turning its linked neighbour the other way), the pivots are clicked until every piece stands
-// on its place, and the spheres are turned a quarter per click (the fixed one does not turn). The hint
-// button keeps its unavailable look until each win.
+// on its place, the spheres are turned a quarter per click (the fixed one does not turn), the shields are
+// driven by an arrow button and dragged behind their window onto their places, and the stones are dragged
+// along their lines until every line is lit, the mouse held on each dragged stone. The hint button keeps
+// its unavailable look until each win of the games that show it.
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,14 @@ int SphereX(int k) {
     return 242 + 180 * k;
 }
 const int kSphereY = 384;
+// The shields' window (field at (362, 264)): bands of 80 from y 264; the first band's arrow towards
+// larger x at (702, 304).
+const int kShieldRightArrow[2] = {702, 304};
+int ShieldY(int k) {
+    return 264 + 80 * k + 40;
+}
+// The stones' field at (212, 109): the stones start at (100, 250), (500, 250) and (300, 50).
+const int kStoneAt[3][2] = {{312, 359}, {712, 359}, {512, 159}};
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
     return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -53,6 +63,22 @@ int Drag(std::string& script, int frame, int disc, int turn) {
     }
     script += Line(frame + 2, "up", x, y);
     return frame + 4;
+}
+
+// Presses on a stone and, once the game has put the mouse on it (2 to the right of the grab point), drags
+// it in 20 moves of (dx, dy) two frames apart; each move goes where the game will hold the mouse next.
+// Gives the frame after.
+int DragStone(std::string& script, int frame, int stone, int dx, int dy) {
+    const int x = kStoneAt[stone][0];
+    const int y = kStoneAt[stone][1];
+    script += Line(frame, "down", x, y);
+    frame += 4;
+    for (int i = 1; i <= 20; ++i) {
+        frame += 2;
+        script += Line(frame, "move", x + 2 + dx * i, y + dy * i);
+    }
+    script += Line(frame + 4, "up", x + 2 + dx * 20, y + dy * 20);
+    return frame + 10;
 }
 
 class DiscsRun : public GameRunTest {
@@ -102,7 +128,26 @@ TEST_F(DiscsRun, EachGameOfTheRoomIsWonFromTheMap) {
         script += Line(frame, "click", SphereX(k), kSphereY);
         frame += 10;
     }
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 30)), 0) << output;
+    // The shields start at x -150, -30 and -170 and want -90: the first is driven by its right arrow (two
+    // units an update), the second dragged 60 left, the third 80 right; each snaps within 8 when let go.
+    frame = 1100;
+    script += Line(frame, "down", kShieldRightArrow[0], kShieldRightArrow[1]) +
+              Line(frame + 30, "up", kShieldRightArrow[0], kShieldRightArrow[1]);
+    frame += 50;
+    for (const auto& [shield, dx] : {std::pair{1, -6}, {2, 8}}) {
+        script += Line(frame, "down", 512, ShieldY(shield));
+        for (int i = 1; i <= 10; ++i)
+            script += Line(frame + 2 * i, "move", 512 + dx * i, ShieldY(shield));
+        script += Line(frame + 24, "up", 512 + dx * 10, ShieldY(shield));
+        frame += 40;
+    }
+    // The stones: the first up to the corner where three lines end, the second down to the other such
+    // corner, the third down to the crossing of the last three lines.
+    frame = 1260;
+    frame = DragStone(script, frame, 0, 0, -10);
+    frame = DragStone(script, frame, 1, 0, 10);
+    frame = DragStone(script, frame, 2, 0, 10);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 20)), 0) << output;
 
     // The discs.
     const std::vector<std::string> discs = Lines("discs 0 ");
@@ -143,6 +188,27 @@ TEST_F(DiscsRun, EachGameOfTheRoomIsWonFromTheMap) {
     const int turned = TraceFrame("spheres 2 360 360 360 0");
     EXPECT_GT(won, turned) << output;
     EXPECT_LE(won, turned + 2) << output;
+
+    // The shields.
+    const std::vector<std::string> shields = Lines("shields 3 ");
+    ASSERT_FALSE(shields.empty()) << output;
+    EXPECT_EQ(Board(shields.front()), "shields 3 -150 -30 -170 press 0") << output;
+    EXPECT_NE(TraceFrame("shields 3 -90 -30 -170 press 0 hint 4"), -1) << "driven onto its place\n" << output;
+    EXPECT_NE(TraceFrame("shields 3 -90 -90 -170 press 0 hint 4"), -1) << "dragged onto its place\n"
+                                                                       << output;
+    ExpectHintFollowsTheWin("shields 3 ", "-90 -90 -90 press 0");
+
+    // The stones: each line lights while a stone lies on it; solved as the last stone is let go.
+    const std::vector<std::string> stones = Lines("stones 4 ");
+    ASSERT_GE(stones.size(), 2u) << output;
+    EXPECT_EQ(stones[1], "stones 4 100,250 500,250 300,50 lit 111110000 drag 0") << output;
+    EXPECT_NE(TraceFrame("stones 4 100,50 500,250 300,50 lit 111110010 drag 0"), -1) << output;
+    EXPECT_NE(TraceFrame("stones 4 100,50 500,450 300,50 lit 011111011 drag 0"), -1) << output;
+    const int lit = TraceFrame("stones 4 100,50 500,450 300,250 lit 111111111 drag 1");
+    const int stonesWon = TraceFrame("stones 4 solved");
+    ASSERT_NE(lit, -1) << output;
+    ASSERT_NE(stonesWon, -1) << output;
+    EXPECT_GT(stonesWon, lit) << "tested when the stone is let go\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -305,11 +305,13 @@ TEST_F(StoneLinesTest, AStoneFollowsTheMouseAlongItsLineAndHoldsTheMouse) {
     EXPECT_FLOAT_EQ(game.stones[0].position.x, 130);
     EXPECT_FLOAT_EQ(game.stones[0].position.y, 100);
     EXPECT_FLOAT_EQ(StoneElement(game, 0).position.x, 130);
-    // Each update put the mouse 2 right of where the stone was grabbed, as the stone moved.
-    ASSERT_FALSE(warps.empty());
-    EXPECT_EQ(warps.back().x, kOrigin + 130 + 2);
-    EXPECT_EQ(warps.back().y, kOrigin + 100);
-    EXPECT_EQ(game.pinnedMouse.x, warps.back().x);
+    // The mouse is held 2 right of where the stone was grabbed, as the stone moves. It was put there once,
+    // after the first step; from then on the pointer stood there already.
+    EXPECT_EQ(game.pinnedMouse.x, kOrigin + 130 + 2);
+    EXPECT_EQ(game.pinnedMouse.y, kOrigin + 100);
+    ASSERT_EQ(warps.size(), 1u);
+    EXPECT_EQ(warps[0].x, kOrigin + 105 + 2);
+    EXPECT_EQ(warps[0].y, kOrigin + 100);
     // The pointer never went there: the game still moves by the motion from the pinned point.
     Frame(game, true);
     EXPECT_FLOAT_EQ(game.stones[0].position.x, 130);
