@@ -186,8 +186,7 @@ void CShield::Update(float dt) {
 }
 
 void CShield::Render() {
-    for (TTemplateElement& e : elements)
-        DrawElement(e, e.current_angle, e.scale);
+    RenderTurnedElements();
     const int alpha = MiniWindowAlpha();
     for (TTemplateElement& e : elements)
         if (e.particle_fx_id != -1)
