@@ -398,6 +398,11 @@ void CMultiElement::GetElementPosByName(qelVector* out, const std::string& eleme
 int CMultiElement::GetElementAtMouse() {
     float mx = 0.0f, my = 0.0f;
     ::GetVirtualMousePos(&mx, &my);
+    return GetElementAtPoint(qelVector(mx, my));
+}
+
+int CMultiElement::GetElementAtPoint(const qelVector& point) {
+    const float mx = point.x, my = point.y;
     const int count = static_cast<int>(elements.size());
     for (int i = scrollIndex; i < scrollIndex + maxVisible; ++i) {
         if (i < 0 || i >= count)

@@ -30,6 +30,7 @@
 #include "minigames/locker_games.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/open_lock.h"
+#include "minigames/painted_flower.h"
 #include "minigames/pivot_rotation.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
@@ -187,6 +188,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(41, &Make<CGears>);
     RegisterGameType(42, &Make<CDoorAdel>);
     RegisterGameType(45, &Make<CKeys>);
+    RegisterGameType(46, &Make<CFlower>);
     RegisterGameType(47, &Make<CSphere>);
     RegisterGameType(48, &Make<CLift>);
     RegisterGameType(49, &Make<CShield>);

@@ -150,12 +150,16 @@ bool CTemplateMiniGame::StartElementHighlightEffect(const qelVector& point, TTem
 }
 
 void CTemplateMiniGame::ShowElementDialog(TTemplateElement& element) {
-    if (element.dialog.empty())
+    ShowBalloon(element.dialog);
+}
+
+void CTemplateMiniGame::ShowBalloon(const std::string& file) {
+    if (file.empty())
         return;
-    // The element's balloon file goes to the play screen's object balloon, which reads it (only inside the
-    // data folder), picks its text and flies in; a file it cannot read opens nothing.
+    // The balloon file goes to the play screen's object balloon, which reads it (only inside the data
+    // folder), picks its text and flies in; a file it cannot read opens nothing.
     auto* balloon = dynamic_cast<CHintObjectDialog*>(PlayWidget("hint_obj_dialog"));
-    if (!balloon || !balloon->LoadDescription(element.dialog))
+    if (!balloon || !balloon->LoadDescription(file))
         return;
     balloon->Open();
 }

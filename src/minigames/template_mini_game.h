@@ -67,6 +67,9 @@ public:
     bool StartElementEffect(const qelVector& point, TTemplateElement& element);
     bool StartElementHighlightEffect(const qelVector& point, TTemplateElement& element);
     void ShowElementDialog(TTemplateElement& element);
+    // Opens the play screen's object balloon with the balloon file given; nothing for an empty name or a
+    // file the balloon cannot read.
+    void ShowBalloon(const std::string& file);
     void ApplyElementCursor(TTemplateElement* element);
     TTemplateElement* ElementAt(int index);
     // Sets an element's press state, keeping the previous one and restarting the cross-fade.
