@@ -36,6 +36,12 @@ void MoveMiniGameMouse(const qelVector& point) {
         g_MiniGameMouseMover(point);
         return;
     }
+    // A pointer already on the point is left alone: a warp makes a window event of its own, and a game that
+    // holds the pointer on a moving part asks for one every frame.
+    float mx = 0.0f, my = 0.0f;
+    GetVirtualMousePos(&mx, &my);
+    if (mx == point.x && my == point.y)
+        return;
     float x = point.x;
     float y = point.y;
     SetVirtualMousePos(&x, &y);

@@ -318,14 +318,180 @@ def jigsaw():
                                               h=height, px=JIGSAW_HEAP[0], py=JIGSAW_HEAP[1])
 
 
+# ---- the second row of games: switches, sliders, gears and chains ----
+
+def eyes():
+    closed = picture("eye_closed", 80, 80, layers(disc(40, 40, 38, (120, 100, 90), (60, 45, 40), 4),
+                                                  box(10, 36, 70, 44, (60, 45, 40))))
+    opened = picture("eye_open", 80, 80, layers(disc(40, 40, 38, (240, 240, 230), (60, 45, 40), 4),
+                                                disc(40, 40, 16, (60, 120, 170)), disc(40, 40, 6, (20, 20, 30))))
+    # Eye 0 closes eye 1; eye 1 opens eye 2 with it.
+    links = [("1", ""), ("", "2"), ("", "")]
+    entries = [sprite_entry([closed, closed, opened], (120 * i, 0), mutex=1, drop_spt=close, neighbors=opens)
+               for i, (close, opens) in enumerate(links)]
+    return words_desc((352, 344), entries)
+
+
+def keys():
+    key = [picture("code_key_{}".format(k), 80, 80, layers(box(0, 0, 80, 80, (170, 160, 140), (80, 70, 60), 5),
+                                                           *pips(k, 80, (50, 40, 30)))) for k in (1, 2, 3)]
+    lit = picture("code_key_lit", 80, 80, layers(box(0, 0, 80, 80, (230, 210, 150), (80, 70, 60), 5)))
+    empty = picture("code_slot", 80, 30, layers(box(0, 0, 80, 30, (60, 60, 70), (30, 30, 40), 3)))
+    full = picture("code_slot_full", 80, 30, layers(box(0, 0, 80, 30, (90, 200, 110), (30, 30, 40), 3)))
+    wrong = picture("code_wrong", 280, 24, layers(box(0, 0, 280, 24, (210, 50, 40), (90, 20, 20), 3)))
+    entries = [sprite_entry([key[k], key[k], lit], (100 * k, 0), mutex=k + 1) for k in range(3)]
+    entries += [sprite_entry([empty, full], (100 * k, 110), mutex=101 + k) for k in range(3)]
+    entries.append(sprite_entry([wrong], (0, 170), mutex=1000))
+    return words_desc((372, 300), entries, points=[(2, 0), (3, 0), (1, 0)])
+
+
+def heights():
+    def look(colour):
+        return layers(box(0, 0, 60, 40, colour, (50, 50, 60), 4))
+    plain = picture("slider", 60, 40, look((140, 140, 160)))
+    over = picture("slider_over", 60, 40, look((180, 180, 200)))
+    placed = picture("slider_placed", 60, 40, look((100, 190, 110)))
+    # Two sliders from y 300: the first wanted at 200, the second at 160; both between 20 and 340.
+    entries = [sprite_entry([plain, plain, over, placed], (150 * i, 300), need=(150 * i, want), min_height=20,
+                            max_height=340, min_length=8) for i, want in enumerate((200, 160))]
+    return words_desc((412, 184), entries)
+
+
+def gather():
+    def look(colour, edge):
+        return layers(disc(40, 40, 38, colour, edge, 5))
+    kinds = [(look((200, 80, 70), (90, 30, 30)), look((240, 130, 120), (90, 30, 30)), look((250, 200, 190),
+                                                                                           (250, 240, 120))),
+             (look((70, 110, 200), (30, 40, 90)), look((120, 160, 240), (30, 40, 90)), look((190, 210, 250),
+                                                                                            (250, 240, 120)))]
+    pictures = []
+    for k, (plain, over, picked) in enumerate(kinds, start=1):
+        pictures.append([picture("token_{}".format(k), 80, 80, plain), picture("token_{}_over".format(k), 80, 80, over),
+                         picture("token_{}_picked".format(k), 80, 80, picked)])
+    # Kind 1 gathers in the left column, kind 2 in the right: the bottom row stands swapped.
+    tokens = [(1, (100, 0)), (2, (200, 0)), (2, (100, 100)), (1, (200, 100))]
+    entries = []
+    for kind, at in tokens:
+        plain, over, picked = pictures[kind - 1]
+        entries.append(sprite_entry([plain, plain, over, picked], at, mutex=kind))
+    return words_desc((262, 284), entries, coeff_swap=100, max_count=2, step=100)
+
+
+def locker():
+    bolt = picture("bolt", 60, 120, layers(box(0, 0, 60, 120, (150, 150, 160), (70, 70, 80), 5)))
+    bolt_over = picture("bolt_over", 60, 120, layers(box(0, 0, 60, 120, (190, 190, 200), (70, 70, 80), 5)))
+    button = picture("bolt_reset", 80, 80, layers(disc(40, 40, 38, (200, 170, 60), (100, 80, 20), 5)))
+    # The middle bolt stays; the outer two are drawn back. The button pushes every bolt out again.
+    entries = [sprite_entry([bolt, bolt, bolt_over], (100 * i, 0), mutex=1, accept_good_state=wanted)
+               for i, wanted in enumerate((0, 1, 0))]
+    entries.append(sprite_entry([button, button, button, button], (320, 20), mutex=2))
+    return words_desc((362, 300), entries)
+
+
+def lockgate():
+    part = picture("gate_wheel", 120, 120, layers(disc(60, 60, 58, (160, 130, 90), (80, 60, 40), 5),
+                                                   segment(60, 60, 115, 60, 7, (60, 40, 25))), hot=(60, 60))
+    # Both wheels must stand an eighth turn off the quarter marks.
+    entries = [sprite_entry([part], (60 + 200 * i, 60), mutex=i + 1) for i in range(2)]
+    return words_desc((352, 324), entries, points=[(45, 45)])
+
+
+def gears():
+    gear = picture("gear", 90, 90, layers(disc(45, 45, 44, (170, 150, 90), (90, 70, 30), 6),
+                                           disc(45, 45, 8, (90, 70, 30))), hot=(45, 45))
+    spot = picture("gear_spot", 16, 16, layers(disc(8, 8, 7, (60, 50, 40), (230, 220, 200), 2)), hot=(8, 8))
+    # Three spots 80 apart on a row (two neighbours' gears overlap by 10), the gears below them.
+    entries = [sprite_entry([spot], (100 + 80 * i, 100), mutex=1) for i in range(3)]
+    entries += [sprite_entry([gear], (100 + 120 * i, 280), mutex=0) for i in range(3)]
+    return words_desc((312, 184), entries, points=[(5, 20)])
+
+
+def lift():
+    shaft = picture("lift_track", 40, 320, layers(box(0, 0, 40, 320, (90, 80, 70), (50, 40, 30), 3)))
+    handle = picture("lift_handle", 30, 30, layers(disc(15, 15, 14, (200, 60, 50), (90, 20, 20), 3)), hot=(15, 15))
+    handle_held = picture("lift_handle_held", 30, 30, layers(disc(15, 15, 14, (250, 120, 90), (90, 20, 20), 3)),
+                          hot=(15, 15))
+    car = picture("lift_car", 100, 60, layers(box(0, 0, 100, 60, (120, 140, 170), (50, 60, 80), 4)), hot=(50, 30))
+    # The handle runs up the track from its foot; brought above y 60 it lifts the car to the top.
+    entries = [sprite_entry([shaft, shaft, shaft], (100, 0), mutex=2),
+               sprite_entry([car], (120, 290), mutex=1),
+               sprite_entry([handle, handle, handle_held], (120, 290), mutex=3, min_height=60)]
+    return words_desc((392, 204), entries)
+
+
+def levers():
+    lever = picture("lever", 40, 100, layers(box(15, 0, 25, 100, (90, 80, 70)), disc(20, 14, 13, (180, 60, 50))))
+    lever_over = picture("lever_over", 40, 100, layers(box(15, 0, 25, 100, (90, 80, 70)),
+                                                       disc(20, 14, 13, (240, 110, 90))))
+    lamp = [picture("lamp_{}".format(n), 60, 60, layers(disc(30, 30, 28, colour, (50, 50, 50), 4)))
+            for n, colour in enumerate(((70, 70, 80), (200, 160, 60), (90, 210, 100)))]
+    # Lever 1 lights lamps 1 and 2 at once, lever 2 steps lamp 3 twice to its last light.
+    entries = [sprite_entry([lever, lever, lever_over], (0, 0), mutex=1),
+               sprite_entry([lever, lever, lever_over], (80, 0), mutex=2),
+               sprite_entry([lamp[0], lamp[0], lamp[2]], (200, 20), first_state=1, sequence=1),
+               sprite_entry([lamp[0], lamp[0], lamp[2]], (280, 20), first_state=1, sequence=1),
+               sprite_entry([lamp[0], lamp[0], lamp[1], lamp[2]], (360, 20), first_state=1, sequence=2)]
+    return words_desc((282, 334), entries)
+
+
+def links():
+    def look(colour):
+        return layers(disc(15, 15, 14, colour, (40, 40, 40), 3))
+    point = picture("link_point", 30, 30, look((200, 200, 210)), hot=(15, 15))
+    over = picture("link_point_over", 30, 30, look((240, 240, 150)), hot=(15, 15))
+    joined = picture("link_point_joined", 30, 30, look((90, 200, 110)), hot=(15, 15))
+    spark = picture("link_spark", 30, 30, layers(disc(15, 15, 10, (250, 140, 40))), hot=(15, 15))
+    looks = [point, point, over, joined]
+    # Two chains of three: each point names the one before it, the last also -1.
+    entries = []
+    for chain in range(2):
+        for k in range(3):
+            before = "" if k == 0 else str(3 * chain + k - 1) + ("|-1" if k == 2 else "")
+            entries.append(sprite_entry(looks, (120 * k, 150 * chain), mutex=chain + 1, neighbors=before))
+    entries.append(sprite_entry([spark], (600, 400), mutex=100, max_height=1))
+    return words_desc((392, 284), entries)
+
+
+def rings():
+    shape = picture("ring_shape", 30, 30, layers(box(0, 0, 30, 30, (120, 90, 160), (60, 40, 90), 3)), hot=(15, 15))
+    centre = picture("ring_centre", 20, 20, layers(disc(10, 10, 9, (230, 230, 240))), hot=(10, 10))
+    loose = picture("ring_point", 20, 20, layers(disc(10, 10, 9, (200, 120, 60))), hot=(10, 10))
+    snapped = picture("ring_point_set", 20, 20, layers(disc(10, 10, 9, (90, 200, 110))), hot=(10, 10))
+    # Three shapes on a circle of 100 round (300, 150); the ring of three points waits round (100, 300).
+    entries = []
+    for a in (-90, 30, 150):
+        at = (round(300 + 100 * math.cos(math.radians(a))), round(150 + 100 * math.sin(math.radians(a))))
+        entries.append(sprite_entry([shape], at, mutex=1))
+    entries.append(sprite_entry([centre, loose, snapped], (100, 300), need=(100, 200), mutex=2, min_length=20,
+                                first_state=3))
+    return words_desc((312, 234), entries)
+
+
+def energy():
+    source = picture("energy_source", 70, 60, layers(box(0, 0, 70, 60, (220, 190, 60), (110, 90, 20), 4)))
+    target = picture("energy_target", 60, 60, layers(box(0, 0, 60, 60, (120, 120, 130), (60, 60, 70), 4)))
+    stub = picture("energy_stub", 60, 60, layers(box(0, 20, 60, 40, (150, 110, 70))))
+    long_bar = picture("energy_bar", 130, 60, layers(box(0, 20, 130, 40, (150, 110, 70))))
+    dark = picture("energy_joint", 20, 20, layers(box(0, 0, 20, 20, (70, 70, 80))))
+    lit = picture("energy_joint_lit", 20, 20, layers(box(0, 0, 20, 20, (250, 240, 120))))
+    # The piece reaches the target only turned to its long picture; the joints lie where the pieces meet.
+    entries = [sprite_entry([source], (0, 0), mutex=1),
+               sprite_entry([stub, long_bar], (60, 0), mutex=0, need_state=1),
+               sprite_entry([target], (180, 0), mutex=2),
+               sprite_entry([dark, lit], (55, 20), mutex=3),
+               sprite_entry([dark, lit], (175, 20), mutex=3)]
+    return words_desc((392, 354), entries)
+
+
 # ---- description text ----
 
 # The members of a board element and of a description in the order the reader takes them: a member out of
 # this order would be skipped.
-ELEMENT_ORDER = ["States", "mutex", "sequence", "position", "need_position", "min_length", "first_state",
-                 "need_state", "angles", "first_angle", "particle_fx_delta", "particle_fx_highlight_delta",
-                 "Animations"]
-DESC_ORDER = ["points", "coeff_swap", "max_count", "steam_time", "words", "type_no_demo"]
+ELEMENT_ORDER = ["States", "mutex", "sequence", "dialog", "error_dialog", "position", "need_position",
+                 "min_height", "max_height", "min_length", "first_state", "need_state", "accept_good_state",
+                 "angles", "first_angle", "drop_spt", "particle_fx_delta", "particle_fx_highlight_delta",
+                 "neighbors", "Animations"]
+DESC_ORDER = ["points", "coeff_swap", "max_count", "steam_time", "words", "type_no_demo", "bonus_matrix", "step"]
 
 
 def actions(tag, names):
@@ -384,7 +550,10 @@ def words_desc(origin, entries, back=None, **members):
 # The games in the order they are played, with their game types.
 GAMES = [("lock", 70, lock), ("gate", 40, gate), ("relief", 38, relief), ("boxes", 52, boxes),
          ("cards", 54, cards), ("clock", 36, clock), ("collector", 66, collector), ("doll", 69, doll),
-         ("dials", 42, dials), ("bars", 50, bars), ("garden", 35, garden), ("jigsaw", 13, jigsaw)]
+         ("dials", 42, dials), ("bars", 50, bars), ("garden", 35, garden), ("jigsaw", 13, jigsaw),
+         ("eyes", 58, eyes), ("keys", 45, keys), ("heights", 28, heights), ("gather", 61, gather),
+         ("locker", 33, locker), ("lockgate", 39, lockgate), ("gears", 41, gears), ("lift", 48, lift),
+         ("levers", 62, levers), ("links", 56, links), ("rings", 68, rings), ("energy", 31, energy)]
 
 
 def background(x, y):
@@ -453,10 +622,6 @@ def recount(text, list_tag, item_tag):
 def update_resource_script():
     path = os.path.join(DEMO, "location.res")
     text = read(path)
-    if BEGIN in text:
-        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):].lstrip("\n")
-    if not text.endswith("\n"):
-        text += "\n"
     lines = [BEGIN]
     for name, file, w, h, hx, hy in sprites:
         texture = "tex" + name[3:]
@@ -464,7 +629,15 @@ def update_resource_script():
         hot = " hotspot = {},{}".format(hx, hy) if hx or hy else ""
         lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, hot))
     lines.append(END)
-    write(path, text + "\n".join(lines) + "\n")
+    block = "\n".join(lines)
+    # An earlier run's block is replaced where it stands; a first run appends it.
+    if BEGIN in text:
+        text = text[:text.index(BEGIN)] + block + text[text.index(END) + len(END):]
+    else:
+        if not text.endswith("\n"):
+            text += "\n"
+        text += block + "\n"
+    write(path, text)
 
 
 def update_location():
