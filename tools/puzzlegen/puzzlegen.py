@@ -644,29 +644,40 @@ def update_location():
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
     mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    text = mine.sub("", text)
     games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
                     for n, (name, kind, _) in enumerate(GAMES))
     block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
-    # First in the list: the location ends with the last game of its last sub-location, the attic's.
-    start = text.index("    <Location size=")
-    at = text.index("\n", start) + 1
-    text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
+    found = mine.search(text)
+    if found:
+        # An earlier run's sub-location is replaced where it stands.
+        text = text[:found.start()] + block + text[found.end():]
+    else:
+        # First in the list: the location ends with the last game of its last sub-location, the attic's.
+        start = text.index("    <Location size=")
+        at = text.index("\n", start) + 1
+        text = text[:at] + block + text[at:]
+    text = recount(text, "Location", "SubLocation")
     write(path, text)
+
+
+def place_spot(text, entry, end_tag):
+    """The spot's entry where an earlier run put it, else before the end tag; the list recounted."""
+    spot = re.compile(r"[ ]*<sub><name>Puzzles</name>.*?</sub>\n", re.S)
+    found = spot.search(text)
+    if found:
+        text = text[:found.start()] + entry + text[found.end():]
+    else:
+        at = text.index(end_tag)
+        text = text[:at] + entry + text[at:]
+    return recount(text, "location", "sub")
 
 
 def update_maps():
-    spot = re.compile(r"\s*<sub><name>Puzzles</name>.*?</sub>", re.S)
     path = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
-    text = spot.sub("", read(path))
-    at = text.index("            </location>")
-    text = recount(text[:at] + MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1]) + text[at:], "location", "sub")
-    write(path, text)
+    write(path, place_spot(read(path), MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1]),
+                           "            </location>"))
     path = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
-    text = spot.sub("", read(path))
-    at = text.index("    </location>")
-    text = recount(text[:at] + LEVEL_SPOT.format(n=SUB_LOCATION) + text[at:], "location", "sub")
-    write(path, text)
+    write(path, place_spot(read(path), LEVEL_SPOT.format(n=SUB_LOCATION), "    </location>"))
 
 
 def main():
