@@ -102,10 +102,12 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_FALSE(game.sub_game) << game.unique_name;
     }
     EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67}));
-    // The puzzle room's eleven board puzzles and its jigsaw follow each other as games of their own.
+    // The puzzle room's eleven board puzzles, its jigsaw and its twelve later boards follow each other as
+    // games of their own.
     const TSubLocation* room = currentLocation.FindSubLocation(31);
     ASSERT_NE(room, nullptr);
-    const std::vector<int> roomTypes = {70, 40, 38, 52, 54, 36, 66, 69, 42, 50, 35, 13};
+    const std::vector<int> roomTypes = {70, 40, 38, 52, 54, 36, 66, 69, 42, 50, 35, 13,
+                                        58, 45, 28, 61, 33, 39, 41, 48, 62, 56, 68, 31};
     std::vector<int> types;
     for (const TGame& game : room->Games) {
         types.push_back(game.game_type);
