@@ -18,7 +18,9 @@ bool CKeys::LoadDescription(const std::string& file) {
         return false;
     slotCount = 0;
     errorElement = nullptr;
+    firstPictures.clear();
     for (TTemplateElement& e : elements) {
+        firstPictures.push_back(ShownSprite(e));
         if (e.mutex > kFirstSlotKind)
             ++slotCount;
         if (e.mutex == kErrorKind) {
@@ -51,9 +53,16 @@ bool CKeys::CodeMatches() const {
 }
 
 void CKeys::Reset() {
-    for (TTemplateElement& e : elements)
-        if (e.mutex > kFirstSlotKind)
-            SetElementState(e, 0);
+    // The shown slot holds the picture the presses moved the slot to, so the first picture comes from the
+    // load.
+    for (size_t i = 0; i < elements.size(); ++i) {
+        TTemplateElement& e = elements[i];
+        if (e.mutex <= kFirstSlotKind || e.sprites.empty())
+            continue;
+        if (i < firstPictures.size())
+            e.sprites[0] = firstPictures[i];
+        e.shownState = 0;
+    }
     nextSlot = 1;
     entered.clear();
 }

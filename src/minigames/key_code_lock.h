@@ -28,6 +28,8 @@ public:
     int nextSlot = 1;
     std::vector<int> entered;
     TTemplateElement* errorElement = nullptr;
+    // Each element's first picture as loaded: a reset shows it on the display slots again.
+    std::vector<qelSprite*> firstPictures;
     bool errorShown = false;
     float errorTime = 0.0f;
 };

@@ -221,6 +221,10 @@ TEST_F(KeysTest, UsedUpSlotsShowTheErrorForASecondThenEverythingResets) {
     EXPECT_EQ(keys->nextSlot, 1);
     EXPECT_EQ(Slot(1), 0);
     EXPECT_EQ(Slot(3), 0);
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_EQ(keys->elements[static_cast<size_t>(2 + slot)].sprites[0], sprites["start"].get())
+            << "slot " << slot << " shows its first picture again";
+    }
     Press(1);
     Press(2);
     Press(3);
