@@ -6,6 +6,7 @@
 #include "minigames/barn_gate.h"
 #include "minigames/bars_door.h"
 #include "minigames/bas_relief.h"
+#include "minigames/boiler_game.h"
 #include "minigames/box_rotate.h"
 #include "minigames/brush_paint.h"
 #include "minigames/card_pairs.h"
@@ -28,6 +29,7 @@
 #include "minigames/lift_game.h"
 #include "minigames/link_points.h"
 #include "minigames/locker_games.h"
+#include "minigames/magic_circles.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/open_lock.h"
 #include "minigames/painted_flower.h"
@@ -39,9 +41,12 @@
 #include "minigames/rotating_maze.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/sliding_shields.h"
+#include "minigames/sliding_tiles.h"
 #include "minigames/stone_lines.h"
 #include "minigames/strange_puzzle_game.h"
+#include "minigames/swap_games.h"
 #include "minigames/tile_games.h"
+#include "minigames/tool_table.h"
 #include "minigames/turning_spheres.h"
 #include "profiles/player_progress.h"
 #include "schemas/locations.h"
@@ -165,6 +170,7 @@ template <class T> IAdventureGame* Make() {
 
 void RegisterMiniGameTypes() {
     RegisterGameType(5, &Make<CPuzzleGame>);
+    RegisterGameType(10, &Make<CTag>);
     RegisterGameType(11, &Make<CFindWords>);
     RegisterGameType(13, &Make<CClassicPuzzle>);
     RegisterGameType(17, &Make<COpenSafeGame>);
@@ -172,16 +178,22 @@ void RegisterMiniGameTypes() {
         return static_cast<IAdventureGame*>(new CGameAdapter(std::make_unique<CObjectActionGame>()));
     });
     RegisterGameType(19, &Make<CStrangePuzzleGame>);
+    RegisterGameType(20, &Make<CCollectRightGame>);
     RegisterGameType(21, &Make<CPressButtonsGame>);
+    RegisterGameType(22, &Make<CAddsCorrect>);
+    RegisterGameType(23, &Make<CMagicCircles>);
+    RegisterGameType(24, &Make<CSwapCounters>);
     RegisterGameType(26, &Make<COpenDoorGame>);
     RegisterGameType(27, &Make<COpenLockGame>);
     RegisterGameType(28, &Make<CHeightControlGame>);
     RegisterGameType(35, &Make<CDoorGarden>);
+    RegisterGameType(30, &Make<CSuperMagicCircles>);
     RegisterGameType(31, &Make<CEnergyChain>);
     RegisterGameType(32, &Make<CStoneLines>);
     RegisterGameType(33, &Make<CLocker>);
     RegisterGameType(34, &Make<CMaze>);
     RegisterGameType(36, &Make<CClock>);
+    RegisterGameType(37, &Make<CTable>);
     RegisterGameType(38, &Make<CBasRelief>);
     RegisterGameType(39, &Make<CLockGate>);
     RegisterGameType(40, &Make<CBarnGate>);
@@ -199,6 +211,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(56, &Make<CLinkPointGame>);
     RegisterGameType(57, &Make<CGameNewTag>);
     RegisterGameType(58, &Make<CGameEyes>);
+    RegisterGameType(59, &Make<CGameSwapObject>);
     RegisterGameType(60, &Make<CGameRotateDisc>);
     RegisterGameType(61, &Make<CGameGatherColumn>);
     RegisterGameType(62, &Make<CGameLevers>);
