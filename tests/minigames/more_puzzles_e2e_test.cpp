@@ -5,6 +5,7 @@
 // back as it was left and is solved with clicks worked out from the shuffled board; the lock takes its
 // pegs, a wrong one sent back, and opens; the flowers are painted with the brush. The hint button keeps its
 // unavailable look until each win.
+#include "fifteen_solver.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
@@ -78,87 +79,6 @@ std::string Line(int frame, const std::string& verb, int x, int y) {
 std::string Leave(int frame) {
     return std::to_string(frame) + " click " + kLeave + "\n" + std::to_string(frame + 40) + " click " +
            kLeaveYes + "\n";
-}
-
-// The fifteen's board as a line of 16 slots: the blank (tile 15) takes the place of a tile one or four
-// slots away. The slots clicked to bring every tile home: tile k is brought to slot k with the slots
-// below k left alone, one after the other up to tile 9; the last six slots are then solved together.
-std::vector<int> FifteenClicks(std::array<int, 16> board) {
-    std::vector<int> clicks;
-    auto blankOf = [&] {
-        return static_cast<int>(std::find(board.begin(), board.end(), 15) - board.begin());
-    };
-    auto neighbours = [](int slot, int low) {
-        std::vector<int> out;
-        for (int d : {slot - 4, slot - 1, slot + 1, slot + 4})
-            if (d >= low && d < 16)
-                out.push_back(d);
-        return out;
-    };
-    auto play = [&](int slot) {
-        const int blank = blankOf();
-        std::swap(board[static_cast<size_t>(slot)], board[static_cast<size_t>(blank)]);
-        clicks.push_back(slot);
-    };
-    for (int k = 0; k < 10; ++k) {
-        // Breadth-first over (blank, tile k) with the slots below k fixed.
-        const int tile = static_cast<int>(std::find(board.begin(), board.end(), k) - board.begin());
-        std::map<std::pair<int, int>, std::pair<std::pair<int, int>, int>> from;
-        std::queue<std::pair<int, int>> open;
-        const std::pair<int, int> start{blankOf(), tile};
-        from[start] = {start, -1};
-        open.push(start);
-        std::pair<int, int> goal{-1, -1};
-        while (!open.empty()) {
-            const auto state = open.front();
-            open.pop();
-            if (state.second == k) {
-                goal = state;
-                break;
-            }
-            for (int d : neighbours(state.first, k)) {
-                const std::pair<int, int> next{d, state.second == d ? state.first : state.second};
-                if (!from.count(next)) {
-                    from[next] = {state, d};
-                    open.push(next);
-                }
-            }
-        }
-        std::vector<int> path;
-        for (auto s = goal; s != start; s = from[s].first)
-            path.push_back(from[s].second);
-        for (auto it = path.rbegin(); it != path.rend(); ++it)
-            play(*it);
-    }
-    // The last six slots: breadth-first over their whole arrangement.
-    std::map<std::array<int, 16>, std::pair<std::array<int, 16>, int>> from;
-    std::queue<std::array<int, 16>> open;
-    from[board] = {board, -1};
-    open.push(board);
-    std::array<int, 16> goal{};
-    for (int k = 0; k < 16; ++k)
-        goal[static_cast<size_t>(k)] = k;
-    while (!open.empty() && !from.count(goal)) {
-        const auto state = open.front();
-        open.pop();
-        const int blank = static_cast<int>(std::find(state.begin(), state.end(), 15) - state.begin());
-        for (int d : neighbours(blank, 10)) {
-            auto next = state;
-            std::swap(next[static_cast<size_t>(d)], next[static_cast<size_t>(blank)]);
-            if (!from.count(next)) {
-                from[next] = {state, d};
-                open.push(next);
-            }
-        }
-    }
-    if (!from.count(goal))
-        return {};
-    std::vector<int> path;
-    for (auto s = goal; s != board; s = from[s].first)
-        path.push_back(from[s].second);
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        play(*it);
-    return clicks;
 }
 
 class MorePuzzlesRun : public GameRunTest {

@@ -1,0 +1,248 @@
+// The "swaps" room in the running program: a new player chooses its small spot on the location map and
+// plays its eight games, each a scene of its own, at the places the demo's descriptions give
+// (tools/swapgen/swapgen.py). The sliding tiles open shuffled; the program quits and starts again, the
+// tiles come back as they were left and are slid home with clicks worked out from the board; the counters
+// and the gems are picked in pairs, the pairs exchanged as neighbours, the rings turned by dragging around
+// their middle, the tool dragged around the pillar over the crumb into the goal. The boiler asks for a
+// random ingredient each time and keeps nothing when the program quits: every further run learns the next
+// request from the trace of the one before and carries one more ingredient.
+#include "fifteen_solver.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+// The room's spot: 64 across at (936, 156).
+const int kSpot[2] = {968, 188};
+const char* const kLeave = "968 644";
+const char* const kLeaveYes = "592 404";
+
+std::string Line(int frame, const std::string& verb, int x, int y) {
+    return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+std::string Leave(int frame) {
+    return std::to_string(frame) + " click " + kLeave + "\n" + std::to_string(frame + 40) + " click " +
+           kLeaveYes + "\n";
+}
+
+// The tiles: 80 across from (352, 224).
+int TileX(int slot) {
+    return 352 + 80 * (slot % 4) + 40;
+}
+int TileY(int slot) {
+    return 224 + 80 * (slot / 4) + 40;
+}
+// The counters and the gems: 80 across, 150 apart from (312, 334).
+int RowX(int k) {
+    return 312 + 150 * k + 40;
+}
+const int kRowY = 334 + 40;
+// The pairs: 80 across, 100 apart from (212, 334).
+int PairX(int k) {
+    return 212 + 100 * k + 40;
+}
+// Both circle games turn about (512, 384).
+const int kCentre[2] = {512, 384};
+// The table's field at (212, 234); the tool starts at (20, 90) of it.
+const int kTable[2] = {212, 234};
+// The boiler's field at (212, 200): ingredients at (40, 60 + 110 k), 80 across; the pot's middle.
+int HerbY(int k) {
+    return 200 + 60 + 110 * k + 40;
+}
+const int kHerbX = 212 + 40 + 40;
+const int kPot[2] = {212 + 450, 200 + 250};
+
+// A press of an element that first shows the mouse over it: over it, the button down once its over look
+// has faded in, and up.
+std::string Press(int frame, int x, int y) {
+    return Line(frame, "move", x, y) + Line(frame + 16, "down", x, y) + Line(frame + 18, "up", x, y);
+}
+// A drag from (x, y) by n steps of (dx, dy), one a frame; the frame after the last.
+int Drag(std::string& script, int frame, int x, int y, int dx, int dy, int n) {
+    script += Line(frame, "move", x, y) + Line(frame + 2, "down", x, y);
+    frame += 3;
+    for (int i = 1; i <= n; ++i)
+        script += Line(frame++, "move", x + dx * i, y + dy * i);
+    script += Line(frame, "up", x + dx * n, y + dy * n);
+    return frame + 1;
+}
+
+class SwapsRun : public GameRunTest {
+protected:
+    // The trace lines that start with the prefix, without their frames.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::istringstream lines(output);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line.substr(0, line.find(" (frame ")));
+        return found;
+    }
+    // The numbers of a trace line after its prefix, up to the word "hint".
+    static std::vector<int> Numbers(const std::string& line, const std::string& prefix) {
+        std::istringstream in(line.substr(prefix.size()));
+        std::vector<int> numbers;
+        for (std::string word; in >> word && word != "hint" && word != "mode";)
+            numbers.push_back(std::stoi(word));
+        return numbers;
+    }
+};
+
+// One carry into the boiler: the ingredient clicked, then the pot; the next carry 40 frames later.
+std::string Carry(int frame, int ingredient) {
+    return Line(frame, "click", kHerbX, HerbY(ingredient)) + Line(frame + 10, "click", kPot[0], kPot[1]);
+}
+
+TEST_F(SwapsRun, EachGameOfTheRoomIsWonFromTheMap) {
+    // First run: the spot opens the sliding tiles, shuffled; the player leaves.
+    std::string first = std::string(kOntoTheMap) + Line(560, "click", kSpot[0], kSpot[1]) + Leave(700);
+    ASSERT_EQ(Run(Script(first) + "QEL_MAX_FRAMES=840"), 0) << output;
+    const std::vector<std::string> opened = Lines("puzzle 0 ");
+    ASSERT_FALSE(opened.empty()) << output;
+    const std::vector<int> shuffled = Numbers(opened.back(), "puzzle 0 ");
+    ASSERT_EQ(shuffled.size(), 16u) << output;
+    std::vector<int> sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 0; k < 16; ++k)
+        ASSERT_EQ(sorted[static_cast<size_t>(k)], k) << output;
+    EXPECT_NE(shuffled, sorted) << "the tiles open shuffled\n" << output;
+    std::array<int, 16> board{};
+    std::copy(shuffled.begin(), shuffled.end(), board.begin());
+    const std::vector<int> clicks = SlidingClicks(board);
+    ASSERT_FALSE(clicks.empty()) << "the shuffled tiles can be slid home\n" << output;
+
+    // Second run: the tiles come back as they were left and are slid home, a slide every 6 frames.
+    std::string second = kContinue;
+    int frame = 640;
+    for (int slot : clicks) {
+        second += Line(frame, "click", TileX(slot), TileY(slot));
+        frame += 6;
+    }
+    // The counters: the first and the last change places; the gems: the first two.
+    frame += 120;
+    second += Press(frame, RowX(0), kRowY) + Press(frame + 30, RowX(2), kRowY);
+    frame += 160;
+    second += Line(frame, "click", RowX(0), kRowY) + Line(frame + 10, "click", RowX(1), kRowY);
+    // The pairs: 1 2 1 3 2 3 becomes 1 1 2 3 2 3, then 1 1 2 2 3 3.
+    frame += 120;
+    second += Line(frame, "click", PairX(1), kRowY) + Line(frame + 6, "click", PairX(2), kRowY);
+    second += Line(frame + 60, "click", PairX(3), kRowY) + Line(frame + 66, "click", PairX(4), kRowY);
+    frame += 200;
+    // The circles: the middle ring a quarter back, the outer one a sixth back (upwards right of the middle).
+    frame = Drag(second, frame, kCentre[0] + 85, kCentre[1], 0, -5, 44);
+    frame = Drag(second, frame + 40, kCentre[0] + 135, kCentre[1], 0, -5, 48);
+    // The linked circles: the outer ring a quarter on (downwards right of the middle), the inner one back.
+    frame = Drag(second, frame + 160, kCentre[0] + 105, kCentre[1], 0, 5, 70);
+    // The table: down below the pillar, across, up and on over the crumb into the goal.
+    frame += 160;
+    int x = kTable[0] + 20, y = kTable[1] + 90;
+    second += Line(frame, "move", x, y) + Line(frame + 2, "down", x, y);
+    frame += 3;
+    for (const auto& [dx, dy, n] : {std::array<int, 3>{0, 5, 16}, {5, 0, 56}, {0, -5, 16}, {5, 0, 32}}) {
+        for (int i = 0; i < n; ++i) {
+            x += dx;
+            y += dy;
+            second += Line(frame++, "move", x, y);
+        }
+    }
+    second += Line(frame, "up", x, y);
+    // The boiler opens; the player leaves. (Each step waits for the window to take the one before, and
+    // the tool's steps wait for the mouse put back onto it: the run goes on well past the script's frames.)
+    second += Leave(frame + 100);
+    ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=" + std::to_string(frame + 900)), 0) << output;
+    const std::vector<std::string> tiles = Lines("puzzle 0 ");
+    ASSERT_FALSE(tiles.empty()) << output;
+    std::string left = "puzzle 0";
+    for (int id : shuffled)
+        left += " " + std::to_string(id);
+    EXPECT_EQ(tiles.front(), left) << "the tiles come back as they were left\n" << output;
+    EXPECT_NE(TraceFrame("puzzle 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"), -1) << output;
+    // Each game is won after the one before.
+    int won = TraceFrame("puzzle 0 solved");
+    ASSERT_NE(won, -1) << output;
+    const char* const games[] = {"counters 1", "exchange 2", "pairs 3", "circles 4", "linked 5", "table 6"};
+    for (const char* game : games) {
+        const int next = TraceFrame(std::string(game) + " solved");
+        EXPECT_GT(next, won) << game << "\n" << output;
+        won = next;
+    }
+    // The counters glided into each other's places; the gems were exchanged at once.
+    EXPECT_EQ(Lines("counters 1 ").front(), "counters 1 0,0 150,0 300,0 hint 0") << output;
+    EXPECT_NE(TraceFrame("counters 1 150,0 150,0 150,0 hint 0"), -1) << "half way\n" << output;
+    EXPECT_NE(TraceFrame("exchange 2 150,0 0,0 300,0 hint 0"), -1) << output;
+    // The pairs took two exchanges of neighbours.
+    for (const char* line :
+         {"pairs 3 1 2 1 3 2 3 hint 4", "pairs 3 1 1 2 3 2 3 hint 4", "pairs 3 1 1 2 2 3 3 hint 0"})
+        EXPECT_NE(TraceFrame(line), -1) << line << "\n" << output;
+    // The circles: ring 1 settled at 0, ring 2 at a sixth (1.04 after the cut to hundredths, 1.047 wanted).
+    EXPECT_NE(TraceFrame("circles 4 0 157 209 mode 0 hint 4"), -1) << output;
+    EXPECT_NE(TraceFrame("circles 4 0 0 209 mode 0 hint 4"), -1) << output;
+    // Solved as ring 2 settles within a hundredth of a sixth past ring 0.
+    const std::vector<std::string> circles = Lines("circles 4 ");
+    ASSERT_GE(circles.size(), 2u) << output;
+    const std::vector<int> settled = Numbers(circles[circles.size() - 2], "circles 4 ");
+    ASSERT_EQ(settled.size(), 3u) << output;
+    EXPECT_EQ(settled[1], 0) << output;
+    EXPECT_NEAR(settled[2], 105, 1) << output;
+    // The linked circles: the inner ring turned the other way and was brought back into a whole turn.
+    EXPECT_NE(TraceFrame("linked 5 471 157 mode 0 hint 0"), -1) << output;
+    // The tool went round the pillar, cleared the crumb on its way and was solved in the goal.
+    EXPECT_NE(TraceFrame("table 6 tool 335,90 items 0 hint 0"), -1) << output;
+    EXPECT_NE(TraceFrame("table 6 tool 440,90 items 0 hint 0"), -1) << output;
+    for (const std::string& line : Lines("table 6 tool ")) {
+        int tx = 0, ty = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "table 6 tool %d,%d", &tx, &ty), 2) << line;
+        EXPECT_FALSE(tx >= 200 && tx < 260 && ty >= 40 && ty < 140) << "on the pillar: " << line;
+    }
+    ASSERT_FALSE(Lines("boiler 7 asks ").empty()) << output;
+
+    // The boiler keeps nothing: each run starts it afresh. A third run drops the first ingredient three
+    // times and learns what the boiler asked for at each drop; a fourth drops those at the same moments.
+    auto carries = [&](const std::vector<int>& ingredients) {
+        std::string script = kContinue;
+        int at = 640;
+        for (int k : ingredients) {
+            script += Carry(at, k);
+            at += 40;
+        }
+        return Run(Script(script + Leave(at + 40)) + "QEL_MAX_FRAMES=" + std::to_string(at + 200));
+    };
+    auto askedAtDrops = [&] {
+        std::vector<int> asked;
+        for (const std::string& line : Lines("boiler 7 asks "))
+            if (line.find(" carry 2 ") != std::string::npos)
+                asked.push_back(std::stoi(line.substr(std::string("boiler 7 asks ").size())));
+        return asked;
+    };
+    ASSERT_EQ(carries({0, 0, 0}), 0) << output;
+    const std::vector<int> asked = askedAtDrops();
+    ASSERT_EQ(asked.size(), 3u) << output;
+    ASSERT_EQ(carries(asked), 0) << output;
+    EXPECT_EQ(askedAtDrops(), asked) << output;
+    EXPECT_NE(TraceFrame("boiler 7 asks " + std::to_string(asked[0]) + " count 0 carry 0 hint 4"), -1)
+        << output;
+    int counted = -1;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string prefix = "boiler 7 asks ";
+        int at = -1;
+        for (int k = 0; k < 3 && at == -1; ++k)
+            at = TraceFrame(prefix + std::to_string(k) + " count " + std::to_string(n) + " carry 0 hint " +
+                            (n == 3 ? "0" : "4"));
+        EXPECT_GT(at, counted) << "right drop " << n << "\n" << output;
+        counted = at;
+    }
+    EXPECT_NE(TraceFrame("boiler 7 solved"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
