@@ -308,12 +308,6 @@ void CGameSwapObject::Update(float dt) {
     ShowHintForSolved();
 }
 
-void CGameSwapObject::Render() {
-    CFieldMiniGame::Render();
-    for (TTemplateElement& e : elements)
-        DrawElement(e, e.current_angle, e.scale);
-}
-
 bool CGameSwapObject::DeserializeState(const std::string& text) {
     TSerializeIntArray record;
     if (!DeserializeRecord(text, record, "a swap board"))

@@ -70,7 +70,7 @@ public:
 
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;
-    void Render() override;
+    void Render() override { RenderTurnedElements(); }
     // Every element's "first_state", in list order.
     std::string SerializeState() override { return SerializeElementFirstStates(); }
     // The saved "first_state" values name, slot by slot, which of the description's elements stands
