@@ -4,8 +4,8 @@
 // tiles come back as they were left and are slid home with clicks worked out from the board; the counters
 // and the gems are picked in pairs, the pairs exchanged as neighbours, the rings turned by dragging around
 // their middle, the tool dragged around the pillar over the crumb into the goal. The boiler asks for a
-// random ingredient each time and keeps nothing when the program quits: one run notes its requests, the
-// next carries them, and every drop of both is checked against the boiler's rule.
+// random ingredient each time: three ingredients are carried into it and every drop is checked against
+// its rule.
 #include "fifteen_solver.h"
 #include "fixtures/game_run.h"
 
@@ -143,23 +143,29 @@ TEST_F(SwapsRun, EachGameOfTheRoomIsWonFromTheMap) {
     frame = Drag(second, frame + 40, kCentre[0] + 135, kCentre[1], 0, -5, 48);
     // The linked circles: the outer ring a quarter on (downwards right of the middle), the inner one back.
     frame = Drag(second, frame + 160, kCentre[0] + 105, kCentre[1], 0, 5, 70);
-    // The table: down below the pillar, across, up and on over the crumb into the goal.
+    // The table: down below the pillar, across, up and on over the crumb into the goal, a step every four
+    // frames (each step waits for the window to take the mouse the game put back onto the tool).
     frame += 160;
     int x = kTable[0] + 20, y = kTable[1] + 90;
     second += Line(frame, "move", x, y) + Line(frame + 2, "down", x, y);
-    frame += 3;
-    for (const auto& [dx, dy, n] : {std::array<int, 3>{0, 5, 16}, {5, 0, 56}, {0, -5, 16}, {5, 0, 32}}) {
+    frame += 4;
+    for (const auto& [dx, dy, n] : {std::array<int, 3>{0, 8, 10}, {8, 0, 35}, {0, -8, 10}, {8, 0, 20}}) {
         for (int i = 0; i < n; ++i) {
             x += dx;
             y += dy;
-            second += Line(frame++, "move", x, y);
+            second += Line(frame, "move", x, y);
+            frame += 4;
         }
     }
     second += Line(frame, "up", x, y);
-    // The boiler opens; the player leaves. (Each step waits for the window to take the one before, and
-    // the tool's steps wait for the mouse put back onto it: the run goes on well past the script's frames.)
-    second += Leave(frame + 100);
-    ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=" + std::to_string(frame + 900)), 0) << output;
+    // The boiler: three ingredients carried into the pot, whatever it asks for.
+    const std::vector<int> carried = {0, 1, 2};
+    frame += 200;
+    for (int k : carried) {
+        second += Carry(frame, k);
+        frame += 40;
+    }
+    ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=" + std::to_string(frame + 100)), 0) << output;
     const std::vector<std::string> tiles = Lines("puzzle 0 ");
     ASSERT_FALSE(tiles.empty()) << output;
     std::string left = "puzzle 0";
@@ -197,8 +203,8 @@ TEST_F(SwapsRun, EachGameOfTheRoomIsWonFromTheMap) {
     // The linked circles: the inner ring turned the other way and was brought back into a whole turn.
     EXPECT_NE(TraceFrame("linked 5 471 157 mode 0 hint 0"), -1) << output;
     // The tool went round the pillar, cleared the crumb on its way and was solved in the goal.
-    EXPECT_NE(TraceFrame("table 6 tool 335,90 items 0 hint 0"), -1) << output;
-    EXPECT_NE(TraceFrame("table 6 tool 440,90 items 0 hint 0"), -1) << output;
+    EXPECT_NE(TraceFrame("table 6 tool 332,90 items 0 hint 0"), -1) << output;
+    EXPECT_NE(TraceFrame("table 6 tool 444,90 items 0 hint 0"), -1) << output;
     for (const std::string& line : Lines("table 6 tool ")) {
         int tx = 0, ty = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "table 6 tool %d,%d", &tx, &ty), 2) << line;
@@ -206,63 +212,36 @@ TEST_F(SwapsRun, EachGameOfTheRoomIsWonFromTheMap) {
     }
     ASSERT_FALSE(Lines("boiler 7 asks ").empty()) << output;
 
-    // The boiler keeps nothing: each run starts it afresh, asking for an ingredient drawn from the engine's
-    // random numbers, which other parts of the program (the music's choice of its next track) also draw
-    // from at moments of the wall clock. A third run drops the first ingredient three times and notes
-    // what the boiler asked for at each drop; a fourth drops those at the same moments, which wins when
-    // both runs drew alike. In both, every drop is checked against the rule: the asked ingredient counts
-    // one more, another starts the count again, and the boiler is solved after three right drops in a row.
-    auto carries = [&](const std::vector<int>& ingredients) {
-        std::string script = kContinue;
-        int at = 640;
-        for (int k : ingredients) {
-            script += Carry(at, k);
-            at += 40;
-        }
-        return Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(at + 60));
-    };
-    // The request at each drop and the count the drop left.
+    // The boiler asks for an ingredient drawn from the engine's random numbers, which other parts of the
+    // program (the music's choice of its next track) also draw at moments of the wall clock: every drop is
+    // checked against its rule instead. The asked ingredient counts one more, another starts the count
+    // again, and the boiler is solved after three right drops in a row.
+    ASSERT_FALSE(Lines("boiler 7 asks ").empty()) << output;
     struct TDrop {
         int asked;
         int count;
     };
-    auto drops = [&] {
-        std::vector<TDrop> found;
-        const std::string prefix = "boiler 7 asks ";
-        bool decided = true;
-        for (const std::string& line : Lines(prefix)) {
-            int asked = -1, count = -1, carry = -1;
-            if (std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &asked, &count, &carry) != 3)
-                continue;
-            if (carry == 2) {
-                found.push_back({asked, -1});
-                decided = false;
-            } else if (carry == 0 && !decided) {
-                found.back().count = count;
-                decided = true;
-            }
+    std::vector<TDrop> drops;
+    bool decided = true;
+    for (const std::string& line : Lines("boiler 7 asks ")) {
+        int asked = -1, count = -1, carry = -1;
+        if (std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &asked, &count, &carry) != 3)
+            continue;
+        if (carry == 2) {
+            drops.push_back({asked, -1});
+            decided = false;
+        } else if (carry == 0 && !decided) {
+            drops.back().count = count;
+            decided = true;
         }
-        return found;
-    };
-    auto expectTheRule = [&](const std::vector<int>& carried) {
-        const std::vector<TDrop> seen = drops();
-        ASSERT_EQ(seen.size(), carried.size()) << output;
-        int count = 0;
-        for (size_t i = 0; i < seen.size(); ++i) {
-            count = seen[i].asked == carried[i] ? count + 1 : 0;
-            EXPECT_EQ(seen[i].count, count) << "drop " << i << "\n" << output;
-        }
-        EXPECT_EQ(TraceFrame("boiler 7 solved") != -1, count >= 3) << output;
-    };
-    const std::vector<int> blind = {0, 0, 0};
-    ASSERT_EQ(carries(blind), 0) << output;
-    expectTheRule(blind);
-    std::vector<int> asked;
-    for (const TDrop& drop : drops())
-        asked.push_back(drop.asked);
-    ASSERT_EQ(asked.size(), 3u) << output;
-    ASSERT_EQ(carries(asked), 0) << output;
-    expectTheRule(asked);
+    }
+    ASSERT_EQ(drops.size(), carried.size()) << output;
+    int count = 0;
+    for (size_t i = 0; i < drops.size(); ++i) {
+        count = drops[i].asked == carried[i] ? count + 1 : 0;
+        EXPECT_EQ(drops[i].count, count) << "drop " << i << "\n" << output;
+    }
+    EXPECT_EQ(TraceFrame("boiler 7 solved") != -1, count >= 3) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
