@@ -6,6 +6,9 @@
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
+#include "gui/rich_text.h"
+#include "gui/text.h"
+#include "gui/tool_tip.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 
@@ -22,7 +25,10 @@ struct TEconomyTrace {
     std::string purchases;
     std::string garden;
     std::string shop;
+    std::string tip;
     std::string laboratory;
+    std::string animating;
+    std::string particles;
 };
 TEconomyTrace g_economy;
 
@@ -61,6 +67,17 @@ std::string ShopListing(CShopDialog& shop) {
     return out;
 }
 
+// "tip Rose | Price: 30": the shop list's tip while it shows, its title and its description.
+std::string ShopTip(CShopDialog& shop) {
+    auto* list = dynamic_cast<CBaseListBox*>(shop.FindChild("list_shop"));
+    CBaseListBox* sub = list ? list->SubList() : nullptr;
+    auto* tip = sub ? dynamic_cast<CToolTip*>(sub->toolTip) : nullptr;
+    if (!tip || !tip->visible)
+        return {};
+    return "tip " + (tip->titleText ? Narrow(tip->titleText->text) : std::string()) + " | " +
+           (tip->descText ? Narrow(tip->descText->text) : std::string());
+}
+
 } // namespace
 
 void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)) {
@@ -91,15 +108,22 @@ void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)
         print(frame, "planted" + (garden.empty() ? std::string(" none") : garden));
     g_economy.garden = garden;
 
-    std::string shop;
+    std::string shop, tip;
     if (auto* dialog = dynamic_cast<CShopDialog*>(g_GuiManager.FindWidget(kPlayLayer, "shop_dialog"));
-        dialog && dialog->visible)
+        dialog && dialog->visible) {
         shop = ShopListing(*dialog);
+        tip = ShopTip(*dialog);
+    }
     if (shop != g_economy.shop && !shop.empty())
         print(frame, shop);
     g_economy.shop = shop;
+    if (tip != g_economy.tip && !tip.empty())
+        print(frame, tip);
+    g_economy.tip = tip;
 
-    std::string laboratory;
+    // What the laboratory offers and shows: its list and what stands in it ("[lamp]"), the purchases still
+    // animated and the running permanent particles of each element.
+    std::string laboratory, animating, particles;
     if (auto* dialog =
             dynamic_cast<CLaboratoryDialog*>(g_GuiManager.FindWidget(kPlayLayer, "laboratory_dialog"));
         dialog && dialog->visible) {
@@ -109,8 +133,20 @@ void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)
                 laboratory += " " + strip->GetElementName(i);
         for (const std::string& name : dialog->bought)
             laboratory += " [" + name + "]";
+        for (const TLabDesc& element : dialog->description.Objects_Descs) {
+            if (dialog->IsPlaying(element.name))
+                animating += " " + element.name;
+            if (const int live = dialog->LiveParticles(element.name))
+                particles += " " + element.name + "=" + std::to_string(live);
+        }
+        animating = "laboratory animates" + (animating.empty() ? std::string(" nothing") : animating);
+        particles = "laboratory particles" + (particles.empty() ? std::string(" none") : particles);
     }
-    if (laboratory != g_economy.laboratory && !laboratory.empty())
-        print(frame, laboratory);
-    g_economy.laboratory = laboratory;
+    for (auto [line, last] :
+         {std::pair{&laboratory, &g_economy.laboratory}, std::pair{&animating, &g_economy.animating},
+          std::pair{&particles, &g_economy.particles}}) {
+        if (*line != *last && !line->empty())
+            print(frame, *line);
+        *last = *line;
+    }
 }

@@ -1,6 +1,6 @@
 // The economy part of the progress trace: the current player's money, purchases and planted articles,
-// what the shop lists in its mode (an article the money cannot pay marked "off") and what the laboratory
-// offers.
+// what the shop lists in its mode (an article the money cannot pay marked "off"), the tip its list shows and
+// what the laboratory offers.
 #pragma once
 
 #include <string>

@@ -124,6 +124,9 @@ public:
     void OnSkipButton();
     void ShowLevelEndSplash();
     void OnLevelEndSplashClosed(bool ok);
+    // The last step of a game's end: a game marked "in_lab" opens the laboratory dialog, once per loaded
+    // location and only for a player.
+    void OpenLaboratoryAfterGame(bool gameInLaboratory);
     void ReplayGame();
     void RequestGameSwitch(bool immediate);
     void SwitchToClickedGame();

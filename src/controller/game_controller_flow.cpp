@@ -626,6 +626,8 @@ void CGameController::ShowLevelEndSplash() {
 void CGameController::OnLevelEndSplashClosed(bool ok) {
     if (exitSplashClosing)
         return;
+    // The game that ends here, before the steps below move on to another one.
+    const bool endsInLaboratory = currentGameDesc && currentGameDesc->in_lab;
     PlaySound("end_level_dlg_activate");
     if (ok) {
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
@@ -651,6 +653,16 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
         state = StatePlaying;
     }
     g_MiniGameLevelList.ResetBonus();
+    OpenLaboratoryAfterGame(endsInLaboratory);
+}
+
+void CGameController::OpenLaboratoryAfterGame(bool gameInLaboratory) {
+    // Once in a location: the first game marked for it opens the laboratory at its end, later ones do not.
+    if (!gameInLaboratory || currentLocation.laboratory_opened || !g_ProfileManager.GetCurrentProfile())
+        return;
+    if (CXDialog* laboratory = Dialog("laboratory_dialog"))
+        laboratory->Open();
+    currentLocation.laboratory_opened = true;
 }
 
 void CGameController::ReplayGame() {

@@ -9,6 +9,8 @@
 #include "gui/gui_interface.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
+#include "media/particle_manager.h"
+#include "media/particle_view.h"
 #include "media/sound_manager.h"
 #include "platform/data_paths.h"
 #include "profiles/profile.h"
@@ -41,8 +43,46 @@ bool IsLaboratoryElementOffered(const TLabDesc& element, const TPlayerProgress& 
                        [&](const std::string& name) { return Bought(progress, name); });
 }
 
+namespace {
+
+// The purchase's animation: the picture grows to this scale and pulses this many percent below it.
+constexpr float kPopScale = 1.1f;
+constexpr float kPulseDepth = 10.0f;
+constexpr int kOpaque = 255;
+
+} // namespace
+
 CLaboratoryDialog::~CLaboratoryDialog() {
     g_GuiEventRegistry.UnregisterUserData(this);
+    StopAll();
+}
+
+void CLaboratoryDialog::StopAll() {
+    for (auto& [name, run] : running) {
+        if (run.effect)
+            run.effect->Stop();
+        for (int& emitter : run.emitters)
+            g_particleManager.DestroyEmitter(emitter);
+    }
+    running.clear();
+}
+
+qelVector CLaboratoryDialog::OnScreen(const qelVector& point) const {
+    return {position.x + point.x, position.y + point.y};
+}
+
+bool CLaboratoryDialog::IsPlaying(const std::string& name) const {
+    auto found = running.find(name);
+    return found != running.end() && found->second.effect.has_value();
+}
+
+int CLaboratoryDialog::LiveParticles(const std::string& name) const {
+    auto found = running.find(name);
+    if (found == running.end())
+        return 0;
+    return static_cast<int>(
+        std::count_if(found->second.emitters.begin(), found->second.emitters.end(),
+                      [](int emitter) { return g_particleManager.IsEmitterActive(emitter); }));
 }
 
 CMultiElement* CLaboratoryDialog::Strip() {
@@ -55,6 +95,7 @@ TPlayerProgress* CLaboratoryDialog::Progress() const {
 }
 
 bool CLaboratoryDialog::LoadDescription(const char* path) {
+    StopAll();
     description = TLaboratoryDesc();
     selected = nullptr;
     resources.reset();
@@ -152,6 +193,70 @@ void CLaboratoryDialog::Update(float dt) {
         need->UsePrimaryFont(selected != nullptr);
         need->SetText(FormatWString(L"%d", chosen->money));
     }
+    for (auto& [name, run] : running)
+        if (run.effect)
+            run.effect->Update(dt);
+    UpdateParticles(dt);
+}
+
+void CLaboratoryDialog::UpdateParticles(float dt) {
+    for (const TLabDesc& element : description.Objects_Descs) {
+        const bool shown = bought.count(element.name) != 0 || IsPlaying(element.name);
+        auto found = running.find(element.name);
+        if (!shown) {
+            // An element no longer shown (another player's laboratory) lets its particles go.
+            if (found != running.end() && !found->second.effect) {
+                for (int& emitter : found->second.emitters)
+                    g_particleManager.DestroyEmitter(emitter);
+                running.erase(found);
+            }
+            continue;
+        }
+        TLabElementRun& run = running[element.name];
+        if (!run.particlesMade) {
+            // An effect that is not available gives -1 once: it is not asked for again every frame.
+            run.particlesMade = true;
+            for (const TParticleConst& particle : element.const_particles) {
+                const int emitter = g_particleManager.CreateEmitter(particle.particle_constantly.c_str());
+                g_particleManager.SetEmitterPosition(emitter, OnScreen(particle.particle_constantly_pos),
+                                                     true);
+                g_particleManager.StartEmitter(emitter);
+                run.emitters.push_back(emitter);
+            }
+        }
+        for (int emitter : run.emitters) {
+            // An effect that has run its course starts again: the particles are permanent.
+            if (emitter != -1 && !g_particleManager.IsEmitterActive(emitter))
+                g_particleManager.StartEmitter(emitter);
+            g_particleManager.UpdateEmitter(dt, emitter);
+        }
+    }
+}
+
+void CLaboratoryDialog::StartPurchaseEffect(const TLabDesc& element) {
+    TLabElementRun& run = running[element.name];
+    if (run.effect)
+        run.effect->Stop();
+    run.effect.reset();
+    qelSprite* picture = PictureOf(element);
+    if (!picture)
+        return;
+    // The effect works in view coordinates, which it draws through the view: the laboratory's screen
+    // places stay put over a scrolled or zoomed room. A bought element settles at its own place; an
+    // artefact flies off towards the inventory.
+    IEffectView& view = EffectView();
+    const qelVector screen = OnScreen(element.position);
+    const qelVector target = element.artefact ? qelVector(kArtefactFlightX, kArtefactFlightY) : screen;
+    run.effect.emplace(picture, kPopScale, 350.5f, 500.0f,
+                       element.particle.empty() ? nullptr : element.particle.c_str(), this, &target,
+                       kPulseDepth, 255.0f, element.particle_delta.x, element.particle_delta.y, true,
+                       999999.0f, 3.0f, false);
+    run.effect->position = view.ScreenToView(screen);
+    // The burst starts where the picture's middle is: the effect moves its emitter there leaving a trail,
+    // which from the emitter's first place would strew the burst across the screen.
+    const qelVector middle(screen.x + picture->width * 0.5f + element.particle_delta.x,
+                           screen.y + picture->height * 0.5f + element.particle_delta.y);
+    g_particleManager.SetEmitterPosition(run.effect->emitter, middle, true);
 }
 
 void CLaboratoryDialog::Buy() {
@@ -186,6 +291,7 @@ void CLaboratoryDialog::Buy() {
         bought.insert(element.name);
         g_SoundManager.PlaySound("buy_shop", false);
     }
+    StartPurchaseEffect(element);
     profile->SaveGame();
     selected = nullptr;
     FillList();
@@ -194,9 +300,35 @@ void CLaboratoryDialog::Buy() {
 void CLaboratoryDialog::Render() {
     if (background)
         gui::DrawSpriteEx(background, position.x, position.y, 0.0f, 1.0f, 1.0f, nullptr);
-    for (const TLabDesc& element : description.Objects_Descs)
-        if (bought.count(element.name))
-            if (qelSprite* picture = PictureOf(element))
-                gui::DrawSpriteEx(picture, element.position.x, element.position.y, 0.0f, 1.0f, 1.0f, nullptr);
+    RenderElements();
     CXDialog::Render();
+}
+
+void CLaboratoryDialog::RenderElements() {
+    IEffectView& view = EffectView();
+    for (const TLabDesc& element : description.Objects_Descs) {
+        auto found = running.find(element.name);
+        TLabElementRun* run = found != running.end() ? &found->second : nullptr;
+        if (run && run->effect) {
+            const qelVector at = view.ScreenToView(OnScreen(element.position));
+            run->effect->Render(at.x, at.y, 0.0f, nullptr, 1.0f, 255.0f);
+            if (run->effect->IsFinished()) {
+                run->effect->Stop();
+                run->effect.reset();
+            }
+        }
+        const bool playing = run && run->effect;
+        if (bought.count(element.name) && !playing)
+            if (qelSprite* picture = PictureOf(element)) {
+                const qelVector at = OnScreen(element.position);
+                gui::DrawSpriteEx(picture, at.x, at.y, 0.0f, 1.0f, 1.0f, nullptr);
+            }
+        if (!run || (!playing && !bought.count(element.name)))
+            continue;
+        for (size_t i = 0; i < run->emitters.size() && i < element.const_particles.size(); ++i) {
+            g_particleManager.SetEmitterPosition(
+                run->emitters[i], OnScreen(element.const_particles[i].particle_constantly_pos), true);
+            g_particleManager.RenderEmitter(run->emitters[i], &kOpaque, false);
+        }
+    }
 }

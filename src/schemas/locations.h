@@ -227,6 +227,9 @@ struct TLocation {
     std::vector<TPlayerBlockDesc> Players_Desc_Blocks;
     std::vector<TSubLocation> Location;
 
+    // Run-time: set once the end of a game marked "in_lab" has opened the laboratory in this location.
+    bool laboratory_opened = false;
+
     // The first block whose player_index matches, or null.
     TPlayerBlockDesc* FindPlayerBlock(int playerIndex);
     const TPlayerBlockDesc* FindPlayerBlock(int playerIndex) const;

@@ -3,7 +3,9 @@
 // are planted in the garden, where a place past the bed's edge and one over a plant are refused and
 // places touching the edge or only a plant's corner are taken; the killer takes the first plant it covers
 // back; the laboratory offers an element only after what it needs is bought, and an artefact goes into
-// the inventory. Started again, the money, purchases, garden and laboratory are as they were left.
+// the inventory. Hovering an article shows its name and price in the list's tip. A purchase in the
+// laboratory bursts with its particles while its picture pops up, then the element stands there with its
+// permanent glow. Started again, the money, purchases, garden and laboratory are as they were left.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
@@ -43,6 +45,20 @@ protected:
         EXPECT_GE(frame, after) << line << "\n" << output;
         EXPECT_LE(frame, before) << line << "\n" << output;
     }
+    // Pixels of the rectangle, less an inner one, that are nearly white: the glowing particles, brighter than
+    // the laboratory's dark picture and its elements' colours.
+    static int Glowing(const TScreenshot& shot, int left, int top, int right, int bottom, int skipLeft = 0,
+                       int skipTop = 0, int skipRight = 0, int skipBottom = 0) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                if (x >= skipLeft && x < skipRight && y >= skipTop && y < skipBottom)
+                    continue;
+                int r = 0, g = 0, b = 0;
+                n += shot.Pixel(x, y, &r, &g, &b) && r + g + b > 690 ? 1 : 0;
+            }
+        return n;
+    }
     // A demo picture's colour at a point of it (ARGB).
     uint32_t Colour(const char* file, int x, int y) {
         const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
@@ -63,6 +79,8 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     std::string script = kIntoTheRoom;
     // The fountain's category, then the flowers' again; two roses and a killer dragged out and confirmed.
     script += "920 click 100 276\n935 click 100 132\n";
+    // The pointer rests on the rose's row: its tip.
+    script += "940 move 100 170\n";
     script += Drag(950, 100, 170, 600, 400) + "980 click 452 394\n";
     script += Drag(1000, 100, 170, 600, 400) + "1030 click 452 394\n";
     script += "1045 click 100 308\n" + Drag(1060, 100, 230, 600, 450) + "1090 click 452 394\n";
@@ -73,16 +91,28 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     script += Drag(1120, 100, 170, 430, 300) + Drag(1150, 100, 170, 444, 300);
     script += Drag(1180, 100, 170, 470, 310) + Drag(1210, 100, 170, 492, 348);
     script += Drag(1240, 100, 170, 440, 300);
-    // Closed; the laboratory: the lamp, then the telescope it opens, then the elixir; closed.
+    // Closed; the laboratory: the lamp, then the telescope it opens, then the elixir; closed once the lamp
+    // and the telescope stand there.
     script += "1270 click 960 700\n1285 click 888 700\n1300 click 300 660\n1315 click 760 660\n"
-              "1330 click 760 660\n1345 click 380 660\n1360 click 760 660\n1375 click 960 700\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1400 QEL_SCREENSHOTS=1265"), 0) << output;
+              "1330 click 760 660\n1345 click 380 660\n1360 click 760 660\n1455 click 960 700\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1470 QEL_SCREENSHOTS=945,1265,1298,1328,1445"), 0)
+        << output;
 
     EXPECT_GE(TraceFrame("money 200"), 870) << "four finds of 50\n" << output;
     const int shop = TraceFrame("dialog shop_dialog");
     ASSERT_GE(shop, 900) << output;
     EXPECT_EQ(TraceFrame("shop: 1 rose x3 sunflower x2 | 2 fountain x1 | 3 killer x5"), shop) << output;
     ExpectLine("shop: 1 rose x3 sunflower x2 | 2 fountain x1 off | 3 killer x5", 920, 934);
+
+    // The tip of the hovered row: the article's caption and its price, drawn beside the pointer (at
+    // (138, 205)) in the tip's frame.
+    ExpectLine("tip Rose | Price: 30", 940, 944);
+    TScreenshot tip;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame945.jpg", &tip));
+    ExpectPixel(tip, 138 + 180, 205 + 24, Colour("Data/Gui/Shop/Pictures/tip_middle.png", 100, 10),
+                "the tip");
+    ExpectPixel(tip, 138 + 230, 205 + 24, Colour("Data/Gui/Shop/Pictures/shop_back.png", 368, 229),
+                "beside it");
 
     // Each purchase: asked first, then paid and counted, the list counting one fewer.
     ExpectLine("dialog cast_shop_dialog", 966, 979);
@@ -121,6 +151,44 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ExpectLine("money 60", 1360, 1370);
     ExpectLine("purchases elixir=1 lamp=1 rose=1 telescope=1", 1360, 1370);
 
+    // Each purchase is animated: the picture pops up and pulses for most of a second before it stands at
+    // its place; the artefact then flies off past the lower right corner, which takes longer. The glows
+    // over the lamp and the telescope run from their purchase on.
+    ExpectLine("laboratory animates lamp", 1315, 1320);
+    ExpectLine("laboratory particles lamp=1", 1315, 1320);
+    ExpectLine("laboratory animates lamp telescope", 1330, 1335);
+    ExpectLine("laboratory particles lamp=1 telescope=2", 1330, 1335);
+    const int lampBought = TraceFrame("purchases lamp=1 rose=1");
+    const int lampStands = TraceFrame("laboratory animates telescope");
+    EXPECT_GE(lampStands, lampBought + 30) << output;
+    EXPECT_LE(lampStands, lampBought + 50) << output;
+    const int telescopeStands = TraceFrame("laboratory animates elixir");
+    EXPECT_NEAR(telescopeStands - TraceFrame("purchases lamp=1 rose=1 telescope=1"), lampStands - lampBought,
+                1)
+        << output;
+    ExpectLine("laboratory animates telescope elixir", 1360, 1365);
+    int elixirGone = -1;
+    for (int n = 0; (elixirGone = TraceFrame("laboratory animates nothing", n)) != -1 && elixirGone < 1360;
+         ++n) {
+    }
+    EXPECT_GT(elixirGone - TraceFrame("purchases elixir=1 lamp=1 rose=1 telescope=1"),
+              lampStands - lampBought + 20)
+        << output;
+    EXPECT_LT(elixirGone, 1445) << output;
+    // As drawn: nothing glows before the purchase; the lamp's burst flies out around it (below its glow);
+    // the glows rise over the lamp and the telescope once they stand there.
+    TScreenshot before, burst, standing;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1298.jpg", &before));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1328.jpg", &burst));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1445.jpg", &standing));
+    EXPECT_LT(Glowing(before, 232, 250, 432, 392), 5);
+    EXPECT_GT(Glowing(burst, 232, 250, 432, 392), 150) << "the lamp's burst";
+    EXPECT_LT(Glowing(standing, 232, 250, 432, 392), 5) << "the burst is over";
+    EXPECT_LT(Glowing(before, 302, 170, 362, 250) + Glowing(before, 546, 150, 638, 230), 5);
+    EXPECT_GT(Glowing(standing, 302, 170, 362, 250), 100) << "the lamp's glow";
+    EXPECT_GT(Glowing(standing, 546, 150, 638, 230), 150) << "the telescope's glows";
+    ExpectPixel(standing, 332, 300, Colour("Data/Gui/Shop/Pictures/lab_lamp.png", 32, 40), "the lamp");
+
     // Started again: the saved game brings everything back, in the menu already and in the room's
     // dialogs (Play, continue the adventure, the room's title card, the shop, its garden, the laboratory).
     const std::string again = "470 click 512 322\n500 click 387 472\n560 click 512 364\n580 click 840 724\n"
@@ -134,6 +202,8 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ExpectLine("shop: 1 rose x1 sunflower x2 | 2 fountain x1 | 3 killer x5", 580, 590);
     ExpectLine("garden: 1 rose x1", 600, 610);
     ExpectLine("laboratory offers elixir [lamp] [telescope]", 640, 650);
+    ExpectLine("laboratory particles lamp=1 telescope=2", 640, 650);
+    EXPECT_EQ(TraceFrame("laboratory animates lamp"), -1) << "nothing is bought again\n" << output;
 }
 
 } // namespace

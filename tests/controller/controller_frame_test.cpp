@@ -183,6 +183,70 @@ TEST_F(ControllerFrameTest, TheAfterLevelStateWaitsThenShowsTheSplashAtOnceOrBeh
     }
 }
 
+// The end of a game marked "in_lab" opens the laboratory, once in a loaded location and only for a player;
+// the mark is the ending game's, also when the end moves on to another game; without the dialog the once is
+// used up all the same, and a cancelled end that leads nowhere stops before the step.
+TEST_F(ControllerFrameTest, AGameMarkedForTheLaboratoryOpensItAtItsEndOncePerLocation) {
+    struct Case {
+        const char* what;
+        bool profile;
+        bool firstInLab, secondInLab;
+        bool finishes; // the end moves on to the next game
+        bool ok;       // the level end closed with OK, else cancelled
+        int translate; // the game a cancelled end goes to
+        bool dialog;
+        int endsIn; // the game playing afterwards
+        bool opened, onceUsed;
+    };
+    const Case cases[] = {
+        {"marked", true, true, false, false, true, -1, true, 0, true, true},
+        {"not marked", true, false, false, false, true, -1, true, 0, false, false},
+        {"marked, moving on to an unmarked game", true, true, false, true, true, -1, true, 1, true, true},
+        {"unmarked, moving on to a marked game", true, false, true, true, true, -1, true, 1, false, false},
+        {"no player", false, true, false, false, true, -1, true, 0, false, false},
+        {"no laboratory dialog", true, true, false, false, true, -1, false, 0, false, true},
+        {"cancelled, going to another game", true, true, false, false, false, 1, true, 1, true, true},
+        {"cancelled without a game to go to", true, true, false, false, false, -1, true, 0, false, false},
+    };
+    // Play goes on in the won game unless it leads to another one (a room of the demo's kind).
+    g_GameParams.global_map = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.reset();
+        g_ProfileManager.Reset();
+        g_GuiManager.Reset();
+        if (c.profile)
+            MakeProfile();
+        TGame first = Game(0), second = Game(1);
+        first.in_lab = c.firstInLab;
+        first.sub_game_translate = c.translate;
+        second.in_lab = c.secondInLab;
+        // A game before the sub-location's last one is done when it ends: play moves on. The last one stays.
+        if (c.finishes || c.translate != -1)
+            UseLocation({first, second});
+        else
+            UseLocation({first});
+        CXDialog* laboratory = c.dialog ? AddWidget<CXDialog>("laboratory_dialog") : nullptr;
+        if (laboratory)
+            laboratory->visible = false;
+        controller->StartGame(0, 0, false, false, false, false);
+        ASSERT_EQ(currentGameN, 0);
+        controller->OnLevelEndSplashClosed(c.ok);
+        EXPECT_EQ(currentGameN, c.endsIn);
+        if (laboratory) {
+            EXPECT_EQ(laboratory->visible, c.opened);
+        }
+        EXPECT_EQ(currentLocation.laboratory_opened, c.onceUsed);
+        if (!c.opened)
+            continue;
+        // Once: a later end of a marked game leaves the closed laboratory closed.
+        laboratory->Close(true);
+        currentGameDesc->in_lab = true;
+        controller->OnLevelEndSplashClosed(true);
+        EXPECT_FALSE(laboratory->visible);
+    }
+}
+
 TEST_F(ControllerFrameTest, AFinishedWindowGameClosesAfterItsWaitAndTheQueuedWindowOpens) {
     MakeProfile();
     UseLocation({Game(0), Game(1, 5), Game(2, 7)});

@@ -177,9 +177,12 @@ TEST_F(LocationLoadTest, NewLocationIsWrittenUnderTheUsersCopyOfTheData) {
 TEST_F(LocationLoadTest, ControllerLoadOpensTheLocationResources) {
     WriteFile("data/Maps/Demo/main.xml", kMainXml);
     CGameController controller;
+    // The laboratory's once is a location's: a location loaded again has it back.
+    currentLocation.laboratory_opened = true;
     EXPECT_TRUE(controller.LoadLocation("Demo"));
     EXPECT_NE(locationResources, nullptr);
     EXPECT_EQ(currentLocation.TechName, "Demo");
+    EXPECT_FALSE(currentLocation.laboratory_opened);
     EXPECT_FALSE(controller.LoadLocation("Nowhere"));
     EXPECT_EQ(locationResources, nullptr);
 }

@@ -1,13 +1,15 @@
 // The real program run headless on the demo data into the hall, a room twice the screen's width: a new
 // player enters it from the location map, its arrow scrolls the view to its second half, the gong's shake
-// zooms the room while the view stands there, the lantern beyond the first screen width is found, and once
-// the room is won its door still leads into the attic.
+// zooms the room while the view stands there, the lantern beyond the first screen width is found, the won
+// room (a game marked for it) opens the laboratory, whose button closes it, and the room's door still leads
+// into the attic.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -97,9 +99,10 @@ TEST_F(HallRun, TheHallScrollsToTheLanternBeyondTheFirstScreenAndItsDoorLeadsInt
                               "# the right arrow (picture 960, 340)\n650 click 984 372\n"
                               "# the gong (picture 1300, 200), the lantern (picture 1580, 380)\n"
                               "770 click 308 232\n800 click 576 410\n"
+                              "# the laboratory's close button\n920 click 960 700\n"
                               "# the left arrow (picture 1040, 340), then the door (picture 120, 330)\n"
                               "950 click 40 372\n1060 click 152 405\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=620,760,790,850"), 0) << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=620,760,790,850,910"), 0) << output;
 
     // The spot starts the hall: its own search list, not the attic's.
     const int playing = TraceFrame("controller state 2");
@@ -184,7 +187,16 @@ TEST_F(HallRun, TheHallScrollsToTheLanternBeyondTheFirstScreenAndItsDoorLeadsInt
     EXPECT_GT(levelEnd, TraceFrame("found lantern")) << output;
     const int playsOn = TraceFrame("controller state 3");
     EXPECT_GT(playsOn, levelEnd) << output;
-    EXPECT_LT(playsOn, 950) << output;
+    EXPECT_LT(playsOn, 910) << output;
+    // The hall is marked for the laboratory: its end opens it over the room, once; its button closes it.
+    EXPECT_EQ(TraceFrame("dialog laboratory_dialog"), playsOn) << output;
+    EXPECT_EQ(TraceFrame("dialog laboratory_dialog", 1), -1) << output;
+    const int laboratoryClosed = TraceFrame("dialog none", 2);
+    EXPECT_GE(laboratoryClosed, 920) << output;
+    EXPECT_LE(laboratoryClosed, 924) << output;
+    const TScreenshot laboratory = Shot(910);
+    for (const auto& p : {std::array<int, 2>{100, 100}, {520, 420}, {900, 560}})
+        ExpectPicture(laboratory, "Data/Gui/Shop/Pictures/lab_back.png", 0, 0, p[0], p[1], "the laboratory");
     const int door = TraceFrame("controller state 11");
     EXPECT_GE(door, 1060) << "the won room's door\n" << output;
     EXPECT_LE(door, 1062) << output;

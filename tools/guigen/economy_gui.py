@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the demo's shop, garden and laboratory: the articles (four, one too dear for a new player), their
 pictures and "Purchases.res", the garden bed, the laboratory's three purchases (one needing another, one an
-artefact) with their pictures, the dialogs' layouts and pictures; adds the dialogs, the shop button and the
-laboratory button to the play screen's layer and money to the room's objects, each only when it is not
-there yet, so that a second run changes nothing."""
+artefact) with their pictures and particle effects, the dialogs' layouts and pictures (the articles' price tip among them); adds the dialogs, the shop button and the
+laboratory button to the play screen's layer, money to the room's objects and the laboratory's mark to the
+hall's game, each only when it is not there yet, so that a second run changes nothing."""
 import os
 import re
 import sys
@@ -27,12 +27,57 @@ ARTICLES = [
     ("fountain", "Fountain", 5000, 2, 1, 96, (70, 130, 220)),
     ("killer", "Spade", 20, 3, 5, 40, (150, 150, 160)),
 ]
-# name, price, needs, artefact, place, colour
+# name, price, needs, artefact, place, colour, the places of its permanent glows (above its 64 x 64 picture)
 LAB_OBJECTS = [
-    ("lamp", 20, [], False, (300, 260), (240, 220, 120)),
-    ("telescope", 30, ["lamp"], False, (560, 240), (120, 160, 220)),
-    ("elixir", 10, [], True, (760, 300), (120, 220, 140)),
+    ("lamp", 20, [], False, (300, 260), (240, 220, 120), [(332, 232)]),
+    ("telescope", 30, ["lamp"], False, (560, 240), (120, 160, 220), [(576, 212), (608, 212)]),
+    ("elixir", 10, [], True, (760, 300), (120, 220, 140), []),
 ]
+# The particle effects of the laboratory: the burst of a purchase and the glow of what stands there.
+LAB_BURST = "lab_buy"
+LAB_GLOW = "lab_glow"
+LAB_EFFECTS = {
+    LAB_BURST: ("lab_buy.ptc", "<loop>0</loop>", """# The burst of a laboratory purchase: bright motes flung out around the bought element.
+particles 1
+emitter lab_buy
+  texture dot.png 32 32
+  blend add
+  rate 400
+  duration 0.6
+  life 0.5 1.0
+  speed 140 260
+  spread 360
+  radius 12
+  size 26 10
+  color 0 FFFFFF
+  color 1 FFD060
+  alpha 0 255
+  alpha 0.6 255
+  alpha 1 0
+  seed 21
+end
+"""),
+    LAB_GLOW: ("lab_glow.ptc", "", """# The glow over an element standing in the laboratory: warm motes rising slowly.
+particles 1
+emitter lab_glow
+  texture dot.png 32 32
+  blend add
+  rate 30
+  duration 2
+  life 0.8 1.4
+  speed 15 35
+  direction 90
+  spread 50
+  radius 10
+  size 18 6
+  color 0 FFFFFF
+  color 1 FFE0A0
+  alpha 0 255
+  alpha 1 0
+  seed 22
+end
+"""),
+}
 BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
                   "<spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>")
 
@@ -73,6 +118,22 @@ def shop_back(x, y):
     return (60, 120, 60, 255)
 
 
+TIP_WIDTH = 200
+TIP_FILL = (80, 50, 30, 255)
+TIP_BORDER = (220, 180, 90, 255)
+
+
+def tip_edge(top):
+    def pixel(x, y):
+        edge = y < 2 if top else y >= 8
+        return TIP_BORDER if edge or x < 2 or x >= TIP_WIDTH - 2 else TIP_FILL
+    return pixel
+
+
+def tip_middle(x, y):
+    return TIP_BORDER if x < 2 or x >= TIP_WIDTH - 2 else TIP_FILL
+
+
 def lab_back(x, y):
     if y > 600:
         return (70, 50, 40, 255)
@@ -84,10 +145,14 @@ def write_pictures():
     write_png(os.path.join(PICS, "shop_back.png"), 1024, 768, shop_back)
     write_png(os.path.join(PICS, "lab_back.png"), 1024, 768, lab_back)
     write_png(os.path.join(PICS, "cast_back.png"), 320, 140, framed((40, 30, 24, 240), (170, 140, 90, 255), 320, 140))
+    # The price tip's frame: a top and a bottom edge and a middle that stretches down to the text.
+    write_png(os.path.join(PICS, "tip_top.png"), TIP_WIDTH, 10, tip_edge(True))
+    write_png(os.path.join(PICS, "tip_middle.png"), TIP_WIDTH, 200, tip_middle)
+    write_png(os.path.join(PICS, "tip_bottom.png"), TIP_WIDTH, 10, tip_edge(False))
     for name, _, _, _, _, size, colour in ARTICLES:
         write_png(os.path.join(PICS, name + ".png"), size, size, disc(size, colour))
         write_png(os.path.join(PICS, name + "_icon.png"), 40, 40, disc(40, colour))
-    for name, _, _, _, _, colour in LAB_OBJECTS:
+    for name, _, _, _, _, colour, _ in LAB_OBJECTS:
         write_png(os.path.join(PICS, "lab_" + name + ".png"), 64, 64, disc(64, colour))
         write_png(os.path.join(PICS, "lab_" + name + "_icon.png"), 48, 48, disc(48, colour))
 
@@ -120,7 +185,7 @@ def write_shop():
 def write_laboratory():
     res = "; The laboratory's purchases: each one's icon in the list and its picture in the room.\n"
     rows = ""
-    for name, price, needs, artefact, (x, y), _ in LAB_OBJECTS:
+    for name, price, needs, artefact, (x, y), _, glows in LAB_OBJECTS:
         res += 'Texture tex_lab_%s { filename = "Data/Gui/Shop/Pictures/lab_%s.png" }\n' % (name, name)
         res += 'Texture tex_lab_%s_icon { filename = "Data/Gui/Shop/Pictures/lab_%s_icon.png" }\n' % (name, name)
         res += "Sprite spt_lab_%s { texture = tex_lab_%s rect = 0,0,64,64 }\n" % (name, name)
@@ -129,11 +194,22 @@ def write_laboratory():
         if needs:
             depends = "<dependes_objects size=\"%d\">%s</dependes_objects>" % (
                 len(needs), "".join("<action>%s</action>" % n for n in needs))
+        constant = ""
+        if glows:
+            constant = "<const_particles size=\"%d\">%s</const_particles>" % (len(glows), "".join(
+                "<particle><particle_constantly>%s</particle_constantly><particle_constantly_pos><x>%d</x><y>%d</y>"
+                "</particle_constantly_pos></particle>" % (LAB_GLOW, gx, gy) for gx, gy in glows))
         rows += ("        <object><name>%s</name><icon_spt>spt_lab_%s_icon</icon_spt><element_spt>spt_lab_%s"
-                 "</element_spt><position><x>%d</x><y>%d</y></position><particle></particle><money>%d</money>"
-                 "%s%s</object>\n") % (name, name, name, x, y, price, depends,
-                                       "<artefact>1</artefact>" if artefact else "")
+                 "</element_spt><position><x>%d</x><y>%d</y></position><particle>%s</particle><money>%d</money>"
+                 "%s%s%s</object>\n") % (name, name, name, x, y, LAB_BURST, price, depends,
+                                         "<artefact>1</artefact>" if artefact else "", constant)
     write(os.path.join(LAB, "Laboratory.res"), res)
+    particles = os.path.join(DATA, "Scripts", "Particles")
+    for name, (file_name, flags, text) in LAB_EFFECTS.items():
+        write(os.path.join(particles, "Effects", file_name), text)
+        add_once(os.path.join(particles, "magic.xml"), "<name>%s</name>" % name,
+                 "        <particle><name>%s</name><dir>Data\\Scripts\\Particles\\Effects\\%s</dir>%s</particle>\n"
+                 % (name, file_name, flags), "    </array>")
     write(os.path.join(LAB, "Laboratory.xml"),
           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Laboratory>\n"
           "    <Resources>Data/Scripts/Game/Laboratory/Laboratory.res</Resources>\n"
@@ -179,15 +255,35 @@ def write_layouts():
           "Sprite spt_btn_hover { texture = tex_shop_buttons rect = 40,0,40,40 }\n"
           "Sprite spt_btn_pressed { texture = tex_shop_buttons rect = 80,0,40,40 }\n"
           "Sprite spt_btn_hover_pressed { texture = tex_shop_buttons rect = 120,0,40,40 }\n"
-          "Sprite spt_btn_disabled { texture = tex_shop_buttons rect = 160,0,40,40 }\n")
+          "Sprite spt_btn_disabled { texture = tex_shop_buttons rect = 160,0,40,40 }\n"
+          'Texture tex_tip_top { filename = "Data/Gui/Shop/Pictures/tip_top.png" }\n'
+          'Texture tex_tip_middle { filename = "Data/Gui/Shop/Pictures/tip_middle.png" }\n'
+          'Texture tex_tip_bottom { filename = "Data/Gui/Shop/Pictures/tip_bottom.png" }\n'
+          "Sprite spt_tip_top { texture = tex_tip_top rect = 0,0,%d,10 }\n"
+          "Sprite spt_tip_middle { texture = tex_tip_middle rect = 0,0,%d,200 }\n"
+          "Sprite spt_tip_bottom { texture = tex_tip_bottom rect = 0,0,%d,10 }\n" % ((TIP_WIDTH,) * 3))
     # The list: a row for each category, the open row's articles under it, each with its count.
     # A row is hit over its template's height: the template takes the whole row of an article.
+    # The articles' list shows the hovered article's name and price in its tip.
     write(os.path.join(GUI, "shop_sub_rows.xml"),
-          layout("shop_sub_rows", text("sub_row", 0, 0, 240, extra="<id>7</id>", height=56)))
+          layout("shop_sub_rows", text("sub_row", 0, 0, 240, extra="<id>7</id>", height=56) +
+                 ctrl("<name>price_tip</name><class_name>CToolTip</class_name><type>Dialog</type><id>9</id>"
+                      "<pos x=\"0\" y=\"0\"/><width>%d</width><height>80</height><visible>0</visible>"
+                      "<ext_path>Data/Gui/Shop/shop_tip.xml</ext_path>" % TIP_WIDTH)))
+    write(os.path.join(GUI, "shop_tip.xml"), layout("shop_tip",
+          ctrl("<name>up</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>spt_tip_top</spt>"
+               "</sprites><width>%d</width><height>10</height>" % TIP_WIDTH) +
+          ctrl("<name>middle</name><type>BackGround</type><pos x=\"0\" y=\"10\"/><sprites><spt>spt_tip_middle"
+               "</spt></sprites><width>%d</width><height>40</height>" % TIP_WIDTH) +
+          ctrl("<name>down</name><type>BackGround</type><pos x=\"0\" y=\"50\"/><sprites><spt>spt_tip_bottom"
+               "</spt></sprites><width>%d</width><height>10</height>" % TIP_WIDTH) +
+          text("title_text", 10, 8, TIP_WIDTH - 20) +
+          ctrl("<name>desc_text</name><type>RichText</type><pos x=\"10\" y=\"32\"/><width>%d</width>"
+               "<height>60</height><font_name>fnt_main</font_name>" % (TIP_WIDTH - 20))))
     write(os.path.join(GUI, "shop_rows.xml"), layout("shop_rows",
           text("row", 0, 0, 240, extra="<id>1</id>") +
           ctrl("<name>articles</name><id>5</id><type>ListBox</type><pos x=\"0\" y=\"0\"/><width>240</width>"
-               "<height>480</height><height_step>56</height_step><text_id>7</text_id>"
+               "<height>480</height><height_step>56</height_step><text_id>7</text_id><tool_tip_id>9</tool_tip_id>"
                "<ext_path>Data/Gui/Shop/shop_sub_rows.xml</ext_path>")))
     write(os.path.join(GUI, "shop_dialog.xml"), layout("shop_dialog",
           ctrl("<name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>spt_shop_back</spt>"
@@ -278,6 +374,29 @@ def add_money():
             f.write(body)
 
 
+# The game whose end opens the laboratory (once in the location): the hall, won with its two finds.
+LAB_GAME = "demo_hall"
+
+
+def mark_laboratory_game():
+    path = os.path.join(DATA, "Maps", "Demo", "main.xml")
+    with open(path) as f:
+        body = f.read()
+    at = body.find("<unique_name>%s</unique_name>" % LAB_GAME)
+    if at == -1:
+        return
+    start = body.rfind("<Game>", 0, at)
+    end = body.find("</Game>", at)
+    game = body[start:end]
+    if "<in_lab>" in game:
+        return
+    # "in_lab" follows "return_to_game_n" (and the optional members up to "Location") in the game's order.
+    marked = re.sub(r"(\n(\s*)<return_to_game_n>[^<]*</return_to_game_n>)", "\\1\n\\2<in_lab>1</in_lab>", game,
+                    count=1)
+    with open(path, "w") as f:
+        f.write(body[:start] + marked + body[end:])
+
+
 def main():
     write_pictures()
     write_shop()
@@ -285,6 +404,7 @@ def main():
     write_layouts()
     wire_play_screen()
     add_money()
+    mark_laboratory_game()
 
 
 if __name__ == "__main__":
