@@ -19,6 +19,20 @@ CGameRotationAround::~CGameRotationAround() {
     SetHintButtonState(0);
 }
 
+std::string CGameRotationAround::SerializeState() {
+    if (turnMode != Turning)
+        return SerializeElementPositions();
+    std::vector<qelVector> places;
+    for (TTemplateElement* piece : group) {
+        places.push_back(piece->position);
+        piece->position = piece->homePosition;
+    }
+    std::string text = SerializeElementPositions();
+    for (size_t k = 0; k < group.size(); ++k)
+        group[k]->position = places[k];
+    return text;
+}
+
 bool CGameRotationAround::DeserializeState(const std::string& text) {
     return DeserializeElementPositions(text, true, "rotation around a pivot");
 }

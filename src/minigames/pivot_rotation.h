@@ -17,7 +17,9 @@ public:
     void Update(float dt) override;
     // Each element's first picture at its place, unturned, at the window's alpha.
     void Render() override;
-    std::string SerializeState() override { return SerializeElementPositions(); }
+    // Every element's place; the pieces of a turn under way at the places they are heading for, so a game
+    // left in the middle of a turn comes back with its pieces on their places, not between them.
+    std::string SerializeState() override;
     bool DeserializeState(const std::string& text) override;
 
     // Gives the four pieces round the centre (one per quarter, strictly) their next places; false, with

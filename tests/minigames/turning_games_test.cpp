@@ -363,6 +363,31 @@ TEST_F(PivotRotationTest, ThePlacesAreSavedAndComeBackUnsolved) {
     EXPECT_TRUE(second.solved);
 }
 
+TEST_F(PivotRotationTest, AGameLeftInTheMiddleOfATurnComesBackWithThePiecesOnTheirPlaces) {
+    CGameRotationAround first;
+    ASSERT_TRUE(LoadBoard(first, Board(true)));
+    PassStartGuard(first);
+    Click(first, kOrigin + 100, kOrigin + 100);
+    ASSERT_EQ(first.turnMode, CGameRotationAround::Turning);
+    ASSERT_NE(first.elements[0].position.x, 70.0f);
+    ASSERT_NE(first.elements[0].position.x, 130.0f);
+    const qelVector between = first.elements[0].position;
+    CGameRotationAround second;
+    EXPECT_TRUE(Restore(first, second));
+    EXPECT_EQ(first.elements[0].position.x, between.x) << "saving leaves the turn under way alone";
+    const qelVector cw[4] = {{130, 70}, {130, 130}, {70, 130}, {70, 70}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(second.elements[k].position.x, cw[k].x) << k;
+        EXPECT_EQ(second.elements[k].position.y, cw[k].y) << k;
+    }
+    EXPECT_EQ(second.elements[4].position.x, 100) << "the pivot stays";
+    // The restored board plays on: four more turns bring the pieces round to the same places and solve.
+    PassStartGuard(second);
+    for (int k = 0; k < 4; ++k)
+        Turn(second);
+    EXPECT_TRUE(second.solved);
+}
+
 // ---- turning spheres ----
 
 class TurningSpheresTest : public TurningGamesTest {
