@@ -264,6 +264,36 @@ void RecordTimes(int n) {
                 Median(finder), Median(flatFinder), Median(hint), Median(settle));
 }
 
+// One logic frame of a level in play (the frame update of the game, then the world objects'), as the
+// median over frames of boards that resolve their runs, fall and refill: the demo's busiest level is an
+// 8 x 8 board.
+double FrameTimeUs() {
+    TGameBoard board;
+    if (!board.Start(8))
+        return -1.0;
+    const std::vector<int> pattern = Pattern(8);
+    std::vector<double> frames;
+    Qel* engine = CreateEngine(QEL_VERSION);
+    for (int round = 0; round < 20; ++round) {
+        engine->Random_SetSeed(round + 1);
+        if (!board.Lay(pattern))
+            break;
+        CMatch3& game = *board.game;
+        game.board_phase = 0;
+        game.appearing = false;
+        game.board_alpha = 255.0f;
+        for (int frame = 0; frame < 60; ++frame)
+            frames.push_back(TimeUs([&] {
+                game.Update(1.0f / 60.0f);
+                g_worldObjectManager.Update(1.0f / 60.0f);
+            }));
+    }
+    engine->Release();
+    board.game.reset();
+    g_game.current = g_board10.game.get();
+    return frames.empty() ? -1.0 : Median(frames);
+}
+
 // A player to play as: the rules read the difficulty from the current profile.
 bool MakePlayer(const std::filesystem::path& home) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
@@ -322,6 +352,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         if (g_ratio > 0.0 && !g_failed) {
             std::printf("match3: engine/flat=%.2f\n", g_ratio);
+            std::printf("match3 frame: us=%.1f\n", FrameTimeUs());
             RecordTimes(10);
             RecordTimes(20);
         } else {

@@ -20,6 +20,7 @@
 #include "gui/gui_manager.h"
 #include "gui/notice_board.h"
 #include "match3/match3_chip.h"
+#include "match3/match3_game.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -396,6 +397,7 @@ int AppMain(const char* commandLine) {
     RegisterMiniGameTypes();
     // The world makes the match-3 chips (object kind 2) as chip objects.
     RegisterMatch3ChipFactory();
+    RegisterMatch3GameTypes();
     RegisterDialogClasses();
     // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
     InstallGameScreen();

@@ -3,6 +3,7 @@
 #include "app/mini_game_trace.h"
 
 #include "app/board_puzzle_trace.h"
+#include "app/match3_trace.h"
 #include "app/swap_games_trace.h"
 #include "app/turning_games_trace.h"
 #include "controller/game_controller_state.h"
@@ -45,6 +46,9 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
     if (!kind->empty())
         return text;
     text = SwapGamesText(game, kind);
+    if (!kind->empty())
+        return text;
+    text = Match3TraceText(game, kind);
     if (!kind->empty())
         return text;
     if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) {

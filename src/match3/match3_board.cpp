@@ -1,7 +1,9 @@
 // The board model of CMatch3: cell geometry with the board's turn, cell kinds and layers, the quarter
 // turn, the scroll snap, and the look-ups of chips by cell.
+#include "gui/gui_event_registry.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
+#include "minigames/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
@@ -49,6 +51,23 @@ CMatch3::~CMatch3() {
     for (auto& [animation, cell] : layer_anims)
         if (animation != -1)
             media.DeleteAnimation(animation);
+    // The type buttons call back into the game: no callback may outlive it.
+    g_GuiEventRegistry.UnregisterUserData(this);
+    if (arrow_spend_anim != -1)
+        media.DeleteAnimation(arrow_spend_anim);
+    for (TEffectAnim& effect : effect_anims)
+        if (effect.animation != -1)
+            media.DeleteAnimation(effect.animation);
+    effect_anims.clear();
+    for (int& emitter : burst_emitters)
+        media.DestroyEmitter(emitter);
+    burst_emitters.clear();
+    // The game's own widgets go with it.
+    for (CBaseGui* button : type_buttons)
+        if (button)
+            ShowWidget(button, false, false);
+    if (CBaseGui* inventory = PlayWidget("inventory"))
+        ShowWidget(inventory, false, false);
 }
 
 int CMatch3::CellIndex(int column, int row) const {

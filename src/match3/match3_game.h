@@ -11,13 +11,17 @@
 #include "schemas/template_minigame.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CBaseGui;
 class CMatch3WorldObject;
+class TInventoryItemList;
+class qelSprite;
 struct TActiveWorldField;
 struct THidingObjectDesc;
 
@@ -67,6 +71,48 @@ struct TFindCounter {
     int needed = 0;
 };
 
+// A running one-shot effect animation at a scene point (a bonus tool's "accepted" animation).
+struct TEffectAnim {
+    float x = 0.0f;
+    float y = 0.0f;
+    int animation = -1;
+};
+
+// The level parameters the game record's parameter strings give, with the defaults of a key that is
+// missing or whose number is 0.
+struct TMatch3Params {
+    int win_condition = -1;
+    int win_param = 0;
+    int game_type = kMatch3Classic;
+    int no_spawn = 0;
+    int click_limit = 0;
+    std::string bonus_artefact;
+    int bonus_score_coeff = 5;
+    int one_counter_score = 50;
+    int retry_score_coeff = 15;
+    bool disable_rotate = false;
+};
+// Reads the parameters through the lookup (key -> text after its ':', empty when missing).
+TMatch3Params ReadMatch3Params(const std::function<std::string(const char*)>& param);
+// The types a "skip_types" text leaves to the player (0 classic, 1 group, 2 spend, 3 stretch), of those
+// whose button exists; the gun is never offered.
+std::vector<int> OfferedMatch3Types(const std::string& skipTypes, const std::array<bool, 4>& buttonExists);
+// The board's scale while it turns: 1 when no turn runs, else shrinking to half size in the middle of
+// the quarter turn and growing back (left: the angle still to turn, total: the turn's whole angle).
+float Match3TurnScale(float left, float total);
+
+// The share (0..100) of a find gauge; 0 when nothing is needed.
+float Match3GaugePercent(int found, int needed);
+// The background of a cell of the effective kind: -1 none, 0 the counter sprite, 1..5 the check sprite of
+// that many layers left (a layered cell with more than 5 layers shows none).
+int Match3BackgroundChoice(int kind, int layersLeft);
+// The point of the list that the index names; null for an index outside the list.
+const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, int index);
+// Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
+bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
+// Registers the match-3 game with the controller's factory (type 14).
+void RegisterMatch3GameTypes();
+
 // A hinted move: the cell whose chip moves and the cell it swaps with (column, row each; -1 when none).
 using TPromptCells = std::array<int, 4>;
 
@@ -87,6 +133,73 @@ public:
     bool LoadDescription(const std::string& file) override;
     void BuildSearchList() override { BuildFindCounters(); }
     void RotateField(int counter) override { RotateBoard(counter != 0); }
+    bool Init() override;
+    void Update(float dt) override;
+    void Render() override;
+    void RenderAfter() override;
+    void RenderEffects() override;
+    void RenderOverScene() override;
+    void Restart() override { OnGameTypeButton(nullptr); }
+    void CollectUsedObjectIds(std::set<int>* ids) override;
+
+    // ---- set-up and type switch ----
+    // Switches to the type of the pressed type button (null: restart with the current type) and rebuilds
+    // the board: the old one drains, the new one is generated.
+    void OnGameTypeButton(CBaseGui* source);
+    // The type number of a type button's name, -1 for another name.
+    static int TypeOfButtonName(const std::string& name);
+    // Puts every chip on a random point of the start circle and records its home.
+    void PlaceChipsOnStartCircle();
+    // Whether the level is over (won, or out of moves): the level end's results run.
+    bool InResults() const { return solved || out_of_clicks; }
+    // The player's stored type choice slot (null without a current player).
+    int* StoredTypeChoice() const;
+
+    // ---- frame ----
+    bool UpdateAppearAnimation(float dt);
+    void UpdateEffectAnimations(float dt);
+    void ApplyPendingClears();
+    void UpdateClickTexts();
+    void UpdateLevelEnd(float dt);
+    bool UpdateFlyIn(float dt);
+    // Moves the chips of the board (or of the old board) towards the exit below the picture; true when
+    // every chip is within maxDistance of it.
+    bool DrainChips(float maxDistance, bool oldBoard, bool fade, float dt);
+    void PlaceNewChipsOnOld();
+    bool CrossFadeChips(float dt);
+    void RemoveOldChips();
+    // The results collapse; true while it holds the frame.
+    bool UpdateResultsCollapse(float dt);
+    void UpdateRotationButtons();
+    void UpdatePrompt(float dt);
+
+    // ---- bonus tools ----
+    // One frame of tool handling; true while an inventory object is dragged over the game.
+    bool UseBonusTool();
+    // The cells of the square around the point (radius cells each way): chips into the map, chip-less
+    // cells with layers to clear into the set; true when a chip was taken.
+    bool CollectRadiusCells(const qelVector& point, int radius, std::map<CMatch3WorldObject*, int>& taken,
+                            std::set<int>& layerCells);
+    static bool IsToolProof(const THidingObjectDesc* desc);
+    bool HasLayersToClear(int cell) const;
+    // Works out what the tool takes with the cursor at the point.
+    void CollectToolCells(const THidingObjectDesc* tool, const qelVector& point,
+                          std::map<CMatch3WorldObject*, int>& taken, std::set<int>& layerCells);
+    // The release of the dragged tool at the point: it acts or is refused; true when it was used up.
+    bool ReleaseBonusTool(const qelVector& point);
+    // Takes exactly one item of the tool's name out of the current player's inventory.
+    bool ConsumeBonusTool();
+    void PlayToolEffect(const THidingObjectDesc* tool, const qelVector& point);
+    void ResetToolChip(CMatch3WorldObject* chip, int cell);
+
+    // ---- gun ----
+    void UpdateGun(float dt);
+    // Takes the gun's chip out of the scene.
+    void DeleteGunChip();
+    void SpawnGunChip();
+    bool CanFireGun();
+    void UpdateGunShot(float dt);
+    void RiseChips();
 
     // ---- board model ----
     int CellCount() const { return static_cast<int>(cells.size()); }
@@ -335,7 +448,52 @@ public:
     TPromptCells prompt_cells{-1, -1, -1, -1};
     std::vector<TPromptCells> prompt_group;
     float prompt_delay = 0.0f;
+    float prompt_life = 0.0f;
     bool prompt_shown = false;
     bool restart_pending = false;
     qelSprite* border_sprite = nullptr;
+    qelSprite* dynamic_border_sprite = nullptr;
+
+    // Set-up.
+    bool disable_rotate = false;
+    std::string bonus_artefact;
+    std::array<CBaseGui*, 5> type_buttons{};
+    int arrow_spend_anim = -1;
+
+    // Frame.
+    int board_phase = 4;
+    bool appearing = true;
+    float appear_delay = 0.0f;
+    int appear_phase = 0;
+    float board_alpha = 0.0f;
+    float level_end_delay = 1.5f;
+    bool artefact_given = false;
+    float collapse_delay = 1.2f;
+    float collapse_hold = 0.5f;
+    bool collapsing = false;
+    bool in_results_last = false;
+    std::vector<qelVector> fly_in_homes;
+    // The chips of the board being replaced, by cell, then its hidden objects.
+    std::vector<CMatch3WorldObject*> old_chips;
+    std::vector<TEffectAnim> effect_anims;
+    std::map<CMatch3WorldObject*, int> pending_chip_clears;
+    std::set<int> pending_layer_clears;
+    std::vector<int> burst_emitters;
+    float peek_alpha = 255.0f;
+
+    // Bonus tools.
+    const THidingObjectDesc* tool_desc = nullptr;
+    std::string tool_name;
+    std::map<CMatch3WorldObject*, int> tool_cells;
+    std::set<int> tool_layer_cells;
+    bool tool_was_dragged = false;
+
+    // Gun.
+    CMatch3WorldObject* gun_chip = nullptr;
+    bool gun_firing = false;
+    bool gun_loaded = false;
+    float gun_reload_time = 0.0f;
+    bool chips_rising = false;
+    float spawn_period = 1000.0f;
+    qelVector gun_position;
 };

@@ -1,0 +1,148 @@
+// The match-3 levels in the running program: a new player chooses a level's spot on the location map
+// (tools/match3gen/match3gen.py); the board appears, its chips fly in, and the first run reads the board
+// from the trace and leaves. The second run continues the saved level, plays a swap worked out from that
+// board, wins the level, and the board drains and collapses during the level's end.
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// From a new profile onto the location map; Continue from the main menu of a started program.
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+// The board: cells of 56 from the corner (288, 120); the level spots along y 688 from x 100, 76 apart.
+const int kCell = 56;
+const int kCorner[2] = {288, 120};
+int CellX(int column) {
+    return kCorner[0] + kCell * column + kCell / 2;
+}
+int CellY(int row) {
+    return kCorner[1] + kCell * row + kCell / 2;
+}
+int SpotX(int level) {
+    return 100 + 76 * level + 32;
+}
+const int kSpotY = 688 + 32;
+
+std::string Line(int frame, const std::string& verb, int x, int y) {
+    return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+// The menu button, then "yes" in its dialog: back to the main menu.
+std::string Leave(int frame) {
+    return Line(frame, "click", 968, 644) + Line(frame + 40, "click", 592, 404);
+}
+
+struct TSwap {
+    int c1, r1, c2, r2;
+};
+
+// Whether the rows hold a run of three like chips through the cell.
+bool RunThrough(const std::vector<std::string>& rows, int c, int r) {
+    const char k = rows[r][c];
+    if (k == '.' || k == '*')
+        return false;
+    auto same = [&](int cc, int rr) {
+        return rr >= 0 && rr < static_cast<int>(rows.size()) && cc >= 0 &&
+               cc < static_cast<int>(rows[rr].size()) && rows[rr][cc] == k;
+    };
+    int h = 1, v = 1;
+    for (int d = 1; same(c - d, r); ++d)
+        ++h;
+    for (int d = 1; same(c + d, r); ++d)
+        ++h;
+    for (int d = 1; same(c, r - d); ++d)
+        ++v;
+    for (int d = 1; same(c, r + d); ++d)
+        ++v;
+    return h >= 3 || v >= 3;
+}
+
+// The first swap of two neighbours (left to right, top to bottom) that makes a run.
+std::optional<TSwap> FindSwap(const std::vector<std::string>& rows) {
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                const int c2 = c + dc, r2 = r + dr;
+                if (r2 >= static_cast<int>(rows.size()) || c2 >= static_cast<int>(rows[r2].size()))
+                    continue;
+                std::vector<std::string> next = rows;
+                std::swap(next[r][c], next[r2][c2]);
+                if (next[r][c] != next[r2][c2] && (RunThrough(next, c, r) || RunThrough(next, c2, r2)))
+                    return TSwap{c, r, c2, r2};
+            }
+    return std::nullopt;
+}
+
+class Match3Run : public GameRunTest {
+protected:
+    // The trace lines that start with the prefix, without their frames.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::istringstream lines(output);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line.substr(0, line.find(" (frame ")));
+        return found;
+    }
+    // The first line of the game in play (phase 0) and its frame.
+    std::string FirstInPlay(int* frame) const {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("match3 0 phase 0 ", 0) == 0) {
+                *frame = std::atoi(line.c_str() + line.find(" (frame ") + 8);
+                return line.substr(0, line.find(" (frame "));
+            }
+        return std::string();
+    }
+    static std::vector<std::string> Rows(const std::string& line) {
+        std::vector<std::string> rows;
+        std::istringstream in(line.substr(line.find(" board ") + 7));
+        for (std::string row; std::getline(in, row, '/');)
+            rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollapses) {
+    // First run: the spot opens the level; once its board is in play the player leaves (the board is saved).
+    const int leave = 760;
+    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), kSpotY) + Leave(leave);
+    ASSERT_EQ(Run(Script(open) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)), 0) << output;
+    int ready = -1;
+    const std::string first = FirstInPlay(&ready);
+    ASSERT_FALSE(first.empty()) << "the board comes into play\n" << output;
+    EXPECT_LT(ready, leave) << output;
+    EXPECT_NE(first.find(" type 0 "), std::string::npos) << first;
+    const std::vector<std::string> rows = Rows(first);
+    ASSERT_EQ(rows.size(), 8u) << first;
+    for (const std::string& row : rows)
+        ASSERT_EQ(row.find_first_of(".*?"), std::string::npos) << "a full board\n" << first;
+    const std::optional<TSwap> swap = FindSwap(rows);
+    ASSERT_TRUE(swap.has_value()) << first;
+
+    // Second run: Continue brings the level back with its board as it was left; the first chip of the swap
+    // is chosen, the second one swapped in.
+    const int at = 820;
+    const std::string play = std::string(kContinue) + Line(at, "click", CellX(swap->c1), CellY(swap->r1)) +
+                             Line(at + 10, "click", CellX(swap->c2), CellY(swap->r2));
+    ASSERT_EQ(Run(Script(play) + "QEL_MAX_FRAMES=" + std::to_string(at + 420)), 0) << output;
+    int again = -1;
+    EXPECT_EQ(FirstInPlay(&again), first) << "the saved board comes back\n" << output;
+    EXPECT_LT(again, at) << output;
+    const int won = TraceFrame("match3 0 solved");
+    ASSERT_NE(won, -1) << output;
+    EXPECT_GT(won, at) << output;
+    // Play goes on for 1.2 s of the level's end, then the chips drain and the board collapses.
+    bool collapsed = false;
+    for (const std::string& line : Lines("match3 0 "))
+        collapsed = collapsed || line.find(" collapsing ") != std::string::npos;
+    EXPECT_TRUE(collapsed) << output;
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+// The match-3 game as it is set up and played frame by frame: the level parameters and their defaults,
+// the types offered by "skip_types", the player's stored type, the type switch that drains and rebuilds
+// the board, the fly-in, the results collapse, the turn's scale curve, the bonus tools, the gun and the
+// drawing's guards.
+#include "match3_fixture.h"
+
+#include "profiles/player_progress.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+class Frame : public Match3Test {
+protected:
+    // A game of an 6 x 6 plain board, set up as the controller does: parameters, description, Init.
+    void InitGame(const std::vector<std::string>& params, const std::vector<std::string>& kinds = {},
+                  const std::vector<std::string>& iterations = {}) {
+        if (!g_ProfileManager.GetCurrentProfile())
+            MakeProfile(0);
+        LevelSpec spec;
+        spec.kinds = kinds.empty() ? std::vector<std::string>(6, "111111") : kinds;
+        spec.iterations = iterations;
+        ASSERT_TRUE(StartGame(LevelDesc(spec)));
+        board->parameters = params;
+        ASSERT_TRUE(board->Init());
+    }
+    // Frames of the game's own update, then the world objects'.
+    void Play(int frames, float dt = 1.0f / 30.0f) {
+        for (int i = 0; i < frames; ++i) {
+            board->Update(dt);
+            g_worldObjectManager.Update(dt);
+        }
+    }
+    // Frames until the board stands in play (phase 0), at most `limit`.
+    bool UntilPlaying(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (board->board_phase == 0 && !board->appearing)
+                return true;
+            Play(1);
+        }
+        return false;
+    }
+    int* Stored() { return board->StoredTypeChoice(); }
+    TInventoryItemList& Items() {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        return profile->progress.GetInventoryState(profile->progress.player_index).items;
+    }
+    THidingObjectDesc Tool(const std::string& type, int radius) {
+        THidingObjectDesc d;
+        d.name = type;
+        d.type = type;
+        d.radius_effect = radius;
+        return d;
+    }
+    int ChipCount() const {
+        int n = 0;
+        for (auto* chip : board->chips)
+            n += chip != nullptr;
+        return n;
+    }
+};
+
+TEST_F(Frame, ParametersTakeTheirDefaultsWhenMissingOrZero) {
+    struct Case {
+        std::map<std::string, std::string> given;
+        TMatch3Params expected;
+    };
+    auto with = [](auto change) {
+        TMatch3Params p;
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {{}, TMatch3Params()},
+        {{{"click_limit", "0"}}, TMatch3Params()},
+        {{{"click_limit", "12"}}, with([](TMatch3Params& p) { p.click_limit = 12; })},
+        {{{"bonus_score_coeff", "0"}, {"one_counter_score", "0"}, {"retry_score_coeff", "0"}},
+         TMatch3Params()},
+        {{{"bonus_score_coeff", "-2"}, {"one_counter_score", " 7"}, {"retry_score_coeff", "x"}},
+         with([](TMatch3Params& p) {
+             p.bonus_score_coeff = -2;
+             p.one_counter_score = 7;
+         })},
+        {{{"game_accept", "scores"}, {"game_accept_param", "150"}}, with([](TMatch3Params& p) {
+             p.win_condition = 0;
+             p.win_param = 150;
+         })},
+        {{{"game_accept", "score"}}, TMatch3Params()},
+        {{{"game_type", "3"}, {"disable_rotate", "1"}, {"no_spawn", "2"}}, with([](TMatch3Params& p) {
+             p.game_type = 3;
+             p.disable_rotate = true;
+             p.no_spawn = 2;
+         })},
+        {{{"game_type", "9"}}, TMatch3Params()},
+        {{{"bonus_artefact", "bomb"}}, with([](TMatch3Params& p) { p.bonus_artefact = "bomb"; })},
+    };
+    for (const Case& c : cases) {
+        const TMatch3Params p = ReadMatch3Params([&](const char* key) {
+            auto it = c.given.find(key);
+            return it == c.given.end() ? std::string() : it->second;
+        });
+        const std::string label = c.given.empty() ? std::string("nothing") : c.given.begin()->first;
+        EXPECT_EQ(p.win_condition, c.expected.win_condition) << label;
+        EXPECT_EQ(p.win_param, c.expected.win_param) << label;
+        EXPECT_EQ(p.game_type, c.expected.game_type) << label;
+        EXPECT_EQ(p.no_spawn, c.expected.no_spawn) << label;
+        EXPECT_EQ(p.click_limit, c.expected.click_limit) << label;
+        EXPECT_EQ(p.bonus_artefact, c.expected.bonus_artefact) << label;
+        EXPECT_EQ(p.bonus_score_coeff, c.expected.bonus_score_coeff) << label;
+        EXPECT_EQ(p.one_counter_score, c.expected.one_counter_score) << label;
+        EXPECT_EQ(p.retry_score_coeff, c.expected.retry_score_coeff) << label;
+        EXPECT_EQ(p.disable_rotate, c.expected.disable_rotate) << label;
+    }
+}
+
+TEST_F(Frame, SkipTypesLeaveTheOtherPointerTypesAndNeverTheGun) {
+    struct Case {
+        const char* skip;
+        std::array<bool, 4> exists;
+        std::vector<int> offered;
+    } cases[] = {
+        {"", {true, true, true, true}, {0, 1, 2, 3}},
+        {"classic,spend", {true, true, true, true}, {1, 3}},
+        {"group stretch", {true, true, true, true}, {0, 2}},
+        {"", {true, false, true, false}, {0, 2}},
+        {"classic,group,spend,stretch", {true, true, true, true}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OfferedMatch3Types(c.skip, c.exists), c.offered) << c.skip;
+}
+
+TEST_F(Frame, TheFirstStartStoresTheTypeAndLaterStartsKeepTheStoredOne) {
+    InitGame({"game_type:3"});
+    EXPECT_EQ(board->game_type, kMatch3Stretch);
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(*Stored(), kMatch3Stretch);
+    // The next start of any level plays the stored type, whatever its parameter says.
+    g_worldObjectManager.DestroyGameFields(board.get());
+    InitGame({"game_type:1"});
+    EXPECT_EQ(board->game_type, kMatch3Stretch);
+    EXPECT_EQ(board->click_limit, 0) << "no click_limit: no limit, not -1";
+}
+
+TEST_F(Frame, TheStartCircleSendsEveryChipOutAndTheFlyInBringsItHome) {
+    InitGame({"game_accept:scores"});
+    ASSERT_EQ(board->fly_in_homes.size(), 36u);
+    for (auto* chip : board->chips) {
+        ASSERT_NE(chip, nullptr);
+        EXPECT_NEAR((chip->position - qelVector(512.0f, 384.0f)).Length(), 512.0f, 0.5f);
+    }
+    ASSERT_TRUE(UntilPlaying());
+    EXPECT_TRUE(board->board_ready);
+    EXPECT_TRUE(board->fly_in_homes.empty());
+    for (int cell = 0; cell < board->CellCount(); ++cell) {
+        const qelVector home = board->CellCentre(cell);
+        EXPECT_NEAR(board->chips[cell]->position.x, home.x, 0.01f) << cell;
+        EXPECT_NEAR(board->chips[cell]->position.y, home.y, 0.01f) << cell;
+        EXPECT_EQ(board->chips[cell]->alpha, 255.0f) << cell;
+    }
+}
+
+TEST_F(Frame, ATypeSwitchDrainsTheOldBoardAndStartsAFreshOne) {
+    InitGame({"game_type:0", "game_accept:scores"},
+             {"111111", "111111", "144441", "111111", "111111", "111111"},
+             {"000000", "000000", "033330", "000000", "000000", "000000"});
+    ASSERT_TRUE(UntilPlaying());
+    board->saved.current_clicks = 4;
+    board->score = 300;
+    g_ScoreCounter.points = 300;
+    board->cell_progress[board->CellIndex(1, 2)] = 2;
+    const std::vector<CMatch3WorldObject*> before = board->chips;
+    CBaseGui group;
+    group.name = "group_btn";
+    board->OnGameTypeButton(&group);
+    EXPECT_EQ(board->game_type, kMatch3Group);
+    EXPECT_EQ(*Stored(), kMatch3Group);
+    EXPECT_EQ(board->board_phase, 1);
+    EXPECT_EQ(board->saved.current_clicks, 0);
+    EXPECT_EQ(board->score, 0);
+    EXPECT_EQ(g_ScoreCounter.points, 0);
+    EXPECT_EQ(board->cell_progress[board->CellIndex(1, 2)], 0) << "every layer comes back";
+    EXPECT_EQ(board->old_chips.size(), before.size());
+    ASSERT_TRUE(UntilPlaying(2000));
+    for (CMatch3WorldObject* old : before)
+        EXPECT_FALSE(g_worldObjectManager.ContainsObject(old)) << "the old board's chips are gone";
+    EXPECT_EQ(ChipCount(), 36);
+    for (int cell = 0; cell < board->CellCount(); ++cell)
+        EXPECT_EQ(board->chips[cell]->position.x, board->CellCentre(cell).x) << cell;
+    // Pressing the button of the type being played does nothing; a restart keeps the type and rebuilds.
+    board->OnGameTypeButton(&group);
+    EXPECT_EQ(board->board_phase, 0);
+    board->Restart();
+    EXPECT_EQ(board->game_type, kMatch3Group);
+    EXPECT_EQ(board->board_phase, 1);
+}
+
+TEST_F(Frame, TheResultsPlayOnForAWhileThenTheBoardDrainsAndCollapses) {
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    const float dt = 0.1f;
+    board->solved = true;
+    Play(1, dt);
+    EXPECT_FLOAT_EQ(board->collapse_delay, 1.2f) << "the first frame of the results sets the wait";
+    Play(11, dt);
+    EXPECT_FALSE(board->collapsing);
+    EXPECT_NEAR(board->chips[0]->position.y, board->CellCentre(0).y, 0.01f) << "still in play after 1.1 s";
+    int frames = 0;
+    while (!board->collapsing && frames < 200) {
+        Play(1, dt);
+        ++frames;
+    }
+    ASSERT_TRUE(board->collapsing);
+    EXPECT_GT(frames, 5) << "the chips drain before the board shrinks";
+    Play(20, dt);
+    EXPECT_EQ(board->board_scale, 0.0f);
+    EXPECT_EQ(board->board_alpha, 0.0f);
+    // The level-end reward is marked given after 1.5 s even without an artefact to give.
+    EXPECT_TRUE(board->artefact_given);
+}
+
+TEST_F(Frame, TheBoardShrinksToHalfSizeInTheMiddleOfATurn) {
+    const float q = 1.5707964f;
+    struct Case {
+        float left;
+        float total;
+        float scale;
+    } cases[] = {
+        {0.0f, 0.0f, 1.0f},          {q, q, 1.0f},          {q / 2.0f, q, 0.5f}, {q / 4.0f, q, 0.75f},
+        {3.0f * q / 4.0f, q, 0.75f}, {-q / 4.0f, q, 0.75f}, {0.0f, q, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Match3TurnScale(c.left, c.total), c.scale, 1e-5f) << c.left << " of " << c.total;
+    // In play: a quarter turn passes through half size and ends upright at full size with input blocked.
+    InitGame({"game_accept:scores"});
+    ASSERT_TRUE(UntilPlaying());
+    board->RotateBoard(false);
+    float smallest = 1.0f;
+    for (int i = 0; i < 60 && board->board_angle != board->target_angle; ++i) {
+        Play(1, 1.0f / 60.0f);
+        smallest = std::min(smallest, board->board_scale);
+    }
+    EXPECT_EQ(board->board_angle, board->target_angle);
+    EXPECT_LT(smallest, 0.55f);
+    Play(1);
+    EXPECT_EQ(board->board_scale, 1.0f);
+}
+
+TEST_F(Frame, ToolsTakeTheirCellsAndAreUsedUpOneItemAtATime) {
+    InitGame({"game_accept:scores"}, {"111111", "111111", "111111", "111111", "111111", "111111"});
+    ASSERT_TRUE(UntilPlaying());
+    Lay({"rgbyrg", "gbyrgb", "byrgby", "yrgbyr", "rgbyrg", "gbyrgb"});
+    const qelVector middle = CentreOf(2, 2);
+    struct Case {
+        const char* type;
+        int radius;
+        int orientation;
+        std::vector<int> cells;
+    } cases[] = {
+        {"bomb", 0, 0, {board->CellIndex(2, 2)}},
+        {"bomb",
+         1,
+         0,
+         {board->CellIndex(1, 1), board->CellIndex(2, 1), board->CellIndex(3, 1), board->CellIndex(1, 2),
+          board->CellIndex(2, 2), board->CellIndex(3, 2), board->CellIndex(1, 3), board->CellIndex(2, 3),
+          board->CellIndex(3, 3)}},
+        {"rocket",
+         0,
+         0,
+         {board->CellIndex(0, 2), board->CellIndex(1, 2), board->CellIndex(2, 2), board->CellIndex(3, 2),
+          board->CellIndex(4, 2), board->CellIndex(5, 2)}},
+        {"destroyer", 0, 0, {}},
+        {"unknown", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        THidingObjectDesc tool = Tool(c.type, c.radius);
+        board->orientation = c.orientation;
+        std::map<CMatch3WorldObject*, int> taken;
+        std::set<int> layers;
+        board->CollectToolCells(&tool, middle, taken, layers);
+        std::vector<int> cells;
+        for (const auto& [chip, cell] : taken)
+            cells.push_back(cell);
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(cells, c.cells) << c.type << " " << c.radius;
+        for (const auto& [chip, cell] : taken)
+            board->ResetToolChip(chip, cell);
+    }
+    // "tri" takes every chip of the kind under the cursor.
+    THidingObjectDesc tri = Tool("tri", 0);
+    std::map<CMatch3WorldObject*, int> taken;
+    std::set<int> layers;
+    board->CollectToolCells(&tri, middle, taken, layers);
+    ASSERT_FALSE(taken.empty());
+    for (const auto& [chip, cell] : taken)
+        EXPECT_EQ(chip->colour, board->ChipAtCell(board->CellIndex(2, 2))->colour);
+    EXPECT_EQ(taken.size(), 9u);
+
+    // A stack of three bombs and a second entry of the same name: one use takes exactly one item.
+    Items().AddItem("bomb", -1, 3, 0, -1);
+    Items().push_back(Items().back());
+    Items().back().count = 2;
+    THidingObjectDesc bomb = Tool("bomb", 0);
+    board->tool_desc = &bomb;
+    board->tool_name = "bomb";
+    board->CollectToolCells(&bomb, middle, board->tool_cells, board->tool_layer_cells);
+    EXPECT_TRUE(board->ReleaseBonusTool(middle));
+    ASSERT_EQ(Items().size(), 2u);
+    EXPECT_EQ(Items()[0].count, 2);
+    EXPECT_EQ(Items()[1].count, 2);
+    EXPECT_EQ(board->pending_chip_clears.size(), 1u);
+    // A drop that takes nothing is refused and keeps the item.
+    THidingObjectDesc destroyer = Tool("destroyer", 0);
+    Items().AddItem("destroyer", -1, 1, 0, -1);
+    board->tool_desc = &destroyer;
+    board->tool_name = "destroyer";
+    board->CollectToolCells(&destroyer, middle, board->tool_cells, board->tool_layer_cells);
+    EXPECT_FALSE(board->ReleaseBonusTool(middle));
+    EXPECT_NE(FindNamedCounter(Items(), "destroyer"), nullptr);
+    EXPECT_EQ(board->tool_desc, nullptr);
+}
+
+TEST_F(Frame, TheRocketFollowsTheTurnAndSkipsCellsWithNothingToTake) {
+    InitGame({"game_accept:scores"}, {"1111", "1441", "1441", "1111"}, {"0000", "0220", "0220", "0000"});
+    ASSERT_TRUE(UntilPlaying());
+    Lay({"rgby", "g..r", "b..g", "yrgb"});
+    THidingObjectDesc rocket = Tool("rocket", 0);
+    for (int orientation : {0, 1}) {
+        board->orientation = orientation;
+        std::map<CMatch3WorldObject*, int> taken;
+        std::set<int> layers;
+        board->CollectToolCells(&rocket, CentreOf(1, 1), taken, layers);
+        std::set<int> chipCells;
+        for (const auto& [chip, cell] : taken)
+            chipCells.insert(cell);
+        if (orientation == 0) {
+            EXPECT_EQ(chipCells, (std::set<int>{board->CellIndex(0, 1), board->CellIndex(3, 1)}));
+            EXPECT_EQ(layers, (std::set<int>{board->CellIndex(1, 1), board->CellIndex(2, 1)}));
+        } else {
+            EXPECT_EQ(chipCells, (std::set<int>{board->CellIndex(1, 0), board->CellIndex(1, 3)}));
+            EXPECT_EQ(layers, (std::set<int>{board->CellIndex(1, 1), board->CellIndex(1, 2)}));
+        }
+        for (const auto& [chip, cell] : taken)
+            board->ResetToolChip(chip, cell);
+    }
+    // Once their layers are gone the empty cells give the rocket nothing.
+    board->orientation = 0;
+    board->cell_progress[board->CellIndex(1, 1)] = 2;
+    board->cell_progress[board->CellIndex(2, 1)] = 2;
+    std::map<CMatch3WorldObject*, int> taken;
+    std::set<int> layers;
+    board->CollectToolCells(&rocket, CentreOf(0, 1), taken, layers);
+    EXPECT_TRUE(layers.empty());
+    EXPECT_EQ(taken.size(), 2u);
+}
+
+TEST_F(Frame, ARadiusToolNeverTakesTheLayerOfTheFirstOrLastCell) {
+    InitGame({"game_accept:scores"}, {"444", "444", "444"}, {"111", "111", "111"});
+    ASSERT_TRUE(UntilPlaying());
+    Lay({"...", "...", "..."});
+    std::map<CMatch3WorldObject*, int> taken;
+    std::set<int> layers;
+    EXPECT_FALSE(board->CollectRadiusCells(CentreOf(1, 1), 1, taken, layers));
+    EXPECT_EQ(layers, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(Frame, AColourShuffleOfAnOddCountLeavesOneChipOnItsCell) {
+    InitGame({"game_accept:scores"}, {"111"});
+    ASSERT_TRUE(UntilPlaying());
+    Lay({"rgb"});
+    const std::vector<CMatch3WorldObject*> before = board->chips;
+    THidingObjectDesc shuffle = Tool("color_destroy", 0);
+    Items().AddItem("color_destroy", -1, 1, 0, -1);
+    board->tool_desc = &shuffle;
+    board->tool_name = "color_destroy";
+    board->CollectToolCells(&shuffle, CentreOf(1, 0), board->tool_cells, board->tool_layer_cells);
+    ASSERT_EQ(board->tool_cells.size(), 3u);
+    EXPECT_TRUE(board->ReleaseBonusTool(CentreOf(1, 0)));
+    int stayed = 0;
+    std::set<CMatch3WorldObject*> all(board->chips.begin(), board->chips.end());
+    EXPECT_EQ(all, std::set<CMatch3WorldObject*>(before.begin(), before.end())) << "the same chips, moved";
+    for (size_t i = 0; i < before.size(); ++i)
+        stayed += board->chips[i] == before[i];
+    EXPECT_EQ(stayed, 1);
+    EXPECT_EQ(FindNamedCounter(Items(), "color_destroy"), nullptr);
+}
+
+TEST_F(Frame, AGunChipThatLeavesThePictureIsDeleted) {
+    InitGame({"game_accept:scores"}, {"111", "111"});
+    ASSERT_TRUE(UntilPlaying());
+    board->game_type = kMatch3Gun;
+    board->SpawnGunChip();
+    CMatch3WorldObject* shot = board->gun_chip;
+    ASSERT_NE(shot, nullptr);
+    // Fired beside the board: nothing stops it before the top of the picture.
+    shot->SetPosition(40.0f, 300.0f);
+    board->gun_firing = true;
+    for (int i = 0; i < 200 && board->gun_firing; ++i)
+        board->UpdateGunShot(1.0f / 30.0f);
+    EXPECT_FALSE(board->gun_firing);
+    EXPECT_EQ(board->gun_chip, nullptr);
+    g_worldObjectManager.Update(0.0f);
+    EXPECT_FALSE(g_worldObjectManager.ContainsObject(shot));
+}
+
+TEST_F(Frame, TheDrawingGuardsItsIndexesAndShares) {
+    struct Gauge {
+        int found;
+        int needed;
+        float percent;
+    } gauges[] = {{0, 4, 0.0f}, {2, 4, 50.0f}, {5, 4, 100.0f}, {0, 0, 0.0f}, {3, 0, 0.0f}};
+    for (const Gauge& g : gauges)
+        EXPECT_EQ(Match3GaugePercent(g.found, g.needed), g.percent) << g.found << "/" << g.needed;
+    struct Back {
+        int kind;
+        int layers;
+        int choice;
+    } backs[] = {{0, 0, -1},           {-1, 0, -1},          {kCellGap, 0, -1},
+                 {kCellPlain, 0, 0},   {kCellLayered, 3, 3}, {kCellLayered, 6, -1},
+                 {kCellLayered, 1, 1}, {kCellWall, 0, 0},    {kCellTrap, 2, 0}};
+    for (const Back& b : backs)
+        EXPECT_EQ(Match3BackgroundChoice(b.kind, b.layers), b.choice) << b.kind << " " << b.layers;
+    const std::vector<qelVector> points = {qelVector(1.0f, 2.0f), qelVector(3.0f, 4.0f)};
+    EXPECT_EQ(Match3SpecialBonusPoint(points, 1), &points[1]);
+    EXPECT_EQ(Match3SpecialBonusPoint(points, 2), nullptr);
+    EXPECT_EQ(Match3SpecialBonusPoint(points, -1), nullptr);
+    EXPECT_EQ(Match3SpecialBonusPoint({}, 0), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,458 @@
+#!/usr/bin/env python3
+"""Writes the demo's match-3 levels into "data/Data/Maps/Demo/Match3": the chips (six colours, each with a
+plain, a lit and a vanishing look) as object descriptions of the location and as animations, the cell
+backgrounds, the level descriptions, and one sub-location per level with a small spot of its own on the
+location map, along the map's bottom row. What it adds to shared files (the location's object list, the
+animation list, the location's resource script, the location file and the two map files) stands between
+marker lines or is recognised by its sub-location number, so a new run replaces what an earlier run added.
+
+The board geometry below is what the end-to-end run clicks: keep tests/match3/match3_e2e_test.cpp in step
+when it changes.
+
+Run from the project root: tools/match3gen/match3gen.py
+"""
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Match3")
+PICTURES = os.path.join(ROOT, "Pictures")
+ANIMS = os.path.join(ROOT, "Animations")
+DATA_ROOT = "Data/Maps/Demo/Match3"
+BEGIN_RES = "; -- match-3 levels (tools/match3gen) --"
+END_RES = "; -- end of match-3 levels --"
+BEGIN_XML = "<!-- match-3 levels (tools/match3gen) -->"
+END_XML = "<!-- end of match-3 levels -->"
+
+CELL = 56                 # cells of 56 x 56
+ORIGIN = (288, 120)       # the corner of cell 0 of an 8 x 8 board
+SPOT = 64
+SPOT_Y = 688
+SPOT_X0 = 100
+SPOT_STEP = 76
+
+COLOURS = [("red", (210, 60, 50)), ("green", (60, 170, 80)), ("blue", (60, 110, 215)),
+           ("yellow", (235, 200, 50)), ("purple", (150, 80, 190)), ("orange", (240, 140, 40))]
+# Looks of every chip state: the plain look, the lit look (hover, selection) and the vanishing one.
+STATE_LOOKS = [("base_default", "plain"), ("base_block", "plain"), ("base_block_no_image", "plain"),
+               ("idle", "plain"), ("over", "lit"), ("fall", "plain"), ("over_artefact", "lit"),
+               ("selected", "lit"), ("blocked", "plain"), ("blocked_free", "gone"),
+               ("blocked_no_image", "plain"), ("blocked_no_image_free", "gone"), ("accepted", "gone")]
+
+# The special objects: what the flag makes of the chip, its colour, and the kind of cell it stands on.
+SPECIALS = [("crate", "blocked", (150, 110, 60)), ("ice", "hard_blocked", (170, 220, 240)),
+            ("stone", "wall", (120, 120, 125)), ("acorn", "fallen_down", (160, 100, 40)),
+            ("relic", "artefact", (230, 200, 90))]
+# Chips that cancel in pairs: two objects of one "mutex".
+TWINS = [("twin_a", (240, 120, 180)), ("twin_b", (240, 120, 180))]
+# The bonus tools as inventory objects: name, "type", "radius_effect", colour.
+TOOLS = [("bomb", "bomb", 1, (60, 60, 60)), ("rocket", "rocket", 0, (200, 70, 60)),
+         ("tri", "tri", 0, (90, 170, 220)), ("color_destroy", "color_destroy", 0, (220, 120, 220)),
+         ("destroyer", "destroyer", 1, (120, 200, 90))]
+
+sprites = []         # (name, file, width, height) of the location's resource script
+object_sprites = []  # the same for the location objects' resource script (inventory icons)
+animations = []   # (name, file, width, height, frames, fps)
+
+
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour)
+
+
+def chip_sheet(colour):
+    """Five frames of 52 x 52: the plain chip, the lit chip, then the chip shrinking away in three steps."""
+    size = 52
+
+    def pixel(x, y):
+        frame, fx = divmod(x, size)
+        radius = [23, 25, 18, 12, 6][frame]
+        d = math.hypot(fx + 0.5 - size / 2, y + 0.5 - size / 2)
+        if d > radius:
+            return (0, 0, 0, 0)
+        light = 1.25 if frame == 1 else 1.0
+        if d > radius - 3:
+            return shade(colour, 0.55 * light) + (255,)
+        # A highlight towards the top left gives the chip some body.
+        glow = max(0.0, 1.0 - math.hypot(fx - size * 0.38, y - size * 0.36) / radius)
+        return tuple(min(255, int(c * light + 90 * glow)) for c in colour) + (255,)
+    return size * 5, size, pixel
+
+
+def cell_back(layers):
+    """A cell's background: plain stone for 0, a tile with 1..5 marks for a layered cell."""
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= CELL - 2 or y >= CELL - 2:
+            return (30, 34, 44, 255)
+        tone = (70, 78, 96) if layers == 0 else shade((120, 96, 60), 1.0 + 0.1 * layers)
+        for k in range(layers):
+            if abs(x - (10 + 9 * k)) < 3 and abs(y - 46) < 3:
+                return (240, 230, 200, 255)
+        return tone + (255,)
+    return pixel
+
+
+def tool_picture(colour):
+    """A tool in the inventory: a diamond of its colour with a light rim."""
+    def pixel(x, y):
+        d = abs(x + 0.5 - 24) + abs(y + 0.5 - 24)
+        if d > 22:
+            return (0, 0, 0, 0)
+        if d > 18:
+            return (240, 240, 230, 255)
+        return colour + (255,)
+    return pixel
+
+
+def background(x, y):
+    """A dark wood panel."""
+    grain = int(10 * math.sin(y * 0.09 + math.sin(x * 0.013) * 3))
+    return (52 + grain, 36 + grain, 28 + grain, 255)
+
+
+def write_pictures():
+    os.makedirs(PICTURES, exist_ok=True)
+    os.makedirs(ANIMS, exist_ok=True)
+    write_png(os.path.join(PICTURES, "back.png"), 1024, 768, background)
+    sprites.append(("spt_m3_back", "back.png", 1024, 768))
+    for layers in range(6):
+        name = "cell_{}".format(layers)
+        write_png(os.path.join(PICTURES, name + ".png"), CELL, CELL, cell_back(layers))
+        sprites.append(("spt_m3_" + name, name + ".png", CELL, CELL))
+    for name, colour in COLOURS + [(n, c) for n, _, c in SPECIALS] + TWINS:
+        w, h, pixel = chip_sheet(colour)
+        write_png(os.path.join(PICTURES, "chip_{}.png".format(name)), w, h, pixel)
+    for name, _, _, colour in TOOLS:
+        write_png(os.path.join(PICTURES, "tool_{}.png".format(name)), 48, 48, tool_picture(colour))
+        object_sprites.append(("spt_m3_tool_" + name, "tool_{}.png".format(name), 48, 48))
+
+
+def write_animations():
+    """One animation file per chip look, all drawn about the chip's middle."""
+    lines = [BEGIN_RES.replace(";", ";")]
+    for name in CHIP_NAMES:
+        texture = "{}/Pictures/chip_{}.png".format(DATA_ROOT, name)
+        for look, first, frames, fps in (("plain", 0, 1, 1), ("lit", 1, 1, 1), ("gone", 2, 3, 12)):
+            anim = "m3_{}_{}".format(name, look)
+            lines.append('Animation {}_part {{ texture = "{}" rect = {},0,52,52 frames = {} fps = {} '
+                         'mode = FORWARD, LOOP hotspot = 26,26 }}'.format(anim, texture, first * 52, frames, fps))
+            with open(os.path.join(ANIMS, anim + ".xml"), "w") as f:
+                f.write('<?xml version="1.0" encoding="utf-8"?>\n<Animation>\n'
+                        '    <Resource path="{}/Animations/chips.res">\n'
+                        '        <part><name>{}_part</name></part>\n    </Resource>\n</Animation>\n'
+                        .format(DATA_ROOT, anim))
+            animations.append(anim)
+    with open(os.path.join(ANIMS, "chips.res"), "w") as f:
+        f.write("; The match-3 chips' looks (tools/match3gen).\n" + "\n".join(lines[1:]) + "\n")
+    path = os.path.join(DATA, "Scripts", "Animations", "Animations.xml")
+    text = read(path)
+    text = drop_between(text, "    " + BEGIN_XML, "    " + END_XML)
+    entries = "".join("    <Animation>\n        <name>{0}</name>\n        <path>{1}/Animations/{0}.xml</path>\n"
+                      "    </Animation>\n".format(a, DATA_ROOT) for a in animations)
+    at = text.index("</Animations>")
+    text = text[:at] + "    " + BEGIN_XML + "\n" + entries + "    " + END_XML + "\n" + text[at:]
+    write(path, text)
+
+
+CHIP_NAMES = [n for n, _ in COLOURS] + [n for n, _, _ in SPECIALS] + [n for n, _ in TWINS]
+
+
+def write_chips():
+    """The chips, the special objects and the tools as objects of the location."""
+    names = []
+    os.makedirs(os.path.join(ROOT, "Objects"), exist_ok=True)
+    flags = {n: "    <{}>1</{}>\n".format(f, f) for n, f, _ in SPECIALS}
+    flags.update({n: "    <mutex>7</mutex>\n" for n, _ in TWINS})
+    for name in CHIP_NAMES:
+        binds = "".join(
+            "        <animation><name>{}</name><states size=\"1\"><action>m3_{}_{}</action></states></animation>\n"
+            .format(state, name, look) for state, look in STATE_LOOKS)
+        # The flags follow "layer" in the description's order.
+        text = ("<Object>\n    <name>m3_{0}</name>\n    <name_desc>m3_{0}</name_desc>\n    <type>m3_{0}</type>\n"
+                "    <sprite>{1}/Pictures/chip_{0}.png</sprite>\n"
+                "    <animation_descs size=\"{2}\">\n{3}    </animation_descs>\n"
+                "    <layer>3</layer>\n{4}</Object>\n").format(name, DATA_ROOT, len(STATE_LOOKS), binds,
+                                                               flags.get(name, ""))
+        path = "{}/Objects/m3_{}.xml".format(DATA_ROOT, name)
+        write(os.path.join("data", path), text)
+        names.append(path)
+    for name, kind, radius, _ in TOOLS:
+        text = ("<Object>\n    <name>{0}</name>\n    <name_desc>{0}</name_desc>\n    <type>{1}</type>\n"
+                "    <states>\n        <state>\n            <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
+                "        </state>\n    </states>\n"
+                "    <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
+                "    <sprite_icon>spt_m3_tool_{0}</sprite_icon>\n"
+                "    <layer>3</layer>\n    <radius_effect>{3}</radius_effect>\n</Object>\n").format(
+                    name, kind, DATA_ROOT, radius)
+        path = "{}/Objects/tool_{}.xml".format(DATA_ROOT, name)
+        write(os.path.join("data", path), text)
+        names.append(path)
+    path = os.path.join(DEMO, "Objects.xml")
+    text = drop_between(read(path), "    " + BEGIN_XML, "    " + END_XML)
+    at = text.index("</Objects>")
+    entries = "".join("    <Object>{}</Object>\n".format(n) for n in names)
+    write(path, text[:at] + "    " + BEGIN_XML + "\n" + entries + "    " + END_XML + "\n" + text[at:])
+
+
+def matrix(rows):
+    return " ".join(c for row in rows for c in row)
+
+
+def level_xml(level):
+    kinds = level.get("kinds", ["11111111"] * 8)
+    zeros = ["0" * len(r) for r in kinds]
+    objects = level.get("objects", [c for c, _ in COLOURS[:5]])
+    parts = [
+        "    <Puzzle><field_data><position><x>{}</x><y>{}</y></position></field_data></Puzzle>".format(*ORIGIN),
+        "    <words>{}</words>".format(matrix(kinds)),
+        "    <iterations_matrix>{}</iterations_matrix>".format(matrix(level.get("iterations", zeros))),
+        "    <alpha_matrix>{}</alpha_matrix>".format(matrix(zeros)),
+        "    <bonus_matrix>{}</bonus_matrix>".format(matrix(zeros)),
+        "    <spec_obj_matrix>{}</spec_obj_matrix>".format(matrix(zeros)),
+        "    <gun_default_strings>{}</gun_default_strings>".format(level.get("gun_rows", 0)),
+        "    <time_spawn_period>6</time_spawn_period>",
+        "    <time_gun_spawn>0.5</time_gun_spawn>",
+        "    <width>{}</width>".format(len(kinds[0])),
+        "    <height>{}</height>".format(len(kinds)),
+        "    <width_segment>{}</width_segment>".format(CELL),
+        "    <height_segment>{}</height_segment>".format(CELL),
+        "    <random_objects size=\"{}\">{}</random_objects>".format(
+            len(objects), "".join("<action>m3_{}</action>".format(o) for o in objects)),
+        "    <min_time_limit>4</min_time_limit>",
+        "    <max_time_limit>8</max_time_limit>",
+        "    <prompt_time_min_limit>30</prompt_time_min_limit>",
+        "    <prompt_time_max_limit>40</prompt_time_max_limit>",
+        "    <prompt_life_time>3</prompt_life_time>",
+        "    <back_counter_spt>spt_m3_cell_0</back_counter_spt>",
+    ] + ["    <back_counter_check_spt{0}>spt_m3_cell_{0}</back_counter_check_spt{0}>".format(k) for k in range(1, 6)]
+    return "<TWordsDesc>\n" + "\n".join(parts) + "\n</TWordsDesc>\n"
+
+
+# The levels, one sub-location and one spot each: key, sub-location, caption, parameters, board.
+# The stored game type of the player wins over a level's "game_type", so each level leaves only its own
+# type to choose with "skip_types" (the gun level keeps the stored type until its button is pressed).
+LAYERED = ["11111111", "11111111", "11111111", "11444111", "11111111", "11111111", "11111111", "11111111"]
+LEVELS = [
+    dict(key="scores", sub=51, caption="Match three",
+         params=["game_type:0", "game_accept:scores", "game_accept_param:150", "skip_types:group,spend,stretch"]),
+    dict(key="group", sub=52, caption="Groups",
+         params=["game_type:1", "game_accept:accepted_cells_cnt", "game_accept_param:3",
+                 "skip_types:classic,spend,stretch"]),
+    dict(key="spend", sub=53, caption="Paths",
+         params=["game_type:2", "game_accept:clear_cells_casual", "skip_types:classic,group,stretch"],
+         kinds=LAYERED,
+         iterations=["00000000", "00000000", "00000000", "00123000", "00000000", "00000000", "00000000",
+                     "00000000"]),
+    dict(key="stretch", sub=54, caption="Lines",
+         params=["game_type:3", "game_accept:clear_cells", "skip_types:classic,group,spend"],
+         kinds=LAYERED,
+         iterations=["00000000", "00000000", "00000000", "00111000", "00000000", "00000000", "00000000",
+                     "00000000"]),
+    dict(key="gun", sub=55, caption="The gun",
+         params=["game_type:4", "game_accept:scores", "game_accept_param:150",
+                 "skip_types:classic,group,spend,stretch"], gun_rows=3),
+    dict(key="finds", sub=56, caption="Red chips",
+         params=["game_type:0", "game_accept:find_objects", "finds:m3_red#3", "skip_types:group,spend,stretch"]),
+    dict(key="fallen", sub=57, caption="Acorns",
+         params=["game_type:0", "game_accept:fallen_cells", "skip_types:group,spend,stretch"],
+         kinds=["11171111"] + ["11111111"] * 7,
+         objects=["red", "green", "blue", "yellow", "purple", "acorn"]),
+    dict(key="tools", sub=58, caption="Tools",
+         params=["game_type:0", "game_accept:scores", "game_accept_param:100000", "skip_types:spend,stretch"],
+         inventory=[t[0] for t in TOOLS]),
+]
+
+GAME_ENTRY = """                <Game>
+                    <n>{n}</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <time_wait_end>4</time_wait_end>
+                    <unique_name>match3_{key}</unique_name>
+                    <level_time>3600</level_time>
+                    <path>{root}/{key}.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_m3_back</action></Backgrounds>
+                    <game_type>14</game_type>
+                    <game_params size="{count}">{params}</game_params>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+{inventory}                </Game>
+"""
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="{count}">
+{games}            </Games>
+        </SubLocation>
+"""
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def drop_between(text, begin, end):
+    if begin in text:
+        text = text[:text.index(begin)] + text[text.index(end) + len(end):].lstrip("\n")
+    return text
+
+
+def recount(text, list_tag, item_tag):
+    """Sets the "size" of the first list element named list_tag to the number of its direct items."""
+    start = text.index("<{} size=".format(list_tag))
+    end = text.index("</{}>".format(list_tag), start)
+    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
+    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
+    return text[:start] + head + text[text.index(">", start) + 1:]
+
+
+def update_game_params():
+    """The fall speed's factor of the match-3 chips, written out at its value 1."""
+    path = os.path.join(DATA, "Game_Param.xml")
+    text = re.sub(r"    <fallen_counters_coeff>[^<]*</fallen_counters_coeff>\n", "", read(path))
+    # Read in schema order: it follows "hard_level_dialog".
+    at = text.index("\n", text.index("<hard_level_dialog>")) + 1
+    write(path, text[:at] + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" + text[at:])
+
+
+def update_resource_script(file_name, listed):
+    path = os.path.join(DEMO, file_name)
+    text = drop_between(read(path), BEGIN_RES, END_RES)
+    if not text.endswith("\n"):
+        text += "\n"
+    lines = [BEGIN_RES]
+    for name, file, w, h in listed:
+        texture = "tex" + name[3:]
+        lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
+        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{} }}".format(name, texture, w, h))
+    lines.append(END_RES)
+    write(path, text + "\n".join(lines) + "\n")
+
+
+def update_location():
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    for level in LEVELS:
+        mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(level["sub"]), re.S)
+        text = mine.sub("", text)
+    blocks = ""
+    for level in LEVELS:
+        params = "".join("<action>{}</action>".format(p) for p in level["params"])
+        tools = level.get("inventory", [])
+        inventory = ("                    <inventory_start size=\"{}\">{}</inventory_start>\n".format(
+            len(tools), "".join("<action>{}</action>".format(t) for t in tools)) if tools else "")
+        game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
+                                 inventory=inventory)
+        blocks += SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game)
+    # First in the list: the location ends with the last game of its last sub-location, the attic's.
+    start = text.index("    <Location size=")
+    at = text.index("\n", start) + 1
+    write(path, recount(text[:at] + blocks + text[at:], "Location", "SubLocation"))
+
+
+def spot(level, index):
+    return (
+        "                <sub><name>{caption}</name><sub_location>{sub}</sub_location><start_game>0</start_game>\n"
+        "                    <default_name_desc>{caption}</default_name_desc><n>{sub}</n>\n"
+        "                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font>"
+        "</state_general>\n"
+        "                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>\n"
+        "                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font>"
+        "</state_inactive>\n"
+        "                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font>"
+        "</state_no_finished>\n"
+        "                    <position><x>{x}</x><y>{y}</y></position>\n"
+        "                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>\n"
+        "                </sub>\n").format(caption=level["caption"], sub=level["sub"],
+                                           x=SPOT_X0 + SPOT_STEP * index, y=SPOT_Y, s=SPOT)
+
+
+def update_maps():
+    path = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
+    text = read(path)
+    for level in LEVELS:
+        text = re.sub(r"                <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n"
+                      .format(level["sub"]), "", text, flags=re.S)
+    at = text.index("            </location>")
+    text = text[:at] + "".join(spot(level, i) for i, level in enumerate(LEVELS)) + text[at:]
+    write(path, recount(text, "location", "sub"))
+    path = os.path.join(DATA, "Maps", "Global_Map_Locations.xml")
+    text = read(path)
+    for level in LEVELS:
+        text = re.sub(r"        <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n"
+                      .format(level["sub"]), "", text)
+    at = text.index("    </location>")
+    lines = "".join("        <sub><name>{}</name><sub_location>{}</sub_location><start_game>0</start_game>"
+                    "<n>{}</n></sub>\n".format(level["caption"], level["sub"], level["sub"]) for level in LEVELS)
+    write(path, recount(text[:at] + lines + text[at:], "location", "sub"))
+
+
+BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
+                  "<spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>")
+# The play screen's match-3 widgets, hidden until a level shows them: the five type buttons down the board's
+# left side, the two turn buttons on its right, and the moves left under them.
+TYPE_BUTTONS_AT = (220, 130)
+TURN_BUTTONS_AT = (760, 300)
+INVENTORY_AT = (192, 640)
+
+
+def update_layout():
+    path = os.path.join(DATA, "Gui", "Hiding", "main.xml")
+    text = drop_between(read(path), "        " + BEGIN_XML, "        " + END_XML)
+    ctrls = []
+    for k, name in enumerate(["classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"]):
+        ctrls.append('<ctrl><name>{}</name><type>CheckBox</type><pos x="{}" y="{}"/>{}<width>40</width>'
+                     '<height>40</height><visible>0</visible></ctrl>'
+                     .format(name, TYPE_BUTTONS_AT[0], TYPE_BUTTONS_AT[1] + 50 * k, BUTTON_SPRITES))
+    for k, name in enumerate(["left_rotate_btn", "right_rotate_btn"]):
+        ctrls.append('<ctrl><name>{}</name><type>Button</type><pos x="{}" y="{}"/>{}<width>40</width>'
+                     '<height>40</height><visible>0</visible><enable>0</enable></ctrl>'
+                     .format(name, TURN_BUTTONS_AT[0] + 50 * k, TURN_BUTTONS_AT[1], BUTTON_SPRITES))
+    ctrls.append('<ctrl><name>clicks_text2</name><type>Text</type><pos x="{}" y="{}"/><width>100</width>'
+                 '<height>20</height><font_name>fnt_main</font_name><align>0</align><text>Moves</text>'
+                 '<visible>0</visible></ctrl>'.format(TURN_BUTTONS_AT[0], TURN_BUTTONS_AT[1] + 60))
+    ctrls.append('<ctrl><name>clicks_text</name><type>Text</type><pos x="{}" y="{}"/><width>100</width>'
+                 '<height>20</height><font_name>fnt_main</font_name><align>0</align><visible>0</visible></ctrl>'
+                 .format(TURN_BUTTONS_AT[0], TURN_BUTTONS_AT[1] + 84))
+    # The match-3 game's own inventory: the tools are dragged from it onto the board.
+    ctrls.append('<ctrl><name>inventory</name><class_name>CInventory</class_name><pos x="{}" y="{}"/>'
+                 '<ext_path>Data/Gui/Hiding/inventory.xml</ext_path><width_segment>64</width_segment>'
+                 '<height_segment>64</height_segment><hos_spot_x>80</hos_spot_x><hos_spot_y>20</hos_spot_y>'
+                 '<max_visible>7</max_visible><horizontal>1</horizontal><drugable>1</drugable>'
+                 '<left_button_id>1</left_button_id><right_button_id>2</right_button_id>'
+                 '<template_text_id>caption</template_text_id><text_delta_x>40</text_delta_x>'
+                 '<text_delta_y>40</text_delta_y><delta_x_desc>0</delta_x_desc><delta_y_desc>-40</delta_y_desc>'
+                 '<take_sound>button_click</take_sound><visible>0</visible></ctrl>'.format(*INVENTORY_AT))
+    block = "        " + BEGIN_XML + "\n" + "".join("        " + c + "\n" for c in ctrls) + "        " + END_XML + "\n"
+    at = text.index("    </ctrls>")
+    write(path, text[:at] + block + text[at:])
+
+
+def main():
+    write_pictures()
+    write_animations()
+    write_chips()
+    for level in LEVELS:
+        write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
+    update_resource_script("location.res", sprites)
+    update_resource_script("Objects.res", object_sprites)
+    update_layout()
+    update_game_params()
+    update_location()
+    update_maps()
+
+
+if __name__ == "__main__":
+    main()
