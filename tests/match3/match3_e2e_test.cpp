@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -79,6 +80,32 @@ std::optional<TSwap> FindSwap(const std::vector<std::string>& rows) {
     return std::nullopt;
 }
 
+// A cell of a group of at least three like chips joined side by side.
+std::optional<std::pair<int, int>> FindGroup(const std::vector<std::string>& rows) {
+    const int h = static_cast<int>(rows.size());
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+            std::vector<std::pair<int, int>> open{{c, r}}, seen{{c, r}};
+            while (!open.empty()) {
+                const auto [oc, orow] = open.back();
+                open.pop_back();
+                for (const auto& [dc, dr] :
+                     {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int nc = oc + dc, nr = orow + dr;
+                    if (nr < 0 || nr >= h || nc < 0 || nc >= static_cast<int>(rows[nr].size()) ||
+                        rows[nr][nc] != rows[r][c] ||
+                        std::find(seen.begin(), seen.end(), std::pair{nc, nr}) != seen.end())
+                        continue;
+                    seen.push_back({nc, nr});
+                    open.push_back({nc, nr});
+                }
+            }
+            if (seen.size() >= 3)
+                return std::pair{c, r};
+        }
+    return std::nullopt;
+}
+
 class Match3Run : public GameRunTest {
 protected:
     // The trace lines that start with the prefix, without their frames.
@@ -100,6 +127,40 @@ protected:
             }
         return std::string();
     }
+    // First run: the spot of the level opens it; once its board is in play the player leaves (the board is
+    // saved). Gives the board's rows and its first line in play.
+    std::vector<std::string> OpenAndLeave(int spot, std::string* first) {
+        const int leave = 760;
+        const std::string open =
+            std::string(kOntoTheMap) + Line(560, "click", SpotX(spot), kSpotY) + Leave(leave);
+        if (Run(Script(open) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)) != 0)
+            return {};
+        int ready = -1;
+        *first = FirstInPlay(&ready);
+        if (first->empty() || ready >= leave)
+            return {};
+        std::vector<std::string> rows = Rows(*first);
+        for (const std::string& row : rows)
+            if (row.find_first_of(".*?") != std::string::npos)
+                return {};
+        return rows;
+    }
+    // Second run from a program that has a player: Continue brings the level back with its board as it was
+    // left, the moves are played and the level is won.
+    void ContinueAndWin(const std::string& first, const std::string& moves) {
+        ASSERT_EQ(
+            Run(Script(std::string(kContinue) + moves) + "QEL_MAX_FRAMES=" + std::to_string(kMoveAt + 420)),
+            0)
+            << output;
+        int again = -1;
+        EXPECT_EQ(FirstInPlay(&again), first) << "the saved board comes back\n" << output;
+        EXPECT_LT(again, kMoveAt) << output;
+        const int won = TraceFrame("match3 0 solved");
+        ASSERT_NE(won, -1) << output;
+        EXPECT_GT(won, kMoveAt) << output;
+    }
+    static constexpr int kMoveAt = 820;
+
     static std::vector<std::string> Rows(const std::string& line) {
         std::vector<std::string> rows;
         std::istringstream in(line.substr(line.find(" board ") + 7));
@@ -110,39 +171,31 @@ protected:
 };
 
 TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollapses) {
-    // First run: the spot opens the level; once its board is in play the player leaves (the board is saved).
-    const int leave = 760;
-    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), kSpotY) + Leave(leave);
-    ASSERT_EQ(Run(Script(open) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)), 0) << output;
-    int ready = -1;
-    const std::string first = FirstInPlay(&ready);
-    ASSERT_FALSE(first.empty()) << "the board comes into play\n" << output;
-    EXPECT_LT(ready, leave) << output;
+    std::string first;
+    const std::vector<std::string> rows = OpenAndLeave(0, &first);
+    ASSERT_EQ(rows.size(), 8u) << output;
     EXPECT_NE(first.find(" type 0 "), std::string::npos) << first;
-    const std::vector<std::string> rows = Rows(first);
-    ASSERT_EQ(rows.size(), 8u) << first;
-    for (const std::string& row : rows)
-        ASSERT_EQ(row.find_first_of(".*?"), std::string::npos) << "a full board\n" << first;
     const std::optional<TSwap> swap = FindSwap(rows);
     ASSERT_TRUE(swap.has_value()) << first;
-
-    // Second run: Continue brings the level back with its board as it was left; the first chip of the swap
-    // is chosen, the second one swapped in.
-    const int at = 820;
-    const std::string play = std::string(kContinue) + Line(at, "click", CellX(swap->c1), CellY(swap->r1)) +
-                             Line(at + 10, "click", CellX(swap->c2), CellY(swap->r2));
-    ASSERT_EQ(Run(Script(play) + "QEL_MAX_FRAMES=" + std::to_string(at + 420)), 0) << output;
-    int again = -1;
-    EXPECT_EQ(FirstInPlay(&again), first) << "the saved board comes back\n" << output;
-    EXPECT_LT(again, at) << output;
-    const int won = TraceFrame("match3 0 solved");
-    ASSERT_NE(won, -1) << output;
-    EXPECT_GT(won, at) << output;
+    // The first chip of the swap is chosen, the second one swapped in.
+    ContinueAndWin(first, Line(kMoveAt, "click", CellX(swap->c1), CellY(swap->r1)) +
+                              Line(kMoveAt + 10, "click", CellX(swap->c2), CellY(swap->r2)));
     // Play goes on for 1.2 s of the level's end, then the chips drain and the board collapses.
     bool collapsed = false;
     for (const std::string& line : Lines("match3 0 "))
         collapsed = collapsed || line.find(" collapsing ") != std::string::npos;
     EXPECT_TRUE(collapsed) << output;
+}
+
+TEST_F(Match3Run, TheGroupLevelIsWonByClickingAGroupReadFromTheBoard) {
+    std::string first;
+    const std::vector<std::string> rows = OpenAndLeave(1, &first);
+    ASSERT_EQ(rows.size(), 8u) << output;
+    EXPECT_NE(first.find(" type 1 "), std::string::npos) << "the level's only offered type\n" << first;
+    const std::optional<std::pair<int, int>> group = FindGroup(rows);
+    ASSERT_TRUE(group.has_value()) << first;
+    ContinueAndWin(first, Line(kMoveAt, "move", CellX(group->first), CellY(group->second)) +
+                              Line(kMoveAt + 10, "click", CellX(group->first), CellY(group->second)));
 }
 
 } // namespace

@@ -430,7 +430,7 @@ def update_layout():
     ctrls.append('<ctrl><name>inventory</name><class_name>CInventory</class_name><pos x="{}" y="{}"/>'
                  '<ext_path>Data/Gui/Hiding/inventory.xml</ext_path><width_segment>64</width_segment>'
                  '<height_segment>64</height_segment><hos_spot_x>80</hos_spot_x><hos_spot_y>20</hos_spot_y>'
-                 '<max_visible>7</max_visible><horizontal>1</horizontal><drugable>1</drugable>'
+                 '<max_visible>7</max_visible><horizontal>1</horizontal><drugable>1</drugable><render_target>inventory_rt</render_target>'
                  '<left_button_id>1</left_button_id><right_button_id>2</right_button_id>'
                  '<template_text_id>caption</template_text_id><text_delta_x>40</text_delta_x>'
                  '<text_delta_y>40</text_delta_y><delta_x_desc>0</delta_x_desc><delta_y_desc>-40</delta_y_desc>'
