@@ -342,15 +342,20 @@ TEST_F(Frame, TheRocketFollowsTheTurnAndSkipsCellsWithNothingToTake) {
         for (const auto& [chip, cell] : taken)
             board->ResetToolChip(chip, cell);
     }
-    // Once their layers are gone the empty cells give the rocket nothing.
-    board->orientation = 0;
-    board->cell_progress[board->CellIndex(1, 1)] = 2;
-    board->cell_progress[board->CellIndex(2, 1)] = 2;
-    std::map<CMatch3WorldObject*, int> taken;
-    std::set<int> layers;
-    board->CollectToolCells(&rocket, CentreOf(0, 1), taken, layers);
-    EXPECT_TRUE(layers.empty());
-    EXPECT_EQ(taken.size(), 2u);
+    // Once their layers are gone the empty cells give the rocket nothing, along a row or a column.
+    for (int column : {1, 2})
+        for (int row : {1, 2})
+            board->cell_progress[board->CellIndex(column, row)] = 2;
+    for (int orientation : {0, 1}) {
+        board->orientation = orientation;
+        std::map<CMatch3WorldObject*, int> taken;
+        std::set<int> layers;
+        board->CollectToolCells(&rocket, CentreOf(1, 1), taken, layers);
+        EXPECT_TRUE(layers.empty()) << orientation;
+        EXPECT_EQ(taken.size(), 2u) << orientation;
+        for (const auto& [chip, cell] : taken)
+            board->ResetToolChip(chip, cell);
+    }
 }
 
 TEST_F(Frame, ARadiusToolNeverTakesTheLayerOfTheFirstOrLastCell) {
