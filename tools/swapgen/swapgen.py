@@ -3,9 +3,7 @@
 own on the location map, whose eight games follow each other, each played as a scene of its own: sliding
 tiles, counters that glide into each other's places, elements exchanged at once, neighbours exchanged
 into pairs, three magic circles, two linked circles, a tool dragged across a table and a boiler with three
-ingredients (its right and wrong drops release steams of the same effect, so that a run of the program
-spends the engine's random numbers alike whichever ingredient is dropped, and an end-to-end run can learn
-the boiler's requests in one run and meet them in the next). It draws their pictures, writes their descriptions, lists their sprites in the location's
+ingredients. It draws their pictures, writes their descriptions, lists their sprites in the location's
 resource script between two marker lines, and adds the sub-location to the location file and its spot to
 the two map files; a new run replaces what an earlier run added.
 
@@ -343,7 +341,7 @@ def boiler():
                       "    <fire_position><x>450</x><y>360</y></fire_position>\n"
                       "    <steam_def_anim>sparkle</steam_def_anim>\n"
                       "    <steam_right_anim>find_object</steam_right_anim>\n"
-                      "    <steam_wrong_anim>find_object</steam_wrong_anim>\n"
+                      "    <steam_wrong_anim>void_click</steam_wrong_anim>\n"
                       "    <steam_position><x>450</x><y>140</y></steam_position>\n"
                       "    <steam_time>0.6</steam_time>\n").format(b=back))
 
