@@ -110,6 +110,12 @@ void CBoardPuzzle::RenderTurnedElements() {
         DrawElement(element, element.current_angle, element.scale);
 }
 
+void CBoardPuzzle::RenderShownElements() {
+    for (TTemplateElement& element : elements)
+        if (element.visible)
+            DrawElement(element, 0.0f, 1.0f);
+}
+
 int CBoardPuzzle::IndexOf(const TTemplateElement* element) const {
     if (!element || elements.empty() || element < elements.data() ||
         element >= elements.data() + elements.size())

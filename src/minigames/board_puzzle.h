@@ -51,6 +51,9 @@ public:
     // Only the elements, each with a shown picture drawn turned by its angle and scaled by its scale at the
     // window's alpha: no back picture, no state cross-fade, no effects.
     void RenderTurnedElements();
+    // Only the elements that are drawn (not hidden), each with a shown picture, unturned at scale 1 at the
+    // window's alpha.
+    void RenderShownElements();
     // The element's shown picture (the first of its "States" sprites), null without one.
     static qelSprite* ShownSprite(const TTemplateElement& element);
     int IndexOf(const TTemplateElement* element) const;

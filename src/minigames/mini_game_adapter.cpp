@@ -28,6 +28,7 @@
 #include "minigames/levers_game.h"
 #include "minigames/lift_game.h"
 #include "minigames/link_points.h"
+#include "minigames/linked_places.h"
 #include "minigames/locker_games.h"
 #include "minigames/magic_circles.h"
 #include "minigames/mini_game_env.h"
@@ -36,6 +37,7 @@
 #include "minigames/pivot_rotation.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/reachable_places.h"
 #include "minigames/ring_fitting.h"
 #include "minigames/rotate_discs.h"
 #include "minigames/rotating_maze.h"
@@ -206,6 +208,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(49, &Make<CShield>);
     RegisterGameType(50, &Make<CDoorPolice>);
     RegisterGameType(52, &Make<CGameBoxRotate>);
+    RegisterGameType(53, &Make<CMotionElement>);
     RegisterGameType(54, &Make<CGameCard>);
     RegisterGameType(55, &Make<CGamePuzzle>);
     RegisterGameType(56, &Make<CLinkPointGame>);
@@ -221,4 +224,5 @@ void RegisterMiniGameTypes() {
     RegisterGameType(68, &Make<CGameInsertShapeInPoint>);
     RegisterGameType(69, &Make<CDoll>);
     RegisterGameType(70, &Make<CGameCombinationLock>);
+    RegisterGameType(71, &Make<CGamePutInPlace>);
 }

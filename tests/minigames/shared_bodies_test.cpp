@@ -125,7 +125,13 @@ class TurnedElementsTest : public BoardPuzzleTest {
 protected:
     class Turned : public CBoardPuzzle {
     public:
-        void Render() override { RenderTurnedElements(); }
+        void Render() override {
+            if (onlyShown)
+                RenderShownElements();
+            else
+                RenderTurnedElements();
+        }
+        bool onlyShown = false;
     };
 
     void SetUp() override {
@@ -182,6 +188,28 @@ TEST_F(TurnedElementsTest, EachElementIsDrawnTurnedAndScaledAndNothingElse) {
         {40, 45, true, "doubled bar, far end"},
         {8, 50, true, "doubled bar, second row of its height"},
         {46, 46, false, "past the doubled bar"},
+        {60, 60, false, "the back picture is not drawn"},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(Red(screen, s.x, s.y) > 200, s.lit) << s.what << " red " << Red(screen, s.x, s.y);
+}
+
+TEST_F(TurnedElementsTest, TheShownElementsAreDrawnUnturnedAtScaleOneAndHiddenOnesNot) {
+    game.onlyShown = true;
+    game.elements[0].visible = false;
+    const std::vector<uint32_t> screen = Draw();
+    struct Spot {
+        int x, y;
+        bool lit;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {5, 5, false, "the hidden bar"},
+        {42, 30, false, "the turned bar is not turned"},
+        {50, 15, true, "but lies where it would unturned"},
+        {22, 45, true, "the doubled bar at its own size"},
+        {26, 45, false, "not doubled"},
+        {8, 50, false, "nor doubled in height"},
         {60, 60, false, "the back picture is not drawn"},
     };
     for (const Spot& s : spots)
