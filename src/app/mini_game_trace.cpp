@@ -4,6 +4,7 @@
 
 #include "app/board_puzzle_trace.h"
 #include "app/match3_trace.h"
+#include "app/place_games_trace.h"
 #include "app/swap_games_trace.h"
 #include "app/turning_games_trace.h"
 #include "controller/game_controller_state.h"
@@ -49,6 +50,9 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
     if (!kind->empty())
         return text;
     text = Match3TraceText(game, kind);
+    if (!kind->empty())
+        return text;
+    text = PlaceGameText(game, kind);
     if (!kind->empty())
         return text;
     if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) {

@@ -3,7 +3,9 @@
 // (tools/morepuzzlegen/morepuzzlegen.py). The press buttons show their order and are pressed back in it;
 // the sliding fifteen and the picture swap open shuffled, the program quits and starts again, each comes
 // back as it was left and is solved with clicks worked out from the shuffled board; the lock takes its
-// pegs, a wrong one sent back, and opens; the flowers are painted with the brush. The hint button keeps its
+// pegs, a wrong one sent back, and opens; the flowers are painted with the brush. In a fourth run the maze
+// is turned with its buttons until the ball drops out, two pieces go round four linked places to swap
+// sides, and two pieces swap ends of a row of places over a side place. The hint button keeps its
 // unavailable look until each win.
 #include "fifteen_solver.h"
 #include "fixtures/game_run.h"
@@ -69,6 +71,14 @@ int FlowerX(int k) {
     return 262 + 300 + 120 * k + 50;
 }
 const int kFlowerY = 284 + 60;
+// The maze's turn buttons (80 x 80): clockwise at (780, 560), anticlockwise at (164, 560).
+const int kTurnForward[2] = {780 + 40, 560 + 40};
+const int kTurnBack[2] = {164 + 40, 560 + 40};
+// The linked places' middles, 200 apart round a square from (412, 284); the reachable places' middles, a
+// row 120 apart from (272, 384) and a sixth at (512, 244).
+const int kLinkPlace[5][2] = {{0, 0}, {412, 284}, {612, 284}, {612, 484}, {412, 484}};
+const int kReachPlace[7][2] = {{0, 0},     {272, 384}, {392, 384}, {512, 384},
+                               {632, 384}, {752, 384}, {512, 244}};
 // The menu button, then "yes" in its dialog: back to the main menu.
 const char* const kLeave = "968 644";
 const char* const kLeaveYes = "592 404";
@@ -223,7 +233,8 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
         at += 20;
     }
     third += Line(at, "click", 700, 150);
-    ASSERT_EQ(Run(Script(third) + "QEL_MAX_FRAMES=" + std::to_string(at + 60)), 0) << output;
+    third += Leave(at + 100);
+    ASSERT_EQ(Run(Script(third) + "QEL_MAX_FRAMES=" + std::to_string(at + 240)), 0) << output;
     std::string swapLeft = "swap 2";
     for (int id : swap)
         swapLeft += " " + std::to_string(id);
@@ -243,6 +254,56 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
     EXPECT_NE(TraceFrame("paint 4 1 0 0 2 1 carried hint 4"), -1) << "both flowers painted\n" << output;
     ExpectHintFollowsTheWin("paint 4 ", "0 0 0 2 1");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // Fourth run: the maze. The ball drops onto the inner ring; the board turned 0.6 clockwise opens that
+    // ring under it, 0.5 anticlockwise of upright the middle ring, 0.9 clockwise the outer one.
+    std::string fourth = kContinue;
+    frame = 700;
+    for (const auto& [button, frames] : {std::pair{kTurnForward, 20}, {kTurnBack, 37}, {kTurnForward, 47}}) {
+        fourth +=
+            Line(frame, "down", button[0], button[1]) + Line(frame + frames, "up", button[0], button[1]);
+        frame += frames + 40;
+    }
+    // Pieces on linked places, one way round: red from 1 to 2, red again (3 is taken: only selected), blue
+    // from 3 to 4 and on to 1, red to 3. Each slide takes 0.6 s.
+    frame += 200;
+    for (int place : {1, 2, 3, 4, 2}) {
+        fourth += Line(frame, "click", kLinkPlace[place][0], kLinkPlace[place][1]);
+        frame += 45;
+    }
+    // Reachable places: blue from 5 to the side place 6, red from 1 to 5, blue from 6 to 1.
+    frame += 200;
+    for (const auto& [from, to] : {std::pair{5, 6}, {1, 5}, {6, 1}}) {
+        fourth += Line(frame, "click", kReachPlace[from][0], kReachPlace[from][1]) +
+                  Line(frame + 10, "click", kReachPlace[to][0], kReachPlace[to][1]);
+        frame += 30;
+    }
+    ASSERT_EQ(Run(Script(fourth) + "QEL_MAX_FRAMES=" + std::to_string(frame + 60)), 0) << output;
+    const std::vector<std::string> maze = Lines("maze 5 ");
+    ASSERT_FALSE(maze.empty()) << output;
+    EXPECT_EQ(maze.front().substr(0, 23), "maze 5 angle 0 ball 512") << output;
+    EXPECT_NE(std::find(maze.begin(), maze.end(), "maze 5 angle 0 ball 512,446 hint 4"), maze.end())
+        << "the ball rests on the inner ring\n"
+        << output;
+    const auto out = std::find(maze.begin(), maze.end(), "maze 5 solved");
+    ASSERT_NE(out, maze.end()) << output;
+    for (auto it = maze.begin() + 1; it + 1 < out; ++it) {
+        EXPECT_EQ(it->substr(it->size() - 7), " hint 4") << *it << "\n" << output;
+    }
+    EXPECT_NE(
+        std::find_if(out, maze.end(), [](const std::string& line) { return line.ends_with(" hint 0"); }),
+        maze.end())
+        << "the won maze shows the hint\n"
+        << output;
+    EXPECT_EQ(Lines("links 6 ").front().substr(0, 12), "links 6 1 3 ") << output;
+    EXPECT_NE(TraceFrame("links 6 2 3 selected 0 hint 4"), -1) << "red has nowhere to go\n" << output;
+    EXPECT_NE(TraceFrame("links 6 2 4 selected 1 hint 4"), -1) << output;
+    ExpectHintFollowsTheWin("links 6 ", "3 1");
+    EXPECT_EQ(Board(Lines("reach 7 ").front()), "reach 7 1 5") << output;
+    EXPECT_NE(TraceFrame("reach 7 1 5 shown 2 3 4 6 hint 4"), -1) << output;
+    EXPECT_NE(TraceFrame("reach 7 1 6 shown 2 3 4 5 hint 4"), -1) << output;
+    EXPECT_NE(TraceFrame("reach 7 5 6 shown 1 2 3 4 hint 4"), -1) << output;
+    ExpectHintFollowsTheWin("reach 7 ", "5 1");
 }
 
 } // namespace

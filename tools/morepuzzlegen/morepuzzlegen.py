@@ -36,13 +36,27 @@ LOCK_AT = (312, 234)      # the lock's field: its body at (100, 0), sockets and 
 LOCK_SOCKETS = [(140, 60), (220, 60)]
 PAINT_AT = (262, 284)     # the brush at (0, 0), pots at (100, 40) and (180, 40), targets at (300, 0), (420, 0)
 LOCK_PARTS = [(1, (-200, 0)), (1, (-200, 160)), (2, (420, 0)), (2, (420, 160))]  # kind, place
+MAZE_AT = (0, 0)          # the maze's field is the screen: the board turns about (512, 384)
+MAZE_CENTRE = (512, 384)
+MAZE_BALL = (512, 350)
+# The board's walls: rings (inner and outer radius) with a gap each, centred where the board's angle a
+# brings it under the middle (the ball falls straight down), half 0.3 radians wide.
+MAZE_RINGS = [(60, 72, 0.6), (120, 132, -0.5), (180, 196, 0.9)]
+MAZE_BUTTONS = [(3, (780, 560)), (5, (164, 560)), (6, (164, 120))]  # kind, top-left corner; 80 x 80
+LINKS_AT = (412, 284)     # the linked places' field: places (hot spot in their middle) 200 apart
+LINK_PLACES = [(1, (0, 0), 2), (2, (200, 0), 3), (3, (200, 200), 4), (4, (0, 200), 1)]  # number, place, next
+LINK_PIECES = [((200, 50, 40), 1, 3), ((50, 80, 200), 3, 1)]  # colour, place it starts on, place it wants
+REACH_AT = (272, 184)     # the reachable places' field: a row of five places 120 apart, a sixth above
+REACH_PLACES = [(1, (0, 200), "2"), (2, (120, 200), "1|3"), (3, (240, 200), "2|4|6"), (4, (360, 200), "3|5"),
+                (5, (480, 200), "4"), (6, (240, 60), "3")]
+REACH_PIECES = [((200, 50, 40), 1, 5), ((50, 80, 200), 5, 1)]  # colour, place it starts on, place it wants
 
-sprites = []  # (name, file, width, height)
+sprites = []  # (name, file, width, height, hot spot)
 
 
-def picture(name, width, height, pixel):
+def picture(name, width, height, pixel, hot=(0, 0)):
     write_png(os.path.join(PICTURES, name + ".png"), width, height, pixel)
-    sprites.append(("spt_mp_" + name, name + ".png", width, height))
+    sprites.append(("spt_mp_" + name, name + ".png", width, height, hot))
     return "spt_mp_" + name
 
 
@@ -278,11 +292,180 @@ def paint():
             "</TWordsDesc>\n").format(x=PAINT_AT[0], y=PAINT_AT[1], n=len(entries), entries="".join(entries))
 
 
+# ---- the rotating maze ----
+
+def maze():
+    cx, cy = 200, 200
+
+    def board(x, y):
+        dx, dy = x + 0.5 - cx, y + 0.5 - cy
+        r = math.hypot(dx, dy)
+        phi = math.atan2(dy, dx)
+        for inner, outer, a in MAZE_RINGS:
+            if inner <= r < outer:
+                gap = (math.pi / 2 - a) - phi
+                gap = (gap + math.pi) % (2 * math.pi) - math.pi
+                if abs(gap) < 0.3:
+                    return (0, 0, 0, 0)
+                return (150 + int(20 * math.sin(r / 3)), 100, 50, 255)
+        return (0, 0, 0, 0)
+
+    def backing(x, y):
+        r = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        if r < 198:
+            return (30, 34, 44, 255) if int(r) % 30 else (40, 46, 58, 255)
+        return (0, 0, 0, 0)
+
+    def ball(x, y):
+        d = math.hypot(x + 0.5 - 10, y + 0.5 - 10)
+        if d >= 9.5:
+            return (0, 0, 0, 0)
+        return shade((230, 230, 240), 1.0 - d / 25) + (255,)
+
+    def arrow(symbol):
+        def pixel(x, y):
+            d = math.hypot(x + 0.5 - 40, y + 0.5 - 40)
+            if d > 38:
+                return (0, 0, 0, 0)
+            lx, ly = x - 40, y - 40
+            if symbol == "reset":
+                mark = abs(lx) < 16 and abs(ly) < 16 and not (abs(lx) < 9 and abs(ly) < 9)
+            else:
+                sign = 1 if symbol == "forward" else -1
+                mark = 22 < d < 30 and ly < 0 or (abs(sign * lx - 22) < 10 and -2 < ly < 8 - abs(sign * lx - 22))
+            return ((240, 230, 200) if mark else (70, 90, 120)) + (255,)
+        return pixel
+
+    entries = [sprite_entry(picture("maze_backing", 400, 400, backing, (cx, cy)), MAZE_CENTRE, 9)]
+    wall = picture("maze_board", 400, 400, board, (cx, cy))
+    entries.append(sprite_entry(wall, MAZE_CENTRE, 0))
+    entries.append(sprite_entry(picture("maze_ball", 20, 20, ball, (10, 19)), MAZE_BALL, 1))
+    looks = {3: "forward", 5: "back", 6: "reset"}
+    for kind, at in MAZE_BUTTONS:
+        entries.append(sprite_entry(picture("maze_" + looks[kind], 80, 80, arrow(looks[kind])), at, kind))
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "    <points size=\"1\"><qel_vector><x>1</x><y>1</y></qel_vector></points>\n"
+            "</TWordsDesc>\n").format(x=MAZE_AT[0], y=MAZE_AT[1], n=len(entries), entries="".join(entries))
+
+
+# ---- pieces on linked and on reachable places ----
+
+def disc(colour, radius, size, ring=None):
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        if d >= radius:
+            return (0, 0, 0, 0)
+        if ring and d >= radius - 5:
+            return ring + (255,)
+        return shade(colour, 1.15 - d / radius / 2) + (255,)
+    return pixel
+
+
+def piece_looks(prefix, colour):
+    """The slot drawn and the plain, under-the-mouse and selected looks of a piece, 70 x 70."""
+    looks = [picture("{}_plain".format(prefix), 70, 70, disc(colour, 32, 70, (40, 30, 25)), (35, 35)),
+             picture("{}_over".format(prefix), 70, 70, disc(shade(colour, 1.25), 32, 70, (230, 230, 230)),
+                     (35, 35)),
+             picture("{}_selected".format(prefix), 70, 70, disc(shade(colour, 1.4), 32, 70, (250, 220, 60)),
+                     (35, 35))]
+    return [looks[0]] + looks
+
+
+def states_entry(states, at, mutex, extra=""):
+    return ("        <Sprite>\n"
+            "            <States size=\"{n}\">{s}</States>\n"
+            "            <mutex>{m}</mutex>\n"
+            "            <position><x>{x}</x><y>{y}</y></position>\n{extra}"
+            "        </Sprite>\n").format(n=len(states), s="".join("<action>{}</action>".format(x) for x in states),
+                                          m=mutex, x=at[0], y=at[1], extra=extra)
+
+
+def links():
+    places = dict((n, at) for n, at, _ in LINK_PLACES)
+
+    def place(towards):
+        def pixel(x, y):
+            lx, ly = x + 0.5 - 50, y + 0.5 - 50
+            d = math.hypot(lx, ly)
+            # An arrow head on the rim, pointing to the place this one leads to.
+            ux, uy = towards
+            along, across = lx * ux + ly * uy, -lx * uy + ly * ux
+            if 36 <= along < 50 and abs(across) < (50 - along) * 0.8:
+                return (240, 220, 120, 255)
+            if 38 <= d < 44:
+                return (200, 190, 160, 255)
+            if d < 38:
+                return (60, 56, 50, 255)
+            return (0, 0, 0, 0)
+        return pixel
+
+    entries = []
+    for n, at, following in LINK_PLACES:
+        tx, ty = places[following][0] - at[0], places[following][1] - at[1]
+        length = math.hypot(tx, ty)
+        look = picture("link_place_{}".format(n), 100, 100, place((tx / length, ty / length)), (50, 50))
+        entries.append(states_entry([look], at, 0, "            <first_state>{}</first_state>\n"
+                                    "            <neighbors>{}|</neighbors>\n".format(n, following)))
+    for k, (colour, start, wanted) in enumerate(LINK_PIECES):
+        entries.append(states_entry(piece_looks("link_piece_{}".format(k), colour), places[start], 1,
+                                    "            <need_state>{}</need_state>\n".format(wanted)))
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "</TWordsDesc>\n").format(x=LINKS_AT[0], y=LINKS_AT[1], n=len(entries), entries="".join(entries))
+
+
+def reach():
+    places = dict((n, at) for n, at, _ in REACH_PLACES)
+    # The board under everything: the links as bands and a ring for every place, 700 x 400 from (-110, -90).
+    left, top = -110, -90
+    segments = [(places[n], places[int(m)]) for n, _, linked in REACH_PLACES for m in linked.split("|")]
+
+    def board(x, y):
+        px, py = x + left, y + top
+        for (ax, ay), (bx, by) in segments:
+            vx, vy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / float(vx * vx + vy * vy)))
+            if math.hypot(px - ax - t * vx, py - ay - t * vy) < 6:
+                return (120, 110, 90, 255)
+        for at in places.values():
+            d = math.hypot(px - at[0], py - at[1])
+            if 34 <= d < 40:
+                return (160, 150, 120, 255)
+            if d < 34:
+                return (50, 48, 44, 255)
+        return (0, 0, 0, 0)
+
+    def shown(x, y):
+        d = math.hypot(x + 0.5 - 40, y + 0.5 - 40)
+        if 30 <= d < 38:
+            return (120, 230, 120, 255)
+        if d < 30:
+            return (70, 140, 70, 160)
+        return (0, 0, 0, 0)
+
+    entries = [states_entry([picture("reach_board", 700, 400, board)], (left, top), 2000)]
+    lit = picture("reach_place", 80, 80, shown, (40, 40))
+    for n, at, linked in REACH_PLACES:
+        entries.append(states_entry([lit], at, n, "            <neighbors>{}</neighbors>\n".format(linked)))
+    for k, (colour, start, wanted) in enumerate(REACH_PIECES):
+        target = places[wanted]
+        entries.append(states_entry(
+            piece_looks("reach_piece_{}".format(k), colour), places[start], 1000,
+            "            <need_position><x>{}</x><y>{}</y></need_position>\n".format(*target)))
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "</TWordsDesc>\n").format(x=REACH_AT[0], y=REACH_AT[1], n=len(entries), entries="".join(entries))
+
+
 # ---- the room ----
 
 # The games in the order they are played, with their game types.
 GAMES = [("press", 21, press_buttons), ("fifteen", 57, fifteen), ("swap", 55, swap), ("lock", 27, lock),
-         ("paint", 67, paint)]
+         ("paint", 67, paint), ("maze", 34, maze), ("links", 53, links), ("reach", 71, reach)]
 
 
 def background(x, y):
@@ -352,46 +535,59 @@ def recount(text, list_tag, item_tag):
 def update_resource_script():
     path = os.path.join(DEMO, "location.res")
     text = read(path)
+    before, after = text, ""
     if BEGIN in text:
-        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):].lstrip("\n")
-    if not text.endswith("\n"):
-        text += "\n"
+        # Replaced where it stands, between its marker lines.
+        before, after = text[:text.index(BEGIN)], text[text.index(END) + len(END):].lstrip("\n")
+    if not before.endswith("\n"):
+        before += "\n"
     lines = [BEGIN]
-    for name, file, w, h in sprites:
+    for name, file, w, h, (hx, hy) in sprites:
         texture = "tex" + name[3:]
+        hot = " hotspot = {},{}".format(hx, hy) if hx or hy else ""
         lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
-        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{} }}".format(name, texture, w, h))
+        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, hot))
     lines.append(END)
-    write(path, text + "\n".join(lines) + "\n")
+    write(path, before + "\n".join(lines) + "\n" + after)
 
 
 def update_location():
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
-    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    text = mine.sub("", text)
     games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
                     for n, (name, kind, _) in enumerate(GAMES))
     block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
-    # First in the list: the location ends with the last game of its last sub-location, the attic's.
-    start = text.index("    <Location size=")
-    at = text.index("\n", start) + 1
-    text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
+    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
+    if mine.search(text):
+        # Replaced where it stands, so the other rooms keep their order.
+        text = mine.sub(lambda _: block, text)
+    else:
+        # First in the list: the location ends with the last game of its last sub-location, the attic's.
+        start = text.index("    <Location size=")
+        at = text.index("\n", start) + 1
+        text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
     write(path, text)
 
 
 def update_maps():
-    spot = re.compile(r"\s*<sub><name>MorePuzzles</name>.*?</sub>", re.S)
+    spot = re.compile(r"[ ]*<sub><name>MorePuzzles</name>.*?</sub>\n", re.S)
     path = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
-    text = spot.sub("", read(path))
-    at = text.index("            </location>")
-    text = recount(text[:at] + MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1]) + text[at:],
-                   "location", "sub")
+    text = read(path)
+    entry = MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1])
+    if spot.search(text):
+        text = spot.sub(lambda _: entry, text)
+    else:
+        at = text.index("            </location>")
+        text = recount(text[:at] + entry + text[at:], "location", "sub")
     write(path, text)
     path = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
-    text = spot.sub("", read(path))
-    at = text.index("    </location>")
-    text = recount(text[:at] + LEVEL_SPOT.format(n=SUB_LOCATION) + text[at:], "location", "sub")
+    text = read(path)
+    entry = LEVEL_SPOT.format(n=SUB_LOCATION)
+    if spot.search(text):
+        text = spot.sub(lambda _: entry, text)
+    else:
+        at = text.index("    </location>")
+        text = recount(text[:at] + entry + text[at:], "location", "sub")
     write(path, text)
 
 
