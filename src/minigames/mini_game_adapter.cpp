@@ -32,6 +32,7 @@
 #include "minigames/locker_games.h"
 #include "minigames/magic_circles.h"
 #include "minigames/mini_game_env.h"
+#include "minigames/notepad_games.h"
 #include "minigames/open_lock.h"
 #include "minigames/painted_flower.h"
 #include "minigames/pivot_rotation.h"
@@ -188,6 +189,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(26, &Make<COpenDoorGame>);
     RegisterGameType(27, &Make<COpenLockGame>);
     RegisterGameType(28, &Make<CHeightControlGame>);
+    RegisterGameType(29, &Make<CNotePadGame>);
     RegisterGameType(35, &Make<CDoorGarden>);
     RegisterGameType(30, &Make<CSuperMagicCircles>);
     RegisterGameType(31, &Make<CEnergyChain>);
@@ -201,6 +203,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(40, &Make<CBarnGate>);
     RegisterGameType(41, &Make<CGears>);
     RegisterGameType(42, &Make<CDoorAdel>);
+    RegisterGameType(44, &Make<CPaletteFlower>);
     RegisterGameType(45, &Make<CKeys>);
     RegisterGameType(46, &Make<CFlower>);
     RegisterGameType(47, &Make<CSphere>);

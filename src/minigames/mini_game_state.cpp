@@ -61,3 +61,4 @@ template bool DeserializeRecord(const std::string&, TBoardPositionsSave&, const 
 template bool DeserializeRecord(const std::string&, TSerializeFloatArray&, const char*);
 template bool DeserializeRecord(const std::string&, std::vector<TSpriteFlower>&, const char*);
 template bool DeserializeRecord(const std::string&, TJigsawSave&, const char*);
+template bool DeserializeRecord(const std::string&, TSerializePaletteFlower&, const char*);
