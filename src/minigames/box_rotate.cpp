@@ -151,13 +151,6 @@ void CGameBoxRotate::Render() {
                     elements[static_cast<size_t>(k)].scale);
 }
 
-std::string CGameBoxRotate::SerializeState() {
-    TSerializeIntArray record;
-    for (const TTemplateElement& e : elements)
-        record.int_array.push_back(e.first_state);
-    return SerializeRecord(record);
-}
-
 bool CGameBoxRotate::DeserializeState(const std::string& text) {
     TSerializeIntArray record;
     if (!DeserializeRecord(text, record, "a box board"))

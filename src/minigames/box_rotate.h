@@ -16,7 +16,7 @@ public:
     ~CGameBoxRotate() override;
     void Update(float dt) override;
     void Render() override;
-    std::string SerializeState() override;
+    std::string SerializeState() override { return SerializeElementFirstStates(); }
     bool DeserializeState(const std::string& text) override;
     bool LoadDescription(const std::string& file) override;
 

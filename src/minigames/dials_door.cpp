@@ -3,7 +3,6 @@
 
 #include "gui/hint_button.h"
 #include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
 
 #include <cmath>
 
@@ -161,20 +160,4 @@ void CDoorAdel::Update(float dt) {
         previousMouse = mouse;
     }
     ShowHintForSolved();
-}
-
-std::string CDoorAdel::SerializeState() {
-    TSerializeFloatArray record;
-    for (const TTemplateElement& e : elements)
-        record.float_array.push_back(e.current_angle);
-    return SerializeRecord(record);
-}
-
-bool CDoorAdel::DeserializeState(const std::string& text) {
-    TSerializeFloatArray record;
-    if (!DeserializeRecord(text, record, "a dials door"))
-        return false;
-    for (size_t i = 0; i < record.float_array.size() && i < elements.size(); ++i)
-        elements[i].current_angle = record.float_array[i];
-    return true;
 }

@@ -15,8 +15,10 @@ class CDoorAdel : public CBoardPuzzle {
 public:
     ~CDoorAdel() override;
     void Update(float dt) override;
-    std::string SerializeState() override;
-    bool DeserializeState(const std::string& text) override;
+    std::string SerializeState() override { return SerializeElementAngles(); }
+    bool DeserializeState(const std::string& text) override {
+        return DeserializeElementAngles(text, "a dials door");
+    }
     bool LoadDescription(const std::string& file) override;
 
     TTemplateElement* DialAtPoint(const qelVector& point);
