@@ -1,8 +1,9 @@
-// Trace texts of the maze and of the games of pieces on places.
+// Trace texts of the maze, of the games of pieces on places and of the notepad.
 #include "app/place_games_trace.h"
 
 #include "gui/hint_button.h"
 #include "minigames/linked_places.h"
+#include "minigames/notepad_games.h"
 #include "minigames/reachable_places.h"
 #include "minigames/rotating_maze.h"
 
@@ -60,6 +61,13 @@ std::string PlaceGameText(CFieldMiniGame& game, std::string* kind) {
                 shown += " " + std::to_string(n);
         if (!shown.empty())
             text += " shown" + shown;
+    } else if (auto* notepad = dynamic_cast<CNotePadGame*>(&game)) {
+        // The page shown and the press states of the previous and next buttons (3 when finished).
+        *kind = "notepad";
+        text = "page " + std::to_string(notepad->pageIndex) + " buttons " +
+               std::to_string(notepad->prevButton ? notepad->prevButton->press_state : -1) + " " +
+               std::to_string(notepad->nextButton ? notepad->nextButton->press_state : -1);
+        return text;
     } else {
         return text;
     }

@@ -102,7 +102,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         moreTypes.push_back(game.game_type);
         EXPECT_FALSE(game.sub_game) << game.unique_name;
     }
-    EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67, 34, 53, 71}));
+    EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67, 34, 53, 71, 29}));
     // The puzzle room's eleven board puzzles, its jigsaw and its twelve later boards follow each other as
     // games of their own.
     const TSubLocation* room = currentLocation.FindSubLocation(31);

@@ -5,8 +5,8 @@
 // back as it was left and is solved with clicks worked out from the shuffled board; the lock takes its
 // pegs, a wrong one sent back, and opens; the flowers are painted with the brush. In a fourth run the maze
 // is turned with its buttons until the ball drops out, two pieces go round four linked places to swap
-// sides, and two pieces swap ends of a row of places over a side place. The hint button keeps its
-// unavailable look until each win.
+// sides, and two pieces swap ends of a row of places over a side place; the notepad that follows, which
+// never ends, has its pages turned. The hint button keeps its unavailable look until each win.
 #include "fifteen_solver.h"
 #include "fixtures/game_run.h"
 
@@ -79,6 +79,9 @@ const int kTurnBack[2] = {164 + 40, 560 + 40};
 const int kLinkPlace[5][2] = {{0, 0}, {412, 284}, {612, 284}, {612, 484}, {412, 484}};
 const int kReachPlace[7][2] = {{0, 0},     {272, 384}, {392, 384}, {512, 384},
                                {632, 384}, {752, 384}, {512, 244}};
+// The notepad's buttons (80 x 80): previous at (312, 504), next at (632, 504).
+const int kPreviousPage[2] = {312 + 40, 504 + 40};
+const int kNextPage[2] = {632 + 40, 504 + 40};
 // The menu button, then "yes" in its dialog: back to the main menu.
 const char* const kLeave = "968 644";
 const char* const kLeaveYes = "592 404";
@@ -278,6 +281,13 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
                   Line(frame + 10, "click", kReachPlace[to][0], kReachPlace[to][1]);
         frame += 30;
     }
+    // The notepad: next twice to its last page, next once more (finished, it takes no press), previous.
+    frame += 120;
+    for (const int* button : {kNextPage, kNextPage, kNextPage, kPreviousPage}) {
+        fourth += Line(frame, "move", button[0], button[1]) + Line(frame + 20, "down", button[0], button[1]) +
+                  Line(frame + 40, "up", button[0], button[1]);
+        frame += 60;
+    }
     ASSERT_EQ(Run(Script(fourth) + "QEL_MAX_FRAMES=" + std::to_string(frame + 60)), 0) << output;
     const std::vector<std::string> maze = Lines("maze 5 ");
     ASSERT_FALSE(maze.empty()) << output;
@@ -304,6 +314,20 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
     EXPECT_NE(TraceFrame("reach 7 1 6 shown 2 3 4 5 hint 4"), -1) << output;
     EXPECT_NE(TraceFrame("reach 7 5 6 shown 1 2 3 4 hint 4"), -1) << output;
     ExpectHintFollowsTheWin("reach 7 ", "5 1");
+    const std::vector<std::string> notepad = Lines("notepad 8 ");
+    ASSERT_FALSE(notepad.empty()) << output;
+    EXPECT_EQ(notepad.front(), "notepad 8 page 0 buttons 3 0") << output;
+    const int last = TraceFrame("notepad 8 page 2 buttons 0 3");
+    EXPECT_NE(last, -1) << output;
+    // Page 1 was shown on the way to page 2 too: previous shows it again after page 2.
+    int back = -1;
+    for (int n = 0; TraceFrame("notepad 8 page 1 buttons 0 0", n) != -1 && back <= last; ++n)
+        back = TraceFrame("notepad 8 page 1 buttons 0 0", n);
+    EXPECT_GT(back, last) << "previous leads back a page\n" << output;
+    EXPECT_EQ(std::count(notepad.begin(), notepad.end(), "notepad 8 page 2 buttons 0 3"), 1)
+        << "the finished next button took no press\n"
+        << output;
+    EXPECT_EQ(TraceFrame("notepad 8 solved"), -1) << output;
 }
 
 } // namespace

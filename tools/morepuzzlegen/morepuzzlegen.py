@@ -50,6 +50,9 @@ REACH_AT = (272, 184)     # the reachable places' field: a row of five places 12
 REACH_PLACES = [(1, (0, 200), "2"), (2, (120, 200), "1|3"), (3, (240, 200), "2|4|6"), (4, (360, 200), "3|5"),
                 (5, (480, 200), "4"), (6, (240, 60), "3")]
 REACH_PIECES = [((200, 50, 40), 1, 5), ((50, 80, 200), 5, 1)]  # colour, place it starts on, place it wants
+NOTEPAD_AT = (312, 184)   # the notepad's field: pages of 400 x 300 at (0, 0), buttons of 80 below them
+NOTEPAD_PAGES = 3
+NOTEPAD_BUTTONS = [(1, (0, 320)), (2, (320, 320))]  # kind (1 previous, 2 next), top-left corner
 
 sprites = []  # (name, file, width, height, hot spot)
 
@@ -461,11 +464,65 @@ def reach():
             "</TWordsDesc>\n").format(x=REACH_AT[0], y=REACH_AT[1], n=len(entries), entries="".join(entries))
 
 
+# ---- the notepad ----
+
+def notepad():
+    def page(n):
+        cells, width = digit_cells(n + 1)
+
+        def pixel(x, y):
+            if x < 4 or y < 4 or x >= 396 or y >= 296:
+                return (90, 70, 50, 255)
+            unit = 12
+            ox, oy = 200 - width * unit // 2, 90
+            cx, cy = (x - ox) // unit, (y - oy) // unit
+            if x >= ox and y >= oy and cx < width and cy < 5 and (cx, cy) in cells:
+                return (60, 60, 120, 255)
+            if y % 24 == 0 and 30 <= x < 370:
+                return (170, 190, 220, 255)
+            return (245, 238, 215, 255)
+        return pixel
+
+    def arrow(pointing, lit):
+        def pixel(x, y):
+            d = math.hypot(x + 0.5 - 40, y + 0.5 - 40)
+            if d > 38:
+                return (0, 0, 0, 0)
+            lx = (x - 40) * pointing
+            if -14 <= lx < 16 and abs(y - 40) < (16 - lx) * 0.8:
+                return (250, 245, 230, 255)
+            return shade((90, 120, 90), lit) + (255,)
+        return pixel
+
+    entries = [states_entry([picture("note_page_{}".format(k), 400, 300, page(k))], (0, 0), 0)
+               for k in range(NOTEPAD_PAGES)]
+    for kind, at in NOTEPAD_BUTTONS:
+        pointing = -1 if kind == 1 else 1
+        name = "note_previous" if kind == 1 else "note_next"
+        entries.append(
+            "        <Sprite>\n"
+            "            <States size=\"1\"><action>{n}</action></States>\n"
+            "            <States_Over size=\"1\"><action>{o}</action></States_Over>\n"
+            "            <States_Press size=\"1\"><action>{p}</action></States_Press>\n"
+            "            <mutex>{m}</mutex>\n"
+            "            <position><x>{x}</x><y>{y}</y></position>\n"
+            "        </Sprite>\n".format(n=picture(name, 80, 80, arrow(pointing, 1.0)),
+                                         o=picture(name + "_over", 80, 80, arrow(pointing, 1.3)),
+                                         p=picture(name + "_pressed", 80, 80, arrow(pointing, 0.7)),
+                                         m=kind, x=at[0], y=at[1]))
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>{x}</x><y>{y}</y></position></field_data></Puzzle>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "</TWordsDesc>\n").format(x=NOTEPAD_AT[0], y=NOTEPAD_AT[1], n=len(entries), entries="".join(entries))
+
+
 # ---- the room ----
 
-# The games in the order they are played, with their game types.
+# The games in the order they are played, with their game types. The notepad is a viewer that never ends:
+# it comes last.
 GAMES = [("press", 21, press_buttons), ("fifteen", 57, fifteen), ("swap", 55, swap), ("lock", 27, lock),
-         ("paint", 67, paint), ("maze", 34, maze), ("links", 53, links), ("reach", 71, reach)]
+         ("paint", 67, paint), ("maze", 34, maze), ("links", 53, links), ("reach", 71, reach),
+         ("notepad", 29, notepad)]
 
 
 def background(x, y):
