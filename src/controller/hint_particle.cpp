@@ -10,6 +10,7 @@
 #include "world/object_desc.h"
 #include "world/world_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -201,8 +202,8 @@ void CParticleHint::UpdateAtObject(float dt) {
 }
 
 void CParticleHint::Render() {
-    const int a = fading ? static_cast<int>(alpha) : 255;
-    const int b = static_cast<int>(alpha);
+    const int a = std::min(fading ? static_cast<int>(alpha) : 255, alphaLimit);
+    const int b = std::min(static_cast<int>(alpha), alphaLimit);
     switch (phase) {
     case 1:
         if (alpha > 0.0f)

@@ -40,6 +40,9 @@ public:
     int moveEmitter = -1;
     int phase = 0;
     float alpha = 255.0f;
+    // The most alpha the emitters are drawn with: the owning game's hint alpha (a dark scene can keep its
+    // hints dim or hidden).
+    int alphaLimit = 255;
     CWorldObject* targetObject = nullptr;
     qelVector startPos;
     qelVector targetPos;

@@ -4,7 +4,9 @@
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
+#include "support/cursor_set.h"
 #include "support/draw_helpers.h"
+#include "support/view_transform.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
@@ -20,16 +22,61 @@ bool CFindDistinction::Init() {
     return true;
 }
 
+void CFindDistinction::KeepPointerInRightPicture() {
+    TActiveWorldField* right = g_worldObjectManager.FindFieldAt(kRightProbeX, kRightProbeY, this);
+    if (!right)
+        return;
+    float mx = 0.0f, my = 0.0f;
+    GetVirtualMousePos(&mx, &my);
+    const float left = static_cast<float>(right->rect.left);
+    const float h = g_CursorSet.current ? g_CursorSet.current->width * 0.5f : 0.0f;
+    if (mx <= left + h) {
+        // One pixel inside the edge, at the same height (the pointer does not creep while it is held there).
+        float x = left + h + 1.0f, y = my;
+        SetVirtualMousePos(&x, &y);
+    }
+}
+
 void CFindDistinction::Update(float dt) {
     CFindObject::Update(dt);
     if (GetTopDialog() != nullptr)
         return;
+    KeepPointerInRightPicture();
     for (TSign& sign : signs)
         if (sign.alpha < 255.0f)
             sign.alpha = std::min(255.0f, sign.alpha + dt * kSignFadeSpeed);
 }
 
+bool CFindDistinction::MirroredCursorAt(float mx, float my, qelVector* at) {
+    TActiveWorldField* over = g_worldObjectManager.FindFieldAt(mx, my, this);
+    if (!over || cursor == 0 || GetTopDialog() != nullptr)
+        return false;
+    const TActiveWorldField* first = nullptr;
+    for (auto& [index, field] : g_worldObjectManager.fields)
+        if (field.owner) {
+            first = &field;
+            break;
+        }
+    if (!first || first == over)
+        return false;
+    if (at)
+        *at = qelVector(static_cast<float>(first->rect.left) + mx - static_cast<float>(over->rect.left),
+                        static_cast<float>(first->rect.top) + my - static_cast<float>(over->rect.top));
+    return true;
+}
+
 void CFindDistinction::RenderOverScene() {
+    float mx = 0.0f, my = 0.0f;
+    GetVirtualMousePos(&mx, &my);
+    if (GetTopDialog() == nullptr) {
+        cursor = g_worldObjectManager.FindFieldAt(mx, my, this) && !ObjectAtPoint(mx, my, this)
+                     ? kSearchCursor
+                     : 0;
+        g_CursorSet.SelectCursor(cursor);
+    }
+    qelVector mirrored;
+    if (g_CursorSet.current && MirroredCursorAt(mx, my, &mirrored))
+        DrawSpriteEx(g_CursorSet.current, mirrored.x, mirrored.y, 0.0f, 1.0f, 1.0f);
     if (!signSprite)
         return;
     for (const TSign& sign : signs) {

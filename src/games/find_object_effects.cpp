@@ -127,8 +127,11 @@ void CFindObject::RenderAttachedSprites() {
     RenderDraggedObject();
     if (!hintsHidden)
         for (auto& hint : hintParticles)
-            if (hint && hint->GetPhase() != 0)
+            if (hint && hint->GetPhase() != 0) {
+                // The game's hint alpha: a dark scene draws its hints dimmer, or not at all.
+                hint->alphaLimit = GetHintAlpha();
                 hint->Render();
+            }
     if (hintPlayerEmitter.id != -1 && g_particleManager.IsEmitterActive(hintPlayerEmitter.id))
         g_particleManager.RenderEmitter(hintPlayerEmitter.id, nullptr, false);
 }

@@ -7,6 +7,7 @@
 #include "games/difference_game.h"
 #include "games/find_object.h"
 #include "games/lantern_game.h"
+#include "games/lens_games.h"
 #include "games/pair_game.h"
 #include "games/silhouette_game.h"
 #include "profiles/player_progress.h"
@@ -78,5 +79,7 @@ void RegisterGameTypes() {
     RegisterGameType(4, &MakeGame<CFindDistinction>);
     RegisterGameType(6, &MakeGame<CFindObjectLantern>);
     RegisterGameType(7, &MakeGame<CFindPairObject>);
+    RegisterGameType(8, &MakeGame<CLupaFinding>);
+    RegisterGameType(9, &MakeGame<CGlassFinding>);
     RegisterGameType(25, &MakeGame<CAllToInventoryGame>);
 }

@@ -107,6 +107,31 @@ TRenderTargetEntry* CRenderTargetList::FindTarget(const char* name) {
     return found == targets.end() ? nullptr : &found->second;
 }
 
+TRenderTargetEntry* CRenderTargetList::AcquireTarget(const char* name, int width, int height) {
+    if (!name)
+        return nullptr;
+    TRenderTargetEntry* entry = FindTarget(name);
+    if (!entry) {
+        if (width <= 0 || height <= 0 || !CreateTarget(name, width, height))
+            return nullptr;
+        entry = FindTarget(name);
+        entry->onDemand = true;
+    }
+    ++entry->users;
+    return entry;
+}
+
+bool CRenderTargetList::ReleaseTarget(const char* name) {
+    TRenderTargetEntry* entry = FindTarget(name);
+    if (!entry || entry->users <= 0)
+        return false;
+    if (--entry->users == 0 && entry->onDemand) {
+        FreeTarget(*entry);
+        targets.erase(name);
+    }
+    return true;
+}
+
 void CRenderTargetList::ReleaseAll() {
     for (auto& entry : targets)
         FreeTarget(entry.second);

@@ -21,6 +21,9 @@ struct TRenderTargetEntry {
     HTARGET target = nullptr;
     std::unique_ptr<qelSprite> sprite;
     bool displayFormat = false;
+    // Made on demand by AcquireTarget (not read from the list file), and how many holders use it.
+    bool onDemand = false;
+    int users = 0;
 };
 
 class CRenderTargetList {
@@ -35,6 +38,12 @@ public:
     bool LoadFile(const char* path);
     bool CreateTarget(const char* name, int width, int height);
     TRenderTargetEntry* FindTarget(const char* name);
+    // A holder's use of the named target: the list's own entry, or one made at the size on the first use.
+    // Null when there is none and none can be made.
+    TRenderTargetEntry* AcquireTarget(const char* name, int width, int height);
+    // Ends a holder's use; the last use of a target made on demand frees it and forgets its entry. The
+    // list file's targets stay. False when the name holds no target in use.
+    bool ReleaseTarget(const char* name);
     // Frees every target and sprite; the entries stay with no target.
     void ReleaseAll();
     void RecreateAll();

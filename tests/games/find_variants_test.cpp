@@ -4,11 +4,13 @@
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/hint_particle.h"
 #include "engine/qel_sprite.h"
 #include "games/collect_all_game.h"
 #include "games/difference_game.h"
 #include "games/game_adapter.h"
 #include "games/lantern_game.h"
+#include "games/lens_games.h"
 #include "games/pair_game.h"
 #include "games/silhouette_game.h"
 #include "games/sub_location_conditions.h"
@@ -20,6 +22,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
+#include "support/cursor_set.h"
 #include "support/localization.h"
 #include "support/shell_state.h"
 #include "world/world_fixture.h"
@@ -272,6 +275,8 @@ TEST_F(FindVariants, FactoryMakesAndRestoresEachType) {
         {4, [](CBaseGame* g) { return dynamic_cast<CFindDistinction*>(g) != nullptr; }},
         {6, [](CBaseGame* g) { return dynamic_cast<CFindObjectLantern*>(g) != nullptr; }},
         {7, [](CBaseGame* g) { return dynamic_cast<CFindPairObject*>(g) != nullptr; }},
+        {8, [](CBaseGame* g) { return dynamic_cast<CLupaFinding*>(g) != nullptr; }},
+        {9, [](CBaseGame* g) { return dynamic_cast<CGlassFinding*>(g) != nullptr; }},
         {25, [](CBaseGame* g) { return dynamic_cast<CAllToInventoryGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {
@@ -609,6 +614,116 @@ TEST_F(FindVariants, PairsPlayedByClicksCompleteTheGame) {
         EXPECT_TRUE(counting->CountPairs(g_worldObjectManager.GetDesc("cup_a"), &pairs));
         EXPECT_EQ(pairs, c.pairs);
         EXPECT_FALSE(counting->CountPairs(g_worldObjectManager.GetDesc("key"), &pairs)) << "no key placed";
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// A hint effect that notes the alpha it is drawn with.
+class RecordingHint : public CParticleHint {
+public:
+    RecordingHint() : CParticleHint(nullptr) { phase = 2; }
+    void Render() override { drawnWith.push_back(alphaLimit); }
+    std::vector<int> drawnWith;
+};
+
+// The hint effects are drawn with the game's hint alpha: the lantern's parameter (none: 0, so its hints do
+// not show), the plain scene's full alpha.
+TEST_F(FindVariants, HintsAreDrawnWithTheGamesHintAlpha) {
+    struct Case {
+        bool lantern;
+        std::vector<std::string> params;
+        int alpha;
+    } cases[] = {{true, {}, 0}, {true, {"hint_alpha:90"}, 90}, {false, {"hint_alpha:90"}, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.lantern ? "lantern " : "plain ") << c.alpha);
+        LoadScreen("");
+        LoadObjects(kRoom);
+        if (c.lantern)
+            game = std::make_unique<CFindObjectLantern>();
+        else
+            game = std::make_unique<CFindObject>();
+        game->parameters = c.params;
+        TWorldField layout;
+        layout.rect = {0, 0, 1024, 768};
+        ASSERT_NE(g_worldObjectManager.AddField(layout, game.get()), nullptr);
+        ASSERT_TRUE(game->Init());
+        auto hint = std::make_unique<RecordingHint>();
+        RecordingHint* recording = hint.get();
+        game->hintParticles[0] = std::move(hint);
+        game->RenderAttachedSprites();
+        EXPECT_EQ(recording->drawnWith, std::vector<int>{c.alpha});
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
+}
+
+// The two pictures of a difference scene: the right one holds the point (700, 10).
+class DifferencePointer : public FindVariants {
+protected:
+    CFindDistinction* StartPictures() {
+        LoadScreen("");
+        LoadObjects(kRoom);
+        auto made = std::make_unique<Picking<CFindDistinction>>();
+        CFindDistinction* raw = made.get();
+        game = std::move(made);
+        TWorldField left, right;
+        left.rect = {20, 0, 500, 480};
+        right.rect = {520, 0, 1000, 480};
+        EXPECT_NE(g_worldObjectManager.AddField(left, game.get()), nullptr);
+        EXPECT_NE(g_worldObjectManager.AddField(right, game.get()), nullptr);
+        EXPECT_TRUE(game->Init());
+        return raw;
+    }
+    void TearDown() override {
+        g_CursorSet.current = nullptr;
+        g_CursorSet.cursors[CFindDistinction::kSearchCursor].sprite = nullptr;
+        FindVariants::TearDown();
+    }
+};
+
+// Over a picture the search cursor shows and its picture again at the same place of the left picture;
+// over a difference the plain cursor, with no second picture; off the pictures the
+// plain cursor; a dialog leaves the cursor alone and shows no second picture.
+TEST_F(DifferencePointer, TheSearchCursorIsMirroredIntoTheLeftPicture) {
+    qelSprite cross(0, 0, 0, 32, 32);
+    g_CursorSet.cursors[CFindDistinction::kSearchCursor].sprite = &cross;
+    struct Case {
+        const char* what;
+        float x, y;
+        bool dialog;
+        int cursor;
+        bool mirrored;
+        float mx, my;
+    } cases[] = {
+        {"in the right picture", 600, 100, false, CFindDistinction::kSearchCursor, true, 100, 100},
+        {"at its bottom right", 999, 479, false, CFindDistinction::kSearchCursor, true, 499, 479},
+        {"over a difference", 710, 310, false, 0, false, 0, 0},
+        {"between the pictures", 510, 100, false, 0, false, 0, 0},
+        {"under a dialog", 600, 100, true, 7, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFindDistinction* pictures = StartPictures();
+        ASSERT_NE(g_worldObjectManager.CreateObjectAt("apple", 700, 300, game.get()), nullptr);
+        CXDialog dialog;
+        if (c.dialog)
+            AddOpenDialog(&dialog);
+        pictures->cursor = 7;
+        g_CursorSet.currentIndex = 7;
+        MoveMouse(c.x, c.y);
+        pictures->RenderOverScene();
+        EXPECT_EQ(pictures->cursor, c.cursor);
+        EXPECT_EQ(g_CursorSet.currentIndex, c.cursor);
+        qelVector at;
+        EXPECT_EQ(pictures->MirroredCursorAt(c.x, c.y, &at), c.mirrored);
+        if (c.mirrored) {
+            EXPECT_FLOAT_EQ(at.x, c.mx);
+            EXPECT_FLOAT_EQ(at.y, c.my);
+            EXPECT_EQ(g_CursorSet.current, &cross);
+        }
+        if (c.dialog)
+            RemoveOpenDialog(&dialog);
         game.reset();
         g_worldObjectManager.Reset();
     }

@@ -115,22 +115,31 @@ TRoom ReadRoom(const std::string& file, int sub) {
     return room;
 }
 
-// Where a click finds the object: its own place, or in the difference room the same place of the other
-// picture.
-void ClickPoint(const TRoom& room, const TPlaced& object, bool mirrored, int* x, int* y) {
+// Where a click finds the object: its own place; in the difference room, whose pointer stays in the right
+// picture, the same place of the right picture for a difference in the left one.
+void ClickPoint(const TRoom& room, const TPlaced& object, int* x, int* y) {
     *x = object.x;
     *y = object.y;
-    if (!mirrored || room.fields.size() < 2)
+    if (room.file != "difference" || room.fields.size() < 2 || object.field != 0)
         return;
-    const std::vector<int>& own = room.fields[static_cast<size_t>(object.field)];
-    const std::vector<int>& other = room.fields[object.field == 0 ? 1 : 0];
-    *x += other[0] - own[0];
-    *y += other[1] - own[1];
+    const std::vector<int>& own = room.fields[0];
+    const std::vector<int>& right = room.fields[1];
+    *x += right[0] - own[0];
+    *y += right[1] - own[1];
 }
 
 std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
+
+std::string Move(int frame, int x, int y) {
+    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// A point of the map room's striped wall, clear of its objects, where the magnifier is held.
+const int kLensPoint[2] = {700, 150};
+// The wall's stripes repeat every 16 pixels.
+const int kStripe = 16;
 
 class VariantRoomsRun : public GameRunTest {
 protected:
@@ -138,12 +147,106 @@ protected:
         GameRunTest::SetUp();
         // The silhouette room is played first: once the collect-all room's key is in the inventory, the
         // toolbar shows the inventory strip over the search list.
-        rooms = {ReadRoom("silhouette", 24), ReadRoom("collect", 21),    ReadRoom("coincidence", 22),
-                 ReadRoom("lantern", 23),    ReadRoom("difference", 25), ReadRoom("pairs", 26)};
-        for (const TRoom& room : rooms) {
+        all = {ReadRoom("silhouette", 24), ReadRoom("collect", 21),    ReadRoom("coincidence", 22),
+               ReadRoom("lantern", 23),    ReadRoom("difference", 25), ReadRoom("pairs", 26),
+               ReadRoom("glass", 27),      ReadRoom("magnifier", 28)};
+        for (const TRoom& room : all) {
             ASSERT_FALSE(room.objects.empty()) << room.file;
             ASSERT_GT(room.spotX, 0) << room.file;
         }
+    }
+    // The rooms a run plays, in this order (each run stays short).
+    void Use(const std::vector<std::string>& files) {
+        rooms.clear();
+        for (const std::string& file : files)
+            for (const TRoom& room : all)
+                if (room.file == file)
+                    rooms.push_back(room);
+        ASSERT_EQ(rooms.size(), files.size());
+    }
+
+    struct TTimes {
+        int spot, firstClick, lastClick, mapButton;
+    };
+    // The script that enters each room from the map, clicks its objects and goes back to the map by the
+    // menu's button; the frames of each room, and the frame the run may end.
+    std::string PlayScript(std::vector<TTimes>* times, int* end) const {
+        std::string script = kToTheMap;
+        int frame = 560;
+        for (const TRoom& room : rooms) {
+            // The first click waits until the toolbar's search list has faded in.
+            TTimes t{frame, frame + 160, 0, 0};
+            script += Click(frame, room.spotX, room.spotY);
+            // The magnifier held over the striped wall before the first click.
+            if (room.file == "magnifier")
+                script += Move(t.firstClick - 20, kLensPoint[0], kLensPoint[1]);
+            int at = t.firstClick;
+            for (size_t i = 0; i < room.objects.size(); ++i) {
+                // The collect-all room's last object is only carried into the inventory; it is clicked well
+                // after the listed ones, so that a level end before it would show.
+                if (room.file == "collect" && i + 1 == room.objects.size())
+                    at += 150;
+                int x = 0, y = 0;
+                ClickPoint(room, room.objects[i], &x, &y);
+                script += Click(at, x, y);
+                t.lastClick = at;
+                at += 20;
+                // The first thing of the pair room picked, then clicked again: it stays picked.
+                if (room.file == "pairs" && i == 0) {
+                    script += Click(at, x, y);
+                    at += 20;
+                }
+                // Between its first two clicks the difference room's pointer rests in the right picture,
+                // away from the differences.
+                if (room.file == "difference" && i == 0)
+                    script += Move(t.firstClick + 8, room.fields[1][0] + 100, room.fields[1][1] + 100);
+            }
+            t.mapButton = t.lastClick + 200;
+            script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
+            times->push_back(t);
+            frame = t.mapButton + 70;
+        }
+        *end = frame + 10;
+        return script;
+    }
+    // Each room of a played run: started by its spot, every object found by its click (a pair once), the
+    // level ended after the last click and the map back by the menu's button.
+    void ExpectEachRoomPlayed(const std::vector<TTimes>& times) {
+        EXPECT_EQ(Count("misclick 1 of 5"), 0u) << "every click found its object\n" << output;
+        for (size_t r = 0; r < rooms.size(); ++r) {
+            const TRoom& room = rooms[r];
+            const TTimes& t = times[r];
+            SCOPED_TRACE(room.file);
+            const int started = TraceFrame("controller state 2", static_cast<int>(r));
+            EXPECT_GT(started, t.spot) << output;
+            EXPECT_LT(started, t.spot + 60) << "the spot starts its room\n" << output;
+            std::vector<std::string> seen;
+            for (size_t i = 0; i < room.objects.size(); ++i) {
+                const TPlaced& object = room.objects[i];
+                if ((room.file == "collect" && i + 1 == room.objects.size()) || !FoundByClick(room, i))
+                    continue;
+                int n = 0;
+                for (const std::string& s : seen)
+                    n += s == object.type ? 1 : 0;
+                seen.push_back(object.type);
+                const int found = TraceFrame("found " + object.type, n);
+                EXPECT_GE(found, t.firstClick) << object.type << "\n" << output;
+                EXPECT_LE(found, t.lastClick) << object.type << "\n" << output;
+            }
+            for (const std::string& type : seen)
+                EXPECT_EQ(
+                    TraceFrame("found " + type, static_cast<int>(std::count(seen.begin(), seen.end(), type))),
+                    -1)
+                    << type << "\n"
+                    << output;
+            const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
+            EXPECT_GT(levelEnd, t.lastClick) << output;
+            EXPECT_LT(levelEnd, t.mapButton) << output;
+            const int map = TraceFrame("dialog global_map_dialog", static_cast<int>(r) + 1);
+            EXPECT_GE(map, t.mapButton) << output;
+            EXPECT_LT(map, t.mapButton + 10) << output;
+        }
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
     // The place of the room in the order the runs play them.
     size_t Index(const std::string& file) const {
@@ -178,43 +281,76 @@ protected:
         return shot.Pixel(x, y, &r, &g, &b) ? r + g + b : -1;
     }
 
+    // Each room of the run entered from the map, left for the main menu after its first find (the game is
+    // saved), continued, and played to its level end.
+    void SaveMidGameAndContinue() {
+        std::string script = kToTheMap;
+        struct TSavedTimes {
+            int spot, quit, back, lastClick, mapButton;
+        };
+        std::vector<TSavedTimes> times;
+        int frame = 560;
+        for (const TRoom& room : rooms) {
+            TSavedTimes t{frame, frame + 140, 0, 0, 0};
+            script += Click(frame, room.spotX, room.spotY);
+            // The first find: in the pair room the first thing and its twin.
+            const size_t firstFind = room.file == "pairs" ? 2 : 1;
+            int x = 0, y = 0;
+            for (size_t i = 0; i < firstFind; ++i) {
+                ClickPoint(room, room.objects[i], &x, &y);
+                script += Click(frame + 90 + 10 * static_cast<int>(i), x, y);
+            }
+            // The in-game menu, its way to the main menu (the game is saved), Continue and its question.
+            script += Click(t.quit, 968, 644) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
+                      Click(t.quit + 220, 387, 471);
+            t.back = t.quit + 220;
+            int at = t.back + 110;
+            for (size_t i = firstFind; i < room.objects.size(); ++i) {
+                ClickPoint(room, room.objects[i], &x, &y);
+                script += Click(at, x, y);
+                t.lastClick = at;
+                at += 20;
+            }
+            t.mapButton = t.lastClick + 200;
+            script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
+            times.push_back(t);
+            frame = t.mapButton + 70;
+        }
+        ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10)), 0) << output;
+
+        EXPECT_EQ(Count("misclick 1 of 5"), 0u) << output;
+        for (size_t r = 0; r < rooms.size(); ++r) {
+            const TRoom& room = rooms[r];
+            const TSavedTimes& t = times[r];
+            SCOPED_TRACE(room.file);
+            const std::string first = "found " + room.objects.front().type;
+            // Found by its click, then again as the saved room is restored after Continue.
+            const int clicked = TraceFrame(first);
+            EXPECT_GE(clicked, t.spot) << output;
+            EXPECT_LT(clicked, t.quit) << output;
+            const int restarted = TraceFrame("controller state 2", static_cast<int>(2 * r + 1));
+            EXPECT_GT(restarted, t.back) << "Continue passes the map on into the room under way\n" << output;
+            EXPECT_LT(restarted, t.back + 100) << output;
+            EXPECT_EQ(TraceFrame(first, 1), restarted) << "restored from the saved room\n" << output;
+            EXPECT_EQ(TraceFrame(first, 2), -1) << output;
+            const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
+            EXPECT_GT(levelEnd, t.lastClick) << output;
+            EXPECT_LT(levelEnd, t.mapButton) << output;
+            EXPECT_GE(TraceFrame("dialog global_map_dialog", static_cast<int>(2 * r + 2)), t.mapButton)
+                << output;
+        }
+    }
+
+    std::vector<TRoom> all;
     std::vector<TRoom> rooms;
 };
 
 // Each room in turn from the map: its objects found, its level ended, back to the map by the menu's button.
 TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
-    std::string script = kToTheMap;
-    struct TTimes {
-        int spot, firstClick, lastClick, mapButton;
-    };
+    Use({"silhouette", "collect", "coincidence", "lantern", "difference"});
     std::vector<TTimes> times;
-    int frame = 560;
-    for (const TRoom& room : rooms) {
-        // The first click waits until the toolbar's search list has faded in.
-        TTimes t{frame, frame + 160, 0, 0};
-        script += Click(frame, room.spotX, room.spotY);
-        int at = t.firstClick;
-        for (size_t i = 0; i < room.objects.size(); ++i) {
-            // The collect-all room's last object is only carried into the inventory; it is clicked well
-            // after the listed ones, so that a level end before it would show.
-            if (room.file == "collect" && i + 1 == room.objects.size())
-                at += 150;
-            int x = 0, y = 0;
-            ClickPoint(room, room.objects[i], room.file == "difference", &x, &y);
-            script += Click(at, x, y);
-            t.lastClick = at;
-            at += 20;
-            // The first thing of the pair room picked, then clicked again: it stays picked.
-            if (room.file == "pairs" && i == 0) {
-                script += Click(at, x, y);
-                at += 20;
-            }
-        }
-        t.mapButton = t.lastClick + 200;
-        script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
-        times.push_back(t);
-        frame = t.mapButton + 70;
-    }
+    int end = 0;
+    const std::string script = PlayScript(&times, &end);
     const size_t collect = Index("collect"), coincidence = Index("coincidence"), lanternAt = Index("lantern"),
                  silhouette = Index("silhouette"), difference = Index("difference");
     ASSERT_LT(std::max({collect, coincidence, lanternAt, silhouette, difference}), rooms.size());
@@ -228,54 +364,16 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     const int signShot = times[difference].firstClick + 150;
     const int placeShot = times[coincidence].firstClick - 10;
     const int placeShotLater = times[coincidence].lastClick + 30;
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10) +
+    const int mirrorShot = times[difference].firstClick + 16;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(end) +
                   " QEL_SCREENSHOTS=" + std::to_string(listBefore) + "," + std::to_string(lanternShot) + "," +
                   std::to_string(listShot) + "," + std::to_string(signShot) + "," +
-                  std::to_string(placeShot) + "," + std::to_string(placeShotLater)),
+                  std::to_string(placeShot) + "," + std::to_string(placeShotLater) + "," +
+                  std::to_string(mirrorShot)),
               0)
         << output;
+    ExpectEachRoomPlayed(times);
 
-    EXPECT_EQ(Count("misclick 1 of 5"), 0u) << "every click found its object\n" << output;
-    for (size_t r = 0; r < rooms.size(); ++r) {
-        const TRoom& room = rooms[r];
-        const TTimes& t = times[r];
-        SCOPED_TRACE(room.file);
-        const int started = TraceFrame("controller state 2", static_cast<int>(r));
-        EXPECT_GT(started, t.spot) << output;
-        EXPECT_LT(started, t.spot + 60) << "the spot starts its room\n" << output;
-        // Every object of the room is found by its click, once.
-        std::vector<std::string> seen;
-        for (size_t i = 0; i < room.objects.size(); ++i) {
-            const TPlaced& object = room.objects[i];
-            if ((room.file == "collect" && i + 1 == room.objects.size()) || !FoundByClick(room, i))
-                continue;
-            int n = 0;
-            for (const std::string& s : seen)
-                n += s == object.type ? 1 : 0;
-            seen.push_back(object.type);
-            const int found = TraceFrame("found " + object.type, n);
-            EXPECT_GE(found, t.firstClick) << object.type << "\n" << output;
-            EXPECT_LE(found, t.lastClick) << object.type << "\n" << output;
-        }
-        // Each as often as its clicks found it (a pair once), no more.
-        for (const std::string& type : seen)
-            EXPECT_EQ(
-                TraceFrame("found " + type, static_cast<int>(std::count(seen.begin(), seen.end(), type))), -1)
-                << type << "\n"
-                << output;
-        const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
-        EXPECT_GT(levelEnd, t.lastClick) << output;
-        EXPECT_LT(levelEnd, t.mapButton) << output;
-        // The map comes back by the menu's button.
-        const int map = TraceFrame("dialog global_map_dialog", static_cast<int>(r) + 1);
-        EXPECT_GE(map, t.mapButton) << output;
-        EXPECT_LT(map, t.mapButton + 10) << output;
-    }
-    // The pair room's first thing, clicked twice, is found only with its twin's click after that.
-    const size_t pairs = Index("pairs");
-    ASSERT_LT(pairs, rooms.size());
-    EXPECT_GE(TraceFrame("found " + rooms[pairs].objects.front().type), times[pairs].firstClick + 40)
-        << output;
     // The collect-all room ends only once its key went into the inventory, not with its list.
     const int key = TraceFrame("inventory pantry_key 1");
     EXPECT_GE(key, times[collect].lastClick) << output;
@@ -328,7 +426,7 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(signShot) + ".jpg"), &sign));
     const TPlaced& first = differenceRoom.objects.front();
     int mx = 0, my = 0;
-    ClickPoint(differenceRoom, first, true, &mx, &my);
+    ClickPoint(differenceRoom, first, &mx, &my);
     auto red = [&](int x, int y) {
         int r = 0, g = 0, b = 0;
         return sign.Pixel(x, y, &r, &g, &b) && r > 150 && g < 110 && b < 110;
@@ -341,67 +439,82 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
         }
     EXPECT_GT(ringHits, 100) << "the sign's ring around the found difference";
     EXPECT_EQ(clickHits, 0);
-    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // The pointer's picture shows again in the left picture, at the place of the pointer in the right one;
+    // while the pointer was over a difference (the sign's frame) it did not.
+    TScreenshot mirror;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(mirrorShot) + ".jpg"), &mirror));
+    const std::vector<int>& leftPicture = differenceRoom.fields[0];
+    auto darkAround = [](const TScreenshot& shot, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 12; y <= cy + 12; ++y)
+            for (int x = cx - 12; x <= cx + 12; ++x) {
+                const int b = Brightness(shot, x, y);
+                n += b >= 0 && b < 150 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(darkAround(mirror, leftPicture[0] + 100, leftPicture[1] + 100), 20) << "the mirrored cursor";
+    EXPECT_LT(darkAround(sign, leftPicture[0] + 100, leftPicture[1] + 100), 5);
 }
 
-// Each room left after its first find and continued from the main menu comes back from its saved state:
-// the find is restored as found as the room starts again, and the rest of the room ends its level.
-TEST_F(VariantRoomsRun, EachRoomSavedMidGameComesBackAfterContinue) {
-    std::string script = kToTheMap;
-    struct TTimes {
-        int spot, quit, back, lastClick, mapButton;
-    };
+// The pair, glass and magnifier rooms in turn from the map, played to their level ends: the pair room's
+// first thing is clicked twice before its twin; the magnifier, held over the map room's striped wall, shows
+// the wall enlarged around the pointer.
+TEST_F(VariantRoomsRun, ThePairGlassAndMagnifierRoomsArePlayedFromTheMapToTheirLevelEnds) {
+    Use({"pairs", "glass", "magnifier"});
     std::vector<TTimes> times;
-    int frame = 560;
-    for (const TRoom& room : rooms) {
-        TTimes t{frame, frame + 140, 0, 0, 0};
-        script += Click(frame, room.spotX, room.spotY);
-        const bool mirrored = room.file == "difference";
-        // The first find: in the pair room the first thing and its twin.
-        const size_t firstFind = room.file == "pairs" ? 2 : 1;
-        int x = 0, y = 0;
-        for (size_t i = 0; i < firstFind; ++i) {
-            ClickPoint(room, room.objects[i], mirrored, &x, &y);
-            script += Click(frame + 90 + 10 * static_cast<int>(i), x, y);
-        }
-        // The in-game menu, its way to the main menu (the game is saved), Continue and its question.
-        script += Click(t.quit, 968, 644) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
-                  Click(t.quit + 220, 387, 471);
-        t.back = t.quit + 220;
-        int at = t.back + 110;
-        for (size_t i = firstFind; i < room.objects.size(); ++i) {
-            ClickPoint(room, room.objects[i], mirrored, &x, &y);
-            script += Click(at, x, y);
-            t.lastClick = at;
-            at += 20;
-        }
-        t.mapButton = t.lastClick + 200;
-        script += Click(t.mapButton, kMapButton[0], kMapButton[1]);
-        times.push_back(t);
-        frame = t.mapButton + 70;
-    }
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 10)), 0) << output;
+    int end = 0;
+    const std::string script = PlayScript(&times, &end);
+    const size_t magnifier = Index("magnifier");
+    const int lensShot = times[magnifier].firstClick - 5;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(end) +
+                  " QEL_SCREENSHOTS=" + std::to_string(lensShot)),
+              0)
+        << output;
+    ExpectEachRoomPlayed(times);
+    // The pair room's first thing, clicked twice, is found only with its twin's click after that.
+    const size_t pairs = Index("pairs");
+    ASSERT_LT(pairs, rooms.size());
+    EXPECT_GE(TraceFrame("found " + rooms[pairs].objects.front().type), times[pairs].firstClick + 40)
+        << output;
 
-    EXPECT_EQ(Count("misclick 1 of 5"), 0u) << output;
-    for (size_t r = 0; r < rooms.size(); ++r) {
-        const TRoom& room = rooms[r];
-        const TTimes& t = times[r];
-        SCOPED_TRACE(room.file);
-        const std::string first = "found " + room.objects.front().type;
-        // Found by its click, then again as the saved room is restored after Continue.
-        const int clicked = TraceFrame(first);
-        EXPECT_GE(clicked, t.spot) << output;
-        EXPECT_LT(clicked, t.quit) << output;
-        const int restarted = TraceFrame("controller state 2", static_cast<int>(2 * r + 1));
-        EXPECT_GT(restarted, t.back) << "Continue passes the map on into the room under way\n" << output;
-        EXPECT_LT(restarted, t.back + 100) << output;
-        EXPECT_EQ(TraceFrame(first, 1), restarted) << "restored from the saved room\n" << output;
-        EXPECT_EQ(TraceFrame(first, 2), -1) << output;
-        const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
-        EXPECT_GT(levelEnd, t.lastClick) << output;
-        EXPECT_LT(levelEnd, t.mapButton) << output;
-        EXPECT_GE(TraceFrame("dialog global_map_dialog", static_cast<int>(2 * r + 2)), t.mapButton) << output;
-    }
+    // The magnifier's view: around the pointer the wall's stripes are twice as wide as beside the lens.
+    TScreenshot lens;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(lensShot) + ".jpg"), &lens));
+    auto stripeEdges = [&lens](int from, int to) {
+        int edges = 0;
+        bool light = Brightness(lens, from, kLensPoint[1]) > 380;
+        for (int x = from + 1; x < to; ++x) {
+            const bool now = Brightness(lens, x, kLensPoint[1]) > 380;
+            edges += now != light ? 1 : 0;
+            light = now;
+        }
+        return edges;
+    };
+    const int inLens = stripeEdges(kLensPoint[0] - 32, kLensPoint[0] + 32);
+    const int beside = stripeEdges(kLensPoint[0] + 100, kLensPoint[0] + 164);
+    EXPECT_GE(beside, 64 / (kStripe / 2) - 1) << "the wall's own stripes";
+    EXPECT_LE(inLens, 64 / kStripe + 1) << "the enlarged stripes";
+    EXPECT_GE(inLens, 64 / kStripe - 1) << "the enlarged stripes";
+}
+
+// Each room left after its first find (in the pair room its first pair) and continued from the main menu
+// comes back from its saved state: the find is restored as found as the room starts again, and the rest of
+// the room ends its level.
+TEST_F(VariantRoomsRun, EachRoomSavedMidGameComesBackAfterContinue) {
+    Use({"silhouette", "collect", "coincidence"});
+    SaveMidGameAndContinue();
+}
+
+TEST_F(VariantRoomsRun, TheLanternAndDifferenceRoomsSavedMidGameComeBackAfterContinue) {
+    Use({"lantern", "difference"});
+    SaveMidGameAndContinue();
+}
+
+TEST_F(VariantRoomsRun, ThePairGlassAndMagnifierRoomsSavedMidGameComeBackAfterContinue) {
+    Use({"pairs", "glass", "magnifier"});
+    SaveMidGameAndContinue();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo location's variant rooms into "data/Data/Maps/Demo/Variants": one small room per kind of
-hidden-object scene (collect-all, coincidence, lantern, silhouette, spot-the-difference, pairs), each with its
+hidden-object scene (collect-all, coincidence, lantern, silhouette, spot-the-difference, pairs, glass and
+magnifier), each with its
 picture, its objects' pictures and descriptions and its one- or two-field layout. Each room is a
 sub-location of its own with a spot of its own on the location map, down the map's left edge.
 
@@ -247,6 +248,27 @@ def parlour(x, y):
     return (226, 214, 190, 255) if (x // 32) % 2 == 0 else (214, 200, 178, 255)
 
 
+def conservatory(x, y):
+    """A conservatory: panes of pale green glass in white frames over a tiled floor."""
+    if y >= 560:
+        return (200, 200, 196, 255) if ((x // 48) + (y // 48)) % 2 == 0 else (90, 100, 96, 255)
+    if x % 128 < 6 or y % 112 < 6:
+        return (240, 240, 236, 255)
+    return (150, 196, 170, 255) if (x + y) % 64 < 40 else (170, 210, 186, 255)
+
+
+# The map room's wall is striped finely (16 pixels a period) so that the magnifier's enlarged view shows
+# stripes twice as wide as the wall around it.
+STRIPE = 16
+
+
+def map_room(x, y):
+    """A map room: a finely striped wall above a plank floor."""
+    if y >= 560:
+        return (120, 84, 50, 255) if (y // 24) % 2 == 0 else (108, 76, 46, 255)
+    return (46, 84, 64, 255) if x % STRIPE < STRIPE // 2 else (232, 222, 192, 255)
+
+
 def differences(x, y):
     for left, top in (DIFF_LEFT, DIFF_RIGHT):
         if left <= x < left + DIFF_W and top <= y < top + DIFF_W:
@@ -267,6 +289,11 @@ PAIR_THINGS = [
 ]
 PAIR_GRID = [(140 + 200 * (i % 4), 120 + 110 * (i // 4)) for i in range(16)]
 PAIR_PLACES = [PAIR_GRID[i] for i in (0, 10, 5, 15, 2, 8, 7, 13, 1, 11, 4, 14, 3, 9, 6, 12)]
+
+
+# The glass's pane and the magnifier's view (both square, in pixels).
+GLASS = 120
+LUPA_VIEW = 80
 
 
 # Each room: its sub-location (also its spot's number), game type, caption and text for the map, its
@@ -293,6 +320,8 @@ ROOMS = [
          finds=["globe#1", "quill#1", "inkpot#1"]),
     dict(key="lantern", sub=23, type=6, caption="The cellar", room=cellar,
          desc=None,
+         # The hint's sparkles are drawn dimmed in the dark.
+         params=["hint_alpha:160"],
          fields=[((0, 0, 1024, 768), [
              ("wine", "wine", bottle((120, 20, 40, 255), (230, 220, 190, 255)), (28, 64), (240, 300), {}),
              ("cheese", "cheese", wedge((240, 200, 60, 255), (200, 160, 40, 255)), (56, 40), (560, 420), {}),
@@ -334,6 +363,27 @@ ROOMS = [
              (name, name, draw, size, PAIR_PLACES[index * 2 + twin], {})
              for index, (name, draw, size) in enumerate(PAIR_THINGS) for twin in (0, 1)])],
          finds=["{}#1".format(name) for name, draw, size in PAIR_THINGS]),
+    # The scene seen through a pane of glass that follows the mouse.
+    dict(key="glass", sub=27, type=9, caption="The conservatory", room=conservatory,
+         desc=None,
+         params=["glass:spt_glass", "width:{}".format(GLASS), "height:{}".format(GLASS), "dx:0", "dy:0"],
+         fields=[((0, 0, 1024, 768), [
+             ("watering_can", "watering_can", jar((90, 130, 90, 255), (60, 90, 60, 255)), (44, 48), (220, 330), {}),
+             ("snail", "snail", disc((170, 120, 60, 255), (230, 200, 150, 255)), (36, 36), (560, 460), {}),
+             ("trowel", "trowel", leaf((150, 150, 160, 255), (90, 60, 40, 255)), (56, 24), (780, 260), {}),
+         ])],
+         finds=["watering_can#1", "snail#1", "trowel#1"]),
+    # The scene enlarged twice under a magnifier that follows the mouse; its view is centred on the mouse.
+    dict(key="magnifier", sub=28, type=8, caption="The map room", room=map_room,
+         desc=None,
+         params=["width:{}".format(LUPA_VIEW), "height:{}".format(LUPA_VIEW), "dx:{}".format(LUPA_VIEW // 2),
+                 "dy:{}".format(LUPA_VIEW // 2), "scale:2", "radius:{}".format(LUPA_VIEW // 2)],
+         fields=[((0, 0, 1024, 768), [
+             ("compass", "compass", disc((200, 170, 60, 255), (250, 240, 200, 255)), (40, 40), (260, 240), {}),
+             ("sextant", "sextant", gem((160, 120, 50, 255), (230, 200, 120, 255)), (44, 44), (600, 380), {}),
+             ("scroll", "scroll", block((240, 230, 200, 255), (170, 140, 90, 255)), (48, 32), (420, 480), {}),
+         ])],
+         finds=["compass#1", "sextant#1", "scroll#1"]),
 ]
 
 
@@ -375,6 +425,43 @@ def lantern(x, y):
 
 
 SIGN = 44
+
+
+def glass_pane(x, y):
+    """The glass: a faint pale blue pane with a brighter rim, drawn over the lens at a low alpha."""
+    d = math.hypot(x + 0.5 - GLASS / 2, y + 0.5 - GLASS / 2)
+    if d > GLASS / 2:
+        return CLEAR
+    return (230, 245, 255, 255) if d > GLASS / 2 - 4 else (170, 210, 250, 160)
+
+
+# The search cursor of the difference room (drawn again in the left picture): a dark cross in a ring.
+CROSS = 32
+
+
+def cross_cursor(x, y):
+    d = math.hypot(x + 0.5 - CROSS / 2, y + 0.5 - CROSS / 2)
+    if 10 <= d <= 13:
+        return (20, 20, 30, 255)
+    if (abs(x + 0.5 - CROSS / 2) < 1.5 or abs(y + 0.5 - CROSS / 2) < 1.5) and d < 15:
+        return (20, 20, 30, 255)
+    if 9 <= d <= 14:
+        return (250, 250, 250, 255)
+    return CLEAR
+
+
+# The magnifier's frame: a brass ring wide enough to cover the corners of the square enlarged view.
+LUPA = 120
+
+
+def lupa_frame(x, y):
+    d = math.hypot(x + 0.5 - LUPA / 2, y + 0.5 - LUPA / 2)
+    inner = LUPA_VIEW / 2 - 2
+    outer = LUPA_VIEW / 2 * math.sqrt(2) + 2
+    if d < inner or d > outer:
+        return CLEAR
+    shade = int(40 * (d - inner) / (outer - inner))
+    return (190 - shade, 150 - shade, 60, 255)
 
 
 def found_sign(x, y):
@@ -449,7 +536,7 @@ def sub_location(room):
     # The record's members are read in the order of its schema: the description comes after the behaviour.
     params = ["finds:" + "|".join(room["finds"]),
               "find_count:{}".format(sum(int(f.split("#")[1]) for f in room["finds"])),
-              "click_score:100"]
+              "click_score:100"] + room.get("params", [])
     desc = "<game_desc_local>var_{}_desc</game_desc_local>".format(room["key"]) if room["desc"] else ""
     return (
         "        <SubLocation>\n"
@@ -653,6 +740,13 @@ def update_resources():
         'Texture tex_sign_found { filename = "Data/Maps/Demo/Variants/Pictures/sign_found.png" }',
         "Sprite spt_sign_found {{ texture = tex_sign_found rect = 0,0,{0},{0} hotspot = {1},{1} }}".format(
             SIGN, SIGN // 2),
+        'Texture tex_glass { filename = "Data/Maps/Demo/Variants/Pictures/glass.png" }',
+        "Sprite spt_glass {{ texture = tex_glass rect = 0,0,{0},{0} hotspot = {1},{1} }}".format(GLASS, GLASS // 2),
+        'Texture tex_cursor_shot { filename = "Data/Maps/Demo/Variants/Pictures/cursor_shot.png" }',
+        "Sprite spt_cursor_shot {{ texture = tex_cursor_shot rect = 0,0,{0},{0} hotspot = {1},{1} }}".format(
+            CROSS, CROSS // 2),
+        'Texture tex_lupa { filename = "Data/Maps/Demo/Variants/Pictures/lupa.png" }',
+        "Sprite spt_lupa {{ texture = tex_lupa rect = 0,0,{0},{0} hotspot = {1},{1} }}".format(LUPA, LUPA // 2),
     ])
 
     looks = ["general", "over", "inactive", "no_finished"]
@@ -700,6 +794,9 @@ def main():
         write(os.path.join(ROOT, room["key"] + ".xml"), layout(room))
     write_png(os.path.join(PICTURES, "lantern.png"), LANTERN, LANTERN, lantern)
     write_png(os.path.join(PICTURES, "sign_found.png"), SIGN, SIGN, found_sign)
+    write_png(os.path.join(PICTURES, "glass.png"), GLASS, GLASS, glass_pane)
+    write_png(os.path.join(PICTURES, "lupa.png"), LUPA, LUPA, lupa_frame)
+    write_png(os.path.join(PICTURES, "cursor_shot.png"), CROSS, CROSS, cross_cursor)
     write_png(os.path.join(DATA, "Gui", "GlobalMap", "Pictures", "spots_small.png"), SPOT * 4, SPOT, spot_looks)
     update_objects_list()
     update_localization()
