@@ -12,13 +12,22 @@
 #include "engine/utf8.h"
 #include "gui/hint_button.h"
 #include "minigames/brush_paint.h"
+#include "minigames/inventory_return_game.h"
+#include "minigames/memory_game.h"
 #include "minigames/mini_game_adapter.h"
 #include "minigames/open_lock.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/read_words.h"
 #include "minigames/safe_door_games.h"
+#include "minigames/scene_pairs_game.h"
 #include "minigames/strange_puzzle_game.h"
 #include "minigames/tile_games.h"
+#include "profiles/player_progress.h"
+#include "profiles/profile_manager.h"
+#include "world/object_desc.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 #include <map>
 #include <set>
@@ -98,6 +107,23 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
                 std::to_string(GetHintButtonState());
     } else if (dynamic_cast<CTemplateMiniGame*>(&game)) {
         return text;
+    } else if (auto* read = dynamic_cast<CReadWords*>(&game)) {
+        // The letters of each row on the board, and the row fading out after it was read.
+        *kind = "letters";
+        for (size_t r = 0; r < read->rows.size(); ++r)
+            text += (text.empty() ? "" : " ") + EncodeWord(read->GetRowText(static_cast<int>(r)));
+        text += std::string(text.empty() ? "" : " ") + "fading " + std::to_string(read->fadingRow) +
+                " hint " + std::to_string(GetHintButtonState());
+    } else if (auto* memory = dynamic_cast<CMemoryGame*>(&game)) {
+        // Each cell's card ("-" for an empty cell), a turned card marked with "*".
+        *kind = "memory";
+        for (CWorldObject* o : memory->cells) {
+            std::string cell = o && o->GetDesc() ? o->GetDesc()->type : "-";
+            if (CMemoryGame::IsTurned(o))
+                cell += "*";
+            text += (text.empty() ? "" : " ") + cell;
+        }
+        text += " hint " + std::to_string(GetHintButtonState());
     } else if (auto* words = dynamic_cast<CFindWords*>(&game)) {
         *kind = "words";
         text = "left";
@@ -111,6 +137,30 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
             text += (text.empty() ? "" : " ") +
                     std::to_string(cell == puzzle->cells.end() ? -1 : cell->second.piece);
         }
+    }
+    return text;
+}
+
+// A game played on a hidden-object scene's own objects: the pairs game's objects left and its choice, the
+// inventory return game's end state and the player's items.
+std::string SceneGameText(CBaseGame* game, std::string* kind) {
+    std::string text;
+    if (auto* pairs = dynamic_cast<CFindPairMiniGame*>(game)) {
+        *kind = "pairs";
+        int left = 0;
+        for (CWorldObject* o : g_worldObjectManager.ObjectsOf(game))
+            left += o->GetDesc() && !o->GetDesc()->decor ? 1 : 0;
+        text =
+            "left " + std::to_string(left) + " chosen " +
+            (pairs->firstObject && pairs->firstObject->GetDesc() ? pairs->firstObject->GetDesc()->type : "-");
+        text += pairs->IsCompleted() ? " done" : "";
+    } else if (auto* back = dynamic_cast<CRevertXO*>(game)) {
+        *kind = "return";
+        text = "end " + std::to_string(back->endState) + " items";
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            for (const TInventoryItem& item : profile->progress.GetInventoryState(currentPlayer).items)
+                text += " " + item.name + ":" + std::to_string(item.count);
+        text += back->IsCompleted() ? " done" : "";
     }
     return text;
 }
@@ -140,12 +190,16 @@ void TraceMiniGames(long frame, void (*print)(long frame, const std::string& tex
     // A mini-game played as the scene itself: "<kind> <game> <board>" and "<kind> <game> solved".
     auto* scene = dynamic_cast<CMiniGameAdapter*>(currentGame);
     std::string kind;
-    const std::string board = scene ? BoardText(*scene->Field(), &kind) : std::string();
+    std::string board = scene ? BoardText(*scene->Field(), &kind) : std::string();
+    auto* sceneGame = scene ? nullptr : dynamic_cast<CGameAdapter*>(currentGame);
+    if (sceneGame)
+        board = SceneGameText(sceneGame->Game(), &kind);
     const std::string line = kind.empty() ? std::string() : kind + " " + std::to_string(currentGameN);
     if (!kind.empty() && line + " " + board != g_miniTrace.sceneBoard)
         print(frame, line + " " + board);
     g_miniTrace.sceneBoard = kind.empty() ? std::string() : line + " " + board;
-    const bool sceneSolved = !kind.empty() && scene->Field()->solved;
+    const bool sceneSolved =
+        !kind.empty() && (scene ? scene->Field()->solved : sceneGame->Game()->IsCompleted());
     if (sceneSolved && !g_miniTrace.sceneSolved)
         print(frame, line + " solved");
     g_miniTrace.sceneSolved = sceneSolved;

@@ -76,6 +76,8 @@ public:
     virtual bool TakeClickedObject(CWorldObject* object) {
         return TakeFoundObject(object, false, false, false);
     }
+    // The world object to be used next, which the hint points at when it names one; none here.
+    virtual CWorldObject* ClickObject() { return nullptr; }
 
     // Finding and missing.
     bool TakeFoundObject(CWorldObject* object, bool force, bool composite, bool assisted);
@@ -111,6 +113,11 @@ public:
     // Whether an object of the game still opens a sub-location or a sub-game the player has not
     // finished; each such object goes into the set when one is given.
     bool HasPendingActiveObjects(std::set<CWorldObject*>* out);
+    // Appends this game's objects that still offer the player something, each once: a sub-game trigger
+    // whose game is still to be played outside a mini-window, an enabled object whose state takes it into
+    // the inventory, clicks it, starts a conversation or counts it for another game, and an object whose
+    // state accepts an item the inventory holds in full. Nothing without a current sub-location.
+    void CollectActiveObjects(std::vector<CWorldObject*>& out);
     void RefreshWorldObjects() override;
     // Starts the particle of every find/open block of the record over the first object still to find.
     void AttachFindOpenEmitters();

@@ -23,6 +23,7 @@
 #include "minigames/gather_columns.h"
 #include "minigames/gear_train.h"
 #include "minigames/height_control.h"
+#include "minigames/inventory_return_game.h"
 #include "minigames/jointed_doll.h"
 #include "minigames/key_code_lock.h"
 #include "minigames/levers_game.h"
@@ -31,6 +32,7 @@
 #include "minigames/linked_places.h"
 #include "minigames/locker_games.h"
 #include "minigames/magic_circles.h"
+#include "minigames/memory_game.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/notepad_games.h"
 #include "minigames/open_lock.h"
@@ -38,11 +40,13 @@
 #include "minigames/pivot_rotation.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
-#include "minigames/reachable_places.h"
+    RegisterGameType(43, &MakeSceneGame<CRevertXO>);
+    RegisterGameType(44, &Make<CPaletteFlower>);
 #include "minigames/ring_fitting.h"
 #include "minigames/rotate_discs.h"
 #include "minigames/rotating_maze.h"
 #include "minigames/safe_door_games.h"
+#include "minigames/scene_pairs_game.h"
 #include "minigames/sliding_shields.h"
 #include "minigames/sliding_tiles.h"
 #include "minigames/stone_lines.h"
@@ -169,13 +173,21 @@ template <class T> IAdventureGame* Make() {
     return new CMiniGameAdapter(std::make_unique<T>());
 }
 
+// A game played on a hidden-object scene's objects: the scene game's interface.
+template <class T> IAdventureGame* MakeSceneGame() {
+    return new CGameAdapter(std::make_unique<T>());
+}
+
 } // namespace
 
 void RegisterMiniGameTypes() {
     RegisterGameType(5, &Make<CPuzzleGame>);
     RegisterGameType(10, &Make<CTag>);
     RegisterGameType(11, &Make<CFindWords>);
+    RegisterGameType(12, &Make<CReadWords>);
     RegisterGameType(13, &Make<CClassicPuzzle>);
+    RegisterGameType(15, &MakeSceneGame<CFindPairMiniGame>);
+    RegisterGameType(16, &Make<CMemoryGame>);
     RegisterGameType(17, &Make<COpenSafeGame>);
     RegisterGameType(18, [] {
         return static_cast<IAdventureGame*>(new CGameAdapter(std::make_unique<CObjectActionGame>()));
@@ -203,7 +215,11 @@ void RegisterMiniGameTypes() {
     RegisterGameType(40, &Make<CBarnGate>);
     RegisterGameType(41, &Make<CGears>);
     RegisterGameType(42, &Make<CDoorAdel>);
+<<<<<<< HEAD
     RegisterGameType(44, &Make<CPaletteFlower>);
+=======
+    RegisterGameType(43, &MakeSceneGame<CRevertXO>);
+>>>>>>> 6a5cb83 (Four games on scene objects and letter tiles: read-words (type 12), pairs of scene objects (15), memory (16) and the inventory return game (43))
     RegisterGameType(45, &Make<CKeys>);
     RegisterGameType(46, &Make<CFlower>);
     RegisterGameType(47, &Make<CSphere>);

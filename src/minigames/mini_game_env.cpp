@@ -30,6 +30,13 @@ TMiniGameInput ReadMiniGameInput() {
 }
 
 TMiniGameMouseMover g_MiniGameMouseMover;
+TMiniGameClock g_MiniGameClock;
+
+unsigned MiniGameClockMs() {
+    if (g_MiniGameClock)
+        return g_MiniGameClock();
+    return static_cast<unsigned>(gui::TimerTime(0) * 1000.0f);
+}
 
 void MoveMiniGameMouse(const qelVector& point) {
     if (g_MiniGameMouseMover) {

@@ -69,5 +69,11 @@ bool StepPointTowards(qelVector& point, const qelVector& target, float speed, fl
 // The same for one value.
 bool StepValueTowards(float& value, float target, float speed, float dt);
 
+// The mini-games' millisecond clock: the engine's frame timer, which moves on with every frame's time
+// (the shell never sets the source, tests do).
+using TMiniGameClock = std::function<unsigned()>;
+extern TMiniGameClock g_MiniGameClock;
+unsigned MiniGameClockMs();
+
 // Writes one line to the engine log.
 void MiniGameLog(const std::string& text);

@@ -62,3 +62,5 @@ template bool DeserializeRecord(const std::string&, TSerializeFloatArray&, const
 template bool DeserializeRecord(const std::string&, std::vector<TSpriteFlower>&, const char*);
 template bool DeserializeRecord(const std::string&, TJigsawSave&, const char*);
 template bool DeserializeRecord(const std::string&, TSerializePaletteFlower&, const char*);
+template bool DeserializeRecord(const std::string&, TSVecStringSerialize&, const char*);
+template bool DeserializeRecord(const std::string&, std::vector<TMemoryCellSave>&, const char*);

@@ -1,0 +1,29 @@
+// CRevertXO (game type 43): a hidden-object scene played backwards. The objects of its "finds" list go
+// into the player's inventory when the game starts, and each must be used on the scene object whose state
+// accepts it. The game ends one second after the inventory was first seen empty; without an inventory
+// widget it looks at the player's inventory list instead.
+#pragma once
+
+#include "games/find_object.h"
+
+#include <string>
+
+class CRevertXO : public CFindObject {
+public:
+    bool Init() override;
+    void Update(float dt) override;
+    void BuildSearchList() override;
+    void OnInitialStateLoaded() override { forceFindList = true; }
+    bool UsesFindList() override { return false; }
+    CWorldObject* ClickObject() override;
+    // The hint points at the object that takes the inventory's first item, when one does.
+    CWorldObject* FindHintTarget(CWorldObject** second, int gameN) override;
+
+    // The name of the inventory's first item: the widget's first element, or without the widget the
+    // player's list's first entry; empty when there is none.
+    static std::string FirstInventoryItem(bool* inventoryKnown);
+
+    // 0 while playing, 9 once the inventory was seen empty.
+    int endState = 0;
+    unsigned emptySince = 0;
+};
