@@ -40,8 +40,8 @@
 #include "minigames/pivot_rotation.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
-    RegisterGameType(43, &MakeSceneGame<CRevertXO>);
-    RegisterGameType(44, &Make<CPaletteFlower>);
+#include "minigames/reachable_places.h"
+#include "minigames/read_words.h"
 #include "minigames/ring_fitting.h"
 #include "minigames/rotate_discs.h"
 #include "minigames/rotating_maze.h"
@@ -215,11 +215,8 @@ void RegisterMiniGameTypes() {
     RegisterGameType(40, &Make<CBarnGate>);
     RegisterGameType(41, &Make<CGears>);
     RegisterGameType(42, &Make<CDoorAdel>);
-<<<<<<< HEAD
-    RegisterGameType(44, &Make<CPaletteFlower>);
-=======
     RegisterGameType(43, &MakeSceneGame<CRevertXO>);
->>>>>>> 6a5cb83 (Four games on scene objects and letter tiles: read-words (type 12), pairs of scene objects (15), memory (16) and the inventory return game (43))
+    RegisterGameType(44, &Make<CPaletteFlower>);
     RegisterGameType(45, &Make<CKeys>);
     RegisterGameType(46, &Make<CFlower>);
     RegisterGameType(47, &Make<CSphere>);

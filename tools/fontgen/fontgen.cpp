@@ -23,6 +23,11 @@ struct Options {
     int width = 256;    // picture width
     int padding = 1;    // empty texels around every glyph against bleeding of neighbours
     std::vector<uint32_t> codes;
+    // Letter tiles instead of a font: each glyph centred on a square tile of this side, once plain and once
+    // highlighted, with a resource script naming a sprite for each (0: make a font).
+    int tiles = 0;
+    // The picture's name as the resource script gives it (a data path); the default is PATH.png.
+    std::string texturePath;
 };
 
 struct Glyph {
@@ -36,8 +41,9 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: qel_fontgen --font FILE.ttf --out PATH [--size PIXELS] [--width PIXELS] [--padding N]\n"
-        "                   [--chars FIRST-LAST[,FIRST-LAST...]]\n"
-        "writes PATH.fnt and PATH.png; characters default to 20-7E,A0-FF (hexadecimal)\n");
+        "                   [--chars FIRST-LAST[,FIRST-LAST...]] [--tiles SIDE [--texture DATA_PATH]]\n"
+        "writes PATH.fnt and PATH.png; characters default to 20-7E,A0-FF (hexadecimal)\n"
+        "with --tiles: PATH.png of letter tiles and the resource script PATH.res instead of a font\n");
 }
 
 bool ParseRanges(const std::string& text, std::vector<uint32_t>& codes) {
@@ -85,11 +91,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.padding = std::atoi(value.c_str());
         else if (arg == "--chars")
             chars = value;
+        else if (arg == "--tiles")
+            o.tiles = std::atoi(value.c_str());
+        else if (arg == "--texture")
+            o.texturePath = value;
         else
             return false;
     }
     return !o.font.empty() && !o.output.empty() && o.size > 0 && o.size <= 512 && o.width >= 16 &&
-           o.width <= 8192 && o.padding >= 0 && o.padding <= 16 && ParseRanges(chars, o.codes);
+           o.width <= 8192 && o.padding >= 0 && o.padding <= 16 && o.tiles >= 0 && o.tiles <= 512 &&
+           ParseRanges(chars, o.codes);
 }
 
 // The code as the font file writes it: up to FF the character itself, above that its UTF-8 bytes as one
@@ -134,6 +145,74 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One tile's colours: its face, its rim and its letter.
+struct TileLook {
+    uint32_t face, rim, ink;
+};
+
+uint32_t Mix(uint32_t under, uint32_t over, int coverage) {
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((under >> shift) & 0xFF), b = static_cast<int>((over >> shift) & 0xFF);
+        out |= static_cast<uint32_t>((a * (255 - coverage) + b * coverage) / 255) << shift;
+    }
+    return out;
+}
+
+// Letter tiles: a row of two tiles per glyph (plain, then highlighted), the glyph centred on each, and a
+// resource script with the sprites NAME_<code> and NAME_<code>_lit (the code in hexadecimal).
+int WriteTiles(const Options& o, const std::vector<Glyph>& glyphs) {
+    const int side = o.tiles;
+    const TileLook looks[2] = {{0xFF5A3C28u, 0xFF2E1E14u, 0xFFF0E6C8u},
+                               {0xFFDCB450u, 0xFF8C6414u, 0xFF3C2814u}};
+    const int width = 2 * side;
+    const int height = side * static_cast<int>(glyphs.size());
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        const Glyph& g = glyphs[k];
+        for (int look = 0; look < 2; ++look) {
+            const int left = look * side, top = static_cast<int>(k) * side;
+            const int gx = left + (side - g.w) / 2, gy = top + (side - g.h) / 2;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const bool rim = x < 3 || y < 3 || x >= side - 3 || y >= side - 3;
+                    const bool corner = (x < 2 || x >= side - 2) && (y < 2 || y >= side - 2);
+                    uint32_t colour = corner ? 0u : rim ? looks[look].rim : looks[look].face;
+                    const int cx = left + x - gx, cy = top + y - gy;
+                    if (!corner && !rim && cx >= 0 && cy >= 0 && cx < g.w && cy < g.h)
+                        colour = Mix(colour, looks[look].ink, g.coverage[static_cast<size_t>(cy) * g.w + cx]);
+                    pixels[static_cast<size_t>(top + y) * width + left + x] = colour;
+                }
+        }
+    }
+    const std::string pngPath = o.output + ".png";
+    if (!WritePng(pngPath, width, height, pixels)) {
+        std::fprintf(stderr, "qel_fontgen: cannot write %s\n", pngPath.c_str());
+        return 1;
+    }
+    const std::string name = BaseName(o.output);
+    std::ofstream res(o.output + ".res", std::ios::binary);
+    res << "; Letter tiles made by qel_fontgen --tiles " << side << "\n";
+    res << "Texture tex_" << name << " { filename = \"" << (o.texturePath.empty() ? pngPath : o.texturePath)
+        << "\" }\n";
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        char line[160];
+        const int top = static_cast<int>(k) * side;
+        std::snprintf(line, sizeof line, "Sprite %s_%X { texture = tex_%s rect = 0,%d,%d,%d }\n",
+                      name.c_str(), glyphs[k].code, name.c_str(), top, side, side);
+        res << line;
+        std::snprintf(line, sizeof line, "Sprite %s_%X_lit { texture = tex_%s rect = %d,%d,%d,%d }\n",
+                      name.c_str(), glyphs[k].code, name.c_str(), side, top, side, side);
+        res << line;
+    }
+    if (!res) {
+        std::fprintf(stderr, "qel_fontgen: cannot write %s.res\n", o.output.c_str());
+        return 1;
+    }
+    std::printf("%s.res: %zu letter tiles of %d\n", o.output.c_str(), glyphs.size(), side);
+    return 0;
 }
 
 } // namespace
@@ -194,6 +273,15 @@ int main(int argc, char** argv) {
     if (glyphs.empty()) {
         std::fprintf(stderr, "qel_fontgen: the font has none of the characters asked for\n");
         return 1;
+    }
+
+    if (o.tiles > 0) {
+        for (const Glyph& g : glyphs)
+            if (g.w > o.tiles - 6 || g.h > o.tiles - 6) {
+                std::fprintf(stderr, "qel_fontgen: a glyph does not fit on a tile of %d\n", o.tiles);
+                return 1;
+            }
+        return WriteTiles(o, glyphs);
     }
 
     // Shelf packing, left to right and row by row.
