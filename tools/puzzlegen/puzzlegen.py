@@ -2,7 +2,9 @@
 """Writes the demo's puzzle room into "data/Data/Maps/Demo/Puzzles": a sub-location of its own with a spot on
 the location map, whose games follow each other, each a board game played as a scene of its own: the
 combination lock, the barn gate, the bas-relief, the rotating boxes, the card pairs, the clock, the sliding
-collector, the jointed doll, the dials door, the crossed bars door and the garden door. It draws their
+collector, the jointed doll, the dials door, the crossed bars door and the garden door, the later boards,
+then a scene whose box of paints, brush and two paints go into the palette (tools/palettegen) and the
+painted flower, played with them. It draws their
 pictures, writes their descriptions, lists their sprites in the location's resource script between two
 marker lines, and adds the sub-location to the location file and its spot to the two map files; a new run
 replaces what an earlier run added.
@@ -31,6 +33,8 @@ END = "; -- end of puzzle room --"
 CLEAR = (0, 0, 0, 0)
 JIGSAW_AT = (332, 160)   # the assembled picture's corner
 JIGSAW_HEAP = (170, 600)  # where every piece starts
+FLOWER_ORIGIN = (140, 160)  # the flower's board, left of the palette's big panel
+FLOWER_CENTRE = (260, 220)  # on the board
 
 sprites = []  # (name, file, width, height, hot x, hot y)
 
@@ -483,6 +487,95 @@ def energy():
     return words_desc((392, 354), entries)
 
 
+def flower():
+    """Two rings of six petals round a centre; each petal's six looks: shown, plain, under the brush,
+    painted, wrong and its ring done."""
+    def petal(size, colour, edge):
+        return layers(disc(size / 2, size / 2, size / 2 - 1, colour, edge))
+    rings = [("inner", 36, 60, [(245, 240, 230), (250, 225, 225), (215, 50, 50), (90, 80, 80), (170, 20, 40)]),
+             ("outer", 44, 130, [(240, 240, 235), (250, 245, 210), (240, 200, 40), (90, 90, 80), (230, 150, 20)])]
+    entries = [sprite_entry([picture("flower_centre", 60, 60, layers(disc(30, 30, 29, (120, 80, 30))))],
+                            (FLOWER_CENTRE[0] - 30, FLOWER_CENTRE[1] - 30), mutex=2)]
+    for ring, (name, size, radius, colours) in enumerate(rings):
+        plain, under, painted, wrong, done = [picture("petal_{}_{}".format(name, look), size, size,
+                                                      petal(size, c, (120, 110, 100)))
+                                              for look, c in zip(("plain", "under", "painted", "wrong", "done"),
+                                                                 colours)]
+        for k in range(6):
+            # Petal k of a ring sits at k sixths of a turn; its place in the painting order is k.
+            x, y = flower_petal(ring, k)
+            entries.append(sprite_entry([plain, plain, under, painted, wrong, done],
+                                        (x - size // 2, y - size // 2), mutex=ring, sequence=k))
+    return words_desc(FLOWER_ORIGIN, entries)
+
+
+def flower_petal(ring, k):
+    """The centre of petal k of a ring on the board."""
+    radius = (60, 130)[ring]
+    a = math.radians(-90 + 60 * k + 30 * ring)
+    return (round(FLOWER_CENTRE[0] + radius * math.cos(a)), round(FLOWER_CENTRE[1] + radius * math.sin(a)))
+
+
+# ---- the paints: a scene whose box, brush and pots go into the palette as it opens, and a seed packet to
+# find ----
+
+PAINT_OBJECTS = [("paintbox", "CreatePalette", "", (150, 330)), ("brush", "ToBrush", "1", (330, 300)),
+                 ("red", "ToPaint", "1", (520, 360)), ("yellow", "ToPaint", "2", (640, 360)),
+                 ("seeds", "", "", (800, 260))]
+
+
+def paint_object_picture(name):
+    if name == "paintbox":
+        return picture("obj_paintbox", 90, 60, layers(box(0, 0, 90, 60, (170, 130, 85), (90, 60, 30), 4),
+                                                       disc(25, 30, 10, (200, 40, 40)),
+                                                       disc(65, 30, 10, (235, 200, 40))))
+    if name == "brush":
+        return picture("obj_brush", 30, 100, layers(box(11, 24, 19, 100, (110, 70, 35)),
+                                                     box(2, 0, 28, 26, (225, 210, 170))))
+    if name == "seeds":
+        return picture("obj_seeds", 50, 70, layers(box(0, 0, 50, 70, (120, 170, 90), (60, 90, 40), 3),
+                                                    disc(25, 35, 12, (240, 200, 60))))
+    colour = {"red": (200, 40, 40), "yellow": (235, 200, 40)}[name]
+    return picture("obj_" + name, 56, 56, layers(disc(28, 28, 27, colour, (60, 50, 40))))
+
+
+def paint_object(name, mode, param):
+    """The object's description; an object that flies into the palette leaves the scene, the brush goes to
+    an empty state."""
+    path = "{}/Pictures/obj_{}.png".format(DATA_ROOT, name)
+    state = "        <state>\n            <sprite>{}</sprite>\n".format(path)
+    if mode:
+        state += "            <mode>{}</mode>\n".format(mode)
+    if param:
+        state += "            <mode_param>{}</mode_param>\n".format(param)
+    if mode:
+        # The palette's things act as the scene opens: a flight into the palette leaves the inventory opening
+        # for it, which would hold off the clicks on the others.
+        state += "            <auto_play>1</auto_play>\n"
+    state += "        </state>\n"
+    if mode == "ToBrush":
+        state += "        <state>\n            <sprite>{}/Pictures/obj_none.png</sprite>\n        </state>\n".format(
+            DATA_ROOT)
+    return ("<Object>\n    <name>pz_{0}</name>\n    <name_desc>pz_find_{0}</name_desc>\n    <type>pz_{0}</type>\n"
+            "    <states>\n{1}    </states>\n    <sprite>{2}</sprite>\n    <layer>4</layer>\n    <decor>0</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(name, state, path)
+
+
+def paints():
+    os.makedirs(os.path.join(ROOT, "Objects"), exist_ok=True)
+    picture("obj_none", 1, 1, lambda x, y: CLEAR)
+    lines = []
+    for name, mode, param, at in PAINT_OBJECTS:
+        paint_object_picture(name)
+        write(os.path.join(ROOT, "Objects", "pz_{}.xml".format(name)), paint_object(name, mode, param))
+        lines.append("                <object><name>pz_{}</name><position><x>{}</x><y>{}</y></position>"
+                     "<rotation>0</rotation><hide>0</hide><type>0</type></object>".format(name, at[0], at[1]))
+    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
+            '            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n'
+            '            <objects size="{}">\n{}\n            </objects>\n        </field>\n    </fields>\n'
+            '</Scene>\n').format(len(lines), "\n".join(lines))
+
+
 # ---- description text ----
 
 # The members of a board element and of a description in the order the reader takes them: a member out of
@@ -553,7 +646,16 @@ GAMES = [("lock", 70, lock), ("gate", 40, gate), ("relief", 38, relief), ("boxes
          ("dials", 42, dials), ("bars", 50, bars), ("garden", 35, garden), ("jigsaw", 13, jigsaw),
          ("eyes", 58, eyes), ("keys", 45, keys), ("heights", 28, heights), ("gather", 61, gather),
          ("locker", 33, locker), ("lockgate", 39, lockgate), ("gears", 41, gears), ("lift", 48, lift),
-         ("levers", 62, levers), ("links", 56, links), ("rings", 68, rings), ("energy", 31, energy)]
+         ("levers", 62, levers), ("links", 56, links), ("rings", 68, rings), ("energy", 31, energy),
+         ("paints", 0, paints), ("flower", 46, flower)]
+
+# What a game's record adds after its behaviour: the paints scene's list of things to find and the flower's
+# big palette.
+RECORD_EXTRA = {
+    "paints": '                    <game_params size="3"><action>finds:pz_seeds#1</action><action>find_count:1'
+              '</action><action>click_score:100</action></game_params>\n',
+}
+BEHAVIOUR_AFTER = {"flower": "                    <palette_on>1</palette_on>\n"}
 
 
 def background(x, y):
@@ -574,8 +676,8 @@ GAME_ENTRY = """                <Game>
                     <back_height>768</back_height>
                     <Backgrounds size="1"><action>spt_pz_back</action></Backgrounds>
                     <game_type>{type}</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
+{params}                    <game_behavior size="1"><action>game</action></game_behavior>
+{after}                </Game>
 """
 
 SUB_LOCATION_TEXT = """        <SubLocation>
@@ -644,7 +746,8 @@ def update_location():
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
     mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind, params=RECORD_EXTRA.get(name, ""),
+                                      after=BEHAVIOUR_AFTER.get(name, ""))
                     for n, (name, kind, _) in enumerate(GAMES))
     block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
     found = mine.search(text)
@@ -680,12 +783,28 @@ def update_maps():
     write(path, place_spot(read(path), LEVEL_SPOT.format(n=SUB_LOCATION), "    </location>"))
 
 
+def update_objects_and_names():
+    """The paints scene's objects in the demo's object list, and the seed packet's name in its list."""
+    path = os.path.join(DEMO, "Objects.xml")
+    lines = [line for line in read(path).splitlines(True) if DATA_ROOT + "/Objects/" not in line]
+    at = lines.index("</Objects>\n") if "</Objects>\n" in lines else len(lines) - 1
+    lines[at:at] = ["    <Object>{}/Objects/pz_{}.xml</Object>\n".format(DATA_ROOT, name)
+                    for name, _, _, _ in PAINT_OBJECTS]
+    write(path, "".join(lines))
+    path = os.path.join(DEMO, "Localization.xml")
+    lines = [line for line in read(path).splitlines(True) if "<Token>pz_find_" not in line]
+    at = next(k for k, line in enumerate(lines) if "</Localization>" in line)
+    lines[at:at] = ["    <Element><Token>pz_find_seeds</Token><Text>Seeds</Text></Element>\n"]
+    write(path, "".join(lines))
+
+
 def main():
     os.makedirs(PICTURES, exist_ok=True)
     picture("back", 1024, 768, background)
     for name, _, make in GAMES:
         write(os.path.join(ROOT, name + ".xml"), make())
     update_resource_script()
+    update_objects_and_names()
     update_location()
     update_maps()
 
