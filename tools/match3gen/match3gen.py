@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from demo_files import read, write, recount  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -293,29 +294,10 @@ SUB_LOCATION_TEXT = """        <SubLocation>
 """
 
 
-def read(path):
-    with open(path) as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def drop_between(text, begin, end):
     if begin in text:
         text = text[:text.index(begin)] + text[text.index(end) + len(end):].lstrip("\n")
     return text
-
-
-def recount(text, list_tag, item_tag):
-    """Sets the "size" of the first list element named list_tag to the number of its direct items."""
-    start = text.index("<{} size=".format(list_tag))
-    end = text.index("</{}>".format(list_tag), start)
-    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
-    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
-    return text[:start] + head + text[text.index(">", start) + 1:]
 
 
 def update_game_params():

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from demo_files import read, write, recount  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "MorePuzzles")
@@ -568,25 +569,6 @@ MAP_SPOT = """                <sub><name>MorePuzzles</name><sub_location>{n}</su
 
 LEVEL_SPOT = ("        <sub><name>MorePuzzles</name><sub_location>{n}</sub_location><start_game>0</start_game>"
               "<n>{n}</n></sub>\n")
-
-
-def read(path):
-    with open(path) as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w") as f:
-        f.write(text)
-
-
-def recount(text, list_tag, item_tag):
-    """Sets the "size" of the first list element named list_tag to the number of its direct items."""
-    start = text.index("<{} size=".format(list_tag))
-    end = text.index("</{}>".format(list_tag), start)
-    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
-    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
-    return text[:start] + head + text[text.index(">", start) + 1:]
 
 
 def update_resource_script():

@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from demo_files import read, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -492,16 +493,6 @@ def spot_looks(x, y):
 
 
 # --- the shared files -------------------------------------------------------------------------------------
-
-def read(path):
-    with open(path) as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w") as f:
-        f.write(text)
-
 
 def replace_block(path, lines):
     """Puts the lines between the marker lines of a resource script: in place of an older block, else at the

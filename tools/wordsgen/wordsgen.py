@@ -27,6 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from demo_files import read, write, recount  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -58,25 +59,6 @@ PAIRS = [("demo_apple", 1, (150, 300)), ("demo_cup", 2, (330, 520)), ("demo_star
 # The inventory return game: the key handed out goes back into the cabinet.
 RETURN_OBJECTS = [("demo_cabinet", (430, 330))]
 RETURN_FINDS = "key#1"
-
-
-def read(path):
-    with open(path) as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w") as f:
-        f.write(text)
-
-
-def recount(text, list_tag, item_tag):
-    """Sets the "size" of the first list element named list_tag to the number of its direct items."""
-    start = text.index("<{} size=".format(list_tag))
-    end = text.index("</{}>".format(list_tag), start)
-    count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
-    head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
-    return text[:start] + head + text[text.index(">", start) + 1:]
 
 
 def replace_block(path, lines):
