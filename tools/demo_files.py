@@ -1,4 +1,5 @@
 """Reading and writing the demo's text files, shared by the generators that edit them additively."""
+import os
 import re
 
 
@@ -19,3 +20,46 @@ def recount(text, list_tag, item_tag):
     count = len(re.findall(r"<{}>".format(item_tag), text[start:end]))
     head = re.sub(r'size="\d+"', 'size="{}"'.format(count), text[start:text.index(">", start) + 1], count=1)
     return text[:start] + head + text[text.index(">", start) + 1:]
+
+
+def replace_sprite_block(path, begin, end, data_root, sprites):
+    """Writes the sprites (name, file, width, height, hot spot or None) at the end of a resource script,
+    between the marker lines begin and end, dropping what an earlier run wrote there."""
+    text = read(path)
+    if begin in text:
+        text = text[:text.index(begin)] + text[text.index(end) + len(end):].lstrip("\n")
+    if not text.endswith("\n"):
+        text += "\n"
+    lines = [begin]
+    for name, file, w, h, hot in sprites:
+        texture = "tex" + name[3:]
+        lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, data_root, file))
+        spot = " hotspot = {},{}".format(*hot) if hot else ""
+        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, spot))
+    lines.append(end)
+    write(path, text + "\n".join(lines) + "\n")
+
+
+def put_sub_location_first(path, number, block):
+    """Puts a sub-location's block first in the location file, in place of an earlier run's: the location
+    ends with the last game of its last sub-location, the attic's."""
+    text = read(path)
+    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(number), re.S)
+    text = mine.sub("", text)
+    start = text.index("    <Location size=")
+    at = text.index("\n", start) + 1
+    write(path, recount(text[:at] + block + text[at:], "Location", "SubLocation"))
+
+
+def put_map_spot(caption, number, map_spot, level_spot):
+    """Puts a sub-location's spot last in the location map and in the level map, in place of an earlier
+    run's."""
+    spot = re.compile(r"\s*<sub><name>{}</name><sub_location>{}</sub_location>.*?</sub>".format(caption, number),
+                      re.S)
+    for path, closing, entry in ((os.path.join("data", "Data", "Scripts", "Game", "Maps.xml"),
+                                  "            </location>", map_spot),
+                                 (os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml"),
+                                  "    </location>", level_spot)):
+        text = spot.sub("", read(path))
+        at = text.index(closing)
+        write(path, recount(text[:at] + entry + text[at:], "location", "sub"))

@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write, recount  # noqa: E402
+from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Swaps")
@@ -398,51 +398,19 @@ LEVEL_SPOT = ("        <sub><name>{caption}</name><sub_location>{n}</sub_locatio
 
 
 def update_resource_script():
-    path = os.path.join(DEMO, "location.res")
-    text = read(path)
-    if BEGIN in text:
-        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):].lstrip("\n")
-    if not text.endswith("\n"):
-        text += "\n"
-    lines = [BEGIN]
-    for name, file, w, h, hot in sprites:
-        texture = "tex" + name[3:]
-        lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
-        spot = " hotspot = {},{}".format(*hot) if hot else ""
-        lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, spot))
-    lines.append(END)
-    write(path, text + "\n".join(lines) + "\n")
+    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
 
 
 def update_location():
-    path = os.path.join(DEMO, "main.xml")
-    text = read(path)
-    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    text = mine.sub("", text)
     games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
                     for n, (name, kind, _) in enumerate(GAMES))
-    block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
-    # First in the list: the location ends with the last game of its last sub-location, the attic's.
-    start = text.index("    <Location size=")
-    at = text.index("\n", start) + 1
-    text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
-    write(path, text)
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games))
 
 
 def update_maps():
-    spot = re.compile(r"\s*<sub><name>{}</name><sub_location>{}</sub_location>.*?</sub>".format(
-        CAPTION, SUB_LOCATION), re.S)
-    path = os.path.join("data", "Data", "Scripts", "Game", "Maps.xml")
-    text = spot.sub("", read(path))
-    at = text.index("            </location>")
-    text = recount(text[:at] + MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE)
-                   + text[at:], "location", "sub")
-    write(path, text)
-    path = os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml")
-    text = spot.sub("", read(path))
-    at = text.index("    </location>")
-    text = recount(text[:at] + LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION) + text[at:], "location", "sub")
-    write(path, text)
+    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
+                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
 
 
 def main():
