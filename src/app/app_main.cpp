@@ -393,14 +393,7 @@ int AppMain(const char* commandLine) {
     // dialog ends the run through the frame loop, so shutdown still runs in order.
     SetSceneLoadingFlags(&g_shell.interfaceReady, &g_shell.interfaceReadyRequest);
     SetSceneQuitHandler([] { g_shell.quitRequested = true; });
-    RegisterGameTypes();
-    RegisterMiniGameTypes();
-    // The world makes the match-3 chips (object kind 2) as chip objects.
-    RegisterMatch3ChipFactory();
-    RegisterMatch3GameTypes();
-    RegisterDialogClasses();
-    // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
-    InstallGameScreen();
+    RegisterClassTables();
     // The deferred draws end with the free-standing animations of the media layer.
     g_DeferredDraws.flush = [] { g_AnimationManager.RenderFreeInstances(); };
     if (!ShellGui().IsAvailable())
@@ -441,6 +434,17 @@ int AppMain(const char* commandLine) {
     }
     g_qel->System_SetStateBool(QEL_WINDOWED, windowed);
     return 0;
+}
+
+void RegisterClassTables() {
+    RegisterGameTypes();
+    RegisterMiniGameTypes();
+    // The world makes the match-3 chips (object kind 2) as chip objects.
+    RegisterMatch3ChipFactory();
+    RegisterMatch3GameTypes();
+    RegisterDialogClasses();
+    // Layout files create the toolbar, the inventories, the crucible and the palette by class name.
+    InstallGameScreen();
 }
 
 bool AppRun(std::string* reason) {

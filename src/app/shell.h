@@ -22,6 +22,9 @@ int AppMain(const char* commandLine);
 // Engine initialisation, media managers, the first scene and the frame loop. False, with the reason in
 // one line (already shown to the player and logged), when the run could not start.
 bool AppRun(std::string* reason);
+// Every class the controller's factory makes by game type and the layouts make by class name: the games,
+// mini-games, match-3 game and chips, the dialogs and the play screen's widgets.
+void RegisterClassTables();
 // Releases everything start-up made, in order.
 void AppShutdown();
 // After shutdown: "clean", or the list of what start-up made and shutdown left behind.

@@ -183,6 +183,14 @@ bool RegisterGuiTypeConstructor(int typeIndex, TGuiWidgetConstructor constructor
     return true;
 }
 
+std::vector<std::string> GetRegisteredGuiClassNames() {
+    std::vector<std::string> names;
+    for (const ClassEntry& entry : GetTables().classes)
+        if (entry.constructor)
+            names.emplace_back(entry.name);
+    return names;
+}
+
 void ResetGuiClassTables() {
     GetTables().Reset();
 }

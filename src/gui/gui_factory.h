@@ -3,6 +3,9 @@
 // a registration function that the shell calls at start-up.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CBaseGui;
 
 using TGuiWidgetConstructor = CBaseGui* (*)();
@@ -20,5 +23,7 @@ bool RegisterGuiClass(const char* className, TGuiWidgetConstructor constructor);
 // Installs the constructor of a type-word kind (the multi-element and palette kinds live above the
 // standard widgets); false for an index outside the table.
 bool RegisterGuiTypeConstructor(int typeIndex, TGuiWidgetConstructor constructor);
+// The class names that have a constructor now, in the table's order.
+std::vector<std::string> GetRegisteredGuiClassNames();
 // Back to the standard widgets only.
 void ResetGuiClassTables();

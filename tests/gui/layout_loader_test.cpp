@@ -8,6 +8,7 @@
 #include "gui/rich_text.h"
 #include "gui_fixture.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -79,6 +80,28 @@ TEST_F(LayoutLoader, AClassNameNothingRegisteredIsLoggedAndSkipped) {
     EXPECT_TRUE(RegisterGuiTypeConstructor(10, &MakeShop));
     EXPECT_NE(dynamic_cast<CFakeShopDialog*>(std::unique_ptr<CBaseGui>(CreateWidgetByType("palette")).get()),
               nullptr);
+}
+
+TEST_F(LayoutLoader, TheRegisteredClassNamesAreThoseWithAConstructor) {
+    auto has = [](const char* name) {
+        const std::vector<std::string> names = GetRegisteredGuiClassNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // The standard widgets have theirs from the start; a dialog class only once it is registered.
+    EXPECT_TRUE(has("CButton"));
+    EXPECT_TRUE(has("CToolTip"));
+    EXPECT_FALSE(has("CShopDialog"));
+    ASSERT_TRUE(RegisterGuiClass("CShopDialog", &MakeShop));
+    EXPECT_TRUE(has("CShopDialog"));
+    // A name outside the table never shows; registering null takes a class out again.
+    EXPECT_FALSE(RegisterGuiClass("CNoSuchClass", &MakeShop));
+    EXPECT_FALSE(has("CNoSuchClass"));
+    ASSERT_TRUE(RegisterGuiClass("CShopDialog", nullptr));
+    EXPECT_FALSE(has("CShopDialog"));
+    ASSERT_TRUE(RegisterGuiClass("CShopDialog", &MakeShop));
+    ResetGuiClassTables();
+    EXPECT_FALSE(has("CShopDialog"));
+    EXPECT_TRUE(has("CButton"));
 }
 
 TEST_F(LayoutLoader, CommonPropertiesApplyInFileOrderAndTheRestGoToThePropertyMap) {
