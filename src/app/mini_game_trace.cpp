@@ -12,6 +12,7 @@
 #include "engine/utf8.h"
 #include "gui/hint_button.h"
 #include "minigames/brush_paint.h"
+#include "minigames/helper_puzzle.h"
 #include "minigames/inventory_return_game.h"
 #include "minigames/memory_game.h"
 #include "minigames/mini_game_adapter.h"
@@ -72,6 +73,11 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
         *kind = "safe";
         for (const TTemplateElement& e : safe->elements)
             text += (text.empty() ? "" : " ") + std::to_string(e.current_state);
+    } else if (auto* helper = dynamic_cast<CHelperPuzzle*>(&game)) {
+        // The pieces in place, the lamps lit and the pieces waiting in the strip.
+        *kind = "helper";
+        text = "placed " + std::to_string(helper->placedCount) + " lamps " +
+               std::to_string(helper->lampsLit) + " strip " + std::to_string(helper->strip.size());
     } else if (auto* board = dynamic_cast<CStrangePuzzleGame*>(&game)) {
         *kind = "drag";
         for (const TTemplateElement& e : board->elements)

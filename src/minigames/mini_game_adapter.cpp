@@ -50,6 +50,7 @@
 #include "minigames/sliding_shields.h"
 #include "minigames/sliding_tiles.h"
 #include "minigames/stone_lines.h"
+#include "minigames/helper_puzzle.h"
 #include "minigames/strange_puzzle_game.h"
 #include "minigames/swap_games.h"
 #include "minigames/tile_games.h"
@@ -235,6 +236,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(61, &Make<CGameGatherColumn>);
     RegisterGameType(62, &Make<CGameLevers>);
     RegisterGameType(63, &Make<CGameRotationAround>);
+    RegisterGameType(64, &Make<CHelperPuzzle>);
     RegisterGameType(66, &Make<CCollectorPuzzle>);
     RegisterGameType(67, &Make<CGamePaint>);
     RegisterGameType(68, &Make<CGameInsertShapeInPoint>);

@@ -26,6 +26,7 @@ TMiniGameInput ReadMiniGameInput() {
     input.released = gui::KeyReleased(1);
     input.rightHeld = gui::KeyHeld(2);
     input.wheel = gui::GetWheel();
+    input.escapeHeld = gui::KeyHeld(27);
     return input;
 }
 

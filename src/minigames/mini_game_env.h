@@ -14,11 +14,12 @@ class qelSprite;
 // The left button and the mouse (in picture coordinates) as one frame sees them.
 struct TMiniGameInput {
     qelVector mouse;
-    bool held = false;      // the button is down now
-    bool pressed = false;   // it went down this frame
-    bool released = false;  // it went up this frame
-    bool rightHeld = false; // the right button is down now
-    int wheel = 0;          // the wheel's notches this frame
+    bool held = false;       // the button is down now
+    bool pressed = false;    // it went down this frame
+    bool released = false;   // it went up this frame
+    bool rightHeld = false;  // the right button is down now
+    int wheel = 0;           // the wheel's notches this frame
+    bool escapeHeld = false; // the Escape key is down now
 };
 
 // Where the input comes from; null reads the engine (the shell never sets it, tests do).

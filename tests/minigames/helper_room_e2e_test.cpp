@@ -1,0 +1,69 @@
+// The workshop in the running program, from the location map, with the places the demo's files give
+// (tools/helpergen/helpergen.py): the right menu's switch opens the picture puzzle beside the scene and the
+// other switch goes back; two objects found in the scene put eight pieces in place when the puzzle opens
+// again; then pieces carried from the strip's first slot to the picture's places (a wrong place sends a
+// piece back to its slot) light the lamps, and the fourth makes the scene find an object for the player.
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const int kSpot[2] = {936 + 32, 384 + 32};
+// The switch buttons share one place in the right menu.
+const int kSwitch[2] = {792 + 20, 568 + 20};
+// The window at (112, 176): the strip's first slot holds its piece at (470, 234), 64 x 64; the picture's
+// piece (row, column) belongs at (152 + 64 column, 224 + 64 row).
+const int kFirstSlot[2] = {470 + 32, 234 + 32};
+int PlaceX(int column) {
+    return 152 + 64 * column + 32;
+}
+int PlaceY(int row) {
+    return 224 + 64 * row + 32;
+}
+
+std::string Click(int frame, int x, int y) {
+    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+class HelperRoomRun : public GameRunTest {};
+
+TEST_F(HelperRoomRun, ThePuzzleCatchesUpWithTheSceneAndFindsAnObjectForThePlayer) {
+    std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]);
+    // Opened before anything is found, and closed again.
+    script += Click(650, kSwitch[0], kSwitch[1]) + Click(680, kSwitch[0], kSwitch[1]);
+    // The hammer and the oil can found in the scene, then the puzzle opened again.
+    script += Click(710, 180 + 32, 420 + 12) + Click(740, 420 + 14, 300 + 28);
+    script += Click(800, kSwitch[0], kSwitch[1]);
+    // Four rounds over the sixteen places: each round places at least the first slot's piece.
+    int frame = 840;
+    for (int round = 0; round < 4; ++round)
+        for (int place = 0; place < 16; ++place) {
+            script += Click(frame, kFirstSlot[0], kFirstSlot[1]) +
+                      Click(frame + 8, PlaceX(place % 4), PlaceY(place / 4));
+            frame += 16;
+        }
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 20)), 0) << output;
+
+    const int first = TraceFrame("helper 1 placed 0 lamps 0 strip 16");
+    ASSERT_NE(first, -1) << output;
+    const int closed = TraceFrame("window 1 closed");
+    ASSERT_GT(closed, first) << output;
+    const int hammer = TraceFrame("found hp_hammer");
+    const int oilcan = TraceFrame("found hp_oilcan");
+    ASSERT_GT(hammer, closed) << output;
+    ASSERT_GT(oilcan, closed) << output;
+    const int reopened = TraceFrame("helper 1 placed 8 lamps 0 strip 8");
+    ASSERT_GT(reopened, oilcan) << output;
+    // The fourth piece placed by the player lights the fourth lamp and finds the next listed object.
+    const int fourth = TraceFrame("helper 1 placed 12 lamps 4 strip 4");
+    ASSERT_GT(fourth, reopened) << output;
+    const int helped = TraceFrame("found hp_nut");
+    EXPECT_GE(helped, fourth) << output;
+    EXPECT_LE(helped, fourth + 2) << output;
+}
+
+} // namespace

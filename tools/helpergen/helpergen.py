@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""Writes the demo's helper room into "data/Data/Maps/Demo/Helper": a small hidden-object scene (a workshop
+with five things to find) that offers a picture puzzle beside itself. The scene's record names the puzzle
+as its helper game; the right menu's switch button opens it in a mini-game window and the other switch
+button goes back. The puzzle's sixteen pieces wait in a strip of two columns that two arrow buttons
+scroll; every fourth piece put in place finds one of the scene's objects for the player, and every object
+the player found puts four pieces in place when the puzzle opens.
+
+It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
+sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
+menu's switch and arrow buttons with their pictures. Shared files are edited additively between marker
+lines (or by whole entries of this room), so a new run replaces what an earlier run added.
+
+The positions below are what the end-to-end run clicks: keep tests/minigames/helper_room_e2e_test.cpp in
+step when they change.
+
+Run from the project root: tools/helpergen/helpergen.py
+"""
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "variantgen"))
+from pngfile import write_png  # noqa: E402
+from demo_files import put_map_spot, put_sub_location_first, read, replace_sprite_block, write  # noqa: E402
+from variantgen import bottle, disc, gem, jar, key_shape  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Helper")
+PICTURES = os.path.join(ROOT, "Pictures")
+OBJECTS = os.path.join(ROOT, "Objects")
+DATA_ROOT = "Data/Maps/Demo/Helper"
+GUI = os.path.join(DATA, "Gui", "Hiding")
+SUB_LOCATION = 45
+SPOT = (936, 384)
+SPOT_SIZE = 64
+BEGIN = "; -- helper room (tools/helpergen) --"
+END = "; -- end of helper room --"
+MENU_BEGIN = "<!-- helper switches (tools/helpergen) -->"
+MENU_END = "<!-- end of helper switches -->"
+CLEAR = (0, 0, 0, 0)
+
+# The scene's things to find: name, picture, size, where it lies.
+THINGS = [
+    ("hammer", key_shape((120, 120, 130, 255)), (64, 24), (180, 420)),
+    ("oilcan", bottle((60, 120, 60, 255), (220, 200, 60, 255)), (28, 56), (420, 300)),
+    ("nut", gem((170, 150, 90, 255), (220, 210, 160, 255)), (36, 36), (620, 460)),
+    ("paint_pot", jar((200, 60, 60, 255), (80, 80, 90, 255)), (40, 48), (780, 260)),
+    ("washer", disc((150, 160, 170, 255), (220, 230, 240, 255)), (32, 32), (300, 560)),
+]
+
+# The puzzle's window (the mini-game window's picture) and the board inside it, relative to the window.
+WINDOW = (112, 176)
+WINDOW_SIZE = (640, 420)
+PIECE = 64
+GRID = 4
+PICTURE_AT = (40, 48)  # the picture's top-left: piece (row, column) belongs at PICTURE_AT + 64 * (column, row)
+LAMPS_AT = (56, 336)   # the first lamp; the others 64 to the right
+LAMP = 32
+# The strip: its clipping window (offset, size), its two columns' first slots and slot sizes.
+CLIP = ((340, 44), (200, 256))
+COLUMN_A = ((348, 48), (84, 84))
+COLUMN_B = ((444, 48), (84, 84))
+MIN_LENGTH = 16
+# The right menu (at (920, 560)) carries the switch buttons and the strip's arrows.
+MENU = (920, 560)
+SWITCH_AT = (792, 568)
+ARROW_UP_AT = (672, 236)
+ARROW_DOWN_AT = (672, 376)
+
+sprites = []  # (name, file, width, height, hot spot) in the location's resource script
+menu_sprites = []  # the same in the right menu's resource script
+
+
+def picture(name, width, height, pixel, into=None):
+    write_png(os.path.join(PICTURES, name + ".png"), width, height, pixel)
+    (sprites if into is None else into).append(("spt_hp_" + name, name + ".png", width, height, None))
+
+
+# --- pictures ---------------------------------------------------------------------------------------------
+
+def workshop(x, y):
+    """A workshop: a pegboard wall over a bench top and a concrete floor."""
+    if y >= 600:
+        return (128, 126, 120, 255) if ((x // 96) + (y // 96)) % 2 == 0 else (118, 116, 110, 255)
+    if 480 <= y < 520:
+        return (140, 96, 56, 255)
+    if x % 32 in (15, 16) and y % 32 in (15, 16):
+        return (110, 90, 60, 255)
+    return (196, 168, 120, 255)
+
+
+def landscape(x, y):
+    """The puzzle's picture: a sun over green hills and a red-roofed house."""
+    if math.hypot(x - 196, y - 60) < 30:
+        return (250, 210, 60, 255)
+    hill = 170 + 24 * math.sin(x / 40.0)
+    if 60 <= x < 130 and 130 <= y < 190:
+        return (230, 220, 200, 255) if not (85 <= x < 105 and 160 <= y < 190) else (110, 70, 40, 255)
+    if 50 <= x < 140 and 95 <= y < 130 and abs(x - 95) <= (y - 95) * 45 / 35:
+        return (190, 50, 40, 255)
+    if y > hill:
+        return (70, 150, 60, 255) if (x // 16 + y // 16) % 2 == 0 else (80, 160, 70, 255)
+    return (140, 190, 240, 255)
+
+
+def piece(row, column):
+    def pixel(x, y):
+        r, g, b, a = landscape(column * PIECE + x, row * PIECE + y)
+        if x == 0 or y == 0 or x == PIECE - 1 or y == PIECE - 1:
+            return (r // 2, g // 2, b // 2, 255)
+        return (r, g, b, a)
+    return pixel
+
+
+def faint(x, y):
+    """Under the pieces: the picture's grid in pale lines on a plain ground."""
+    if x % PIECE in (0, PIECE - 1) or y % PIECE in (0, PIECE - 1):
+        return (150, 140, 120, 255)
+    return (228, 220, 200, 255)
+
+
+def lamp(x, y):
+    d = math.hypot(x + 0.5 - LAMP / 2, y + 0.5 - LAMP / 2)
+    if d > LAMP / 2 - 1:
+        return CLEAR
+    return (255, 250, 200, 255) if d < LAMP / 4 else (250, 200, 40, 255)
+
+
+def window_back(x, y):
+    """The puzzle's window: a wooden panel, the picture's frame well, the strip's well and four lamp
+    sockets."""
+    w, h = WINDOW_SIZE
+    if x < 6 or y < 6 or x >= w - 6 or y >= h - 6:
+        return (70, 44, 24, 255)
+    left, top = CLIP[0]
+    if left <= x < left + CLIP[1][0] and top <= y < top + CLIP[1][1]:
+        return (60, 52, 44, 255)
+    for i in range(4):
+        if math.hypot(x + 0.5 - (LAMPS_AT[0] + 64 * i + LAMP / 2), y + 0.5 - (LAMPS_AT[1] + LAMP / 2)) < LAMP / 2:
+            return (80, 70, 60, 255)
+    return (150, 110, 70, 255) if (y // 12) % 2 == 0 else (142, 104, 66, 255)
+
+
+def border(x, y):
+    """A frame round the picture, 8 wide."""
+    size = GRID * PIECE + 16
+    if 8 <= x < size - 8 and 8 <= y < size - 8:
+        return CLEAR
+    return (90, 60, 30, 255) if (x + y) % 6 < 3 else (110, 76, 40, 255)
+
+
+def icon(shape, look):
+    """A 40 x 40 button: a rounded square in the look's colour with a shape drawn on it."""
+    ground = {"normal": (70, 90, 130, 255), "hover": (100, 130, 180, 255), "disabled": (120, 120, 120, 255)}[look]
+    ink = (240, 240, 230, 255) if look != "disabled" else (170, 170, 170, 255)
+
+    def pixel(x, y):
+        if (x < 3 or x >= 37) and (y < 3 or y >= 37):
+            return CLEAR
+        return ink if shape(x - 20 + 0.5, y - 20 + 0.5) else ground
+    return pixel
+
+
+def arrow_up(u, v):
+    return -10 <= v <= 8 and abs(u) <= (v + 10) * 0.7
+
+
+def arrow_down(u, v):
+    return arrow_up(u, -v)
+
+
+def puzzle_sign(u, v):
+    """Four small squares: a picture puzzle."""
+    return 4 <= abs(u) <= 12 and 4 <= abs(v) <= 12
+
+
+def glass_sign(u, v):
+    """A magnifying glass: a ring and a handle."""
+    d = math.hypot(u + 3, v + 3)
+    return 6 <= d <= 10 or (abs(u - v) < 3 and 4 <= u <= 13)
+
+
+# --- the scene ----------------------------------------------------------------------------------------------
+
+def object_file(name, size):
+    picture_path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    return ("<Object>\n    <name>hp_{n}</name>\n    <name_desc>hp_find_{n}</name_desc>\n    <type>hp_{n}</type>\n"
+            "    <states>\n        <state>\n            <sprite>{p}</sprite>\n        </state>\n    </states>\n"
+            "    <sprite>{p}</sprite>\n    <layer>4</layer>\n    <decor>0</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=picture_path)
+
+
+def scene_layout():
+    rows = "".join(
+        "                <object><name>hp_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
+        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, _, _, at in THINGS)
+    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
+            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
+            "</Scene>\n").format(len(THINGS), rows)
+
+
+def element(states, at, mutex, need=None):
+    text = "        <Sprite>\n"
+    text += "            <States size=\"{}\">{}</States>\n".format(
+        len(states), "".join("<action>{}</action>".format(s) for s in states))
+    text += "            <mutex>{}</mutex>\n".format(mutex)
+    text += "            <position><x>{}</x><y>{}</y></position>\n".format(*at)
+    if need is not None:
+        text += "            <need_position><x>{}</x><y>{}</y></need_position>\n".format(*need)
+        text += "            <min_length>{}</min_length>\n".format(MIN_LENGTH)
+    return text + "        </Sprite>\n"
+
+
+def puzzle():
+    entries = [element(["spt_hp_faint"], PICTURE_AT, 42)]
+    for row in range(GRID):
+        for column in range(GRID):
+            place = (PICTURE_AT[0] + PIECE * column, PICTURE_AT[1] + PIECE * row)
+            # The pieces start on the strip's ground; the puzzle deals them into its slots when it opens.
+            entries.append(element(["spt_hp_piece_{}_{}".format(row, column)], CLIP[0], 0, place))
+    for i in range(4):
+        entries.append(element(["spt_hp_lamp"], (LAMPS_AT[0] + 64 * i, LAMPS_AT[1]), i + 1))
+    points = [CLIP[0], CLIP[1], COLUMN_A[0], COLUMN_A[1], COLUMN_B[0], COLUMN_B[1]]
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>0</x><y>0</y></position></field_data></Puzzle>\n"
+            "    <border_spt>spt_hp_border</border_spt>\n"
+            "    <border_local_position><x>{bx}</x><y>{by}</y></border_local_position>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "    <points size=\"{p}\">{points}</points>\n"
+            "</TWordsDesc>\n").format(
+                bx=PICTURE_AT[0] - 8, by=PICTURE_AT[1] - 8, n=len(entries), entries="".join(entries), p=len(points),
+                points="".join("<point><x>{}</x><y>{}</y></point>".format(*p) for p in points))
+
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="2">
+                <Game>
+                    <n>0</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>helper_scene</unique_name>
+                    <level_time>900</level_time>
+                    <path>{root}/scene.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_hp_workshop</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
+                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <helper_game_number>1</helper_game_number>
+                    <subgames size="1">
+                        <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                    </subgames>
+                </Game>
+                <Game>
+                    <n>1</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>helper_puzzle</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{root}/puzzle.xml</path>
+                    <game_name>The workshop's picture</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>64</game_type>
+                </Game>
+            </Games>
+        </SubLocation>
+"""
+
+MAP_SPOT = """                <sub><name>Workshop</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>Workshop</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
+                </sub>
+"""
+
+LEVEL_SPOT = ("        <sub><name>Workshop</name><sub_location>{n}</sub_location><start_game>0</start_game>"
+              "<n>{n}</n></sub>\n")
+
+
+def drop_lines(path, mark):
+    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
+
+
+def add_before(path, lines, before):
+    text = read(path)
+    at = text.rindex("\n", 0, text.index(before)) + 1
+    write(path, text[:at] + "".join(lines) + text[at:])
+
+
+def update_objects():
+    path = os.path.join(DEMO, "Objects.xml")
+    drop_lines(path, DATA_ROOT + "/Objects/")
+    add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name, _, _, _ in THINGS],
+               "</Objects>")
+    path = os.path.join(DEMO, "Localization.xml")
+    drop_lines(path, "<Token>hp_")
+    add_before(path, ["    <Element><Token>hp_find_{}</Token><Text>{}</Text></Element>\n".format(
+        name, name.replace("_", " ").capitalize()) for name, _, _, _ in THINGS], "</Localization>")
+
+
+def button(name, sprite, at):
+    x, y = at[0] - MENU[0], at[1] - MENU[1]
+    looks = "".join("<spt>spt_hp_{}_{}</spt>".format(sprite, look)
+                    for look in ("normal", "hover", "normal", "hover", "disabled"))
+    return ("        <ctrl><name>{}</name><type>Button</type><pos x=\"{}\" y=\"{}\"/><sprites>{}</sprites>"
+            "<width>40</width><height>40</height><visible>0</visible></ctrl>\n").format(name, x, y, looks)
+
+
+def update_right_menu():
+    path = os.path.join(GUI, "right_menu.xml")
+    text = read(path)
+    if MENU_BEGIN in text:
+        start = text.rindex("\n", 0, text.index(MENU_BEGIN)) + 1
+        end = text.index("\n", text.index(MENU_END)) + 1
+        text = text[:start] + text[end:]
+    block = ("        " + MENU_BEGIN + "\n" +
+             button("ButtonSwitchToHelperGame", "puzzle", SWITCH_AT) +
+             button("ButtonSwitchToHiddenGame", "glass", SWITCH_AT) +
+             button("ButtonHelperHiddenArrowUp", "up", ARROW_UP_AT) +
+             button("ButtonHelperHiddenArrowDown", "down", ARROW_DOWN_AT) +
+             "        " + MENU_END + "\n")
+    at = text.rindex("\n", 0, text.index("    </ctrls>")) + 1
+    write(path, text[:at] + block + text[at:])
+    for sign, shape in (("puzzle", puzzle_sign), ("glass", glass_sign), ("up", arrow_up), ("down", arrow_down)):
+        for look in ("normal", "hover", "disabled"):
+            picture("{}_{}".format(sign, look), 40, 40, icon(shape, look), menu_sprites)
+    replace_sprite_block(os.path.join(GUI, "hiding.res"), BEGIN, END, DATA_ROOT, menu_sprites)
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    os.makedirs(OBJECTS, exist_ok=True)
+    picture("workshop", 1024, 768, workshop)
+    for name, draw, (w, h), _ in THINGS:
+        write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
+        write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
+    write(os.path.join(ROOT, "scene.xml"), scene_layout())
+    picture("window", WINDOW_SIZE[0], WINDOW_SIZE[1], window_back)
+    picture("faint", GRID * PIECE, GRID * PIECE, faint)
+    picture("border", GRID * PIECE + 16, GRID * PIECE + 16, border)
+    picture("lamp", LAMP, LAMP, lamp)
+    for row in range(GRID):
+        for column in range(GRID):
+            picture("piece_{}_{}".format(row, column), PIECE, PIECE, piece(row, column))
+    write(os.path.join(ROOT, "puzzle.xml"), puzzle())
+    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
+    update_objects()
+    finds = "|".join("hp_{}#1".format(name) for name, _, _, _ in THINGS)
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION, SUB_LOCATION_TEXT.format(
+        n=SUB_LOCATION, root=DATA_ROOT, finds=finds, count=len(THINGS), wx=WINDOW[0], wy=WINDOW[1],
+        cx=WINDOW_SIZE[0] - 40))
+    put_map_spot("Workshop", SUB_LOCATION, MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
+                 LEVEL_SPOT.format(n=SUB_LOCATION))
+    update_right_menu()
+
+
+if __name__ == "__main__":
+    main()
