@@ -32,7 +32,6 @@ const std::set<int> kTypesNotYetInTheDemo = {
     18, // the object action game on a hidden-object scene
     44, // the palette flower
     51, // the small match-3 board
-    64, // the helper puzzle
     65, // the helper match game
 };
 
