@@ -70,13 +70,6 @@ CMatch3::~CMatch3() {
         ShowWidget(inventory, false, false);
 }
 
-int CMatch3::CellIndex(int column, int row) const {
-    if (column < 0 || row < 0 || column >= columns || row >= rows)
-        return -1;
-    const int cell = row * columns + column;
-    return cell < CellCount() ? cell : -1;
-}
-
 bool CMatch3::CellCorner(int cell, qelVector* out, bool any) const {
     if (!out || (!any && !IsInside(cell)) || columns <= 0)
         return false;
@@ -95,33 +88,8 @@ qelVector CMatch3::CellCentre(int cell) const {
     return qelVector(corner.x + half.x, corner.y + half.y);
 }
 
-int CMatch3::LayersLeft(int cell) const {
-    if (!IsInside(cell))
-        return 0;
-    const int kind = cells[cell];
-    if (kind <= 0 || kind == kCellGap)
-        return 0;
-    return std::max(cell_iterations[cell] - cell_progress[cell], 0);
-}
-
-int CMatch3::EffectiveCellKind(int cell) const {
-    if (!IsInside(cell))
-        return -1;
-    const int kind = cells[cell];
-    if (kind >= kCellBlocked && kind <= kCellWall)
-        return LayersLeft(cell) > 0 ? kind : kCellPlain;
-    if (kind >= kCellFalling && kind <= kCellArtefact)
-        return kCellPlain;
-    return kind;
-}
-
 int CMatch3::EffectiveKindAt(int column, int row) const {
     return EffectiveCellKind(CellIndex(column, row));
-}
-
-bool CMatch3::IsLayeredCell(int cell) const {
-    const int kind = EffectiveCellKind(cell);
-    return kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall;
 }
 
 int CMatch3::LayerIndex(int cell, bool noLayer) const {
@@ -216,10 +184,6 @@ void CMatch3::ForgetSelectedChip(CMatch3WorldObject* chip) {
     std::erase(spend_path, chip);
     std::erase(dropping_objects, chip);
     special_bonus_counted.erase(chip);
-}
-
-CMatch3WorldObject* CMatch3::ChipAtCell(int cell) const {
-    return IsInside(cell) && cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
 }
 
 int CMatch3::CellOfChipIndex(const CMatch3WorldObject* chip) const {

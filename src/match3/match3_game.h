@@ -10,6 +10,7 @@
 #include "schemas/minigame_saves.h"
 #include "schemas/template_minigame.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -204,7 +205,14 @@ public:
     // ---- board model ----
     int CellCount() const { return static_cast<int>(cells.size()); }
     bool IsInside(int cell) const { return cell >= 0 && cell < CellCount(); }
-    int CellIndex(int column, int row) const;
+    // The board helpers below are asked for every cell on every frame (the finder, the fall planning and
+    // the settle test scan the whole board): they are defined here so that they inline.
+    int CellIndex(int column, int row) const {
+        if (column < 0 || row < 0 || column >= columns || row >= rows)
+            return -1;
+        const int cell = row * columns + column;
+        return cell < CellCount() ? cell : -1;
+    }
     qelVector Origin() const { return level.Puzzle.field_data.position; }
     float CellWidth() const { return static_cast<float>(level.width_segment); }
     float CellHeight() const { return static_cast<float>(level.height_segment); }
@@ -213,10 +221,29 @@ public:
     bool CellCorner(int cell, qelVector* out, bool any) const;
     // Where a chip of the cell stands: the corner plus the turned half cell.
     qelVector CellCentre(int cell) const;
-    int LayersLeft(int cell) const;
-    int EffectiveCellKind(int cell) const;
+    int LayersLeft(int cell) const {
+        if (!IsInside(cell))
+            return 0;
+        const int kind = cells[cell];
+        if (kind <= 0 || kind == kCellGap)
+            return 0;
+        return std::max(cell_iterations[cell] - cell_progress[cell], 0);
+    }
+    int EffectiveCellKind(int cell) const {
+        if (!IsInside(cell))
+            return -1;
+        const int kind = cells[cell];
+        if (kind >= kCellBlocked && kind <= kCellWall)
+            return LayersLeft(cell) > 0 ? kind : kCellPlain;
+        if (kind >= kCellFalling && kind <= kCellArtefact)
+            return kCellPlain;
+        return kind;
+    }
     int EffectiveKindAt(int column, int row) const;
-    bool IsLayeredCell(int cell) const;
+    bool IsLayeredCell(int cell) const {
+        const int kind = EffectiveCellKind(cell);
+        return kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall;
+    }
     int LayerIndex(int cell, bool noLayer = false) const;
     static int ClearedStateOfKind(int kind);
     static int BaseStateOfKind(int kind);
@@ -227,7 +254,9 @@ public:
     // false, out untouched, when neither axis needs one or the cells have no size.
     bool ScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const;
     void ForgetSelectedChip(CMatch3WorldObject* chip);
-    CMatch3WorldObject* ChipAtCell(int cell) const;
+    CMatch3WorldObject* ChipAtCell(int cell) const {
+        return IsInside(cell) && cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
+    }
     int CellOfChipIndex(const CMatch3WorldObject* chip) const;
     bool CellOfChip(const CMatch3WorldObject* chip, int* column, int* row) const;
     int KindIndexOfName(const std::string& name) const;
@@ -270,7 +299,10 @@ public:
     void ErodeHardCells();
     void RevealCellBonus(int cell);
     bool CollectCellBonus(int cell);
-    bool HasPendingBonus(int cell) const;
+    bool HasPendingBonus(int cell) const {
+        return IsInside(cell) && cell < static_cast<int>(bonus_cell_anims.size()) &&
+               bonus_cell_anims[cell].pending;
+    }
     bool CollectSpecialBonus(const std::string& typeName, const qelVector& position);
     void StartLayerAnimation(int cell);
     void AddScore(int points);

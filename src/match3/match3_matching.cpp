@@ -27,11 +27,6 @@ void CMatch3::AddScore(int points) {
     score += points;
 }
 
-bool CMatch3::HasPendingBonus(int cell) const {
-    return IsInside(cell) && cell < static_cast<int>(bonus_cell_anims.size()) &&
-           bonus_cell_anims[cell].pending;
-}
-
 bool CMatch3::FindMatches() {
     if (cascade_state == 4 || !HasProfile())
         return false;
