@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/qel_vector.h"
+#include "match3/match3_fall_plan.h"
 #include "minigames/puzzle_game.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/template_minigame.h"
@@ -436,8 +437,8 @@ public:
     std::vector<std::pair<int, int>> layer_anims; // (animation, cell) of the running layer changes
 
     // Gravity and cascades.
-    std::map<int, int> fall_moves;
-    std::set<int> fall_targets;
+    TFallMoves fall_moves;
+    TCellSet fall_targets;
     int cascade_state = 0;
     std::vector<CMatch3WorldObject*> dropping_objects;
     float fall_speed = 900.0f;

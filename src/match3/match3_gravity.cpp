@@ -114,7 +114,7 @@ bool CMatch3::TryFall(int source, int target) {
         return false;
     if (fall_targets.count(target))
         return false;
-    fall_moves[source] = target;
+    fall_moves.Set(source, target);
     fall_targets.insert(target);
     return true;
 }

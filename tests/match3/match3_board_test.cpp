@@ -3,6 +3,9 @@
 #include "match3_fixture.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,57 @@ TEST_F(BoardModel, NeighboursShareAnEdgeAndCrossGapsOnlyWhileTheDivideArrowShows
         board->divide_alpha = 1.0f;
         EXPECT_EQ(board->AreCellIndicesAdjacent(c.a, c.b), c.divided) << c.a << "-" << c.b;
     }
+}
+
+// The fall plan of a step: moves walked in source order whatever order they were planned in, a cell
+// planned again keeps its latest target, a cleared plan forgets everything and fills again, and cells
+// below 0 or past the end are never in it.
+TEST(FallPlan, MovesByCellInSourceOrderAndTargetsAsASet) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> planned;
+        std::map<int, int> expected;
+    } cases[] = {
+        {"nothing planned", {}, {}},
+        {"bottom-up planning walks top-down",
+         {{7, 10}, {4, 7}, {1, 4}, {8, 11}},
+         {{1, 4}, {4, 7}, {7, 10}, {8, 11}}},
+        {"a cell planned again keeps the later target", {{3, 6}, {2, 5}, {3, 7}}, {{2, 5}, {3, 7}}},
+        {"a cell below 0 is not planned", {{-1, 2}, {0, 3}}, {{0, 3}}},
+    };
+    TFallMoves plan;
+    for (const Case& c : cases) {
+        plan.clear();
+        EXPECT_TRUE(plan.empty()) << c.what;
+        for (const auto& [source, target] : c.planned)
+            plan.Set(source, target);
+        EXPECT_EQ(plan, c.expected) << c.what;
+        EXPECT_EQ(plan.size(), c.expected.size()) << c.what;
+        EXPECT_EQ(plan.empty(), c.expected.empty()) << c.what;
+        for (int cell = -2; cell < 14; ++cell) {
+            const auto it = c.expected.find(cell);
+            EXPECT_EQ(plan.count(cell), it == c.expected.end() ? 0u : 1u) << c.what << " cell " << cell;
+            EXPECT_EQ(plan.TargetOf(cell), it == c.expected.end() ? -1 : it->second)
+                << c.what << " cell " << cell;
+        }
+    }
+    EXPECT_FALSE((plan == std::map<int, int>{{0, 3}, {1, 4}}));
+    EXPECT_FALSE((plan == std::map<int, int>{{0, 4}}));
+
+    TCellSet targets;
+    EXPECT_TRUE(targets.insert(9));
+    EXPECT_TRUE(targets.insert(2));
+    EXPECT_FALSE(targets.insert(9));
+    EXPECT_FALSE(targets.insert(-1));
+    EXPECT_EQ(targets.size(), 2u);
+    for (int cell : {-1, 0, 1, 3, 8, 10, 50})
+        EXPECT_EQ(targets.count(cell), 0u) << cell;
+    EXPECT_EQ(targets.count(2), 1u);
+    EXPECT_EQ(targets.count(9), 1u);
+    targets.clear();
+    EXPECT_TRUE(targets.empty());
+    EXPECT_EQ(targets.count(9), 0u);
+    EXPECT_TRUE(targets.insert(9));
 }
 
 } // namespace
