@@ -1,4 +1,5 @@
-// Trace texts of the maze, of the games of pieces on places and of the notepad.
+// Trace texts of the maze, of the games of pieces on places, of the notepad and of the picture painted in
+// stages.
 #include "app/place_games_trace.h"
 
 #include "gui/hint_button.h"
@@ -68,6 +69,13 @@ std::string PlaceGameText(CFieldMiniGame& game, std::string* kind) {
                std::to_string(notepad->prevButton ? notepad->prevButton->press_state : -1) + " " +
                std::to_string(notepad->nextButton ? notepad->nextButton->press_state : -1);
         return text;
+    } else if (auto* painting = dynamic_cast<CPaletteFlower*>(&game)) {
+        // The stage and each part's press state (0 at rest, 1 under the pointer, 2 waiting for a later
+        // stage or being pressed, 3 painted).
+        *kind = "painting";
+        text = "stage " + std::to_string(painting->stage);
+        for (const TTemplateElement& e : painting->elements)
+            text += " " + std::to_string(e.press_state);
     } else {
         return text;
     }

@@ -27,6 +27,7 @@
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,8 @@ struct TTraceState {
     std::string inHand;
     std::map<std::string, int> inventory;
     std::map<std::string, int> objectStates;
+    // The brushes and paints the current player has collected for the palette, as last printed.
+    std::string palette;
     // Whether the running game's view scroll was moving at the last frame.
     bool scrolling = false;
     // The running game's zoom in percent at the last frame.
@@ -213,6 +217,27 @@ void TraceGame(long frame, CBaseGame& game) {
         if (items.count(name) == 0)
             Print(frame, "inventory " + name + " gone");
     g_trace.inventory = std::move(items);
+
+    // The palette's brushes and paints as the player collects them, each list in increasing order (the
+    // things of one scene may arrive in any order).
+    std::string palette;
+    if (TProfile* current = g_ProfileManager.GetCurrentProfile()) {
+        std::vector<int> brushes = current->progress.palette.palette_list_a;
+        std::vector<int> paints = current->progress.palette.palette_list_b;
+        std::sort(brushes.begin(), brushes.end());
+        std::sort(paints.begin(), paints.end());
+        if (!brushes.empty() || !paints.empty()) {
+            palette = "palette brushes";
+            for (int type : brushes)
+                palette += " " + std::to_string(type);
+            palette += " paints";
+            for (int type : paints)
+                palette += " " + std::to_string(type);
+        }
+    }
+    if (palette != g_trace.palette && !palette.empty())
+        Print(frame, palette);
+    g_trace.palette = palette;
 }
 
 // The rows the records table shows as it opens: place, name, score and play time.

@@ -105,11 +105,11 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     }
     EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67, 34, 53, 71, 29}));
     // The puzzle room's eleven board puzzles, its jigsaw, its twelve later boards, the scene that fills the
-    // palette and the painted flower follow each other as games of their own.
+    // palette, the painted flower and the poppy painted in stages follow each other as games of their own.
     const TSubLocation* room = currentLocation.FindSubLocation(31);
     ASSERT_NE(room, nullptr);
-    const std::vector<int> roomTypes = {70, 40, 38, 52, 54, 36, 66, 69, 42, 50, 35, 13, 58,
-                                        45, 28, 61, 33, 39, 41, 48, 62, 56, 68, 31, 0,  46};
+    const std::vector<int> roomTypes = {70, 40, 38, 52, 54, 36, 66, 69, 42, 50, 35, 13, 58, 45,
+                                        28, 61, 33, 39, 41, 48, 62, 56, 68, 31, 0,  46, 44};
     std::vector<int> types;
     for (const TGame& game : room->Games) {
         types.push_back(game.game_type);
@@ -117,9 +117,9 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(game.Backgrounds, std::vector<std::string>{"spt_pz_back"}) << game.unique_name;
     }
     EXPECT_EQ(types, roomTypes);
-    // Only the flower opens the palette big.
+    // Only the two pictures painted with the palette's brush open it big.
     for (const TGame& game : room->Games)
-        EXPECT_EQ(game.palette_on, game.game_type == 46) << game.unique_name;
+        EXPECT_EQ(game.palette_on, game.game_type == 46 || game.game_type == 44) << game.unique_name;
     // The view of the room's corner is a location view reached only from the level map and the list of
     // games: a sub-game, so playing on never starts it.
     const TGame* corner = attic->FindGame(4);

@@ -2,9 +2,12 @@
 // (its box, brush and two paints fly into it as the scene opens) and its seed packet, once found, leads to
 // the flower. There the palette opens big; the player takes the brush, dips it into the red paint and
 // paints the inner ring petal after petal in its order, then the outer ring, and the flower is won. A
-// petal painted out of order shows its wrong look and starts the ring over. The run takes a copy of the
-// demo whose puzzle-room spot starts at the paints scene. Every position is read from the data: the
-// palette's description, the flower's description and the pictures' sizes.
+// petal painted out of order shows its wrong look and starts the ring over. The poppy after it is painted
+// in stages with the brush still red: its middle, then its first four petals in order, then the other four;
+// a petal of a later stage takes no press, and one painted out of order keeps its paint while the rest of
+// its stage starts over. The run takes a copy of the demo whose puzzle-room spot starts at the paints
+// scene. Every position is read from the data: the palette's description, the two pictures' descriptions
+// and the pictures' sizes.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -122,6 +125,84 @@ protected:
         }
         ASSERT_EQ(petals.size(), 12u);
     }
+    // The poppy's parts in element order: their stages and the centres of their pictures on screen.
+    void ReadPoppy() {
+        const std::string poppy = ReadWhole(data / (std::string(kPuzzles) + "poppy.xml"));
+        const TPoint origin = VectorAfter(poppy, "position");
+        const std::regex sprite("<Sprite><States size=\"\\d+\"><action>spt_pz_([a-z_]+)</action>.*?"
+                                "<mutex>(\\d+)</mutex>.*?<position><x>(-?\\d+)</x><y>(-?\\d+)</y>");
+        for (auto it = std::sregex_iterator(poppy.begin(), poppy.end(), sprite); it != std::sregex_iterator();
+             ++it) {
+            const TPoint size =
+                PngSize(data / (std::string(kPuzzles) + "Pictures/" + (*it)[1].str() + ".png"));
+            poppyParts.push_back({std::stoi((*it)[2]),
+                                  0,
+                                  {origin.first + std::stoi((*it)[3]) + size.first / 2,
+                                   origin.second + std::stoi((*it)[4]) + size.second / 2}});
+        }
+        ASSERT_EQ(poppyParts.size(), 9u);
+    }
+    // The copy's puzzle room ends with the flower: the poppy after it takes the screen three frames after the
+    // flower is won, before its finished looks could be pictured.
+    void EndTheRoomAtTheFlower() {
+        const fs::path location = data / "Maps/Demo/main.xml";
+        std::string text = ReadWhole(location);
+        const size_t poppy = text.find("<unique_name>puzzles_poppy</unique_name>");
+        ASSERT_NE(poppy, std::string::npos);
+        const size_t begin = text.rfind("<Game>", poppy);
+        const size_t end = text.find("</Game>", poppy);
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        text.erase(begin, end + std::string("</Game>").size() - begin);
+        const std::string count = "<Games size=\"";
+        const size_t games = text.rfind(count, begin);
+        ASSERT_NE(games, std::string::npos);
+        const size_t digits = games + count.size();
+        const size_t close = text.find('"', digits);
+        const int size = std::stoi(text.substr(digits, close - digits));
+        text.replace(digits, close - digits, std::to_string(size - 1));
+        std::ofstream(location, std::ios::binary) << text;
+    }
+    // The frames of the flower's script that the checks need.
+    struct TFlowerFrames {
+        int wrong;
+        int innerDone;
+        int last;
+    };
+    // The flower from the paints scene on: the seed packet found, the brush taken and dipped red, the inner
+    // ring with a petal out of order, then both rings in order.
+    TFlowerFrames PaintTheFlower() {
+        TFlowerFrames frames{};
+        // The paints scene opens at 604 and gives the palette its things; the seed packet (pz_seeds, 50 x 70
+        // at 800, 260) ends it and the flower starts once the level end has passed.
+        Click(640, {825, 295});
+        grab = {brushSize.first / 2, brushSize.second * 3 / 4};
+        int f = kFlowerStart + 10;
+        // The brush taken from the panel, then dipped into the red pot.
+        Click(f, {brush.first + grab.first, brush.second + grab.second});
+        f += 10;
+        Click(f, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
+        // Inner ring: two petals, then one out of order (its wrong look; the ring starts over), then all six
+        // from the third petal on, round past the last to the first.
+        for (int k : {0, 1, 3}) {
+            f += 8;
+            Click(f, TuftOn(Petal(0, k).centre));
+        }
+        frames.wrong = f;
+        f += 40;
+        for (int n = 0; n < 6; ++n) {
+            f += 8;
+            Click(f, TuftOn(Petal(0, (2 + n) % 6).centre));
+        }
+        frames.innerDone = f;
+        // Outer ring from its first petal.
+        for (int k = 0; k < 6; ++k) {
+            f += 8;
+            Click(f, TuftOn(Petal(1, k).centre));
+        }
+        frames.last = f;
+        return frames;
+    }
     void Line(int frame, const std::string& what, TPoint at) {
         script += std::to_string(frame) + " " + what + " " + std::to_string(at.first) + " " +
                   std::to_string(at.second) + "\n";
@@ -141,43 +222,24 @@ protected:
     }
 
     static constexpr int kPaintsGame = 24;
+    static constexpr int kFlowerStart = 734;
     fs::path data;
     std::string script;
     TPoint brush, redPot, panel, brushSize, potSize, panelSize;
     // Where the brush is taken: on its handle, three quarters down.
     TPoint grab;
     std::vector<TPetal> petals;
+    // The poppy's parts: the stage as the ring, no order of their own (element order rules).
+    std::vector<TPetal> poppyParts;
 };
 
 TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlower) {
-    // The paints scene opens at 604 and gives the palette its things; the seed packet (pz_seeds, 50 x 70 at
-    // 800, 260) ends it and the flower starts once the level end has passed.
-    Click(640, {825, 295});
-    const int flowerStart = 734;
-    grab = {brushSize.first / 2, brushSize.second * 3 / 4};
-    int f = flowerStart + 10;
-    // The brush taken from the panel, then dipped into the red pot.
-    Click(f, {brush.first + grab.first, brush.second + grab.second});
-    f += 10;
-    Click(f, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
-    // Inner ring: two petals, then one out of order (its wrong look; the ring starts over), then all six
-    // from the third petal on, round past the last to the first.
-    for (int k : {0, 1, 3}) {
-        f += 8;
-        Click(f, TuftOn(Petal(0, k).centre));
-    }
-    const int wrongFrame = f;
-    f += 40;
-    for (int n = 0; n < 6; ++n) {
-        f += 8;
-        Click(f, TuftOn(Petal(0, (2 + n) % 6).centre));
-    }
-    const int innerDone = f;
-    // Outer ring from its first petal.
-    for (int k = 0; k < 6; ++k) {
-        f += 8;
-        Click(f, TuftOn(Petal(1, k).centre));
-    }
+    EndTheRoomAtTheFlower();
+    const TFlowerFrames frames = PaintTheFlower();
+    const int flowerStart = kFlowerStart;
+    const int wrongFrame = frames.wrong;
+    const int innerDone = frames.innerDone;
+    const int f = frames.last;
     // The held brush is drawn at the pointer: it goes aside for the picture.
     Line(f + 5, "move", {640, 200});
     const int shot = f + 10;
@@ -186,9 +248,10 @@ TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlow
               0)
         << output;
 
-    // The paints scene gave the palette its box, brush and paints.
-    for (const char* given :
-         {"inventory pz_paintbox 1", "inventory pz_red 1", "inventory pz_yellow 1", "state pz_brush 1"})
+    // The paints scene gave the palette its box, brush and paints (the brush leaves the scene, in whichever
+    // frame it acts, for brush 1 of the palette).
+    for (const char* given : {"inventory pz_paintbox 1", "inventory pz_red 1", "inventory pz_yellow 1",
+                              "palette brushes 1 paints 1 2"})
         EXPECT_NE(output.find(given), std::string::npos) << given << "\n" << output;
     EXPECT_EQ(TraceFrame("found pz_seeds"), 640) << output;
     // The flower's lines: the ring painted, then each petal's look (1 plain, 3 painted, 4 wrong, 5 done), the
@@ -230,6 +293,108 @@ TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlow
     }
     EXPECT_TRUE(
         near({panel.first + panelSize.first / 2, panel.second + panelSize.second - 20}, 170, 130, 85));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
+    ReadPoppy();
+    const TFlowerFrames frames = PaintTheFlower();
+    // The poppy opens three frames after the flower's last petal, shows its middle pressed once and then
+    // takes presses. Each press: the pointer over the part, the button down once its over look has faded
+    // in, and up; it counts once its pressed look has faded.
+    int f = frames.last + 46;
+    std::vector<int> downs;
+    auto press = [&](int part) {
+        const TPoint at = poppyParts[static_cast<size_t>(part)].centre;
+        Line(f, "move", at);
+        Line(f + 16, "down", at);
+        Line(f + 18, "up", at);
+        downs.push_back(f + 16);
+        f += 30;
+    };
+    // A petal of the last stage first: it waits and takes no press. Then the middle, then the first four
+    // petals with the third before the second; then all of them in order, and the last stage.
+    press(5);
+    press(0);
+    press(1);
+    press(3);
+    const int outOfOrder = downs.back();
+    for (int part : {1, 2, 4, 5, 6, 7, 8})
+        press(part);
+    const int lastDown = downs.back();
+    Line(lastDown + 4, "move", {640, 200});
+    // The last petal's painted look has faded in by then; the room's end comes later.
+    const int shot = lastDown + 34;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(shot) +
+                  " QEL_MAX_FRAMES=" + std::to_string(shot + 5)),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("flower 25 solved"), -1) << output;
+
+    // The poppy's lines: the stage, then each part's state (0 at rest, 1 under the pointer, 2 waiting or
+    // pressed, 3 painted), then the hint button.
+    struct TLine {
+        int frame;
+        int stage;
+        std::vector<int> states;
+        int hint;
+    };
+    std::vector<TLine> lines;
+    std::istringstream trace(output);
+    const std::regex pattern("painting 26 stage (\\d+)((?: \\d+)+) hint (\\d+) \\(frame (\\d+)\\)");
+    for (std::string text; std::getline(trace, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, pattern))
+            continue;
+        TLine line{std::stoi(m[4]), std::stoi(m[1]), {}, std::stoi(m[3])};
+        std::istringstream states(m[2].str());
+        for (int state; states >> state;)
+            line.states.push_back(state);
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 2u) << output;
+    EXPECT_EQ(lines.front().frame, frames.last + 3) << output;
+    EXPECT_EQ(lines.front().states, (std::vector<int>{0, 2, 2, 2, 2, 2, 2, 2, 2})) << output;
+    // Parts of later stages wait in their sketched look the whole time, the one pressed first included.
+    for (const TLine& line : lines) {
+        ASSERT_EQ(line.states.size(), poppyParts.size()) << output;
+        for (size_t k = 0; k < poppyParts.size(); ++k)
+            if (poppyParts[k].ring > line.stage) {
+                EXPECT_EQ(line.states[k], 2) << "part " << k << " at frame " << line.frame;
+            }
+    }
+    // The first petal painted, then the third out of order: it keeps its paint and the first is at rest
+    // again; the stage is done in order after that.
+    EXPECT_NE(TraceFrame("painting 26 stage 1 3 3 0 0 0 2 2 2 2 hint 4"), -1) << output;
+    const int kept = TraceFrame("painting 26 stage 1 3 0 0 3 0 2 2 2 2 hint 4");
+    EXPECT_GE(kept, outOfOrder) << output;
+    EXPECT_LE(kept, outOfOrder + 20) << output;
+    const int secondStage = TraceFrame("painting 26 stage 2 3 3 3 3 3 0 0 0 0 hint 4");
+    EXPECT_GT(secondStage, kept) << output;
+    const int solved = TraceFrame("painting 26 solved");
+    EXPECT_GE(solved, lastDown) << output;
+    EXPECT_LE(solved, lastDown + 20) << output;
+    // The hint button follows the solved flag: unavailable while the poppy is being painted (after its first
+    // frame, which still shows the flower's), back in the frame after it is done.
+    for (const TLine& line : lines)
+        if (line.frame > lines.front().frame) {
+            EXPECT_EQ(line.hint, line.frame <= solved ? 4 : 0) << "frame " << line.frame;
+        }
+    EXPECT_NE(TraceFrame("painting 26 stage 3 3 3 3 3 3 3 3 3 3 hint 0"), -1) << output;
+
+    // The painted poppy on screen: its dark middle and its red petals.
+    TScreenshot picture;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(shot) + ".jpg"), &picture))
+        << output;
+    for (size_t k = 0; k < poppyParts.size(); ++k) {
+        SCOPED_TRACE("part " + std::to_string(k));
+        int r = 0, g = 0, b = 0;
+        ASSERT_TRUE(picture.Pixel(poppyParts[k].centre.first, poppyParts[k].centre.second, &r, &g, &b));
+        const int want[3] = {k == 0 ? 120 : 215, k == 0 ? 20 : 40, k == 0 ? 30 : 40};
+        EXPECT_LT(std::abs(r - want[0]), 40) << r;
+        EXPECT_LT(std::abs(g - want[1]), 40) << g;
+        EXPECT_LT(std::abs(b - want[2]), 40) << b;
+    }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

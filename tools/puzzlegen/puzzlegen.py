@@ -3,8 +3,8 @@
 the location map, whose games follow each other, each a board game played as a scene of its own: the
 combination lock, the barn gate, the bas-relief, the rotating boxes, the card pairs, the clock, the sliding
 collector, the jointed doll, the dials door, the crossed bars door and the garden door, the later boards,
-then a scene whose box of paints, brush and two paints go into the palette (tools/palettegen) and the
-painted flower, played with them. It draws their
+then a scene whose box of paints, brush and two paints go into the palette (tools/palettegen), the
+painted flower and the poppy painted in stages, played with them. It draws their
 pictures, writes their descriptions, lists their sprites in the location's resource script between two
 marker lines, and adds the sub-location to the location file and its spot to the two map files; a new run
 replaces what an earlier run added.
@@ -36,6 +36,9 @@ JIGSAW_AT = (332, 160)   # the assembled picture's corner
 JIGSAW_HEAP = (170, 600)  # where every piece starts
 FLOWER_ORIGIN = (140, 160)  # the flower's board, left of the palette's big panel
 FLOWER_CENTRE = (260, 220)  # on the board
+POPPY_ORIGIN = (140, 160)  # the poppy's board, left of the palette's big panel
+POPPY_CENTRE = (260, 240)  # on the board
+POPPY_RADIUS = 110  # from the centre to each petal's middle
 
 sprites = []  # (name, file, width, height, hot x, hot y)
 
@@ -517,6 +520,42 @@ def flower_petal(ring, k):
     return (round(FLOWER_CENTRE[0] + radius * math.cos(a)), round(FLOWER_CENTRE[1] + radius * math.sin(a)))
 
 
+def poppy():
+    """A poppy painted red in three stages with the palette's brush: its middle, then the four petals along
+    the axes from the top round to the left, then the four between them from the top right. Red, because
+    the brush comes from the painted flower dipped in red and stays so while the palette is open. Each
+    part's looks: plain (at rest), the brush over it, sketched (a later stage, and the moment of a press)
+    and painted."""
+    def looks(name, size, painted):
+        r = size / 2
+        return [picture("poppy_{}_{}".format(name, look), size, size, layers(disc(r, r, r - 1, colour, edge)))
+                for look, colour, edge in (("plain", (245, 240, 225), (140, 130, 110)),
+                                           ("over", (250, 225, 215), (220, 60, 50)),
+                                           ("sketch", (200, 198, 192), (160, 155, 150)),
+                                           ("painted", painted, (90, 20, 20)))]
+    entries = [poppy_entry(looks("middle", 80, (120, 20, 30)), POPPY_CENTRE, 80, stage=0)]
+    petal = looks("petal", 56, (215, 40, 40))
+    for stage in (1, 2):
+        for k in range(4):
+            entries.append(poppy_entry(petal, poppy_petal(stage, k), 56, stage=stage))
+    return words_desc(POPPY_ORIGIN, entries, wait_press_demo=0.3, wait_demo_step=0.3, pause_time=0.3)
+
+
+def poppy_petal(stage, k):
+    """The middle of petal k of a stage on the board: the first stage's from the top clockwise a quarter
+    turn apart, the second's an eighth further on."""
+    a = math.radians(-90 + 90 * k + 45 * (stage - 1))
+    return (round(POPPY_CENTRE[0] + POPPY_RADIUS * math.cos(a)),
+            round(POPPY_CENTRE[1] + POPPY_RADIUS * math.sin(a)))
+
+
+def poppy_entry(looks, centre, size, stage):
+    plain, over, sketch, painted = looks
+    # Every part wants brush 1 dipped in paint 1, the palette's red.
+    return sprite_entry([plain], (centre[0] - size // 2, centre[1] - size // 2), mutex=stage,
+                        States_Over=[over], States_Press=[sketch], States_Finished=[painted], brush=1, paint=1)
+
+
 # ---- the paints: a scene whose box, brush and pots go into the palette as it opens, and a seed packet to
 # find ----
 
@@ -581,11 +620,13 @@ def paints():
 
 # The members of a board element and of a description in the order the reader takes them: a member out of
 # this order would be skipped.
-ELEMENT_ORDER = ["States", "mutex", "sequence", "dialog", "error_dialog", "position", "need_position",
+ELEMENT_ORDER = ["States", "States_Over", "States_Press", "States_Finished", "mutex", "sequence", "brush", "paint",
+                 "dialog", "error_dialog", "position", "need_position",
                  "min_height", "max_height", "min_length", "first_state", "need_state", "accept_good_state",
                  "angles", "first_angle", "drop_spt", "particle_fx_delta", "particle_fx_highlight_delta",
                  "neighbors", "Animations"]
-DESC_ORDER = ["points", "coeff_swap", "max_count", "steam_time", "words", "type_no_demo", "bonus_matrix", "step"]
+DESC_ORDER = ["points", "coeff_swap", "max_count", "steam_time", "wait_press_demo", "wait_demo_step", "pause_time",
+              "words", "type_no_demo", "bonus_matrix", "step"]
 
 
 def actions(tag, names):
@@ -648,15 +689,16 @@ GAMES = [("lock", 70, lock), ("gate", 40, gate), ("relief", 38, relief), ("boxes
          ("eyes", 58, eyes), ("keys", 45, keys), ("heights", 28, heights), ("gather", 61, gather),
          ("locker", 33, locker), ("lockgate", 39, lockgate), ("gears", 41, gears), ("lift", 48, lift),
          ("levers", 62, levers), ("links", 56, links), ("rings", 68, rings), ("energy", 31, energy),
-         ("paints", 0, paints), ("flower", 46, flower)]
+         ("paints", 0, paints), ("flower", 46, flower), ("poppy", 44, poppy)]
 
-# What a game's record adds after its behaviour: the paints scene's list of things to find and the flower's
-# big palette.
+# What a game's record adds after its behaviour: the paints scene's list of things to find and the big
+# palette of the games painted with it.
 RECORD_EXTRA = {
     "paints": '                    <game_params size="3"><action>finds:pz_seeds#1</action><action>find_count:1'
               '</action><action>click_score:100</action></game_params>\n',
 }
-BEHAVIOUR_AFTER = {"flower": "                    <palette_on>1</palette_on>\n"}
+BEHAVIOUR_AFTER = {"flower": "                    <palette_on>1</palette_on>\n",
+                   "poppy": "                    <palette_on>1</palette_on>\n"}
 
 
 def background(x, y):
