@@ -454,7 +454,8 @@ bool OnFrame() {
     g_debug.M = false;
 
     TraceRunProgress(g_automation.frame);
-    if (g_automation.framesLeft > 0 && g_automation.frame >= g_automation.framesLeft)
+    if ((g_automation.framesLeft > 0 && g_automation.frame >= g_automation.framesLeft) ||
+        RunInputScriptEnded())
         g_shell.quitRequested = true;
     return g_shell.quitRequested;
 }

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -99,8 +101,10 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
     std::string frameWord, verbWord;
     words >> frameWord >> verbWord;
     long frame = 0;
-    if (!ReadNumber(frameWord, kMaxFrame, &frame) || frame < 1) {
-        *error = "the frame '" + frameWord + "' is not a whole number of 1 or more";
+    const bool relative = !frameWord.empty() && frameWord[0] == '+';
+    if (relative ? !ReadNumber(frameWord.substr(1), kMaxFrame, &frame)
+                 : !ReadNumber(frameWord, kMaxFrame, &frame) || frame < 1) {
+        *error = "the frame '" + frameWord + "' is neither a whole number of 1 or more nor +N";
         return false;
     }
     if (verbWord.empty()) {
@@ -109,8 +113,17 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
     }
     TInputScriptEvent result;
     result.frame = frame;
+    result.relative = relative;
     const std::string verb = Lower(verbWord);
-    if (verb == "text") {
+    if (verb == "end") {
+        std::string extra;
+        words >> extra;
+        if (!extra.empty()) {
+            *error = "unexpected '" + extra + "' after end";
+            return false;
+        }
+        result.verb = InputVerb::End;
+    } else if (verb == "text") {
         // Everything after the verb and one space is the text, spaces included.
         const size_t verbAt = line.find(verbWord, line.find(frameWord) + frameWord.size());
         const size_t textAt = verbAt + verbWord.size() + 1;
@@ -209,13 +222,33 @@ bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* ev
 }
 
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events) {
+    std::vector<TInputStep> steps;
+    AppendInputSteps(events, 0, &steps);
+    return steps;
+}
+
+void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, std::vector<TInputStep>* out) {
     std::vector<TInputScriptEvent> ordered = events;
+    for (TInputScriptEvent& e : ordered)
+        if (e.relative) {
+            e.frame = std::max(1L, base + e.frame);
+            e.relative = false;
+        }
     std::stable_sort(
         ordered.begin(), ordered.end(),
         [](const TInputScriptEvent& a, const TInputScriptEvent& b) { return a.frame < b.frame; });
-    std::vector<TInputStep> steps;
+    std::vector<TInputStep>& steps = *out;
+    // The pointer is where the last step that moved it or pressed a button left it.
     bool pointerKnown = false;
     int pointerX = 0, pointerY = 0;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        if (it->kind == TInputStep::Move || it->kind == TInputStep::ButtonDown ||
+            it->kind == TInputStep::ButtonUp) {
+            pointerKnown = true;
+            pointerX = it->x;
+            pointerY = it->y;
+            break;
+        }
     auto add = [&steps](long frame, TInputStep::Kind kind, int x, int y, int code, const std::string& text) {
         TInputStep step;
         // Steps keep the order of their lines: none is due before the one ahead of it.
@@ -229,6 +262,9 @@ std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& 
     };
     for (const TInputScriptEvent& e : ordered) {
         switch (e.verb) {
+        case InputVerb::End:
+            add(e.frame, TInputStep::End, 0, 0, 0, {});
+            break;
         case InputVerb::Move:
             add(e.frame, TInputStep::Move, e.x, e.y, 0, {});
             break;
@@ -268,18 +304,21 @@ std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& 
             break;
         }
         }
-        if (e.verb != InputVerb::Key && e.verb != InputVerb::Text) {
+        if (e.verb != InputVerb::Key && e.verb != InputVerb::Text && e.verb != InputVerb::End) {
             pointerKnown = true;
             pointerX = e.x;
             pointerY = e.y;
         }
     }
-    return steps;
 }
 
 void CInputScriptPlayer::Load(std::vector<TInputStep> steps) {
     steps_ = std::move(steps);
     next_ = 0;
+}
+
+void CInputScriptPlayer::Extend(const std::vector<TInputScriptEvent>& events, long base) {
+    AppendInputSteps(events, base, &steps_);
 }
 
 void CInputScriptPlayer::Tick(long frame, IInputStepSink& sink) {
@@ -319,10 +358,14 @@ public:
             case TInputStep::Text:
                 platform::SyntheticText(*window, step.text);
                 break;
+            case TInputStep::End:
+                ended = true;
+                break;
             }
         }
         qel->Release();
     }
+    bool ended = false;
 
 private:
     static void ToWindow(Qel* qel, const platform::Window& window, int px, int py, int* wx, int* wy) {
@@ -351,6 +394,7 @@ private:
 CInputScriptPlayer g_runScript;
 CWindowStepSink g_windowSink;
 bool g_runScriptLoaded = false;
+CFollowedInputScript g_followed;
 
 } // namespace
 
@@ -365,10 +409,72 @@ bool LoadRunInputScript(std::string* error) {
     g_runScript.Load(ExpandInputScript(events));
     platform::ResetSyntheticInput();
     g_runScriptLoaded = true;
+    g_windowSink.ended = false;
+    g_followed = CFollowedInputScript();
+    const char* follow = std::getenv("QEL_INPUT_FOLLOW");
+    if (follow && std::string(follow) == "1")
+        g_followed.Start(path);
     return true;
 }
 
+void CFollowedInputScript::Start(const std::string& path) {
+    path_ = path;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    read_ = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+}
+
+bool CFollowedInputScript::ReadMore(long frame, CInputScriptPlayer& player, std::string* error, bool* read) {
+    if (read)
+        *read = false;
+    if (path_.empty())
+        return true;
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        return true;
+    in.seekg(read_);
+    const std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only whole lines: the rest of a line still being written waits for the next read.
+    const size_t end = more.rfind('\n');
+    if (end == std::string::npos)
+        return true;
+    read_ += static_cast<std::streamoff>(end + 1);
+    if (read)
+        *read = true;
+    std::vector<TInputScriptEvent> events;
+    std::istringstream lines(more.substr(0, end + 1));
+    bool good = true;
+    for (std::string line; good && std::getline(lines, line);) {
+        TInputScriptEvent event;
+        bool hasEvent = false;
+        std::string reason;
+        if (!ParseInputScriptLine(line, &event, &hasEvent, &reason)) {
+            *error = "input script " + path_ + " line '" + line + "': " + reason;
+            good = false;
+        } else if (hasEvent) {
+            events.push_back(event);
+        }
+    }
+    player.Extend(events, frame);
+    return good;
+}
+
 void TickRunInputScript(long frame) {
-    if (g_runScriptLoaded)
-        g_runScript.Tick(frame, g_windowSink);
+    if (!g_runScriptLoaded)
+        return;
+    std::string error;
+    bool read = false;
+    if (!g_followed.ReadMore(frame, g_runScript, &error, &read)) {
+        // A bad line ends the run, as it does in a script read at start-up.
+        std::fprintf(stderr, "%s\n", error.c_str());
+        g_windowSink.ended = true;
+    }
+    if (read) {
+        std::printf("script read (frame %ld)\n", frame);
+        std::fflush(stdout);
+    }
+    g_runScript.Tick(frame, g_windowSink);
+}
+
+bool RunInputScriptEnded() {
+    return g_windowSink.ended;
 }

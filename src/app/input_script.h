@@ -2,15 +2,18 @@
 // where the windowing system's own events enter, one line an event: "<frame> <verb> <arguments>".
 #pragma once
 
+#include <ios>
 #include <string>
 #include <vector>
 
-enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text };
+enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End };
 
 // One line of a script. Coordinates are in the game's picture; key is a virtual-key number.
 struct TInputScriptEvent {
     int line = 0;
     long frame = 0;
+    // Written "+N": the frame counts from the frame the line was read on (0 for the script read at start).
+    bool relative = false;
     InputVerb verb = InputVerb::Move;
     int x = 0;
     int y = 0;
@@ -24,8 +27,9 @@ struct TInputScriptEvent {
 // a letter or a digit; case does not matter); 0 for an unknown name.
 int InputKeyFromName(const std::string& name);
 
-// Reads one line. Blank lines and lines starting with '#' hold no event (true, *hasEvent false). False with
-// a reason for a line that cannot be read.
+// Reads one line ("<frame> <verb> <arguments>", the frame a number of 1 or more or "+N"). Blank lines and
+// lines starting with '#' hold no event (true, *hasEvent false). False with a reason for a line that cannot
+// be read.
 bool ParseInputScriptLine(const std::string& line, TInputScriptEvent* event, bool* hasEvent,
                           std::string* error);
 // Reads a whole script; the error names the file and the line.
@@ -39,7 +43,7 @@ bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* ev
 // frame, the key down and up on the two frames after and the modifier up on the next; text is typed one
 // character a frame.
 struct TInputStep {
-    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text };
+    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End };
     long frame = 0;
     Kind kind = Move;
     int x = 0;
@@ -47,7 +51,12 @@ struct TInputStep {
     int code = 0; // button (1 left, 2 right) or virtual key
     std::string text;
 };
+// "end" ends the run on its frame.
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events);
+// Appends the steps of more events after the steps already made: a relative frame counts from `base`, the
+// pointer is where the earlier steps left it, and no new step is due before the last earlier one.
+void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base,
+                      std::vector<TInputStep>* steps);
 
 // Where the player's steps go: the window's event queue in the program, a recorder in tests.
 class IInputStepSink {
@@ -64,6 +73,8 @@ public:
 class CInputScriptPlayer {
 public:
     void Load(std::vector<TInputStep> steps);
+    // Adds the steps of events read later (relative frames count from `base`).
+    void Extend(const std::vector<TInputScriptEvent>& events, long base);
     // Called once a frame, after frame `frame` has been drawn: hands over the step due by the next frame.
     void Tick(long frame, IInputStepSink& sink);
     bool Done() const { return next_ >= steps_.size(); }
@@ -73,8 +84,31 @@ private:
     size_t next_ = 0;
 };
 
+// A script file followed as it grows: each read takes the whole lines written since the last one (a line
+// still being written waits) and adds their steps to the player, relative frames counted from the frame
+// of the read.
+class CFollowedInputScript {
+public:
+    // Follows the file from its present end on.
+    void Start(const std::string& path);
+    bool Following() const { return !path_.empty(); }
+    // False with a message naming the file and the line for a line that cannot be read (what came before
+    // it in the same read is still added). *read tells whether whole lines were read (comments count).
+    bool ReadMore(long frame, CInputScriptPlayer& player, std::string* error, bool* read = nullptr);
+
+private:
+    std::string path_;
+    std::streamoff read_ = 0;
+};
+
 // The shell's script of this run (QEL_INPUT_SCRIPT): read at start-up; false with a message when the file
 // cannot be read or holds a bad line. Without the variable there is no script and the result is true.
+// With QEL_INPUT_FOLLOW=1 the file is followed as it grows: the whole lines written to it later are read
+// once a frame and played after the earlier ones, so a test can answer what the trace shows. Each read
+// prints "script read (frame F)" on standard output: the frame its relative frames count from (a comment
+// line alone tells a test which frame the program has reached).
 bool LoadRunInputScript(std::string* error);
 // Hands the next due step of the run's script to the engine's window.
 void TickRunInputScript(long frame);
+// Whether the script's "end" was played: the run ends through the frame loop.
+bool RunInputScriptEnded();

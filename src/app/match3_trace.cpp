@@ -4,6 +4,8 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 
+#include <algorithm>
+
 std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
     auto* board = dynamic_cast<CMatch3*>(&game);
     if (!board)
@@ -23,8 +25,29 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
                                                               : '?';
         }
     }
+    // The layers left on each cell, by rows as the chips.
+    std::string layers;
+    for (int row = 0; row < board->rows; ++row) {
+        if (row > 0)
+            layers += '/';
+        for (int column = 0; column < board->columns; ++column)
+            layers += static_cast<char>('0' + std::min(9, board->LayersLeft(board->CellIndex(column, row))));
+    }
+    // At rest: in play, and nothing moves, falls, swaps, turns, waits to be cleared or is in hand, so the
+    // board waits for the player.
+    const bool rest = board->board_phase == 0 && board->cascade_state == 0 && board->swap_state == 0 &&
+                      board->drag_state == 0 && !board->chips_moving && board->dropping_objects.empty() &&
+                      board->fall_moves.empty() && board->pending_chip_clears.empty() &&
+                      board->pending_layer_clears.empty() && board->board_angle == board->target_angle &&
+                      !board->gun_firing && !board->chips_rising && !board->tool_desc;
+    // The gun's loaded chip by the index of its kind, '-' for none.
+    const CMatch3WorldObject* gun = board->gun_chip;
+    const std::string loaded = gun && gun->colour >= 0 && gun->colour < 10
+                                   ? std::string(1, static_cast<char>('0' + gun->colour))
+                                   : "-";
     return "phase " + std::to_string(board->board_phase) + " type " + std::to_string(board->game_type) +
            " turn " + std::to_string(board->orientation) + " score " + std::to_string(board->score) +
            " moves " + std::to_string(board->saved.current_clicks) +
-           (board->collapsing ? " collapsing" : "") + " board " + cells;
+           (board->collapsing ? " collapsing" : "") + (rest ? " rest" : "") + " gun " + loaded + " layers " +
+           layers + " board " + cells;
 }

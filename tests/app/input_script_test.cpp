@@ -44,6 +44,9 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"13 text Anna", 13, InputVerb::Text, 0, 0, 0, "Anna"},
         {"13 text two words ", 13, InputVerb::Text, 0, 0, 0, "two words "},
         {"14 text \xC3\xA9t\xC3\xA9", 14, InputVerb::Text, 0, 0, 0, "\xC3\xA9t\xC3\xA9"},
+        {"15 end", 15, InputVerb::End, 0, 0, 0, ""},
+        {"+0 click 3 4", 0, InputVerb::Click, 3, 4, 0, ""},
+        {"+25 END", 25, InputVerb::End, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         TInputScriptEvent event;
@@ -58,6 +61,7 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         EXPECT_EQ(event.key, c.key) << c.line;
         EXPECT_EQ(event.modifier, c.modifier) << c.line;
         EXPECT_EQ(event.text, c.text) << c.line;
+        EXPECT_EQ(event.relative, c.line[0] == '+') << c.line;
     }
 }
 
@@ -101,6 +105,10 @@ TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
         {"12 text", "text"},
         {"12 text \xC3", "UTF-8"},
         {"12 text a\xFF", "UTF-8"},
+        {"+ click 10 10", "frame"},
+        {"+-2 click 10 10", "frame"},
+        {"++2 click 10 10", "frame"},
+        {"12 end now", "unexpected 'now'"},
     };
     for (const Case& c : cases) {
         TInputScriptEvent event;
@@ -161,13 +169,13 @@ TInputScriptEvent Modified(TInputScriptEvent e, int modifier) {
 }
 
 std::string Describe(const std::vector<TInputStep>& steps) {
-    static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text"};
+    static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text", "end"};
     std::string out;
     for (const TInputStep& s : steps) {
         out += std::to_string(s.frame) + ":" + kinds[s.kind];
         if (s.kind == TInputStep::Move || s.kind == TInputStep::ButtonDown || s.kind == TInputStep::ButtonUp)
             out += "(" + std::to_string(s.x) + "," + std::to_string(s.y) + ")";
-        if (s.kind != TInputStep::Move && s.kind != TInputStep::Text)
+        if (s.kind != TInputStep::Move && s.kind != TInputStep::Text && s.kind != TInputStep::End)
             out += "#" + std::to_string(s.code);
         if (s.kind == TInputStep::Text)
             out += "'" + s.text + "'";
@@ -212,6 +220,44 @@ TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
         EXPECT_EQ(Describe(ExpandInputScript(c.events)), c.steps);
 }
 
+TInputScriptEvent Relative(TInputScriptEvent e) {
+    e.relative = true;
+    return e;
+}
+
+TEST(InputScriptExpansion, LaterEventsFollowTheStepsAlreadyMade) {
+    struct Case {
+        std::vector<TInputScriptEvent> first;
+        std::vector<TInputScriptEvent> later;
+        long base;
+        const char* steps;
+    };
+    const Case cases[] = {
+        // Relative frames count from the base; the pointer is known from the earlier click, so a click on
+        // the same point makes no move, and "end" comes on its frame.
+        {{Event(10, InputVerb::Click, 5, 6)},
+         {Relative(Event(3, InputVerb::Click, 5, 6)), Relative(Event(6, InputVerb::End))},
+         40,
+         "9:move(5,6) 10:down(5,6)#1 11:up(5,6)#1 43:down(5,6)#1 44:up(5,6)#1 46:end "},
+        // A pointer elsewhere moves first; an absolute frame already passed comes right after the earlier
+        // steps, never before them.
+        {{Event(10, InputVerb::Move, 5, 6), Event(30, InputVerb::Key, 0, 0, 0x1B)},
+         {Event(12, InputVerb::Click, 7, 8)},
+         50,
+         "10:move(5,6) 30:keydown#27 31:keyup#27 31:move(7,8) 31:down(7,8)#1 31:up(7,8)#1 "},
+        // Keys and "end" leave the pointer where it was.
+        {{Event(2, InputVerb::Move, 1, 1), Event(3, InputVerb::Key, 0, 0, 0x1B), Event(4, InputVerb::End)},
+         {Relative(Event(0, InputVerb::Press, 1, 1))},
+         7,
+         "2:move(1,1) 3:keydown#27 4:keyup#27 4:end 7:down(1,1)#1 "},
+    };
+    for (const Case& c : cases) {
+        std::vector<TInputStep> steps = ExpandInputScript(c.first);
+        AppendInputSteps(c.later, c.base, &steps);
+        EXPECT_EQ(Describe(steps), c.steps);
+    }
+}
+
 class RecordingSink final : public IInputStepSink {
 public:
     bool Busy() override { return busy; }
@@ -241,6 +287,52 @@ TEST(InputScriptPlayer, OneStepAFrameNeverEarlyAndNotWhileTheQueueIsBusy) {
         {7, TInputStep::KeyDown}, {8, TInputStep::KeyUp},
     };
     EXPECT_EQ(handed, expected);
+    EXPECT_TRUE(player.Done());
+}
+
+TEST_F(InputScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
+    Write("5 click 10 10\n");
+    std::vector<TInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(LoadInputScript(path.string(), &events, &error)) << error;
+    CInputScriptPlayer player;
+    player.Load(ExpandInputScript(events));
+    CFollowedInputScript followed;
+    followed.Start(path.string());
+    ASSERT_TRUE(followed.Following());
+    RecordingSink sink;
+    auto append = [this](const std::string& text) { std::ofstream(path, std::ios::app) << text; };
+    auto run = [&](long from, long to) {
+        for (long frame = from; frame < to; ++frame) {
+            ASSERT_TRUE(followed.ReadMore(frame, player, &error)) << error;
+            player.Tick(frame, sink);
+        }
+    };
+    run(0, 20);
+    // The lines read at the start are not read again; a line not yet ended waits for its end.
+    ASSERT_EQ(sink.delivered.size(), 3u);
+    append("+2 click 30 40\n+4 e");
+    run(20, 30);
+    append("nd\n");
+    bool read = true;
+    ASSERT_TRUE(followed.ReadMore(30, player, &error, &read)) << error;
+    EXPECT_TRUE(read);
+    ASSERT_TRUE(followed.ReadMore(31, player, &error, &read)) << error;
+    EXPECT_FALSE(read) << "nothing new";
+    run(31, 40);
+    EXPECT_EQ(Describe(sink.delivered),
+              "4:move(10,10) 5:down(10,10)#1 6:up(10,10)#1 21:move(30,40) 22:down(30,40)#1 23:up(30,40)#1 "
+              "34:end ");
+    // A bad line is refused with the file named; the good lines before it are still played.
+    append("+1 move 1 2\n+1 jump\n");
+    EXPECT_FALSE(followed.ReadMore(40, player, &error));
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("jump"), std::string::npos) << error;
+    player.Tick(40, sink);
+    EXPECT_EQ(sink.delivered.back().kind, TInputStep::Move);
+    EXPECT_TRUE(player.Done());
+    // Nothing new: nothing added.
+    EXPECT_TRUE(followed.ReadMore(41, player, &error));
     EXPECT_TRUE(player.Done());
 }
 

@@ -152,12 +152,10 @@ def write_animations():
         f.write("; The match-3 chips' looks (tools/match3gen).\n" + "\n".join(lines[1:]) + "\n")
     path = os.path.join(DATA, "Scripts", "Animations", "Animations.xml")
     text = read(path)
-    text = drop_between(text, "    " + BEGIN_XML, "    " + END_XML)
     entries = "".join("    <Animation>\n        <name>{0}</name>\n        <path>{1}/Animations/{0}.xml</path>\n"
                       "    </Animation>\n".format(a, DATA_ROOT) for a in animations)
-    at = text.index("</Animations>")
-    text = text[:at] + "    " + BEGIN_XML + "\n" + entries + "    " + END_XML + "\n" + text[at:]
-    write(path, text)
+    block = "    " + BEGIN_XML + "\n" + entries + "    " + END_XML + "\n"
+    write(path, put_between(text, "    " + BEGIN_XML, "    " + END_XML, block, text.index("</Animations>")))
 
 
 CHIP_NAMES = [n for n, _ in COLOURS] + [n for n, _, _ in SPECIALS] + [n for n, _ in TWINS]
@@ -194,10 +192,10 @@ def write_chips():
         write(os.path.join("data", path), text)
         names.append(path)
     path = os.path.join(DEMO, "Objects.xml")
-    text = drop_between(read(path), "    " + BEGIN_XML, "    " + END_XML)
-    at = text.index("</Objects>")
+    text = read(path)
     entries = "".join("    <Object>{}</Object>\n".format(n) for n in names)
-    write(path, text[:at] + "    " + BEGIN_XML + "\n" + entries + "    " + END_XML + "\n" + text[at:])
+    block = "    " + BEGIN_XML + "\n" + entries + "    " + END_XML + "\n"
+    write(path, put_between(text, "    " + BEGIN_XML, "    " + END_XML, block, text.index("</Objects>")))
 
 
 def matrix(rows):
@@ -244,9 +242,10 @@ LEVELS = [
     dict(key="group", sub=52, caption="Groups",
          params=["game_type:1", "game_accept:accepted_cells_cnt", "game_accept_param:3",
                  "skip_types:classic,spend,stretch"]),
+    # Four kinds of chips: a path of three like chips through a layered cell turns up often enough.
     dict(key="spend", sub=53, caption="Paths",
          params=["game_type:2", "game_accept:clear_cells_casual", "skip_types:classic,group,stretch"],
-         kinds=LAYERED,
+         kinds=LAYERED, objects=["red", "green", "blue", "yellow"],
          iterations=["00000000", "00000000", "00000000", "00123000", "00000000", "00000000", "00000000",
                      "00000000"]),
     dict(key="stretch", sub=54, caption="Lines",
@@ -294,10 +293,14 @@ SUB_LOCATION_TEXT = """        <SubLocation>
 """
 
 
-def drop_between(text, begin, end):
+def put_between(text, begin, end, block, fallback):
+    """Puts the block (its marker lines included) where an earlier run's block between the same markers
+    stood, or else at the index `fallback` of the text, so that a new run changes nothing around it."""
     if begin in text:
-        text = text[:text.index(begin)] + text[text.index(end) + len(end):].lstrip("\n")
-    return text
+        start = text.index(begin)
+        stop = text.index("\n", text.index(end, start)) + 1
+        return text[:start] + block + text[stop:]
+    return text[:fallback] + block + text[fallback:]
 
 
 def update_game_params():
@@ -311,7 +314,7 @@ def update_game_params():
 
 def update_resource_script(file_name, listed):
     path = os.path.join(DEMO, file_name)
-    text = drop_between(read(path), BEGIN_RES, END_RES)
+    text = read(path)
     if not text.endswith("\n"):
         text += "\n"
     lines = [BEGIN_RES]
@@ -320,28 +323,45 @@ def update_resource_script(file_name, listed):
         lines.append('Texture {} {{ filename = "{}/Pictures/{}" }}'.format(texture, DATA_ROOT, file))
         lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{} }}".format(name, texture, w, h))
     lines.append(END_RES)
-    write(path, text + "\n".join(lines) + "\n")
+    write(path, put_between(text, BEGIN_RES, END_RES, "\n".join(lines) + "\n", len(text)))
+
+
+def put_entries(text, pattern, entries, first_at):
+    """Puts each (key, block) of the entries in place of the block the pattern (formatted with the key)
+    finds, and a block not yet there right after the one before it (the first at index first_at)."""
+    after = first_at
+    for key, block in entries:
+        found = re.compile(pattern.format(key), re.S).search(text)
+        if found:
+            text = text[:found.start()] + block + text[found.end():]
+            after = found.start() + len(block)
+        else:
+            text = text[:after] + block + text[after:]
+            after += len(block)
+    return text
 
 
 def update_location():
+    """The levels' sub-locations, in order, where an earlier run put them; new ones follow the last level,
+    before the attic (the location ends with the last game of its last sub-location, the attic's)."""
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
+    entries = []
     for level in LEVELS:
-        mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(level["sub"]), re.S)
-        text = mine.sub("", text)
-    blocks = ""
-    for level in LEVELS:
-        params = "".join("<action>{}</action>".format(p) for p in level["params"])
-        tools = level.get("inventory", [])
-        inventory = ("                    <inventory_start size=\"{}\">{}</inventory_start>\n".format(
-            len(tools), "".join("<action>{}</action>".format(t) for t in tools)) if tools else "")
-        game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
-                                 inventory=inventory)
-        blocks += SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game)
-    # First in the list: the location ends with the last game of its last sub-location, the attic's.
+        games = ""
+        for n, game in enumerate([level] + level.get("chain", [])):
+            params = "".join("<action>{}</action>".format(p) for p in game["params"])
+            tools = game.get("inventory", [])
+            inventory = ("                    <inventory_start size=\"{}\">{}</inventory_start>\n".format(
+                len(tools), "".join("<action>{}</action>".format(t) for t in tools)) if tools else "")
+            games += GAME_ENTRY.format(n=n, key=game["key"], root=DATA_ROOT, count=len(game["params"]),
+                                       params=params, inventory=inventory)
+        entries.append((level["sub"], SUB_LOCATION_TEXT.format(n=level["sub"], count=1 + len(level.get("chain", [])),
+                                                               games=games)))
     start = text.index("    <Location size=")
-    at = text.index("\n", start) + 1
-    write(path, recount(text[:at] + blocks + text[at:], "Location", "SubLocation"))
+    text = put_entries(text, r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n", entries,
+                       text.index("\n", start) + 1)
+    write(path, recount(text, "Location", "SubLocation"))
 
 
 def spot(level, index):
@@ -364,21 +384,17 @@ def spot(level, index):
 def update_maps():
     path = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
     text = read(path)
-    for level in LEVELS:
-        text = re.sub(r"                <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n"
-                      .format(level["sub"]), "", text, flags=re.S)
-    at = text.index("            </location>")
-    text = text[:at] + "".join(spot(level, i) for i, level in enumerate(LEVELS)) + text[at:]
+    entries = [(level["sub"], spot(level, i)) for i, level in enumerate(LEVELS)]
+    text = put_entries(text, r"                <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n",
+                       entries, text.index("            </location>"))
     write(path, recount(text, "location", "sub"))
     path = os.path.join(DATA, "Maps", "Global_Map_Locations.xml")
     text = read(path)
-    for level in LEVELS:
-        text = re.sub(r"        <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n"
-                      .format(level["sub"]), "", text)
-    at = text.index("    </location>")
-    lines = "".join("        <sub><name>{}</name><sub_location>{}</sub_location><start_game>0</start_game>"
-                    "<n>{}</n></sub>\n".format(level["caption"], level["sub"], level["sub"]) for level in LEVELS)
-    write(path, recount(text[:at] + lines + text[at:], "location", "sub"))
+    entries = [(level["sub"], "        <sub><name>{}</name><sub_location>{}</sub_location><start_game>0</start_game>"
+                "<n>{}</n></sub>\n".format(level["caption"], level["sub"], level["sub"])) for level in LEVELS]
+    text = put_entries(text, r"        <sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n",
+                       entries, text.index("    </location>"))
+    write(path, recount(text, "location", "sub"))
 
 
 BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
@@ -392,7 +408,7 @@ INVENTORY_AT = (192, 640)
 
 def update_layout():
     path = os.path.join(DATA, "Gui", "Hiding", "main.xml")
-    text = drop_between(read(path), "        " + BEGIN_XML, "        " + END_XML)
+    text = read(path)
     ctrls = []
     for k, name in enumerate(["classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"]):
         ctrls.append('<ctrl><name>{}</name><type>CheckBox</type><pos x="{}" y="{}"/>{}<width>40</width>'
@@ -418,8 +434,7 @@ def update_layout():
                  '<text_delta_y>40</text_delta_y><delta_x_desc>0</delta_x_desc><delta_y_desc>-40</delta_y_desc>'
                  '<take_sound>button_click</take_sound><visible>0</visible></ctrl>'.format(*INVENTORY_AT))
     block = "        " + BEGIN_XML + "\n" + "".join("        " + c + "\n" for c in ctrls) + "        " + END_XML + "\n"
-    at = text.index("    </ctrls>")
-    write(path, text[:at] + block + text[at:])
+    write(path, put_between(text, "        " + BEGIN_XML, "        " + END_XML, block, text.index("    </ctrls>")))
 
 
 def main():

@@ -1,0 +1,411 @@
+// The match-3 levels played through to their wins in the running program: a new player opens a level's
+// spot on the location map (tools/match3gen/match3gen.py) and the test plays it while the program runs.
+// Each time the board rests, the test reads it from the trace (chips by kind, layers left, the gun's chip),
+// works out a move of the level's game type that serves its goal and sends it; the levels are won by
+// their own rules, whatever chips the generator dealt.
+#include "fixtures/followed_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// From a new profile onto the location map.
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+// The board: cells of 56 from the corner (288, 120); the level spots along y 688 from x 100, 76 apart.
+const int kCell = 56;
+const int kCorner[2] = {288, 120};
+int CellX(int column) {
+    return kCorner[0] + kCell * column + kCell / 2;
+}
+int CellY(int row) {
+    return kCorner[1] + kCell * row + kCell / 2;
+}
+int SpotX(int level) {
+    return 100 + 76 * level + 32;
+}
+const int kSpotY = 688 + 32;
+
+std::string Line(int frame, const std::string& verb, int x, int y) {
+    return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
+           "\n";
+}
+
+// One rest of the board as the trace tells it.
+struct TBoard {
+    bool read = false;
+    int phase = -1, type = -1, turn = -1, score = 0, moves = 0;
+    bool rest = false;
+    char gun = '-';
+    std::vector<std::string> layers, rows;
+
+    int Columns() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+    int Rows() const { return static_cast<int>(rows.size()); }
+    bool Inside(int c, int r) const { return r >= 0 && r < Rows() && c >= 0 && c < Columns(); }
+    char At(int c, int r) const { return Inside(c, r) ? rows[r][c] : '#'; }
+    int LayersAt(int c, int r) const { return Inside(c, r) ? layers[r][c] - '0' : 0; }
+};
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, '/');)
+        parts.push_back(part);
+    return parts;
+}
+
+TBoard ParseBoard(const std::string& line) {
+    TBoard b;
+    std::istringstream words(line);
+    std::string word;
+    words >> word >> word; // "match3 0"
+    while (words >> word) {
+        if (word == "phase")
+            words >> b.phase;
+        else if (word == "type")
+            words >> b.type;
+        else if (word == "turn")
+            words >> b.turn;
+        else if (word == "score")
+            words >> b.score;
+        else if (word == "moves")
+            words >> b.moves;
+        else if (word == "rest")
+            b.rest = true;
+        else if (word == "gun")
+            words >> b.gun;
+        else if (word == "layers" && words >> word)
+            b.layers = Split(word);
+        else if (word == "board" && words >> word)
+            b.rows = Split(word);
+    }
+    b.read = !b.rows.empty() && b.layers.size() == b.rows.size();
+    return b;
+}
+
+using TCells = std::vector<std::pair<int, int>>;
+// What a move is worth to the level: the cells it clears (and the board after it, for the swap games).
+using TWorth = std::function<int(const TBoard&, const TCells&)>;
+
+// The cells of the runs of three or more like chips of the kinds that match.
+TCells RunCells(const std::vector<std::string>& rows, const std::string& matching) {
+    std::set<std::pair<int, int>> cells;
+    const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w;) {
+            int e = c;
+            while (e < w && rows[r][e] == rows[r][c])
+                ++e;
+            if (e - c >= 3 && matching.find(rows[r][c]) != std::string::npos)
+                for (int m = c; m < e; ++m)
+                    cells.insert({m, r});
+            c = e;
+        }
+    for (int c = 0; c < w; ++c)
+        for (int r = 0; r < h;) {
+            int e = r;
+            while (e < h && rows[e][c] == rows[r][c])
+                ++e;
+            if (e - r >= 3 && matching.find(rows[r][c]) != std::string::npos)
+                for (int m = r; m < e; ++m)
+                    cells.insert({c, m});
+            r = e;
+        }
+    return TCells(cells.begin(), cells.end());
+}
+
+// The joined cells of the chip's kind around a cell.
+TCells GroupAt(const TBoard& b, int c, int r) {
+    TCells group{{c, r}}, open{{c, r}};
+    const char k = b.At(c, r);
+    while (!open.empty()) {
+        const auto [oc, orow] = open.back();
+        open.pop_back();
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const std::pair<int, int> next{oc + dc, orow + dr};
+            if (b.At(next.first, next.second) != k ||
+                std::find(group.begin(), group.end(), next) != group.end())
+                continue;
+            group.push_back(next);
+            open.push_back(next);
+        }
+    }
+    return group;
+}
+
+class Match3LevelRun : public FollowedRunTest {
+protected:
+    // The frame of the trace line that reads `text`, of frame `since` or later, once the program has printed
+    // it; -1 when it ended or `frames` frames went by first.
+    long WaitForLine(const std::string& text, long since, long frames = 3000) {
+        for (;;) {
+            const long frame = Probe();
+            const long found = LineFrameSince(text, since);
+            if (found != -1 || frame < 0 || frame > since + frames)
+                return found;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Opens the level's spot once the map shows, and waits for its board to rest.
+    TBoard OpenLevel(int spot) {
+        if (WaitForLine("dialog global_map_dialog", level_start_) == -1)
+            return TBoard();
+        const long at = Send(Line(2, "click", SpotX(spot), kSpotY));
+        level_start_ = at;
+        return WaitForRest(at + 2);
+    }
+
+    // The board once it rests at a frame of `after` or later, or once the level is won; an unread board
+    // when the program ended or the board did not rest within 3000 frames.
+    TBoard WaitForRest(long after) {
+        for (;;) {
+            const long frame = Probe();
+            if (frame < 0 || frame > after + 3000)
+                return TBoard();
+            if (Won())
+                return ParseBoard(LastLineBeforeRead("match3 0 phase ", level_start_));
+            const TBoard b = ParseBoard(LastLineBeforeRead("match3 0 phase ", level_start_));
+            if (frame >= after && b.read && b.rest && b.phase == 0) {
+                bool settled = true;
+                for (const std::string& row : b.rows)
+                    settled = settled && row.find('*') == std::string::npos &&
+                              (b.type == 4 || row.find('.') == std::string::npos);
+                if (settled)
+                    return b;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return TBoard();
+    }
+
+    bool Won() const { return LineFrameSince("match3 0 solved", level_start_) != -1; }
+
+    // Sends the move's lines and waits for the board to rest after the last of them (`length` frames on).
+    TBoard Play(const std::string& lines, int length) {
+        const long at = Send(lines);
+        if (at < 0)
+            return TBoard();
+        return WaitForRest(at + length + 2);
+    }
+
+    // Plays moves chosen by `choose` until the level is won; false when no move could be found, the
+    // program ended or the moves ran out.
+    bool PlayToWin(TBoard b, const std::function<std::pair<std::string, int>(const TBoard&)>& choose,
+                   int maxMoves = 120) {
+        for (int move = 0; move < maxMoves; ++move) {
+            if (Won())
+                return true;
+            if (!b.read)
+                return false;
+            const auto [lines, length] = choose(b);
+            if (lines.empty()) {
+                // No move: the game deals again by itself after its prompt finds none.
+                const std::vector<std::string> dead = b.rows;
+                const long at = Probe();
+                do
+                    b = WaitForRest(at + 2);
+                while (b.read && !Won() && b.rows == dead && Probe() < at + 4000);
+                if (b.rows == dead)
+                    return false;
+                continue;
+            }
+            b = Play(lines, length);
+        }
+        return Won();
+    }
+
+    // A new player on the map opens the level's spot; its board once it rests.
+    TBoard StartLevel(int spot) {
+        if (!Start(kOntoTheMap, "QEL_MAX_FRAMES=40000"))
+            return TBoard();
+        return OpenLevel(spot);
+    }
+
+    // The won level's last board has no layer left; the level-end window's Continue, and the run ends.
+    void ExpectLayersGone() {
+        const long won = LineFrameSince("match3 0 solved", level_start_);
+        ASSERT_NE(WaitForLine("dialog exit_splash", won), -1) << output;
+        const TBoard last = ParseBoard(LastLineBeforeRead("match3 0 phase ", level_start_));
+        ASSERT_EQ(last.layers.size(), 8u) << output;
+        for (const std::string& row : last.layers)
+            EXPECT_EQ(row, "00000000");
+        EXPECT_EQ(Finish(), 0) << output;
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    }
+
+    long level_start_ = 0;
+};
+
+// ---- the moves of each game type ----
+
+// Classic: the swap of two neighbours whose runs are worth most (the first of the best).
+std::pair<std::string, int> ClassicMove(const TBoard& b, const std::string& matching, const TWorth& worth) {
+    int best = -1;
+    int bc1 = 0, br1 = 0, bc2 = 0, br2 = 0;
+    for (int r = 0; r < b.Rows(); ++r)
+        for (int c = 0; c < b.Columns(); ++c)
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                const int c2 = c + dc, r2 = r + dr;
+                if (!b.Inside(c2, r2) || b.At(c, r) == b.At(c2, r2) ||
+                    matching.find(b.At(c, r)) == std::string::npos ||
+                    matching.find(b.At(c2, r2)) == std::string::npos || b.LayersAt(c, r) > 0 ||
+                    b.LayersAt(c2, r2) > 0)
+                    continue;
+                TBoard next = b;
+                std::swap(next.rows[r][c], next.rows[r2][c2]);
+                const TCells run = RunCells(next.rows, matching);
+                if (run.empty())
+                    continue;
+                const int value = worth(next, run);
+                if (value > best) {
+                    best = value;
+                    bc1 = c, br1 = r, bc2 = c2, br2 = r2;
+                }
+            }
+    if (best < 0)
+        return {};
+    return {Line(2, "click", CellX(bc1), CellY(br1)) + Line(12, "click", CellX(bc2), CellY(br2)), 13};
+}
+
+// Group: the click on the group worth most.
+std::pair<std::string, int> GroupMove(const TBoard& b, const std::string& matching, const TWorth& worth) {
+    int best = -1, bc = 0, br = 0;
+    for (int r = 0; r < b.Rows(); ++r)
+        for (int c = 0; c < b.Columns(); ++c) {
+            if (matching.find(b.At(c, r)) == std::string::npos)
+                continue;
+            const TCells group = GroupAt(b, c, r);
+            if (group.size() < 3)
+                continue;
+            const int value = worth(b, group);
+            if (value > best)
+                best = value, bc = c, br = r;
+        }
+    if (best < 0)
+        return {};
+    return {Line(2, "move", CellX(bc), CellY(br)) + Line(12, "click", CellX(bc), CellY(br)), 13};
+}
+
+// Spend: a path through three joined like chips, the one worth most, drawn with the button held.
+std::pair<std::string, int> PathMove(const TBoard& b, const std::string& matching, const TWorth& worth) {
+    int best = -1;
+    TCells bestPath;
+    const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int r = 0; r < b.Rows(); ++r)
+        for (int c = 0; c < b.Columns(); ++c) {
+            const char k = b.At(c, r);
+            if (matching.find(k) == std::string::npos)
+                continue;
+            for (const auto& [dc1, dr1] : steps)
+                for (const auto& [dc2, dr2] : steps) {
+                    const TCells path{{c, r}, {c + dc1, r + dr1}, {c + dc1 + dc2, r + dr1 + dr2}};
+                    if (path[2] == path[0] || b.At(path[1].first, path[1].second) != k ||
+                        b.At(path[2].first, path[2].second) != k)
+                        continue;
+                    const int value = worth(b, path);
+                    if (value > best)
+                        best = value, bestPath = path;
+                }
+        }
+    if (best < 0)
+        return {};
+    std::string lines = Line(2, "down", CellX(bestPath[0].first), CellY(bestPath[0].second));
+    lines += Line(8, "move", CellX(bestPath[1].first), CellY(bestPath[1].second));
+    lines += Line(14, "move", CellX(bestPath[2].first), CellY(bestPath[2].second));
+    lines += Line(20, "up", CellX(bestPath[2].first), CellY(bestPath[2].second));
+    return {lines, 21};
+}
+
+// Stretch: a whole row or column (none of whose cells has layers) pulled along itself by whole cells; the
+// pull whose runs are worth most. The pointer moves a quarter cell a frame.
+std::pair<std::string, int> StretchMove(const TBoard& b, const std::string& matching, const TWorth& worth) {
+    int best = -1, bestAxis = 0, bestLine = 0, bestShift = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const int lines = axis == 1 ? b.Rows() : b.Columns();
+        const int length = axis == 1 ? b.Columns() : b.Rows();
+        for (int line = 0; line < lines; ++line) {
+            bool draggable = true;
+            for (int i = 0; i < length; ++i) {
+                const int c = axis == 1 ? i : line, r = axis == 1 ? line : i;
+                draggable =
+                    draggable && b.LayersAt(c, r) == 0 && matching.find(b.At(c, r)) != std::string::npos;
+            }
+            if (!draggable)
+                continue;
+            for (int shift = -3; shift <= 4; ++shift) {
+                if (shift == 0)
+                    continue;
+                TBoard next = b;
+                for (int i = 0; i < length; ++i) {
+                    const int to = ((i + shift) % length + length) % length;
+                    const int c = axis == 1 ? i : line, r = axis == 1 ? line : i;
+                    const int tc = axis == 1 ? to : line, tr = axis == 1 ? line : to;
+                    next.rows[tr][tc] = b.rows[r][c];
+                }
+                const TCells run = RunCells(next.rows, matching);
+                if (run.empty())
+                    continue;
+                const int value = worth(next, run);
+                if (value > best)
+                    best = value, bestAxis = axis, bestLine = line, bestShift = shift;
+            }
+        }
+    }
+    if (best < 0)
+        return {};
+    // Pressed on the line's middle cell, moved by whole cells in quarter-cell steps, released.
+    const int x0 = bestAxis == 1 ? CellX(3) : CellX(bestLine);
+    const int y0 = bestAxis == 1 ? CellY(bestLine) : CellY(3);
+    std::string lines = Line(2, "down", x0, y0);
+    const int steps = std::abs(bestShift) * 4;
+    const int direction = bestShift > 0 ? 1 : -1;
+    for (int s = 1; s <= steps; ++s) {
+        const int d = direction * s * kCell / 4;
+        lines += Line(3 + s, "move", bestAxis == 1 ? x0 + d : x0, bestAxis == 1 ? y0 : y0 + d);
+    }
+    const int end = 3 + steps;
+    lines += Line(end + 4, "up", bestAxis == 1 ? x0 + direction * steps * kCell / 4 : x0,
+                  bestAxis == 1 ? y0 : y0 + direction * steps * kCell / 4);
+    return {lines, end + 5};
+}
+
+// Everything cleared is worth one; a cell with layers left is worth ten for each, and a cell under one
+// (in the direction the chips fall) three: the chips above, the one on the layered cell among them, fall.
+int LayersWorth(const TBoard& b, const TCells& cells) {
+    int value = 0;
+    for (const auto& [c, r] : cells) {
+        value += 1 + 10 * b.LayersAt(c, r);
+        for (int above = 0; above < r; ++above)
+            value += b.LayersAt(c, above) > 0 ? 3 : 0;
+    }
+    return value;
+}
+
+TEST_F(Match3LevelRun, ThePathLevelIsWonByPathsThroughItsLayeredCells) {
+    const TBoard b = StartLevel(2);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.type, 2) << "the level's only offered type";
+    EXPECT_EQ(b.layers[3], "00123000") << "one, two and three layers";
+    ASSERT_TRUE(PlayToWin(b, [](const TBoard& now) { return PathMove(now, "0123", LayersWorth); })) << output;
+    ExpectLayersGone();
+}
+
+TEST_F(Match3LevelRun, TheLineLevelIsWonByPullingLinesIntoRunsOnItsLayeredCells) {
+    const TBoard b = StartLevel(3);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.type, 3) << "the level's only offered type";
+    EXPECT_EQ(b.layers[3], "00111000");
+    ASSERT_TRUE(PlayToWin(b, [](const TBoard& now) { return StretchMove(now, "01234", LayersWorth); }))
+        << output;
+    ExpectLayersGone();
+}
+
+} // namespace
