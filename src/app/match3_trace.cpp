@@ -1,6 +1,7 @@
 // Trace text of the match-3 game.
 #include "app/match3_trace.h"
 
+#include "gui/hint_button.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 
@@ -45,9 +46,14 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
     const std::string loaded = gun && gun->colour >= 0 && gun->colour < 10
                                    ? std::string(1, static_cast<char>('0' + gun->colour))
                                    : "-";
+    // The second game: its chips' fade-in and the hint button's look, which it sets on every frame.
+    const std::string second = board->second_rules
+                                   ? " fade " + std::to_string(static_cast<int>(board->chip_alpha)) +
+                                         " hint " + std::to_string(GetHintButtonState())
+                                   : std::string();
     return "phase " + std::to_string(board->board_phase) + " type " + std::to_string(board->game_type) +
            " turn " + std::to_string(board->orientation) + " score " + std::to_string(board->score) +
            " moves " + std::to_string(board->saved.current_clicks) +
            (board->collapsing ? " collapsing" : "") + (rest ? " rest" : "") + " gun " + loaded + " layers " +
-           layers + " board " + cells;
+           layers + second + " board " + cells;
 }

@@ -138,7 +138,7 @@ bool CMatch3::Init() {
     // A board restored from a save already stands; a new one is generated.
     if (chips.empty() || std::all_of(chips.begin(), chips.end(), [](auto* c) { return c == nullptr; }))
         FillBoard();
-    PlaceChipsOnStartCircle();
+    PlaceChipsAtStart();
     spawn_rows = level.gun_default_strings - 1;
 
     std::array<bool, 4> exists{};
@@ -151,8 +151,9 @@ bool CMatch3::Init() {
                 exists[static_cast<size_t>(t)] = true;
         }
     }
-    // The tools are dragged out of the game's own inventory strip.
-    if (auto* inventory = dynamic_cast<CMultiElement*>(PlayWidget("inventory"))) {
+    // The tools are dragged out of the game's own inventory strip (the second game's come from the
+    // toolbar's).
+    if (auto* inventory = second_rules ? nullptr : dynamic_cast<CMultiElement*>(PlayWidget("inventory"))) {
         ShowWidget(inventory, true, true);
         inventory->RebuildItems();
     }
@@ -169,7 +170,7 @@ bool CMatch3::Init() {
             *stored = game_type;
         // The board was generated for the stored type: the gun's starts empty, so it is made again.
         FillBoard();
-        PlaceChipsOnStartCircle();
+        PlaceChipsAtStart();
     }
     for (int t = 0; t < 5; ++t)
         if (auto* box = dynamic_cast<CCheckBox*>(type_buttons[static_cast<size_t>(t)]))
@@ -211,11 +212,14 @@ void CMatch3::OnGameTypeButton(CBaseGui* source) {
         type = TypeOfButtonName(source->name);
         if (type == -1)
             type = kMatch3Classic;
-        if (type == game_type)
+        // The second game rebuilds the board for its current type's button too.
+        if (type == game_type && !second_rules)
             return;
     }
-    board_ready = false;
-    restored = false;
+    if (!second_rules) {
+        board_ready = false;
+        restored = false;
+    }
     restart_pending = false;
     saved.current_clicks = 0;
     out_of_clicks = false;
@@ -449,22 +453,73 @@ void CMatch3::UpdateRotationButtons() {
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"})
         if (CBaseGui* button = PlayWidget(name)) {
             const bool visible = game_type != kMatch3Gun && no_spawn == 0;
-            ShowWidget(button, visible, visible && !disable_rotate && !turning && swap_state == 0);
+            ShowWidget(button, visible, visible && !disable_rotate && !turning && IsIdle());
         }
 }
 
 void CMatch3::UpdatePrompt(float dt) {
     prompt_delay -= dt;
-    if (!prompt_shown && prompt_delay <= 0.0f && swap_state == 0) {
+    if (!prompt_shown && prompt_delay <= 0.0f && IsIdle()) {
         prompt_life = level.prompt_life_time;
         FindMoveHint();
         prompt_shown = true;
     } else if (prompt_shown) {
         restart_pending = false;
         prompt_life -= dt;
-        if (prompt_life <= 0.0f || swap_state != 0)
+        if (prompt_life <= 0.0f || !IsIdle())
             ResetPrompt();
     }
+}
+
+void CMatch3::UpdateTypeButtons() {
+    // The type buttons take input only while the board is played.
+    const std::string skip = GetParam("skip_types");
+    for (int t = 0; t < 5; ++t)
+        if (CBaseGui* button = type_buttons[static_cast<size_t>(t)])
+            button->SetEnabled(board_phase == 0 && !InResults() &&
+                               (t == kMatch3Gun || skip.find(kSkipWords[t]) == std::string::npos));
+}
+
+bool CMatch3::UpdateRebuild(float dt) {
+    switch (board_phase) {
+    case 1:
+        if (DrainChips(500.0f, true, false, dt) || drain_speed == 0.0f) {
+            PlaceNewChipsOnOld();
+            board_phase = 2;
+        }
+        return true;
+    case 2:
+        DrainChips(0.0f, true, false, dt);
+        for (size_t i = 0; i < chips.size() && i < old_chips.size(); ++i)
+            if (chips[i] && old_chips[i] && g_worldObjectManager.ContainsObject(old_chips[i]))
+                chips[i]->SetPosition(old_chips[i]->position.x, old_chips[i]->position.y);
+        if (CrossFadeChips(dt)) {
+            RemoveOldChips();
+            drain_speed = 2.0f;
+            board_phase = 3;
+        }
+        return true;
+    case 3:
+        if (!MoveChipsHome(dt)) {
+            board_ready = true;
+            board_phase = 0;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMatch3::SettleShuffledChips(float dt) {
+    if (!stop_chip_emitters)
+        return false;
+    if (MoveChipsHome(dt))
+        return true;
+    for (CMatch3WorldObject* chip : chips)
+        if (chip)
+            chip->StopParticle();
+    stop_chip_emitters = false;
+    return true;
 }
 
 void CMatch3::Update(float dt) {
@@ -474,12 +529,7 @@ void CMatch3::Update(float dt) {
     UpdateEffectAnimations(dt);
     const bool held = ReadMiniGameInput().held;
     ApplyPendingClears();
-    // The type buttons take input only while the board is played.
-    const std::string skip = GetParam("skip_types");
-    for (int t = 0; t < 5; ++t)
-        if (CBaseGui* button = type_buttons[static_cast<size_t>(t)])
-            button->SetEnabled(board_phase == 0 && !InResults() &&
-                               (t == kMatch3Gun || skip.find(kSkipWords[t]) == std::string::npos));
+    UpdateTypeButtons();
     IWorldMedia& media = WorldMedia();
     if (arrow_spend_anim != -1)
         media.UpdateAnimation(arrow_spend_anim, dt);
@@ -495,30 +545,9 @@ void CMatch3::Update(float dt) {
             board_ready = true;
         }
         return;
-    case 1:
-        if (DrainChips(500.0f, true, false, dt) || drain_speed == 0.0f) {
-            PlaceNewChipsOnOld();
-            board_phase = 2;
-        }
-        return;
-    case 2:
-        DrainChips(0.0f, true, false, dt);
-        for (size_t i = 0; i < chips.size() && i < old_chips.size(); ++i)
-            if (chips[i] && old_chips[i] && g_worldObjectManager.ContainsObject(old_chips[i]))
-                chips[i]->SetPosition(old_chips[i]->position.x, old_chips[i]->position.y);
-        if (CrossFadeChips(dt)) {
-            RemoveOldChips();
-            drain_speed = 2.0f;
-            board_phase = 3;
-        }
-        return;
-    case 3:
-        if (!MoveChipsHome(dt)) {
-            board_ready = true;
-            board_phase = 0;
-        }
-        return;
     default:
+        if (UpdateRebuild(dt))
+            return;
         break;
     }
     drain_speed = 1.0f;
@@ -541,15 +570,8 @@ void CMatch3::Update(float dt) {
             return;
         }
     }
-    if (stop_chip_emitters) {
-        if (MoveChipsHome(dt))
-            return;
-        for (CMatch3WorldObject* chip : chips)
-            if (chip)
-                chip->StopParticle();
-        stop_chip_emitters = false;
+    if (SettleShuffledChips(dt))
         return;
-    }
     ForgetDeadChips();
     UpdateRotationButtons();
     if (game_type == kMatch3Gun) {

@@ -22,6 +22,7 @@
 
 class CBaseGui;
 class CMatch3WorldObject;
+class CMultiElement;
 class TInventoryItemList;
 class qelSprite;
 struct TActiveWorldField;
@@ -105,6 +106,13 @@ float Match3TurnScale(float left, float total);
 
 // The share (0..100) of a find gauge; 0 when nothing is needed.
 float Match3GaugePercent(int found, int needed);
+// The part of a find gauge's fill sprite shown at a share (0..100): its texture rectangle and where it is
+// drawn from the slot's position. The gauge fills from the bottom up, or from its left edge across.
+struct TMatch3GaugeCrop {
+    float tx = 0.0f, ty = 0.0f, tw = 0.0f, th = 0.0f;
+    float dx = 0.0f, dy = 0.0f;
+};
+TMatch3GaugeCrop Match3GaugeCrop(float tx, float ty, float tw, float th, float percent, bool across);
 // The background of a cell of the effective kind: -1 none, 0 the counter sprite, 1..5 the check sprite of
 // that many layers left (a layered cell with more than 5 layers shows none).
 int Match3BackgroundChoice(int kind, int layersLeft);
@@ -112,7 +120,7 @@ int Match3BackgroundChoice(int kind, int layersLeft);
 const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, int index);
 // Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
 bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
-// Registers the match-3 game with the controller's factory (type 14).
+// Registers the two match-3 games with the controller's factory (types 14 and 51).
 void RegisterMatch3GameTypes();
 
 // A hinted move: the cell whose chip moves and the cell it swaps with (column, row each; -1 when none).
@@ -126,6 +134,8 @@ public:
     bool IsMatch3Game() override { return true; }
     bool IsFinished() override { return IsCompleted(); }
     bool IsIdle() override { return swap_state == 0; }
+    // The second match-3 game (type 51) plays by its own rules where the two differ.
+    bool second_rules = false;
     // A level with a move limit has results to show once its moves are used up.
     bool HasResults() override { return out_of_clicks; }
     bool LoadInitialState(TGame* record) override;
@@ -152,6 +162,8 @@ public:
     static int TypeOfButtonName(const std::string& name);
     // Puts every chip on a random point of the start circle and records its home.
     void PlaceChipsOnStartCircle();
+    // Where the chips of a new board start: on the start circle.
+    virtual void PlaceChipsAtStart() { PlaceChipsOnStartCircle(); }
     // Whether the level is over (won, or out of moves): the level end's results run.
     bool InResults() const { return solved || out_of_clicks; }
     // The player's stored type choice slot (null without a current player).
@@ -166,12 +178,18 @@ public:
     bool UpdateFlyIn(float dt);
     // Moves the chips of the board (or of the old board) towards the exit below the picture; true when
     // every chip is within maxDistance of it.
-    bool DrainChips(float maxDistance, bool oldBoard, bool fade, float dt);
+    virtual bool DrainChips(float maxDistance, bool oldBoard, bool fade, float dt);
     void PlaceNewChipsOnOld();
     bool CrossFadeChips(float dt);
     void RemoveOldChips();
     // The results collapse; true while it holds the frame.
     bool UpdateResultsCollapse(float dt);
+    // The type switch's phases 1 to 3 (drain, cross-fade, settle); true while one of them holds the frame.
+    bool UpdateRebuild(float dt);
+    // The chips shuffled by a tool settle before play goes on; true while they hold the frame.
+    bool SettleShuffledChips(float dt);
+    // Enables the type buttons while the board is played.
+    void UpdateTypeButtons();
     void UpdateRotationButtons();
     void UpdatePrompt(float dt);
 
@@ -185,10 +203,17 @@ public:
     static bool IsToolProof(const THidingObjectDesc* desc);
     bool HasLayersToClear(int cell) const;
     // Works out what the tool takes with the cursor at the point.
-    void CollectToolCells(const THidingObjectDesc* tool, const qelVector& point,
-                          std::map<CMatch3WorldObject*, int>& taken, std::set<int>& layerCells);
+    virtual void CollectToolCells(const THidingObjectDesc* tool, const qelVector& point,
+                                  std::map<CMatch3WorldObject*, int>& taken, std::set<int>& layerCells);
     // The release of the dragged tool at the point: it acts or is refused; true when it was used up.
-    bool ReleaseBonusTool(const qelVector& point);
+    virtual bool ReleaseBonusTool(const qelVector& point);
+    // Whether the tool clears the chips it takes (bomb, rocket, destroyer, tri), and its sound.
+    static bool IsClearingTool(const std::string& type);
+    void PlayClearingToolSound(const std::string& type);
+    // The colour shuffle: the taken chips change places in random pairs.
+    void ShuffleToolChips();
+    // The inventory strip the tools are dragged from (null: no tools).
+    virtual CMultiElement* ToolInventory();
     // Takes exactly one item of the tool's name out of the current player's inventory.
     bool ConsumeBonusTool();
     void PlayToolEffect(const THidingObjectDesc* tool, const qelVector& point);
@@ -261,7 +286,7 @@ public:
     int CellOfChipIndex(const CMatch3WorldObject* chip) const;
     bool CellOfChip(const CMatch3WorldObject* chip, int* column, int* row) const;
     int KindIndexOfName(const std::string& name) const;
-    int MinimumRun() const;
+    virtual int MinimumRun() const;
     bool HasProfile() const;
 
     // ---- level and filling ----
@@ -304,7 +329,10 @@ public:
         return IsInside(cell) && cell < static_cast<int>(bonus_cell_anims.size()) &&
                bonus_cell_anims[cell].pending;
     }
-    bool CollectSpecialBonus(const std::string& typeName, const qelVector& position);
+    virtual bool CollectSpecialBonus(const std::string& typeName, const qelVector& position);
+    // The special-bonus rule that gives the inventory object for chips of the type; null when none does.
+    const TBonusesSpecArray* FindSpecialBonusRule(const std::string& inventoryType,
+                                                  const std::string& chipType) const;
     void StartLayerAnimation(int cell);
     void AddScore(int points);
 
@@ -314,7 +342,7 @@ public:
     bool TryFall(int source, int target);
     void ApplyFalls();
     // Moves the falling chips one step towards their targets; true while any is still on its way.
-    bool MoveFallingChips(float dt);
+    virtual bool MoveFallingChips(float dt);
     void SpawnChips();
     bool SpawnAtEdgeCell(int column, int row);
     // Whether spawning would put a chip on some empty cell of the entry edge now.
@@ -351,7 +379,10 @@ public:
     void PlaceDraggedLine();
     // One rule step of the board: the move, the swap legs, the cascade and the resolution of runs, as the
     // frame update drives them with the frame time dt.
-    void StepBoard(float dt);
+    virtual void StepBoard(float dt);
+    // The end of every rule step: pairs cancel, dropped chips fall out of the picture, the move limit and
+    // the button's state are noted.
+    void FinishRuleStep(float dt, bool held);
     // Whether nothing moves, falls, swaps or waits to be resolved.
     bool IsSettled();
 
@@ -366,13 +397,13 @@ public:
 
     // ---- move hints ----
     void ResetPrompt();
-    void FindMoveHint();
+    virtual void FindMoveHint();
     void ScanHintWindow(int column, int row, std::vector<TPromptCells>& candidates, int wanted, int length,
                         bool alongRow);
     bool AddHintCandidate(int column, int row, int partnerColumn, int partnerRow, int wanted,
                           std::vector<TPromptCells>& candidates);
     bool IsMoveOnScreen(const TPromptCells& candidate) const;
-    void FindGroupHint();
+    virtual void FindGroupHint();
     bool IsGroupVisible(const std::vector<CMatch3WorldObject*>& group) const;
     bool IsScreenPointFree(const qelVector& point) const;
 

@@ -108,7 +108,8 @@ bool CMatch3::TryFall(int source, int target) {
     const int kind = EffectiveCellKind(target);
     if (kind < 1 || kind == kCellGap || HasPendingBonus(target))
         return false;
-    if (IsLayeredCell(target) && ChipAtCell(target))
+    // No chip lands on a layered cell that holds one; in the second game none lands on a layered cell at all.
+    if (IsLayeredCell(target) && (ChipAtCell(target) || second_rules))
         return false;
     if (ChipAtCell(target) && !IsCellFalling(target))
         return false;
@@ -230,7 +231,8 @@ void CMatch3::UpdateCascade(float dt) {
 }
 
 bool CMatch3::MoveChipsHome(float dt) {
-    if (cascade_state != 0 || drag_state == 1 || drag_state == 3)
+    // The second game's chips settle while the cascade runs too.
+    if ((cascade_state != 0 && !second_rules) || drag_state == 1 || drag_state == 3)
         return false;
     ForgetDeadChips();
     const float speed = snap_moves ? 10000.0f : stop_chip_emitters ? drain_speed : 2.0f * drain_speed;

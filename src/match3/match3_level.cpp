@@ -146,7 +146,8 @@ bool CMatch3::IsCountedObject(const THidingObjectDesc* d) const {
 std::vector<int> CMatch3::PlainCandidates() const {
     std::vector<int> out;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    const int first = profile ? std::max(profile->settings.difficulty, 0) : 0;
+    // The second game draws from the whole list whatever the player's settings.
+    const int first = profile && !second_rules ? std::max(profile->settings.difficulty, 0) : 0;
     for (int j = first; j < static_cast<int>(level.random_objects.size()); ++j) {
         const TObjectDesc* d = g_worldObjectManager.GetDesc(level.random_objects[j].c_str());
         if (!d || d->artefact || d->fallen_down || d->wall || d->hard_blocked || IsCountedObject(d))
@@ -266,7 +267,7 @@ void CMatch3::AttachBonusCellEffect(CMatch3WorldObject* chip) {
     for (const TBonusesSpecArray& rule : level.bonus_special_array) {
         if (rule.type_init != type)
             continue;
-        if (rule.no_active_collect)
+        if (rule.no_active_collect && !second_rules)
             return;
         if (chip->bonus_emitter != -1)
             WorldMedia().DestroyEmitter(chip->bonus_emitter);
@@ -293,6 +294,13 @@ bool CMatch3::GetObjectScoreOf(const THidingObjectDesc* d, int* score) const {
     if (!d || !score)
         return false;
     for (const TBonusesSpecArray& rule : level.bonus_special_array) {
+        // The second game's rule names the object by its name and gives its "max" as it stands.
+        if (second_rules) {
+            if (rule.type_bonus != d->name)
+                continue;
+            *score = rule.max;
+            return true;
+        }
         if (rule.type_bonus != d->type)
             continue;
         int value = rule.max;
@@ -340,9 +348,10 @@ void CMatch3::FillBoard() {
             continue;
         const bool savedHere = useSaved && static_cast<int>(savedColours.size()) == n;
         if (useSaved) {
-            if (savedHere && savedColours[cell] == -1)
+            // A cell saved empty stays empty; the second game gives it a chip all the same.
+            if (savedHere && savedColours[cell] == -1 && !second_rules)
                 continue;
-            if (savedHere)
+            if (savedHere && savedColours[cell] != -1)
                 colour = savedColours[cell];
         }
         if (game_type == kMatch3Gun && !(savedHere && savedColours[cell] != -1))
@@ -366,7 +375,7 @@ void CMatch3::FillBoard() {
             object->idle_min = level.min_time_limit;
             object->idle_max = level.max_time_limit;
             object->alpha = 0.0f;
-            if (effective != kCellBlocked && effective != kCellHardBlocked)
+            if ((effective != kCellBlocked && effective != kCellHardBlocked) || second_rules)
                 RandomizeChipStartDelay(object);
             const qelVector at = CellCentre(cell);
             object->SetPosition(at.x, at.y);

@@ -28,12 +28,14 @@ void CMatch3::AddScore(int points) {
 }
 
 bool CMatch3::FindMatches() {
-    if (cascade_state == 4 || !HasProfile())
+    if ((cascade_state == 4 && !second_rules) || !HasProfile())
         return false;
     match_lines.clear();
     const int m = MinimumRun();
     // The board is scanned on every frame: the fall map is asked only while chips fall.
-    const bool anyFalling = !fall_moves.empty();
+    const bool anyFalling = !fall_moves.empty() && !second_rules;
+    // The second game's first fast falls treat blocked cells as gaps.
+    const bool blockedBreaks = second_rules && speed_factor > 1.0f;
     const bool anyBonus = bonus_cell_anims.size() == cells.size();
     auto isBreak = [&](int cell) {
         const CMatch3WorldObject* chip = cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
@@ -47,7 +49,7 @@ bool CMatch3::FindMatches() {
         if (anyBonus && bonus_cell_anims[cell].pending)
             return true;
         const int kind = EffectiveCellKind(cell);
-        return kind == kCellGap || kind < 1 || kind == kCellWall;
+        return kind == kCellGap || kind < 1 || kind == kCellWall || (blockedBreaks && kind == kCellBlocked);
     };
     auto walk = [&](int count, auto cellAt) {
         TMatchLine line;
@@ -110,13 +112,16 @@ int CMatch3::ResolveMatches() {
     // has gone is forgotten here: in group and path play nothing else forgets it, and in classic play a
     // new chip of the same kind on that cell, with runs found on every frame since, would never be
     // resolved and the board would never settle.
-    ForgetResolvedPairsOfGoneChips();
-    for (TMatchLine& line : match_lines) {
-        TMatchLine kept;
-        for (const TMatchEntry& e : line)
-            if (resolved_keys.insert({e.key, e.cell}).second)
-                kept.push_back(e);
-        line = std::move(kept);
+    // The second game keeps no pairs: a chip on a row run and a column run counts once for each.
+    if (!second_rules) {
+        ForgetResolvedPairsOfGoneChips();
+        for (TMatchLine& line : match_lines) {
+            TMatchLine kept;
+            for (const TMatchEntry& e : line)
+                if (resolved_keys.insert({e.key, e.cell}).second)
+                    kept.push_back(e);
+            line = std::move(kept);
+        }
     }
     std::erase_if(match_lines, [](const TMatchLine& line) { return line.empty(); });
     if (match_lines.empty())
@@ -137,15 +142,17 @@ int CMatch3::ResolveMatches() {
             if (kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall)
                 continue;
             CountFoundType(chip->Type());
-            if (special_bonus_counted.insert(chip).second && chip->special_active)
+            if ((second_rules || special_bonus_counted.insert(chip).second) && chip->special_active)
                 CollectSpecialBonus(chip->Type(), chip->position);
             SetChipState(e.cell, chip, kChipAccepted, LayerIndex(e.cell));
-            ResetPrompt();
+            if (!second_rules)
+                ResetPrompt();
             ++saved.accepted_counters;
             cleared.insert(e.cell);
             ++clearedCount;
         }
-    const int m = MinimumRun();
+    // The second game pays its bonus above three chips, whatever the run length.
+    const int m = second_rules ? 3 : MinimumRun();
     int points = clearedCount * one_counter_score;
     if (clearedCount > m)
         points += (clearedCount - m) * bonus_score_coeff;
@@ -237,7 +244,8 @@ void CMatch3::SetChipState(int cell, CMatch3WorldObject* chip, int stateNumber, 
 }
 
 void CMatch3::ClearCell(int cell, bool force) {
-    ResetPrompt();
+    if (!second_rules)
+        ResetPrompt();
     CMatch3WorldObject* chip = ChipAtCell(cell);
     bool raised = false;
     if (chip) {
@@ -249,7 +257,8 @@ void CMatch3::ClearCell(int cell, bool force) {
         const int kind = EffectiveCellKind(cell);
         if (kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall) {
             if (kind != kCellWall) {
-                SetChipState(cell, chip, ClearedStateOfKind(kind), 1);
+                // The second game shows the layers the cell has left.
+                SetChipState(cell, chip, ClearedStateOfKind(kind), second_rules ? LayersLeft(cell) - 1 : 1);
             } else {
                 const int after = LayersLeft(cell) - 1;
                 SetChipState(cell, chip, ClearedStateOfKind(after > 0 ? kCellWall : kCellPlain),
@@ -308,6 +317,14 @@ bool CMatch3::CollectCellBonus(int cell) {
     return true;
 }
 
+const TBonusesSpecArray* CMatch3::FindSpecialBonusRule(const std::string& inventoryType,
+                                                       const std::string& chipType) const {
+    for (const TBonusesSpecArray& rule : level.bonus_special_array)
+        if (rule.type_bonus == inventoryType && !rule.no_active_collect && rule.type_init == chipType)
+            return &rule;
+    return nullptr;
+}
+
 bool CMatch3::CollectSpecialBonus(const std::string& typeName, const qelVector& position) {
     if (!g_worldObjectManager.GetDescByType(typeName.c_str()))
         return false;
@@ -317,12 +334,7 @@ bool CMatch3::CollectSpecialBonus(const std::string& typeName, const qelVector& 
         const TObjectDesc* inventoryDesc = g_worldObjectManager.GetDesc(name.c_str());
         if (!inventoryDesc)
             continue;
-        const TBonusesSpecArray* rule = nullptr;
-        for (const TBonusesSpecArray& r : level.bonus_special_array)
-            if (r.type_bonus == inventoryDesc->type && !r.no_active_collect && r.type_init == typeName) {
-                rule = &r;
-                break;
-            }
+        const TBonusesSpecArray* rule = FindSpecialBonusRule(inventoryDesc->type, typeName);
         if (!rule)
             continue;
         any = true;
@@ -395,7 +407,13 @@ void CMatch3::ErodeHardCells() {
                     continue;
                 const int other = CellIndex(column + dx, row + dy);
                 int value;
-                if (other < 0) {
+                if (second_rules) {
+                    // The second game compares a hard cell with its plain and kind-4 neighbours only.
+                    const int otherKind = EffectiveCellKind(other);
+                    value = other < 0 || (otherKind != kCellPlain && otherKind != kCellLayered)
+                                ? 10000
+                                : cell_progress[other];
+                } else if (other < 0) {
                     value = 0;
                 } else {
                     const int otherKind = EffectiveCellKind(other);

@@ -274,10 +274,11 @@ void CMatch3::HandleInput(bool accept) {
 
     int hoverCell = -1;
     CMatch3WorldObject* hover = ChipAtPoint(input.mouse, &hoverCell);
-    if (hover && (IsCellFalling(hoverCell) || alpha_cells[hoverCell] != 0))
+    // The second game hovers chips that fall and chips under the border alike.
+    if (hover && ((!second_rules && IsCellFalling(hoverCell)) || alpha_cells[hoverCell] != 0))
         hover = nullptr;
     // The board's border covers the chips under its solid pixels.
-    if (hover && border_sprite &&
+    if (hover && border_sprite && !second_rules &&
         TestSpritePixel(border_sprite,
                         qelVector(input.mouse.x - level.border_local_position.x,
                                   input.mouse.y - level.border_local_position.y),
@@ -339,7 +340,7 @@ void CMatch3::HandleInput(bool accept) {
                     HighlightChip(hover);
             }
         }
-    } else if (game_type == kMatch3Stretch && cascade_state == 0) {
+    } else if (game_type == kMatch3Stretch && (cascade_state == 0 || second_rules)) {
         StretchSection(held, input.mouse);
     }
 
@@ -361,7 +362,8 @@ void CMatch3::HandleInput(bool accept) {
     }
 
     if (!mouse_was_held) {
-        if (held && selected_chip && selected_chip == hover) {
+        // A second press on the selected chip lets it go (the second game keeps it selected).
+        if (held && selected_chip && selected_chip == hover && !second_rules) {
             RestoreBaseState(selected_chip);
             selected_chip = nullptr;
             hover_chip = nullptr;
@@ -385,7 +387,7 @@ void CMatch3::HandleInput(bool accept) {
                         RestoreBaseState(selected_chip);
                         selected_chip = hover;
                         SetChipState(hoverCell, hover, kChipSelected, LayerIndex(hoverCell));
-                    } else if (!IsChipFalling(hover)) {
+                    } else if (second_rules || !IsChipFalling(hover)) {
                         StartChipSwap(selected_chip, hover);
                     }
                 }
@@ -397,8 +399,8 @@ void CMatch3::HandleInput(bool accept) {
                 };
                 // The selected chip steps into an empty neighbouring cell; a cell that holds a chip
                 // (one the pointer cannot take, as a falling one) is never overwritten.
-                if (AreCellIndicesAdjacent(from, pointerCell) && !IsCellFalling(from) && open(from) &&
-                    open(pointerCell) && !ChipAtCell(pointerCell)) {
+                if (AreCellIndicesAdjacent(from, pointerCell) && (second_rules || !IsCellFalling(from)) &&
+                    open(from) && open(pointerCell) && !ChipAtCell(pointerCell)) {
                     chips[from] = nullptr;
                     chips[pointerCell] = selected_chip;
                     recheck_board = true;
@@ -418,8 +420,13 @@ void CMatch3::HandleInput(bool accept) {
     }
 
     SpawnChips();
-    if (swap_state == 0 && !moving && accept && PlanFalls())
-        cascade_state = 4;
+    // The board at rest on an input pass: falls start, or the start's fast falls are over.
+    if (IsIdle() && !moving && accept) {
+        if (PlanFalls())
+            cascade_state = 4;
+        else
+            speed_factor = 1.0f;
+    }
     ErodeHardCells();
     TestWinCondition();
 }
@@ -440,6 +447,10 @@ void CMatch3::StepBoard(float dt) {
         else
             resolved_keys.clear();
     }
+    FinishRuleStep(dt, input.held);
+}
+
+void CMatch3::FinishRuleStep(float dt, bool held) {
     if (game_type != kMatch3Gun)
         ClearMutexPairs();
     // Chips dropped off the far edge fall out of the picture and go.
@@ -460,7 +471,7 @@ void CMatch3::StepBoard(float dt) {
         ++i;
     }
     out_of_clicks = click_limit > 0 && saved.current_clicks >= click_limit;
-    mouse_was_held = input.held;
+    mouse_was_held = held;
 }
 
 bool CMatch3::IsSettled() {

@@ -23,6 +23,19 @@ float Match3GaugePercent(int found, int needed) {
     return std::min(100.0f, 100.0f * static_cast<float>(found) / static_cast<float>(needed));
 }
 
+TMatch3GaugeCrop Match3GaugeCrop(float tx, float ty, float tw, float th, float percent, bool across) {
+    TMatch3GaugeCrop crop{tx, ty, tw, th, 0.0f, 0.0f};
+    if (across) {
+        crop.tw = tw * percent / 100.0f;
+        return crop;
+    }
+    const float cut = (100.0f - percent) * th / 100.0f;
+    crop.ty = ty + cut;
+    crop.th = th - cut;
+    crop.dy = cut;
+    return crop;
+}
+
 int Match3BackgroundChoice(int kind, int layersLeft) {
     if (kind <= 0 || kind == kCellGap)
         return -1;
@@ -108,7 +121,7 @@ void CMatch3::RenderAfter() {
 }
 
 void CMatch3::RenderEffects() {
-    // The gauges of the objects to find fill from the bottom upwards.
+    // The gauges of the objects to find fill from the bottom upwards (the second game's from the left).
     for (const TCellCounterGui& slot : level.find_counters_interface_pos) {
         auto found = finds.find(slot.counter_type);
         const TObjectDesc* desc = g_worldObjectManager.GetDesc(slot.counter_type.c_str());
@@ -121,10 +134,11 @@ void CMatch3::RenderEffects() {
                               &opaque);
         if (qelSprite* fill = desc->left_gui_norm_ptr) {
             const float tx = fill->tx, ty = fill->ty, tw = fill->width, th = fill->height;
-            const float cut = (100.0f - p) * th / 100.0f;
-            if (th - cut > 0.0f) {
-                fill->SetTextureRect(tx, ty + cut, tw, th - cut);
-                gui::DrawSpriteEx(fill, slot.position.x, slot.position.y + cut, 0.0f, 1.0f, 0.0f, &opaque);
+            const TMatch3GaugeCrop crop = Match3GaugeCrop(tx, ty, tw, th, p, second_rules);
+            if (crop.tw > 0.0f && crop.th > 0.0f) {
+                fill->SetTextureRect(crop.tx, crop.ty, crop.tw, crop.th);
+                gui::DrawSpriteEx(fill, slot.position.x + crop.dx, slot.position.y + crop.dy, 0.0f, 1.0f,
+                                  0.0f, &opaque);
                 fill->SetTextureRect(tx, ty, tw, th);
             }
         }

@@ -104,7 +104,8 @@ void CMatch3::TestWinCondition() {
         match_lines.clear();
         solved = false;
     }
-    if (swap_state != 0)
+    // A swap under way keeps the level unsolved, in the second game a running cascade too.
+    if (swap_state != 0 || (second_rules && cascade_state != 0))
         solved = false;
 }
 

@@ -96,10 +96,11 @@ void CMatch3::StretchSection(bool held, const qelVector& mouse) {
             return;
         column = pressCell % columns;
         row = pressCell / columns;
-        if (std::fabs(moved.x) > 8.0f && IsLineDraggable(1, column, row)) {
+        // The second game drags any line, with empty or layered cells or not.
+        if (std::fabs(moved.x) > 8.0f && (second_rules || IsLineDraggable(1, column, row))) {
             drag_axis = 1;
             drag_line = row;
-        } else if (std::fabs(moved.y) > 8.0f && IsLineDraggable(0, column, row)) {
+        } else if (std::fabs(moved.y) > 8.0f && (second_rules || IsLineDraggable(0, column, row))) {
             drag_axis = 0;
             drag_line = column;
         } else {

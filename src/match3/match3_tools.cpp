@@ -149,9 +149,13 @@ void CMatch3::ResetToolChip(CMatch3WorldObject* chip, int cell) {
     SetChipState(cell, chip, base, LayerIndex(cell));
 }
 
+CMultiElement* CMatch3::ToolInventory() {
+    return dynamic_cast<CMultiElement*>(PlayWidget("inventory"));
+}
+
 bool CMatch3::UseBonusTool() {
     const TMiniGameInput input = ReadMiniGameInput();
-    auto* inventory = dynamic_cast<CMultiElement*>(PlayWidget("inventory"));
+    CMultiElement* inventory = ToolInventory();
     if (!inventory)
         return false;
     qelVector point;
@@ -183,41 +187,53 @@ bool CMatch3::UseBonusTool() {
     return true;
 }
 
+bool CMatch3::IsClearingTool(const std::string& type) {
+    return type == "bomb" || type == "rocket" || type == "destroyer" || type == "tri";
+}
+
+void CMatch3::PlayClearingToolSound(const std::string& type) {
+    if (!tool_cells.empty() && type != "destroyer")
+        PlayMiniGameSound(type == "bomb"     ? "bomb_explode"
+                          : type == "rocket" ? "rocket_explode"
+                                             : "tri_explode");
+}
+
+void CMatch3::ShuffleToolChips() {
+    if (!tool_cells.empty())
+        PlayMiniGameSound("color_random");
+    std::vector<std::pair<CMatch3WorldObject*, int>> list;
+    for (const auto& [chip, cell] : tool_cells) {
+        ResetToolChip(chip, cell);
+        list.emplace_back(chip, cell);
+    }
+    // Random pairs change places; a last single chip keeps its cell.
+    while (!list.empty()) {
+        const int a = Match3RandomInt(0, static_cast<int>(list.size()) - 1);
+        const auto first = list[static_cast<size_t>(a)];
+        list.erase(list.begin() + a);
+        auto second = first;
+        if (!list.empty()) {
+            const int b = Match3RandomInt(0, static_cast<int>(list.size()) - 1);
+            second = list[static_cast<size_t>(b)];
+            list.erase(list.begin() + b);
+        }
+        chips[static_cast<size_t>(second.second)] = first.first;
+        if (second.second != first.second)
+            chips[static_cast<size_t>(first.second)] = second.first;
+        first.first->FireParticle();
+        second.first->FireParticle();
+    }
+    stop_chip_emitters = !tool_cells.empty();
+}
+
 bool CMatch3::ReleaseBonusTool(const qelVector& mouse) {
     const std::string& type = tool_desc->type;
-    if (type == "bomb" || type == "rocket" || type == "destroyer" || type == "tri") {
-        if (!tool_cells.empty() && type != "destroyer")
-            PlayMiniGameSound(type == "bomb"     ? "bomb_explode"
-                              : type == "rocket" ? "rocket_explode"
-                                                 : "tri_explode");
+    if (IsClearingTool(type)) {
+        PlayClearingToolSound(type);
         for (const auto& [chip, cell] : tool_cells)
             pending_chip_clears.emplace(chip, cell);
     } else if (type == "color_destroy") {
-        if (!tool_cells.empty())
-            PlayMiniGameSound("color_random");
-        std::vector<std::pair<CMatch3WorldObject*, int>> list;
-        for (const auto& [chip, cell] : tool_cells) {
-            ResetToolChip(chip, cell);
-            list.emplace_back(chip, cell);
-        }
-        // Random pairs change places; a last single chip keeps its cell.
-        while (!list.empty()) {
-            const int a = Match3RandomInt(0, static_cast<int>(list.size()) - 1);
-            const auto first = list[static_cast<size_t>(a)];
-            list.erase(list.begin() + a);
-            auto second = first;
-            if (!list.empty()) {
-                const int b = Match3RandomInt(0, static_cast<int>(list.size()) - 1);
-                second = list[static_cast<size_t>(b)];
-                list.erase(list.begin() + b);
-            }
-            chips[static_cast<size_t>(second.second)] = first.first;
-            if (second.second != first.second)
-                chips[static_cast<size_t>(first.second)] = second.first;
-            first.first->FireParticle();
-            second.first->FireParticle();
-        }
-        stop_chip_emitters = !tool_cells.empty();
+        ShuffleToolChips();
     }
     bool used = false;
     if (!tool_cells.empty() || !tool_layer_cells.empty()) {
@@ -243,7 +259,7 @@ bool CMatch3::ConsumeBonusTool() {
     const bool taken = TakeOneInventoryItem(items, tool_name) ||
                        TakeOneInventoryItem(items, tool_desc->name) ||
                        TakeOneInventoryItem(items, tool_desc->type);
-    if (auto* inventory = dynamic_cast<CMultiElement*>(PlayWidget("inventory"))) {
+    if (CMultiElement* inventory = ToolInventory()) {
         const int index = inventory->selectedIndex;
         inventory->RebuildItems();
         inventory->SetScrollIndex(std::max(0, std::min(index, inventory->GetElementCount() - 1)));

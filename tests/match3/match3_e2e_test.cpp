@@ -64,13 +64,17 @@ bool RunThrough(const std::vector<std::string>& rows, int c, int r) {
     return h >= 3 || v >= 3;
 }
 
-// The first swap of two neighbours (left to right, top to bottom) that makes a run.
-std::optional<TSwap> FindSwap(const std::vector<std::string>& rows) {
+// The first swap of two neighbours (left to right, top to bottom) that makes a run; cells marked with a
+// character of `fixed` never move.
+std::optional<TSwap> FindSwap(const std::vector<std::string>& rows, const std::string& fixed = "") {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
             for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
                 const int c2 = c + dc, r2 = r + dr;
                 if (r2 >= static_cast<int>(rows.size()) || c2 >= static_cast<int>(rows[r2].size()))
+                    continue;
+                if (fixed.find(rows[r][c]) != std::string::npos ||
+                    fixed.find(rows[r2][c2]) != std::string::npos)
                     continue;
                 std::vector<std::string> next = rows;
                 std::swap(next[r][c], next[r2][c2]);
@@ -196,6 +200,83 @@ TEST_F(Match3Run, TheGroupLevelIsWonByClickingAGroupReadFromTheBoard) {
     ASSERT_TRUE(group.has_value()) << first;
     ContinueAndWin(first, Line(kMoveAt, "move", CellX(group->first), CellY(group->second)) +
                               Line(kMoveAt + 10, "click", CellX(group->first), CellY(group->second)));
+}
+
+// The second match-3 game's level (the spot at (936, 460)): it opens with its chips gliding in from the
+// picture's corners and fading in; the menu opened in the middle of the fade stops it, and Resume lets it go
+// on from where it stood. The player leaves; Continue brings the saved board back, a swap read from it (not
+// through the holes, gaps and the two cells whose chips cannot be taken) wins the level, and the hint
+// button, off while the level is played, comes on.
+TEST_F(Match3Run, TheSecondGameStandsStillUnderTheMenuAndIsWonWithASwapReadFromTheBoard) {
+    const int spotX = 936 + 32, spotY = 460 + 32;
+    const int menu = 700, resume = 740, leave = 900;
+    const std::string open = std::string(kOntoTheMap) + Line(560, "click", spotX, spotY) +
+                             Line(menu, "click", 968, 644) + Line(resume, "click", 432, 404) + Leave(leave);
+    ASSERT_EQ(Run(Script(open) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)), 0) << output;
+    const int opened = TraceFrame("dialog menu_dialog");
+    ASSERT_GE(opened, menu) << output;
+    int closed = -1;
+    for (int n = 0; closed <= opened && n < 10; ++n)
+        closed = TraceFrame("dialog none", n);
+    ASSERT_GT(closed, opened + 20) << output;
+    // The fade's value on the last line before the menu and on the first line after it: the fade went on
+    // by a frame or two, not by the 40 frames the menu stood open.
+    int before = -1, after = -1, during = 0;
+    {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("match3 0 ", 0) != 0 || line.find(" fade ") == std::string::npos)
+                continue;
+            const int frame = std::atoi(line.c_str() + line.find(" (frame ") + 8);
+            const int fade = std::atoi(line.c_str() + line.find(" fade ") + 6);
+            if (frame <= opened)
+                before = fade;
+            else if (frame < closed)
+                ++during;
+            else if (after == -1)
+                after = fade;
+        }
+    }
+    EXPECT_EQ(during, 0) << "nothing moves under the menu\n" << output;
+    ASSERT_GT(before, 0) << "the menu opens while the chips fade in\n" << output;
+    ASSERT_LT(before, 255) << output;
+    EXPECT_GT(after, before) << output;
+    EXPECT_LE(after - before, 6) << output;
+
+    // The board as it was left, from its last line in play.
+    std::string last;
+    for (const std::string& line : Lines("match3 0 phase 0 "))
+        if (line.find(" hint ") != std::string::npos)
+            last = line;
+    ASSERT_FALSE(last.empty()) << output;
+    EXPECT_NE(last.find(" type 0 "), std::string::npos) << last;
+    EXPECT_NE(last.find(" hint 4 "), std::string::npos) << "no hint while the level is played\n" << last;
+    std::vector<std::string> rows = Rows(last);
+    ASSERT_EQ(rows.size(), 8u) << last;
+    // The holes and gaps hold no chip; the chips of the two cells of "alpha_matrix" cannot be taken.
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{7, 0}, std::pair{0, 7}, std::pair{7, 7}})
+        EXPECT_EQ(rows[row][column], '.') << last;
+    rows[3][0] = rows[3][7] = '#';
+    const std::optional<TSwap> swap = FindSwap(rows, ".#");
+    ASSERT_TRUE(swap.has_value()) << last;
+
+    ASSERT_EQ(Run(Script(std::string(kContinue) + Line(kMoveAt, "click", CellX(swap->c1), CellY(swap->r1)) +
+                         Line(kMoveAt + 10, "click", CellX(swap->c2), CellY(swap->r2))) +
+                  "QEL_MAX_FRAMES=" + std::to_string(kMoveAt + 200)),
+              0)
+        << output;
+    const int won = TraceFrame("match3 0 solved");
+    ASSERT_NE(won, -1) << output;
+    EXPECT_GT(won, kMoveAt) << output;
+    bool hinted = false;
+    {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("match3 0 phase ", 0) == 0 && line.find(" hint 0 ") != std::string::npos &&
+                std::atoi(line.c_str() + line.find(" (frame ") + 8) >= won)
+                hinted = true;
+    }
+    EXPECT_TRUE(hinted) << "the hint button comes on with the win\n" << output;
 }
 
 } // namespace

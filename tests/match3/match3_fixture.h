@@ -181,9 +181,11 @@ protected:
         Files()[name] = printer.CStr();
         return name;
     }
+    // The game the test plays: the first match-3 game unless the test makes another.
+    virtual std::unique_ptr<CMatch3> MakeGame() { return std::make_unique<CMatch3>(); }
     // A new game on the level, made current; false when the level does not load.
     bool StartGame(const TWordsDesc& d, int type = kMatch3Classic) {
-        board = std::make_unique<CMatch3>();
+        board = MakeGame();
         game.current = board.get();
         board->game_type = type;
         record.path = WriteLevel(d);

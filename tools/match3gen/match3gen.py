@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write, recount  # noqa: E402
+from demo_files import put_map_spot, put_sub_location_first, read, write, recount  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -210,7 +210,7 @@ def level_xml(level):
         "    <Puzzle><field_data><position><x>{}</x><y>{}</y></position></field_data></Puzzle>".format(*ORIGIN),
         "    <words>{}</words>".format(matrix(kinds)),
         "    <iterations_matrix>{}</iterations_matrix>".format(matrix(level.get("iterations", zeros))),
-        "    <alpha_matrix>{}</alpha_matrix>".format(matrix(zeros)),
+        "    <alpha_matrix>{}</alpha_matrix>".format(matrix(level.get("alpha", zeros))),
         "    <bonus_matrix>{}</bonus_matrix>".format(matrix(zeros)),
         "    <spec_obj_matrix>{}</spec_obj_matrix>".format(matrix(zeros)),
         "    <gun_default_strings>{}</gun_default_strings>".format(level.get("gun_rows", 0)),
@@ -278,7 +278,7 @@ GAME_ENTRY = """                <Game>
                     <back_width>1024</back_width>
                     <back_height>768</back_height>
                     <Backgrounds size="1"><action>spt_m3_back</action></Backgrounds>
-                    <game_type>14</game_type>
+                    <game_type>{game_type}</game_type>
                     <game_params size="{count}">{params}</game_params>
                     <game_behavior size="1"><action>game</action></game_behavior>
 {inventory}                </Game>
@@ -355,7 +355,7 @@ def update_location():
             inventory = ("                    <inventory_start size=\"{}\">{}</inventory_start>\n".format(
                 len(tools), "".join("<action>{}</action>".format(t) for t in tools)) if tools else "")
             games += GAME_ENTRY.format(n=n, key=game["key"], root=DATA_ROOT, count=len(game["params"]),
-                                       params=params, inventory=inventory)
+                                       params=params, inventory=inventory, game_type=14)
         entries.append((level["sub"], SUB_LOCATION_TEXT.format(n=level["sub"], count=1 + len(level.get("chain", [])),
                                                                games=games)))
     start = text.index("    <Location size=")
@@ -364,7 +364,8 @@ def update_location():
     write(path, recount(text, "Location", "SubLocation"))
 
 
-def spot(level, index):
+def spot(level, index, at=None):
+    x, y = at if at else (SPOT_X0 + SPOT_STEP * index, SPOT_Y)
     return (
         "                <sub><name>{caption}</name><sub_location>{sub}</sub_location><start_game>0</start_game>\n"
         "                    <default_name_desc>{caption}</default_name_desc><n>{sub}</n>\n"
@@ -377,8 +378,7 @@ def spot(level, index):
         "</state_no_finished>\n"
         "                    <position><x>{x}</x><y>{y}</y></position>\n"
         "                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>\n"
-        "                </sub>\n").format(caption=level["caption"], sub=level["sub"],
-                                           x=SPOT_X0 + SPOT_STEP * index, y=SPOT_Y, s=SPOT)
+        "                </sub>\n").format(caption=level["caption"], sub=level["sub"], x=x, y=y, s=SPOT)
 
 
 def update_maps():
@@ -437,6 +437,31 @@ def update_layout():
     write(path, put_between(text, "        " + BEGIN_XML, "        " + END_XML, block, text.index("    </ctrls>")))
 
 
+# The second match-3 game (type 51): one classic level in a sub-location of its own, with a spot on the map's
+# right edge. Holes in the top corners, gaps in the bottom corners, two cells whose chips cannot be taken
+# ("alpha_matrix"), a move limit, and the turn buttons of the play screen. The end-to-end run clicks this
+# board (tests/match3/match3_e2e_test.cpp).
+SECOND_GAME = dict(
+    key="second", sub=62, caption="Second match", at=(936, 460),
+    params=["game_type:0", "game_accept:scores", "game_accept_param:150", "click_limit:12",
+            "skip_types:group,spend,stretch"],
+    kinds=["01111110", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "61111116"],
+    alpha=["00000000", "00000000", "00000000", "10000001", "00000000", "00000000", "00000000", "00000000"])
+
+
+def write_second_game():
+    level = SECOND_GAME
+    write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
+    params = "".join("<action>{}</action>".format(p) for p in level["params"])
+    game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
+                             inventory="", game_type=51)
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), level["sub"],
+                           SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game))
+    put_map_spot(level["caption"], level["sub"], spot(level, 0, level["at"]),
+                 "        <sub><name>{0}</name><sub_location>{1}</sub_location><start_game>0</start_game>"
+                 "<n>{1}</n></sub>\n".format(level["caption"], level["sub"]))
+
+
 def main():
     write_pictures()
     write_animations()
@@ -449,6 +474,7 @@ def main():
     update_game_params()
     update_location()
     update_maps()
+    write_second_game()
 
 
 if __name__ == "__main__":
