@@ -342,7 +342,9 @@ public:
     bool TryFall(int source, int target);
     void ApplyFalls();
     // Moves the falling chips one step towards their targets; true while any is still on its way.
-    virtual bool MoveFallingChips(float dt);
+    bool MoveFallingChips(float dt);
+    // The falling chips' speed (units a second).
+    virtual float FallSpeed() const { return fall_speed * speed_factor; }
     void SpawnChips();
     bool SpawnAtEdgeCell(int column, int row);
     // Whether spawning would put a chip on some empty cell of the entry edge now.

@@ -132,7 +132,7 @@ bool CMatch3::MoveFallingChips(float dt) {
         if (!chip)
             continue;
         qelVector at = chip->position;
-        if (StepPointTowards(at, CellCentre(target), fall_speed * speed_factor, dt))
+        if (StepPointTowards(at, CellCentre(target), FallSpeed(), dt))
             moving = true;
         chip->SetPosition(at.x, at.y);
     }

@@ -78,21 +78,10 @@ bool CMatch3Mini::DrainChips(float maxDistance, bool oldBoard, bool fade, float 
     return near;
 }
 
-bool CMatch3Mini::MoveFallingChips(float dt) {
+float CMatch3Mini::FallSpeed() const {
     // Z slows the falls to a hundredth, a debugging aid that only a cheat run gets.
     const bool slow = g_GuiFrame.cheatsOn && gui::KeyHeld(kSlowFallKey);
-    const float speed = speed_factor * (slow ? 0.01f : 1.1f) * 333.0f;
-    bool moving = false;
-    for (const auto& [source, target] : fall_moves) {
-        CMatch3WorldObject* chip = ChipAtCell(source);
-        if (!chip)
-            continue;
-        qelVector at = chip->position;
-        if (StepPointTowards(at, CellCentre(target), speed, dt))
-            moving = true;
-        chip->SetPosition(at.x, at.y);
-    }
-    return moving;
+    return speed_factor * (slow ? 0.01f : 1.1f) * 333.0f;
 }
 
 void CMatch3Mini::Update(float dt) {

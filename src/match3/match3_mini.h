@@ -28,8 +28,8 @@ public:
     // Moves the chips of the board (or the old board) towards the picture corner on their side of the
     // board's middle; true when every chip is within maxDistance of its corner.
     bool DrainChips(float maxDistance, bool oldBoard, bool fade, float dt) override;
-    // The falling chips' step: slowed to a hundredth while Z is held in a cheat run.
-    bool MoveFallingChips(float dt) override;
+    // The falling chips' speed: slowed to a hundredth while Z is held in a cheat run.
+    float FallSpeed() const override;
     // One rule step: the automatic runs, then the turn, the input pass, a swap leg or a cascade step.
     void StepBoard(float dt) override;
 

@@ -41,8 +41,10 @@ TEST_F(GameStartRun, TheRoomShowsThePlayersPromptWhenItsTriggerFires) {
            "<position><x>262</x><y>200</y></position></promt></Promts>\n";
     const fs::path location = data / "Maps/Demo/main.xml";
     ASSERT_TRUE(Edit(location, "</global_map>", "</global_map>\n<Promts>Data/Maps/Demo/promts.xml</Promts>"));
-    ASSERT_TRUE(Edit(location, "<game_params size=\"5\">",
-                     "<game_params size=\"6\"><action>promts:find#apple%first_find</action>"));
+    // The attic's hidden-object game: the one whose finds list the apple.
+    ASSERT_TRUE(
+        Edit(location, "<game_params size=\"5\"><action>finds:apple#1",
+             "<game_params size=\"6\"><action>promts:find#apple%first_find</action><action>finds:apple#1"));
     // The apple, where the demo layout puts it.
     const std::string script = Script(std::string(kFirstStartIntoTheAttic) + "640 click 164 324\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=630,680"), 0) << output;
