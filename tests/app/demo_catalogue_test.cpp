@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 // game joins the demo.
 const std::set<int> kTypesNotYetInTheDemo = {
     18, // the object action game on a hidden-object scene
-    51, // the small match-3 board
     65, // the helper match game
 };
 
