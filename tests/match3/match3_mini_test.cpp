@@ -504,7 +504,7 @@ TEST_F(Mini, ToolsClearAtOnceAndTakeExactlyOneItem) {
         board->ResetToolChip(chip, cell);
     // The colour shuffle takes every chip on a plain or kind-4 cell, falling or not.
     THidingObjectDesc shuffle = Tool("color_destroy", 0);
-    board->fall_moves[4] = 5;
+    board->fall_moves.Set(4, 5);
     taken.clear();
     board->CollectToolCells(&shuffle, CentreOf(0, 0), taken, layers);
     EXPECT_EQ(taken.size(), 7u);
