@@ -15,6 +15,8 @@ public:
     CMatch3Mini();
 
     bool IsIdle() override { return PlayState() == 0; }
+    // The board takes no keys and has no scroll arrows: the mouse is never busy with it.
+    bool HandleKeys() override { return CBaseGame::HandleKeys(); }
     bool Init() override;
     void Update(float dt) override;
 

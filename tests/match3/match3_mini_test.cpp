@@ -532,4 +532,53 @@ TEST_F(Mini, TheToolbarsInventoryGivesTheTools) {
     g_GuiManager.Reset();
 }
 
+TEST_F(Mini, ASpecialChipServesInventoryObjectsUntilOneIsHeldToItsMax) {
+    TProfile* profile = PlayMode(0);
+    WriteChips({{"red"}, {"green"}, {"blue"}, {"yellow"}, {"basket"}, {"crate"}});
+    g_GameParams.match3_elements_objects_inventory = {"basket", "crate"};
+    LevelSpec spec;
+    spec.kinds = {"111"};
+    TWordsDesc d = LevelDesc(spec);
+    for (const char* object : {"basket", "crate"}) {
+        TBonusesSpecArray rule;
+        rule.type_init = "red";
+        rule.type_bonus = object;
+        rule.max = 3;
+        d.bonus_special_array.push_back(rule);
+    }
+    ASSERT_TRUE(StartGame(d));
+    TInventoryState& inventory = profile->progress.GetInventoryState(profile->progress.player_index);
+    inventory.items.AddItem("basket", -1, 1, 0, -1);
+    TInventoryItem* basket = FindNamedCounter(inventory.items, "basket");
+    ASSERT_NE(basket, nullptr);
+    struct Case {
+        int count, pending;
+        bool served;
+    } cases[] = {{1, 0, true}, {2, 0, true}, {2, 1, false}, {3, 0, false}};
+    for (const Case& c : cases) {
+        basket->count = c.count;
+        basket->pending = c.pending;
+        // Held to its max, the first object ends the walk: the second is not served either.
+        EXPECT_EQ(board->CollectSpecialBonus("red", qelVector(0, 0)), c.served)
+            << c.count << "+" << c.pending;
+        EXPECT_EQ(basket->count, c.count) << "the counter is left as it is";
+        EXPECT_EQ(basket->pending, c.pending);
+    }
+    EXPECT_FALSE(board->CollectSpecialBonus("green", qelVector(0, 0))) << "no rule for green";
+    EXPECT_FALSE(board->CollectSpecialBonus("nothing", qelVector(0, 0))) << "no such chip";
+    g_GameParams.match3_elements_objects_inventory.clear();
+}
+
+TEST_F(Mini, TheKeysAreNeverBusyWithTheBoard) {
+    PlayMode(0);
+    StartRows({"111"});
+    for (bool left : {false, true})
+        for (bool right : {false, true}) {
+            input.held = left;
+            input.rightHeld = right;
+            input.mouse = qelVector(1.0f, 1.0f);
+            EXPECT_FALSE(board->HandleKeys()) << left << right;
+        }
+}
+
 } // namespace
