@@ -71,6 +71,17 @@ void SetClip(int x, int y, int w, int h) {
     }
 }
 
+// Draws a right-menu button at its place on the screen, on top of what is drawn so far (the menu draws
+// its children under the mini-game window).
+void RenderOnTop(CBaseGui* child) {
+    if (!child || !child->visible)
+        return;
+    const qelVector shift = child->GetScreenPos(true) - child->position;
+    child->position = child->position + shift;
+    child->Render();
+    child->position = child->position - shift;
+}
+
 void OnHelperPuzzleArrowUp(void* userData, void*) {
     static_cast<CHelperPuzzle*>(userData)->OnArrowUp();
 }
@@ -576,10 +587,10 @@ void CHelperPuzzle::RenderStrip() {
 }
 
 void CHelperPuzzle::Render() {
-    RenderFixedElements();
-    if (helpButton && helpButton->visible)
-        helpButton->Render();
+    // The field's own drawing puts the mini-game window's picture down first: everything else lies on it.
     CFieldMiniGame::Render();
+    RenderFixedElements();
+    RenderOnTop(helpButton);
     CTemplateMiniGame::Render();
     RenderStrip();
     if (borderSprite) {
@@ -591,9 +602,8 @@ void CHelperPuzzle::Render() {
         if (hintEmitters[i] != -1)
             g_particleManager.SetEmitterPosition(hintEmitters[i], hintPoints[i], true);
     RenderHintEmitters(&alpha);
-    for (CBaseGui* arrow : {arrowUp, arrowDown})
-        if (arrow && arrow->visible)
-            arrow->Render();
+    RenderOnTop(arrowUp);
+    RenderOnTop(arrowDown);
 }
 
 void CHelperPuzzle::RenderAttachedSprites() {

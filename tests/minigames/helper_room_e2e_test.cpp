@@ -4,9 +4,11 @@
 // again; then pieces carried from the strip's first slot to the picture's places (a wrong place sends a
 // piece back to its slot) light the lamps, and the fourth makes the scene find an object for the player.
 #include "fixtures/game_run.h"
+#include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -25,6 +27,14 @@ int PlaceY(int row) {
     return 224 + 64 * row + 32;
 }
 
+// How far a screen pixel lies from a colour (the sum over the three channels).
+int Away(const TScreenshot& shot, int x, int y, int r0, int g0, int b0) {
+    int r = 0, g = 0, b = 0;
+    if (!shot.Pixel(x, y, &r, &g, &b))
+        return -1;
+    return std::abs(r - r0) + std::abs(g - g0) + std::abs(b - b0);
+}
+
 std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
@@ -34,19 +44,21 @@ class HelperRoomRun : public GameRunTest {};
 TEST_F(HelperRoomRun, ThePuzzleCatchesUpWithTheSceneAndFindsAnObjectForThePlayer) {
     std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]);
     // Opened before anything is found, and closed again.
-    script += Click(650, kSwitch[0], kSwitch[1]) + Click(680, kSwitch[0], kSwitch[1]);
+    script += Click(620, kSwitch[0], kSwitch[1]) + Click(640, kSwitch[0], kSwitch[1]);
     // The hammer and the oil can found in the scene, then the puzzle opened again.
-    script += Click(710, 180 + 32, 420 + 12) + Click(740, 420 + 14, 300 + 28);
-    script += Click(800, kSwitch[0], kSwitch[1]);
-    // Four rounds over the sixteen places: each round places at least the first slot's piece.
-    int frame = 840;
+    script += Click(660, 180 + 32, 420 + 12) + Click(680, 420 + 14, 300 + 28);
+    script += Click(700, kSwitch[0], kSwitch[1]);
+    // Four rounds over the sixteen places: each round places at least the first slot's piece. A piece
+    // dropped on a wrong place is back in its slot within five frames.
+    int frame = 760;
     for (int round = 0; round < 4; ++round)
         for (int place = 0; place < 16; ++place) {
             script += Click(frame, kFirstSlot[0], kFirstSlot[1]) +
-                      Click(frame + 8, PlaceX(place % 4), PlaceY(place / 4));
-            frame += 16;
+                      Click(frame + 6, PlaceX(place % 4), PlaceY(place / 4));
+            frame += 12;
         }
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 20)), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=755 QEL_MAX_FRAMES=" + std::to_string(frame + 20)), 0)
+        << output;
 
     const int first = TraceFrame("helper 1 placed 0 lamps 0 strip 16");
     ASSERT_NE(first, -1) << output;
@@ -58,6 +70,18 @@ TEST_F(HelperRoomRun, ThePuzzleCatchesUpWithTheSceneAndFindsAnObjectForThePlayer
     ASSERT_GT(oilcan, closed) << output;
     const int reopened = TraceFrame("helper 1 placed 8 lamps 0 strip 8");
     ASSERT_GT(reopened, oilcan) << output;
+    // Reopened: eight of the picture's sixteen places show a piece instead of the picture's pale ground,
+    // the strip's first slot holds a piece, the up arrow is greyed (nothing above) and the down arrow is
+    // not (eight pieces wait, six show).
+    TScreenshot shot;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame755.jpg", &shot));
+    int covered = 0;
+    for (int place = 0; place < 16; ++place)
+        covered += Away(shot, PlaceX(place % 4), PlaceY(place / 4), 228, 220, 200) > 60 ? 1 : 0;
+    EXPECT_EQ(covered, 8);
+    EXPECT_GT(Away(shot, kFirstSlot[0], kFirstSlot[1], 60, 52, 44), 60);
+    EXPECT_LT(Away(shot, 672 + 10, 236 + 20, 120, 120, 120), 40);
+    EXPECT_LT(Away(shot, 672 + 10, 376 + 20, 70, 90, 130), 40);
     // The fourth piece placed by the player lights the fourth lamp and finds the next listed object.
     const int fourth = TraceFrame("helper 1 placed 12 lamps 4 strip 4");
     ASSERT_GT(fourth, reopened) << output;

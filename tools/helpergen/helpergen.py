@@ -316,8 +316,9 @@ def button(name, sprite, at):
     x, y = at[0] - MENU[0], at[1] - MENU[1]
     looks = "".join("<spt>spt_hp_{}_{}</spt>".format(sprite, look)
                     for look in ("normal", "hover", "normal", "hover", "disabled"))
-    return ("        <ctrl><name>{}</name><type>Button</type><pos x=\"{}\" y=\"{}\"/><sprites>{}</sprites>"
-            "<width>40</width><height>40</height><visible>0</visible></ctrl>\n").format(name, x, y, looks)
+    # The size comes before the pictures: each picture is cut to the button's size as it is read.
+    return ("        <ctrl><name>{}</name><type>Button</type><pos x=\"{}\" y=\"{}\"/><width>40</width>"
+            "<height>40</height><sprites>{}</sprites><visible>0</visible></ctrl>\n").format(name, x, y, looks)
 
 
 def update_right_menu():
