@@ -34,9 +34,10 @@ protected:
         MakeSprite("lamp", 10, 10);
         record.game_type = 64;
     }
-    void Load(int pieces, const std::vector<qelVector>& starts = {}) {
+    void Load(int pieces, const std::vector<qelVector>& starts = {}, bool holdToDrag = false) {
         TWordsDesc desc;
         desc.Puzzle.field_data.position = qelVector(kOrigin, kOrigin);
+        desc.type_no_demo = holdToDrag;
         desc.points = {{300, 0}, {100, 120}, {300, 0}, {40, 40}, {350, 0}, {40, 40}};
         for (int i = 0; i < pieces; ++i) {
             TSpriteStates piece =
@@ -147,6 +148,27 @@ TEST_F(HelperPuzzleTest, APieceDroppedOnItsPlaceStaysAndTheStripClosesUp) {
     // On its place it cannot be picked up again.
     Click(*game, PlacePoint(*piece).x, PlacePoint(*piece).y);
     EXPECT_EQ(game->draggedElement, nullptr);
+}
+
+TEST_F(HelperPuzzleTest, InHoldToDragModeThePieceFollowsWhileHeldAndLettingGoDropsIt) {
+    Load(2, {}, true);
+    game->Init();
+    TTemplateElement* piece = game->strip[0].piece;
+    const qelVector from = EntryPoint(0), to = PlacePoint(*piece);
+    Mouse(from.x, from.y);
+    Frame(*game, true);
+    ASSERT_EQ(game->draggedElement, piece);
+    Mouse((from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f);
+    Frame(*game, true);
+    Mouse(to.x, to.y);
+    Frame(*game, true);
+    EXPECT_EQ(game->draggedElement, piece) << "carried while the button is held";
+    Frame(*game, false);
+    EXPECT_EQ(game->draggedElement, nullptr);
+    EXPECT_EQ(piece->position, piece->need_position);
+    Frame(*game, false);
+    EXPECT_EQ(game->placedCount, 1);
+    EXPECT_EQ(game->strip.size(), 1u);
 }
 
 TEST_F(HelperPuzzleTest, ADropAtExactlyTheDistanceDoesNotSnapButCountsAsInPlace) {
