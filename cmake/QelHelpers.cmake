@@ -10,7 +10,9 @@ endfunction()
 # qel_add_test(<name> SOURCES ... LINKS ... [LABELS ...])
 # One GoogleTest program per subsystem; every test case is registered with CTest under the labels given.
 function(qel_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+    # TIMEOUT: seconds each test of the program may run, for the few that play long (the suite's own
+    # default applies otherwise).
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
@@ -24,6 +26,10 @@ function(qel_add_test name)
         # can no longer name them, so leak checking is left to the tests that need no driver.
         set(test_environment "ASAN_OPTIONS=detect_leaks=0")
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${test_environment}"
+    set(timeout "")
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${test_environment}" ${timeout}
                          DISCOVERY_TIMEOUT 60)
 endfunction()
