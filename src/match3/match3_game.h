@@ -465,6 +465,8 @@ public:
 
     // Matching and clearing.
     std::vector<TMatchLine> match_lines;
+    // The finder's line buffer, kept between scans.
+    TMatchLine match_scan;
     std::set<std::pair<int, int>> resolved_keys;
     std::set<CMatch3WorldObject*> special_bonus_counted;
     std::vector<std::pair<int, int>> layer_anims; // (animation, cell) of the running layer changes

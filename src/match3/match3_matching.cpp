@@ -51,9 +51,10 @@ bool CMatch3::FindMatches() {
         const int kind = EffectiveCellKind(cell);
         return kind == kCellGap || kind < 1 || kind == kCellWall || (blockedBreaks && kind == kCellBlocked);
     };
+    // The lines are walked in one buffer: only a line with a run is copied out.
+    TMatchLine& line = match_scan;
     auto walk = [&](int count, auto cellAt) {
-        TMatchLine line;
-        line.reserve(static_cast<size_t>(count));
+        line.clear();
         int run = 1, best = 1;
         for (int i = 0; i < count; ++i) {
             const int cell = cellAt(i);
@@ -69,8 +70,8 @@ bool CMatch3::FindMatches() {
             line.push_back({key, cell});
         }
         if (best >= m) {
-            TrimLineToRun(line, best);
-            match_lines.push_back(std::move(line));
+            match_lines.push_back(line);
+            TrimLineToRun(match_lines.back(), best);
         }
     };
     for (int column = 0; column < columns; ++column)
