@@ -10,6 +10,7 @@
 #include "world/world_services.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 CWorldObjectManager g_worldObjectManager;
 
@@ -21,8 +22,9 @@ std::function<CWorldObject*()>& Match3Factory() {
 }
 
 // Every object the manager made and has not destroyed; walks over snapshots check it before each call.
-std::set<const CWorldObject*>& AliveObjects() {
-    static std::set<const CWorldObject*> alive;
+// Only asked whether it holds an object, never walked: a hash set.
+std::unordered_set<const CWorldObject*>& AliveObjects() {
+    static std::unordered_set<const CWorldObject*> alive;
     return alive;
 }
 
@@ -225,17 +227,21 @@ void CWorldObjectManager::Update(float dt) {
         freeObjects.erase(o);
         DestroyObject(o);
     }
+    // The links to the deleted objects are cleared once, after the last of them: objects only leave the
+    // fields in between, so that one pass clears what a pass after each deletion would.
     for (CWorldObject* o : deferred) {
         if (queued.count(o))
             continue;
         CWorldObject* copy = o;
-        DeleteObject(copy);
+        DestroyFieldObject(copy);
         if (copy) {
             freeObjects.erase(copy);
             for (auto& [index, field] : fields)
                 field.objects.erase(copy);
         }
     }
+    if (!deferred.empty())
+        ForgetDeadLinks();
     liveObjects.clear();
     for (const auto& [index, field] : fields)
         liveObjects.insert(liveObjects.end(), field.objects.begin(), field.objects.end());
@@ -249,14 +255,22 @@ void CWorldObjectManager::Update(float dt) {
 void CWorldObjectManager::DeleteObject(CWorldObject*& object) {
     if (!object)
         return;
+    DestroyFieldObject(object);
+    ForgetDeadLinks();
+}
+
+void CWorldObjectManager::DestroyFieldObject(CWorldObject*& object) {
     for (auto& [index, field] : fields) {
         if (field.objects.contains(object)) {
             field.objects.erase(object);
             DestroyObject(object);
             object = nullptr;
-            break;
+            return;
         }
     }
+}
+
+void CWorldObjectManager::ForgetDeadLinks() {
     for (auto& [index, field] : fields)
         for (CWorldObject* o : field.objects)
             if (o->linked_object && !LookupLiveObject(o->linked_object))

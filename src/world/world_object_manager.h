@@ -202,6 +202,11 @@ private:
     using TEventPair = std::pair<std::string, std::string>;
 
     void DestroyObject(CWorldObject* object);
+    // Takes the object out of the field that holds it and destroys it (object becomes null); nothing when
+    // no field holds it.
+    void DestroyFieldObject(CWorldObject*& object);
+    // Clears the links of the fields' objects to objects no field holds any more.
+    void ForgetDeadLinks();
     void DeleteLocationDescs();
     bool FieldHolds(const CWorldObject* object) const;
     TActiveWorldField* FirstFieldOf(CBaseGame* game);

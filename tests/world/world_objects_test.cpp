@@ -431,6 +431,26 @@ TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
     m.Update(0.0f);
     EXPECT_TRUE(f->objects.empty());
     EXPECT_TRUE(m.deferredDeletes.empty());
+
+    // Several deleted in one update: every link to any of them is cleared, links to the others stay.
+    std::vector<CWorldObject*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(m.CreateObject("a", 0, f, 0, false));
+    made[3]->linked_object = made[0];
+    made[4]->linked_object = made[1];
+    made[5]->linked_object = made[2];
+    made[0]->linked_object = made[5];
+    m.AddMatch3Object(made[0]);
+    m.AddMatch3Object(made[1]);
+    m.Update(0.0f);
+    EXPECT_EQ(f->objects.size(), 4u);
+    EXPECT_FALSE(m.ContainsObject(made[0]));
+    EXPECT_FALSE(m.ContainsObject(made[1]));
+    EXPECT_EQ(made[3]->linked_object, nullptr);
+    EXPECT_EQ(made[4]->linked_object, nullptr);
+    EXPECT_EQ(made[5]->linked_object, made[2]);
+    EXPECT_FALSE(m.IsObjectListed(made[0]));
+    EXPECT_TRUE(m.IsObjectListed(made[2]));
 }
 
 // ---- activation and media ----
