@@ -170,16 +170,16 @@ void CMatch3::ForgetSelectedChip(CMatch3WorldObject* chip) {
         swap_chip_a = nullptr;
     if (chip && swap_chip_b == chip)
         swap_chip_b = nullptr;
-    // The board keeps no reference to a chip that is going away.
-    for (CMatch3WorldObject*& c : chips)
+    // The board keeps no reference to a chip that is going away (one pass over the board's chips).
+    for (CMatch3WorldObject*& c : chips) {
         if (c == chip)
             c = nullptr;
+        else if (c && c->carried == chip)
+            c->carried = nullptr;
+    }
     for (CMatch3WorldObject*& c : hidden_objects)
         if (c == chip)
             c = nullptr;
-    for (CMatch3WorldObject* c : chips)
-        if (c && c->carried == chip)
-            c->carried = nullptr;
     std::erase(group_chips, chip);
     std::erase(spend_path, chip);
     std::erase(dropping_objects, chip);

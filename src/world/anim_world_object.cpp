@@ -8,7 +8,8 @@
 #include "world/world_view.h"
 
 #include <algorithm>
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,13 +37,14 @@ void CAnimWorldObject::LoadAnimations() {
         return;
     ReleaseAnimations();
     IWorldMedia& media = WorldMedia();
-    std::map<std::string, int> made;
+    // One instance per animation name; an object names a handful, so a list is searched.
+    std::vector<std::pair<const std::string*, int>> made;
     auto instance = [&](const std::string& name) {
-        auto it = made.find(name);
-        if (it != made.end())
-            return it->second;
+        for (const auto& [madeName, id] : made)
+            if (*madeName == name)
+                return id;
         int id = media.CreateAnimation(name);
-        made[name] = id;
+        made.emplace_back(&name, id);
         return id;
     };
     for (const TWorldAnimBind& bind : d->animation_descs) {
@@ -70,12 +72,15 @@ void CAnimWorldObject::LoadAnimations() {
 }
 
 void CAnimWorldObject::ReleaseAnimations() {
-    std::set<int> ids;
+    // Each instance once, in the order of its number.
+    std::vector<int> ids;
     for (const auto& [name, lists] : state_instances) {
-        ids.insert(lists.first.begin(), lists.first.end());
-        ids.insert(lists.second.begin(), lists.second.end());
+        ids.insert(ids.end(), lists.first.begin(), lists.first.end());
+        ids.insert(ids.end(), lists.second.begin(), lists.second.end());
     }
-    ids.erase(-1);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::erase(ids, -1);
     for (int id : ids) {
         int handle = id;
         WorldMedia().DeleteAnimation(handle);

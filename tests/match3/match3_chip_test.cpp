@@ -84,6 +84,51 @@ TEST_F(Chip, AnimationsAreChosenByLayerCountAndLooksNeedAPlainAnimation) {
     EXPECT_EQ(board->ChipAtCell(0), nullptr);
 }
 
+// An animation named by several looks (or by both lists of one) is made once and deleted once when the
+// chip goes.
+TEST_F(Chip, AnAnimationNamedTwiceIsOneInstanceMadeAndDeletedOnce) {
+    THidingObjectDesc d;
+    d.name = d.name_desc = d.type = "red";
+    d.sprite = "pic.png";
+    auto bind = [&](const char* look, std::vector<std::string> first, std::vector<std::string> second) {
+        TWorldAnimBind b;
+        b.name = look;
+        b.states = std::move(first);
+        b.states_second = std::move(second);
+        d.animation_descs.push_back(b);
+    };
+    bind("base_default", {"shine", "glow"}, {"shine"});
+    bind("idle", {"glow"}, {});
+    bind("accepted", {"burst", "burst"}, {});
+    TiXmlElement root("Object");
+    WriteXmlStruct(root, d);
+    TiXmlPrinter printer;
+    root.Accept(&printer);
+    LoadChipFiles({{"chips/red.xml", printer.CStr()}});
+    chipMedia.log.clear();
+    CMatch3WorldObject* chip = MakeChip();
+    ASSERT_NE(chip, nullptr);
+    const TChipStateAnims& plain = chip->state_anims[kChipPlain];
+    ASSERT_EQ(plain.a.size(), 2u);
+    ASSERT_EQ(plain.b.size(), 1u);
+    const int shine = plain.a[0], glow = plain.a[1];
+    EXPECT_NE(shine, glow);
+    EXPECT_EQ(plain.b[0], shine);
+    EXPECT_EQ(chip->state_anims[kChipIdle].a, std::vector<int>{glow});
+    const std::vector<int> burst = chip->state_anims[kChipAccepted].a;
+    ASSERT_EQ(burst.size(), 2u);
+    EXPECT_EQ(burst[0], burst[1]);
+
+    CWorldObject* gone = chip;
+    g_worldObjectManager.DeleteObject(gone);
+    for (int id : {shine, glow, burst[0]})
+        EXPECT_EQ(chipMedia.Count("delete animation " + std::to_string(id)), 1) << id;
+    int deletions = 0;
+    for (const std::string& line : chipMedia.log)
+        deletions += line.rfind("delete animation ", 0) == 0;
+    EXPECT_EQ(deletions, 3);
+}
+
 TEST_F(Chip, AtTheEndOfItsAnimationsAChipLosesALayerOrGoesAway) {
     CMatch3WorldObject* chip = MakeChip("2", "3");
     chip->SetMatchState(1, 2);

@@ -59,6 +59,19 @@ TEST_F(Rewards, AnObjectUnderTheLayersComesOutWithTheLastLayer) {
     board->chips[7] = nullptr;
     board->PlanFalls();
     EXPECT_FALSE(board->IsCellFalling(4));
+    // The carried object going away leaves the chip without it; the board forgets a chip that goes.
+    CWorldObject* gone = hidden;
+    g_worldObjectManager.DeleteObject(gone);
+    EXPECT_EQ(board->ChipAtCell(4), chip);
+    EXPECT_EQ(chip->carried, nullptr);
+    CMatch3WorldObject* neighbour = board->ChipAtCell(3);
+    ASSERT_NE(neighbour, nullptr);
+    neighbour->carried = chip;
+    CWorldObject* going = chip;
+    g_worldObjectManager.DeleteObject(going);
+    EXPECT_EQ(board->ChipAtCell(4), nullptr);
+    EXPECT_EQ(neighbour->carried, nullptr);
+    EXPECT_EQ(board->ChipAtCell(3), neighbour);
 }
 
 TEST_F(Rewards, HardCellsWearAwayOnlyWhereTheirNeighboursAreAhead) {
