@@ -349,5 +349,6 @@ private:
 extern Qel_Impl* g_qelInstance;
 extern std::atomic<int> g_qelRefCount;
 
-// The random generator's seed, shared by the whole process.
+// The random generator's state: the sequence of the thread that seeded it (of every thread until a seed is
+// set); other threads draw from generators of their own.
 extern uint32_t g_qelRandomSeed;

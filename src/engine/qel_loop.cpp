@@ -1,9 +1,15 @@
-// The frame loop, the ten timers and the engine's pseudo-random generator.
+// The frame loop, the ten timers and the engine's pseudo-random generator (one sequence for the thread that
+// seeds it, generators of their own for other threads).
 #include "engine/qel_impl.h"
 
 #include "engine/gfx_area.h"
 
 #include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 uint32_t g_qelRandomSeed = 0;
 
@@ -13,6 +19,27 @@ constexpr float kMaxStep = 0.2f;
 constexpr float kStallStep = 0.01f;
 
 bool ValidTimer(int index) { return index >= 0 && index < Qel_Impl::kTimerCount; }
+
+// The thread that last seeded the generator; none until a seed is set.
+std::atomic<std::thread::id> g_randomOwner{};
+// The generator of a thread that draws while another owns the shared one (a loading screen's animations
+// on their own thread): its draws come at moments of the wall clock and would otherwise change the frame
+// loop's sequence, and both threads would step one value at once.
+thread_local uint32_t t_threadSeed = 0;
+thread_local bool t_threadSeeded = false;
+
+uint32_t& SeedOfThisThread() {
+    const std::thread::id owner = g_randomOwner.load(std::memory_order_relaxed);
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner == std::thread::id() || owner == self)
+        return g_qelRandomSeed;
+    if (!t_threadSeeded) {
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        t_threadSeed = static_cast<uint32_t>(std::hash<std::thread::id>()(self) ^ static_cast<size_t>(ticks));
+        t_threadSeeded = true;
+    }
+    return t_threadSeed;
+}
 
 } // namespace
 
@@ -136,23 +163,26 @@ bool Qel_Impl::Timer_IsPaused(int index) { return ValidTimer(index) ? timers[ind
 int Qel_Impl::Timer_GetFps() { return framesPerSecond; }
 
 void Qel_Impl::Random_SetSeed(int seed) {
+    g_randomOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     g_qelRandomSeed = seed != 0 ? static_cast<uint32_t>(seed) : platform::CurrentClock().NowMs();
 }
 
 int Qel_Impl::Random_NextInt(int min, int max) {
-    g_qelRandomSeed = g_qelRandomSeed * 214013u + 2531011u;
+    uint32_t& state = SeedOfThisThread();
+    state = state * 214013u + 2531011u;
     // An empty range (max below min) has no values to choose from: the step is still taken and min returned.
     if (max < min)
         return min;
     uint32_t range = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
-    uint32_t mixed = g_qelRandomSeed ^ (g_qelRandomSeed >> 15);
+    uint32_t mixed = state ^ (state >> 15);
     // A range covering all 2^32 values wraps to 0: every value is then possible.
     uint32_t offset = range == 0 ? mixed : mixed % range;
     return static_cast<int>(static_cast<uint32_t>(min) + offset);
 }
 
 float Qel_Impl::Random_NextFloat(float min, float max) {
-    g_qelRandomSeed = g_qelRandomSeed * 214013u + 2531011u;
+    uint32_t& state = SeedOfThisThread();
+    state = state * 214013u + 2531011u;
     const float r = 1.0f / 65535.0f;
-    return min + (max - min) * (static_cast<float>(g_qelRandomSeed >> 16) * r);
+    return min + (max - min) * (static_cast<float>(state >> 16) * r);
 }

@@ -1,8 +1,12 @@
-// Frame loop passes, the fixed step and clamp, frame counting, timers and random numbers.
+// Frame loop passes, the fixed step and clamp, frame counting, timers and random numbers (the seeding
+// thread's sequence untouched by draws on other threads).
 #include "fixtures/engine_fixture.h"
 #include "fixtures/virtual_clock.h"
 
 #include <cmath>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -150,6 +154,42 @@ TEST_F(EngineTest, RandomSequence) {
         EXPECT_GE(f, 2.0f);
         EXPECT_LE(f, 4.0f);
     }
+}
+
+TEST_F(EngineTest, DrawsOnAnotherThreadLeaveTheSeedingThreadsSequenceAlone) {
+    // Four whole numbers and four fractions, alternately.
+    auto draw = [&](std::vector<float>* values) {
+        for (int i = 0; i < 4; ++i) {
+            values->push_back(static_cast<float>(engine->Random_NextInt(0, 1000)));
+            values->push_back(engine->Random_NextFloat(0.0f, 1.0f));
+        }
+    };
+    engine->Random_SetSeed(5);
+    std::vector<float> alone;
+    draw(&alone);
+    draw(&alone);
+
+    // The same seed, with a helper thread drawing in the middle (as a loading screen's animations do while
+    // the frame loop waits): the seeding thread goes on where it was.
+    engine->Random_SetSeed(5);
+    std::vector<float> interrupted;
+    draw(&interrupted);
+    std::set<int> drawn;
+    bool inRange = true;
+    std::thread helper([&] {
+        for (int i = 0; i < 200; ++i) {
+            const int v = engine->Random_NextInt(0, 1000);
+            const float f = engine->Random_NextFloat(2.0f, 4.0f);
+            inRange = inRange && v >= 0 && v <= 1000 && f >= 2.0f && f <= 4.0f;
+            drawn.insert(v);
+        }
+    });
+    helper.join();
+    draw(&interrupted);
+    EXPECT_EQ(interrupted, alone);
+    // The helper's numbers come from a generator of its own: in range, and not one value over and over.
+    EXPECT_TRUE(inRange);
+    EXPECT_GT(drawn.size(), 100u);
 }
 
 TEST_F(EngineTest, RandomSeedZeroTakesTheClock) {

@@ -5,7 +5,8 @@
 // and the gems are picked in pairs, the pairs exchanged as neighbours, the rings turned by dragging around
 // their middle, the tool dragged around the pillar over the crumb into the goal. The boiler asks for a
 // random ingredient each time: three ingredients are carried into it and every drop is checked against
-// its rule.
+// its rule. Then the boiler alone is won: a run is repeated frame for frame, so the ingredients it asks
+// for are learnt from one run and carried in the next.
 #include "fifteen_solver.h"
 #include "fixtures/game_run.h"
 
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -242,6 +246,107 @@ TEST_F(SwapsRun, EachGameOfTheRoomIsWonFromTheMap) {
         EXPECT_EQ(drops[i].count, count) << "drop " << i << "\n" << output;
     }
     EXPECT_EQ(TraceFrame("boiler 7 solved") != -1, count >= 3) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// One drop into the boiler as the trace tells it: what was asked for when it fell, and after it the count
+// and the next request.
+struct TBoilerDrop {
+    int asked = -1;
+    int count = -1;
+    int next = -1;
+};
+
+TEST_F(SwapsRun, TheBoilerIsWonWithTheIngredientsItAsksFor) {
+    // A copy of the demo whose swaps spot opens the boiler, the room's last game.
+    namespace fs = std::filesystem;
+    const fs::path data = UseProgramCopy();
+    const fs::path maps = data / "Scripts/Game/Maps.xml";
+    std::ifstream in(maps, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string spot = "<sub_location>43</sub_location><start_game>0</start_game>";
+    const size_t at = text.find(spot);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, spot.size(), "<sub_location>43</sub_location><start_game>7</start_game>");
+    std::ofstream(maps, std::ios::binary) << text;
+    std::ifstream boiler(data / "Maps/Demo/Swaps/boiler.xml", std::ios::binary);
+    const std::string description((std::istreambuf_iterator<char>(boiler)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(description, m, std::regex("<max_count>(\\d+)</max_count>")));
+    const size_t needed = std::stoul(m[1]);
+    ASSERT_GT(needed, 0u);
+
+    // What the boiler asks for at each drop, learnt run by run. Every run plays the same frames, so up to
+    // its first wrong drop it asks for what the run before asked; the request drawn at a drop does not
+    // depend on whether the drop was right (either way one number is drawn there), so a run also tells the
+    // request after its first wrong drop. The carries are 40 frames apart.
+    std::vector<int> asked;
+    int solved = -1;
+    for (size_t run = 0; run < needed && solved == -1; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        // Each run starts as the first did: a new player, no saved game.
+        fs::remove_all(home / "data");
+        fs::create_directories(home / "data");
+        std::string script = std::string(kOntoTheMap) + Line(560, "click", kSpot[0], kSpot[1]);
+        std::vector<int> carried;
+        int frame = 640;
+        for (size_t k = 0; k < needed; ++k) {
+            carried.push_back(k < asked.size() ? asked[k] : 0);
+            script += Carry(frame, carried.back());
+            frame += 40;
+        }
+        ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 20)), 0) << output;
+        std::vector<TBoilerDrop> drops;
+        for (const std::string& line : Lines("boiler 7 asks ")) {
+            int request = -1, count = -1, carry = -1;
+            if (std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &request, &count, &carry) !=
+                3)
+                continue;
+            if (carry == 2) {
+                drops.push_back({request, -1, -1});
+            } else if (carry == 0 && !drops.empty() && drops.back().count == -1) {
+                drops.back().count = count;
+                drops.back().next = request;
+            }
+        }
+        ASSERT_EQ(drops.size(), needed) << output;
+        for (size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(drops[i].asked, asked[i]) << "drop " << i << " asks what the run before asked\n"
+                                                << output;
+        std::vector<int> learnt;
+        int count = 0;
+        for (size_t i = 0; i < drops.size(); ++i) {
+            learnt.push_back(drops[i].asked);
+            const bool right = carried[i] == drops[i].asked;
+            count = right ? count + 1 : 0;
+            EXPECT_EQ(drops[i].count, count) << "drop " << i << "\n" << output;
+            if (!right) {
+                learnt.push_back(drops[i].next);
+                break;
+            }
+        }
+        solved = TraceFrame("boiler 7 solved");
+        EXPECT_EQ(solved != -1, count >= static_cast<int>(needed)) << output;
+        if (solved == -1) {
+            ASSERT_GT(learnt.size(), asked.size()) << output;
+            asked = learnt;
+        }
+    }
+    ASSERT_NE(solved, -1) << output;
+    // The hint button follows the solved flag: unavailable while the boiler waits for its ingredients.
+    std::istringstream lines(output);
+    int hints = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int hint = -1, frame = -1;
+        const size_t from = line.find(" hint ");
+        if (line.rfind("boiler 7 asks ", 0) != 0 || from == std::string::npos ||
+            std::sscanf(line.c_str() + from, " hint %d (frame %d)", &hint, &frame) != 2)
+            continue;
+        EXPECT_EQ(hint, frame < solved ? 4 : 0) << line;
+        ++hints;
+    }
+    EXPECT_GT(hints, 0) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
