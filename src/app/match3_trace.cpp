@@ -34,6 +34,20 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
         for (int column = 0; column < board->columns; ++column)
             layers += static_cast<char>('0' + std::min(9, board->LayersLeft(board->CellIndex(column, row))));
     }
+    // The bonuses still hidden under their cells: '1', else '0'.
+    std::string bonuses;
+    for (int row = 0; row < board->rows; ++row) {
+        if (row > 0)
+            bonuses += '/';
+        for (int column = 0; column < board->columns; ++column) {
+            const int cell = board->CellIndex(column, row);
+            const bool hidden = cell >= 0 && cell < static_cast<int>(board->bonus_cells.size()) &&
+                                cell < static_cast<int>(board->bonus_progress.size()) &&
+                                board->bonus_cells[cell] != 0 && board->bonus_progress[cell] != 1 &&
+                                board->bonus_progress[cell] != 2;
+            bonuses += hidden ? '1' : '0';
+        }
+    }
     // At rest: in play, and nothing moves, falls, swaps, turns, waits to be cleared or is in hand, so the
     // board waits for the player.
     const bool rest = board->board_phase == 0 && board->cascade_state == 0 && board->swap_state == 0 &&
@@ -55,5 +69,5 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
            " turn " + std::to_string(board->orientation) + " score " + std::to_string(board->score) +
            " moves " + std::to_string(board->saved.current_clicks) +
            (board->collapsing ? " collapsing" : "") + (rest ? " rest" : "") + " gun " + loaded + " layers " +
-           layers + second + " board " + cells;
+           layers + " bonus " + bonuses + second + " board " + cells;
 }

@@ -1,6 +1,6 @@
 // The trace text of the match-3 game: its board phase, game type, quarter turns, score, moves, whether
 // the board collapses, whether it rests waiting for the player, the gun's loaded chip, the layers left by
-// cell, the second game's fade-in and hint button, and the chips by cell.
+// cell, the bonuses still hidden by cell, the second game's fade-in and hint button, and the chips by cell.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/view_transform.h"
+#include "world/object_desc.h"
 #include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,11 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
     // The lamp room (48), the second match-3 game's level (62), the workshop (45), the word room (44), the
-    // pairs room (46), the match-3 levels (51 to 58), the swaps room (43), the discs room (42), the puzzle
+    // pairs room (46), the match-3 levels (51 to 60), the swaps room (43), the discs room (42), the puzzle
     // room (31), the "more puzzles" room (41), the variant rooms (21 to 28), the hall (sub-location 1), the
     // study (14) and the attic (0): the attic comes last, so the location ends with the attic's last game.
-    const std::vector<int> order = {48, 62, 45, 44, 46, 51, 52, 53, 54, 55, 56, 57, 58, 43,
-                                    42, 31, 41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
+    const std::vector<int> order = {48, 62, 45, 44, 46, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+                                    43, 42, 31, 41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
     ASSERT_EQ(currentLocation.Location.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
@@ -144,6 +145,41 @@ public:
 
 IAdventureGame* MakeQuietGame() {
     return new QuietGame;
+}
+
+TEST_F(DemoLocationTest, TheMatch3ObjectsOfTheLocationReadTheirFlags) {
+    CGameController controller;
+    ASSERT_TRUE(controller.LoadLocation("Demo"));
+    // The flags that make a chip special and a tool's reach, as the level generator writes them.
+    struct Case {
+        const char* name;
+        bool fallen, blocked, hard, wall, artefact;
+        int mutex, radius;
+    };
+    const Case cases[] = {
+        {"m3_red", false, false, false, false, false, 0, 0},
+        {"m3_acorn", true, false, false, false, false, 0, 0},
+        {"m3_crate", false, true, false, false, false, 0, 0},
+        {"m3_ice", false, false, true, false, false, 0, 0},
+        {"m3_stone", false, false, false, true, false, 0, 0},
+        {"m3_relic", false, false, false, false, true, 0, 0},
+        {"m3_twin_a", false, false, false, false, false, 7, 0},
+        {"m3_twin_b", false, false, false, false, false, 7, 0},
+        {"bomb", false, false, false, false, false, 0, 1},
+        {"destroyer", false, false, false, false, false, 0, 1},
+        {"rocket", false, false, false, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TObjectDesc* desc = g_worldObjectManager.GetDesc(c.name);
+        ASSERT_NE(desc, nullptr) << c.name;
+        EXPECT_EQ(desc->fallen_down != 0, c.fallen) << c.name;
+        EXPECT_EQ(desc->blocked != 0, c.blocked) << c.name;
+        EXPECT_EQ(desc->hard_blocked != 0, c.hard) << c.name;
+        EXPECT_EQ(desc->wall != 0, c.wall) << c.name;
+        EXPECT_EQ(desc->artefact != 0, c.artefact) << c.name;
+        EXPECT_EQ(desc->mutex, c.mutex) << c.name;
+        EXPECT_EQ(desc->radius_effect, c.radius) << c.name;
+    }
 }
 
 TEST_F(DemoLocationTest, AStartedGameFillsTheBackdropWithItsBackgroundsUntilRelease) {

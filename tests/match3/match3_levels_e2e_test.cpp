@@ -44,13 +44,16 @@ struct TBoard {
     int phase = -1, type = -1, turn = -1, score = 0, moves = 0;
     bool rest = false;
     char gun = '-';
-    std::vector<std::string> layers, rows;
+    std::vector<std::string> layers, bonuses, rows;
 
     int Columns() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
     int Rows() const { return static_cast<int>(rows.size()); }
     bool Inside(int c, int r) const { return r >= 0 && r < Rows() && c >= 0 && c < Columns(); }
     char At(int c, int r) const { return Inside(c, r) ? rows[r][c] : '#'; }
     int LayersAt(int c, int r) const { return Inside(c, r) ? layers[r][c] - '0' : 0; }
+    bool BonusAt(int c, int r) const {
+        return Inside(c, r) && bonuses.size() == rows.size() && bonuses[r][c] == '1';
+    }
 };
 
 std::vector<std::string> Split(const std::string& text) {
@@ -83,6 +86,8 @@ TBoard ParseBoard(const std::string& line) {
             words >> b.gun;
         else if (word == "layers" && words >> word)
             b.layers = Split(word);
+        else if (word == "bonus" && words >> word)
+            b.bonuses = Split(word);
         else if (word == "board" && words >> word)
             b.rows = Split(word);
     }
@@ -121,25 +126,6 @@ TCells RunCells(const std::vector<std::string>& rows, const std::string& matchin
     return TCells(cells.begin(), cells.end());
 }
 
-// The joined cells of the chip's kind around a cell.
-TCells GroupAt(const TBoard& b, int c, int r) {
-    TCells group{{c, r}}, open{{c, r}};
-    const char k = b.At(c, r);
-    while (!open.empty()) {
-        const auto [oc, orow] = open.back();
-        open.pop_back();
-        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const std::pair<int, int> next{oc + dc, orow + dr};
-            if (b.At(next.first, next.second) != k ||
-                std::find(group.begin(), group.end(), next) != group.end())
-                continue;
-            group.push_back(next);
-            open.push_back(next);
-        }
-    }
-    return group;
-}
-
 class Match3LevelRun : public FollowedRunTest {
 protected:
     // The frame of the trace line that reads `text`, of frame `since` or later, once the program has printed
@@ -171,13 +157,14 @@ protected:
             if (frame < 0 || frame > after + 3000)
                 return TBoard();
             if (Won())
-                return ParseBoard(LastLineBeforeRead("match3 0 phase ", level_start_));
-            const TBoard b = ParseBoard(LastLineBeforeRead("match3 0 phase ", level_start_));
+                return ParseBoard(LastLineBeforeRead(game_ + " phase ", level_start_));
+            const TBoard b = ParseBoard(LastLineBeforeRead(game_ + " phase ", level_start_));
             if (frame >= after && b.read && b.rest && b.phase == 0) {
                 bool settled = true;
+                // The gun's board has empty cells; it rests once the gun holds its next chip.
                 for (const std::string& row : b.rows)
                     settled = settled && row.find('*') == std::string::npos &&
-                              (b.type == 4 || row.find('.') == std::string::npos);
+                              (b.type == 4 ? b.gun != '-' : row.find('.') == std::string::npos);
                 if (settled)
                     return b;
             }
@@ -186,7 +173,7 @@ protected:
         return TBoard();
     }
 
-    bool Won() const { return LineFrameSince("match3 0 solved", level_start_) != -1; }
+    bool Won() const { return LineFrameSince(game_ + " solved", level_start_) != -1; }
 
     // Sends the move's lines and waits for the board to rest after the last of them (`length` frames on).
     TBoard Play(const std::string& lines, int length) {
@@ -231,9 +218,9 @@ protected:
 
     // The won level's last board has no layer left; the level-end window's Continue, and the run ends.
     void ExpectLayersGone() {
-        const long won = LineFrameSince("match3 0 solved", level_start_);
+        const long won = LineFrameSince(game_ + " solved", level_start_);
         ASSERT_NE(WaitForLine("dialog exit_splash", won), -1) << output;
-        const TBoard last = ParseBoard(LastLineBeforeRead("match3 0 phase ", level_start_));
+        const TBoard last = ParseBoard(LastLineBeforeRead(game_ + " phase ", level_start_));
         ASSERT_EQ(last.layers.size(), 8u) << output;
         for (const std::string& row : last.layers)
             EXPECT_EQ(row, "00000000");
@@ -242,6 +229,8 @@ protected:
     }
 
     long level_start_ = 0;
+    // The trace name of the game played: "match3" and its place among the sub-location's games.
+    std::string game_ = "match3 0";
 };
 
 // ---- the moves of each game type ----
@@ -273,25 +262,6 @@ std::pair<std::string, int> ClassicMove(const TBoard& b, const std::string& matc
     if (best < 0)
         return {};
     return {Line(2, "click", CellX(bc1), CellY(br1)) + Line(12, "click", CellX(bc2), CellY(br2)), 13};
-}
-
-// Group: the click on the group worth most.
-std::pair<std::string, int> GroupMove(const TBoard& b, const std::string& matching, const TWorth& worth) {
-    int best = -1, bc = 0, br = 0;
-    for (int r = 0; r < b.Rows(); ++r)
-        for (int c = 0; c < b.Columns(); ++c) {
-            if (matching.find(b.At(c, r)) == std::string::npos)
-                continue;
-            const TCells group = GroupAt(b, c, r);
-            if (group.size() < 3)
-                continue;
-            const int value = worth(b, group);
-            if (value > best)
-                best = value, bc = c, br = r;
-        }
-    if (best < 0)
-        return {};
-    return {Line(2, "move", CellX(bc), CellY(br)) + Line(12, "click", CellX(bc), CellY(br)), 13};
 }
 
 // Spend: a path through three joined like chips, the one worth most, drawn with the button held.
@@ -406,6 +376,127 @@ TEST_F(Match3LevelRun, TheLineLevelIsWonByPullingLinesIntoRunsOnItsLayeredCells)
     ASSERT_TRUE(PlayToWin(b, [](const TBoard& now) { return StretchMove(now, "01234", LayersWorth); }))
         << output;
     ExpectLayersGone();
+}
+
+TEST_F(Match3LevelRun, TheRedChipsLevelIsWonByRunsOfRedChips) {
+    const TBoard b = StartLevel(5);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.type, 0);
+    // Runs of red (kind 0) are worth most.
+    const auto choose = [](const TBoard& now) {
+        return ClassicMove(now, "01234", [](const TBoard& next, const TCells& cells) {
+            int value = 0;
+            for (const auto& [c, r] : cells)
+                value += next.At(c, r) == '0' ? 10 : 1;
+            return value;
+        });
+    };
+    ASSERT_TRUE(PlayToWin(b, choose)) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    EXPECT_NE(TraceFrame("match3 0 solved"), -1) << output;
+}
+
+TEST_F(Match3LevelRun, TheAcornLevelIsWonWhenTheAcornFallsOffTheBoard) {
+    const TBoard b = StartLevel(6);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.rows[0][3], '5') << "the acorn starts on the top row";
+    // Runs under the acorn, in its column, bring it down.
+    const auto choose = [](const TBoard& now) {
+        int acornColumn = -1, acornRow = -1;
+        for (int r = 0; r < now.Rows(); ++r)
+            for (int c = 0; c < now.Columns(); ++c)
+                if (now.At(c, r) == '5')
+                    acornColumn = c, acornRow = r;
+        return ClassicMove(now, "01234", [&](const TBoard&, const TCells& cells) {
+            int value = 0;
+            for (const auto& [c, r] : cells)
+                value += c == acornColumn && r > acornRow ? 10 : 1;
+            return value;
+        });
+    };
+    ASSERT_TRUE(PlayToWin(b, choose)) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    for (const std::string& row : ParseBoard(LastLineBeforeRead("match3 0 phase ")).rows)
+        EXPECT_EQ(row.find('5'), std::string::npos) << "the acorn is gone";
+}
+
+// A level of twins: the chip of the first twin is walked over to the other, one swap at a time (the level's
+// move limit keeps a swap that makes no run); side by side they go together.
+std::pair<std::string, int> TwinMove(const TBoard& b) {
+    int c1 = -1, r1 = -1, c2 = -1, r2 = -1;
+    for (int r = 0; r < b.Rows(); ++r)
+        for (int c = 0; c < b.Columns(); ++c) {
+            if (b.At(c, r) == '5')
+                c1 = c, r1 = r;
+            if (b.At(c, r) == '6')
+                c2 = c, r2 = r;
+        }
+    if (c1 < 0 || c2 < 0)
+        return {};
+    const int dc = c2 > c1 ? 1 : c2 < c1 ? -1 : 0, dr = r2 > r1 ? 1 : r2 < r1 ? -1 : 0;
+    // Along the row first, then the column.
+    const int tc = dc != 0 ? c1 + dc : c1, tr = dc != 0 ? r1 : r1 + dr;
+    return {Line(2, "click", CellX(c1), CellY(r1)) + Line(12, "click", CellX(tc), CellY(tr)), 13};
+}
+
+TEST_F(Match3LevelRun, TheTwinsLevelIsWonWhenTheTwinsMeet) {
+    const TBoard b = StartLevel(8);
+    ASSERT_TRUE(b.read) << output;
+    // The twins stand where the level puts them, and no other chip of theirs is dealt.
+    EXPECT_EQ(b.At(1, 2), '5') << output;
+    EXPECT_EQ(b.At(5, 5), '6') << output;
+    int twins = 0;
+    for (const std::string& row : b.rows)
+        twins += static_cast<int>(std::count(row.begin(), row.end(), '5') +
+                                  std::count(row.begin(), row.end(), '6'));
+    EXPECT_EQ(twins, 2);
+    ASSERT_TRUE(PlayToWin(b, TwinMove, 20)) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    const TBoard last = ParseBoard(LastLineBeforeRead("match3 0 phase "));
+    for (const std::string& row : last.rows)
+        EXPECT_EQ(row.find_first_of("56"), std::string::npos) << "the twins are gone";
+}
+
+// Everything cleared is worth one, a cell over a hidden bonus ten more.
+int BonusWorth(const TBoard& b, const TCells& cells) {
+    int value = 0;
+    for (const auto& [c, r] : cells)
+        value += 1 + (b.BonusAt(c, r) ? 10 : 0);
+    return value;
+}
+
+TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) {
+    const TBoard b = StartLevel(9);
+    ASSERT_TRUE(b.read) << output;
+    ASSERT_EQ(b.bonuses.size(), 8u) << output;
+    EXPECT_EQ(b.bonuses[5], "01000010") << "the hidden bonuses";
+    EXPECT_EQ(b.bonuses[7], "00010000");
+    ASSERT_TRUE(PlayToWin(b, [](const TBoard& now) { return ClassicMove(now, "01234", BonusWorth); }))
+        << output;
+    const long won = LineFrameSince(game_ + " solved", level_start_);
+    ASSERT_NE(WaitForLine("dialog exit_splash", won), -1) << output;
+    for (const std::string& row : ParseBoard(LastLineBeforeRead(game_ + " phase ", level_start_)).bonuses)
+        EXPECT_EQ(row, "00000000") << "every bonus found";
+
+    // Continue: the spot's next level asks for its layered cell, its bonus and two red chips at once.
+    game_ = "match3 1";
+    level_start_ = Send(Line(2, "click", 512, 444));
+    const TBoard next = WaitForRest(level_start_ + 2);
+    ASSERT_TRUE(next.read) << output;
+    EXPECT_EQ(next.LayersAt(3, 5), 1) << output;
+    EXPECT_TRUE(next.BonusAt(5, 7)) << output;
+    const auto worth = [](const TBoard& now, const TCells& cells) {
+        int value = LayersWorth(now, cells) + BonusWorth(now, cells);
+        for (const auto& [c, r] : cells)
+            value += now.At(c, r) == '0' ? 5 : 0;
+        return value;
+    };
+    ASSERT_TRUE(PlayToWin(next, [&](const TBoard& now) { return ClassicMove(now, "01234", worth); }))
+        << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    const TBoard last = ParseBoard(LastLineBeforeRead("match3 1 phase "));
+    EXPECT_EQ(last.LayersAt(3, 5), 0) << output;
+    EXPECT_FALSE(last.BonusAt(5, 7)) << output;
 }
 
 } // namespace

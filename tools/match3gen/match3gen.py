@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import put_map_spot, put_sub_location_first, read, write, recount  # noqa: E402
+from demo_files import read, write, recount  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -171,11 +171,12 @@ def write_chips():
         binds = "".join(
             "        <animation><name>{}</name><states size=\"1\"><action>m3_{}_{}</action></states></animation>\n"
             .format(state, name, look) for state, look in STATE_LOOKS)
-        # The flags follow "layer" in the description's order.
+        # The flags follow "layer" and the required "hide_alpha" in the description's order: without
+        # "hide_alpha" the reading stops there and no flag is read.
         text = ("<Object>\n    <name>m3_{0}</name>\n    <name_desc>m3_{0}</name_desc>\n    <type>m3_{0}</type>\n"
                 "    <sprite>{1}/Pictures/chip_{0}.png</sprite>\n"
                 "    <animation_descs size=\"{2}\">\n{3}    </animation_descs>\n"
-                "    <layer>3</layer>\n{4}</Object>\n").format(name, DATA_ROOT, len(STATE_LOOKS), binds,
+                "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n{4}</Object>\n").format(name, DATA_ROOT, len(STATE_LOOKS), binds,
                                                                flags.get(name, ""))
         path = "{}/Objects/m3_{}.xml".format(DATA_ROOT, name)
         write(os.path.join("data", path), text)
@@ -186,7 +187,8 @@ def write_chips():
                 "        </state>\n    </states>\n"
                 "    <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
                 "    <sprite_icon>spt_m3_tool_{0}</sprite_icon>\n"
-                "    <layer>3</layer>\n    <radius_effect>{3}</radius_effect>\n</Object>\n").format(
+                "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n    <radius_effect>{3}</radius_effect>\n"
+                "</Object>\n").format(
                     name, kind, DATA_ROOT, radius)
         path = "{}/Objects/tool_{}.xml".format(DATA_ROOT, name)
         write(os.path.join("data", path), text)
@@ -211,7 +213,17 @@ def level_xml(level):
         "    <words>{}</words>".format(matrix(kinds)),
         "    <iterations_matrix>{}</iterations_matrix>".format(matrix(level.get("iterations", zeros))),
         "    <alpha_matrix>{}</alpha_matrix>".format(matrix(level.get("alpha", zeros))),
-        "    <bonus_matrix>{}</bonus_matrix>".format(matrix(zeros)),
+    ] + ([
+        # Chips put on their cells by name; a name listed here is never drawn at random.
+        "    <special_counters_pos size=\"{}\">{}</special_counters_pos>".format(
+            len(level["placed"]), "".join("<counter><type_name>m3_{}</type_name><x>{}</x><y>{}</y></counter>"
+                                          .format(name, x, y) for name, x, y in level["placed"]))
+    ] if level.get("placed") else []) + ([
+        # A bonus found under a cell pays its points.
+        "    <bonuses_desc_array size=\"1\"><bonus><index>1</index><type>0</type>"
+        "<animation>m3_relic_lit</animation><param1>200</param1></bonus></bonuses_desc_array>"
+    ] if level.get("bonus") else []) + [
+        "    <bonus_matrix>{}</bonus_matrix>".format(matrix(level.get("bonus", zeros))),
         "    <spec_obj_matrix>{}</spec_obj_matrix>".format(matrix(zeros)),
         "    <gun_default_strings>{}</gun_default_strings>".format(level.get("gun_rows", 0)),
         "    <time_spawn_period>6</time_spawn_period>",
@@ -262,9 +274,31 @@ LEVELS = [
          params=["game_type:0", "game_accept:fallen_cells", "skip_types:group,spend,stretch"],
          kinds=["11171111"] + ["11111111"] * 7,
          objects=["red", "green", "blue", "yellow", "purple", "acorn"]),
+    # The five tools clear at most about fifty chips of 50 points: the level is won by play after them.
     dict(key="tools", sub=58, caption="Tools",
-         params=["game_type:0", "game_accept:scores", "game_accept_param:100000", "skip_types:spend,stretch"],
+         params=["game_type:0", "game_accept:scores", "game_accept_param:3500", "skip_types:spend,stretch"],
          inventory=[t[0] for t in TOOLS]),
+    # Two twins that go together once side by side; with a move limit a swap stays even without a run, so
+    # a twin can be walked over to the other.
+    dict(key="pairs", sub=59, caption="Twins",
+         params=["game_type:0", "game_accept:pair_cells", "click_limit:40", "skip_types:group,spend,stretch"],
+         objects=["red", "green", "blue", "yellow", "purple", "twin_a", "twin_b"],
+         placed=[("twin_a", 1, 2), ("twin_b", 5, 5)]),
+    # Bonuses hidden under three cells, found by clearing their chips; then, in the same spot, a level that
+    # asks for everything at once: its layered cells cleared, its bonus found and two red chips.
+    dict(key="bonus", sub=60, caption="Bonuses",
+         params=["game_type:0", "game_accept:find_bonus", "skip_types:group,spend,stretch"],
+         bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "01000010", "00000000",
+                "00010000"],
+         chain=[dict(key="everything", caption="Everything",
+                     params=["game_type:0", "game_accept:solve_all_problems", "finds:m3_red#2",
+                             "skip_types:group,spend,stretch"],
+                     kinds=["11111111", "11111111", "11111111", "11111111", "11111111", "11141111",
+                            "11111111", "11111111"],
+                     iterations=["00000000", "00000000", "00000000", "00000000", "00000000", "00010000",
+                                 "00000000", "00000000"],
+                     bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+                            "00000000", "00000100"])]),
 ]
 
 GAME_ENTRY = """                <Game>
@@ -455,11 +489,24 @@ def write_second_game():
     params = "".join("<action>{}</action>".format(p) for p in level["params"])
     game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
                              inventory="", game_type=51)
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), level["sub"],
-                           SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game))
-    put_map_spot(level["caption"], level["sub"], spot(level, 0, level["at"]),
-                 "        <sub><name>{0}</name><sub_location>{1}</sub_location><start_game>0</start_game>"
-                 "<n>{1}</n></sub>\n".format(level["caption"], level["sub"]))
+    # In place of an earlier run's block; a new one goes first in the location and last on the maps.
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    start = text.index("    <Location size=")
+    text = put_entries(text, r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n",
+                       [(level["sub"], SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game))],
+                       text.index("\n", start) + 1)
+    write(path, recount(text, "Location", "SubLocation"))
+    for path, indent, closing, entry in (
+            (os.path.join(DATA, "Scripts", "Game", "Maps.xml"), "                ", "            </location>",
+             spot(level, 0, level["at"])),
+            (os.path.join(DATA, "Maps", "Global_Map_Locations.xml"), "        ", "    </location>",
+             "        <sub><name>{0}</name><sub_location>{1}</sub_location><start_game>0</start_game>"
+             "<n>{1}</n></sub>\n".format(level["caption"], level["sub"]))):
+        text = read(path)
+        text = put_entries(text, indent + r"<sub><name>[^<]*</name><sub_location>{}</sub_location>.*?</sub>\n",
+                           [(level["sub"], entry)], text.index(closing))
+        write(path, recount(text, "location", "sub"))
 
 
 def main():
@@ -467,7 +514,8 @@ def main():
     write_animations()
     write_chips()
     for level in LEVELS:
-        write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
+        for game in [level] + level.get("chain", []):
+            write(os.path.join(ROOT, game["key"] + ".xml"), level_xml(game))
     update_resource_script("location.res", sprites)
     update_resource_script("Objects.res", object_sprites)
     update_layout()
