@@ -400,7 +400,8 @@ TEST_F(Match3LevelRun, TheAcornLevelIsWonWhenTheAcornFallsOffTheBoard) {
     const TBoard b = StartLevel(6);
     ASSERT_TRUE(b.read) << output;
     EXPECT_EQ(b.rows[0][3], '5') << "the acorn starts on the top row";
-    // Runs under the acorn, in its column, bring it down.
+    // Runs under the acorn, in its column, bring it down; runs elsewhere in the rows under it deal those
+    // rows new chips, so that such a run turns up.
     const auto choose = [](const TBoard& now) {
         int acornColumn = -1, acornRow = -1;
         for (int r = 0; r < now.Rows(); ++r)
@@ -410,7 +411,7 @@ TEST_F(Match3LevelRun, TheAcornLevelIsWonWhenTheAcornFallsOffTheBoard) {
         return ClassicMove(now, "01234", [&](const TBoard&, const TCells& cells) {
             int value = 0;
             for (const auto& [c, r] : cells)
-                value += c == acornColumn && r > acornRow ? 10 : 1;
+                value += c == acornColumn && r > acornRow ? 10 : r > acornRow ? 3 : 1;
             return value;
         });
     };
