@@ -23,6 +23,7 @@
 #include "minigames/gather_columns.h"
 #include "minigames/gear_train.h"
 #include "minigames/height_control.h"
+#include "minigames/helper_match.h"
 #include "minigames/inventory_return_game.h"
 #include "minigames/jointed_doll.h"
 #include "minigames/key_code_lock.h"
@@ -237,6 +238,7 @@ void RegisterMiniGameTypes() {
     RegisterGameType(62, &Make<CGameLevers>);
     RegisterGameType(63, &Make<CGameRotationAround>);
     RegisterGameType(64, &Make<CHelperPuzzle>);
+    RegisterGameType(65, &Make<CGameMatch3FromHidden>);
     RegisterGameType(66, &Make<CCollectorPuzzle>);
     RegisterGameType(67, &Make<CGamePaint>);
     RegisterGameType(68, &Make<CGameInsertShapeInPoint>);
