@@ -11,6 +11,7 @@
 #include <string>
 
 class CWorldObject;
+struct THOObject;
 struct THOScene;
 struct TObjectDesc;
 
@@ -118,6 +119,19 @@ public:
     // the inventory, clicks it, starts a conversation or counts it for another game, and an object whose
     // state accepts an item the inventory holds in full. Nothing without a current sub-location.
     void CollectActiveObjects(std::vector<CWorldObject*>& out);
+    // Whether a placed object (its description type, state and disabled flag) of game n still offers the
+    // player something: an action of its state, an item it takes that the inventory holds in full, or a
+    // sub-game of the sub-location its click opens that is still to be played. cursorOnly tells whether
+    // the last sub-game trigger looked at opens a location view the player enters with a plain click.
+    bool IsObjectStillActive(const THidingObjectDesc& desc, const THOObject& placed,
+                             const std::vector<TSubGameDesc>& subGames, int gameN, bool* cursorOnly);
+    // A live object of this game that offers nothing but the location view its click opens.
+    bool IsPlacedObjectActive(CWorldObject* object);
+    // Whether the game a sub-game opens still has work, judged from its layout while a hint looks for
+    // its target; false outside a hint's lookup.
+    bool IsGameStillActive(const TGame* game);
+    // Whether a placed object of game n's layout still offers the player something.
+    bool LayoutHasActiveObject(const THOScene& layout, int gameN);
     void RefreshWorldObjects() override;
     // Starts the particle of every find/open block of the record over the first object still to find.
     void AttachFindOpenEmitters();

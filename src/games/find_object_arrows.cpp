@@ -77,8 +77,6 @@ void CFindObject::AddSubGameTriggerArrow() {
         return;
     const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
     for (const TSubGameDesc& entry : entries) {
-        if (!entry.only_cursor)
-            continue;
         const TGame* game = currentSubLocation->FindGame(entry.game);
         if (!game || !game->Location)
             continue;
@@ -87,6 +85,9 @@ void CFindObject::AddSubGameTriggerArrow() {
         for (CWorldObject* trigger : triggers) {
             const TStateHidingObjDesc* state = trigger->GetCurrentState();
             if (trigger->state_index != entry.state || !state || !PictureInView(state->arrow_hint_pos))
+                continue;
+            // A trigger marked for the cursor, or one that offers nothing but the view its click opens.
+            if (!entry.only_cursor && !IsPlacedObjectActive(trigger))
                 continue;
             AddHintArrow(state->arrow_hint_pos, state->arrow_hint_rot, false);
             return;

@@ -466,7 +466,8 @@ CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited,
         if (visited.count(entry.game) || !currentSubLocation || !currentSubLocation->FindGame(entry.game))
             continue;
         THOScene layout;
-        bool work = LoadGameLayoutForHint(entry.game, layout) && LayoutHasWork(layout, entry.game);
+        bool work = LoadGameLayoutForHint(entry.game, layout) &&
+                    (LayoutHasWork(layout, entry.game) || LayoutHasActiveObject(layout, entry.game));
         if (!work) {
             bool deeper = false;
             FindHintInGameTree(entry.game, visited, &deeper);
@@ -496,6 +497,18 @@ CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited,
         return byType;
     }
     return nullptr;
+}
+
+bool CFindObject::LayoutHasActiveObject(const THOScene& layout, int gameN) {
+    const TGame* game = currentSubLocation ? currentSubLocation->FindGame(gameN) : nullptr;
+    if (!game)
+        return false;
+    for (const TWorldField& field : layout.fields)
+        for (const THOObject& placed : field.objects)
+            if (const THidingObjectDesc* desc = DescOfName(placed.name))
+                if (IsObjectStillActive(*desc, placed, game->subgames, gameN, nullptr))
+                    return true;
+    return false;
 }
 
 CWorldObject* CFindObject::FindHintInOtherGames(bool* found) {

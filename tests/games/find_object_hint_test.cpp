@@ -200,6 +200,9 @@ public:
     }
 
     TSubLocation sub;
+    // What a table case sets up: the sub-game entries of the game asked and whether a hint is looking.
+    std::vector<TSubGameDesc> entries;
+    bool lookup = false;
     std::unique_ptr<CWorkingFolder> workingFolder;
     CInterface menuChildren;
     std::unique_ptr<qelResourceManager> guiResources;
@@ -874,6 +877,192 @@ TEST_F(HintTest, AClickOnAWayToTheBackScreenScrollsThere) {
     EXPECT_EQ(game.viewScrollState, 1);
     EXPECT_FLOAT_EQ(game.scrollTarget.x, 1024.0f);
     g_worldObjectManager.DestroyGameFields(&game);
+}
+
+// Whether an object of a layout still offers something: its state's action or held item first, then the
+// sub-game its click opens (a mini-window game only while a hint looks for its target, and only with
+// work left); the cursor-only answer marks a trigger of a location view that waits for a plain click.
+TEST_F(HintTest, AnObjectIsStillActiveByItsStateItsItemOrTheGameItsClickOpens) {
+    struct TCase {
+        const char* name;
+        const char* type;
+        int state;
+        bool disabled;
+        void (*setUp)(HintTest& t, TProfile* p);
+        bool active;
+        bool cursorOnly;
+    };
+    const TCase cases[] = {
+        {"a state that waits for a click", "click1", 0, false, nullptr, true, false},
+        {"a plain state offers nothing", "listed", 0, false, nullptr, false, false},
+        {"an item held in all its parts", "door", 0, false,
+         [](HintTest& t, TProfile* p) { t.Hold(p, "key_item", 2); }, true, false},
+        {"an item held in part", "door", 0, false, [](HintTest& t, TProfile* p) { t.Hold(p, "key_item", 1); },
+         false, false},
+        {"a trigger of a location view waits only for the click", "trig", 0, false,
+         [](HintTest& t, TProfile*) {
+             t.Game(2).Location = true;
+             t.entries = {Entry("trig", 2)};
+         },
+         false, true},
+        {"a trigger of a sub-game still to play", "trig", 0, false,
+         [](HintTest& t, TProfile*) {
+             t.Game(2).sub_game = true;
+             t.entries = {Entry("trig", 2)};
+         },
+         true, false},
+        {"a sub-game of type 29 never counts", "trig", 0, false,
+         [](HintTest& t, TProfile*) {
+             t.Game(2).sub_game = true;
+             t.Game(2).game_type = 29;
+             t.entries = {Entry("trig", 2)};
+         },
+         false, false},
+        {"a disabled trigger opens nothing", "trig", 0, true,
+         [](HintTest& t, TProfile*) {
+             t.Game(2).sub_game = true;
+             t.entries = {Entry("trig", 2)};
+         },
+         false, false},
+        {"a disabled trigger the profile activated", "trig", 0, true,
+         [](HintTest& t, TProfile* p) {
+             t.Game(2).sub_game = true;
+             t.entries = {Entry("trig", 2)};
+             p->progress.activated_objects[1].insert("trig");
+         },
+         true, false},
+        {"a count from another game moves the trigger to its entry's state", "trig", 0, false,
+         [](HintTest& t, TProfile* p) {
+             t.Game(2).sub_game = true;
+             t.entries = {Entry("trig", 2, false, 1)};
+             p->progress.iterated_objects[1]["trig"] = {1, 0};
+         },
+         true, false},
+        {"a mini-window game outside a hint's lookup", "trig", 0, false,
+         [](HintTest& t, TProfile*) {
+             t.SceneOf(2, "c1");
+             t.entries = {Entry("trig", 2, true)};
+         },
+         false, false},
+        {"a mini-window game with a click left, during a hint's lookup", "trig", 0, false,
+         [](HintTest& t, TProfile*) {
+             t.SceneOf(2, "c1");
+             t.entries = {Entry("trig", 2, true)};
+             t.lookup = true;
+         },
+         true, false},
+        {"a mini-window game with nothing left, during a hint's lookup", "trig", 0, false,
+         [](HintTest& t, TProfile*) {
+             t.SceneOf(2, "two");
+             t.entries = {Entry("trig", 2, true)};
+             t.lookup = true;
+         },
+         false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProfileManager.Reset();
+        ClearSceneLayoutCache();
+        TProfile* p = MakeProfile();
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < 5; ++i) {
+            Game(i) = TGame();
+            Game(i).n = i;
+        }
+        entries.clear();
+        lookup = false;
+        if (c.setUp)
+            c.setUp(*this, p);
+        TestFindGame game;
+        game.record = &Game(1);
+        game.hintLookupRunning = lookup;
+        const THidingObjectDesc* desc = g_worldObjectManager.GetDescByType(c.type);
+        ASSERT_NE(desc, nullptr);
+        THOObject placed;
+        placed.name = c.type;
+        placed.current_state = c.state;
+        placed.disable = c.disabled;
+        bool cursorOnly = !c.cursorOnly;
+        EXPECT_EQ(game.IsObjectStillActive(*desc, placed, entries, 1, &cursorOnly), c.active);
+        EXPECT_EQ(cursorOnly, c.cursorOnly);
+
+        // The same object live in the scene: only the trigger that waits for the click alone counts.
+        game.subGames = entries;
+        std::vector<CWorldObject*> live = Place(game, {desc->name});
+        ASSERT_NE(live[0], nullptr);
+        live[0]->state_index = c.state;
+        live[0]->enabled = !c.disabled;
+        EXPECT_EQ(game.IsPlacedObjectActive(live[0]), !c.active && c.cursorOnly);
+        g_worldObjectManager.DestroyGameFields(&game);
+    }
+}
+
+// Whether the game a sub-game opens still has work: only while a hint looks for its target; a game
+// without a layout counts as having work; an object waiting for an action or a held item, or every
+// object at its last state, gives work; an object waiting for an item the player does not hold in full
+// outweighs the actions.
+TEST_F(HintTest, AGameIsStillActiveWhileAHintLooksAndItsLayoutHasWork) {
+    struct TCase {
+        const char* name;
+        bool lookup;
+        const char* object; // the layout's one object; null for no layout
+        int state;
+        int iterated;
+        int held;
+        bool active;
+    };
+    const TCase cases[] = {
+        {"outside a hint's lookup", false, "click1", 0, 0, 0, false},
+        {"a game without a layout", true, nullptr, 0, 0, 0, true},
+        {"an object waiting for a click", true, "click1", 0, 0, 0, true},
+        {"an object before its last state with nothing to do", true, "two", 0, 0, 0, false},
+        {"every object at its last state", true, "two", 1, 0, 0, true},
+        {"a count from elsewhere brings the object to its end", true, "two", 0, 1, 0, true},
+        {"an item waited for and held in full", true, "door", 0, 0, 2, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProfileManager.Reset();
+        ClearSceneLayoutCache();
+        TProfile* p = MakeProfile();
+        ASSERT_NE(p, nullptr);
+        Game(3) = TGame();
+        Game(3).n = 3;
+        if (c.object)
+            SceneOf(3, c.object, c.state);
+        if (c.iterated)
+            p->progress.iterated_objects[3][c.object] = {c.iterated, 0};
+        if (c.held)
+            Hold(p, "key_item", c.held);
+        TestFindGame game;
+        game.record = &Game(1);
+        game.hintLookupRunning = c.lookup;
+        EXPECT_EQ(game.IsGameStillActive(&Game(3)), c.active);
+    }
+    TestFindGame game;
+    game.hintLookupRunning = true;
+    EXPECT_FALSE(game.IsGameStillActive(nullptr));
+}
+
+// The hint's arrow to a way into a location view: a trigger whose entry is not marked for the cursor
+// gets it too when the view is all it offers, and not while it offers something else.
+TEST_F(HintTest, ATriggerThatOffersOnlyItsViewGetsTheArrow) {
+    Profile();
+    g_GameParams.life_time_hint_arrow = 2.0f;
+    TestFindGame game;
+    game.record = &Game(1);
+    Game(2).Location = true;
+    game.subGames = {Entry("trig", 2)};
+    std::vector<CWorldObject*> o = Place(game, {"trig"});
+    game.AddSubGameTriggerArrow();
+    ASSERT_EQ(game.hintArrows.size(), 1u);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 40.0f);
+
+    // Once the view's game is a sub-game still to play, the trigger offers that game instead.
+    game.hintArrows.clear();
+    Game(2).sub_game = true;
+    game.AddSubGameTriggerArrow();
+    EXPECT_TRUE(game.hintArrows.empty());
 }
 
 } // namespace
