@@ -12,6 +12,7 @@
 #include "engine/utf8.h"
 #include "gui/hint_button.h"
 #include "minigames/brush_paint.h"
+#include "minigames/helper_match.h"
 #include "minigames/helper_puzzle.h"
 #include "minigames/inventory_return_game.h"
 #include "minigames/memory_game.h"
@@ -73,6 +74,22 @@ std::string BoardText(CFieldMiniGame& game, std::string* kind) {
         *kind = "safe";
         for (const TTemplateElement& e : safe->elements)
             text += (text.empty() ? "" : " ") + std::to_string(e.current_state);
+    } else if (auto* match = dynamic_cast<CGameMatch3FromHidden*>(&game)) {
+        // The board's update state, its locked cells, the lamps lit, and each cell's gem by kind ('.' for
+        // none), rows from the top separated by '/'.
+        *kind = "helpermatch";
+        std::string cells;
+        for (size_t i = 0; i < match->cells.size(); ++i) {
+            if (i > 0 && match->columns > 0 && i % static_cast<size_t>(match->columns) == 0)
+                cells += '/';
+            const int k = match->cells[i].chip.kindIndex;
+            cells += k >= 0 && k < 10 ? static_cast<char>('0' + k) : '.';
+        }
+        int locks = 0;
+        for (const THelperMatchCell& cell : match->cells)
+            locks += cell.lockLevel > 0 ? 1 : 0;
+        text = "state " + std::to_string(match->state) + " locks " + std::to_string(locks) + " lamps " +
+               std::to_string(match->lamps.LitCount()) + " board " + cells;
     } else if (auto* helper = dynamic_cast<CHelperPuzzle*>(&game)) {
         // The pieces in place, the lamps lit and the pieces waiting in the strip.
         *kind = "helper";

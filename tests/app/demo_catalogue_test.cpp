@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 // The list may only shrink: a listed type that a demo game uses fails the check, so the entry goes when its
 // game joins the demo.
 const std::set<int> kTypesNotYetInTheDemo = {
-    65, // the helper match game
 };
 
 // Dialog classes registered for layouts that the demo does not name, each with its reason. Like the list

@@ -4,7 +4,9 @@ with five things to find) that offers a picture puzzle beside itself. The scene'
 as its helper game; the right menu's switch button opens it in a mini-game window and the other switch
 button goes back. The puzzle's sixteen pieces wait in a strip of two columns that two arrow buttons
 scroll; every fourth piece put in place finds one of the scene's objects for the player, and every object
-the player found puts four pieces in place when the puzzle opens.
+the player found puts four pieces in place when the puzzle opens. The workshop's toolbox opens a second
+helper in a mini-game window: a match board of gems on locked cells, where the fourth lamp lit by a lock
+gone finds one of the scene's objects too.
 
 It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
 sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
@@ -71,6 +73,16 @@ MENU = (920, 560)
 SWITCH_AT = (792, 568)
 ARROW_UP_AT = (672, 236)
 ARROW_DOWN_AT = (672, 376)
+
+# The match board: its cells, its gems, the cells that start locked (all but the first) and its lamps, inside
+# the same window as the puzzle. The toolbox in the scene opens it.
+TOOLBOX = ("toolbox", (72, 48), (640, 380))
+BOARD_AT = (40, 40)  # the board's corner in the window
+BOARD_SIZE = (6, 5)
+CELL = 48
+GEMS = [((200, 50, 50, 255), (255, 170, 170, 255)), ((50, 90, 200, 255), (170, 200, 255, 255)),
+        ((40, 160, 60, 255), (170, 240, 170, 255)), ((220, 180, 40, 255), (255, 240, 170, 255))]
+UNLOCKED = [0]
 
 sprites = []  # (name, file, width, height, hot spot) in the location's resource script
 menu_sprites = []  # the same in the right menu's resource script
@@ -185,6 +197,39 @@ def glass_sign(u, v):
     return 6 <= d <= 10 or (abs(u - v) < 3 and 4 <= u <= 13)
 
 
+def toolbox(x, y, w, h):
+    """A red toolbox with a dark handle on its lid."""
+    if y < 12:
+        return (40, 40, 40, 255) if w // 3 <= x < 2 * w // 3 and (y < 4 or x < w // 3 + 4 or x >= 2 * w // 3 - 4) \
+            else CLEAR
+    if y in (24, 25):
+        return (120, 30, 30, 255)
+    return (190, 50, 40, 255)
+
+
+def gem_chip(colour, light):
+    """A round gem inside a cell, with a light spot."""
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - CELL / 2, y + 0.5 - CELL / 2)
+        if d > CELL / 2 - 6:
+            return CLEAR
+        return light if math.hypot(x + 0.5 - CELL / 2 + 6, y + 0.5 - CELL / 2 + 6) < 6 else colour
+    return pixel
+
+
+def cell_ground(x, y):
+    edge = x in (0, CELL - 1) or y in (0, CELL - 1)
+    return (120, 90, 60, 255) if edge else (200, 176, 140, 255)
+
+
+def cell_locked(x, y):
+    """A cell behind bars."""
+    edge = x in (0, CELL - 1) or y in (0, CELL - 1)
+    if edge or x % 12 in (5, 6) or y in (8, 9, 38, 39):
+        return (70, 70, 80, 255)
+    return (150, 140, 130, 255)
+
+
 # --- the scene ----------------------------------------------------------------------------------------------
 
 def object_file(name, size):
@@ -196,13 +241,14 @@ def object_file(name, size):
 
 
 def scene_layout():
+    placed = [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2])]
     rows = "".join(
         "                <object><name>hp_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, _, _, at in THINGS)
+        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, at in placed)
     return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
             "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
             "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(THINGS), rows)
+            "</Scene>\n").format(len(placed), rows)
 
 
 def element(states, at, mutex, need=None):
@@ -238,10 +284,29 @@ def puzzle():
                 points="".join("<point><x>{}</x><y>{}</y></point>".format(*p) for p in points))
 
 
+def match_board():
+    """The match board's description: four gems, the lock element (its pictures by lock level), four lamps
+    in the window's sockets, the board's size and the cells that start locked."""
+    entries = [element(["spt_hp_gem{}".format(k)], (0, 0), 1) for k in range(len(GEMS))]
+    entries.append(element(["spt_hp_cell", "spt_hp_locked"], (0, 0), 2))
+    entries += [element(["spt_hp_lamp"], (LAMPS_AT[0] + 64 * i, LAMPS_AT[1]), 3) for i in range(4)]
+    cells = BOARD_SIZE[0] * BOARD_SIZE[1]
+    locks = " ".join("0" if i in UNLOCKED else "1" for i in range(cells)) + " "
+    return ("<TWordsDesc>\n"
+            "    <Puzzle><field_data><position><x>0</x><y>0</y></position></field_data></Puzzle>\n"
+            "    <border_local_position><x>{bx}</x><y>{by}</y></border_local_position>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{entries}    </Sprites_Desc_States>\n"
+            "    <matrix_fill>{locks}</matrix_fill>\n"
+            "    <width>{w}</width>\n    <height>{h}</height>\n"
+            "    <width_segment>{c}</width_segment>\n    <height_segment>{c}</height_segment>\n"
+            "</TWordsDesc>\n").format(bx=BOARD_AT[0], by=BOARD_AT[1], n=len(entries), entries="".join(entries),
+                                       locks=locks, w=BOARD_SIZE[0], h=BOARD_SIZE[1], c=CELL)
+
+
 SUB_LOCATION_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
-            <Games size="2">
+            <Games size="3">
                 <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -256,8 +321,9 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                     <helper_game_number>1</helper_game_number>
-                    <subgames size="1">
+                    <subgames size="2">
                         <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                        <subgame><clk_object>hp_{toolbox}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
                     </subgames>
                 </Game>
                 <Game>
@@ -271,6 +337,18 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <back_width>1024</back_width>
                     <back_height>768</back_height>
                     <game_type>64</game_type>
+                </Game>
+                <Game>
+                    <n>2</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>helper_match</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{root}/match.xml</path>
+                    <game_name>The workshop's toolbox</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>65</game_type>
                 </Game>
             </Games>
         </SubLocation>
@@ -304,12 +382,13 @@ def add_before(path, lines, before):
 def update_objects():
     path = os.path.join(DEMO, "Objects.xml")
     drop_lines(path, DATA_ROOT + "/Objects/")
-    add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name, _, _, _ in THINGS],
+    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0]]
+    add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
                "</Objects>")
     path = os.path.join(DEMO, "Localization.xml")
     drop_lines(path, "<Token>hp_")
     add_before(path, ["    <Element><Token>hp_find_{}</Token><Text>{}</Text></Element>\n".format(
-        name, name.replace("_", " ").capitalize()) for name, _, _, _ in THINGS], "</Localization>")
+        name, name.replace("_", " ").capitalize()) for name in names], "</Localization>")
 
 
 def button(name, sprite, at):
@@ -349,6 +428,9 @@ def main():
     for name, draw, (w, h), _ in THINGS:
         write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
         write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
+    name, (w, h), _ = TOOLBOX
+    write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: toolbox(x, y, w, h))
+    write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
     write(os.path.join(ROOT, "scene.xml"), scene_layout())
     picture("window", WINDOW_SIZE[0], WINDOW_SIZE[1], window_back)
     picture("faint", GRID * PIECE, GRID * PIECE, faint)
@@ -358,12 +440,17 @@ def main():
         for column in range(GRID):
             picture("piece_{}_{}".format(row, column), PIECE, PIECE, piece(row, column))
     write(os.path.join(ROOT, "puzzle.xml"), puzzle())
+    for k, (colour, light) in enumerate(GEMS):
+        picture("gem{}".format(k), CELL, CELL, gem_chip(colour, light))
+    picture("cell", CELL, CELL, cell_ground)
+    picture("locked", CELL, CELL, cell_locked)
+    write(os.path.join(ROOT, "match.xml"), match_board())
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
     update_objects()
     finds = "|".join("hp_{}#1".format(name) for name, _, _, _ in THINGS)
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION, SUB_LOCATION_TEXT.format(
         n=SUB_LOCATION, root=DATA_ROOT, finds=finds, count=len(THINGS), wx=WINDOW[0], wy=WINDOW[1],
-        cx=WINDOW_SIZE[0] - 40))
+        cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0]))
     put_map_spot("Workshop", SUB_LOCATION, MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
                  LEVEL_SPOT.format(n=SUB_LOCATION))
     update_right_menu()

@@ -1,0 +1,168 @@
+// The workshop's toolbox in the running program (tools/helpergen/helpergen.py): it opens the match board
+// beside the scene, with every cell but the first locked and three lamps lit for the locks owed. The first
+// run reads the board from the trace and leaves; the second comes back to the same board, plays a swap
+// worked out from it, and every lock count passed on the way that is a multiple of four finds one of the
+// scene's objects for the player.
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+const int kSpot[2] = {936 + 32, 384 + 32};
+const int kToolbox[2] = {640 + 36, 380 + 24};
+// The board: the window at (112, 176), the board 40 further in, cells of 48, six columns and five rows.
+const int kColumns = 6;
+const int kRows = 5;
+int CellX(int column) {
+    return 112 + 40 + 48 * column + 24;
+}
+int CellY(int row) {
+    return 176 + 40 + 48 * row + 24;
+}
+
+std::string Click(int frame, int x, int y) {
+    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+std::string QuitToMenu(int frame) {
+    return Click(frame, 968, 644) + Click(frame + 40, 592, 404);
+}
+
+// The text after "board " of the first board line, rows split at '/'.
+std::vector<std::string> BoardRows(const std::string& line) {
+    std::vector<std::string> rows;
+    std::istringstream cells(line.substr(line.find("board ") + 6));
+    for (std::string row; std::getline(cells, row, '/');)
+        rows.push_back(row.substr(0, row.find(' ')));
+    return rows;
+}
+
+// Whether a run of three or more like gems goes through the cell.
+bool RunThrough(const std::vector<std::string>& rows, int c, int r) {
+    const char k = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    if (k == '.')
+        return false;
+    auto same = [&](int cc, int rr) {
+        return rr >= 0 && rr < kRows && cc >= 0 && cc < kColumns &&
+               rows[static_cast<size_t>(rr)][static_cast<size_t>(cc)] == k;
+    };
+    int h = 1, v = 1;
+    for (int d = 1; same(c - d, r); ++d)
+        ++h;
+    for (int d = 1; same(c + d, r); ++d)
+        ++h;
+    for (int d = 1; same(c, r - d); ++d)
+        ++v;
+    for (int d = 1; same(c, r + d); ++d)
+        ++v;
+    return h >= 3 || v >= 3;
+}
+
+struct TSwap {
+    int c1, r1, c2, r2;
+};
+
+// The first swap of two neighbours that makes a run.
+bool FindSwap(std::vector<std::string> rows, TSwap* out) {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            for (const auto& [dc, dr] : {std::pair<int, int>{1, 0}, std::pair<int, int>{0, 1}}) {
+                const int c2 = c + dc;
+                const int r2 = r + dr;
+                if (c2 >= kColumns || r2 >= kRows)
+                    continue;
+                std::swap(rows[static_cast<size_t>(r)][static_cast<size_t>(c)],
+                          rows[static_cast<size_t>(r2)][static_cast<size_t>(c2)]);
+                const bool run = RunThrough(rows, c, r) || RunThrough(rows, c2, r2);
+                std::swap(rows[static_cast<size_t>(r)][static_cast<size_t>(c)],
+                          rows[static_cast<size_t>(r2)][static_cast<size_t>(c2)]);
+                if (run) {
+                    *out = {c, r, c2, r2};
+                    return true;
+                }
+            }
+    return false;
+}
+
+class HelperMatchRun : public GameRunTest {
+protected:
+    // The trace lines of the board, in order, without their frame.
+    std::vector<std::string> BoardLines() const {
+        std::vector<std::string> lines;
+        std::istringstream all(output);
+        for (std::string line; std::getline(all, line);)
+            if (line.rfind("helpermatch 2 ", 0) == 0)
+                lines.push_back(line.substr(0, line.find(" (frame ")));
+        return lines;
+    }
+    static int Number(const std::string& line, const std::string& name) {
+        const size_t at = line.find(name + " ");
+        return at == std::string::npos ? -1 : std::stoi(line.substr(at + name.size() + 1));
+    }
+    // The frame of the first trace line that starts with the text; -1 when there is none.
+    int FirstFrame(const std::string& start) const {
+        std::istringstream all(output);
+        for (std::string line; std::getline(all, line);)
+            if (line.rfind(start, 0) == 0 && line.find(" (frame ") != std::string::npos)
+                return std::stoi(line.substr(line.rfind(" (frame ") + 8));
+        return -1;
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(HelperMatchRun, TheBoardComesBackAndEveryFourthLockGoneFindsAnObjectInTheScene) {
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
+                         Click(650, kToolbox[0], kToolbox[1]) + QuitToMenu(720)) +
+                  "QEL_MAX_FRAMES=830"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("window 2 open"), -1) << output;
+    const std::vector<std::string> first = BoardLines();
+    ASSERT_FALSE(first.empty()) << output;
+    // Every cell but the first starts locked, and the lamps show the three locks owed to the next help.
+    EXPECT_EQ(first.front().substr(0, first.front().find(" board")), "helpermatch 2 state 0 locks 29 lamps 3")
+        << output;
+    const std::vector<std::string> rows = BoardRows(first.back());
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kRows)) << output;
+    TSwap swap{};
+    ASSERT_TRUE(FindSwap(rows, &swap)) << first.back();
+    EXPECT_EQ(Count("found hp_"), 0) << output;
+
+    ASSERT_EQ(Run(Script(std::string(kContinue) + Click(560, kSpot[0], kSpot[1]) +
+                         Click(650, kToolbox[0], kToolbox[1]) + Click(720, CellX(swap.c1), CellY(swap.r1)) +
+                         Click(740, CellX(swap.c2), CellY(swap.r2))) +
+                  "QEL_MAX_FRAMES=1000"),
+              0)
+        << output;
+    const std::vector<std::string> second = BoardLines();
+    ASSERT_FALSE(second.empty()) << output;
+    EXPECT_EQ(second.front(), first.back()) << "the board comes back as it was left\n" << output;
+    const int locksBefore = Number(second.front(), "locks");
+    const int locksAfter = Number(second.back(), "locks");
+    EXPECT_LT(locksAfter, locksBefore) << "the run took locks\n" << output;
+    EXPECT_EQ(Number(second.back(), "state"), 0) << "the board settled\n" << output;
+    // Each lock count from the one before the swap down to the last that is a multiple of four found one
+    // listed object of the scene.
+    int helps = 0;
+    for (int locks = locksAfter; locks < locksBefore; ++locks)
+        helps += locks % 4 == 0 ? 1 : 0;
+    ASSERT_GE(helps, 1);
+    EXPECT_EQ(Count("found hp_"), helps) << output;
+    const int swapped = FirstFrame("helpermatch 2 state 7");
+    const int found = FirstFrame("found hp_");
+    ASSERT_NE(swapped, -1) << output;
+    EXPECT_GT(found, swapped) << output;
+}
+
+} // namespace
