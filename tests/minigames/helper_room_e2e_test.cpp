@@ -90,4 +90,33 @@ TEST_F(HelperRoomRun, ThePuzzleCatchesUpWithTheSceneAndFindsAnObjectForThePlayer
     EXPECT_LE(helped, fourth + 2) << output;
 }
 
+// Won from the map, the workshop ends once: the level end plays one time and, after its Continue, the
+// location map stays open for the next room. The games that open only beside the scene come before the
+// scene in the room's list, so the scene is the room's last game and its win finishes the room.
+TEST_F(HelperRoomRun, TheWonWorkshopLeavesToTheMapOnce) {
+    std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]);
+    const int things[5][2] = {{180 + 32, 420 + 12},
+                              {420 + 14, 300 + 28},
+                              {620 + 18, 460 + 18},
+                              {780 + 20, 260 + 24},
+                              {300 + 16, 560 + 16}};
+    for (int i = 0; i < 5; ++i)
+        script += Click(640 + 20 * i, things[i][0], things[i][1]);
+    // The level end's Continue.
+    script += Click(860, 908, 644);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1000"), 0) << output;
+
+    ASSERT_NE(TraceFrame("found hp_washer"), -1) << output;
+    const int end = TraceFrame("sound level_end");
+    ASSERT_NE(end, -1) << output;
+    EXPECT_EQ(TraceFrame("sound level_end", 1), -1) << output;
+    // The map opened after the level end and nothing closed it again.
+    int map = -1;
+    for (int n = 0; TraceFrame("dialog global_map_dialog", n) != -1; ++n)
+        map = TraceFrame("dialog global_map_dialog", n);
+    ASSERT_GT(map, end) << output;
+    for (int n = 0; TraceFrame("dialog none", n) != -1; ++n)
+        EXPECT_LT(TraceFrame("dialog none", n), map) << output;
+}
+
 } // namespace

@@ -303,29 +303,12 @@ def match_board():
                                        locks=locks, w=BOARD_SIZE[0], h=BOARD_SIZE[1], c=CELL)
 
 
+# The scene is listed after the two games that open only beside it: a room counts as finished when its
+# saved current game is the last one of its list, and the scene is the game a win of the room leaves current.
 SUB_LOCATION_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
             <Games size="3">
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>helper_scene</unique_name>
-                    <level_time>900</level_time>
-                    <path>{root}/scene.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_hp_workshop</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                    <helper_game_number>1</helper_game_number>
-                    <subgames size="2">
-                        <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                        <subgame><clk_object>hp_{toolbox}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                    </subgames>
-                </Game>
                 <Game>
                     <n>1</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -349,6 +332,25 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <back_width>1024</back_width>
                     <back_height>768</back_height>
                     <game_type>65</game_type>
+                </Game>
+                <Game>
+                    <n>0</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>helper_scene</unique_name>
+                    <level_time>900</level_time>
+                    <path>{root}/scene.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_hp_workshop</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
+                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <helper_game_number>1</helper_game_number>
+                    <subgames size="2">
+                        <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                        <subgame><clk_object>hp_{toolbox}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                    </subgames>
                 </Game>
             </Games>
         </SubLocation>
