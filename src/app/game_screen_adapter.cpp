@@ -7,6 +7,8 @@
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "games/base_game.h"
+#include "games/game_adapter.h"
 #include "gui/game_screen.h"
 #include "media/animation_manager.h"
 #include "media/sound_manager.h"
@@ -81,6 +83,11 @@ public:
     }
     int GetGameNumber() override { return currentGameDesc ? currentGameDesc->n : -1; }
     bool IsMatch3Game() override { return currentGame && currentGame->IsMatch3Game(); }
+    // The running game's own keys: a match-3 board's scroll arrows and its cursor.
+    bool HandleGameKeys() override {
+        CBaseGame* game = currentGame ? GameOf(currentGame) : nullptr;
+        return game && game->HandleKeys();
+    }
     const TGame* GetCurrentGameRecord() override { return currentGameDesc; }
     bool IsMenuDialogOpen() override {
         CGameController* controller = AdventureController();

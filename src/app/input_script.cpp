@@ -68,10 +68,11 @@ int InputKeyFromName(const std::string& name) {
         const char* name;
         int vk;
     };
-    static const Named named[] = {{"escape", 0x1B}, {"return", 0x0D}, {"enter", 0x0D},   {"backspace", 0x08},
-                                  {"tab", 0x09},    {"space", 0x20},  {"delete", 0x2E},  {"home", 0x24},
-                                  {"end", 0x23},    {"left", 0x25},   {"up", 0x26},      {"right", 0x27},
-                                  {"down", 0x28},   {"pageup", 0x21}, {"pagedown", 0x22}};
+    static const Named named[] = {{"escape", 0x1B}, {"return", 0x0D}, {"enter", 0x0D},    {"backspace", 0x08},
+                                  {"tab", 0x09},    {"space", 0x20},  {"delete", 0x2E},   {"home", 0x24},
+                                  {"end", 0x23},    {"left", 0x25},   {"up", 0x26},       {"right", 0x27},
+                                  {"down", 0x28},   {"pageup", 0x21}, {"pagedown", 0x22}, {"alt", 0x12},
+                                  {"ctrl", 0x11},   {"shift", 0x10}};
     for (const Named& entry : named)
         if (key == entry.name)
             return entry.vk;
@@ -187,6 +188,24 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
             *error = "unknown key '" + keyName + "'";
             return false;
         }
+    } else if (verb == "keydown" || verb == "keyup") {
+        // A key held down over frames: it goes down on one line and up on another.
+        std::string name, extra;
+        words >> name >> extra;
+        if (name.empty()) {
+            *error = verb + " needs a key name";
+            return false;
+        }
+        if (!extra.empty()) {
+            *error = "unexpected '" + extra + "' after the key name";
+            return false;
+        }
+        result.verb = verb == "keydown" ? InputVerb::KeyDown : InputVerb::KeyUp;
+        result.key = InputKeyFromName(name);
+        if (result.key == 0) {
+            *error = "unknown key '" + name + "'";
+            return false;
+        }
     } else {
         *error = "unknown verb '" + verbWord + "'";
         return false;
@@ -295,6 +314,11 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
             add(e.frame, TInputStep::KeyDown, 0, 0, e.key, {});
             add(e.frame + 1, TInputStep::KeyUp, 0, 0, e.key, {});
             break;
+        case InputVerb::KeyDown:
+        case InputVerb::KeyUp:
+            add(e.frame, e.verb == InputVerb::KeyDown ? TInputStep::KeyDown : TInputStep::KeyUp, 0, 0, e.key,
+                {});
+            break;
         case InputVerb::Text: {
             std::vector<std::string> characters;
             SplitCharacters(e.text, &characters);
@@ -304,7 +328,8 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
             break;
         }
         }
-        if (e.verb != InputVerb::Key && e.verb != InputVerb::Text && e.verb != InputVerb::End) {
+        if (e.verb != InputVerb::Key && e.verb != InputVerb::Text && e.verb != InputVerb::End &&
+            e.verb != InputVerb::KeyDown && e.verb != InputVerb::KeyUp) {
             pointerKnown = true;
             pointerX = e.x;
             pointerY = e.y;

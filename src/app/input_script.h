@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End };
+enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End, KeyDown, KeyUp };
 
 // One line of a script. Coordinates are in the game's picture; key is a virtual-key number.
 struct TInputScriptEvent {

@@ -74,6 +74,15 @@ bool CTutorialDialog::ShowForGameType(int type) {
     return false;
 }
 
+bool CTutorialDialog::ShowForInventoryObject(const std::string& name) {
+    for (size_t i = 0; i < cards.Array.size(); ++i)
+        if (!name.empty() && cards.Array[i].inventory_obj == name) {
+            Fill(static_cast<int>(i));
+            return true;
+        }
+    return false;
+}
+
 void CTutorialDialog::Fill(int index) {
     current = index;
     const TTutorial& card = cards.Array[static_cast<size_t>(index)];

@@ -35,6 +35,9 @@ public:
     // The first card of that game type becomes the shown card; false, with the card shown before kept,
     // when none matches.
     bool ShowForGameType(int type);
+    // The first card of that inventory object (the name compared exactly) becomes the shown card; false,
+    // with the card shown before kept, when none matches.
+    bool ShowForInventoryObject(const std::string& name);
 
     TTutorialDesc cards;
     // Run-time part of each card, by index.

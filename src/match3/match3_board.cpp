@@ -53,8 +53,11 @@ CMatch3::~CMatch3() {
             media.DeleteAnimation(animation);
     // The type buttons call back into the game: no callback may outlive it.
     g_GuiEventRegistry.UnregisterUserData(this);
-    if (arrow_spend_anim != -1)
-        media.DeleteAnimation(arrow_spend_anim);
+    for (int* id : {&arrow_spend_anim, &hint_anim, &divide_anim, &gun_anim, &trap_anim})
+        if (*id != -1)
+            media.DeleteAnimation(*id);
+    media.DestroyEmitter(back_fx_emitter);
+    media.DestroyEmitter(back_fx_up_emitter);
     for (TEffectAnim& effect : effect_anims)
         if (effect.animation != -1)
             media.DeleteAnimation(effect.animation);

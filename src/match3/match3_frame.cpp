@@ -182,6 +182,15 @@ bool CMatch3::Init() {
     PlayMiniGameSound("level_start");
     g_viewTransform.offsetX = level.start_origin.x;
     g_viewTransform.offsetY = -level.start_origin.y;
+    // The ambient emitters stand where the level puts them; the frame starts them when their time comes.
+    media.DestroyEmitter(back_fx_emitter);
+    media.DestroyEmitter(back_fx_up_emitter);
+    back_fx_emitter = media.CreateEmitter(level.back_fx);
+    if (back_fx_emitter != -1)
+        media.MoveEmitter(back_fx_emitter, level.back_fx_pos.x, level.back_fx_pos.y, true);
+    back_fx_up_emitter = media.CreateEmitter(level.back_fx_up);
+    if (back_fx_up_emitter != -1)
+        media.MoveEmitter(back_fx_up_emitter, level.back_fx_up_pos.x, level.back_fx_up_pos.y, true);
     return true;
 }
 
@@ -523,11 +532,16 @@ bool CMatch3::SettleShuffledChips(float dt) {
 }
 
 void CMatch3::Update(float dt) {
-    if (IsAnyDialogOpen())
+    // An open dialog holds the board, except the level's results: its board drains and collapses under the
+    // results dialog.
+    if (IsAnyDialogOpen() && !InResults())
         return;
     CBaseGame::Update(dt);
+    last_dt = dt;
+    UpdateBackEffects(dt);
     UpdateEffectAnimations(dt);
-    const bool held = ReadMiniGameInput().held;
+    const TMiniGameInput input = ReadMiniGameInput();
+    const bool held = input.held;
     ApplyPendingClears();
     UpdateTypeButtons();
     IWorldMedia& media = WorldMedia();
@@ -551,15 +565,22 @@ void CMatch3::Update(float dt) {
         break;
     }
     drain_speed = 1.0f;
-    if (UpdateResultsCollapse(dt))
+    tutorial_delay -= dt;
+    if (tutorial_delay <= 0.0f) {
+        ShowGameTypeTutorial();
+        ShowInventoryTutorial();
+    }
+    UpdateRestartSplash(dt);
+    if (UpdateResultsCollapse(dt)) {
+        SyncHiddenObjects();
         return;
+    }
     in_results_last = InResults();
     if (click_limit > 0 && saved.current_clicks >= click_limit)
         out_of_clicks = true;
-    // The chips come back to full alpha after the tools' and the switch's fades.
-    for (CMatch3WorldObject* chip : chips)
-        if (chip && chip->alpha < 255.0f)
-            StepValueTowards(chip->alpha, 255.0f, 480.0f, dt);
+    UpdateLayerAnimations(dt);
+    // The chips come back to full alpha after the tools' and the switch's fades, unless Ctrl is held.
+    UpdateCtrlPeek(dt, input.ctrlHeld);
     if ((UseBonusTool() && swap_state == 0) || recheck_board) {
         if (!FindMatches() && !MoveChipsHome(dt)) {
             recheck_board = false;
@@ -573,6 +594,11 @@ void CMatch3::Update(float dt) {
     if (SettleShuffledChips(dt))
         return;
     ForgetDeadChips();
+    // While the tutorial's balloon shows, the chips only go home.
+    if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {
+        MoveChipsHome(dt);
+        return;
+    }
     UpdateRotationButtons();
     if (game_type == kMatch3Gun) {
         RiseChips();
@@ -582,9 +608,11 @@ void CMatch3::Update(float dt) {
     board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
     StepValueTowards(board_angle, target_angle, 3.33f, dt);
     UpdatePrompt(dt);
+    UpdateBoardAnimations(dt);
     for (CMatch3WorldObject* chip : chips)
         if (chip)
             chip->scale = board_scale;
+    UpdateCtrlPeek(dt, input.ctrlHeld);
     if (board_angle != target_angle) {
         // While the board turns the chips follow it and nothing is played.
         for (int cell = 0; cell < CellCount(); ++cell)

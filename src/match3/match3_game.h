@@ -118,6 +118,9 @@ TMatch3GaugeCrop Match3GaugeCrop(float tx, float ty, float tw, float th, float p
 int Match3BackgroundChoice(int kind, int layersLeft);
 // The point of the list that the index names; null for an index outside the list.
 const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, int index);
+// The answer of the game's key handling: the left button held over a scroll arrow, or the right button
+// held (which also shows the level's cursor).
+bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld);
 // Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
 bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
 // Registers the two match-3 games with the controller's factory (types 14 and 51).
@@ -151,6 +154,9 @@ public:
     void RenderAfter() override;
     void RenderEffects() override;
     void RenderOverScene() override;
+    // Whether the mouse is busy with the screen-edge scroll arrows (left button held on one) or the right
+    // button is held (the level's cursor is shown then); the inventory strip forgets its button state.
+    bool HandleKeys() override;
     void Restart() override { OnGameTypeButton(nullptr); }
     void CollectUsedObjectIds(std::set<int>* ids) override;
 
@@ -192,6 +198,41 @@ public:
     void UpdateTypeButtons();
     void UpdateRotationButtons();
     void UpdatePrompt(float dt);
+    // Creates the level's board animations (hint, divide arrow, gun, trap) and its two ambient emitters.
+    void CreateBoardEffects();
+    // The two ambient emitters start once their time has come and are advanced every frame.
+    void UpdateBackEffects(float dt);
+    // The Ctrl peek: while Ctrl is held the chips fade out to show the cells under them; otherwise they
+    // come back.
+    void UpdateCtrlPeek(float dt, bool ctrl);
+    // Advances the bonus-cell, trap, divide-arrow and hint animations, and the divide arrow's show and
+    // hide cycle.
+    void UpdateBoardAnimations(float dt);
+    // Advances the layer-change animations and deletes the ones that ended.
+    void UpdateLayerAnimations(float dt);
+    // Opens "restart_splash" when no move was left (not in a level with a move limit).
+    void UpdateRestartSplash(float dt);
+    // The tutorial cards of the game type and of the inventory's current object, each once per player.
+    void ShowGameTypeTutorial();
+    void ShowInventoryTutorial();
+    // The objects under the cells' layers follow their cells' chips.
+    void SyncHiddenObjects();
+
+    // ---- drawing ----
+    // The board's own drawing under the chips: the wrapped chips of a dragged line, the bonus-cell and
+    // trap animations, the spend path's arrows, the divide arrow and the gun.
+    void RenderBoardBody();
+    // Where the gun stands: over the middle of the bottom-row cell nearest the mouse x.
+    qelVector GunPosition(float mouseX);
+    // The wrapped chips of a dragged line: a chip whose leading edge has left the line's far end is drawn
+    // in two parts, the one still on the board and the one that has come back in at the other end.
+    void RenderWrappedChips();
+    // Draws the chip where it stands, clipped to the board's rectangle; false when nothing was drawn.
+    bool RenderChipCropped(CMatch3WorldObject* chip);
+    // The board's rectangle in the picture (scene coordinates, turned with the board).
+    bool BoardRect(qelVector* low, qelVector* high) const;
+    void RenderScrollEdges();
+    bool IsMouseOnScrollEdge();
 
     // ---- bonus tools ----
     // One frame of tool handling; true while an inventory object is dragged over the game.
@@ -548,6 +589,25 @@ public:
     std::set<int> pending_layer_clears;
     std::vector<int> burst_emitters;
     float peek_alpha = 255.0f;
+    // The frame time of the last update, for the peek's recovery in the drawing.
+    float last_dt = 0.0f;
+
+    // Board animations and ambient effects.
+    int hint_anim = -1;
+    int divide_anim = -1;
+    int gun_anim = -1;
+    int trap_anim = -1;
+    int back_fx_emitter = -1;
+    int back_fx_up_emitter = -1;
+    float back_fx_time = 0.0f;
+    float back_fx_up_time = 0.0f;
+    float divide_delay = 10.0f;
+    float divide_life = 0.0f;
+    bool divide_shown = false;
+    float tutorial_delay = 1.8f;
+    // The cursor the level's "cursor" names, chosen while the right button is held.
+    int cursor_index = -1;
+    float restart_countdown = 0.0f;
 
     // Bonus tools.
     const THidingObjectDesc* tool_desc = nullptr;

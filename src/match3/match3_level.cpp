@@ -65,6 +65,7 @@ bool CMatch3::LoadDescription(const std::string& file) {
                     "\" has matrices shorter than its cells; it is not loaded");
         return false;
     }
+    CreateBoardEffects();
     prompt_delay = Match3RandomFloat(level.prompt_time_min_limit, level.prompt_time_max_limit);
     IWorldMedia& media = WorldMedia();
     for (TBonusCellAnim& entry : bonus_cell_anims)

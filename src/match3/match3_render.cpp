@@ -1,8 +1,12 @@
-// The match-3 board's drawing around its chips (the world-object manager draws the chips): the cell
-// backgrounds with their layer counters, the bonus-cell and trap animations, the spend path's arrows, the
-// hint, the gun; the gauges of the objects to find, the special-bonus sprites and the bursts; the borders
-// and the tools' effect animations over the scene.
+// The match-3 board's drawing around its chips (the world-object manager draws the chips, before the
+// board's own pass): the wrapped chips of a dragged line, the bonus-cell and trap animations, the spend
+// path's arrows, the divide arrow and the gun; the cell backgrounds with their layer counters, the layer
+// changes and the hint under the chips, with the Ctrl peek's alphas; the gauges of the objects to find,
+// the special-bonus sprites and the bursts; the borders, the tools' effect animations and the screen-edge
+// scroll arrows over the scene, and the game's answer to the inventory strip's key question.
+#include "engine/qel.h"
 #include "gui/gui_env.h"
+#include "gui/gui_services.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
@@ -13,8 +17,13 @@
 #include "world/world_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+
+bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld) {
+    return (leftHeld && onScrollEdge) || rightHeld;
+}
 
 float Match3GaugePercent(int found, int needed) {
     // Nothing needed: the gauge has no share to show and stays empty.
@@ -56,17 +65,77 @@ uint32_t AlphaColour(int alpha) {
     return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu;
 }
 
+constexpr float kPi = 3.1415927f;
+
+void SetClip(int x, int y, int w, int h) {
+    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+        qel->Gfx_SetClipRect(x, y, w, h);
+        qel->Release();
+    }
+}
+
+qelVector Turned(const qelVector& v, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    return qelVector(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+// The view offset that board positions are drawn minus.
+qelVector Drawn(const qelVector& at) {
+    return qelVector(at.x - g_viewTransform.offsetX, at.y + g_viewTransform.offsetY);
+}
+
 } // namespace
 
 void CMatch3::Render() {
-    IWorldMedia& media = WorldMedia();
-    const float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
+    RenderBoardBody();
+    WorldMedia().RenderEmitter(back_fx_up_emitter, 255);
+}
+
+qelVector CMatch3::GunPosition(float mouseX) {
     const float w = CellWidth(), h = CellHeight();
+    if (columns <= 0 || rows <= 0)
+        return gun_position;
+    // The bottom row's cells as they stand unturned.
+    const float turned = board_angle;
+    board_angle = 0.0f;
+    qelVector first, last;
+    const bool ok =
+        CellCorner(columns * (rows - 1), &first, true) && CellCorner(columns * rows - 1, &last, true);
+    board_angle = turned;
+    if (!ok)
+        return gun_position;
+    const qelVector left(first.x + w / 2.0f, first.y + h / 2.0f);
+    const qelVector right(last.x + w / 2.0f, last.y + h / 2.0f);
+    qelVector at;
+    at.y = left.y + level.gun_delta_pos.y;
+    float x = std::clamp(mouseX, left.x, std::max(left.x, right.x));
+    int column = -1, row = -1;
+    if (PointToCell(qelVector(x, left.y), &column, &row, false)) {
+        qelVector corner;
+        if (CellCorner(CellIndex(column, row), &corner, false))
+            x = corner.x;
+        at.x = x + w / 2.0f;
+    } else {
+        at.x = x;
+    }
+    return at;
+}
+
+void CMatch3::RenderBoardBody() {
+    IWorldMedia& media = WorldMedia();
+    const float s = board_scale, theta = board_angle;
+    const float w = CellWidth();
+    if (drag_state >= 1 && drag_state <= 3)
+        RenderWrappedChips();
     for (int cell = 0; cell < CellCount(); ++cell) {
-        const qelVector centre = CellCentre(cell);
+        const qelVector at = Drawn(CellCentre(cell));
         if (HasPendingBonus(cell))
-            media.RenderAnimation(bonus_cell_anims[static_cast<size_t>(cell)].animation, centre.x - ox,
-                                  centre.y + oy, board_angle, board_scale, 255);
+            media.RenderAnimation(bonus_cell_anims[static_cast<size_t>(cell)].animation, at.x, at.y, theta, s,
+                                  255);
+        // A trap shows while it has layers left; it fades in with the board.
+        if (cells[static_cast<size_t>(cell)] == kCellTrap && LayersLeft(cell) > 0 && trap_anim != -1)
+            media.RenderAnimation(trap_anim, at.x, at.y, theta, s,
+                                  appearing ? static_cast<int>(board_alpha) : 255);
     }
     // The spend path: an arrow on the border between each chip of the path and the next one.
     if (arrow_spend_anim != -1)
@@ -78,45 +147,169 @@ void CMatch3::Render() {
             float a = 0.0f;
             if (CellOfChip(spend_path[i], &c1, &r1) && CellOfChip(spend_path[i + 1], &c2, &r2)) {
                 if (r2 < r1)
-                    a = -1.5707964f;
+                    a = -kPi / 2.0f;
                 else if (r2 > r1)
-                    a = 1.5707964f;
+                    a = kPi / 2.0f;
                 if (c2 < c1)
-                    a = -3.1415927f;
+                    a = -kPi;
                 else if (c2 > c1)
                     a = 0.0f;
             }
-            qelVector step(w / 2.0f * board_scale, 0.0f);
-            step.Rotate(board_angle + a);
-            const qelVector at = CellCentre(cell) + step;
-            media.RenderAnimation(arrow_spend_anim, at.x - ox, at.y + oy, board_angle + a, board_scale, 255);
+            const qelVector at = Drawn(CellCentre(cell) + Turned(qelVector(w / 2.0f * s, 0.0f), theta + a));
+            media.RenderAnimation(arrow_spend_anim, at.x, at.y, theta + a, s, 255);
         }
-    (void)h;
+    if (divide_anim != -1) {
+        const qelVector at = Drawn(level.arroy_pos);
+        media.RenderAnimation(divide_anim, at.x, at.y, level.arroy_rotation, s,
+                              static_cast<int>(divide_alpha));
+    }
+    if (game_type == kMatch3Gun) {
+        gun_position = GunPosition(ReadMiniGameInput().mouse.x);
+        if (gun_chip && !gun_firing)
+            gun_chip->SetPosition(gun_position.x + level.gun_delta_pos_kernel.x,
+                                  gun_position.y + level.gun_delta_pos_kernel.y);
+        const qelVector at = Drawn(gun_position);
+        media.RenderAnimation(gun_anim, at.x, at.y, 0.0f, 1.0f, 255);
+    }
+}
+
+bool CMatch3::BoardRect(qelVector* low, qelVector* high) const {
+    if (columns <= 0 || rows <= 0 || CellCount() == 0)
+        return false;
+    const float hw = CellWidth() / 2.0f * board_scale, hh = CellHeight() / 2.0f * board_scale;
+    bool any = false;
+    for (int cell : {0, columns - 1, columns * (rows - 1), columns * rows - 1}) {
+        if (!IsInside(cell))
+            continue;
+        const qelVector centre = CellCentre(cell);
+        for (const qelVector& corner :
+             {qelVector(-hw, -hh), qelVector(hw, -hh), qelVector(-hw, hh), qelVector(hw, hh)}) {
+            const qelVector p = centre + Turned(corner, board_angle);
+            if (!any) {
+                *low = *high = p;
+                any = true;
+            }
+            low->x = std::min(low->x, p.x);
+            low->y = std::min(low->y, p.y);
+            high->x = std::max(high->x, p.x);
+            high->y = std::max(high->y, p.y);
+        }
+    }
+    return any;
+}
+
+bool CMatch3::RenderChipCropped(CMatch3WorldObject* chip) {
+    qelVector low, high;
+    if (!chip || !BoardRect(&low, &high))
+        return false;
+    qelVector a, b;
+    const qelVector l = Drawn(low), h = Drawn(high);
+    g_viewTransform.ViewToScreen(&a, &l);
+    g_viewTransform.ViewToScreen(&b, &h);
+    SetClip(static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+            std::max(1, static_cast<int>(std::ceil(b.x - a.x))),
+            std::max(1, static_cast<int>(std::ceil(b.y - a.y))));
+    chip->draw_self = true;
+    chip->Render();
+    chip->draw_self = false;
+    SetClip(0, 0, 0, 0);
+    return true;
+}
+
+void CMatch3::RenderWrappedChips() {
+    const int n = static_cast<int>(drag_line_cells.size());
+    const float size = (drag_axis == 1 ? CellWidth() : CellHeight()) * board_scale;
+    for (size_t i = 0; i < drag_line_chips.size(); ++i) {
+        CMatch3WorldObject* chip = drag_line_chips[i];
+        if (!chip || !g_worldObjectManager.ContainsObject(chip))
+            continue;
+        bool wrapped = false;
+        if (n > 0 && size > 0.0f) {
+            const qelVector unit =
+                Turned(drag_axis == 1 ? qelVector(1.0f, 0.0f) : qelVector(0.0f, 1.0f), board_angle);
+            const qelVector first = CellCentre(drag_line_cells.front());
+            const qelVector last = CellCentre(drag_line_cells.back());
+            const qelVector p = chip->position;
+            // How far the chip has gone past the last cell's middle, along the line.
+            const float past = (p.x - last.x) * unit.x + (p.y - last.y) * unit.y;
+            if (past > 0.01f && past < size) {
+                // The leading part comes back in one cell before the first one, as far again.
+                const qelVector back(first.x - unit.x * (size - past), first.y - unit.y * (size - past));
+                chip->draw_effect = false;
+                chip->alpha = 255.0f;
+                chip->SetPosition(back.x, back.y);
+                RenderChipCropped(chip);
+                chip->SetPosition(p.x, p.y);
+                RenderChipCropped(chip);
+                chip->drawn_by_board = true;
+                wrapped = true;
+            }
+        }
+        if (!wrapped && chip->was_drawn_by_board) {
+            // The first frame after the wrap: the objects' drawing skipped the chip, so the board draws it.
+            chip->draw_effect = true;
+            chip->alpha = 255.0f;
+            chip->draw_self = true;
+            chip->Render();
+            chip->draw_self = false;
+            chip->was_drawn_by_board = false;
+        }
+    }
 }
 
 void CMatch3::RenderAfter() {
+    IWorldMedia& media = WorldMedia();
+    media.RenderEmitter(back_fx_emitter, 255);
     const int alpha = appearing || collapsing ? MiniWindowAlpha() : 255;
     const uint32_t colour =
         AlphaColour(g_MiniGameInWindow ? std::min(static_cast<int>(board_alpha), alpha) : alpha);
-    const float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
+    const float s = board_scale, theta = board_angle;
     qelSprite* back = FindMiniGameSprite(level.back_counter_spt);
     qelSprite* checks[5] = {
         FindMiniGameSprite(level.back_counter_check_spt1), FindMiniGameSprite(level.back_counter_check_spt2),
         FindMiniGameSprite(level.back_counter_check_spt3), FindMiniGameSprite(level.back_counter_check_spt4),
         FindMiniGameSprite(level.back_counter_check_spt5)};
+    const TMiniGameInput input = ReadMiniGameInput();
     for (int cell = 0; cell < CellCount(); ++cell) {
         qelVector corner;
         if (!CellCorner(cell, &corner, false))
             continue;
+        const int column = cell % columns, row = cell / columns;
+        bool hinted = false;
+        if (prompt_shown) {
+            hinted = (prompt_cells[0] == column && prompt_cells[1] == row) ||
+                     (prompt_cells[2] == column && prompt_cells[3] == row);
+            for (const TPromptCells& entry : prompt_group)
+                hinted = hinted || (entry[0] == column && entry[1] == row);
+        }
+        // The Ctrl peek comes back while Ctrl is up: once per cell, so a bigger board recovers faster.
+        // Without a peek the chips keep their own alphas.
+        // (The second game fades its chips in with these alphas of its own.)
+        const bool peeking = !second_rules && (input.ctrlHeld || peek_alpha < 255.0f);
+        if (peeking && !input.ctrlHeld) {
+            StepValueTowards(peek_alpha, 255.0f, 2.0f, last_dt);
+            if (!input.held)
+                chip_alpha = peek_alpha;
+        }
+        int v = static_cast<int>(peek_alpha);
         // A cell whose alpha is set lets its chip show through at half strength at most.
+        const bool halfCell = alpha_cells[static_cast<size_t>(cell)] != 0;
+        if (!input.ctrlHeld && halfCell)
+            v = std::min(128, v);
         if (CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)])
-            if (board_phase == 0 && !InResults() && drag_state != 1 && !drag_cells.count(cell) &&
-                alpha_cells[static_cast<size_t>(cell)] != 0)
-                chip->alpha = std::min(chip->alpha, 128.0f);
+            if ((peeking || (halfCell && !second_rules)) && !drag_cells.count(cell) && !input.ctrlHeld &&
+                !InResults() && board_phase == 0 && drag_state != 1)
+                chip->alpha = static_cast<float>(v);
         const int choice = Match3BackgroundChoice(EffectiveCellKind(cell), LayersLeft(cell));
         qelSprite* sprite = choice < 0 ? nullptr : choice == 0 ? back : checks[choice - 1];
+        const qelVector at = Drawn(corner);
         if (sprite)
-            gui::DrawSpriteEx(sprite, corner.x - ox, corner.y + oy, board_angle, board_scale, 0.0f, &colour);
+            gui::DrawSpriteEx(sprite, at.x, at.y, theta, s, 0.0f, &colour);
+        for (const auto& [animation, animCell] : layer_anims)
+            if (animCell == cell)
+                media.RenderAnimation(animation, at.x, at.y, theta, s, 255);
+        if (hinted && hint_anim != -1)
+            media.RenderAnimation(hint_anim, at.x, at.y, theta, s, 255);
     }
 }
 
@@ -172,4 +365,63 @@ void CMatch3::RenderOverScene() {
     if (border_sprite)
         gui::DrawSpriteEx(border_sprite, level.border_local_position.x, level.border_local_position.y,
                           board_angle, 1.0f, 0.0f, &opaque);
+    RenderScrollEdges();
+}
+
+namespace {
+
+// One screen-edge scroll arrow: its point, its sprites and whether the view can still scroll its way.
+struct TEdgeArrow {
+    const qelVector* point;
+    qelSprite* sprite;
+    qelSprite* pressed;
+    bool (*canScroll)();
+};
+
+std::array<TEdgeArrow, 4> EdgeArrows() {
+    TEdgeFieldMask& m = g_GameParams.edge_field_mask;
+    return {{{&m.pos_left, m.left_sprite, m.left_sprite_on, &CanScrollLeft},
+             {&m.pos_right, m.right_sprite, m.right_sprite_on, &CanScrollRight},
+             {&m.pos_top, m.top_sprite, m.top_sprite_on, &CanScrollUp},
+             {&m.pos_bottom, m.bottom_sprite, m.bottom_sprite_on, &CanScrollDown}}};
+}
+
+bool SolidUnder(const TEdgeArrow& arrow, const qelVector& mouse) {
+    return arrow.sprite &&
+           gui::TestSpritePixelAt(arrow.sprite, mouse.x - arrow.point->x, mouse.y - arrow.point->y, false);
+}
+
+} // namespace
+
+void CMatch3::RenderScrollEdges() {
+    const TMiniGameInput input = ReadMiniGameInput();
+    for (const TEdgeArrow& arrow : EdgeArrows()) {
+        const bool can = arrow.canScroll();
+        qelSprite* sprite =
+            input.held && can && SolidUnder(arrow, input.mouse) ? arrow.pressed : arrow.sprite;
+        // An arrow whose way is closed shows at half strength.
+        const uint32_t colour = can ? 0xFFFFFFFFu : 0x80FFFFFFu;
+        if (sprite)
+            gui::DrawSpriteEx(sprite, arrow.point->x, arrow.point->y, 0.0f, 1.0f, 0.0f, &colour);
+    }
+}
+
+bool CMatch3::IsMouseOnScrollEdge() {
+    const qelVector mouse = ReadMiniGameInput().mouse;
+    for (const TEdgeArrow& arrow : EdgeArrows())
+        if (SolidUnder(arrow, mouse))
+            return true;
+    return false;
+}
+
+bool CMatch3::HandleKeys() {
+    const TMiniGameInput input = ReadMiniGameInput();
+    const bool onEdge = input.held && IsMouseOnScrollEdge();
+    if (!Match3KeysBusy(input.held, onEdge, input.rightHeld))
+        return false;
+    if (!onEdge && !level.cursor.empty()) {
+        cursor_index = gui::FindCursor(level.cursor.c_str());
+        gui::SelectCursor(cursor_index);
+    }
+    return true;
 }

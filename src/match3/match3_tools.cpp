@@ -357,18 +357,10 @@ void CMatch3::UpdateGun(float dt) {
     }
     const TMiniGameInput input = ReadMiniGameInput();
     // The gun stands under the bottom-row cell nearest the mouse.
-    if (columns > 0 && rows > 0) {
-        const float left = Origin().x + CellWidth() / 2.0f;
-        const float right = Origin().x + (static_cast<float>(columns) - 0.5f) * CellWidth();
-        const float x = std::clamp(input.mouse.x, left, right);
-        const int column = static_cast<int>((x - Origin().x) / CellWidth());
-        gun_position.x =
-            Origin().x + (static_cast<float>(std::clamp(column, 0, columns - 1)) + 0.5f) * CellWidth();
-        gun_position.y = Origin().y + static_cast<float>(rows) * CellHeight() + level.gun_delta_pos.y;
-        if (gun_chip)
-            gun_chip->SetPosition(gun_position.x + level.gun_delta_pos_kernel.x,
-                                  gun_position.y + level.gun_delta_pos_kernel.y);
-    }
+    gun_position = GunPosition(input.mouse.x);
+    if (gun_chip)
+        gun_chip->SetPosition(gun_position.x + level.gun_delta_pos_kernel.x,
+                              gun_position.y + level.gun_delta_pos_kernel.y);
     if (input.pressed && CanFireGun() && gun_chip) {
         gun_firing = true;
         gun_loaded = false;

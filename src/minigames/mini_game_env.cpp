@@ -25,6 +25,7 @@ TMiniGameInput ReadMiniGameInput() {
     input.pressed = gui::KeyPressed(1);
     input.released = gui::KeyReleased(1);
     input.rightHeld = gui::KeyHeld(2);
+    input.ctrlHeld = gui::KeyHeld(0x11);
     input.wheel = gui::GetWheel();
     input.escapeHeld = gui::KeyHeld(27);
     return input;

@@ -20,6 +20,7 @@ struct TMiniGameInput {
     bool rightHeld = false;  // the right button is down now
     int wheel = 0;           // the wheel's notches this frame
     bool escapeHeld = false; // the Escape key is down now
+    bool ctrlHeld = false;   // a Ctrl key is down now
 };
 
 // Where the input comes from; null reads the engine (the shell never sets it, tests do).

@@ -4,9 +4,12 @@
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 
+#include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_factory.h"
+#include "match3/match3_game.h"
+#include "minigames/mini_game_env.h"
 #include "schemas/locations.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,26 @@ TEST_F(GameScreenInstall, ServicesAnswerTheRunningGameOfThePlay) {
     EXPECT_FALSE(services.HasCurrentGame());
     EXPECT_EQ(services.GetGameNumber(), -1);
     EXPECT_EQ(services.GetSpecialGameKind(), 0);
+}
+
+// The inventory strip asks the running game whether it keeps the mouse: a match-3 board does while the
+// right button is held (and while the left one is held on its scroll arrows).
+TEST_F(GameScreenInstall, TheStripAsksTheRunningGameForItsKeys) {
+    InstallGameScreen();
+    IGameScreenServices& services = GameScreen();
+    EXPECT_FALSE(services.HandleGameKeys()) << "no game";
+    CGameAdapter game(std::make_unique<CMatch3>());
+    TMiniGameInput input;
+    g_MiniGameInputSource = [&input] { return input; };
+    currentGame = &game;
+    EXPECT_FALSE(services.HandleGameKeys());
+    input.rightHeld = true;
+    EXPECT_TRUE(services.HandleGameKeys());
+    input.rightHeld = false;
+    input.held = true;
+    EXPECT_FALSE(services.HandleGameKeys()) << "the left button off the arrows";
+    currentGame = nullptr;
+    g_MiniGameInputSource = nullptr;
 }
 
 void CollectTargets(const TiXmlElement* element, std::set<std::string>& names) {

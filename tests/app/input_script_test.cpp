@@ -41,6 +41,10 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"12 key Alt+Return", 12, InputVerb::Key, 0, 0, 0x0D, "", 0x12},
         {"12 key ctrl+a", 12, InputVerb::Key, 0, 0, 'A', "", 0x11},
         {"12 key SHIFT+Tab", 12, InputVerb::Key, 0, 0, 0x09, "", 0x10},
+        {"12 keydown Ctrl", 12, InputVerb::KeyDown, 0, 0, 0x11, ""},
+        {"12 KEYUP ctrl", 12, InputVerb::KeyUp, 0, 0, 0x11, ""},
+        {"12 keydown z", 12, InputVerb::KeyDown, 0, 0, 'Z', ""},
+        {"12 key shift", 12, InputVerb::Key, 0, 0, 0x10, ""},
         {"13 text Anna", 13, InputVerb::Text, 0, 0, 0, "Anna"},
         {"13 text two words ", 13, InputVerb::Text, 0, 0, 0, "two words "},
         {"14 text \xC3\xA9t\xC3\xA9", 14, InputVerb::Text, 0, 0, 0, "\xC3\xA9t\xC3\xA9"},
@@ -102,6 +106,9 @@ TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
         {"12 key Hyper+Return", "unknown modifier 'Hyper'"},
         {"12 key Alt+Hyper", "unknown key 'Hyper'"},
         {"12 key Alt+", "unknown key 'Alt+'"},
+        {"12 keydown", "key name"},
+        {"12 keyup Hyper", "unknown key 'Hyper'"},
+        {"12 keydown Ctrl now", "unexpected 'now'"},
         {"12 text", "text"},
         {"12 text \xC3", "UTF-8"},
         {"12 text a\xFF", "UTF-8"},
@@ -209,6 +216,11 @@ TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
         // A modifier is held around its key: down first, up last.
         {{Modified(Event(4, InputVerb::Key, 0, 0, 0x0D), 0x12)},
          "4:keydown#18 5:keydown#13 6:keyup#13 7:keyup#18 "},
+        // A key held over frames goes down and up on its own lines; the pointer stays where it was, so a
+        // click after it still moves first.
+        {{Event(4, InputVerb::KeyDown, 0, 0, 0x11), Event(9, InputVerb::KeyUp, 0, 0, 0x11),
+          Event(12, InputVerb::Click, 5, 6)},
+         "4:keydown#17 9:keyup#17 11:move(5,6) 12:down(5,6)#1 13:up(5,6)#1 "},
         // Text is typed one character a frame, multi-byte characters whole.
         {{Event(4, InputVerb::Text, 0, 0, 0, "a\xC3\xA9z")}, "4:text'a' 5:text'\xC3\xA9' 6:text'z' "},
         // Lines in any order are played by frame; a step never comes before the one ahead of it, so a click
@@ -343,6 +355,9 @@ TEST(InputScriptKeys, NamesAndUnknownNames) {
     EXPECT_EQ(InputKeyFromName("F10"), 0x79);
     EXPECT_EQ(InputKeyFromName("F"), 'F');
     EXPECT_EQ(InputKeyFromName("F1x"), 0);
+    EXPECT_EQ(InputKeyFromName("Ctrl"), 0x11);
+    EXPECT_EQ(InputKeyFromName("alt"), 0x12);
+    EXPECT_EQ(InputKeyFromName("SHIFT"), 0x10);
     EXPECT_EQ(InputKeyFromName("ab"), 0);
     EXPECT_EQ(InputKeyFromName(""), 0);
 }

@@ -343,6 +343,31 @@ TEST_F(TutorialCardTest, CardsChosenByGameTypeTheFirstOfTwoWins) {
     EXPECT_EQ(effects.Count("anim@:"), 1);
 }
 
+TEST_F(TutorialCardTest, CardsChosenByInventoryObjectByTheExactName) {
+    Load();
+    struct Case {
+        const char* name;
+        bool found;
+        int current;
+        const wchar_t* caption;
+    } cases[] = {
+        {"key", true, 2, L"The key"},
+        // Another case of the letters, a part of the name or no name: the card shown before stays.
+        {"Key", false, 2, L"The key"},
+        {"ke", false, 2, L"The key"},
+        {"", false, 2, L"The key"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(card->ShowForInventoryObject(c.name), c.found) << c.name;
+        EXPECT_EQ(card->current, c.current) << c.name;
+        EXPECT_EQ(TextOf("text_caption"), c.caption) << c.name;
+    }
+    // A card of a game type has no object: an empty name never finds it.
+    ASSERT_TRUE(card->ShowForGameType(7));
+    EXPECT_FALSE(card->ShowForInventoryObject(""));
+    EXPECT_EQ(card->current, 3);
+}
+
 TEST_F(TutorialCardTest, WithoutABackgroundTheTextsAreStillFilled) {
     Load(false);
     ASSERT_TRUE(card->ShowForGameType(5));

@@ -28,6 +28,8 @@ public:
     int specialKind = 0;
     int gameNumber = -1;
     bool match3 = false;
+    // Whether the game keeps the mouse this frame (its own arrows and keys).
+    bool gameKeys = false;
     const TGame* record = nullptr;
     bool menuOpen = false;
     int gameState = 0;
@@ -68,6 +70,7 @@ public:
     int GetSpecialGameKind() override { return specialKind; }
     int GetGameNumber() override { return gameNumber; }
     bool IsMatch3Game() override { return match3; }
+    bool HandleGameKeys() override { return gameKeys; }
     const TGame* GetCurrentGameRecord() override { return record; }
     bool IsMenuDialogOpen() override { return menuOpen; }
     int GetGameStateInProfile(int) override { return gameState; }

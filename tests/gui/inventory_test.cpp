@@ -227,6 +227,26 @@ TEST_F(Inventories, OneDropEventPerDrop) {
     }
 }
 
+TEST_F(Inventories, AClickWhileTheGameHoldsTheMouseTakesNothing) {
+    Object("key");
+    CInventory* inv = LoadInventory();
+    ASSERT_NE(inv, nullptr);
+    Items().AddItem("key", -1, 1, 0, -1);
+    inv->RebuildItems();
+    MoveMouse(120, 620);
+    Frame();
+    // The game keeps the mouse (its scroll arrows): the strip forgets the press, so the release is no click.
+    screen.gameKeys = true;
+    Click();
+    EXPECT_EQ(inv->dragState, DRAG_IDLE);
+    EXPECT_EQ(media.Count("sound:take"), 0);
+    // Once the game lets go, the same click takes the item.
+    screen.gameKeys = false;
+    Click();
+    EXPECT_EQ(inv->dragState, DRAG_DRAGGING);
+    EXPECT_EQ(inv->selectedIndex, 0);
+}
+
 TEST_F(Inventories, AHeldPressStartsNoDragAndNeitherDoesAPartsCounter) {
     THidingObjectDesc& amulet = Object("amulet");
     amulet.parts_names = {"part_a", "part_b"};

@@ -110,6 +110,40 @@ def tool_picture(colour):
     return pixel
 
 
+def effect_picture(kind):
+    """The board's own animations: the hint's ring, the divide arrow, the gun and a trap's net."""
+    def ring(x, y):
+        d = math.hypot(x + 0.5 - 28, y + 0.5 - 28)
+        return (255, 240, 120, 200) if 22 <= d <= 27 else (0, 0, 0, 0)
+
+    def arrow(x, y):
+        # Pointing right: a shaft and a head, bright green.
+        if 14 <= x < 40 and 9 <= y < 15:
+            return (90, 230, 110, 255)
+        if 40 <= x < 56 and abs(y + 0.5 - 12) <= (56 - x) * 0.75:
+            return (90, 230, 110, 255)
+        return (0, 0, 0, 0)
+
+    def gun(x, y):
+        # A barrel pointing up on a round base.
+        if 20 <= x < 36 and y < 28:
+            return (150, 150, 160, 255)
+        if math.hypot(x + 0.5 - 28, y + 0.5 - 38) <= 16:
+            return (90, 90, 100, 255)
+        return (0, 0, 0, 0)
+
+    def net(x, y):
+        if (x + y) % 14 < 2 or (x - y) % 14 < 2:
+            return (200, 200, 210, 220)
+        return (0, 0, 0, 0)
+    return {"hint": ring, "divide": arrow, "gun": gun, "trap": net}[kind]
+
+
+# The board animations (one frame each): name, picture, width, height, hot spot.
+EFFECTS = [("hint", 56, 56, (28, 28)), ("divide", 56, 24, (28, 12)), ("gun", 56, 56, (28, 28)),
+           ("trap", 56, 56, (28, 28))]
+
+
 def background(x, y):
     """A dark wood panel."""
     grain = int(10 * math.sin(y * 0.09 + math.sin(x * 0.013) * 3))
@@ -128,6 +162,8 @@ def write_pictures():
     for name, colour in COLOURS + [(n, c) for n, _, c in SPECIALS] + TWINS:
         w, h, pixel = chip_sheet(colour)
         write_png(os.path.join(PICTURES, "chip_{}.png".format(name)), w, h, pixel)
+    for name, w, h, _ in EFFECTS:
+        write_png(os.path.join(PICTURES, "fx_{}.png".format(name)), w, h, effect_picture(name))
     for name, _, _, colour in TOOLS:
         write_png(os.path.join(PICTURES, "tool_{}.png".format(name)), 48, 48, tool_picture(colour))
         object_sprites.append(("spt_m3_tool_" + name, "tool_{}.png".format(name), 48, 48))
@@ -148,6 +184,17 @@ def write_animations():
                         '        <part><name>{}_part</name></part>\n    </Resource>\n</Animation>\n'
                         .format(DATA_ROOT, anim))
             animations.append(anim)
+    for name, w, h, (hx, hy) in EFFECTS:
+        anim = "m3_fx_" + name
+        texture = "{}/Pictures/fx_{}.png".format(DATA_ROOT, name)
+        lines.append('Animation {}_part {{ texture = "{}" rect = 0,0,{},{} frames = 1 fps = 1 '
+                     'mode = FORWARD, LOOP hotspot = {},{} }}'.format(anim, texture, w, h, hx, hy))
+        with open(os.path.join(ANIMS, anim + ".xml"), "w") as f:
+            f.write('<?xml version="1.0" encoding="utf-8"?>\n<Animation>\n'
+                    '    <Resource path="{}/Animations/chips.res">\n'
+                    '        <part><name>{}_part</name></part>\n    </Resource>\n</Animation>\n'
+                    .format(DATA_ROOT, anim))
+        animations.append(anim)
     with open(os.path.join(ANIMS, "chips.res"), "w") as f:
         f.write("; The match-3 chips' looks (tools/match3gen).\n" + "\n".join(lines[1:]) + "\n")
     path = os.path.join(DATA, "Scripts", "Animations", "Animations.xml")
@@ -208,8 +255,22 @@ def level_xml(level):
     kinds = level.get("kinds", ["11111111"] * 8)
     zeros = ["0" * len(r) for r in kinds]
     objects = level.get("objects", [c for c, _ in COLOURS[:5]])
+    # The board's animations and the level's ambient effects, each level with its own; the description is
+    # read in its schema's order, so each group stands where the schema has it.
+    effects = level.get("effects", {})
+
+    def group(keys):
+        out = []
+        for key in keys:
+            if key in effects:
+                value = effects[key]
+                if isinstance(value, tuple):
+                    value = "<x>{}</x><y>{}</y>".format(*value)
+                out.append("    <{0}>{1}</{0}>".format(key, value))
+        return out
     parts = [
         "    <Puzzle><field_data><position><x>{}</x><y>{}</y></position></field_data></Puzzle>".format(*ORIGIN),
+    ] + group(["back_fx", "back_fx_pos", "back_fx_time_on", "back_fx_up", "back_fx_up_pos", "back_fx_up_time_on"]) + [
         "    <words>{}</words>".format(matrix(kinds)),
         "    <iterations_matrix>{}</iterations_matrix>".format(matrix(level.get("iterations", zeros))),
         "    <alpha_matrix>{}</alpha_matrix>".format(matrix(level.get("alpha", zeros))),
@@ -225,9 +286,11 @@ def level_xml(level):
     ] if level.get("bonus") else []) + [
         "    <bonus_matrix>{}</bonus_matrix>".format(matrix(level.get("bonus", zeros))),
         "    <spec_obj_matrix>{}</spec_obj_matrix>".format(matrix(zeros)),
+    ] + group(["hint_anim", "divide_anim_arroy", "gun_anim", "trap_anim", "arroy_pos", "gun_delta_pos"]) + [
         "    <gun_default_strings>{}</gun_default_strings>".format(level.get("gun_rows", 0)),
         "    <time_spawn_period>6</time_spawn_period>",
         "    <time_gun_spawn>0.5</time_gun_spawn>",
+    ] + group(["arroy_rotation", "divide_min_lim", "divide_max_lim", "divide_life_Time"]) + [
         "    <width>{}</width>".format(len(kinds[0])),
         "    <height>{}</height>".format(len(kinds)),
         "    <width_segment>{}</width_segment>".format(CELL),
@@ -248,6 +311,13 @@ def level_xml(level):
 # The stored game type of the player wins over a level's "game_type", so each level leaves only its own
 # type to choose with "skip_types" (the gun level keeps the stored type until its button is pressed).
 LAYERED = ["11111111", "11111111", "11111111", "11444111", "11111111", "11111111", "11111111", "11111111"]
+HINT = {"hint_anim": "m3_fx_hint"}
+# The lines level shows the divide arrow under the board (it comes half a second into play and stays),
+# and fireflies on the left and sparkles on the right of the board.
+LINES_EFFECTS = dict(HINT, back_fx="fireflies", back_fx_pos=(150, 420), back_fx_time_on=0.5, back_fx_up="sparkle",
+                      back_fx_up_pos=(880, 200), back_fx_up_time_on=1, divide_anim_arroy="m3_fx_divide",
+                      arroy_pos=(512, 600), arroy_rotation=0, divide_min_lim=0.5, divide_max_lim=0.5,
+                      divide_life_Time=60)
 LEVELS = [
     dict(key="scores", sub=51, caption="Match three",
          params=["game_type:0", "game_accept:scores", "game_accept_param:150", "skip_types:group,spend,stretch"]),
@@ -264,10 +334,11 @@ LEVELS = [
          params=["game_type:3", "game_accept:clear_cells", "skip_types:classic,group,spend"],
          kinds=LAYERED,
          iterations=["00000000", "00000000", "00000000", "00111000", "00000000", "00000000", "00000000",
-                     "00000000"]),
+                     "00000000"], effects=LINES_EFFECTS),
     dict(key="gun", sub=55, caption="The gun",
          params=["game_type:4", "game_accept:scores", "game_accept_param:150",
-                 "skip_types:classic,group,spend,stretch"], gun_rows=3),
+                 "skip_types:classic,group,spend,stretch"], gun_rows=3,
+         effects=dict(HINT, gun_anim="m3_fx_gun", gun_delta_pos=(0, 60))),
     dict(key="finds", sub=56, caption="Red chips",
          params=["game_type:0", "game_accept:find_objects", "finds:m3_red#3", "skip_types:group,spend,stretch"]),
     dict(key="fallen", sub=57, caption="Acorns",
@@ -300,6 +371,9 @@ LEVELS = [
                      bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
                             "00000000", "00000100"])]),
 ]
+# Every level of the first game shows its hint.
+for _level in LEVELS:
+    _level.setdefault("effects", HINT)
 
 GAME_ENTRY = """                <Game>
                     <n>{n}</n>

@@ -1,0 +1,517 @@
+// The match-3 board's effects around play, frame by frame: the Ctrl peek and its recovery in the drawing,
+// the divide arrow's cycle, the ambient emitters, the layer-change animations, the restart splash when no
+// move is left, the tutorial cards, the hidden objects following their chips through the collapse, and
+// the drawing of traps, hints, the gun and wrapped chips, and the game's key answer.
+#include "match3_fixture.h"
+
+#include "dialogs/tutorial_dialog.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/gui_services.h"
+#include "gui/multi_element.h"
+#include "gui/xdialog.h"
+#include "profiles/player_progress.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A drawn animation or emitter as the board asked for it.
+struct TDrawn {
+    int id;
+    float x, y, rotation, scale;
+    int alpha;
+};
+
+class DrawMedia : public ChipMedia {
+public:
+    std::vector<TDrawn> animations;
+    std::vector<int> drawnEmitters;
+    void RenderAnimation(int id, float x, float y, float rotation, float scale, int alpha) override {
+        animations.push_back({id, x, y, rotation, scale, alpha});
+    }
+    void RenderEmitter(int emitter, int) override { drawnEmitters.push_back(emitter); }
+    std::vector<TDrawn> Of(int id) const {
+        std::vector<TDrawn> out;
+        for (const TDrawn& d : animations)
+            if (d.id == id)
+                out.push_back(d);
+        return out;
+    }
+};
+
+class CursorGame : public IGuiGame {
+public:
+    std::vector<int> selected;
+    bool IsButtonAllowed(CBaseGui*) override { return true; }
+    void NoteButtonPressed(const std::string&) override {}
+    void NoteDialogOpened(const std::string&) override {}
+    void NoteDialogClosed(const std::string&) override {}
+    int CurrentGameType() override { return 14; }
+    bool IsSpotDifferenceGame() override { return false; }
+    int FindCursor(const char* name) override { return std::string(name) == "hand" ? 5 : -1; }
+    void SelectCursor(int index) override { selected.push_back(index); }
+    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
+    std::string GetWorldObjectName(intptr_t) override { return std::string(); }
+    std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
+};
+
+class Effects : public Match3Test {
+protected:
+    void SetUp() override {
+        Match3Test::SetUp();
+        SetWorldMedia(&media);
+        g_GuiManager.Reset();
+    }
+    void TearDown() override {
+        board.reset();
+        g_GuiManager.Reset();
+        g_GuiGame = nullptr;
+        Match3Test::TearDown();
+    }
+    // A game of the level (plain 6 x 6 unless given), set up as the controller does.
+    void InitGame(const std::vector<std::string>& params, LevelSpec spec = LevelSpec(),
+                  const std::function<void(TWordsDesc&)>& change = nullptr) {
+        if (!g_ProfileManager.GetCurrentProfile())
+            MakeProfile(0);
+        if (spec.kinds.empty())
+            spec.kinds = std::vector<std::string>(6, "111111");
+        TWordsDesc d = LevelDesc(spec);
+        if (change)
+            change(d);
+        ASSERT_TRUE(StartGame(d));
+        board->parameters = params;
+        ASSERT_TRUE(board->Init());
+    }
+    void Play(int frames, float dt = 1.0f / 30.0f) {
+        for (int i = 0; i < frames; ++i) {
+            board->Update(dt);
+            g_worldObjectManager.Update(dt);
+        }
+    }
+    bool UntilPlaying(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (board->board_phase == 0 && !board->appearing)
+                return true;
+            Play(1);
+        }
+        return false;
+    }
+    template <class T> T* AddWidget(const char* name) {
+        auto* widget = new T;
+        widget->name = name;
+        widget->visible = false;
+        g_GuiManager.layers[2]->controls.push_back(widget);
+        return widget;
+    }
+    DrawMedia media;
+};
+
+TEST_F(Effects, TheCtrlPeekFadesTheChipsOutAndTheDrawingBringsThemBack) {
+    LevelSpec spec;
+    spec.kinds = std::vector<std::string>(8, "11111111");
+    spec.alpha = std::vector<std::string>(8, "00000000");
+    spec.alpha[0] = "10000000";
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, spec);
+    ASSERT_TRUE(UntilPlaying());
+    board->RenderAfter();
+    EXPECT_EQ(board->chips[0]->alpha, 128.0f) << "a chip on an alpha cell shows at half strength";
+    EXPECT_EQ(board->chips[1]->alpha, 255.0f);
+
+    input.ctrlHeld = true;
+    Play(30, 0.1f);
+    board->RenderAfter();
+    EXPECT_EQ(board->chip_alpha, 0.0f);
+    EXPECT_EQ(board->peek_alpha, 0.0f);
+    for (CMatch3WorldObject* chip : board->chips)
+        EXPECT_EQ(chip->alpha, 0.0f) << "every chip shows the cell under it";
+
+    // Ctrl up: each cell's drawing moves the peek back by 2 a second, 64 cells make it 128 a second.
+    input.ctrlHeld = false;
+    Play(1, 0.1f);
+    board->RenderAfter();
+    EXPECT_NEAR(board->peek_alpha, 12.8f, 0.01f);
+    // Each chip takes the peek as its cell's drawing leaves it.
+    EXPECT_EQ(board->chips[1]->alpha, 0.0f);
+    EXPECT_EQ(board->chips[63]->alpha, 12.0f);
+    EXPECT_EQ(board->chip_alpha, board->peek_alpha) << "the button is up: the chips' alpha follows";
+    for (int i = 0; i < 30; ++i) {
+        Play(1, 0.1f);
+        board->RenderAfter();
+    }
+    EXPECT_EQ(board->peek_alpha, 255.0f);
+    EXPECT_EQ(board->chips[1]->alpha, 255.0f);
+    EXPECT_EQ(board->chips[0]->alpha, 128.0f);
+
+    // A game that switches the peek off keeps its chips.
+    g_GameParams.skip_ctrl_match3 = true;
+    input.ctrlHeld = true;
+    Play(10, 0.1f);
+    EXPECT_EQ(board->chip_alpha, 255.0f);
+    EXPECT_EQ(board->chips[1]->alpha, 255.0f);
+}
+
+TEST_F(Effects, TheDivideArrowShowsForItsLifeThenHidesForARandomWhile) {
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, LevelSpec(), [](TWordsDesc& d) {
+        d.divide_anim_arroy = "arrow";
+        d.divide_min_lim = 2.0f;
+        d.divide_max_lim = 2.0f;
+        d.divide_life_Time = 1.0f;
+        d.arroy_pos = qelVector(300.0f, 50.0f);
+        d.arroy_rotation = 0.5f;
+    });
+    ASSERT_NE(board->divide_anim, -1);
+    ASSERT_TRUE(UntilPlaying());
+    board->divide_delay = 2.0f;
+    const float dt = 0.125f;
+    struct Step {
+        int frames;
+        bool shown;
+    } steps[] = {{15, false}, {1, true}, {7, true}, {1, false}, {15, false}, {1, true}};
+    float alphaBefore = board->divide_alpha;
+    for (const Step& s : steps) {
+        Play(s.frames, dt);
+        EXPECT_EQ(board->divide_shown, s.shown) << s.frames;
+        // The arrow fades towards its state at 100 a second.
+        if (s.shown) {
+            EXPECT_GE(board->divide_alpha, alphaBefore);
+        }
+        alphaBefore = board->divide_alpha;
+    }
+    ASSERT_GT(board->divide_alpha, 0.0f);
+    board->Render();
+    const std::vector<TDrawn> drawn = media.Of(board->divide_anim);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].x, 300.0f);
+    EXPECT_EQ(drawn[0].y, 50.0f);
+    EXPECT_EQ(drawn[0].rotation, 0.5f);
+    EXPECT_EQ(drawn[0].alpha, static_cast<int>(board->divide_alpha));
+
+    // Without the arrow's animation nothing cycles.
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    Play(100, dt);
+    EXPECT_FALSE(board->divide_shown);
+    EXPECT_EQ(board->divide_alpha, 0.0f);
+}
+
+TEST_F(Effects, TheAmbientEmittersStartWhenTheirTimeComesAndAreDrawnUnderAndOverTheBoard) {
+    media.effects = {"glow", "rise"};
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, LevelSpec(), [](TWordsDesc& d) {
+        d.back_fx = "glow";
+        d.back_fx_time_on = 1.0f;
+        d.back_fx_up = "rise";
+        d.back_fx_up_time_on = 3.0f;
+    });
+    const int low = board->back_fx_emitter, high = board->back_fx_up_emitter;
+    ASSERT_NE(low, -1);
+    ASSERT_NE(high, -1);
+    EXPECT_FALSE(media.IsEmitterActive(low));
+    Play(9, 0.1f);
+    EXPECT_FALSE(media.IsEmitterActive(low)) << "not before its time";
+    Play(2, 0.1f);
+    EXPECT_TRUE(media.IsEmitterActive(low));
+    EXPECT_FALSE(media.IsEmitterActive(high));
+    Play(20, 0.1f);
+    EXPECT_TRUE(media.IsEmitterActive(high));
+    // An emitter whose effect ended starts again.
+    media.StopEmitter(low, false);
+    Play(1, 0.1f);
+    EXPECT_TRUE(media.IsEmitterActive(low));
+    EXPECT_EQ(media.Count("start emitter " + std::to_string(low)), 2);
+
+    board->RenderAfter();
+    EXPECT_EQ(media.drawnEmitters, std::vector<int>{low}) << "the low one under the cells";
+    media.drawnEmitters.clear();
+    board->Render();
+    EXPECT_EQ(media.drawnEmitters, std::vector<int>{high}) << "the high one over the board";
+    // The game destroys both with itself (the fake refuses a second destruction).
+    board.reset();
+    EXPECT_EQ(media.emitters.count(low), 0u);
+    EXPECT_EQ(media.emitters.count(high), 0u);
+}
+
+TEST_F(Effects, LayerChangesPlayOnceOnTheirCellAndGo) {
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, LevelSpec(),
+             [](TWordsDesc& d) { d.back_translate_1 = "flip"; });
+    ASSERT_TRUE(UntilPlaying());
+    const int cell = board->CellIndex(2, 1);
+    board->StartLayerAnimation(cell);
+    ASSERT_EQ(board->layer_anims.size(), 1u);
+    const int id = board->layer_anims[0].first;
+    board->RenderAfter();
+    const std::vector<TDrawn> drawn = media.Of(id);
+    ASSERT_EQ(drawn.size(), 1u);
+    qelVector corner;
+    ASSERT_TRUE(board->CellCorner(cell, &corner, false));
+    EXPECT_EQ(drawn[0].x, corner.x);
+    EXPECT_EQ(drawn[0].y, corner.y);
+    // The media's animations end after 0.1 s: the change is deleted then.
+    Play(2, 0.04f);
+    EXPECT_EQ(board->layer_anims.size(), 1u);
+    Play(2, 0.04f);
+    EXPECT_TRUE(board->layer_anims.empty());
+    EXPECT_TRUE(media.Saw("delete animation " + std::to_string(id)));
+}
+
+TEST_F(Effects, TheRestartSplashOpensWhenNoMoveIsLeftButNotInALevelWithAMoveLimit) {
+    auto* splash = AddWidget<CXDialog>("restart_splash");
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    // Diagonal stripes of four kinds: no swap makes a run of three.
+    Lay({"rgbyrg", "gbyrgb", "byrgby", "yrgbyr", "rgbyrg", "gbyrgb"});
+    board->prompt_delay = 0.0f;
+    for (int i = 0; i < 5 && !splash->visible; ++i)
+        Play(1);
+    EXPECT_TRUE(splash->visible);
+    EXPECT_EQ(board->restart_countdown, 15.0f);
+    EXPECT_FALSE(board->restart_pending);
+    splash->Close(false);
+
+    struct Case {
+        const char* what;
+        int clickLimit;
+        int swapState;
+        float countdown;
+        bool opens;
+    } cases[] = {
+        {"no move left", 0, 0, 0.0f, true},
+        {"a level with a move limit", 5, 0, 0.0f, false},
+        {"a swap on its way", 0, 1, 0.0f, false},
+        {"fifteen seconds not yet over", 0, 0, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        board->click_limit = c.clickLimit;
+        board->swap_state = c.swapState;
+        board->restart_countdown = c.countdown;
+        board->restart_pending = true;
+        board->UpdateRestartSplash(0.5f);
+        EXPECT_EQ(splash->visible, c.opens) << c.what;
+        EXPECT_EQ(board->restart_pending, !c.opens) << c.what;
+        if (splash->visible)
+            splash->Close(false);
+    }
+    board->swap_state = 0;
+}
+
+TEST_F(Effects, TutorialCardsOfTheTypeAndOfTheDraggedObjectShowOncePerPlayer) {
+    auto* typeCard = AddWidget<CTutorialDialog>("tutorial_splash");
+    auto* objectCard = AddWidget<CTutorialDialog>("tutorial_hint_splash");
+    for (CTutorialDialog* card : {typeCard, objectCard}) {
+        TTutorial group, bomb;
+        group.game_type = kMatch3Group;
+        group.text_caption = "Groups";
+        bomb.inventory_obj = "bomb";
+        bomb.text_caption = "The bomb";
+        card->cards.Array = {bomb, group};
+        card->backSprites.assign(2, nullptr);
+        card->animations.assign(2, -1);
+    }
+    auto* inventory = AddWidget<CMultiElement>("inventory");
+    InitGame({"game_type:1", "game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    std::vector<int>& shownTypes = profile->progress.shown_tutorial_splashes;
+    shownTypes.clear();
+    board->tutorial_delay = 1.0f;
+    Play(24, 0.04f);
+    EXPECT_FALSE(typeCard->visible) << "not before the wait is over";
+    Play(2, 0.04f);
+    EXPECT_TRUE(typeCard->visible);
+    EXPECT_EQ(typeCard->current, 1);
+    EXPECT_EQ(shownTypes, std::vector<int>{kMatch3Group});
+    typeCard->Close(true);
+    Play(10);
+    EXPECT_FALSE(typeCard->visible) << "once per player";
+
+    // The object the player takes from the inventory is introduced once.
+    TMultiElementItem item;
+    item.name = "bomb";
+    inventory->elements.push_back(item);
+    inventory->SetSelectedIndex(0);
+    Play(1);
+    EXPECT_TRUE(objectCard->visible);
+    EXPECT_EQ(objectCard->current, 0);
+    EXPECT_EQ(profile->progress.name_list, std::vector<std::string>{"bomb"});
+    objectCard->Close(true);
+    Play(5);
+    EXPECT_FALSE(objectCard->visible);
+    EXPECT_EQ(profile->progress.name_list.size(), 1u);
+    // An object without a card is noted all the same, and nothing opens.
+    item.name = "rope";
+    inventory->elements.push_back(item);
+    inventory->SetSelectedIndex(1);
+    Play(1);
+    EXPECT_FALSE(objectCard->visible);
+    EXPECT_EQ(profile->progress.name_list, (std::vector<std::string>{"bomb", "rope"}));
+
+    // A player with the tutorial off meets no card.
+    shownTypes.clear();
+    profile->progress.tutorial_on = false;
+    Play(5);
+    EXPECT_FALSE(typeCard->visible);
+    EXPECT_TRUE(shownTypes.empty());
+}
+
+TEST_F(Effects, ObjectsUnderTheLayersFollowTheirChipsThroughTheCollapse) {
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    // An object waiting under cell 7's layers.
+    CMatch3WorldObject* hidden = board->chips[0];
+    board->chips[0] = nullptr;
+    board->hidden_objects[7] = hidden;
+    hidden->alpha = 255.0f;
+    board->solved = true;
+    Play(30, 0.1f);
+    ASSERT_TRUE(board->collapsing || board->collapse_delay <= 0.0f);
+    CMatch3WorldObject* chip = board->chips[7];
+    ASSERT_NE(chip, nullptr);
+    EXPECT_NE(chip->position.y, board->CellCentre(7).y) << "the chip drains";
+    EXPECT_EQ(hidden->position.x, chip->position.x);
+    EXPECT_EQ(hidden->position.y, chip->position.y);
+    EXPECT_EQ(hidden->alpha, chip->alpha);
+    EXPECT_EQ(hidden->scale, chip->scale);
+    EXPECT_LT(hidden->alpha, 255.0f);
+}
+
+TEST_F(Effects, AnOpenDialogHoldsTheBoardButNotTheCollapseOfTheResults) {
+    auto* dialog = AddWidget<CXDialog>("exit_splash");
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    board->prompt_delay = 100.0f;
+    dialog->Open();
+    const float before = board->prompt_delay;
+    Play(10, 0.1f);
+    EXPECT_EQ(board->prompt_delay, before) << "play stands still under the dialog";
+    // The level's end: the results dialog is open while the board drains and collapses.
+    board->solved = true;
+    Play(60, 0.1f);
+    EXPECT_TRUE(board->collapsing);
+    EXPECT_EQ(board->board_scale, 0.0f);
+    dialog->Close(true);
+}
+
+TEST_F(Effects, TrapsHintsAndTheGunAreDrawnWhereTheyBelong) {
+    LevelSpec spec;
+    spec.kinds = {"1811", "1111", "1111"};
+    spec.iterations = {"0200", "0000", "0000"};
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, spec, [](TWordsDesc& d) {
+        d.trap_anim = "trap";
+        d.hint_anim = "glow";
+        d.gun_anim = "gun";
+        d.gun_delta_pos = qelVector(0.0f, 40.0f);
+        d.gun_delta_pos_kernel = qelVector(0.0f, -10.0f);
+    });
+    ASSERT_TRUE(UntilPlaying());
+    const int trapCell = board->CellIndex(1, 0);
+    board->Render();
+    std::vector<TDrawn> traps = media.Of(board->trap_anim);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0].x, board->CellCentre(trapCell).x);
+    EXPECT_EQ(traps[0].alpha, 255);
+    // Without layers the trap is gone.
+    board->cell_progress[trapCell] = 2;
+    media.animations.clear();
+    board->Render();
+    EXPECT_TRUE(media.Of(board->trap_anim).empty());
+
+    // The hint shows on the hinted cells only while the prompt is shown.
+    board->prompt_cells = {0, 1, 1, 1};
+    board->prompt_shown = false;
+    media.animations.clear();
+    board->RenderAfter();
+    EXPECT_TRUE(media.Of(board->hint_anim).empty());
+    board->prompt_shown = true;
+    board->RenderAfter();
+    EXPECT_EQ(media.Of(board->hint_anim).size(), 2u);
+
+    // The gun stands under the bottom-row cell nearest the mouse, kept within the row.
+    board->game_type = kMatch3Gun;
+    const float bottom = board->CellCentre(board->CellIndex(0, 2)).y;
+    struct Case {
+        float mouseX;
+        int column;
+    } cases[] = {{0.0f, 0}, {100.0f, 0}, {185.0f, 2}, {219.0f, 2}, {900.0f, 3}};
+    for (const Case& c : cases) {
+        const qelVector at = board->GunPosition(c.mouseX);
+        EXPECT_EQ(at.x, board->CellCentre(board->CellIndex(c.column, 2)).x) << c.mouseX;
+        EXPECT_EQ(at.y, bottom + 40.0f) << c.mouseX;
+    }
+    board->SpawnGunChip();
+    ASSERT_NE(board->gun_chip, nullptr);
+    Mouse(qelVector(900.0f, 300.0f));
+    media.animations.clear();
+    board->Render();
+    const std::vector<TDrawn> gun = media.Of(board->gun_anim);
+    ASSERT_EQ(gun.size(), 1u);
+    EXPECT_EQ(gun[0].x, board->CellCentre(board->CellIndex(3, 2)).x);
+    EXPECT_EQ(board->gun_chip->position.y, bottom + 30.0f) << "the waiting chip sits in the gun";
+}
+
+TEST_F(Effects, AChipLeavingTheDraggedLineIsDrawnAtBothEndsThenWholeAgain) {
+    InitGame({"game_type:3", "game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    // The top row is dragged to the right: its last chip has gone 10 units past its cell's middle.
+    board->drag_state = 1;
+    board->drag_axis = 1;
+    board->drag_line_cells.clear();
+    board->drag_line_chips.clear();
+    for (int c = 0; c < 6; ++c) {
+        board->drag_line_cells.push_back(board->CellIndex(c, 0));
+        board->drag_line_chips.push_back(board->chips[board->CellIndex(c, 0)]);
+    }
+    CMatch3WorldObject* last = board->drag_line_chips.back();
+    CMatch3WorldObject* first = board->drag_line_chips.front();
+    const qelVector home = board->CellCentre(board->CellIndex(5, 0));
+    last->SetPosition(home.x + 10.0f, home.y);
+    board->Render();
+    EXPECT_TRUE(last->drawn_by_board) << "the board drew it in two parts";
+    EXPECT_FALSE(last->draw_effect);
+    EXPECT_EQ(last->position.x, home.x + 10.0f) << "the chip stays where the drag put it";
+    EXPECT_FALSE(first->drawn_by_board);
+    // The objects' drawing skips it once; when it no longer wraps the board draws it whole once.
+    last->Render();
+    EXPECT_TRUE(last->was_drawn_by_board);
+    last->SetPosition(home.x, home.y);
+    board->Render();
+    EXPECT_FALSE(last->drawn_by_board);
+    EXPECT_FALSE(last->was_drawn_by_board);
+    EXPECT_TRUE(last->draw_effect);
+    // A chip short of the line's end is left to the objects' drawing.
+    board->drag_state = 0;
+}
+
+TEST_F(Effects, TheKeysAnswerForTheScrollArrowsAndTheRightButton) {
+    struct Case {
+        bool left, onEdge, right, busy;
+    } cases[] = {
+        {false, false, false, false}, {true, false, false, false}, {true, true, false, true},
+        {false, true, false, false},  {false, false, true, true},  {true, true, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Match3KeysBusy(c.left, c.onEdge, c.right), c.busy) << c.left << c.onEdge << c.right;
+
+    CursorGame cursors;
+    g_GuiGame = &cursors;
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, LevelSpec(),
+             [](TWordsDesc& d) { d.cursor = "hand"; });
+    // Without arrow sprites the mouse is never on an arrow: the left button alone is not busy.
+    input.held = true;
+    EXPECT_FALSE(board->IsMouseOnScrollEdge());
+    EXPECT_FALSE(board->HandleKeys());
+    input.held = false;
+    input.rightHeld = true;
+    EXPECT_TRUE(board->HandleKeys());
+    EXPECT_EQ(cursors.selected, std::vector<int>{5});
+    EXPECT_EQ(board->cursor_index, 5);
+    // A level without a cursor answers all the same and leaves the cursor alone.
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    EXPECT_TRUE(board->HandleKeys());
+    EXPECT_EQ(cursors.selected.size(), 1u);
+    input.rightHeld = false;
+    EXPECT_FALSE(board->HandleKeys());
+}
+
+} // namespace
