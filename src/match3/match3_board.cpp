@@ -1,6 +1,7 @@
 // The board model of CMatch3: cell geometry with the board's turn, cell kinds and layers, the quarter
 // turn, the scroll snap, and the look-ups of chips by cell.
 #include "gui/gui_event_registry.h"
+#include "gui/hint_button.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
@@ -65,6 +66,8 @@ CMatch3::~CMatch3() {
     for (int& emitter : burst_emitters)
         media.DestroyEmitter(emitter);
     burst_emitters.clear();
+    // The play screen's hint button comes back for the games after this one.
+    ShowHintButton(true, true);
     // The game's own widgets go with it.
     for (CBaseGui* button : type_buttons)
         if (button)

@@ -6,6 +6,7 @@
 #include "gui/base_gui.h"
 #include "gui/check_box.h"
 #include "gui/gui_event_registry.h"
+#include "gui/hint_button.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
 #include "match3/match3_chip.h"
@@ -537,6 +538,8 @@ void CMatch3::Update(float dt) {
     if (IsAnyDialogOpen() && !InResults())
         return;
     CBaseGame::Update(dt);
+    // The board has no hint of the play screen's kind: its own prompt shows the moves.
+    ShowHintButton(false, false);
     last_dt = dt;
     UpdateBackEffects(dt);
     UpdateEffectAnimations(dt);

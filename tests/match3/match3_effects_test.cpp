@@ -5,10 +5,13 @@
 #include "match3_fixture.h"
 
 #include "dialogs/tutorial_dialog.h"
+#include "gui/button.h"
 #include "gui/gui_interface.h"
+#include "gui/hint_button.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/multi_element.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "profiles/player_progress.h"
 
@@ -67,6 +70,7 @@ protected:
     }
     void TearDown() override {
         board.reset();
+        ResetHintButton();
         g_GuiManager.Reset();
         g_GuiGame = nullptr;
         Match3Test::TearDown();
@@ -107,6 +111,7 @@ protected:
         return widget;
     }
     DrawMedia media;
+    CInterface toolbarChildren;
 };
 
 TEST_F(Effects, TheCtrlPeekFadesTheChipsOutAndTheDrawingBringsThemBack) {
@@ -391,6 +396,24 @@ TEST_F(Effects, AnOpenDialogHoldsTheBoardButNotTheCollapseOfTheResults) {
     EXPECT_TRUE(board->collapsing);
     EXPECT_EQ(board->board_scale, 0.0f);
     dialog->Close(true);
+}
+
+TEST_F(Effects, ThePlayScreensHintButtonIsHiddenWhileTheBoardPlaysAndComesBackAfter) {
+    auto* toolbar = AddWidget<CToolbarPanel>("toolbar_panel");
+    toolbarChildren.controls.push_back(new CButton);
+    toolbarChildren.controls.back()->name = "ButtonHint";
+    toolbar->AttachChildInterface(98, &toolbarChildren);
+    BindHintButton();
+    CButton* hint = GetHintButton();
+    ASSERT_NE(hint, nullptr);
+    ShowHintButton(true, true);
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    Play(1);
+    EXPECT_FALSE(hint->visible);
+    EXPECT_FALSE(hint->enabled);
+    board.reset();
+    EXPECT_TRUE(hint->visible);
+    EXPECT_TRUE(hint->enabled);
 }
 
 TEST_F(Effects, TrapsHintsAndTheGunAreDrawnWhereTheyBelong) {
