@@ -15,6 +15,15 @@
 
 namespace {
 
+// Whether the player holds every part of an inventory item (its description looked up by type, else by
+// name; an item without a description is held in full).
+bool IsHeldInFull(const TInventoryItem& item) {
+    const TObjectDesc* desc = g_worldObjectManager.GetDescByType(item.name.c_str());
+    if (!desc)
+        desc = g_worldObjectManager.GetDesc(item.name.c_str());
+    return item.count >= (desc ? desc->inventory_max_parts : 0);
+}
+
 // Whether the current inventory holds an item the state accepts, in at least as many parts as that
 // item's description asks for.
 bool HoldsCastItem(const CWorldObject& object, const TInventoryItemList* items) {
@@ -23,10 +32,7 @@ bool HoldsCastItem(const CWorldObject& object, const TInventoryItemList* items) 
     for (const TInventoryItem& item : *items) {
         if (!object.CanCastInventoryObject(item.name))
             continue;
-        const TObjectDesc* desc = g_worldObjectManager.GetDescByType(item.name.c_str());
-        if (!desc)
-            desc = g_worldObjectManager.GetDesc(item.name.c_str());
-        if (item.count >= (desc ? desc->inventory_max_parts : 0))
+        if (IsHeldInFull(item))
             return true;
     }
     return false;
@@ -97,10 +103,7 @@ bool HoldsCastItemFor(const TStateHidingObjDesc& state, const TInventoryItemList
     for (const TInventoryItem& item : *items) {
         if (!state.inventory_cast_set.count(item.name))
             continue;
-        const TObjectDesc* desc = g_worldObjectManager.GetDescByType(item.name.c_str());
-        if (!desc)
-            desc = g_worldObjectManager.GetDesc(item.name.c_str());
-        if (item.count >= (desc ? desc->inventory_max_parts : 0))
+        if (IsHeldInFull(item))
             return true;
     }
     return false;

@@ -434,13 +434,7 @@ void CHelperPuzzle::Update(float dt) {
     } else {
         dragState = 0;
     }
-    hintTime -= dt;
-    if (hintTime < 0.0f)
-        for (int emitter : hintEmitters)
-            if (emitter != -1)
-                g_particleManager.StopEmitter(emitter, false);
-    CTemplateMiniGame::Update(dt);
-    SetHintButtonState(solved ? 0 : 4);
+    FinishUpdate(dt);
 }
 
 void CHelperPuzzle::UpdateElements(float dt) {
@@ -490,11 +484,7 @@ void CHelperPuzzle::UpdateElements(float dt) {
             break;
         }
     }
-    for (TRunningEffect& effect : runningEffects) {
-        effect.remaining -= dt;
-        if (effect.remaining <= dt)
-            g_particleManager.StopEmitter(effect.emitter, false);
-    }
+    StepRunningEffects(dt);
     heldLastFrame = down;
 }
 

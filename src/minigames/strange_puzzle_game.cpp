@@ -168,6 +168,10 @@ void CStrangePuzzleGame::Update(float dt) {
     } else {
         dragState = 0;
     }
+    FinishUpdate(dt);
+}
+
+void CStrangePuzzleGame::FinishUpdate(float dt) {
     hintTime -= dt;
     if (hintTime < 0.0f)
         for (int emitter : hintEmitters)

@@ -33,6 +33,9 @@ public:
     void BlinkStep(float dt);
     // Ends a drag: the drop test snaps the piece onto its place or lets it lie.
     void DropDragged();
+    // The end of every frame's update: the hint's sparkles stop once its time is over, the template
+    // game's own update runs and the hint button follows the solved flag.
+    void FinishUpdate(float dt);
 
     qelVector lastMouse;
     qelVector hintPoints[2];

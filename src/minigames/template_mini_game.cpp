@@ -249,12 +249,16 @@ void CTemplateMiniGame::UpdateElements(float dt) {
             break;
         }
     }
+    StepRunningEffects(dt);
+    heldLastFrame = down;
+}
+
+void CTemplateMiniGame::StepRunningEffects(float dt) {
     for (TRunningEffect& effect : runningEffects) {
         effect.remaining -= dt;
         if (effect.remaining <= dt)
             g_particleManager.StopEmitter(effect.emitter, false);
     }
-    heldLastFrame = down;
 }
 
 void CTemplateMiniGame::Update(float dt) {
