@@ -8,6 +8,9 @@ the player found puts four pieces in place when the puzzle opens. The workshop's
 helper in a mini-game window: a match board of gems on locked cells, where the fourth lamp lit by a lock
 gone finds one of the scene's objects too.
 
+A second room, the gem bench (sub-location 66, its spot at (860, 140)), is a smaller scene whose helper game
+is that match board: the right menu's gem switch opens it beside the scene and the glass switch goes back.
+
 It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
 sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
 menu's switch and arrow buttons with their pictures. Shared files are edited additively between marker
@@ -84,6 +87,13 @@ GEMS = [((200, 50, 50, 255), (255, 170, 170, 255)), ((50, 90, 200, 255), (170, 2
         ((40, 160, 60, 255), (170, 240, 170, 255)), ((220, 180, 40, 255), (255, 240, 170, 255))]
 UNLOCKED = [0]
 
+# The gem bench: a scene of its own whose helper game is the match board; its switch sits left of the
+# puzzle's, so the two never cover each other when a closing board shows both.
+BENCH_SUB_LOCATION = 66
+BENCH_SPOT = (860, 140)
+BENCH_THINGS = [("nut", (240, 300)), ("washer", (520, 420)), ("hammer", (700, 250))]
+MATCH_SWITCH_AT = (752, 568)
+
 sprites = []  # (name, file, width, height, hot spot) in the location's resource script
 menu_sprites = []  # the same in the right menu's resource script
 
@@ -158,6 +168,15 @@ def window_back(x, y):
     return (150, 110, 70, 255) if (y // 12) % 2 == 0 else (142, 104, 66, 255)
 
 
+def bench(x, y):
+    """A jeweller's bench: a green baize top with a wooden rim over a dark floor."""
+    if y >= 640:
+        return (70, 60, 54, 255) if ((x // 64) + (y // 64)) % 2 == 0 else (62, 54, 48, 255)
+    if y < 96 or y >= 600 or x < 48 or x >= 976:
+        return (120, 80, 44, 255) if (x + 2 * y) % 24 < 12 else (110, 72, 40, 255)
+    return (40, 110, 70, 255) if (x // 4 + y // 4) % 2 == 0 else (44, 116, 74, 255)
+
+
 def border(x, y):
     """A frame round the picture, 8 wide."""
     size = GRID * PIECE + 16
@@ -176,6 +195,11 @@ def icon(shape, look):
             return CLEAR
         return ink if shape(x - 20 + 0.5, y - 20 + 0.5) else ground
     return pixel
+
+
+def gem_sign(u, v):
+    """A cut gem: a diamond."""
+    return abs(u) + abs(v) <= 12
 
 
 def arrow_up(u, v):
@@ -240,8 +264,7 @@ def object_file(name, size):
             "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=picture_path)
 
 
-def scene_layout():
-    placed = [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2])]
+def scene_layout(placed):
     rows = "".join(
         "                <object><name>hp_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
         "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, at in placed)
@@ -356,8 +379,47 @@ SUB_LOCATION_TEXT = """        <SubLocation>
         </SubLocation>
 """
 
-MAP_SPOT = """                <sub><name>Workshop</name><sub_location>{n}</sub_location><start_game>0</start_game>
-                    <default_name_desc>Workshop</default_name_desc><n>{n}</n>
+# The gem bench lists its helper board before the scene, as the workshop does.
+BENCH_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="2">
+                <Game>
+                    <n>1</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>bench_match</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{root}/match.xml</path>
+                    <game_name>The bench's gems</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>65</game_type>
+                </Game>
+                <Game>
+                    <n>0</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>bench_scene</unique_name>
+                    <level_time>900</level_time>
+                    <path>{root}/bench.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_hp_bench</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
+                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <helper_game_number>1</helper_game_number>
+                    <subgames size="1">
+                        <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                    </subgames>
+                </Game>
+            </Games>
+        </SubLocation>
+"""
+
+MAP_SPOT = """                <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>{caption}</default_name_desc><n>{n}</n>
                     <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
                     <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
                     <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
@@ -367,7 +429,7 @@ MAP_SPOT = """                <sub><name>Workshop</name><sub_location>{n}</sub_l
                 </sub>
 """
 
-LEVEL_SPOT = ("        <sub><name>Workshop</name><sub_location>{n}</sub_location><start_game>0</start_game>"
+LEVEL_SPOT = ("        <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>"
               "<n>{n}</n></sub>\n")
 
 
@@ -411,13 +473,15 @@ def update_right_menu():
         text = text[:start] + text[end:]
     block = ("        " + MENU_BEGIN + "\n" +
              button("ButtonSwitchToHelperGame", "puzzle", SWITCH_AT) +
+             button("ButtonSwitchToHelperMatch3", "gem", MATCH_SWITCH_AT) +
              button("ButtonSwitchToHiddenGame", "glass", SWITCH_AT) +
              button("ButtonHelperHiddenArrowUp", "up", ARROW_UP_AT) +
              button("ButtonHelperHiddenArrowDown", "down", ARROW_DOWN_AT) +
              "        " + MENU_END + "\n")
     at = text.rindex("\n", 0, text.index("    </ctrls>")) + 1
     write(path, text[:at] + block + text[at:])
-    for sign, shape in (("puzzle", puzzle_sign), ("glass", glass_sign), ("up", arrow_up), ("down", arrow_down)):
+    for sign, shape in (("puzzle", puzzle_sign), ("gem", gem_sign), ("glass", glass_sign), ("up", arrow_up),
+                        ("down", arrow_down)):
         for look in ("normal", "hover", "disabled"):
             picture("{}_{}".format(sign, look), 40, 40, icon(shape, look), menu_sprites)
     replace_sprite_block(os.path.join(GUI, "hiding.res"), BEGIN, END, DATA_ROOT, menu_sprites)
@@ -433,7 +497,10 @@ def main():
     name, (w, h), _ = TOOLBOX
     write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: toolbox(x, y, w, h))
     write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
-    write(os.path.join(ROOT, "scene.xml"), scene_layout())
+    write(os.path.join(ROOT, "scene.xml"), scene_layout(
+        [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2])]))
+    picture("bench", 1024, 768, bench)
+    write(os.path.join(ROOT, "bench.xml"), scene_layout(BENCH_THINGS))
     picture("window", WINDOW_SIZE[0], WINDOW_SIZE[1], window_back)
     picture("faint", GRID * PIECE, GRID * PIECE, faint)
     picture("border", GRID * PIECE + 16, GRID * PIECE + 16, border)
@@ -453,8 +520,12 @@ def main():
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION, SUB_LOCATION_TEXT.format(
         n=SUB_LOCATION, root=DATA_ROOT, finds=finds, count=len(THINGS), wx=WINDOW[0], wy=WINDOW[1],
         cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0]))
-    put_map_spot("Workshop", SUB_LOCATION, MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
-                 LEVEL_SPOT.format(n=SUB_LOCATION))
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), BENCH_SUB_LOCATION, BENCH_TEXT.format(
+        n=BENCH_SUB_LOCATION, root=DATA_ROOT, finds="|".join("hp_{}#1".format(name) for name, _ in BENCH_THINGS),
+        count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40))
+    for caption, n, (x, y) in (("Workshop", SUB_LOCATION, SPOT), ("Gem bench", BENCH_SUB_LOCATION, BENCH_SPOT)):
+        put_map_spot(caption, n, MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT_SIZE),
+                     LEVEL_SPOT.format(caption=caption, n=n))
     update_right_menu()
 
 
