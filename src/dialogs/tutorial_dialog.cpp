@@ -117,9 +117,9 @@ void CTutorialDialog::Render() {
     gui::RenderAnimation(id, x, y, static_cast<int>(dialogAlpha));
 }
 
-bool ShowGameTypeTutorial(int type) {
+bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !profile->progress.tutorial_on)
+    if (!profile || (onlyWithTutorialOn && !profile->progress.tutorial_on))
         return false;
     if (CBaseGui* balloon = g_GuiManager.FindWidget(kPlayLayer, "hint_splash"); balloon && balloon->visible)
         return false;

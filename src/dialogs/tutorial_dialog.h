@@ -52,7 +52,8 @@ private:
 };
 
 // Shows the player the card of a game type the first time a game of that type starts: nothing without a
-// current profile, with the profile's tutorial switched off, while the tutorial's balloon "hint_splash" is
-// shown, or when the profile has had this type's card already; otherwise the type is noted in the
-// profile and "tutorial_splash" of the play screen opens on its card. True when the card opened.
-bool ShowGameTypeTutorial(int type);
+// current profile, with the profile's tutorial switched off (unless onlyWithTutorialOn is false), while
+// the tutorial's balloon "hint_splash" is shown, or when the profile has had this type's card already;
+// otherwise the type is noted in the profile and "tutorial_splash" of the play screen opens on its card.
+// True when the card opened.
+bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn = true);

@@ -133,12 +133,14 @@ void CMatch3::UpdateRestartSplash(float dt) {
 }
 
 void CMatch3::ShowGameTypeTutorial() {
-    // The card of each type shows once per player, while the player's tutorial is on.
-    ::ShowGameTypeTutorial(game_type);
+    // The card of each type shows once per player; the first game shows it only while the player's
+    // tutorial is on, the second whatever that switch says.
+    ::ShowGameTypeTutorial(game_type, !second_rules);
 }
 
 void CMatch3::ShowInventoryTutorial() {
-    auto* inventory = dynamic_cast<CMultiElement*>(PlayWidget("inventory"));
+    // The inventory the tools come from: the game's own strip, or the toolbar's in the second game.
+    CMultiElement* inventory = ToolInventory();
     if (!inventory || IsVisibleWidget("hint_splash") || IsVisibleWidget("laboratory_dialog"))
         return;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();

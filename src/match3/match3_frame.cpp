@@ -3,6 +3,7 @@
 // board drains, the new one cross-fades in), and the frame: the appear animation, the fly-in, the click
 // counter, the level-end reward and the results collapse, the turn of the board, the prompt timer and the
 // rule step of the board.
+#include "controller/hint_behavior_manager.h"
 #include "gui/base_gui.h"
 #include "gui/check_box.h"
 #include "gui/gui_event_registry.h"
@@ -104,6 +105,8 @@ int* CMatch3::StoredTypeChoice() const {
 
 bool CMatch3::Init() {
     CPuzzleGame::Init();
+    // The level-accepted trigger the end of the previous game raised is not this level's.
+    g_TutorialNotes.levelAccepted = false;
     speed_factor = 1.0f;
     const TMatch3Params p = ReadMatch3Params([this](const char* key) { return GetParam(key); });
     win_condition = p.win_condition;
@@ -181,6 +184,7 @@ bool CMatch3::Init() {
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
         profile->SaveOrLoadGame(false);
     PlayMiniGameSound("level_start");
+    RaiseLevelTutorialTriggers();
     g_viewTransform.offsetX = level.start_origin.x;
     g_viewTransform.offsetY = -level.start_origin.y;
     // The ambient emitters stand where the level puts them; the frame starts them when their time comes.
@@ -193,6 +197,20 @@ bool CMatch3::Init() {
     if (back_fx_up_emitter != -1)
         media.MoveEmitter(back_fx_up_emitter, level.back_fx_up_pos.x, level.back_fx_up_pos.y, true);
     return true;
+}
+
+void CMatch3::RaiseLevelTutorialTriggers() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    // The player's first level of pairs and first level of fallen chips each raise their trigger once.
+    bool* seen = win_condition == 6   ? &profile->progress.match3_intro_shown
+                 : win_condition == 5 ? &profile->progress.match3_type5_intro_shown
+                                      : nullptr;
+    if (!seen || *seen)
+        return;
+    *seen = true;
+    (win_condition == 6 ? g_TutorialNotes.firstPairGame : g_TutorialNotes.firstFallenGame) = true;
 }
 
 void CMatch3::PlaceChipsOnStartCircle() {
@@ -543,6 +561,7 @@ void CMatch3::Update(float dt) {
     last_dt = dt;
     UpdateBackEffects(dt);
     UpdateEffectAnimations(dt);
+    AdoptUncoveredObjects();
     const TMiniGameInput input = ReadMiniGameInput();
     const bool held = input.held;
     ApplyPendingClears();
@@ -582,6 +601,9 @@ void CMatch3::Update(float dt) {
     if (click_limit > 0 && saved.current_clicks >= click_limit)
         out_of_clicks = true;
     UpdateLayerAnimations(dt);
+    // Chips shuffled by a tool settle before anything else is played.
+    if (SettleShuffledChips(dt))
+        return;
     // The chips come back to full alpha after the tools' and the switch's fades, unless Ctrl is held.
     UpdateCtrlPeek(dt, input.ctrlHeld);
     if ((UseBonusTool() && swap_state == 0) || recheck_board) {
@@ -594,8 +616,6 @@ void CMatch3::Update(float dt) {
             return;
         }
     }
-    if (SettleShuffledChips(dt))
-        return;
     ForgetDeadChips();
     // While the tutorial's balloon shows, the chips only go home.
     if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {
@@ -637,4 +657,5 @@ void CMatch3::Update(float dt) {
             break;
         }
     }
+    RemoveStackedObjects();
 }

@@ -217,6 +217,18 @@ public:
     void ShowInventoryTutorial();
     // The objects under the cells' layers follow their cells' chips.
     void SyncHiddenObjects();
+    // Objects of the board's fields drawn above layer 1 that lie over a cell with no layers left (and are
+    // not blocked or accepted) are handed to the object manager, which removes them; the board forgets
+    // them as hidden objects. Chips standing on the board, the gun's chip and dropping chips are never
+    // taken: their layer alone does not tell them apart.
+    void AdoptUncoveredObjects();
+    // Removes the stray objects of the board's fields (objects that are not chips of the board) lying
+    // exactly on a chip, unless either is accepted or the object was placed under a layer by the filling;
+    // not while a line is dragged or chips are still moving home.
+    void RemoveStackedObjects();
+    // The first start of a level of pairs or of fallen chips raises the tutorial's trigger for it, once per
+    // player.
+    void RaiseLevelTutorialTriggers();
 
     // ---- drawing ----
     // The board's own drawing under the chips: the wrapped chips of a dragged line, the bonus-cell and
@@ -384,8 +396,9 @@ public:
     void ApplyFalls();
     // Moves the falling chips one step towards their targets; true while any is still on its way.
     bool MoveFallingChips(float dt);
-    // The falling chips' speed (units a second).
-    virtual float FallSpeed() const { return fall_speed * speed_factor; }
+    // The falling chips' speed (units a second); a chip that falls aslant goes the square root of two
+    // faster. Z slows the falls to a hundredth, only in a cheat run.
+    virtual float FallSpeed(bool aslant) const;
     void SpawnChips();
     bool SpawnAtEdgeCell(int column, int row);
     // Whether spawning would put a chip on some empty cell of the entry edge now.
@@ -517,7 +530,6 @@ public:
     TCellSet fall_targets;
     int cascade_state = 0;
     std::vector<CMatch3WorldObject*> dropping_objects;
-    float fall_speed = 900.0f;
 
     // Moves.
     CMatch3WorldObject* hover_chip = nullptr;

@@ -1,14 +1,19 @@
 // Gravity on the CMatch3 board: one fall step in the board's orientation (straight or sideways past
 // blocked cells, and "fallen_down" chips dropping off the far edge), the new chips at the entry edge, and
 // the cascade that repeats falls, spawns and runs until the board is quiet.
+#include "gui/gui_env.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
+#include "schemas/game_params.h"
 #include "world/world_object_manager.h"
 
 #include <cmath>
 
 namespace {
+
+// The key that slows the falls in a cheat run (Z).
+constexpr int kSlowFallKey = 90;
 
 struct TFallGeometry {
     int dc, dr; // the fall direction
@@ -125,6 +130,13 @@ bool CMatch3::IsChipFalling(const CMatch3WorldObject* chip) const {
     return cell >= 0 && IsCellFalling(cell);
 }
 
+float CMatch3::FallSpeed(bool aslant) const {
+    const bool slow = g_GuiFrame.cheatsOn && gui::KeyHeld(kSlowFallKey);
+    const float s = aslant ? std::sqrt(2.0f) : 1.0f;
+    // A speed of 1 covers 333 units a second.
+    return speed_factor * (slow ? 0.01f : 1.1f) * g_GameParams.fallen_counters_coeff * s * 333.0f;
+}
+
 bool CMatch3::MoveFallingChips(float dt) {
     bool moving = false;
     for (const auto& [source, target] : fall_moves) {
@@ -132,7 +144,8 @@ bool CMatch3::MoveFallingChips(float dt) {
         if (!chip)
             continue;
         qelVector at = chip->position;
-        if (StepPointTowards(at, CellCentre(target), FallSpeed(), dt))
+        const qelVector to = CellCentre(target);
+        if (StepPointTowards(at, to, FallSpeed(std::fabs(at.x - to.x) > 0.0001f), dt))
             moving = true;
         chip->SetPosition(at.x, at.y);
     }

@@ -3,6 +3,7 @@
 // its move hints, its special bonus and its bonus tools from the toolbar's inventory.
 #include "match3/match3_mini.h"
 
+#include "gui/base_gui.h"
 #include "gui/gui_env.h"
 #include "gui/hint_button.h"
 #include "gui/multi_element.h"
@@ -78,7 +79,7 @@ bool CMatch3Mini::DrainChips(float maxDistance, bool oldBoard, bool fade, float 
     return near;
 }
 
-float CMatch3Mini::FallSpeed() const {
+float CMatch3Mini::FallSpeed(bool) const {
     // Z slows the falls to a hundredth, a debugging aid that only a cheat run gets.
     const bool slow = g_GuiFrame.cheatsOn && gui::KeyHeld(kSlowFallKey);
     return speed_factor * (slow ? 0.01f : 1.1f) * 333.0f;
@@ -89,6 +90,7 @@ void CMatch3Mini::Update(float dt) {
     if (IsAnyDialogOpen())
         return;
     CBaseGame::Update(dt);
+    const TMiniGameInput input = ReadMiniGameInput();
     UpdateTypeButtons();
     if (arrow_spend_anim != -1)
         WorldMedia().UpdateAnimation(arrow_spend_anim, dt);
@@ -99,11 +101,22 @@ void CMatch3Mini::Update(float dt) {
     if (UpdateRebuild(dt))
         return;
     drain_speed = 1.0f;
-    if (UpdateResultsCollapse(dt))
+    tutorial_delay -= dt;
+    if (tutorial_delay <= 0.0f) {
+        ShowGameTypeTutorial();
+        ShowInventoryTutorial();
+    }
+    UpdateRestartSplash(dt);
+    if (UpdateResultsCollapse(dt)) {
+        SyncHiddenObjects();
         return;
+    }
     in_results_last = InResults();
     if (click_limit > 0 && saved.current_clicks >= click_limit)
         out_of_clicks = true;
+    UpdateLayerAnimations(dt);
+    if (SettleShuffledChips(dt))
+        return;
     // A tool that was used (or a board to look at again) ends the frame once nothing waits to be resolved
     // or moves; the falls start from the next input pass.
     const bool used = UseBonusTool();
@@ -112,9 +125,12 @@ void CMatch3Mini::Update(float dt) {
             recheck_board = false;
             return;
         }
-    if (SettleShuffledChips(dt))
-        return;
     ForgetDeadChips();
+    // While the tutorial's balloon shows, the chips only go home.
+    if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {
+        MoveChipsHome(dt);
+        return;
+    }
     UpdateRotationButtons();
     if (game_type == kMatch3Gun) {
         RiseChips();
@@ -123,17 +139,14 @@ void CMatch3Mini::Update(float dt) {
     board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
     StepValueTowards(board_angle, target_angle, 3.33f, dt);
     UpdatePrompt(dt);
+    UpdateBoardAnimations(dt);
     for (CMatch3WorldObject* chip : chips)
         if (chip)
             chip->scale = board_scale;
-    // The chips fade in after the start.
-    if (chip_alpha < 255.0f) {
-        StepValueTowards(chip_alpha, 255.0f, 100.0f, dt);
-        for (CMatch3WorldObject* chip : chips)
-            if (chip)
-                StepValueTowards(chip->alpha, 255.0f, 480.0f, dt);
-    }
+    // The Ctrl peek runs once a frame, here; it also fades the chips in after the start.
+    UpdateCtrlPeek(dt, input.ctrlHeld);
     StepBoard(dt);
+    RemoveStackedObjects();
     SetHintButtonState(solved ? 0 : 4);
 }
 

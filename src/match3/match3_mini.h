@@ -31,7 +31,7 @@ public:
     // board's middle; true when every chip is within maxDistance of its corner.
     bool DrainChips(float maxDistance, bool oldBoard, bool fade, float dt) override;
     // The falling chips' speed: slowed to a hundredth while Z is held in a cheat run.
-    float FallSpeed() const override;
+    float FallSpeed(bool aslant) const override;
     // One rule step: the automatic runs, then the turn, the input pass, a swap leg or a cascade step.
     void StepBoard(float dt) override;
 

@@ -453,7 +453,7 @@ void CMatch3::StepBoard(float dt) {
 void CMatch3::FinishRuleStep(float dt, bool held) {
     if (game_type != kMatch3Gun)
         ClearMutexPairs();
-    // Chips dropped off the far edge fall out of the picture and go.
+    // Chips dropped off the far edge fall straight down out of the picture (to y 1000) and go.
     for (size_t i = 0; i < dropping_objects.size();) {
         CMatch3WorldObject* object = dropping_objects[i];
         if (!g_worldObjectManager.ContainsObject(object)) {
@@ -461,9 +461,9 @@ void CMatch3::FinishRuleStep(float dt, bool held) {
             continue;
         }
         qelVector at = object->position;
-        at.y += fall_speed * dt;
+        const bool falling = StepPointTowards(at, qelVector(at.x, 1000.0f), 333.0f, dt);
         object->SetPosition(at.x, at.y);
-        if (at.y > 768.0f + CellHeight()) {
+        if (!falling) {
             dropping_objects.erase(dropping_objects.begin() + static_cast<long>(i));
             g_worldObjectManager.QueueDelete(object);
             continue;

@@ -367,6 +367,7 @@ TEST_F(Effects, ObjectsUnderTheLayersFollowTheirChipsThroughTheCollapse) {
     CMatch3WorldObject* hidden = board->chips[0];
     board->chips[0] = nullptr;
     board->hidden_objects[7] = hidden;
+    hidden->under_layer = true;
     hidden->alpha = 255.0f;
     board->solved = true;
     Play(30, 0.1f);
