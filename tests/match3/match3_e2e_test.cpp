@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -277,6 +278,88 @@ TEST_F(Match3Run, TheSecondGameStandsStillUnderTheMenuAndIsWonWithASwapReadFromT
                 hinted = true;
     }
     EXPECT_TRUE(hinted) << "the hint button comes on with the win\n" << output;
+}
+
+// The frame of the first trace line of the game after `from` whose board has all its chips again (no
+// empty cell, no chip going) after one that had not; -1 when the board never fills up again.
+int RefilledAfter(const std::string& output, int from) {
+    std::istringstream lines(output);
+    bool gaps = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("match3 0 phase ", 0) != 0)
+            continue;
+        const int frame = std::atoi(line.c_str() + line.find(" (frame ") + 8);
+        if (frame < from)
+            continue;
+        const std::string board =
+            line.substr(line.find(" board ") + 7, line.find(" (frame ") - line.find(" board ") - 7);
+        const bool open = board.find_first_of(".*") != std::string::npos;
+        if (open)
+            gaps = true;
+        else if (gaps)
+            return frame;
+    }
+    return -1;
+}
+
+// The classic level's winning swap played with Z held: without "cheats_on" the chips fall as ever and the
+// board fills up again at once; with it, Z slows the falls to a crawl and the board stays open for the
+// rest of the run. The player's data is put back between the two runs so both continue the same board.
+TEST_F(Match3Run, ZSlowsTheFallsOfTheFirstGameOnlyInACheatRun) {
+    std::string first;
+    const std::vector<std::string> rows = OpenAndLeave(0, &first);
+    ASSERT_EQ(rows.size(), 8u) << output;
+    const std::optional<TSwap> swap = FindSwap(rows);
+    ASSERT_TRUE(swap.has_value()) << first;
+    const std::filesystem::path saved = home / "saved_data";
+    std::filesystem::copy(home / "data", saved, std::filesystem::copy_options::recursive);
+    const std::string moves = std::string(kContinue) + std::to_string(kMoveAt - 20) + " keydown z\n" +
+                              Line(kMoveAt, "click", CellX(swap->c1), CellY(swap->r1)) +
+                              Line(kMoveAt + 10, "click", CellX(swap->c2), CellY(swap->r2));
+    const std::string frames = "QEL_MAX_FRAMES=" + std::to_string(kMoveAt + 300);
+    int refilled[2] = {-1, -1};
+    for (int cheats : {0, 1}) {
+        std::filesystem::remove_all(home / "data");
+        std::filesystem::copy(saved, home / "data", std::filesystem::copy_options::recursive);
+        ASSERT_EQ(Run(Script(moves) + frames, cheats ? "cheats_on" : ""), 0) << output;
+        int again = -1;
+        ASSERT_EQ(FirstInPlay(&again), first) << "the saved board comes back\n" << output;
+        refilled[cheats] = RefilledAfter(output, kMoveAt + 10);
+        if (!cheats) {
+            EXPECT_NE(TraceFrame("match3 0 solved"), -1) << output;
+        }
+    }
+    EXPECT_NE(refilled[0], -1) << "Z alone does not slow the falls";
+    EXPECT_LT(refilled[0], kMoveAt + 150);
+    EXPECT_EQ(refilled[1], -1) << "in a cheat run the falls crawl while Z is held";
+}
+
+// The second game's level: once its chips have faded in, holding Ctrl fades them out to show the cells,
+// and letting it go brings them back.
+TEST_F(Match3Run, CtrlFadesTheSecondGamesChipsOutWhileItIsHeld) {
+    const int spotX = 936 + 32, spotY = 460 + 32;
+    const int down = 1060, up = 1100, leave = 1260;
+    const std::string script = std::string(kOntoTheMap) + Line(560, "click", spotX, spotY) +
+                               std::to_string(down) + " keydown ctrl\n" + std::to_string(up) +
+                               " keyup ctrl\n" + Leave(leave);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)), 0) << output;
+    int before = -1, lowest = 255, after = -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("match3 0 ", 0) != 0 || line.find(" fade ") == std::string::npos)
+            continue;
+        const int frame = std::atoi(line.c_str() + line.find(" (frame ") + 8);
+        const int fade = std::atoi(line.c_str() + line.find(" fade ") + 6);
+        if (frame < down)
+            before = fade;
+        else if (frame <= up + 2)
+            lowest = std::min(lowest, fade);
+        else if (frame < leave)
+            after = fade;
+    }
+    EXPECT_EQ(before, 255) << "the chips have faded in\n" << output;
+    EXPECT_LT(lowest, 130) << "Ctrl fades them out\n" << output;
+    EXPECT_EQ(after, 255) << "and they come back\n" << output;
 }
 
 } // namespace
