@@ -232,6 +232,20 @@ void SaveAutomationShot() {
 
 } // namespace
 
+void SaveScriptShot() {
+    ReadAutomation();
+    if (g_automation.folder.empty())
+        return;
+    // Handed over after frame F is drawn: the picture of frame F + 1 is kept when frame F + 2 starts to
+    // draw and saved under that frame's number, as a QEL_SCREENSHOTS entry of F + 2 would be.
+    const long frame = g_automation.frame + 2;
+    if (g_automation.shots.empty())
+        g_automation.shots = ",";
+    g_automation.shots += std::to_string(frame) + ",";
+    std::printf("shot frame%ld.jpg (frame %ld)\n", frame, g_automation.frame);
+    std::fflush(stdout);
+}
+
 ILoadingOverlay* ShellLoadingOverlay() {
     return &g_loadingOverlay;
 }

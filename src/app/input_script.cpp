@@ -116,14 +116,14 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
     result.frame = frame;
     result.relative = relative;
     const std::string verb = Lower(verbWord);
-    if (verb == "end") {
+    if (verb == "end" || verb == "shot") {
         std::string extra;
         words >> extra;
         if (!extra.empty()) {
-            *error = "unexpected '" + extra + "' after end";
+            *error = "unexpected '" + extra + "' after " + verb;
             return false;
         }
-        result.verb = InputVerb::End;
+        result.verb = verb == "end" ? InputVerb::End : InputVerb::Shot;
     } else if (verb == "text") {
         // Everything after the verb and one space is the text, spaces included.
         const size_t verbAt = line.find(verbWord, line.find(frameWord) + frameWord.size());
@@ -284,6 +284,9 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
         case InputVerb::End:
             add(e.frame, TInputStep::End, 0, 0, 0, {});
             break;
+        case InputVerb::Shot:
+            add(e.frame, TInputStep::Shot, 0, 0, 0, {});
+            break;
         case InputVerb::Move:
             add(e.frame, TInputStep::Move, e.x, e.y, 0, {});
             break;
@@ -329,7 +332,7 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
         }
         }
         if (e.verb != InputVerb::Key && e.verb != InputVerb::Text && e.verb != InputVerb::End &&
-            e.verb != InputVerb::KeyDown && e.verb != InputVerb::KeyUp) {
+            e.verb != InputVerb::KeyDown && e.verb != InputVerb::KeyUp && e.verb != InputVerb::Shot) {
             pointerKnown = true;
             pointerX = e.x;
             pointerY = e.y;
@@ -385,6 +388,9 @@ public:
                 break;
             case TInputStep::End:
                 ended = true;
+                break;
+            case TInputStep::Shot:
+                SaveScriptShot();
                 break;
             }
         }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End, KeyDown, KeyUp };
+enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End, KeyDown, KeyUp, Shot };
 
 // One line of a script. Coordinates are in the game's picture; key is a virtual-key number.
 struct TInputScriptEvent {
@@ -43,7 +43,7 @@ bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* ev
 // frame, the key down and up on the two frames after and the modifier up on the next; text is typed one
 // character a frame.
 struct TInputStep {
-    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End };
+    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End, Shot };
     long frame = 0;
     Kind kind = Move;
     int x = 0;
@@ -51,7 +51,7 @@ struct TInputStep {
     int code = 0; // button (1 left, 2 right) or virtual key
     std::string text;
 };
-// "end" ends the run on its frame.
+// "end" ends the run on its frame; "shot" saves the picture of its frame (see SaveScriptShot).
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events);
 // Appends the steps of more events after the steps already made: a relative frame counts from `base`, the
 // pointer is where the earlier steps left it, and no new step is due before the last earlier one.
@@ -108,6 +108,10 @@ private:
 // prints "script read (frame F)" on standard output: the frame its relative frames count from (a comment
 // line alone tells a test which frame the program has reached).
 bool LoadRunInputScript(std::string* error);
+// A script's "shot": the picture the next frame draws is saved into QEL_SCREENSHOT_DIR as
+// "frame<N>.jpg", and "shot frame<N>.jpg (frame F)" is printed on standard output (nothing without the
+// folder).
+void SaveScriptShot();
 // Hands the next due step of the run's script to the engine's window.
 void TickRunInputScript(long frame);
 // Whether the script's "end" was played: the run ends through the frame loop.

@@ -51,6 +51,7 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"15 end", 15, InputVerb::End, 0, 0, 0, ""},
         {"+0 click 3 4", 0, InputVerb::Click, 3, 4, 0, ""},
         {"+25 END", 25, InputVerb::End, 0, 0, 0, ""},
+        {"+3 shot", 3, InputVerb::Shot, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         TInputScriptEvent event;
@@ -116,6 +117,7 @@ TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
         {"+-2 click 10 10", "frame"},
         {"++2 click 10 10", "frame"},
         {"12 end now", "unexpected 'now'"},
+        {"12 shot 5", "unexpected '5' after shot"},
     };
     for (const Case& c : cases) {
         TInputScriptEvent event;
@@ -176,13 +178,14 @@ TInputScriptEvent Modified(TInputScriptEvent e, int modifier) {
 }
 
 std::string Describe(const std::vector<TInputStep>& steps) {
-    static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text", "end"};
+    static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text", "end", "shot"};
     std::string out;
     for (const TInputStep& s : steps) {
         out += std::to_string(s.frame) + ":" + kinds[s.kind];
         if (s.kind == TInputStep::Move || s.kind == TInputStep::ButtonDown || s.kind == TInputStep::ButtonUp)
             out += "(" + std::to_string(s.x) + "," + std::to_string(s.y) + ")";
-        if (s.kind != TInputStep::Move && s.kind != TInputStep::Text && s.kind != TInputStep::End)
+        if (s.kind != TInputStep::Move && s.kind != TInputStep::Text && s.kind != TInputStep::End &&
+            s.kind != TInputStep::Shot)
             out += "#" + std::to_string(s.code);
         if (s.kind == TInputStep::Text)
             out += "'" + s.text + "'";
@@ -262,6 +265,11 @@ TEST(InputScriptExpansion, LaterEventsFollowTheStepsAlreadyMade) {
          {Relative(Event(0, InputVerb::Press, 1, 1))},
          7,
          "2:move(1,1) 3:keydown#27 4:keyup#27 4:end 7:down(1,1)#1 "},
+        // A shot comes on its frame and leaves the pointer where it was.
+        {{Event(2, InputVerb::Move, 1, 1)},
+         {Relative(Event(1, InputVerb::Shot)), Relative(Event(2, InputVerb::Click, 1, 1))},
+         5,
+         "2:move(1,1) 6:shot 7:down(1,1)#1 8:up(1,1)#1 "},
     };
     for (const Case& c : cases) {
         std::vector<TInputStep> steps = ExpandInputScript(c.first);
