@@ -8,6 +8,7 @@
 #include "app/input_script.h"
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
+#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_level_file.h"
 #include "dialogs/register_dialogs.h"
@@ -109,14 +110,13 @@ public:
     }
 };
 
-// Until the game controller exists there is no game: nothing locks scrolling and no game is match-3, so the
-// view never scrolls.
+// Nothing locks scrolling; the view scrolls by the screen-edge arrows while a match-3 game is played.
 class CShellScrollHost final : public IViewScrollHost {
 public:
     bool IsScrollLocked() override { return false; }
     bool IsScrollEnabled() override { return true; }
     float BackdropZoom() override { return g_DeferredDraws.backdrop.scale; }
-    bool IsCurrentGameMatch3() override { return false; }
+    bool IsCurrentGameMatch3() override { return currentGame && currentGame->IsMatch3Game(); }
     bool GetScrollSnap(qelVector*) override { return false; }
     bool IsDialogOpen() override { return ShellGui().HasOpenDialogs(); }
     bool CurrentProfile(bool* wideScreen) override {

@@ -279,7 +279,7 @@ void CMatch3::OnGameTypeButton(CBaseGui* source) {
     g_ScoreCounter.total = 0;
     score = 0;
     solved = false;
-    FillBoard();
+    DealPlayableBoard();
     for (CMatch3WorldObject* chip : chips)
         if (chip)
             chip->alpha = 0.0f;
@@ -287,6 +287,29 @@ void CMatch3::OnGameTypeButton(CBaseGui* source) {
         if (auto* box = dynamic_cast<CCheckBox*>(type_buttons[static_cast<size_t>(t)]))
             box->SetChecked(t == game_type);
     PlayMiniGameSound("change_game_type");
+}
+
+void CMatch3::DealPlayableBoard() {
+    FillBoard();
+    // The second game decides by its own rules when a board has run out of moves.
+    if (second_rules)
+        return;
+    // A board dealt without a move would bring the restart splash straight back. Most deals leave one;
+    // a level whose board can never hold a move keeps its last deal.
+    constexpr int kMaxDeals = 20;
+    for (int deal = 1; deal < kMaxDeals && !HasMoveLeft(); ++deal) {
+        DiscardDealtChips();
+        FillBoard();
+    }
+}
+
+void CMatch3::DiscardDealtChips() {
+    for (std::vector<CMatch3WorldObject*>* dealt : {&chips, &hidden_objects})
+        for (CMatch3WorldObject*& chip : *dealt) {
+            if (chip && g_worldObjectManager.ContainsObject(chip))
+                g_worldObjectManager.QueueDelete(chip);
+            chip = nullptr;
+        }
 }
 
 // ---- the frame ----

@@ -164,6 +164,11 @@ public:
     // Switches to the type of the pressed type button (null: restart with the current type) and rebuilds
     // the board: the old one drains, the new one is generated.
     void OnGameTypeButton(CBaseGui* source);
+    // Deals the new board of a type switch or restart: dealt again, a few times at most, while the deal
+    // leaves no move.
+    void DealPlayableBoard();
+    // Takes the chips of a deal that was not kept off the board and out of the scene.
+    void DiscardDealtChips();
     // The type number of a type button's name, -1 for another name.
     static int TypeOfButtonName(const std::string& name);
     // Puts every chip on a random point of the start circle and records its home.
@@ -461,6 +466,13 @@ public:
     bool IsMoveOnScreen(const TPromptCells& candidate) const;
     virtual void FindGroupHint();
     bool IsGroupVisible(const std::vector<CMatch3WorldObject*>& group) const;
+    // Every swap that completes a run (the classic hint's candidates), wherever it lies on the picture.
+    void CollectSwapHints(std::vector<TPromptCells>& candidates);
+    // The cells of the strict group of like chips that holds the chip, without those that cannot be taken.
+    std::vector<CMatch3WorldObject*> TakeableGroup(CMatch3WorldObject* chip);
+    // Whether the board as it stands leaves the player a move of the current type: what the hint finds
+    // before it asks for a restart (the stretch and gun types never run out of moves).
+    bool HasMoveLeft();
     bool IsScreenPointFree(const qelVector& point) const;
 
     // The level description.

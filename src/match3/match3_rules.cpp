@@ -210,19 +210,8 @@ void CMatch3::ScanHintWindow(int column, int row, std::vector<TPromptCells>& can
     }
 }
 
-void CMatch3::FindMoveHint() {
-    if (!HasProfile())
-        return;
+void CMatch3::CollectSwapHints(std::vector<TPromptCells>& candidates) {
     const int m = MinimumRun();
-    prompt_cells = {-1, -1, -1, -1};
-    restart_pending = false;
-    if (game_type == kMatch3Group || game_type == kMatch3Spend) {
-        FindGroupHint();
-        return;
-    }
-    if (game_type == kMatch3Stretch || game_type == kMatch3Gun)
-        return;
-    std::vector<TPromptCells> candidates;
     auto scan = [&](int column, int row, bool alongRow) {
         std::map<int, int> counts;
         for (int i = 0; i < m; ++i) {
@@ -247,6 +236,21 @@ void CMatch3::FindMoveHint() {
     for (int column = 0; column < columns; ++column)
         for (int start = 0; start <= rows - m; ++start)
             scan(column, start, false);
+}
+
+void CMatch3::FindMoveHint() {
+    if (!HasProfile())
+        return;
+    prompt_cells = {-1, -1, -1, -1};
+    restart_pending = false;
+    if (game_type == kMatch3Group || game_type == kMatch3Spend) {
+        FindGroupHint();
+        return;
+    }
+    if (game_type == kMatch3Stretch || game_type == kMatch3Gun)
+        return;
+    std::vector<TPromptCells> candidates;
+    CollectSwapHints(candidates);
     if (candidates.empty()) {
         restart_pending = true;
         return;
@@ -257,6 +261,35 @@ void CMatch3::FindMoveHint() {
             visible.push_back(candidate);
     if (!visible.empty())
         prompt_cells = visible[static_cast<size_t>(Match3RandomInt(0, static_cast<int>(visible.size()) - 1))];
+}
+
+std::vector<CMatch3WorldObject*> CMatch3::TakeableGroup(CMatch3WorldObject* chip) {
+    std::vector<CMatch3WorldObject*> group;
+    FloodFillGroup(chip, group, true);
+    std::erase_if(group, [this](const CMatch3WorldObject* member) {
+        const int cell = CellOfChipIndex(member);
+        const int kind = EffectiveCellKind(cell);
+        return cell < 0 || kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall;
+    });
+    return group;
+}
+
+bool CMatch3::HasMoveLeft() {
+    if (game_type == kMatch3Stretch || game_type == kMatch3Gun)
+        return true;
+    if (game_type == kMatch3Group || game_type == kMatch3Spend) {
+        const int m = MinimumRun();
+        for (int cell = 0; cell < static_cast<int>(chips.size()); ++cell) {
+            const int kind = EffectiveCellKind(cell);
+            if (chips[cell] && (kind == kCellPlain || kind == kCellLayered || kind == kCellHardBlocked) &&
+                static_cast<int>(TakeableGroup(chips[cell]).size()) >= m)
+                return true;
+        }
+        return false;
+    }
+    std::vector<TPromptCells> candidates;
+    CollectSwapHints(candidates);
+    return !candidates.empty();
 }
 
 bool CMatch3::IsGroupVisible(const std::vector<CMatch3WorldObject*>& group) const {
@@ -288,13 +321,7 @@ void CMatch3::FindGroupHint() {
     bool largeEnough = false;
     while (!candidates.empty()) {
         const int drawn = Match3RandomInt(0, static_cast<int>(candidates.size()) - 1);
-        std::vector<CMatch3WorldObject*> group;
-        FloodFillGroup(candidates[static_cast<size_t>(drawn)], group, true);
-        std::erase_if(group, [this](const CMatch3WorldObject* chip) {
-            const int cell = CellOfChipIndex(chip);
-            const int kind = EffectiveCellKind(cell);
-            return cell < 0 || kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall;
-        });
+        const std::vector<CMatch3WorldObject*> group = TakeableGroup(candidates[static_cast<size_t>(drawn)]);
         if (static_cast<int>(group.size()) >= m) {
             largeEnough = true;
             if (IsGroupVisible(group)) {

@@ -1,6 +1,7 @@
 // The match-3 board's effects in the running program: on the lines level the divide arrow comes up under
 // the board, holding Ctrl fades the chips out so the cells show and letting it go brings them back; on the
-// gun level the gun stands under the bottom-row cell nearest the mouse (tools/match3gen/match3gen.py).
+// gun level the gun stands under the bottom-row cell nearest the mouse; on the dead-ends level the edge
+// arrows scroll the board's wide picture (tools/match3gen/match3gen.py).
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,37 @@ TEST_F(Match3EffectsRun, TheGunStandsUnderTheBottomRowCellNearestTheMouse) {
     EXPECT_GT(Distance(At(950, CellX(2), barrelY), barrel), 60);
     EXPECT_LT(Distance(At(1000, CellX(2), barrelY), barrel), 45);
     EXPECT_GT(Distance(At(1000, CellX(7), barrelY), barrel), 60);
+}
+
+TEST_F(Match3EffectsRun, TheEdgeArrowsScrollABoardWiderThanTheScreen) {
+    // The dead-ends level is wider than the screen. At rest only the right arrow can scroll; the left
+    // button held on it from frame 950 to 1010 scrolls the view to the level's right edge. The card that
+    // introduces the game type is closed first.
+    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", 860 + 32, 300 + 32) +
+                              Line(880, "click", 600, 146) + Line(900, "move", 600, 600) +
+                              Line(950, "down", 1010, 362) + Line(1010, "up", 1010, 362) +
+                              Line(1020, "move", 600, 600);
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1060 QEL_SCREENSHOTS=940,970,1050"), 0) << output;
+    ASSERT_NE(FirstInPlay(), -1) << output;
+    // Inside each arrow: its light face, at full strength where the view can scroll that way and at half
+    // strength over the dark wood where it cannot; amber while pressed.
+    const TRgb face{230, 220, 180}, pressed{250, 200, 60}, half{141, 128, 104};
+    const int left[2] = {30, 362}, right[2] = {990, 350}, top[2] = {512, 30}, bottom[2] = {512, 738};
+    auto expect = [&](int frame, const int* at, const TRgb& colour, const char* what) {
+        const TRgb seen = At(frame, at[0], at[1]);
+        EXPECT_LT(Distance(seen, colour), 40)
+            << what << " at frame " << frame << ": " << seen.r << "," << seen.g << "," << seen.b;
+    };
+    expect(940, left, half, "left, closed");
+    expect(940, right, face, "right, open");
+    expect(940, top, half, "top, closed");
+    expect(940, bottom, half, "bottom, closed");
+    expect(970, right, pressed, "right, pressed");
+    expect(970, left, face, "left, open once the view has moved");
+    expect(1050, right, half, "right, closed at the level's edge");
+    expect(1050, left, face, "left, open");
+    // The board moved left with the view: the first column's cell is where the wood was.
+    EXPECT_GT(Distance(At(940, CellX(0), CellY(2)), At(1050, CellX(0), CellY(2))), 60);
 }
 
 } // namespace

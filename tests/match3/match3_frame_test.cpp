@@ -195,6 +195,91 @@ TEST_F(Frame, ATypeSwitchDrainsTheOldBoardAndStartsAFreshOne) {
     EXPECT_EQ(board->board_phase, 1);
 }
 
+TEST_F(Frame, ARestartBringsBackTheLayersAndClearsTheCountersOfTheLevel) {
+    InitGame({"game_type:0", "game_accept:find_objects"},
+             {"111111", "111111", "144441", "111111", "111111", "111111"},
+             {"000000", "000000", "033330", "000000", "000000", "000000"});
+    board->findLists[0] = {{"red", 3}};
+    board->BuildFindCounters();
+    ASSERT_TRUE(UntilPlaying());
+    ASSERT_EQ(board->finds.count("red"), 1u);
+    board->finds["red"].found = 2;
+    board->saved.current_clicks = 7;
+    board->score = 250;
+    g_ScoreCounter.points = 250;
+    board->cell_progress[board->CellIndex(2, 2)] = 3;
+    board->restart_pending = true;
+    const std::vector<CMatch3WorldObject*> before = board->chips;
+    board->Restart();
+    EXPECT_EQ(board->game_type, kMatch3Classic);
+    EXPECT_EQ(*Stored(), kMatch3Classic);
+    EXPECT_EQ(board->board_phase, 1);
+    EXPECT_FALSE(board->restart_pending);
+    EXPECT_EQ(board->saved.current_clicks, 0);
+    EXPECT_EQ(board->score, 0);
+    EXPECT_EQ(g_ScoreCounter.points, 0);
+    EXPECT_EQ(board->finds["red"].found, 0);
+    EXPECT_EQ(board->finds["red"].needed, 3);
+    for (int cell = 0; cell < board->CellCount(); ++cell)
+        EXPECT_EQ(board->cell_progress[cell], 0) << cell;
+    EXPECT_EQ(board->LayersLeft(board->CellIndex(2, 2)), 3);
+    EXPECT_TRUE(board->HasMoveLeft());
+    ASSERT_TRUE(UntilPlaying(2000));
+    for (CMatch3WorldObject* old : before)
+        EXPECT_FALSE(g_worldObjectManager.ContainsObject(old)) << "the dead board's chips are gone";
+    EXPECT_EQ(ChipCount(), 36);
+}
+
+TEST_F(Frame, ARestartDealsABoardWithAMoveAndGivesUpOnABoardThatCanHoldNone) {
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<std::string> kinds;
+        std::vector<std::string> objects;
+        bool canHoldAMove;
+    } cases[] = {
+        {"classic, three colours on three by three",
+         kMatch3Classic,
+         {"111", "111", "111"},
+         {"red", "green", "blue"},
+         true},
+        {"groups, four colours on three by three",
+         kMatch3Group,
+         {"111", "111", "111"},
+         {"red", "green", "blue", "yellow"},
+         true},
+        {"classic, two cells", kMatch3Classic, {"11"}, {"red", "green"}, false},
+    };
+    MakeProfile(0);
+    for (const Case& c : cases) {
+        LevelSpec spec;
+        spec.kinds = c.kinds;
+        spec.objects = c.objects;
+        ASSERT_TRUE(StartGame(LevelDesc(spec), c.type));
+        board->FillBoard();
+        g_worldObjectManager.Update(0.0f);
+        int deadDeals = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            // A plain deal from the seed, then a restart from the same seed.
+            engine->Random_SetSeed(seed);
+            board->DiscardDealtChips();
+            board->FillBoard();
+            deadDeals += !board->HasMoveLeft();
+            engine->Random_SetSeed(seed);
+            board->Restart();
+            EXPECT_EQ(board->HasMoveLeft(), c.canHoldAMove) << c.what << ", seed " << seed;
+            EXPECT_EQ(board->game_type, c.type) << c.what;
+            board->RemoveOldChips();
+            g_worldObjectManager.Update(0.0f);
+            // The deals not kept leave nothing behind: the game's objects are the board's chips.
+            EXPECT_EQ(static_cast<int>(g_worldObjectManager.ObjectsOf(board.get()).size()), ChipCount())
+                << c.what << ", seed " << seed;
+        }
+        EXPECT_GT(deadDeals, 0) << c.what << ": the boards of the table are often dealt without a move";
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
+}
+
 TEST_F(Frame, TheResultsPlayOnForAWhileThenTheBoardDrainsAndCollapses) {
     InitGame({"game_accept:scores", "game_accept_param:100000"});
     ASSERT_TRUE(UntilPlaying());

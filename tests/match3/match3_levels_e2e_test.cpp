@@ -4,10 +4,13 @@
 // works out a move of the level's game type that serves its goal and sends it; the levels are won by
 // their own rules, whatever chips the generator dealt.
 #include "fixtures/followed_run.h"
+#include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -32,6 +35,8 @@ int SpotX(int level) {
     return 100 + 76 * level + 32;
 }
 const int kSpotY = 688 + 32;
+// The restart splash's button, which deals the board again.
+const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
     return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -150,8 +155,9 @@ protected:
     }
 
     // The board once it rests at a frame of `after` or later, or once the level is won; an unread board
-    // when the program ended or the board did not rest within 3000 frames.
-    TBoard WaitForRest(long after) {
+    // when the program ended or the board did not rest within 3000 frames. A board that nothing refills
+    // (`refilled` false) rests with empty cells.
+    TBoard WaitForRest(long after, bool refilled = true) {
         for (;;) {
             const long frame = Probe();
             if (frame < 0 || frame > after + 3000)
@@ -164,7 +170,7 @@ protected:
                 // The gun's board has empty cells; it rests once the gun holds its next chip.
                 for (const std::string& row : b.rows)
                     settled = settled && row.find('*') == std::string::npos &&
-                              (b.type == 4 ? b.gun != '-' : row.find('.') == std::string::npos);
+                              (b.type == 4 ? b.gun != '-' : !refilled || row.find('.') == std::string::npos);
                 if (settled)
                     return b;
             }
@@ -194,9 +200,12 @@ protected:
                 return false;
             const auto [lines, length] = choose(b);
             if (lines.empty()) {
-                // No move: the game deals again by itself after its prompt finds none.
+                // No move: once its prompt finds none the game opens the restart splash, whose button
+                // deals the board again.
                 const std::vector<std::string> dead = b.rows;
                 const long at = Probe();
+                if (PressDealAgain(at) == -1)
+                    return false;
                 do
                     b = WaitForRest(at + 2);
                 while (b.read && !Won() && b.rows == dead && Probe() < at + 4000);
@@ -207,6 +216,15 @@ protected:
             b = Play(lines, length);
         }
         return Won();
+    }
+
+    // Waits for the restart splash to open at frame `since` or later and presses its button; the frame
+    // of the press, -1 when the splash did not open within 3000 frames.
+    long PressDealAgain(long since) {
+        const long open = WaitForLine("dialog restart_splash", since);
+        if (open == -1)
+            return -1;
+        return Send(Line(2, "click", kDealAgain[0], kDealAgain[1]));
     }
 
     // A new player on the map opens the level's spot; its board once it rests.
@@ -498,6 +516,89 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
     const TBoard last = ParseBoard(LastLineBeforeRead("match3 1 phase "));
     EXPECT_EQ(last.LayersAt(3, 5), 0) << output;
     EXPECT_FALSE(last.BonusAt(5, 7)) << output;
+}
+
+// The dead-ends level: a board of five by five that nothing refills (tools/match3gen/match3gen.py).
+TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) {
+    ASSERT_TRUE(Start(kOntoTheMap, "QEL_MAX_FRAMES=40000")) << output;
+    ASSERT_NE(WaitForLine("dialog global_map_dialog", 0), -1) << output;
+    level_start_ = Send(Line(2, "click", 860 + 32, 300 + 32));
+    TBoard b = WaitForRest(level_start_ + 2, false);
+    ASSERT_TRUE(b.read) << output;
+    ASSERT_EQ(b.Rows(), 5);
+    ASSERT_EQ(b.Columns(), 5);
+    const auto anyRun = [](const TBoard&, const TCells& cells) { return static_cast<int>(cells.size()); };
+    // Swaps until none is left; the emptied cells stay empty.
+    int moves = 0;
+    for (auto move = ClassicMove(b, "0123", anyRun); !move.first.empty();
+         move = ClassicMove(b, "0123", anyRun)) {
+        ASSERT_LT(++moves, 30) << output;
+        const std::vector<std::string> before = b.rows;
+        b = WaitForRest(Send(move.first) + move.second + 2, false);
+        ASSERT_TRUE(b.read) << output;
+        ASSERT_NE(b.rows, before) << "the swap made a run" << output;
+    }
+    int empty = 0;
+    for (const std::string& row : b.rows)
+        empty += static_cast<int>(std::count(row.begin(), row.end(), '.'));
+    EXPECT_GE(empty, 3 * moves) << output;
+
+    // With no move left the splash opens over the board: its frame and dark panel in the picture.
+    const long dead = Probe();
+    const long open = WaitForLine("dialog restart_splash", dead);
+    ASSERT_NE(open, -1) << output;
+    Send("+2 shot\n");
+    // "shot frame<N>.jpg (frame F)": the picture is in the file once frame N has drawn.
+    std::string shotFile;
+    long shotFrame = -1;
+    for (long now = Probe(); now != -1 && now < open + 600; now = Probe()) {
+        const size_t at = output.find("\nshot frame", output.find("dialog restart_splash"));
+        if (at != std::string::npos && shotFile.empty()) {
+            shotFile = output.substr(at + 6, output.find(' ', at + 6) - (at + 6));
+            shotFrame = std::atol(output.c_str() + at + 11);
+        }
+        if (shotFrame != -1 && now > shotFrame + 1)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(shotFile.empty()) << output;
+    TScreenshot shot;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / shotFile, &shot)) << shotFile << output;
+    const auto near = [&shot](int x, int y, int r, int g, int bl, int tolerance) {
+        int pr = 0, pg = 0, pb = 0;
+        if (!shot.Pixel(x, y, &pr, &pg, &pb))
+            return false;
+        return std::abs(pr - r) + std::abs(pg - g) + std::abs(pb - bl) <= tolerance;
+    };
+    EXPECT_TRUE(near(263, 300, 170, 140, 90, 45)) << "the splash's left frame";
+    EXPECT_TRUE(near(760, 300, 170, 140, 90, 45)) << "the splash's right frame";
+    // The board's bottom row lies under the panel, below its texts: dark brown, chips or not.
+    for (int column = 0; column < 5; ++column)
+        EXPECT_TRUE(near(CellX(column), CellY(4), 40, 30, 24, 45)) << column;
+
+    // Its button deals the board again: the old board drains, the new one holds a chip on every cell
+    // and a move, the counters start over.
+    const long pressed = PressDealAgain(open);
+    ASSERT_NE(pressed, -1) << output;
+    EXPECT_NE(WaitForLine("dialog none", pressed), -1) << output;
+    b = WaitForRest(pressed + 2, false);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_FALSE(LastLineBeforeRead(game_ + " phase 1 ", pressed).empty())
+        << "the old board drained" << output;
+    for (const std::string& row : b.rows)
+        EXPECT_EQ(row.find_first_not_of("0123"), std::string::npos) << row;
+    EXPECT_EQ(b.moves, 0);
+    const auto again = ClassicMove(b, "0123", anyRun);
+    ASSERT_FALSE(again.first.empty()) << "the new deal leaves a move" << output;
+
+    // Play goes on on the new board.
+    const TBoard after = WaitForRest(Send(again.first) + again.second + 2, false);
+    ASSERT_TRUE(after.read) << output;
+    int cleared = 0;
+    for (const std::string& row : after.rows)
+        cleared += static_cast<int>(std::count(row.begin(), row.end(), '.'));
+    EXPECT_GE(cleared, 3) << output;
+    EXPECT_EQ(Finish(), 0) << output;
 }
 
 } // namespace

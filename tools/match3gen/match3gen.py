@@ -18,7 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write, recount  # noqa: E402
+from demo_files import (read, write, recount, put_sub_location_first, put_map_spot,  # noqa: E402
+                        replace_sprite_block)
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -144,6 +145,54 @@ EFFECTS = [("hint", 56, 56, (28, 28)), ("divide", 56, 24, (28, 12)), ("gun", 56,
            ("trap", 56, 56, (28, 28))]
 
 
+# The screen-edge arrows that scroll a match-3 board wider than the screen (the game's parameters
+# "edge_field_mask"): side, point on the screen, size. They are drawn at half strength where the view
+# cannot scroll, and lit while pressed.
+EDGE_ARROWS = [("left", (4, 330), (40, 64)), ("right", (980, 330), (40, 64)), ("top", (480, 4), (64, 40)),
+               ("bottom", (480, 724), (64, 40))]
+WIDE_BACK = 1280
+
+
+def edge_arrow(side, w, h, pressed):
+    """A light triangle pointing off the screen on its side, amber while pressed."""
+    fill = (250, 200, 60, 255) if pressed else (230, 220, 180, 255)
+
+    def pixel(x, y):
+        # u runs from the arrow's base (0) to its tip (1), v across it (-1 to 1).
+        cx, cy = x + 0.5, y + 0.5
+        if side in ("left", "right"):
+            u = (w - cx) / w if side == "left" else cx / w
+            v = (cy - h / 2) / (h / 2)
+        else:
+            u = (h - cy) / h if side == "top" else cy / h
+            v = (cx - w / 2) / (w / 2)
+        if abs(v) > 1 - u:
+            return (0, 0, 0, 0)
+        if abs(v) > 1 - u - 0.12 or u < 0.06:
+            return (60, 40, 20, 255)
+        return fill
+    return pixel
+
+
+def update_edge_arrows():
+    """The arrows' sprites in the game's main resources and their places in the game's parameters."""
+    listed = []
+    for side, _, (w, h) in EDGE_ARROWS:
+        for suffix in ("", "_on"):
+            name = "edge_{}{}".format(side, suffix)
+            listed.append(("spt_m3_" + name, name + ".png", w, h, None))
+    replace_sprite_block(os.path.join(DATA, "main.res"), BEGIN_RES, END_RES, DATA_ROOT, listed)
+    names = {"left": "left", "right": "right", "top": "top", "bottom": "bottom"}
+    points = "".join("<pos_{0}><x>{1}</x><y>{2}</y></pos_{0}>".format(side, x, y)
+                     for side, (x, y), _ in sorted(EDGE_ARROWS, key=lambda a: ["left", "top", "right",
+                                                                              "bottom"].index(a[0])))
+    order = ["left", "top", "right", "bottom"]
+    spts = "".join("<{0}_spt>spt_m3_edge_{0}</{0}_spt>".format(names[s]) for s in order)
+    spts_on = "".join("<{0}_spt_on>spt_m3_edge_{0}_on</{0}_spt_on>".format(names[s]) for s in order)
+    return ("    <edge_field_mask><use>1</use>{}{}{}<camera_coeff>1</camera_coeff>"
+            "<use_right_button>0</use_right_button></edge_field_mask>\n").format(points, spts, spts_on)
+
+
 def background(x, y):
     """A dark wood panel."""
     grain = int(10 * math.sin(y * 0.09 + math.sin(x * 0.013) * 3))
@@ -167,6 +216,12 @@ def write_pictures():
     for name, _, _, colour in TOOLS:
         write_png(os.path.join(PICTURES, "tool_{}.png".format(name)), 48, 48, tool_picture(colour))
         object_sprites.append(("spt_m3_tool_" + name, "tool_{}.png".format(name), 48, 48))
+    write_png(os.path.join(PICTURES, "back_wide.png"), WIDE_BACK, 768, background)
+    sprites.append(("spt_m3_back_wide", "back_wide.png", WIDE_BACK, 768))
+    for side, _, (w, h) in EDGE_ARROWS:
+        for pressed in (False, True):
+            name = "edge_{}{}".format(side, "_on" if pressed else "")
+            write_png(os.path.join(PICTURES, name + ".png"), w, h, edge_arrow(side, w, h, pressed))
 
 
 def write_animations():
@@ -299,8 +354,8 @@ def level_xml(level):
             len(objects), "".join("<action>m3_{}</action>".format(o) for o in objects)),
         "    <min_time_limit>4</min_time_limit>",
         "    <max_time_limit>8</max_time_limit>",
-        "    <prompt_time_min_limit>30</prompt_time_min_limit>",
-        "    <prompt_time_max_limit>40</prompt_time_max_limit>",
+        "    <prompt_time_min_limit>{}</prompt_time_min_limit>".format(level.get("prompt", (30, 40))[0]),
+        "    <prompt_time_max_limit>{}</prompt_time_max_limit>".format(level.get("prompt", (30, 40))[1]),
         "    <prompt_life_time>3</prompt_life_time>",
         "    <back_counter_spt>spt_m3_cell_0</back_counter_spt>",
     ] + ["    <back_counter_check_spt{0}>spt_m3_cell_{0}</back_counter_check_spt{0}>".format(k) for k in range(1, 6)]
@@ -412,12 +467,15 @@ def put_between(text, begin, end, block, fallback):
 
 
 def update_game_params():
-    """The fall speed's factor of the match-3 chips, written out at its value 1."""
+    """The fall speed's factor of the match-3 chips, written out at its value 1, and the screen-edge
+    arrows."""
     path = os.path.join(DATA, "Game_Param.xml")
     text = re.sub(r"    <fallen_counters_coeff>[^<]*</fallen_counters_coeff>\n", "", read(path))
-    # Read in schema order: it follows "hard_level_dialog".
+    text = re.sub(r"    <edge_field_mask>.*?</edge_field_mask>\n", "", text)
+    # Read in schema order: both follow "hard_level_dialog", the arrows first.
     at = text.index("\n", text.index("<hard_level_dialog>")) + 1
-    write(path, text[:at] + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" + text[at:])
+    write(path, text[:at] + update_edge_arrows() + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" +
+          text[at:])
 
 
 def update_resource_script(file_name, listed):
@@ -512,6 +570,19 @@ BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><sp
 TYPE_BUTTONS_AT = (220, 130)
 TURN_BUTTONS_AT = (760, 300)
 INVENTORY_AT = (192, 640)
+RESTART_SPLASH_AT = (262, 250)
+RESTART_SPLASH_XML = """<?xml version="1.0" encoding="utf-8"?>
+<gui name="restart_splash">
+    <Resources>Data/Gui/Hiding/hiding.res</Resources>
+    <pos x="0" y="0"/>
+    <ctrls>
+        <ctrl><name>panel</name><type>BackGround</type><pos x="0" y="0"/><sprites><spt>spt_promt_back</spt></sprites><width>500</width><height>140</height></ctrl>
+        <ctrl><name>caption_text</name><type>Text</type><pos x="0" y="16"/><width>500</width><height>20</height><font_name>fnt_main</font_name><align>2</align><default_text>No moves left</default_text></ctrl>
+        <ctrl><name>desc_text</name><type>Text</type><pos x="0" y="48"/><width>500</width><height>20</height><font_name>fnt_main</font_name><align>2</align><default_text>The board is dealt again.</default_text></ctrl>
+        <ctrl><name>button_deal</name><id>2</id><type>Button</type><pos x="230" y="88"/><sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt><spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites><width>40</width><height>40</height></ctrl>
+    </ctrls>
+</gui>
+"""
 
 
 def update_layout():
@@ -532,6 +603,11 @@ def update_layout():
     ctrls.append('<ctrl><name>clicks_text</name><type>Text</type><pos x="{}" y="{}"/><width>100</width>'
                  '<height>20</height><font_name>fnt_main</font_name><align>0</align><visible>0</visible></ctrl>'
                  .format(TURN_BUTTONS_AT[0], TURN_BUTTONS_AT[1] + 84))
+    # Opened when the board has no move left; closing it deals the board again.
+    ctrls.append('<ctrl><name>restart_splash</name><class_name>CXDialog</class_name><type>Dialog</type>'
+                 '<pos x="{}" y="{}"/><width>500</width><height>140</height><visible>0</visible>'
+                 '<cancel_id>2</cancel_id><ext_path>Data/Gui/Hiding/restart_splash.xml</ext_path></ctrl>'
+                 .format(*RESTART_SPLASH_AT))
     # The match-3 game's own inventory: the tools are dragged from it onto the board.
     ctrls.append('<ctrl><name>inventory</name><class_name>CInventory</class_name><pos x="{}" y="{}"/>'
                  '<ext_path>Data/Gui/Hiding/inventory.xml</ext_path><width_segment>64</width_segment>'
@@ -543,6 +619,7 @@ def update_layout():
                  '<take_sound>button_click</take_sound><visible>0</visible></ctrl>'.format(*INVENTORY_AT))
     block = "        " + BEGIN_XML + "\n" + "".join("        " + c + "\n" for c in ctrls) + "        " + END_XML + "\n"
     write(path, put_between(text, "        " + BEGIN_XML, "        " + END_XML, block, text.index("    </ctrls>")))
+    write(os.path.join(DATA, "Gui", "Hiding", "restart_splash.xml"), RESTART_SPLASH_XML)
 
 
 # The second match-3 game (type 51): one classic level in a sub-location of its own, with a spot on the map's
@@ -555,6 +632,33 @@ SECOND_GAME = dict(
             "skip_types:group,spend,stretch"],
     kinds=["01111110", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "61111116"],
     alpha=["00000000", "00000000", "00000000", "10000001", "00000000", "00000000", "00000000", "00000000"])
+
+
+# A small board that nothing refills: a few runs leave it without a move, the hint soon finds none and the
+# restart splash offers a new deal. No goal: the board is played for as long as the player likes. Its
+# picture is wider than the screen, so the edge arrows scroll it. The end-to-end runs play it to its dead
+# end and scroll it (tests/match3/match3_levels_e2e_test.cpp).
+REDEAL = dict(
+    key="redeal", sub=63, caption="Dead ends", at=(860, 300),
+    params=["game_type:0", "no_spawn:1", "skip_types:group,spend,stretch"],
+    kinds=["11111", "11111", "11111", "11111", "11111"], objects=["red", "green", "blue", "yellow"],
+    prompt=(1, 1), effects=HINT)
+
+
+def write_redeal_level():
+    level = REDEAL
+    write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
+    params = "".join("<action>{}</action>".format(p) for p in level["params"])
+    game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
+                             inventory="", game_type=14)
+    # Wider than the screen: the edge arrows scroll it.
+    game = game.replace("<back_width>1024</back_width>", "<back_width>{}</back_width>".format(WIDE_BACK))
+    game = game.replace("<action>spt_m3_back</action>", "<action>spt_m3_back_wide</action>")
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), level["sub"],
+                           SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game))
+    put_map_spot(level["caption"], level["sub"], spot(level, 0, level["at"]),
+                 "        <sub><name>{0}</name><sub_location>{1}</sub_location><start_game>0</start_game>"
+                 "<n>{1}</n></sub>\n".format(level["caption"], level["sub"]))
 
 
 def write_second_game():
@@ -597,6 +701,7 @@ def main():
     update_location()
     update_maps()
     write_second_game()
+    write_redeal_level()
 
 
 if __name__ == "__main__":
