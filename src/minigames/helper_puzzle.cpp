@@ -441,12 +441,7 @@ void CHelperPuzzle::UpdateElements(float dt) {
     const TMiniGameInput input = ReadMiniGameInput();
     const bool down = input.held;
     const bool wentUp = heldLastFrame && !down;
-    for (TRunningEffect& effect : runningEffects)
-        g_particleManager.UpdateEmitter(dt, effect.emitter);
-    runningEffects.erase(
-        std::remove_if(runningEffects.begin(), runningEffects.end(),
-                       [](const TRunningEffect& e) { return !g_particleManager.IsEmitterActive(e.emitter); }),
-        runningEffects.end());
+    AdvanceRunningEffects(dt);
     const bool hoverable = IsElementHoverable(nullptr);
     for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
         TTemplateElement& e = elements[static_cast<size_t>(i)];

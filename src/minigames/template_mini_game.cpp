@@ -184,12 +184,7 @@ void CTemplateMiniGame::UpdateElements(float dt) {
     const TMiniGameInput input = ReadMiniGameInput();
     const bool down = input.held;
     const bool click = down && !heldLastFrame;
-    for (TRunningEffect& effect : runningEffects)
-        g_particleManager.UpdateEmitter(dt, effect.emitter);
-    runningEffects.erase(
-        std::remove_if(runningEffects.begin(), runningEffects.end(),
-                       [](const TRunningEffect& e) { return !g_particleManager.IsEmitterActive(e.emitter); }),
-        runningEffects.end());
+    AdvanceRunningEffects(dt);
     for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
         TTemplateElement& e = elements[static_cast<size_t>(i)];
         StepValueTowards(e.alpha, 255.0f, 1000.0f, dt);
@@ -251,6 +246,15 @@ void CTemplateMiniGame::UpdateElements(float dt) {
     }
     StepRunningEffects(dt);
     heldLastFrame = down;
+}
+
+void CTemplateMiniGame::AdvanceRunningEffects(float dt) {
+    for (TRunningEffect& effect : runningEffects)
+        g_particleManager.UpdateEmitter(dt, effect.emitter);
+    runningEffects.erase(
+        std::remove_if(runningEffects.begin(), runningEffects.end(),
+                       [](const TRunningEffect& e) { return !g_particleManager.IsEmitterActive(e.emitter); }),
+        runningEffects.end());
 }
 
 void CTemplateMiniGame::StepRunningEffects(float dt) {

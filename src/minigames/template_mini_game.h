@@ -74,6 +74,8 @@ public:
     TTemplateElement* ElementAt(int index);
     // Sets an element's press state, keeping the previous one and restarting the cross-fade.
     static void ChangePressState(TTemplateElement& element, int state);
+    // Moves the running element effects on and forgets those whose emitter has finished.
+    void AdvanceRunningEffects(float dt);
     // Counts down the element effects started by presses and stops each emitter whose time is over.
     void StepRunningEffects(float dt);
 
