@@ -406,6 +406,8 @@ public:
     virtual float FallSpeed(bool aslant) const;
     void SpawnChips();
     bool SpawnAtEdgeCell(int column, int row);
+    // False in gun play while no row is owed: the board then neither falls nor takes new chips.
+    bool GunRowsOwed() const;
     // Whether spawning would put a chip on some empty cell of the entry edge now.
     bool NeedsSpawn() const;
     void UpdateCascade(float dt);

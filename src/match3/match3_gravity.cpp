@@ -39,6 +39,8 @@ TFallGeometry GeometryOf(int orientation) {
 bool CMatch3::PlanFalls() {
     fall_targets.clear();
     fall_moves.clear();
+    if (!GunRowsOwed())
+        return false;
     switch (orientation & 3) {
     case 0:
         for (int row = rows - 2; row >= 0; --row)
@@ -169,8 +171,15 @@ void CMatch3::ApplyFalls() {
     fall_targets.clear();
 }
 
+// A gun board hangs from its entry edge and is fed by the gun: it moves down and takes new chips at the
+// edge only for the rows it is owed (the level's first rows, then one each spawn period). Falling and
+// spawning on every quiet frame would fill it to the gun within moments and leave the gun nothing to fire.
+bool CMatch3::GunRowsOwed() const {
+    return game_type != kMatch3Gun || spawn_rows > 0;
+}
+
 void CMatch3::SpawnChips() {
-    if (no_spawn != 0)
+    if (no_spawn != 0 || !GunRowsOwed())
         return;
     switch (orientation & 3) {
     case 0:
@@ -197,7 +206,7 @@ void CMatch3::SpawnChips() {
 }
 
 bool CMatch3::NeedsSpawn() const {
-    if (no_spawn != 0)
+    if (no_spawn != 0 || !GunRowsOwed())
         return false;
     const bool alongColumns = (orientation & 1) == 0;
     const int lines = alongColumns ? columns : rows;

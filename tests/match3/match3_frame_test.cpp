@@ -474,6 +474,53 @@ TEST_F(Frame, AColourShuffleOfAnOddCountLeavesOneChipOnItsCell) {
     EXPECT_EQ(FindNamedCounter(Items(), "color_destroy"), nullptr);
 }
 
+// The gun level: its first rows come in at the top edge and the board then stands, fed only by the gun; a
+// fired chip that joins two like chips takes them.
+TEST_F(Frame, AGunBoardTakesItsFirstRowsAndThenOnlyWhatTheGunFires) {
+    MakeProfile(0);
+    LevelSpec spec;
+    spec.kinds = std::vector<std::string>(6, "111111");
+    TWordsDesc d = LevelDesc(spec);
+    d.gun_default_strings = 3;
+    d.time_gun_spawn = 0.1f;
+    ASSERT_TRUE(StartGame(d));
+    board->parameters = {"game_type:4", "game_accept:scores", "game_accept_param:150",
+                         "skip_types:classic,group,spend,stretch"};
+    ASSERT_TRUE(board->Init());
+    ASSERT_EQ(board->game_type, kMatch3Gun);
+    ASSERT_TRUE(UntilPlaying());
+    Play(150);
+    const std::vector<std::string> rows = Board();
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(rows[r].find('.') == std::string::npos, r < 3) << "row " << r << ": " << rows[r];
+    Play(150);
+    EXPECT_EQ(Board(), rows) << "nothing falls or comes in while the gun waits";
+    ASSERT_NE(board->gun_chip, nullptr);
+    EXPECT_EQ(board->cascade_state, 0);
+
+    // The two lowest chips of the first column take the colour of the gun's chip; fired under that column
+    // it lands below them and the three go.
+    const int colour = board->gun_chip->colour;
+    for (int r : {1, 2})
+        board->ChipAtCell(board->CellIndex(0, r))->colour = colour;
+    const int before = g_ScoreCounter.points;
+    input.mouse = qelVector(CentreOf(0, 5).x, 400.0f);
+    input.pressed = input.held = true;
+    Play(1);
+    input.pressed = input.held = false;
+    EXPECT_TRUE(board->gun_firing);
+    Play(60);
+    EXPECT_FALSE(board->gun_firing);
+    EXPECT_EQ(g_ScoreCounter.points - before, 150);
+    EXPECT_TRUE(board->solved);
+    const std::vector<std::string> after = Board();
+    EXPECT_NE(after[0][0], '.') << "the column's top chip stays";
+    for (int r = 1; r < 6; ++r)
+        EXPECT_EQ(after[r][0], '.') << r;
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(after[r].substr(1), rows[r].substr(1)) << "the other columns as they were";
+}
+
 TEST_F(Frame, AGunChipThatLeavesThePictureIsDeleted) {
     InitGame({"game_accept:scores"}, {"111", "111"});
     ASSERT_TRUE(UntilPlaying());

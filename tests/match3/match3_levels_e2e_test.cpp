@@ -396,6 +396,54 @@ TEST_F(Match3LevelRun, TheLineLevelIsWonByPullingLinesIntoRunsOnItsLayeredCells)
     ExpectLayersGone();
 }
 
+// The gun: a shot under a column flies up until the chip above stops it, and the chip goes with the like
+// chips joined to it when they make three. The column where the gun's chip joins the most like chips.
+std::pair<std::string, int> GunMove(const TBoard& b) {
+    int best = -1, bestColumn = -1;
+    for (int c = 0; c < b.Columns(); ++c) {
+        int r = b.Rows() - 1;
+        if (b.At(c, r) != '.')
+            continue;
+        while (b.Inside(c, r - 1) && b.At(c, r - 1) == '.')
+            --r;
+        TBoard next = b;
+        next.rows[r][c] = b.gun;
+        std::vector<std::pair<int, int>> open{{c, r}}, seen{{c, r}};
+        while (!open.empty()) {
+            const auto [oc, orow] = open.back();
+            open.pop_back();
+            for (const auto& [dc, dr] :
+                 {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const std::pair<int, int> n{oc + dc, orow + dr};
+                if (next.At(n.first, n.second) != b.gun ||
+                    std::find(seen.begin(), seen.end(), n) != seen.end())
+                    continue;
+                seen.push_back(n);
+                open.push_back(n);
+            }
+        }
+        if (static_cast<int>(seen.size()) > best)
+            best = static_cast<int>(seen.size()), bestColumn = c;
+    }
+    if (bestColumn < 0)
+        return {};
+    const int x = CellX(bestColumn), y = CellY(b.Rows() - 1);
+    return {Line(2, "move", x, y) + Line(4, "click", x, y), 5};
+}
+
+TEST_F(Match3LevelRun, TheGunLevelIsWonByShotsIntoTheRowsHangingFromTheTop) {
+    const TBoard b = StartLevel(4);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.type, 4) << "the level's only type";
+    // The level's three rows came in at the top edge; the rest of the board waits for the gun.
+    for (int r = 0; r < b.Rows(); ++r)
+        EXPECT_EQ(b.rows[r].find('.') == std::string::npos, r < 3) << r << " " << b.rows[r];
+    ASSERT_NE(b.gun, '-');
+    ASSERT_TRUE(PlayToWin(b, GunMove, 40)) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    EXPECT_NE(TraceFrame("match3 0 solved"), -1) << output;
+}
+
 TEST_F(Match3LevelRun, TheRedChipsLevelIsWonByRunsOfRedChips) {
     const TBoard b = StartLevel(5);
     ASSERT_TRUE(b.read) << output;
