@@ -161,8 +161,9 @@ bool CMatch3::Init() {
         ShowWidget(inventory, true, true);
         inventory->RebuildItems();
     }
+    // The level's objects to find come from its "finds" text; a restored game has them already.
     if (finds.empty())
-        BuildFindCounters();
+        BuildFindList(GetParam("finds"));
     const std::string skip = GetParam("skip_types");
     for (int t = 0; t < 4; ++t)
         if (CBaseGui* button = type_buttons[static_cast<size_t>(t)])

@@ -474,6 +474,23 @@ TEST_F(Frame, AColourShuffleOfAnOddCountLeavesOneChipOnItsCell) {
     EXPECT_EQ(FindNamedCounter(Items(), "color_destroy"), nullptr);
 }
 
+TEST_F(Frame, ALevelThatAsksForObjectsIsWonOnlyOnceTheyAreFound) {
+    InitGame({"game_accept:find_objects", "finds:red#3"});
+    ASSERT_EQ(board->finds.size(), 1u) << "the level's objects come from its finds text";
+    EXPECT_EQ(board->finds["red"].needed, 3);
+    EXPECT_EQ(board->finds["red"].found, 0);
+    ASSERT_TRUE(UntilPlaying());
+    Play(30);
+    EXPECT_FALSE(board->solved) << "nothing found yet";
+    board->CountFoundType("red");
+    board->CountFoundType("red");
+    Play(5);
+    EXPECT_FALSE(board->solved);
+    board->CountFoundType("red");
+    Play(5);
+    EXPECT_TRUE(board->solved);
+}
+
 // The gun level: its first rows come in at the top edge and the board then stands, fed only by the gun; a
 // fired chip that joins two like chips takes them.
 TEST_F(Frame, AGunBoardTakesItsFirstRowsAndThenOnlyWhatTheGunFires) {

@@ -448,6 +448,7 @@ TEST_F(Match3LevelRun, TheRedChipsLevelIsWonByRunsOfRedChips) {
     const TBoard b = StartLevel(5);
     ASSERT_TRUE(b.read) << output;
     EXPECT_EQ(b.type, 0);
+    EXPECT_FALSE(Won()) << "no red chip found yet\n" << output;
     // Runs of red (kind 0) are worth most.
     const auto choose = [](const TBoard& now) {
         return ClassicMove(now, "01234", [](const TBoard& next, const TCells& cells) {
