@@ -9,6 +9,7 @@
 #include "controller/game_controller_state.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/records_dialog.h"
+#include "dialogs/tutorial_dialog.h"
 #include "games/base_game.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
@@ -267,6 +268,12 @@ void TraceWindows(long frame) {
         bool& known = g_trace.windows[name];
         if (shown != known)
             Print(frame, (shown ? "shown " : "hidden ") + std::string(name));
+        // Which tutorial card opened: its caption.
+        if (auto* card = dynamic_cast<CTutorialDialog*>(window);
+            card && shown && !known && card->current >= 0 &&
+            card->current < static_cast<int>(card->cards.Array.size()))
+            Print(frame,
+                  "tutorial card " + card->cards.Array[static_cast<size_t>(card->current)].text_caption);
         known = shown;
         if (auto* talk = dynamic_cast<CDialogsDialog*>(window); talk && shown)
             for (const CText* text : {talk->allText, talk->persText})

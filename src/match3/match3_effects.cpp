@@ -135,7 +135,7 @@ void CMatch3::UpdateRestartSplash(float dt) {
 void CMatch3::ShowGameTypeTutorial() {
     // The card of each type shows once per player; the first game shows it only while the player's
     // tutorial is on, the second whatever that switch says.
-    ::ShowGameTypeTutorial(game_type, !second_rules);
+    ::ShowGameTypeTutorial(kMatch3TutorialCards + game_type, !second_rules);
 }
 
 void CMatch3::ShowInventoryTutorial() {

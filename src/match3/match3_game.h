@@ -37,6 +37,11 @@ enum EMatch3GameType : int {
     kMatch3Gun = 4
 };
 
+// The tutorial card of a game type, and the player's note that it was shown, are filed under this number
+// plus the type: the cards of the games themselves are filed under the game's number (the hidden-object
+// game's is 0), and the board's types must not take their cards.
+constexpr int kMatch3TutorialCards = 1000;
+
 // Cell kinds as the level writes them.
 enum EMatch3CellKind : int {
     kCellPlain = 1,

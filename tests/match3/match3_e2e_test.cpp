@@ -192,6 +192,20 @@ TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollap
     EXPECT_TRUE(collapsed) << output;
 }
 
+// A new player's first swap level: a while into play the card of the board's own play comes up, not the
+// hidden-object game's.
+TEST_F(Match3Run, TheClassicLevelShowsTheCardOfItsOwnPlay) {
+    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), kSpotY);
+    ASSERT_EQ(Run(Script(open) + "QEL_MAX_FRAMES=900"), 0) << output;
+    int playing = -1;
+    ASSERT_FALSE(FirstInPlay(&playing).empty()) << output;
+    const int card = TraceFrame("tutorial card Match three");
+    ASSERT_NE(card, -1) << output;
+    EXPECT_GT(card, playing + 60) << "after a while of play\n" << output;
+    EXPECT_EQ(TraceFrame("shown tutorial_splash"), card) << output;
+    EXPECT_EQ(output.find("tutorial card Hidden things"), std::string::npos) << output;
+}
+
 TEST_F(Match3Run, TheGroupLevelIsWonByClickingAGroupReadFromTheBoard) {
     std::string first;
     const std::vector<std::string> rows = OpenAndLeave(1, &first);

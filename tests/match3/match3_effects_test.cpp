@@ -7,9 +7,9 @@
 #include "dialogs/tutorial_dialog.h"
 #include "gui/button.h"
 #include "gui/gui_interface.h"
-#include "gui/hint_button.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "gui/hint_button.h"
 #include "gui/multi_element.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
@@ -305,28 +305,32 @@ TEST_F(Effects, TutorialCardsOfTheTypeAndOfTheDraggedObjectShowOncePerPlayer) {
     auto* typeCard = AddWidget<CTutorialDialog>("tutorial_splash");
     auto* objectCard = AddWidget<CTutorialDialog>("tutorial_hint_splash");
     for (CTutorialDialog* card : {typeCard, objectCard}) {
-        TTutorial group, bomb;
-        group.game_type = kMatch3Group;
+        // The card filed under the group type's own number belongs to another game.
+        TTutorial other, group, bomb;
+        other.game_type = kMatch3Group;
+        other.text_caption = "Another game";
+        group.game_type = kMatch3TutorialCards + kMatch3Group;
         group.text_caption = "Groups";
         bomb.inventory_obj = "bomb";
         bomb.text_caption = "The bomb";
-        card->cards.Array = {bomb, group};
-        card->backSprites.assign(2, nullptr);
-        card->animations.assign(2, -1);
+        card->cards.Array = {other, bomb, group};
+        card->backSprites.assign(3, nullptr);
+        card->animations.assign(3, -1);
     }
     auto* inventory = AddWidget<CMultiElement>("inventory");
     InitGame({"game_type:1", "game_accept:scores", "game_accept_param:100000"});
     ASSERT_TRUE(UntilPlaying());
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     std::vector<int>& shownTypes = profile->progress.shown_tutorial_splashes;
-    shownTypes.clear();
+    // The player has met the other game's card.
+    shownTypes = {kMatch3Group};
     board->tutorial_delay = 1.0f;
     Play(24, 0.04f);
     EXPECT_FALSE(typeCard->visible) << "not before the wait is over";
     Play(2, 0.04f);
     EXPECT_TRUE(typeCard->visible);
-    EXPECT_EQ(typeCard->current, 1);
-    EXPECT_EQ(shownTypes, std::vector<int>{kMatch3Group});
+    EXPECT_EQ(typeCard->current, 2);
+    EXPECT_EQ(shownTypes, (std::vector<int>{kMatch3Group, kMatch3TutorialCards + kMatch3Group}));
     typeCard->Close(true);
     Play(10);
     EXPECT_FALSE(typeCard->visible) << "once per player";
@@ -338,7 +342,7 @@ TEST_F(Effects, TutorialCardsOfTheTypeAndOfTheDraggedObjectShowOncePerPlayer) {
     inventory->SetSelectedIndex(0);
     Play(1);
     EXPECT_TRUE(objectCard->visible);
-    EXPECT_EQ(objectCard->current, 0);
+    EXPECT_EQ(objectCard->current, 1);
     EXPECT_EQ(profile->progress.name_list, std::vector<std::string>{"bomb"});
     objectCard->Close(true);
     Play(5);

@@ -213,16 +213,23 @@ def write_balloon():
                 "        <list_text size=\"1\"><action>chest_refuses_key</action></list_text>\n    </Dialog>\n</Desc>\n")
 
 
+# The cards, each shown the first time a player plays its game: the hidden-object game (game type 0) and
+# the match-3 board's classic play (1000 + the board's own type 0, apart from the games' numbers).
+TUTORIAL_CARDS = [(0, "Hidden things", "Click each thing the list names.", "hint_arrow"),
+                  (1000, "Match three", "Swap two neighbouring chips to make a line of three alike.", "")]
+
+
 def write_tutorial():
-    # One card: the hidden-object game (type 0), shown the first time a player plays one.
     path = os.path.join(DATA, "Scripts", "Game", "tutorial.xml")
+    cards = "".join("        <tutorial>\n"
+                    "            <game_type>{}</game_type>\n"
+                    "            <text_caption>{}</text_caption>\n"
+                    "            <text_description>{}</text_description>\n".format(number, caption, text) +
+                    ("            <anim_name>{}</anim_name>\n".format(anim) if anim else "") +
+                    "        </tutorial>\n" for number, caption, text, anim in TUTORIAL_CARDS)
     with open(path, "w") as f:
-        f.write(HEAD + "<Tutorial_Desc>\n    <Array size=\"1\">\n        <tutorial>\n"
-                "            <game_type>0</game_type>\n"
-                "            <text_caption>Hidden things</text_caption>\n"
-                "            <text_description>Click each thing the list names.</text_description>\n"
-                "            <anim_name>hint_arrow</anim_name>\n"
-                "        </tutorial>\n    </Array>\n</Tutorial_Desc>\n")
+        f.write(HEAD + "<Tutorial_Desc>\n    <Array size=\"{}\">\n".format(len(TUTORIAL_CARDS)) + cards +
+                "    </Array>\n</Tutorial_Desc>\n")
 
 
 def write_global_object():
