@@ -647,10 +647,16 @@ void CMatch3::Update(float dt) {
         return;
     }
     UpdateRotationButtons();
-    if (game_type == kMatch3Gun) {
+    if (game_type == kMatch3Gun)
         RiseChips();
-        UpdateGun(dt);
+    // Each spawn period the gun board is owed one more row, unless a shot or a rise is under way.
+    spawn_period -= dt;
+    if (spawn_period <= 0.0f && !gun_firing && !chips_rising) {
+        spawn_rows = 1;
+        spawn_period = level.time_spawn_period;
     }
+    if (game_type == kMatch3Gun)
+        UpdateGun(dt);
     // The board shrinks to half size in the middle of a quarter turn and grows back.
     board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
     StepValueTowards(board_angle, target_angle, 3.33f, dt);

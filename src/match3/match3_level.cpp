@@ -86,6 +86,7 @@ bool CMatch3::LoadDescription(const std::string& file) {
         bonus_cell_anims.push_back(entry);
     }
     cell_width_f = static_cast<float>(level.width_segment);
+    spawn_period = level.time_spawn_period;
     return true;
 }
 

@@ -492,16 +492,18 @@ TEST_F(Frame, ALevelThatAsksForObjectsIsWonOnlyOnceTheyAreFound) {
 }
 
 // The gun level: its first rows come in at the top edge and the board then stands, fed only by the gun; a
-// fired chip that joins two like chips takes them.
-TEST_F(Frame, AGunBoardTakesItsFirstRowsAndThenOnlyWhatTheGunFires) {
+// fired chip that joins two like chips takes them; once a spawn period has gone by, one more row comes in
+// at the top and pushes the board down.
+TEST_F(Frame, AGunBoardTakesItsFirstRowsThenWhatTheGunFiresAndARowEachPeriod) {
     MakeProfile(0);
     LevelSpec spec;
     spec.kinds = std::vector<std::string>(6, "111111");
     TWordsDesc d = LevelDesc(spec);
     d.gun_default_strings = 3;
     d.time_gun_spawn = 0.1f;
+    d.time_spawn_period = 20.0f;
     ASSERT_TRUE(StartGame(d));
-    board->parameters = {"game_type:4", "game_accept:scores", "game_accept_param:150",
+    board->parameters = {"game_type:4", "game_accept:scores", "game_accept_param:100000",
                          "skip_types:classic,group,spend,stretch"};
     ASSERT_TRUE(board->Init());
     ASSERT_EQ(board->game_type, kMatch3Gun);
@@ -529,13 +531,24 @@ TEST_F(Frame, AGunBoardTakesItsFirstRowsAndThenOnlyWhatTheGunFires) {
     Play(60);
     EXPECT_FALSE(board->gun_firing);
     EXPECT_EQ(g_ScoreCounter.points - before, 150);
-    EXPECT_TRUE(board->solved);
     const std::vector<std::string> after = Board();
     EXPECT_NE(after[0][0], '.') << "the column's top chip stays";
     for (int r = 1; r < 6; ++r)
         EXPECT_EQ(after[r][0], '.') << r;
     for (int r = 0; r < 6; ++r)
         EXPECT_EQ(after[r].substr(1), rows[r].substr(1)) << "the other columns as they were";
+
+    // Twenty seconds into play: a new top row, and everything one row lower.
+    Play(300);
+    const std::vector<std::string> pushed = Board();
+    EXPECT_EQ(pushed[0].find('.'), std::string::npos) << pushed[0];
+    EXPECT_EQ(pushed[1][0], after[0][0]);
+    for (int r = 2; r < 6; ++r)
+        EXPECT_EQ(pushed[r][0], '.') << r;
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(pushed[r + 1].substr(1), after[r].substr(1)) << r;
+    Play(60);
+    EXPECT_EQ(Board(), pushed) << "one row for the period";
 }
 
 TEST_F(Frame, AGunChipThatLeavesThePictureIsDeleted) {
