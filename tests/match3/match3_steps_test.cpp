@@ -341,7 +341,7 @@ TEST_F(SecondSteps, CtrlFadesTheChipsOutAndTheyComeBackWhenItIsLetGo) {
 TEST_F(SecondSteps, TheTypesCardShowsEvenToAPlayerWithTheTutorialOff) {
     auto* card = AddWidget<CTutorialDialog>("tutorial_splash");
     TTutorial classic;
-    classic.game_type = kMatch3Classic;
+    classic.game_type = kMatch3TutorialCards + kMatch3Classic;
     classic.text_caption = "Swaps";
     card->cards.Array = {classic};
     card->backSprites.assign(1, nullptr);
@@ -353,7 +353,7 @@ TEST_F(SecondSteps, TheTypesCardShowsEvenToAPlayerWithTheTutorialOff) {
     for (int i = 0; i < 300 && !card->visible; ++i)
         Play(1);
     EXPECT_TRUE(card->visible);
-    EXPECT_EQ(shown, std::vector<int>{kMatch3Classic});
+    EXPECT_EQ(shown, std::vector<int>{kMatch3TutorialCards + kMatch3Classic});
 }
 
 TEST_F(SecondSteps, TheRestartSplashOpensWhenNoMoveIsLeft) {
