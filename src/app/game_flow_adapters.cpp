@@ -83,9 +83,9 @@ public:
             game->CollectUsedObjectIds(&ids);
         return ids;
     }
-    // The sub-locations carry no run-time flags of their own here.
-    bool GetSubLocationFlagA(const TSubLocation&) const override { return false; }
-    bool GetSubLocationFlagB(const TSubLocation&) const override { return false; }
+    // Set by the controller when the sub-location's last game ends.
+    bool GetSubLocationFlagA(const TSubLocation& sub) const override { return sub.finished_flag_a != 0; }
+    bool GetSubLocationFlagB(const TSubLocation& sub) const override { return sub.finished_flag_b != 0; }
     // Where the scene was scrolled to.
     qelVector GetSavedViewPoint() const override { return drawOffset; }
     std::string GetPreviousLocationName(const std::string& techName) const override {

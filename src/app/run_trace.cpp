@@ -8,6 +8,7 @@
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "dialogs/conversation_dialog.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/tutorial_dialog.h"
 #include "games/base_game.h"
@@ -68,6 +69,8 @@ struct TTraceState {
     std::map<std::string, int> objectStates;
     // The brushes and paints the current player has collected for the palette, as last printed.
     std::string palette;
+    // The spots the shown location map marks finished, as last printed.
+    std::string mapFinished;
     // Whether the running game's view scroll was moving at the last frame.
     bool scrolling = false;
     // The running game's zoom in percent at the last frame.
@@ -257,6 +260,19 @@ void TraceRecords(long frame) {
     }
 }
 
+// The numbers of the spots the shown location map marks finished, when it marks any.
+void TraceMapMarks(long frame) {
+    auto* map = dynamic_cast<CGlobalMapHidingDialog*>(g_GuiManager.FindWidget(2, "global_map_dialog"));
+    std::string finished;
+    if (map && map->visible)
+        for (size_t i = 0; i < map->spotStates.size() && i < map->room.location.size(); ++i)
+            if (map->spotStates[i].finished)
+                finished += " " + std::to_string(map->room.location[i].n);
+    if (finished != g_trace.mapFinished && !finished.empty())
+        Print(frame, "map finished" + finished);
+    g_trace.mapFinished = finished;
+}
+
 } // namespace
 
 // The followed windows as they show and hide, and each line a conversation shows.
@@ -356,6 +372,7 @@ void TraceRunProgress(long frame) {
     TraceMiniGames(frame, &Print);
     TraceEconomy(frame, &Print);
     TraceWindows(frame);
+    TraceMapMarks(frame);
     std::string dialog;
     bool enabled = false;
     if (!ShellGui().TopDialog(&dialog, &enabled))

@@ -559,6 +559,9 @@ void CGameController::OnGameFinished() {
     }
     stageQueue.clear();
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        // The advance moved only the number on: the pointer still names the sub-location just finished.
+        if (currentSubLocation)
+            currentSubLocation->finished_flag_a = currentSubLocation->finished_flag_b = 1;
         profile->progress.GetInventoryState(currentPlayer).return_sub_location = -1;
         profile->StoreGameState(&currentLocation, currentSubLocation, stageGameDesc, true);
     }

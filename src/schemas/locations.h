@@ -188,6 +188,10 @@ struct TSubLocation {
 
     // Run-time: 1 once the location loader has found opening dependencies.
     int dependency_state = 0;
+    // Run-time: both set when the sub-location's last game ends; the saved state of the sub-location copies
+    // them, and the location map marks a spot whose saved state has the first one.
+    unsigned char finished_flag_a = 0;
+    unsigned char finished_flag_b = 0;
 
     // The first game with number n, or null.
     TGame* FindGame(int number);

@@ -278,6 +278,19 @@ TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {
     EXPECT_EQ(saved->state_text, "saved by the game");
     EXPECT_EQ(profile.progress.location_name, "Demo");
     EXPECT_TRUE(std::filesystem::exists(GetPlayerFile(L"Tester", ".save")));
+    EXPECT_FALSE(saved->sub_location_flag_a);
+    EXPECT_FALSE(saved->sub_location_flag_b);
+
+    // A finished sub-location's flags, each on its own, reach its saved state (the location map's mark).
+    for (const auto& [a, b] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+        sub.finished_flag_a = static_cast<unsigned char>(a);
+        sub.finished_flag_b = static_cast<unsigned char>(b);
+        profile.StoreGameState(&location, &sub, &record, false);
+        saved = profile.progress.FindGameState(3);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->sub_location_flag_a, a == 1) << a << b;
+        EXPECT_EQ(saved->sub_location_flag_b, b == 1) << a << b;
+    }
 
     // Free search records nothing.
     TSubLocation second;

@@ -7,7 +7,7 @@
 //                            start, and the next segment starts <frames> later
 //   <frame> <verb> <args>    an input-script event (see docs/shell.md), its frame within the segment
 //   expect <trace line>      the trace prints that line within the segment
-// After each restart the play enters the rooms won before: each comes back won from the saved game.
+// The location map marks each room won; after each restart it marks them again from the saved game.
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>

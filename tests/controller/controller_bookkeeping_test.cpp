@@ -65,6 +65,25 @@ TEST_F(ControllerBookkeepingTest, AFinishedSubGameForgetsItsInsideViews) {
     }
 }
 
+// The end of a sub-location's last game marks that sub-location finished (its two run-time flags); a game
+// followed by another of the same sub-location, and the other sub-locations, stay unmarked.
+TEST_F(ControllerBookkeepingTest, OnlyTheEndOfASubLocationsLastGameMarksItFinished) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)}, 1);
+    auto flags = [](int sub) {
+        const TSubLocation& s = currentLocation.Location[sub];
+        return std::pair{int{s.finished_flag_a}, int{s.finished_flag_b}};
+    };
+    ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+    controller->OnGameFinished();
+    ASSERT_EQ(currentGameN, 1) << "the sub-location's next game runs";
+    EXPECT_EQ(flags(0), (std::pair{0, 0}));
+    controller->OnGameFinished();
+    EXPECT_EQ(currentGame, nullptr) << "back to the map";
+    EXPECT_EQ(flags(0), (std::pair{1, 1}));
+    EXPECT_EQ(flags(1), (std::pair{0, 0}));
+}
+
 TEST_F(ControllerBookkeepingTest, TheMapFlagIsTheLocationAndThePlayer) {
     MakeProfile();
     currentLocation.TechName = "Cellar";

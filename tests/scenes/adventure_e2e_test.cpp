@@ -562,4 +562,56 @@ TEST_F(AdventureRun, TheCheatModeListsTheLocationsGamesOverTheRoom) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// A room won is marked on the location map once it ends: the toy room's four things found, the won room
+// (which plays on) is left through the in-game menu for the main menu, which ends it; Play and Continue
+// bring back a map whose toy-room spot wears the finished mark (a white disc with a green tick at the
+// spot's corner). The mark is kept in the saved game: after a restart the map shows it again, and a click
+// on the marked spot opens the finished room's note instead of entering it.
+TEST_F(AdventureRun, AWonRoomIsMarkedOnTheMapAndStaysMarkedAfterARestart) {
+    // The toy room's spot at (24, 308): the mark's disc is white at (30, 324) and (40, 316).
+    const int disc[][2] = {{30, 324}, {40, 316}};
+    const auto white = [](const TScreenshot& shot, int x, int y) {
+        int r = 0, g = 0, b = 0;
+        return shot.Pixel(x, y, &r, &g, &b) && r > 225 && g > 225 && b > 215;
+    };
+    const std::string first = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                              "560 click 56 340\n720 click 442 322\n740 click 208 444\n760 click 668 584\n"
+                              "780 click 800 400\n900 click 968 644\n940 click 592 404\n"
+                              "1050 click 512 322\n1070 click 387 471\n1210 click 73 721\n";
+    ASSERT_EQ(Run(Script(first) + "QEL_MAX_FRAMES=1360 QEL_SCREENSHOTS=556,1200"), 0) << output;
+    const int won = TraceFrame("controller state 4");
+    ASSERT_GT(won, 780) << output;
+    ASSERT_LT(won, 900) << output;
+    const int left = TraceFrame("scene 1", 1);
+    ASSERT_GT(left, 940) << output;
+    const int back = TraceFrame("dialog global_map_dialog", 1);
+    ASSERT_GT(back, left) << output;
+    EXPECT_EQ(TraceFrame("map finished 24"), back) << "the map shown after the room ended marks it\n"
+                                                   << output;
+    EXPECT_EQ(TraceFrame("map finished 24", 1), -1) << output;
+    TScreenshot before, after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame556.jpg", &before));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1200.jpg", &after));
+    for (const auto& p : disc) {
+        EXPECT_FALSE(white(before, p[0], p[1])) << "no mark before the win at " << p[0] << "," << p[1];
+        EXPECT_TRUE(white(after, p[0], p[1])) << "the mark after the win at " << p[0] << "," << p[1];
+    }
+    ASSERT_GT(TraceFrame("scene 1", 2), 1210) << output;
+
+    // Continue: the saved game brings the mark back; the marked spot opens the finished room's help.
+    const std::string second = "470 click 512 322\n490 click 387 471\n660 click 56 340\n";
+    ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=650"), 0) << output;
+    const int map = TraceFrame("dialog global_map_dialog");
+    ASSERT_GT(map, 0) << output;
+    EXPECT_EQ(TraceFrame("map finished 24"), map) << output;
+    TScreenshot again;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame650.jpg", &again));
+    for (const auto& p : disc)
+        EXPECT_TRUE(white(again, p[0], p[1])) << "the mark after the restart at " << p[0] << "," << p[1];
+    EXPECT_GE(TraceFrame("dialog help_dialog"), 660) << output;
+    EXPECT_EQ(TraceFrame("found toy_ball"), -1) << "the finished room is not entered again\n" << output;
+    EXPECT_EQ(TraceFrame("controller state 2"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace

@@ -2,9 +2,11 @@
 """Writes the pictures of the location map (data/Data/Gui/GlobalMap/Pictures): a parchment map of the demo
 house's grounds, the looks of a spot (a house in a ring: open, pointed at, locked, not finished), the mark
 of a finished spot and the faces of the map's menu button. Made here from nothing but zlib; colours are
-kept in flat bands so that the files stay small."""
+kept in flat bands so that the files stay small. Also the play screen's small dialog that a click on a
+locked or finished spot opens with the spot's caption and text (added to "Data/Gui/Hiding/main.xml")."""
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -126,7 +128,42 @@ def menu_buttons(x, y):
     return face
 
 
+DATA_GUI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data", "Gui")
+BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><spt>spt_btn_pressed</spt>"
+                  "<spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>")
+HELP_DIALOG = """<?xml version="1.0" encoding="utf-8"?>
+<gui name="help_dialog">
+    <Resources>Data/Gui/Hiding/hiding.res</Resources>
+    <pos x="0" y="0"/>
+    <ctrls>
+        <ctrl><name>panel</name><type>BackGround</type><pos x="0" y="0"/><sprites><spt>spt_dialog_back</spt></sprites><width>400</width><height>300</height></ctrl>
+        <ctrl><name>rich_text</name><type>Text</type><pos x="0" y="40"/><width>400</width><height>20</height><font_name>fnt_main</font_name><align>2</align></ctrl>
+        <ctrl><name>rich_text_level</name><type>Text</type><pos x="20" y="110"/><width>360</width><height>20</height><font_name>fnt_main</font_name><align>2</align></ctrl>
+        <ctrl><name>button_ok</name><id>1</id><type>Button</type><pos x="180" y="232"/>{buttons}<width>40</width><height>40</height></ctrl>
+    </ctrls>
+</gui>
+"""
+HELP_CTRL = ('<ctrl><name>help_dialog</name><class_name>CXDialog</class_name><type>Dialog</type>'
+             '<pos x="312" y="234"/><width>400</width><height>300</height><visible>0</visible><ok_id>1</ok_id>'
+             '<ext_path>Data/Gui/GlobalMap/help_dialog.xml</ext_path></ctrl>')
+
+
+def write_help_dialog():
+    """The map's help: a caption, a line of text and OK, on the play screen's layer."""
+    with open(os.path.join(DATA_GUI, "GlobalMap", "help_dialog.xml"), "w") as f:
+        f.write(HELP_DIALOG.format(buttons=BUTTON_SPRITES))
+    hiding = os.path.join(DATA_GUI, "Hiding", "main.xml")
+    with open(hiding) as f:
+        text = f.read()
+    if not re.search(r"<name>help_dialog</name>", text):
+        at = text.index("    </ctrls>")
+        text = text[:at] + "        " + HELP_CTRL + "\n" + text[at:]
+        with open(hiding, "w") as f:
+            f.write(text)
+
+
 def main():
+    write_help_dialog()
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "map_back.png"), MAP_W, MAP_H, compass(map_pixel))
     looks = [
