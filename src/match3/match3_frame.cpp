@@ -263,6 +263,9 @@ void CMatch3::OnGameTypeButton(CBaseGui* source) {
     }
     selected_chip = nullptr;
     std::fill(saved.objects_matrix.begin(), saved.objects_matrix.end(), -1);
+    // Nor do the new board's find counters, built again once the old board has drained, take the counts
+    // of a save: the new board starts with nothing found.
+    std::fill(saved.counters_finding_int.begin(), saved.counters_finding_int.end(), 0);
     // Chips still on their way out of an earlier switch go now.
     RemoveOldChips();
     old_chips = chips;
