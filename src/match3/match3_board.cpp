@@ -80,10 +80,19 @@ bool CMatch3::CellCorner(int cell, qelVector* out, bool any) const {
     if (!out || (!any && !IsInside(cell)) || columns <= 0)
         return false;
     const int column = cell % columns, row = cell / columns;
-    const qelVector local(column * CellWidth() * board_scale, row * CellHeight() * board_scale);
+    // The board turns about its middle, so that a quarter turn either way keeps it where it stands; upright
+    // it lies from the origin as before, at any scale.
+    const qelVector pivot = TurnPivot();
+    const qelVector local(column * CellWidth() * board_scale - (pivot.x - Origin().x),
+                          row * CellHeight() * board_scale - (pivot.y - Origin().y));
     const qelVector turned = g_turn.Apply(local, board_angle);
-    *out = qelVector(Origin().x + turned.x, Origin().y + turned.y);
+    *out = qelVector(pivot.x + turned.x, pivot.y + turned.y);
     return true;
+}
+
+qelVector CMatch3::TurnPivot() const {
+    return qelVector(Origin().x + columns * CellWidth() * board_scale / 2.0f,
+                     Origin().y + rows * CellHeight() * board_scale / 2.0f);
 }
 
 qelVector CMatch3::CellCentre(int cell) const {

@@ -308,6 +308,8 @@ public:
     // The corner of the cell nearest the board origin, turned with the board; false for a cell outside
     // the board unless any is set.
     bool CellCorner(int cell, qelVector* out, bool any) const;
+    // The point the board turns about: its middle at the current scale.
+    qelVector TurnPivot() const;
     // Where a chip of the cell stands: the corner plus the turned half cell.
     qelVector CellCentre(int cell) const;
     int LayersLeft(int cell) const {

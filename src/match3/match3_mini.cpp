@@ -58,11 +58,8 @@ void CMatch3Mini::PlaceChipsAtCorners() {
 }
 
 bool CMatch3Mini::DrainChips(float maxDistance, bool oldBoard, bool fade, float dt) {
-    // Each chip leaves by the picture corner on its side of the board's middle (turned with the board).
-    const float c = std::cos(board_angle), s = std::sin(board_angle);
-    const float hx = columns * CellWidth() * board_scale / 2.0f,
-                hy = rows * CellHeight() * board_scale / 2.0f;
-    const qelVector middle(Origin().x + hx * c - hy * s, Origin().y + hx * s + hy * c);
+    // Each chip leaves by the picture corner on its side of the board's middle (the board turns about it).
+    const qelVector middle = TurnPivot();
     bool near = true;
     for (CMatch3WorldObject* chip : oldBoard ? old_chips : chips) {
         if (!chip || !g_worldObjectManager.ContainsObject(chip))

@@ -31,7 +31,9 @@ bool CMatch3::PointToCell(const qelVector& point, int* column, int* row, bool no
     // Cells without a size make no grid to find a cell in.
     if (w <= 0.0f || h <= 0.0f)
         return false;
-    const qelVector local = Rotated(qelVector(point.x - Origin().x, point.y - Origin().y), -board_angle);
+    const qelVector pivot = TurnPivot();
+    const qelVector turned = Rotated(qelVector(point.x - pivot.x, point.y - pivot.y), -board_angle);
+    const qelVector local(turned.x + pivot.x - Origin().x, turned.y + pivot.y - Origin().y);
     last_local_point = local;
     if (!noBounds && (local.x < 0.0f || local.y < 0.0f || local.x > columns * w || local.y > rows * h))
         return false;

@@ -24,10 +24,29 @@ TEST_F(BoardModel, CellCornersFollowTheOriginTurnAndScale) {
     EXPECT_FLOAT_EQ(at.x, 100.0f + 2 * 40 * 0.5f);
     EXPECT_FLOAT_EQ(at.y, 100.0f + 1 * 40 * 0.5f);
     board->board_scale = 1.0f;
+    // A quarter turn clockwise: the board turns about its middle (160, 140), the cell right of cell 0
+    // comes to lie under it.
     board->board_angle = 1.5707964f;
+    qelVector first;
+    ASSERT_TRUE(board->CellCorner(0, &first, false));
+    EXPECT_NEAR(first.x, 200.0f, 1e-3);
+    EXPECT_NEAR(first.y, 80.0f, 1e-3);
     ASSERT_TRUE(board->CellCorner(1, &at, false));
-    EXPECT_NEAR(at.x, 100.0f, 1e-3);
-    EXPECT_NEAR(at.y, 140.0f, 1e-3);
+    EXPECT_NEAR(at.x, 200.0f, 1e-3);
+    EXPECT_NEAR(at.y, 120.0f, 1e-3);
+    // Turned either way or upside down, the board stays where it stood: its middle does not move.
+    for (float angle : {1.5707964f, -1.5707964f, 3.1415927f, -3.1415927f, 0.7853982f}) {
+        board->board_angle = angle;
+        qelVector sum;
+        for (int cell = 0; cell < 6; ++cell) {
+            const qelVector centre = board->CellCentre(cell);
+            sum.x += centre.x;
+            sum.y += centre.y;
+        }
+        EXPECT_NEAR(sum.x / 6.0f, 160.0f, 1e-3) << angle;
+        EXPECT_NEAR(sum.y / 6.0f, 140.0f, 1e-3) << angle;
+    }
+    board->board_angle = 1.5707964f;
     for (int cell : {-1, 6}) {
         qelVector untouched(7.0f, 8.0f);
         EXPECT_FALSE(board->CellCorner(cell, &untouched, false)) << cell;
@@ -118,8 +137,14 @@ TEST_F(BoardModel, PointToCellTakesCellsInsideTheBoardOnlyAndFollowsTheTurn) {
     EXPECT_FALSE(board->PointToCell(qelVector(220, 110), &column, &row, false));
     EXPECT_TRUE(board->PointToCell(qelVector(220, 110), &column, &row, true));
     EXPECT_EQ(column, 3);
+    // Turned a quarter about the board's middle: every cell's turned centre finds its cell again.
+    for (float angle : {1.5707964f, -1.5707964f, 3.1415927f}) {
+        board->board_angle = angle;
+        for (int cell = 0; cell < 6; ++cell)
+            EXPECT_EQ(board->CellAtPoint(board->CellCentre(cell)), cell) << angle;
+    }
     board->board_angle = 1.5707964f;
-    EXPECT_EQ(board->CellAtPoint(qelVector(90, 150)), 1);
+    EXPECT_EQ(board->CellAtPoint(qelVector(180, 140)), 1);
 }
 
 TEST_F(BoardModel, NeighboursShareAnEdgeAndCrossGapsOnlyWhileTheDivideArrowShows) {
