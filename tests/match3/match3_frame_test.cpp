@@ -290,6 +290,11 @@ TEST_F(Frame, TheResultsPlayOnForAWhileThenTheBoardDrainsAndCollapses) {
     Play(11, dt);
     EXPECT_FALSE(board->collapsing);
     EXPECT_NEAR(board->chips[0]->position.y, board->CellCentre(0).y, 0.01f) << "still in play after 1.1 s";
+    // The level-end reward waits 1.5 s from the first frame of the results.
+    Play(2, dt);
+    EXPECT_FALSE(board->artefact_given) << "1.4 s into the results";
+    Play(2, dt);
+    EXPECT_TRUE(board->artefact_given) << "1.6 s into the results";
     int frames = 0;
     while (!board->collapsing && frames < 200) {
         Play(1, dt);
@@ -300,8 +305,6 @@ TEST_F(Frame, TheResultsPlayOnForAWhileThenTheBoardDrainsAndCollapses) {
     Play(20, dt);
     EXPECT_EQ(board->board_scale, 0.0f);
     EXPECT_EQ(board->board_alpha, 0.0f);
-    // The level-end reward is marked given after 1.5 s even without an artefact to give.
-    EXPECT_TRUE(board->artefact_given);
 }
 
 TEST_F(Frame, TheBoardShrinksToHalfSizeInTheMiddleOfATurn) {
@@ -405,7 +408,8 @@ TEST_F(Frame, ToolsTakeTheirCellsAndAreUsedUpOneItemAtATime) {
 }
 
 TEST_F(Frame, TheRocketFollowsTheTurnAndSkipsCellsWithNothingToTake) {
-    InitGame({"game_accept:scores"}, {"1111", "1441", "1441", "1111"}, {"0000", "0220", "0220", "0000"});
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, {"1111", "1441", "1441", "1111"},
+             {"0000", "0220", "0220", "0000"});
     ASSERT_TRUE(UntilPlaying());
     Lay({"rgby", "g..r", "b..g", "yrgb"});
     THidingObjectDesc rocket = Tool("rocket", 0);
@@ -440,6 +444,33 @@ TEST_F(Frame, TheRocketFollowsTheTurnAndSkipsCellsWithNothingToTake) {
         EXPECT_EQ(taken.size(), 2u) << orientation;
         for (const auto& [chip, cell] : taken)
             board->ResetToolChip(chip, cell);
+    }
+    // On a board really turned by its buttons' quarter turns, the rocket takes the cells that stand in
+    // one row on the screen with the cell under the cursor, whichever way the board was turned.
+    board->orientation = 0;
+    Lay({"rgby", "gbyr", "rgby", "gbyr"});
+    // The board has no move: no prompt may look for one and ask for a restart while it turns.
+    board->prompt_delay = 1000.0f;
+    struct Turn {
+        bool counter;
+        int orientation;
+    } turns[] = {{false, 3}, {true, 0}, {true, 1}, {true, 2}};
+    for (const Turn& turn : turns) {
+        board->RotateBoard(turn.counter);
+        for (int i = 0; i < 120 && board->board_angle != board->target_angle; ++i)
+            Play(1, 1.0f / 60.0f);
+        Play(1);
+        ASSERT_EQ(board->board_angle, board->target_angle);
+        ASSERT_EQ(board->orientation, turn.orientation);
+        const qelVector cursor = CentreOf(1, 2);
+        std::map<CMatch3WorldObject*, int> taken;
+        std::set<int> layers;
+        board->CollectToolCells(&rocket, cursor, taken, layers);
+        EXPECT_EQ(taken.size(), 4u) << turn.orientation;
+        for (const auto& [chip, cell] : taken) {
+            EXPECT_NEAR(board->CellCentre(cell).y, cursor.y, 0.5f) << turn.orientation << " cell " << cell;
+            board->ResetToolChip(chip, cell);
+        }
     }
 }
 
