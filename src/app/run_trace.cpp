@@ -137,6 +137,23 @@ void TraceGame(long frame, CBaseGame& game) {
             }
     }
 
+    // The player's inventory, in every kind of game (a match-3 level's tools come from it): each item as it
+    // comes, changes its count or goes.
+    std::map<std::string, int> items;
+    if (TProfile* current = g_ProfileManager.GetCurrentProfile())
+        for (const TInventoryItem& item :
+             current->progress.GetInventoryState(current->progress.player_index).items)
+            items[item.name] += item.count;
+    for (const auto& [name, count] : items) {
+        auto known = g_trace.inventory.find(name);
+        if (known == g_trace.inventory.end() || known->second != count)
+            Print(frame, "inventory " + name + " " + std::to_string(count));
+    }
+    for (const auto& [name, count] : g_trace.inventory)
+        if (items.count(name) == 0)
+            Print(frame, "inventory " + name + " gone");
+    g_trace.inventory = std::move(items);
+
     auto* find = dynamic_cast<CFindObject*>(&game);
     if (!find)
         return;
@@ -205,22 +222,6 @@ void TraceGame(long frame, CBaseGame& game) {
             Print(frame, "state " + name + " " + std::to_string(state));
     }
     g_trace.objectStates = std::move(states);
-
-    // The player's inventory: each item as it comes, changes its count or goes.
-    std::map<std::string, int> items;
-    if (TProfile* current = g_ProfileManager.GetCurrentProfile())
-        for (const TInventoryItem& item :
-             current->progress.GetInventoryState(current->progress.player_index).items)
-            items[item.name] += item.count;
-    for (const auto& [name, count] : items) {
-        auto known = g_trace.inventory.find(name);
-        if (known == g_trace.inventory.end() || known->second != count)
-            Print(frame, "inventory " + name + " " + std::to_string(count));
-    }
-    for (const auto& [name, count] : g_trace.inventory)
-        if (items.count(name) == 0)
-            Print(frame, "inventory " + name + " gone");
-    g_trace.inventory = std::move(items);
 
     // The palette's brushes and paints as the player collects them, each list in increasing order (the
     // things of one scene may arrive in any order).
