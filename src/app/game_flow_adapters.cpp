@@ -324,11 +324,11 @@ IEffectView& ShellEffectView() {
 }
 
 void InstallGameFlowAdapters() {
-    SetProfileGameFlow(&g_profileGameFlow);
-    SetWorldGame(&g_worldGame);
-    SetGameServices(&g_gameServicesAdapter);
-    SetSpriteEffectServices(&g_spriteEffectServices);
-    SetEffectView(&g_effectView);
+    SetProfileGameFlow(&ShellProfileGameFlow());
+    SetWorldGame(&ShellWorldGame());
+    SetGameServices(&ShellGameServices());
+    SetSpriteEffectServices(&ShellSpriteEffectServices());
+    SetEffectView(&ShellEffectView());
 }
 
 void RemoveGameFlowAdapters() {

@@ -125,5 +125,5 @@ IGameScreenServices& ShellGameScreenServices() {
 
 void InstallGameScreen() {
     RegisterGameScreenWidgets();
-    g_GameScreenServices = &g_gameScreenAdapter;
+    g_GameScreenServices = &ShellGameScreenServices();
 }

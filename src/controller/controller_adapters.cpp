@@ -251,8 +251,8 @@ void CControllerWindowHost::ClearToolbarLists() {
     CToolbarPanel* toolbar = Toolbar();
     if (!toolbar)
         return;
-    for (const char* name : {"list_game", "list_game2"})
-        if (auto* list = dynamic_cast<CBaseListBox*>(toolbar->FindChild(name)))
+    for (CBaseGui* widget : {GetToolbarObjectList(), toolbar->FindChild("list_game2")})
+        if (auto* list = dynamic_cast<CBaseListBox*>(widget))
             list->Clear();
 }
 

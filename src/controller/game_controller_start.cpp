@@ -175,7 +175,7 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
 
 void CGameController::ClearScreenForStart() {
     // The place descriptions of the last game go; the bonus tools, click counters and template button hide.
-    ClearText(Child(Child(GetToolbarPanel(), "desc_panel"), "place_desc"));
+    ClearText(Child(GetToolbarDescPanel(), "place_desc"));
     ClearText(Child(rightMenu, "place_desc"));
     windowCloseDelay = 0.0f;
     windowAlpha = 0.0f;
@@ -200,11 +200,8 @@ void CGameController::SelectPlayerButton(bool second) {
 void CGameController::ApplyPlayerLook() {
     // The right menu, the inventory and the toolbar's list and description panels show the current
     // player's state.
-    CToolbarPanel* toolbar = GetToolbarPanel();
-    CBaseGui* list = Child(toolbar, "list_game");
-    CBaseGui* desc = Child(toolbar, "desc_panel");
-    for (CBaseGui* widget :
-         {rightMenu, GetInventoryWidget(), list, Child(list, "back_inv"), desc, Child(desc, "back_inv")})
+    for (CBaseGui* widget : {rightMenu, GetInventoryWidget(), GetToolbarObjectList(),
+                             GetObjectListBackground(), GetToolbarDescPanel(), GetDescPanelBackground()})
         if (widget)
             widget->SetChildState(currentPlayer);
 }

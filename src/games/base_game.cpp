@@ -15,6 +15,7 @@
 #include "media/particle_manager.h"
 #include "media/sprite_effect.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_param_strings.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
 #include "support/pixel_mask.h"
@@ -83,18 +84,7 @@ bool CBaseGame::Init() {
 }
 
 std::string CBaseGame::GetParam(const char* key) const {
-    if (key == nullptr)
-        return std::string();
-    for (const std::string& p : parameters) {
-        size_t at = p.find(key);
-        if (at == std::string::npos)
-            continue;
-        size_t colon = p.find(':', at);
-        if (colon == std::string::npos)
-            return std::string();
-        return p.substr(colon + 1);
-    }
-    return std::string();
+    return key == nullptr ? std::string() : GetGameParamValue(parameters, key);
 }
 
 int CBaseGame::GetParamInt(const char* key) const {
