@@ -98,10 +98,6 @@ int CHintBehaviorManager::GetEventTypeIndex(const std::string& name) {
     return HintEventTypeFromName(name);
 }
 
-const char* CHintBehaviorManager::GetEventTypeName(int index) {
-    return HintEventTypeName(index);
-}
-
 bool CHintBehaviorManager::Prepare() {
     resources.reset();
     blocks.clear();

@@ -199,7 +199,6 @@ public:
 
     // The name's index in the event table (exact comparison); -1 when it is not there.
     static int GetEventTypeIndex(const std::string& name);
-    static const char* GetEventTypeName(int index);
 
     // Replaces the script; false (no blocks) for a missing balloon, empty names, an unreadable script or
     // another root.

@@ -38,12 +38,6 @@ void CByteWriter::WriteString(const std::string& text) {
     bytes_ += text;
 }
 
-void CByteWriter::Patch(std::size_t offset, const std::string& bytes) {
-    if (offset <= bytes_.size() && bytes.size() <= bytes_.size() - offset) {
-        bytes_.replace(offset, bytes.size(), bytes);
-    }
-}
-
 bool CByteReader::Take(void* out, std::size_t count) {
     if (failed_ || count > size_ - offset_) {
         failed_ = true;

@@ -28,8 +28,6 @@ public:
     // A 32-bit byte count followed by the bytes, no terminator.
     void WriteString(const std::string& text);
     void WriteCount(std::size_t count) { WriteU32(static_cast<uint32_t>(count)); }
-    // Overwrites bytes already written (used to put a marker in front last).
-    void Patch(std::size_t offset, const std::string& bytes);
 
     const std::string& Bytes() const { return bytes_; }
     std::size_t Size() const { return bytes_.size(); }

@@ -167,16 +167,3 @@ void DeleteFolderTreeNoFollow(const std::filesystem::path& folder, bool keepSpec
     std::error_code removeError;
     std::filesystem::remove(folder, removeError); // fails, as it should, while something stays inside
 }
-
-bool DeleteGameFolder() {
-    std::filesystem::path game = GetGameFolder();
-    std::filesystem::path root = platform::UserDataFolder();
-    std::error_code error;
-    if (game.empty() || !IsRealFolderBelow(game, root) ||
-        !std::filesystem::is_directory(std::filesystem::symlink_status(game / "Profiles", error))) {
-        ProfileLog("The game folder is not one the game made below the application-data folder; kept");
-        return false;
-    }
-    DeleteFolderTreeNoFollow(game, false);
-    return !std::filesystem::exists(std::filesystem::symlink_status(game, error));
-}

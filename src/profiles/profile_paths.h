@@ -41,8 +41,3 @@ bool IsRealFolderBelow(const std::filesystem::path& path, const std::filesystem:
 // links themselves are left where they are (so a folder holding one stays). With keepSpecial the reserved
 // entries are left too. A folder that is itself a link is left alone.
 void DeleteFolderTreeNoFollow(const std::filesystem::path& folder, bool keepSpecial);
-
-// Deletes the whole game folder, as the game parameter "delete_profile" asks at exit, but only when
-// it is a real folder strictly below the application-data folder that holds the "Profiles" folder the
-// game made; otherwise it logs and leaves everything. True when the folder was deleted.
-bool DeleteGameFolder();

@@ -75,13 +75,6 @@ int HintEventTypeFromName(const std::string& name) {
     return -1;
 }
 
-const char* HintEventTypeName(int type) {
-    if (type < 0 || type >= HintEventTypeCount()) {
-        return nullptr;
-    }
-    return kHintEventTypes[type];
-}
-
 int HintEventTypeCount() {
     return static_cast<int>(std::size(kHintEventTypes));
 }

@@ -178,8 +178,6 @@ THintTextEntry SplitHintText(const std::string& entry);
 
 // Number of a hint event name (exact, case-sensitive), or -1 for a name that is not an event type.
 int HintEventTypeFromName(const std::string& name);
-// Name of a hint event number, or null outside the table.
-const char* HintEventTypeName(int type);
 // Number of hint event types.
 int HintEventTypeCount();
 

@@ -1,51 +1,6 @@
 // Binding declarations of the jigsaw, read-words, letters, circles and palette descriptions.
 #include "schemas/puzzles.h"
 
-#include <cstddef>
-
-namespace {
-
-// Length in bytes of the UTF-8 character that starts text, never beyond its end.
-std::size_t Utf8SequenceLength(const std::string& text) {
-    if (text.empty()) {
-        return 0;
-    }
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-        length = 4;
-    } else if (lead >= 0xE0) {
-        length = 3;
-    } else if (lead >= 0xC0) {
-        length = 2;
-    }
-    return length < text.size() ? length : text.size();
-}
-
-} // namespace
-
-bool ParseLetterEntry(const std::string& entry, TLetterEntry& out) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t bar = entry.find('|', start);
-        parts.push_back(entry.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) {
-            break;
-        }
-        start = bar + 1;
-    }
-    if (parts.size() < 2) {
-        return false;
-    }
-    out = TLetterEntry{};
-    out.letter = parts[0].substr(0, Utf8SequenceLength(parts[0]));
-    for (std::size_t i = 1; i < parts.size() && i <= 3; ++i) {
-        out.sprites[i - 1] = parts[i];
-    }
-    return true;
-}
-
 TPaletteElementXML* TPaletteDesc::FindElement(int id) {
     for (TPaletteElementXML& brush : Brushes) {
         if (brush.type == id) {

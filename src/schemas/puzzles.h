@@ -52,16 +52,6 @@ struct TLettersDesc {
     std::vector<std::string> Letters;
 };
 
-// One parsed "Letters" entry: the letter (its first UTF-8 character) and up to three sprite names.
-struct TLetterEntry {
-    std::string letter;
-    std::string sprites[3];
-};
-
-// Splits an entry at each '|': the first character of the first part is the letter, parts two to four
-// are sprite names (missing ones stay empty). False for an entry of fewer than two parts.
-bool ParseLetterEntry(const std::string& entry, TLetterEntry& out);
-
 // The magic-circle lights of the adventure screen.
 struct TCirclesDesc {
     std::string Circle_Light1;

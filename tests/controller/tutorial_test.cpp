@@ -4,6 +4,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "fixtures/engine_fixture.h"
 #include "gui/base_gui.h"
+#include "schemas/conversations.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,7 @@ TEST_F(TutorialTest, EventTableHasFortyTwoNamesInOrder) {
     };
     for (const auto& [index, name] : table)
         EXPECT_EQ(CHintBehaviorManager::GetEventTypeIndex(name), index) << name;
-    for (int i = 0; i < TutorialEventCount; ++i)
-        EXPECT_EQ(CHintBehaviorManager::GetEventTypeIndex(CHintBehaviorManager::GetEventTypeName(i)), i);
-    EXPECT_EQ(CHintBehaviorManager::GetEventTypeName(42), nullptr);
+    EXPECT_EQ(HintEventTypeCount(), TutorialEventCount) << "the scripts' names cover every tutorial event";
 }
 
 TEST_F(TutorialTest, LoadFailsWithoutBalloonNamesOrRootAndResolvesTypes) {

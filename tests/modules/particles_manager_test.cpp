@@ -64,7 +64,7 @@ TEST_F(ParticleLibraryTest, DuplicatesRunIndependently) {
     EXPECT_EQ(manager().GetEmitter(b)->Particles().size(), 0u);
     EXPECT_EQ(manager().GetEmitter(master)->GetState(), MAGIC_STATE_STOP);
     Magic_SetScale(a, 3.0f);
-    EXPECT_EQ(Magic_GetScale(b), 1.0f);
+    EXPECT_EQ(manager().GetEmitter(b)->GetScale(), 1.0f);
 
     EXPECT_TRUE(manager().DeleteEmitter(a));
     EXPECT_EQ(manager().GetEmitter(a), nullptr);
@@ -143,7 +143,7 @@ TEST_F(ParticleLibraryTest, PositionModesOfTheManager) {
         ASSERT_GE(h, 0);
         EXPECT_EQ(manager().GetEmitter(h)->GetPositionMode(), c.position) << c.mode;
         EXPECT_EQ(manager().GetEmitter(h)->GetDirectionMode(), c.direction) << c.mode;
-        EXPECT_EQ(Magic_GetLoopMode(h), 0);
+        EXPECT_EQ(manager().GetEmitter(h)->GetLoopMode(), 0);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(ParticleLibraryTest, PlainFunctionsActOnHandles) {
     Magic_GetEmitterPosition(h, &p);
     EXPECT_EQ(p.x, 7.0f);
     Magic_SetLoopMode(h, 0);
-    EXPECT_EQ(Magic_GetLoopMode(h), 0);
+    EXPECT_EQ(manager().GetEmitter(h)->GetLoopMode(), 0);
 
     // A handle without an emitter: errors, outputs untouched, nothing crashes.
     MAGIC_POSITION untouched{1.0f, 2.0f, 3.0f};

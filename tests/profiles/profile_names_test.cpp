@@ -65,43 +65,4 @@ TEST_F(ProfilePathTest, GameFolderLeavesOutNamesThatAreNotPlainFolders) {
     EXPECT_EQ(GetGameFolder(), dataHome / "Game");
 }
 
-TEST_F(ProfilePathTest, DeletingTheGameFolderNeedsAFolderTheGameMadeBelowTheRoot) {
-    // Without any name parameter the game folder would be the whole application-data folder.
-    g_GameParams.publisher.clear();
-    g_GameParams.company.clear();
-    g_GameParams.game_tech_name.clear();
-    ResetGamePath();
-    fs::create_directories(dataHome / "Profiles");
-    WriteAll(dataHome / "other_program" / "keep.txt", "x");
-    EXPECT_FALSE(DeleteGameFolder());
-    EXPECT_TRUE(fs::exists(dataHome / "other_program" / "keep.txt"));
-
-    // A folder of the game's own, but without the "Profiles" folder the game makes.
-    g_GameParams.game_tech_name = "Game";
-    ResetGamePath();
-    GetGameFolder();
-    EXPECT_FALSE(DeleteGameFolder());
-    EXPECT_TRUE(fs::exists(dataHome / "Game"));
-
-    fs::create_directories(dataHome / "Game" / "Profiles" / "Bob");
-    WriteAll(dataHome / "Game" / "Profiles" / "options.cfg", "x");
-    WriteAll(root / "outside.txt", "keep");
-    fs::create_symlink(root / "outside.txt", dataHome / "Game" / "Profiles" / "Bob" / "link");
-    EXPECT_FALSE(DeleteGameFolder()); // the link stays, so its folders stay
-    EXPECT_TRUE(fs::exists(root / "outside.txt"));
-    EXPECT_FALSE(fs::exists(dataHome / "Game" / "Profiles" / "options.cfg"));
-    fs::remove(dataHome / "Game" / "Profiles" / "Bob" / "link");
-    EXPECT_TRUE(DeleteGameFolder());
-    EXPECT_FALSE(fs::exists(dataHome / "Game"));
-    EXPECT_TRUE(fs::exists(dataHome / "other_program" / "keep.txt"));
-}
-
-TEST_F(ProfilePathTest, AGameFolderThatIsALinkIsNotDeleted) {
-    fs::create_directories(root / "elsewhere" / "Profiles");
-    fs::create_directories(dataHome / "Pub" / "Co");
-    fs::create_directory_symlink(root / "elsewhere", dataHome / "Pub" / "Co" / "Game");
-    EXPECT_FALSE(DeleteGameFolder());
-    EXPECT_TRUE(fs::exists(root / "elsewhere" / "Profiles"));
-}
-
 } // namespace

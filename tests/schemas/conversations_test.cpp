@@ -121,11 +121,6 @@ TEST(ConversationFilesTest, HintEventTypesByExactName) {
         EXPECT_EQ(HintEventTypeFromName(c.name), c.type) << c.name;
     }
     EXPECT_EQ(HintEventTypeCount(), 42);
-    for (int i = 0; i < HintEventTypeCount(); ++i) {
-        EXPECT_EQ(HintEventTypeFromName(HintEventTypeName(i)), i);
-    }
-    EXPECT_EQ(HintEventTypeName(42), nullptr);
-    EXPECT_EQ(HintEventTypeName(-1), nullptr);
 }
 
 TEST(ConversationFilesTest, BalloonTextsSplitAtTheFirstBar) {

@@ -101,33 +101,4 @@ TEST(PuzzleDescriptionsTest, PaletteFindsBrushesByType) {
     EXPECT_EQ(constPalette.FindElement(4), &palette.Brushes[1]);
 }
 
-TEST(PuzzleDescriptionsTest, LetterEntriesSplitAtBars) {
-    struct Case {
-        const char* entry;
-        bool ok;
-        const char* letter;
-        const char* sprites[3];
-    } cases[] = {
-        {"A|a1|a2|a3", true, "A", {"a1", "a2", "a3"}},
-        {"\xD0\x96|zh1|zh2|zh3", true, "\xD0\x96", {"zh1", "zh2", "zh3"}},
-        {"Bee|b1", true, "B", {"b1", "", ""}},
-        {"C|c1|c2|c3|extra", true, "C", {"c1", "c2", "c3"}},
-        {"D", false, "", {"", "", ""}},
-        {"", false, "", {"", "", ""}},
-        {"|e1|e2|e3", true, "", {"e1", "e2", "e3"}},
-        {"\xD0|x", true, "\xD0", {"x", "", ""}},
-    };
-    for (const Case& c : cases) {
-        TLetterEntry entry;
-        ASSERT_EQ(ParseLetterEntry(c.entry, entry), c.ok) << c.entry;
-        if (!c.ok) {
-            continue;
-        }
-        EXPECT_EQ(entry.letter, c.letter) << c.entry;
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(entry.sprites[i], c.sprites[i]) << c.entry << " " << i;
-        }
-    }
-}
-
 } // namespace

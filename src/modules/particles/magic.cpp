@@ -24,19 +24,9 @@ void Magic_SetLoopMode(HM_EMITTER emitter, int mode) {
         e->SetLoopMode(mode);
 }
 
-int Magic_GetLoopMode(HM_EMITTER emitter) {
-    MP_Emitter* e = Find(emitter);
-    return e ? e->GetLoopMode() : 0;
-}
-
 void Magic_SetScale(HM_EMITTER emitter, float scale) {
     if (MP_Emitter* e = Find(emitter))
         e->SetScale(scale);
-}
-
-float Magic_GetScale(HM_EMITTER emitter) {
-    MP_Emitter* e = Find(emitter);
-    return e ? e->GetScale() : 1.0f;
 }
 
 int Magic_GetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position) {

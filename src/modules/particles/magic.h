@@ -31,10 +31,8 @@ struct MAGIC_PARTICLE {
 
 // Loop mode 0 plays the emitter's timeline once; any other value repeats it.
 void Magic_SetLoopMode(HM_EMITTER emitter, int mode);
-int Magic_GetLoopMode(HM_EMITTER emitter);
 // Scale of sizes and speeds of the particles (1 = as in the effect file).
 void Magic_SetScale(HM_EMITTER emitter, float scale);
-float Magic_GetScale(HM_EMITTER emitter);
 // MAGIC_SUCCESS, or MAGIC_ERROR for a handle without an emitter (the output is then untouched).
 int Magic_GetEmitterPosition(HM_EMITTER emitter, MAGIC_POSITION* position);
 // Moves the emitter and leaves its live particles where they are, so new ones trail behind it.
