@@ -1,9 +1,10 @@
 // The cheat mode: debug keys that set flags for the game flow, the games and the dialogs, the frame-rate
-// display, screenshots, and moving a widget picked with the right mouse button.
+// display, screenshots, awarding every achievement, and moving a widget picked with the right mouse button.
 #include "app/shell.h"
 
 #include "app/shell_services.h"
 #include "engine/qel.h"
+#include "profiles/achievements.h"
 #include "support/text_format.h"
 
 TDebugFlags g_debug;
@@ -68,6 +69,8 @@ void UpdateDebugOverlay() {
             g_debug.toggleF = !g_debug.toggleF;
         if (Held(qel, 'A'))
             g_debug.toggleA = !g_debug.toggleA;
+        if (Held(qel, 'V'))
+            g_AchievementManager.AwardAll();
     }
     bool held = false;
     for (int f = 0; f < 11; ++f)

@@ -3,7 +3,7 @@
 // stays), plays its music track, and the achievements gallery and the global-object collection open from
 // their menu buttons and close again; the mini-games menu starts the mini-games mode, with one game
 // (no part map) or with the whole list, which opens the part map at the player's first part; the extras
-// replay a scene and a puzzle in free search.
+// replay a scene and a puzzle in free search; in a developer's run a key earns every achievement.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -169,6 +170,49 @@ TEST_F(GalleriesRun, TheExtrasReplayTheAtticAndTheChestsPuzzleInFreeSearch) {
     EXPECT_GT(window, again) << output;
     EXPECT_EQ(TraceFrame("controller state 3"), window) << output;
     EXPECT_EQ(TraceFrame("controller state 2", 1), -1) << "no room game is started\n" << output;
+}
+
+TEST_F(GalleriesRun, TheDevelopersAwardKeyEarnsEveryAchievementForTheGallery) {
+    // In a developer's run: the gallery and Close, Play, V held on the location map, the map's menu
+    // button, the gallery again.
+    const std::string script = Script(std::string(kNewPlayer) +
+                                      "600 click 870 378\n740 click 512 618\n820 click 512 322\n"
+                                      "980 keydown V\n984 keyup V\n1000 click 73 721\n1130 click 870 378\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=1280 QEL_SCREENSHOTS=720,1260", "cheats_on"), 0) << output;
+    const int before = TraceFrame("dialog achievements_dialog");
+    ASSERT_GT(before, 600) << output;
+    ASSERT_LT(before, 720) << output;
+    ASSERT_LT(TraceFrame("dialog global_map_dialog"), 980) << "V is held on the location map\n" << output;
+    const int after = TraceFrame("dialog achievements_dialog", 1);
+    ASSERT_GT(after, 1130) << output;
+    ASSERT_LT(after, 1260) << output;
+
+    // The medals stand at 380, 330 and 548, 330: one not earned is drawn greyed and half seen, an earned
+    // one as it is.
+    const fs::path pictures = fs::path(program).parent_path() / "Data/Scripts/Game/Achievements/Pictures";
+    const auto distance = [&](int frame, const char* file, int left) {
+        const std::string bytes = ReadFile(pictures / file);
+        qelimage::Image picture;
+        EXPECT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
+        TScreenshot shot;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot));
+        if (picture.pixels.empty())
+            return -1;
+        const uint32_t argb = picture.pixels[static_cast<size_t>(48) * picture.info.width + 48];
+        int seen[3] = {0, 0, 0};
+        EXPECT_TRUE(shot.Pixel(left + 48, 330 + 48, &seen[0], &seen[1], &seen[2]));
+        int sum = 0;
+        for (int i = 0; i < 3; ++i)
+            sum += std::abs(seen[i] - static_cast<int>((argb >> (16 - 8 * i)) & 0xFF));
+        return sum;
+    };
+    for (const auto& [file, left] :
+         {std::pair<const char*, int>{"sharp_eye.png", 380}, {"steady_hand.png", 548}}) {
+        EXPECT_GT(distance(720, file, left), 80) << file << " is not earned yet";
+        const int earned = distance(1260, file, left);
+        EXPECT_GE(earned, 0) << file;
+        EXPECT_LT(earned, 40) << file << " is earned by the key";
+    }
 }
 
 } // namespace
