@@ -26,10 +26,14 @@ function(qel_add_test name)
         # can no longer name them, so leak checking is left to the tests that need no driver.
         set(test_environment "ASAN_OPTIONS=detect_leaks=0")
     endif()
-    set(timeout "")
-    if(ARG_TIMEOUT)
-        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    # An empty property value is dropped on its way to the test list, and the next word then became the
+    # value of the one before it (a TIMEOUT was read as the environment): only properties with a value go.
+    set(properties "")
+    if(test_environment)
+        list(APPEND properties ENVIRONMENT "${test_environment}")
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${test_environment}" ${timeout}
-                         DISCOVERY_TIMEOUT 60)
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
