@@ -335,6 +335,13 @@ def level_xml(level):
             len(level["placed"]), "".join("<counter><type_name>m3_{}</type_name><x>{}</x><y>{}</y></counter>"
                                           .format(name, x, y) for name, x, y in level["placed"]))
     ] if level.get("placed") else []) + ([
+        # Each tool hidden under the cells flies into the inventory when its cell's chip goes.
+        "    <bonuses_desc_array size=\"{}\">{}</bonuses_desc_array>".format(
+            len(level["bonus_tools"]), "".join(
+                "<bonus><index>{}</index><type>1</type><animation>m3_relic_lit</animation>"
+                "<object_name>{}</object_name></bonus>".format(k + 1, name)
+                for k, name in enumerate(level["bonus_tools"])))
+    ] if level.get("bonus_tools") else [
         # A bonus found under a cell pays its points.
         "    <bonuses_desc_array size=\"1\"><bonus><index>1</index><type>0</type>"
         "<animation>m3_relic_lit</animation><param1>200</param1></bonus></bonuses_desc_array>"
@@ -400,10 +407,13 @@ LEVELS = [
          params=["game_type:0", "game_accept:fallen_cells", "skip_types:group,spend,stretch"],
          kinds=["11171111"] + ["11111111"] * 7,
          objects=["red", "green", "blue", "yellow", "purple", "acorn"]),
-    # The five tools clear at most about fifty chips of 50 points: the level is won by play after them.
+    # The five tools lie under cells of the top rows, whose chips change whenever chips under them go: each
+    # flies into the inventory when the chip over it goes. The score asked for takes play after the tools.
     dict(key="tools", sub=58, caption="Tools",
-         params=["game_type:0", "game_accept:scores", "game_accept_param:3500", "skip_types:spend,stretch"],
-         inventory=[t[0] for t in TOOLS]),
+         params=["game_type:0", "game_accept:scores", "game_accept_param:12000", "skip_types:spend,stretch"],
+         bonus=["01000030", "00002000", "00400050", "00000000", "00000000", "00000000", "00000000",
+                "00000000"],
+         bonus_tools=[t[0] for t in TOOLS]),
     # Two twins that go together once side by side; with a move limit a swap stays even without a run, so
     # a twin can be walked over to the other.
     dict(key="pairs", sub=59, caption="Twins",
