@@ -1,0 +1,372 @@
+// The match-3 tools level in the running program (tools/match3gen/match3gen.py, the eighth spot of the
+// map's bottom row): the board is turned right and back left with its buttons and stays where it stood;
+// the level is switched to the group type, so its board drains and a new one is dealt; groups taken over
+// the top rows uncover the five tools hidden there, each flying into the level's inventory strip; each
+// tool is dragged out of the strip onto the board and used up; then the level is won and its board
+// collapses. The test reads the board from the trace whenever it rests and chooses its clicks from it.
+#include "fixtures/followed_run.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// From a new profile onto the location map, the tools level's spot, and the turn buttons: right at frame
+// 900, left at 1000, each turn over within 40 frames.
+const char* const kOpening = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                             "560 click 664 720\n900 click 830 320\n1000 click 780 320\n";
+const int kTurnedShot = 960, kUprightShot = 1060;
+// The board: 8 x 8 cells of 56 from the corner (288, 120); it turns about its middle (512, 344).
+const int kCell = 56;
+int CellX(int column) {
+    return 288 + kCell * column + kCell / 2;
+}
+int CellY(int row) {
+    return 120 + kCell * row + kCell / 2;
+}
+// The group type's button, and the first element of the level's inventory strip.
+const int kGroupButton[2] = {240, 200};
+const int kFirstTool[2] = {304, 692};
+// The restart splash's button that deals a board without a move again.
+const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
+
+std::string Line(int frame, const std::string& verb, int x, int y) {
+    return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
+           "\n";
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, '/');)
+        parts.push_back(part);
+    return parts;
+}
+
+// One line of the board in the trace.
+struct TBoard {
+    bool read = false, rest = false, collapsing = false;
+    int phase = -1, type = -1, turn = -1, score = 0;
+    std::vector<std::string> rows, bonuses;
+    char At(int c, int r) const {
+        return r >= 0 && r < static_cast<int>(rows.size()) && c >= 0 && c < static_cast<int>(rows[r].size())
+                   ? rows[r][c]
+                   : '#';
+    }
+    bool Bonus(int c, int r) const {
+        return r < static_cast<int>(bonuses.size()) && c < static_cast<int>(bonuses[r].size()) &&
+               bonuses[r][c] == '1';
+    }
+    int BonusesLeft() const {
+        int n = 0;
+        for (const std::string& row : bonuses)
+            n += static_cast<int>(std::count(row.begin(), row.end(), '1'));
+        return n;
+    }
+    std::string Kinds() const {
+        std::string all;
+        for (const std::string& row : rows)
+            all += row;
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+};
+
+TBoard ParseBoard(const std::string& line) {
+    TBoard b;
+    std::istringstream words(line);
+    std::string word;
+    words >> word >> word; // "match3 0"
+    while (words >> word) {
+        if (word == "phase")
+            words >> b.phase;
+        else if (word == "type")
+            words >> b.type;
+        else if (word == "turn")
+            words >> b.turn;
+        else if (word == "score")
+            words >> b.score;
+        else if (word == "rest")
+            b.rest = true;
+        else if (word == "collapsing")
+            b.collapsing = true;
+        else if (word == "bonus" && words >> word)
+            b.bonuses = Split(word);
+        else if (word == "board" && words >> word)
+            b.rows = Split(word);
+    }
+    b.read = b.rows.size() == 8 && b.bonuses.size() == 8;
+    return b;
+}
+
+// The groups of three or more like chips joined side by side, each as its cells.
+std::vector<std::vector<std::pair<int, int>>> Groups(const TBoard& b) {
+    std::vector<std::vector<std::pair<int, int>>> groups;
+    std::set<std::pair<int, int>> seen;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char k = b.At(c, r);
+            if (k < '0' || k > '9' || seen.count({c, r}))
+                continue;
+            std::vector<std::pair<int, int>> group{{c, r}}, open{{c, r}};
+            seen.insert({c, r});
+            while (!open.empty()) {
+                const auto [oc, orow] = open.back();
+                open.pop_back();
+                for (const auto& [dc, dr] :
+                     {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const std::pair<int, int> next{oc + dc, orow + dr};
+                    if (b.At(next.first, next.second) != k || seen.count(next))
+                        continue;
+                    seen.insert(next);
+                    group.push_back(next);
+                    open.push_back(next);
+                }
+            }
+            if (group.size() >= 3)
+                groups.push_back(group);
+        }
+    return groups;
+}
+
+struct TRgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class Match3ToolsRun : public FollowedRunTest {
+protected:
+    // The frame the program reached once a line reading `text` is in the trace at `since` or later; -1
+    // when the program ended or `frames` frames went by first.
+    long WaitForLine(const std::string& text, long since, long frames = 3000) {
+        for (;;) {
+            const long frame = Probe();
+            const long found = LineFrameSince(text, since);
+            if (found != -1 || frame < 0 || frame > since + frames)
+                return found;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Every board line of the trace with its frame.
+    std::vector<std::pair<long, TBoard>> Boards() const {
+        std::vector<std::pair<long, TBoard>> boards;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(" (frame ");
+            if (line.rfind("match3 0 phase ", 0) == 0 && at != std::string::npos)
+                boards.emplace_back(std::atol(line.c_str() + at + 8), ParseBoard(line.substr(0, at)));
+        }
+        return boards;
+    }
+    // The board once it rests, full, at a frame of `after` or later; unread when the level is won first,
+    // the program ended or 3000 frames went by.
+    TBoard WaitForRest(long after) {
+        for (;;) {
+            const long frame = Probe();
+            if (frame < 0 || frame > after + 3000 || Won())
+                return TBoard();
+            const TBoard b = ParseBoard(LastLineBeforeRead("match3 0 phase "));
+            bool full = b.read;
+            for (const std::string& row : b.rows)
+                full = full && row.find_first_of(".*") == std::string::npos;
+            if (frame >= after && full && b.rest && b.phase == 0)
+                return b;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    bool Won() const { return LineFrameSince("match3 0 solved", 0) != -1; }
+    // Takes the group worth most: a chip on a hidden tool a hundred, a chip under one (it brings the tool's
+    // cell a new chip) ten, any other chip one.
+    TBoard TakeGroup(const TBoard& b) {
+        int best = -1;
+        std::pair<int, int> at;
+        for (const auto& group : Groups(b)) {
+            int value = 0;
+            for (const auto& [c, r] : group) {
+                bool under = false;
+                for (int above = 0; above < r; ++above)
+                    under = under || b.Bonus(c, above);
+                value += b.Bonus(c, r) ? 100 : under ? 10 : 1;
+            }
+            if (value > best)
+                best = value, at = group.front();
+        }
+        if (best < 0) {
+            // No group left: the prompt finds no move and opens the restart splash, whose button deals the
+            // board again.
+            const long open = WaitForLine("dialog restart_splash", Probe());
+            if (open == -1)
+                return TBoard();
+            const long pressed = Send(Line(2, "click", kDealAgain[0], kDealAgain[1]));
+            TBoard next = WaitForRest(pressed + 2);
+            for (long frame = Probe();
+                 next.read && next.rows == b.rows && frame != -1 && frame < pressed + 4000; frame = Probe())
+                next = WaitForRest(frame + 2);
+            return next.rows == b.rows ? TBoard() : next;
+        }
+        const long sent = Send(Line(2, "move", CellX(at.first), CellY(at.second)) +
+                               Line(12, "click", CellX(at.first), CellY(at.second)));
+        return sent < 0 ? TBoard() : WaitForRest(sent + 15);
+    }
+    // The inventory items in the order they came, as the trace tells it, without those gone since.
+    std::vector<std::string> Items() const {
+        std::vector<std::string> items;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("inventory ", 0) != 0)
+                continue;
+            std::istringstream words(line.substr(10));
+            std::string name, count;
+            words >> name >> count;
+            items.erase(std::remove(items.begin(), items.end(), name), items.end());
+            if (count != "gone")
+                items.push_back(name);
+        }
+        return items;
+    }
+    // The chip kind drawn at a point of a screenshot: the nearest of the five chip colours.
+    static char KindAt(const TScreenshot& shot, int x, int y) {
+        const TRgb colours[] = {{210, 60, 50}, {60, 170, 80}, {60, 110, 215}, {235, 200, 50}, {150, 80, 190}};
+        TRgb c;
+        if (!shot.Pixel(x, y, &c.r, &c.g, &c.b))
+            return '?';
+        int best = -1, distance = 1 << 30;
+        for (int k = 0; k < 5; ++k) {
+            const int d =
+                std::abs(c.r - colours[k].r) + std::abs(c.g - colours[k].g) + std::abs(c.b - colours[k].b);
+            if (d < distance)
+                distance = d, best = k;
+        }
+        // A pixel far from every chip colour shows no chip (the wood round the board, a cell's stone).
+        return distance < 150 ? static_cast<char>('0' + best) : '-';
+    }
+};
+
+TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardCollapses) {
+    ASSERT_TRUE(Start(kOpening, "QEL_MAX_FRAMES=40000 QEL_SCREENSHOTS=" + std::to_string(kTurnedShot) + "," +
+                                    std::to_string(kUprightShot)))
+        << output;
+
+    // ---- the turns ----
+    TBoard upright = WaitForRest(kUprightShot + 2);
+    ASSERT_TRUE(upright.read) << output;
+    TBoard before, right;
+    for (const auto& [frame, b] : Boards()) {
+        if (frame < 900 && b.rest && b.read)
+            before = b;
+        if (frame > 900 && frame < kTurnedShot && b.rest && b.turn == 3)
+            right = b;
+    }
+    ASSERT_TRUE(before.read) << "the board rests before the right turn\n" << output;
+    EXPECT_EQ(before.turn, 0);
+    ASSERT_TRUE(right.read) << "the right turn is over by the first picture\n" << output;
+    EXPECT_EQ(right.rows, before.rows) << "a turn moves no chip within the board";
+    EXPECT_EQ(upright.turn, 0) << "the left turn brings it back";
+    EXPECT_EQ(upright.rows, before.rows);
+    // In the pictures the board stands where it stood: turned right, the cell (c, r) shows at screen
+    // column 7 - r and row c; upright again, at (c, r). The top screen row is left out: the type card
+    // covers part of it.
+    TScreenshot turned, back;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(kTurnedShot) + ".jpg"), &turned));
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(kUprightShot) + ".jpg"), &back));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char k = before.At(c, r);
+            if (c > 0) {
+                EXPECT_EQ(KindAt(turned, CellX(7 - r) + 8, CellY(c) + 8), k)
+                    << "turned, cell " << c << "," << r;
+            }
+            if (r > 0) {
+                EXPECT_EQ(KindAt(back, CellX(c) + 8, CellY(r) + 8), k) << "upright, cell " << c << "," << r;
+            }
+        }
+
+    // ---- the type switch: the old board drains away and a new one is dealt ----
+    long at = Send(Line(2, "click", kGroupButton[0], kGroupButton[1]));
+    // The drain alone takes longer than the 20 frames waited for first.
+    TBoard b = WaitForRest(at + 20);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.type, 1);
+    EXPECT_EQ(b.score, 0);
+    std::set<int> phases;
+    for (const auto& [frame, line] : Boards())
+        if (frame >= at)
+            phases.insert(line.phase);
+    EXPECT_EQ(phases, (std::set<int>{0, 1, 2, 3})) << "drain, cross-fade, settle, play\n" << output;
+    EXPECT_EQ(b.BonusesLeft(), 5);
+
+    // ---- the five tools come out from under their cells ----
+    for (int move = 0; move < 80 && b.read && Items().size() < 5; ++move)
+        b = TakeGroup(b);
+    ASSERT_TRUE(b.read) << output;
+    // The last tool may still be flying to the strip.
+    for (long frame = Probe(), until = frame + 300; frame != -1 && frame < until && Items().size() < 5;
+         frame = Probe())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::string> items = Items();
+    ASSERT_EQ(std::set<std::string>(items.begin(), items.end()),
+              (std::set<std::string>{"bomb", "color_destroy", "destroyer", "rocket", "tri"}))
+        << output;
+    EXPECT_EQ(b.BonusesLeft(), 0);
+
+    // ---- each tool dragged from the strip onto the board: the first element each time ----
+    const std::map<std::string, std::pair<int, int>> dropAt = {{"bomb", {3, 3}},
+                                                               {"rocket", {3, 2}},
+                                                               {"tri", {4, 4}},
+                                                               {"color_destroy", {2, 5}},
+                                                               {"destroyer", {4, 3}}};
+    for (int used = 0; used < 5; ++used) {
+        items = Items();
+        ASSERT_EQ(items.size(), static_cast<size_t>(5 - used)) << output;
+        const std::string tool = items.front();
+        const auto [c, r] = dropAt.at(tool);
+        const TBoard was = b;
+        at = Send(Line(2, "click", kFirstTool[0], kFirstTool[1]) + Line(8, "move", CellX(c), CellY(r)) +
+                  Line(14, "move", CellX(c) + 2, CellY(r)) + Line(20, "click", CellX(c), CellY(r)));
+        ASSERT_NE(at, -1) << output;
+        ASSERT_NE(WaitForLine("inventory " + tool + " gone", at), -1) << tool << "\n" << output;
+        b = WaitForRest(at + 22);
+        ASSERT_TRUE(b.read) << tool << "\n" << output;
+        const std::vector<std::string> left = Items();
+        EXPECT_EQ(std::count(left.begin(), left.end(), tool), 0) << tool;
+        EXPECT_EQ(left.size(), static_cast<size_t>(4 - used)) << "one item used: " << tool;
+        if (tool == "color_destroy") {
+            // The chips change places in pairs: the same chips, another board, nothing cleared.
+            EXPECT_EQ(b.Kinds(), was.Kinds()) << output;
+            EXPECT_NE(b.rows, was.rows) << output;
+            EXPECT_EQ(b.score, was.score) << output;
+        } else {
+            EXPECT_GT(b.score, was.score) << tool << " clears chips\n" << output;
+        }
+    }
+
+    // ---- the level is won with groups, and its board collapses under the results ----
+    for (int move = 0; move < 120 && !Won(); ++move) {
+        b = TakeGroup(b);
+        ASSERT_TRUE(b.read || Won()) << output;
+    }
+    ASSERT_TRUE(Won()) << output;
+    const long won = LineFrameSince("match3 0 solved", 0);
+    long collapsed = -1;
+    for (long waited = Probe(); collapsed == -1 && waited != -1 && waited < won + 1500; waited = Probe()) {
+        for (const auto& [frame, line] : Boards())
+            if (frame >= won && line.collapsing && collapsed == -1)
+                collapsed = frame;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(collapsed, -1) << output;
+    // Play goes on for 1.2 s of the results before the chips drain: 60 frames of 20 ms.
+    EXPECT_GT(collapsed, won + 60) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
