@@ -122,6 +122,12 @@ void CMatch3Mini::Update(float dt) {
             recheck_board = false;
             return;
         }
+    // A shuffle ends its frame, and the release that dropped the tool is spent here: it is not also taken
+    // as a move on the board once the chips have settled.
+    if (stop_chip_emitters) {
+        mouse_was_held = input.held;
+        return;
+    }
     ForgetDeadChips();
     // While the tutorial's balloon shows, the chips only go home.
     if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {

@@ -4,6 +4,9 @@
 // drawing's guards.
 #include "match3_fixture.h"
 
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "profiles/player_progress.h"
 
 #include <cmath>
@@ -503,6 +506,38 @@ TEST_F(Frame, AColourShuffleOfAnOddCountLeavesOneChipOnItsCell) {
         stayed += board->chips[i] == before[i];
     EXPECT_EQ(stayed, 1);
     EXPECT_EQ(FindNamedCounter(Items(), "color_destroy"), nullptr);
+}
+
+// The click that drops the shuffle tool ends its frame: the chips glide to their new cells, and the same
+// release is not also taken as a move. On a board of one colour a group under the cursor would be taken.
+TEST_F(Frame, TheClickThatDropsTheShuffleIsNotAlsoAMove) {
+    auto* strip = new CMultiElement;
+    strip->name = "inventory";
+    g_GuiManager.layers[2]->controls.push_back(strip);
+    InitGame({"game_type:1", "game_accept:scores", "game_accept_param:100000"}, {"111", "111"});
+    ASSERT_TRUE(UntilPlaying());
+    Lay({"rrr", "rrr"});
+    Items().AddItem("color_destroy", -1, 1, 0, -1);
+    THidingObjectDesc shuffle = Tool("color_destroy", 0);
+    board->tool_desc = &shuffle;
+    board->tool_name = "color_destroy";
+    board->CollectToolCells(&shuffle, CentreOf(1, 1), board->tool_cells, board->tool_layer_cells);
+    ASSERT_EQ(board->tool_cells.size(), 6u);
+    // The strip has let the tool go; the button goes down on the board and comes up.
+    input.mouse = CentreOf(1, 1);
+    input.held = input.pressed = true;
+    Play(1);
+    input.held = input.pressed = false;
+    input.released = true;
+    Play(1);
+    input.released = false;
+    EXPECT_EQ(board->tool_desc, nullptr) << "the tool was used";
+    EXPECT_EQ(FindNamedCounter(Items(), "color_destroy"), nullptr);
+    Play(60);
+    EXPECT_EQ(Board(), (std::vector<std::string>{"rrr", "rrr"})) << "no chip taken";
+    EXPECT_EQ(board->score, 0);
+    board.reset();
+    g_GuiManager.Reset();
 }
 
 TEST_F(Frame, ALevelThatAsksForObjectsIsWonOnlyOnceTheyAreFound) {

@@ -516,6 +516,42 @@ TEST_F(Mini, ToolsClearAtOnceAndTakeExactlyOneItem) {
     EXPECT_FALSE(board->UseBonusTool());
 }
 
+// As in the first game, the click that drops the shuffle tool ends its frame and is not also taken as a
+// move once the chips have settled: on a board of one colour a group under the cursor would go.
+TEST_F(Mini, TheClickThatDropsTheShuffleIsNotAlsoAMove) {
+    PlayMode(0);
+    auto* toolbar = new CBaseGui;
+    toolbar->name = "toolbar_panel";
+    CInterface children;
+    auto* inventory = new CInventory;
+    inventory->name = "inventory";
+    children.controls.push_back(inventory);
+    toolbar->AttachChildInterface(99, &children);
+    g_GuiManager.layers[2]->controls.push_back(toolbar);
+    InitGame({"game_type:1", "game_accept:scores", "game_accept_param:100000"}, {"111", "111"});
+    ASSERT_TRUE(UntilAtRest());
+    Lay({"rrr", "rrr"});
+    Items().AddItem("color_destroy", -1, 1, 0, -1);
+    THidingObjectDesc shuffle = Tool("color_destroy", 0);
+    board->tool_desc = &shuffle;
+    board->tool_name = "color_destroy";
+    board->CollectToolCells(&shuffle, CentreOf(1, 1), board->tool_cells, board->tool_layer_cells);
+    ASSERT_EQ(board->tool_cells.size(), 6u);
+    input.mouse = CentreOf(1, 1);
+    input.held = input.pressed = true;
+    Play(1);
+    input.held = input.pressed = false;
+    input.released = true;
+    Play(1);
+    input.released = false;
+    EXPECT_EQ(board->tool_desc, nullptr) << "the tool was used";
+    Play(60);
+    EXPECT_EQ(Board(), (std::vector<std::string>{"rrr", "rrr"})) << "no chip taken";
+    EXPECT_EQ(board->score, 0);
+    board.reset();
+    g_GuiManager.Reset();
+}
+
 TEST_F(Mini, TheToolbarsInventoryGivesTheTools) {
     PlayMode(0);
     g_GuiManager.Reset();
