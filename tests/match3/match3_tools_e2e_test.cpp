@@ -4,6 +4,9 @@
 // the top rows uncover the five tools hidden there, each flying into the level's inventory strip; each
 // tool is dragged out of the strip onto the board and used up; then the level is won and its board
 // collapses. The test reads the board from the trace whenever it rests and chooses its clicks from it.
+// Deals are random: a board left without a group, or a score that could reach the level's goal before the
+// tools are used, is dealt again by a switch to the classic type and back, which sets the score to 0 and
+// keeps the tools found.
 #include "fixtures/followed_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -20,11 +23,11 @@
 
 namespace {
 
-// From a new profile onto the location map, the tools level's spot, and the turn buttons: right at frame
-// 900, left at 1000, each turn over within 40 frames.
+// From a new profile onto the location map, the tools level's spot (its board rests from frame 691 on),
+// and the turn buttons: right at frame 740, left at 840, each turn over within 40 frames.
 const char* const kOpening = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                             "560 click 664 720\n900 click 830 320\n1000 click 780 320\n";
-const int kTurnedShot = 960, kUprightShot = 1060;
+                             "560 click 664 720\n740 click 830 320\n840 click 780 320\n";
+const int kRightTurn = 740, kTurnedShot = 800, kUprightShot = 900;
 // The board: 8 x 8 cells of 56 from the corner (288, 120); it turns about its middle (512, 344).
 const int kCell = 56;
 int CellX(int column) {
@@ -33,11 +36,13 @@ int CellX(int column) {
 int CellY(int row) {
     return 120 + kCell * row + kCell / 2;
 }
-// The group type's button, and the first element of the level's inventory strip.
+// The classic and group types' buttons, and the first element of the level's inventory strip.
+const int kClassicButton[2] = {240, 150};
 const int kGroupButton[2] = {240, 200};
 const int kFirstTool[2] = {304, 692};
-// The restart splash's button that deals a board without a move again.
-const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
+// The level's goal (tools/match3gen/match3gen.py), and the most that one group while the tools are sought,
+// and one tool with the group under its drop, can score: a group of 38 chips, a tool taking 25 chips twice.
+const int kGoal = 8000, kGroupAtMost = 2000, kToolAtMost = 3000;
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
     return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -183,8 +188,20 @@ protected:
         }
     }
     bool Won() const { return LineFrameSince("match3 0 solved", 0) != -1; }
+    // Switches the type with its button; the new board once it rests, unread when none of that type did.
+    TBoard SwitchType(const int button[2], int type) {
+        const long at = Send(Line(2, "click", button[0], button[1]));
+        // The drain alone takes longer than the 20 frames waited for first.
+        const TBoard b = at < 0 ? TBoard() : WaitForRest(at + 20);
+        return b.read && b.type == type ? b : TBoard();
+    }
+    // A new group board with the score at 0: to the classic type and back.
+    TBoard DealAgain() {
+        ++deals;
+        return SwitchType(kClassicButton, 0).read ? SwitchType(kGroupButton, 1) : TBoard();
+    }
     // Takes the group worth most: a chip on a hidden tool a hundred, a chip under one (it brings the tool's
-    // cell a new chip) ten, any other chip one.
+    // cell a new chip) ten, any other chip one. A board without a group is dealt again.
     TBoard TakeGroup(const TBoard& b) {
         int best = -1;
         std::pair<int, int> at;
@@ -199,19 +216,8 @@ protected:
             if (value > best)
                 best = value, at = group.front();
         }
-        if (best < 0) {
-            // No group left: the prompt finds no move and opens the restart splash, whose button deals the
-            // board again.
-            const long open = WaitForLine("dialog restart_splash", Probe());
-            if (open == -1)
-                return TBoard();
-            const long pressed = Send(Line(2, "click", kDealAgain[0], kDealAgain[1]));
-            TBoard next = WaitForRest(pressed + 2);
-            for (long frame = Probe();
-                 next.read && next.rows == b.rows && frame != -1 && frame < pressed + 4000; frame = Probe())
-                next = WaitForRest(frame + 2);
-            return next.rows == b.rows ? TBoard() : next;
-        }
+        if (best < 0)
+            return DealAgain();
         const long sent = Send(Line(2, "move", CellX(at.first), CellY(at.second)) +
                                Line(12, "click", CellX(at.first), CellY(at.second)));
         return sent < 0 ? TBoard() : WaitForRest(sent + 15);
@@ -248,6 +254,8 @@ protected:
         // A pixel far from every chip colour shows no chip (the wood round the board, a cell's stone).
         return distance < 150 ? static_cast<char>('0' + best) : '-';
     }
+
+    int deals = 0;
 };
 
 TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardCollapses) {
@@ -260,9 +268,9 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
     ASSERT_TRUE(upright.read) << output;
     TBoard before, right;
     for (const auto& [frame, b] : Boards()) {
-        if (frame < 900 && b.rest && b.read)
+        if (frame < kRightTurn && b.rest && b.read)
             before = b;
-        if (frame > 900 && frame < kTurnedShot && b.rest && b.turn == 3)
+        if (frame > kRightTurn && frame < kTurnedShot && b.rest && b.turn == 3)
             right = b;
     }
     ASSERT_TRUE(before.read) << "the board rests before the right turn\n" << output;
@@ -290,22 +298,20 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         }
 
     // ---- the type switch: the old board drains away and a new one is dealt ----
-    long at = Send(Line(2, "click", kGroupButton[0], kGroupButton[1]));
-    // The drain alone takes longer than the 20 frames waited for first.
-    TBoard b = WaitForRest(at + 20);
+    const long switched = Probe();
+    TBoard b = SwitchType(kGroupButton, 1);
     ASSERT_TRUE(b.read) << output;
-    EXPECT_EQ(b.type, 1);
     EXPECT_EQ(b.score, 0);
     std::set<int> phases;
     for (const auto& [frame, line] : Boards())
-        if (frame >= at)
+        if (frame >= switched)
             phases.insert(line.phase);
     EXPECT_EQ(phases, (std::set<int>{0, 1, 2, 3})) << "drain, cross-fade, settle, play\n" << output;
     EXPECT_EQ(b.BonusesLeft(), 5);
 
     // ---- the five tools come out from under their cells ----
     for (int move = 0; move < 80 && b.read && Items().size() < 5; ++move)
-        b = TakeGroup(b);
+        b = b.score + kGroupAtMost < kGoal ? TakeGroup(b) : DealAgain();
     ASSERT_TRUE(b.read) << output;
     // The last tool may still be flying to the strip.
     for (long frame = Probe(), until = frame + 300; frame != -1 && frame < until && Items().size() < 5;
@@ -328,9 +334,13 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         ASSERT_EQ(items.size(), static_cast<size_t>(5 - used)) << output;
         const std::string tool = items.front();
         const auto [c, r] = dropAt.at(tool);
+        if (b.score + kToolAtMost >= kGoal)
+            b = DealAgain();
+        ASSERT_TRUE(b.read) << output;
         const TBoard was = b;
-        at = Send(Line(2, "click", kFirstTool[0], kFirstTool[1]) + Line(8, "move", CellX(c), CellY(r)) +
-                  Line(14, "move", CellX(c) + 2, CellY(r)) + Line(20, "click", CellX(c), CellY(r)));
+        const long at =
+            Send(Line(2, "click", kFirstTool[0], kFirstTool[1]) + Line(8, "move", CellX(c), CellY(r)) +
+                 Line(14, "move", CellX(c) + 2, CellY(r)) + Line(20, "click", CellX(c), CellY(r)));
         ASSERT_NE(at, -1) << output;
         ASSERT_NE(WaitForLine("inventory " + tool + " gone", at), -1) << tool << "\n" << output;
         b = WaitForRest(at + 22);
@@ -354,6 +364,8 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         ASSERT_TRUE(b.read || Won()) << output;
     }
     ASSERT_TRUE(Won()) << output;
+    // Noted for a reader of a failed run: how often the board was dealt again.
+    RecordProperty("deals_again", deals);
     const long won = LineFrameSince("match3 0 solved", 0);
     long collapsed = -1;
     for (long waited = Probe(); collapsed == -1 && waited != -1 && waited < won + 1500; waited = Probe()) {

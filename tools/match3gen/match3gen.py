@@ -408,11 +408,14 @@ LEVELS = [
          kinds=["11171111"] + ["11111111"] * 7,
          objects=["red", "green", "blue", "yellow", "purple", "acorn"]),
     # The five tools lie under cells of the top rows, whose chips change whenever chips under them go: each
-    # flies into the inventory when the chip over it goes. The score asked for takes play after the tools.
+    # flies into the inventory when the chip over it goes. Four colours make the groups that uncover them
+    # come often. The five tools score about 3000 points at most (a bomb's and a destroyer's square, a
+    # rocket's row, a colour of the board): the score asked for takes a few more groups after them.
     dict(key="tools", sub=58, caption="Tools",
-         params=["game_type:0", "game_accept:scores", "game_accept_param:12000", "skip_types:spend,stretch"],
+         params=["game_type:0", "game_accept:scores", "game_accept_param:8000", "skip_types:spend,stretch"],
          bonus=["01000030", "00002000", "00400050", "00000000", "00000000", "00000000", "00000000",
                 "00000000"],
+         objects=["red", "green", "blue", "yellow"],
          bonus_tools=[t[0] for t in TOOLS]),
     # Two twins that go together once side by side; with a move limit a swap stays even without a run, so
     # a twin can be walked over to the other.
