@@ -25,6 +25,7 @@
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
+#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -78,7 +79,6 @@ float windowCloseDelay = 0.0f;
 float skipWaitTimer = 0.0f;
 float skipChargePercent = 0.0f;
 std::string pendingLocationName;
-int levelScoreTotal = 0;
 int levelScoreBonus = 0;
 bool renderingInWindow = false;
 std::string pendingGlobalObjectFind;
@@ -125,7 +125,7 @@ void ResetPlayState() {
     skipWaitTimer = 0.0f;
     skipChargePercent = 0.0f;
     pendingLocationName.clear();
-    levelScoreTotal = 0;
+    g_ScoreCounter.Reset();
     levelScoreBonus = 0;
     renderingInWindow = false;
     pendingGlobalObjectFind.clear();

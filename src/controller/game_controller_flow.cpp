@@ -26,6 +26,7 @@
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
+#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -216,7 +217,7 @@ void CGameController::UpdatePlaying(float dt) {
                             : g_GameParams.wait_time_for_game_end;
         state = StateLevelEnd;
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            profile->progress.money += levelScoreTotal + levelScoreBonus;
+            profile->progress.money += g_ScoreCounter.points + levelScoreBonus;
         return;
     }
     if (!won && currentGame->HasResults()) {
@@ -389,7 +390,7 @@ void CGameController::UpdateCounters() {
         return;
     if (auto* scores = dynamic_cast<CText*>(rightMenu->FindChild("text_scores"))) {
         wchar_t text[32];
-        std::swprintf(text, 32, L"%d", levelScoreTotal + levelScoreBonus);
+        std::swprintf(text, 32, L"%d", g_ScoreCounter.points + levelScoreBonus);
         scores->SetText(text);
     }
     if (auto* timeLeft = dynamic_cast<CText*>(rightMenu->FindChild("text_time_left"))) {
@@ -634,7 +635,7 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
     PlaySound("end_level_dlg_activate");
     if (ok) {
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            profile->score += levelScoreTotal;
+            profile->score += g_ScoreCounter.points;
         if (IsLastGameLocationDone() || g_GameParams.global_map) {
             OnGameFinished();
         } else {
@@ -669,7 +670,7 @@ void CGameController::OpenLaboratoryAfterGame(bool gameInLaboratory) {
 }
 
 void CGameController::ReplayGame() {
-    levelScoreTotal = 0;
+    g_ScoreCounter.Reset();
     exitSplashClosing = true;
     if (CXDialog* splash = Dialog("exit_splash"))
         RemoveOpenDialog(splash);

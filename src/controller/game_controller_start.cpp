@@ -23,6 +23,7 @@
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
+#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -136,7 +137,9 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
     if (!sub)
         return 0;
-    levelScoreTotal = 0;
+    // The running points belong to the game that starts: a game won on its points must not count what the
+    // games before it scored, nor its results show them. A restored game takes its saved points back below.
+    g_ScoreCounter.Reset();
     TGame* record = sub->FindGame(currentGameN);
     if (!record)
         return 0;
@@ -415,7 +418,7 @@ bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, const 
             if (TGame* first = sub ? FindFirstHiddenObjectGame(*sub) : nullptr;
                 first && currentGame->IsHiddenObjectScene() && !record.alone_game && !record.sub_game)
                 record.path = first->path;
-            levelScoreTotal += copy.score_counter;
+            g_ScoreCounter.AddPoints(copy.score_counter, true);
         } else {
             if (!currentGame->LoadInitialState(&record))
                 return false;

@@ -85,8 +85,7 @@ extern float skipWaitTimer;
 extern float skipChargePercent;
 // The name of the location to play next (set when a location ends); empty when none.
 extern std::string pendingLocationName;
-// The level score and its bonus.
-extern int levelScoreTotal;
+// The level score's bonus (the level score itself is the score counter's running points).
 extern int levelScoreBonus;
 // True while a window game's after-drawing and world objects are drawn.
 extern bool renderingInWindow;

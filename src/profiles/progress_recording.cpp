@@ -53,7 +53,7 @@ void TProfile::StoreGameState(const TLocation* location, const TSubLocation* sub
     t.sub_location_flag_a = flow->GetSubLocationFlagA(*subLocation);
     t.sub_location_flag_b = flow->GetSubLocationFlagB(*subLocation);
     t.play_seconds = game->game_time;
-    t.score_counter = g_ScoreCounter.total;
+    t.score_counter = g_ScoreCounter.points;
     t.caption = game->game_capiton;
     t.global_description = game->game_name_desc_global;
     t.is_sub_game = game->sub_game;

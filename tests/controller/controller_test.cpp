@@ -5,6 +5,7 @@
 #include "controller_fixture.h"
 
 #include "gui/xdialog.h"
+#include "profiles/achievements.h"
 
 #include <algorithm>
 
@@ -121,17 +122,20 @@ TEST_F(ControllerTest, ASavedStateRestoresTheGameUnlessItRefuses) {
     state.score_counter = 300;
     Profile().progress.sub_location_states[0] = state;
     FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = true; };
+    // Points a game before scored are not carried into this one: the running points are the saved ones.
+    g_ScoreCounter.points = 450;
     controller->StartGame(0, 0, false, false, false, false);
     EXPECT_TRUE(Logged("restore game0"));
     EXPECT_FALSE(Logged("initial game0"));
     EXPECT_EQ(hintChargeTimer, 12.0f);
-    EXPECT_EQ(levelScoreTotal, 300);
+    EXPECT_EQ(g_ScoreCounter.points, 300);
 
     FakeGame::log.clear();
     FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = false; };
     controller->StartGame(0, 0, false, true, false, false);
     EXPECT_TRUE(Logged("restore-restart game0"));
     EXPECT_TRUE(Logged("initial game0"));
+    EXPECT_EQ(g_ScoreCounter.points, 0);
 }
 
 TEST_F(ControllerTest, AResumedChainedHiddenObjectSceneTakesTheSceneOfTheSubLocationsFirstGame) {
@@ -244,6 +248,21 @@ TEST_F(ControllerTest, AdvancingSkipsSubGamesAndLooksGamesUpByNumber) {
     EXPECT_EQ(currentGameN, 3);
     ASSERT_EQ(host.errors.size(), 2u);
     EXPECT_EQ(host.errors[0], "Error: Can't find game with n=1");
+}
+
+TEST_F(ControllerTest, TheLevelsOwnPointsAreEarnedAsMoneyAtItsEnd) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)});
+    g_ScoreCounter.points = 900; // what a game before scored
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_EQ(controller->state, StatePlaying);
+    EXPECT_EQ(g_ScoreCounter.points, 0);
+    const int before = Profile().progress.money;
+    g_ScoreCounter.AddPoints(120, true);
+    Current()->completed = true;
+    Step(0.1f);
+    ASSERT_EQ(controller->state, StateLevelEnd);
+    EXPECT_EQ(Profile().progress.money, before + 120);
 }
 
 TEST_F(ControllerTest, CompletionWaitsForFlyingObjectsThenTheLevelEndTimer) {

@@ -1,6 +1,7 @@
 // Recording the running game into the progress: the state built, the texts kept from older states, the
 // resume information and free search.
 #include "profile_fixture.h"
+#include "profiles/achievements.h"
 #include "schemas/locations.h"
 
 namespace {
@@ -92,12 +93,17 @@ protected:
 TEST_F(ProgressRecordingTest, RecordBuildsTheStateAndWritesTheSave) {
     bob->score = 250;
     flow.achievements = true;
+    // The running points of the game are what a resumed game takes back.
+    g_ScoreCounter.points = 640;
+    g_ScoreCounter.total = 5;
     bob->StoreGameState(&location, &subLocation, &game, false);
+    g_ScoreCounter.Reset();
     const TSavedGameState& s = State();
     EXPECT_EQ(s.game_by_player.at(0), 3);
     EXPECT_EQ(s.sub_location, 2);
     EXPECT_TRUE(s.sub_location_flag_a);
     EXPECT_EQ(s.play_seconds, 70);
+    EXPECT_EQ(s.score_counter, 640);
     EXPECT_EQ(s.caption, "Caption");
     EXPECT_EQ(s.global_description, "Global");
     EXPECT_EQ(s.timer, 33.5f);
