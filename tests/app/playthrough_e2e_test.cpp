@@ -1,29 +1,47 @@
 // The whole demo played through by the real program: from a first start (a new player named in its
 // dialog) through the rooms to the final dialog, the program quitting and starting again twice on the way.
-// The play lives in a file of the repository (playthrough/demo.play), read here and composed into one
-// input script per program run:
+// The play lives in a file of the repository (playthrough/demo.play), read here and played into the
+// program while it runs (it follows its input script as the test writes it):
 //   run                      a program run starts (on the user data the runs before left)
 //   segment <name> <frames>  a part of the play; the event lines after it count their frames from its
 //                            start, and the next segment starts <frames> later
 //   <frame> <verb> <args>    an input-script event (see docs/shell.md), its frame within the segment
-//   <frame> swap3 [c,r ...]  a swap on a match-3 board the run before left in play, read from that run's
-//                            trace (its last board in play): the first swap of two neighbours that makes
-//                            a run of three, never moving the cells listed; two clicks, 10 frames apart
-//   <frame> group3           a click on a group of three or more like chips joined side by side, on the
-//                            board the run before left in play (the pointer rests on it 10 frames first)
+//   <frame> swap3 [c,r ...]  a swap on the match-3 board in play: the first swap of two neighbours that
+//                            makes a run of three, never moving the cells listed; two clicks, 10 frames
+//                            apart
+//   <frame> group3           a click on a group of three or more like chips joined side by side on the
+//                            match-3 board in play (the pointer rests on it 10 frames first)
+//   <frame> play3 <way>      the match-3 level in play played to its win, each move read from its board
+//                            once it settles and chosen for the level's goal (fixtures/match3_moves.h
+//                            names the ways); the lines after it count from the win's frame
+//   <frame> slide16          the sliding tiles of the swaps room (80 across from (352, 224)) slid home
+//                            from the board the trace shows, a slide every 6 frames; the lines after it
+//                            count from the win
+//   <frame> boiler           the swaps room's boiler given what it asks for, one carry at a time, until
+//                            it is won; the lines after it count from the win
 //   expect <trace line>      the trace prints that line within the segment
+// The event lines go to the program ahead of their frames. A move that reads the board waits until the
+// program reaches its frame and the board the trace shows at that moment rests; the move is worked out
+// from that board and played two frames after the program takes it, and the lines after it keep their
+// spacing from it, so everything later comes as many frames later as the wait took.
 // A won room that ends is marked on the location map, and after each restart marked again from the saved
-// game. Match-3 levels deal their boards at random: a level left in play at the end of a run is won in the
-// next one with a move read from the board the trace showed.
-#include "fixtures/game_run.h"
+// game. Match-3 levels deal their boards at random, so their moves are read from the running game.
+#include "fixtures/fifteen_solver.h"
+#include "fixtures/followed_run.h"
+#include "fixtures/match3_moves.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,130 +51,50 @@ namespace fs = std::filesystem;
 
 struct TExpect {
     std::string text;
-    int from = 0, to = 0; // the segment's frames, [from, to)
-    std::string segment;
     int line = 0;
 };
 
-// An input line of a run, or a move worked out from the board the run before left: a swap (never moving
-// the cells listed) or a group click.
+// An input line of a segment, or a move worked out from the board in play: a swap (never moving the
+// cells listed) or a group click. `frame` counts from the segment's start; `line` holds the verb and its
+// arguments.
 struct TEvent {
     int frame = 0;
     std::string line;
     bool swap = false;
     bool group = false;
+    std::string way;
+    bool slide = false;
+    bool boiler = false;
+
+    // Whether the event is worked out from what the running game shows.
+    bool Live() const { return swap || group || !way.empty() || slide || boiler; }
+    // Whether the lines after it count from its game's win.
+    bool PlayedToTheWin() const { return !way.empty() || slide || boiler; }
     std::vector<std::pair<int, int>> fixed;
 };
 
-struct TRun {
-    std::vector<TEvent> events;
+struct TSegment {
+    std::string name;
     int frames = 0;
+    std::vector<TEvent> events;
     std::vector<TExpect> expects;
 };
 
-// The match-3 board: cells of 56 from the corner (288, 120).
-int CellX(int column) {
-    return 288 + 56 * column + 28;
-}
-int CellY(int row) {
-    return 120 + 56 * row + 28;
-}
+using TRun = std::vector<TSegment>;
 
-// The rows of the last board in play ("match3 0 phase 0 ... board <row>/<row>/...") a run's trace shows.
-std::vector<std::string> LastBoardInPlay(const std::string& output) {
-    std::istringstream lines(output);
-    std::string last;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("match3 0 phase 0 ", 0) == 0 && line.find(" board ") != std::string::npos)
-            last = line.substr(0, line.find(" (frame "));
-    std::vector<std::string> rows;
-    if (last.empty())
-        return rows;
-    std::istringstream cells(last.substr(last.find(" board ") + 7));
-    for (std::string row; std::getline(cells, row, '/');)
-        rows.push_back(row);
-    return rows;
-}
-
-// Whether the rows hold a run of three like chips through the cell (holes '.' and marked cells never
-// count).
-bool RunThrough(const std::vector<std::string>& rows, int c, int r) {
-    const char k = rows[r][c];
-    if (k == '.' || k == '*' || k == '#' || k == '?')
-        return false;
-    auto same = [&](int cc, int rr) {
-        return rr >= 0 && rr < static_cast<int>(rows.size()) && cc >= 0 &&
-               cc < static_cast<int>(rows[rr].size()) && rows[rr][cc] == k;
+// The move's two input lines, two and twelve frames after the program takes them; empty when the board
+// has none.
+std::string MoveLines(const TMatch3Board& board, const TEvent& event) {
+    const auto at = [](int c, int r) {
+        return " " + std::to_string(Match3CellX(c)) + " " + std::to_string(Match3CellY(r)) + "\n";
     };
-    int h = 1, v = 1;
-    for (int d = 1; same(c - d, r); ++d)
-        ++h;
-    for (int d = 1; same(c + d, r); ++d)
-        ++h;
-    for (int d = 1; same(c, r - d); ++d)
-        ++v;
-    for (int d = 1; same(c, r + d); ++d)
-        ++v;
-    return h >= 3 || v >= 3;
-}
-
-// A move then a click on a cell of the first group (left to right, top to bottom) of at least three like
-// chips joined side by side; empty when the board has none.
-std::string GroupLines(const std::vector<std::string>& rows, const TEvent& event) {
-    const int h = static_cast<int>(rows.size());
-    const std::string still = ".*#?";
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-            if (still.find(rows[r][c]) != std::string::npos)
-                continue;
-            std::vector<std::pair<int, int>> open{{c, r}}, seen{{c, r}};
-            while (!open.empty()) {
-                const auto [oc, orow] = open.back();
-                open.pop_back();
-                for (const auto& [dc, dr] :
-                     {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-                    const int nc = oc + dc, nr = orow + dr;
-                    if (nr < 0 || nr >= h || nc < 0 || nc >= static_cast<int>(rows[nr].size()) ||
-                        rows[nr][nc] != rows[r][c] ||
-                        std::find(seen.begin(), seen.end(), std::pair{nc, nr}) != seen.end())
-                        continue;
-                    seen.push_back({nc, nr});
-                    open.push_back({nc, nr});
-                }
-            }
-            if (seen.size() >= 3) {
-                const std::string at = " " + std::to_string(CellX(c)) + " " + std::to_string(CellY(r)) + "\n";
-                return std::to_string(event.frame) + " move" + at + std::to_string(event.frame + 10) +
-                       " click" + at;
-            }
-        }
-    return std::string();
-}
-
-// The first swap of two neighbours (left to right, top to bottom) that makes a run, as two clicks; empty
-// when the board has none.
-std::string SwapLines(std::vector<std::string> rows, const TEvent& event) {
-    for (const auto& [c, r] : event.fixed)
-        if (r >= 0 && r < static_cast<int>(rows.size()) && c >= 0 && c < static_cast<int>(rows[r].size()))
-            rows[r][c] = '#';
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
-            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                const int c2 = c + dc, r2 = r + dr;
-                if (r2 >= static_cast<int>(rows.size()) || c2 >= static_cast<int>(rows[r2].size()))
-                    continue;
-                const std::string still = ".*#?";
-                if (still.find(rows[r][c]) != std::string::npos ||
-                    still.find(rows[r2][c2]) != std::string::npos)
-                    continue;
-                std::vector<std::string> next = rows;
-                std::swap(next[r][c], next[r2][c2]);
-                if (next[r][c] != next[r2][c2] && (RunThrough(next, c, r) || RunThrough(next, c2, r2)))
-                    return std::to_string(event.frame) + " click " + std::to_string(CellX(c)) + " " +
-                           std::to_string(CellY(r)) + "\n" + std::to_string(event.frame + 10) + " click " +
-                           std::to_string(CellX(c2)) + " " + std::to_string(CellY(r2)) + "\n";
-            }
-    return std::string();
+    if (event.swap) {
+        const std::optional<TMatch3Swap> swap = FindMatch3Swap(board.rows, event.fixed);
+        return swap ? "+2 click" + at(swap->c1, swap->r1) + "+12 click" + at(swap->c2, swap->r2) : "";
+    }
+    const std::optional<std::pair<int, int>> group = FindMatch3Group(board.rows);
+    return group ? "+2 move" + at(group->first, group->second) + "+12 click" + at(group->first, group->second)
+                 : "";
 }
 
 // The runs of a play file; false with the reason for a line it cannot read.
@@ -166,8 +104,7 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
         *error = "cannot read " + file.string();
         return false;
     }
-    std::string segment;
-    int start = 0, length = 0, number = 0;
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
         std::istringstream words(line);
@@ -177,8 +114,6 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
         const std::string where = "line " + std::to_string(number) + ": ";
         if (first == "run") {
             runs->emplace_back();
-            start = length = 0;
-            segment.clear();
             continue;
         }
         if (runs->empty()) {
@@ -187,37 +122,45 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
         }
         TRun& run = runs->back();
         if (first == "segment") {
-            int frames = 0;
-            if (!(words >> segment >> frames) || frames <= 0) {
+            TSegment segment;
+            if (!(words >> segment.name >> segment.frames) || segment.frames <= 0) {
                 *error = where + "a segment needs a name and a length";
                 return false;
             }
-            start += length;
-            length = frames;
-            run.frames = start + length;
+            run.push_back(segment);
             continue;
         }
-        if (segment.empty()) {
+        if (run.empty()) {
             *error = where + "an event outside a segment";
             return false;
         }
+        TSegment& segment = run.back();
         if (first == "expect") {
             std::string text;
             std::getline(words >> std::ws, text);
-            run.expects.push_back({text, start, start + length, segment, number});
+            segment.expects.push_back({text, number});
             continue;
         }
         char* end = nullptr;
         const long frame = std::strtol(first.c_str(), &end, 10);
-        if (*end != '\0' || frame < 0 || frame >= length) {
+        if (*end != '\0' || frame < 0 || frame >= segment.frames) {
             *error = where + "an event needs a frame inside its segment";
             return false;
         }
         TEvent event;
-        event.frame = start + static_cast<int>(frame);
+        event.frame = static_cast<int>(frame);
         std::string verb;
         if (words >> verb && verb == "group3") {
             event.group = true;
+        } else if (verb == "slide16") {
+            event.slide = true;
+        } else if (verb == "boiler") {
+            event.boiler = true;
+        } else if (verb == "play3") {
+            if (!(words >> event.way) || !Match3Way(event.way)) {
+                *error = where + "play3 takes a way of winning a match-3 level";
+                return false;
+            }
         } else if (verb == "swap3") {
             event.swap = true;
             int c = 0, r = 0;
@@ -231,17 +174,21 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
         } else {
             std::string rest;
             std::getline(words, rest);
-            event.line = std::to_string(event.frame) + " " + verb + rest + "\n";
+            event.line = verb + rest;
         }
-        run.events.push_back(event);
+        if (!segment.events.empty() && segment.events.back().frame > event.frame) {
+            *error = where + "events go in the order of their frames";
+            return false;
+        }
+        segment.events.push_back(event);
     }
     return true;
 }
 
-class DemoPlayThrough : public GameRunTest {
+class DemoPlayThrough : public FollowedRunTest {
 protected:
     // Whether a trace line reading exactly the text comes within [from, to).
-    bool TracedWithin(const std::string& text, int from, int to) const {
+    bool TracedWithin(const std::string& text, long from, long to) const {
         for (int n = 0;; ++n) {
             const int frame = TraceFrame(text, n);
             if (frame == -1 || frame >= to)
@@ -249,6 +196,213 @@ protected:
             if (frame >= from)
                 return true;
         }
+    }
+
+    // The last match-3 board the trace shows up to the program's last read.
+    TMatch3Board LastBoard() const {
+        std::istringstream lines(output);
+        std::string found, last;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("script read ", 0) == 0)
+                found = last;
+            else if (line.rfind("match3 ", 0) == 0 && line.find(" phase ") != std::string::npos)
+                last = line;
+        }
+        return ParseMatch3Board(found);
+    }
+
+    // Whether the trace shows a match-3 game solved at frame `since` or later.
+    bool SolvedSince(long since) const {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(" solved (frame ");
+            if (line.rfind("match3 ", 0) == 0 && at != std::string::npos &&
+                std::atol(line.c_str() + at + 15) >= since)
+                return true;
+        }
+        return false;
+    }
+
+    // The board once it rests at a frame of `after` or later; when `settled`, also with every cell
+    // filled, no chip going and the gun loaded. An unread board when the program ended, the board did not
+    // rest within 3000 frames, or (`since` not -1) a game was solved at frame `since` or later.
+    TMatch3Board WaitForBoardAtRest(long after, bool settled, long since = -1) {
+        for (long now = Probe(); now >= 0 && now < after + 3000; now = Probe()) {
+            if (since >= 0 && SolvedSince(since))
+                return TMatch3Board();
+            const TMatch3Board b = LastBoard();
+            bool ready = now >= after && b.read && b.phase == 0 && b.rest;
+            for (const std::string& row : b.rows)
+                ready = ready &&
+                        (!settled || (row.find('*') == std::string::npos &&
+                                      (b.type == 4 ? b.gun != '-' : row.find('.') == std::string::npos)));
+            if (ready)
+                return b;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return TMatch3Board();
+    }
+
+    // Plays the match-3 level in play to its win, from frame `after` on, with the way's moves; the win
+    // counts from frame `since`.
+    void PlayToWin(const std::string& name, const std::string& way, long after, long since) {
+        const TMatch3Chooser choose = Match3Way(way);
+        for (int moves = 0; !SolvedSince(since); ++moves) {
+            ASSERT_LT(moves, 150) << name << ": not won\n" << output;
+            const TMatch3Board board = WaitForBoardAtRest(after, true, since);
+            if (SolvedSince(since))
+                break;
+            ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
+            const auto [clicks, length] = choose(board);
+            ASSERT_FALSE(clicks.empty()) << name << ": no move on the board\n" << output;
+            const long taken = Send(clicks);
+            ASSERT_NE(taken, -1) << output;
+            after = taken + length + 2;
+        }
+    }
+
+    // The frame of the game's first "<game> solved" trace line of frame `since` or later; -1 when there is
+    // none.
+    long SolvedFrame(const std::string& game, long since) const {
+        std::istringstream lines(output);
+        const std::string prefix = game + " solved (frame ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0 && std::atol(line.c_str() + prefix.size()) >= since)
+                return std::atol(line.c_str() + prefix.size());
+        return -1;
+    }
+
+    // Waits until the game is solved at frame `since` or later, for at most `frames` frames after `from`.
+    void WaitForWin(const std::string& name, const std::string& game, long since, long from, long frames) {
+        for (long now = Probe(); SolvedFrame(game, since) == -1; now = Probe()) {
+            ASSERT_TRUE(now >= 0 && now < from + frames) << name << ": " << game << " not won\n" << output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    // The swaps room's sliding tiles slid home, a slide every 6 frames, from the board the trace shows
+    // ("puzzle 0 <the tile in each slot> hint <h>") at frame `after`; the win counts from `since`.
+    void SlideHome(const std::string& name, long after, long since) {
+        std::vector<int> tiles;
+        for (long now = Probe(); tiles.size() != 16; now = Probe()) {
+            ASSERT_TRUE(now >= 0 && now < after + 1500) << name << ": no tiles\n" << output;
+            tiles.clear();
+            const std::string line = LastLineBeforeRead("puzzle 0 ", since);
+            std::istringstream words(line.substr(std::min<size_t>(line.size(), 9)));
+            for (std::string word; words >> word && word != "hint";)
+                tiles.push_back(std::atoi(word.c_str()));
+        }
+        std::array<int, 16> board{};
+        std::copy(tiles.begin(), tiles.end(), board.begin());
+        const std::vector<int> clicks = SlidingClicks(board);
+        ASSERT_FALSE(clicks.empty()) << name << ": the tiles cannot be slid home\n" << output;
+        std::string lines;
+        for (size_t k = 0; k < clicks.size(); ++k)
+            lines += "+" + std::to_string(2 + 6 * k) + " click " +
+                     std::to_string(352 + 80 * (clicks[k] % 4) + 40) + " " +
+                     std::to_string(224 + 80 * (clicks[k] / 4) + 40) + "\n";
+        const long taken = Send(lines);
+        ASSERT_NE(taken, -1) << output;
+        WaitForWin(name, "puzzle 0", since, taken, 6 * static_cast<long>(clicks.size()) + 600);
+    }
+
+    // The boiler asks for an ingredient at random ("boiler 7 asks <k> count <c> carry <state> ..."): each
+    // time nothing is carried (state 0) the one asked for is carried from its shelf (the k-th, 110 apart
+    // from (252, 260)) into the pot, until the boiler is won; the win counts from `since`.
+    void FillTheBoiler(const std::string& name, long after, long since) {
+        for (int carries = 0; SolvedFrame("boiler 7", since) == -1; ++carries) {
+            ASSERT_LT(carries, 12) << name << ": the boiler is not won\n" << output;
+            int asked = -1, count = -1, state = -1;
+            for (long now = Probe(); state != 0; now = Probe()) {
+                ASSERT_TRUE(now >= 0 && now < after + 1500) << name << ": the boiler asks nothing\n"
+                                                            << output;
+                if (SolvedFrame("boiler 7", since) != -1)
+                    return;
+                const std::string line = LastLineBeforeRead("boiler 7 asks ", since);
+                if (now < after || std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &asked,
+                                               &count, &state) != 3)
+                    state = -1;
+                else if (state != 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            const long taken =
+                Send("+2 click 292 " + std::to_string(300 + 110 * asked) + "\n+12 click 662 450\n");
+            ASSERT_NE(taken, -1) << output;
+            after = taken + 40;
+        }
+    }
+
+    // Plays one run while the program runs; each segment's frames in the program, [from, to), for its
+    // checks. The lines between two moves that read the board go to the program together, each as "+N"
+    // frames of the read that takes them, with the later move's own two lines first.
+    void PlayRun(const TRun& run, std::vector<std::pair<long, long>>* windows) {
+        struct TPlayed {
+            long frame;
+            const TEvent* event;
+            size_t segment;
+        };
+        std::vector<TPlayed> events;
+        std::vector<long> starts;
+        long total = 0;
+        for (size_t s = 0; s < run.size(); ++s) {
+            starts.push_back(total);
+            for (const TEvent& event : run[s].events)
+                events.push_back({total + event.frame, &event, s});
+            total += run[s].frames;
+        }
+        // How many frames the program runs behind the play's own count from each move on.
+        std::vector<std::pair<long, long>> shifts{{0, 0}};
+        const auto shift = [&shifts](long frame) {
+            long behind = 0;
+            for (const auto& [from, by] : shifts)
+                behind = from <= frame ? by : behind;
+            return behind;
+        };
+        // The lines from the i-th event up to the next move, as frames of a read at the play's frame `base`.
+        size_t i = 0;
+        const auto lines = [&](long base) {
+            std::string text;
+            for (; i < events.size() && !events[i].event->Live(); ++i)
+                text += "+" + std::to_string(events[i].frame - base) + " " + events[i].event->line + "\n";
+            return text;
+        };
+        ASSERT_TRUE(Start(lines(0), "QEL_MAX_FRAMES=" + std::to_string(total + 20000))) << output;
+        long won = 0;
+        while (i < events.size()) {
+            const TPlayed& move = events[i++];
+            const std::string& name = run[move.segment].name;
+            const long at = move.frame + shift(move.frame);
+            ASSERT_NE(WaitForFrame(at), -1) << name << "\n" << output;
+            if (move.event->PlayedToTheWin()) {
+                // A win counts from the segment's start or the last win, whichever is later.
+                const long since = std::max(won, starts[move.segment] + shift(starts[move.segment]));
+                if (move.event->slide)
+                    ASSERT_NO_FATAL_FAILURE(SlideHome(name, at, since));
+                else if (move.event->boiler)
+                    ASSERT_NO_FATAL_FAILURE(FillTheBoiler(name, at, since));
+                else
+                    ASSERT_NO_FATAL_FAILURE(PlayToWin(name, move.event->way, at, since));
+                const long taken = Send(lines(move.frame));
+                ASSERT_NE(taken, -1) << output;
+                shifts.emplace_back(move.frame, taken - move.frame);
+                won = taken;
+                continue;
+            }
+            const TMatch3Board board = WaitForBoardAtRest(at, false);
+            ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
+            const std::string clicks = MoveLines(board, *move.event);
+            ASSERT_FALSE(clicks.empty()) << name << ": no move on the board\n" << output;
+            // The move's first click comes two frames after the read.
+            const long base = move.frame - 2;
+            const long taken = Send(clicks + lines(base));
+            ASSERT_NE(taken, -1) << output;
+            shifts.emplace_back(move.frame, taken - base);
+        }
+        for (size_t s = 0; s < run.size(); ++s) {
+            const long end = starts[s] + run[s].frames;
+            windows->emplace_back(starts[s] + shift(starts[s]), end + shift(end - 1));
+        }
+        ASSERT_EQ(Finish(std::to_string(total + shift(total)) + " end\n"), 0) << output;
     }
 };
 
@@ -261,25 +415,18 @@ TEST_F(DemoPlayThrough, FromAFirstStartToTheFinalDialogWithTwoRestarts) {
     for (size_t r = 0; r < runs.size(); ++r) {
         SCOPED_TRACE("run " + std::to_string(r + 1));
         const TRun& run = runs[r];
-        ASSERT_FALSE(run.expects.empty()) << "a run that checks nothing";
-        // The swaps are read from the board the run before left.
-        const std::vector<std::string> board = LastBoardInPlay(output);
-        std::string script;
-        for (const TEvent& event : run.events) {
-            if (!event.swap && !event.group) {
-                script += event.line;
-                continue;
+        std::vector<std::pair<long, long>> windows;
+        ASSERT_NO_FATAL_FAILURE(PlayRun(run, &windows));
+        bool checked = false;
+        for (size_t s = 0; s < run.size(); ++s)
+            for (const TExpect& expect : run[s].expects) {
+                checked = true;
+                EXPECT_TRUE(TracedWithin(expect.text, windows[s].first, windows[s].second))
+                    << "line " << expect.line << ", segment " << run[s].name << ": \"" << expect.text
+                    << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
+                    << output;
             }
-            const std::string move = event.swap ? SwapLines(board, event) : GroupLines(board, event);
-            ASSERT_FALSE(move.empty()) << "no move on the board the run before left\n" << output;
-            script += move;
-        }
-        ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(run.frames)), 0) << output;
-        for (const TExpect& expect : run.expects)
-            EXPECT_TRUE(TracedWithin(expect.text, expect.from, expect.to))
-                << "line " << expect.line << ", segment " << expect.segment << ": \"" << expect.text
-                << "\" between frames " << expect.from << " and " << expect.to << "\n"
-                << output;
+        EXPECT_TRUE(checked) << "a run that checks nothing";
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
 }

@@ -3,6 +3,7 @@
 // from the trace and leaves. The second run continues the saved level, plays a swap worked out from that
 // board, wins the level, and the board drains and collapses during the level's end.
 #include "fixtures/game_run.h"
+#include "fixtures/match3_board.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,7 @@ namespace {
 // From a new profile onto the location map; Continue from the main menu of a started program.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
-// The board: cells of 56 from the corner (288, 120); the level spots along y 688 from x 100, 76 apart.
-const int kCell = 56;
-const int kCorner[2] = {288, 120};
-int CellX(int column) {
-    return kCorner[0] + kCell * column + kCell / 2;
-}
-int CellY(int row) {
-    return kCorner[1] + kCell * row + kCell / 2;
-}
+// The level spots along y 688 from x 100, 76 apart.
 int SpotX(int level) {
     return 100 + 76 * level + 32;
 }
@@ -38,77 +31,6 @@ std::string Line(int frame, const std::string& verb, int x, int y) {
 // The menu button, then "yes" in its dialog: back to the main menu.
 std::string Leave(int frame) {
     return Line(frame, "click", 968, 644) + Line(frame + 40, "click", 592, 404);
-}
-
-struct TSwap {
-    int c1, r1, c2, r2;
-};
-
-// Whether the rows hold a run of three like chips through the cell.
-bool RunThrough(const std::vector<std::string>& rows, int c, int r) {
-    const char k = rows[r][c];
-    if (k == '.' || k == '*')
-        return false;
-    auto same = [&](int cc, int rr) {
-        return rr >= 0 && rr < static_cast<int>(rows.size()) && cc >= 0 &&
-               cc < static_cast<int>(rows[rr].size()) && rows[rr][cc] == k;
-    };
-    int h = 1, v = 1;
-    for (int d = 1; same(c - d, r); ++d)
-        ++h;
-    for (int d = 1; same(c + d, r); ++d)
-        ++h;
-    for (int d = 1; same(c, r - d); ++d)
-        ++v;
-    for (int d = 1; same(c, r + d); ++d)
-        ++v;
-    return h >= 3 || v >= 3;
-}
-
-// The first swap of two neighbours (left to right, top to bottom) that makes a run; cells marked with a
-// character of `fixed` never move.
-std::optional<TSwap> FindSwap(const std::vector<std::string>& rows, const std::string& fixed = "") {
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
-            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                const int c2 = c + dc, r2 = r + dr;
-                if (r2 >= static_cast<int>(rows.size()) || c2 >= static_cast<int>(rows[r2].size()))
-                    continue;
-                if (fixed.find(rows[r][c]) != std::string::npos ||
-                    fixed.find(rows[r2][c2]) != std::string::npos)
-                    continue;
-                std::vector<std::string> next = rows;
-                std::swap(next[r][c], next[r2][c2]);
-                if (next[r][c] != next[r2][c2] && (RunThrough(next, c, r) || RunThrough(next, c2, r2)))
-                    return TSwap{c, r, c2, r2};
-            }
-    return std::nullopt;
-}
-
-// A cell of a group of at least three like chips joined side by side.
-std::optional<std::pair<int, int>> FindGroup(const std::vector<std::string>& rows) {
-    const int h = static_cast<int>(rows.size());
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-            std::vector<std::pair<int, int>> open{{c, r}}, seen{{c, r}};
-            while (!open.empty()) {
-                const auto [oc, orow] = open.back();
-                open.pop_back();
-                for (const auto& [dc, dr] :
-                     {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-                    const int nc = oc + dc, nr = orow + dr;
-                    if (nr < 0 || nr >= h || nc < 0 || nc >= static_cast<int>(rows[nr].size()) ||
-                        rows[nr][nc] != rows[r][c] ||
-                        std::find(seen.begin(), seen.end(), std::pair{nc, nr}) != seen.end())
-                        continue;
-                    seen.push_back({nc, nr});
-                    open.push_back({nc, nr});
-                }
-            }
-            if (seen.size() >= 3)
-                return std::pair{c, r};
-        }
-    return std::nullopt;
 }
 
 class Match3Run : public GameRunTest {
@@ -144,7 +66,7 @@ protected:
         *first = FirstInPlay(&ready);
         if (first->empty() || ready >= leave)
             return {};
-        std::vector<std::string> rows = Rows(*first);
+        std::vector<std::string> rows = ParseMatch3Board(*first).rows;
         for (const std::string& row : rows)
             if (row.find_first_of(".*?") != std::string::npos)
                 return {};
@@ -165,14 +87,6 @@ protected:
         EXPECT_GT(won, kMoveAt) << output;
     }
     static constexpr int kMoveAt = 820;
-
-    static std::vector<std::string> Rows(const std::string& line) {
-        std::vector<std::string> rows;
-        std::istringstream in(line.substr(line.find(" board ") + 7));
-        for (std::string row; std::getline(in, row, '/');)
-            rows.push_back(row);
-        return rows;
-    }
 };
 
 TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollapses) {
@@ -180,11 +94,11 @@ TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollap
     const std::vector<std::string> rows = OpenAndLeave(0, &first);
     ASSERT_EQ(rows.size(), 8u) << output;
     EXPECT_NE(first.find(" type 0 "), std::string::npos) << first;
-    const std::optional<TSwap> swap = FindSwap(rows);
+    const std::optional<TMatch3Swap> swap = FindMatch3Swap(rows);
     ASSERT_TRUE(swap.has_value()) << first;
     // The first chip of the swap is chosen, the second one swapped in.
-    ContinueAndWin(first, Line(kMoveAt, "click", CellX(swap->c1), CellY(swap->r1)) +
-                              Line(kMoveAt + 10, "click", CellX(swap->c2), CellY(swap->r2)));
+    ContinueAndWin(first, Line(kMoveAt, "click", Match3CellX(swap->c1), Match3CellY(swap->r1)) +
+                              Line(kMoveAt + 10, "click", Match3CellX(swap->c2), Match3CellY(swap->r2)));
     // Play goes on for 1.2 s of the level's end, then the chips drain and the board collapses.
     bool collapsed = false;
     for (const std::string& line : Lines("match3 0 "))
@@ -211,10 +125,11 @@ TEST_F(Match3Run, TheGroupLevelIsWonByClickingAGroupReadFromTheBoard) {
     const std::vector<std::string> rows = OpenAndLeave(1, &first);
     ASSERT_EQ(rows.size(), 8u) << output;
     EXPECT_NE(first.find(" type 1 "), std::string::npos) << "the level's only offered type\n" << first;
-    const std::optional<std::pair<int, int>> group = FindGroup(rows);
+    const std::optional<std::pair<int, int>> group = FindMatch3Group(rows);
     ASSERT_TRUE(group.has_value()) << first;
-    ContinueAndWin(first, Line(kMoveAt, "move", CellX(group->first), CellY(group->second)) +
-                              Line(kMoveAt + 10, "click", CellX(group->first), CellY(group->second)));
+    ContinueAndWin(first,
+                   Line(kMoveAt, "move", Match3CellX(group->first), Match3CellY(group->second)) +
+                       Line(kMoveAt + 10, "click", Match3CellX(group->first), Match3CellY(group->second)));
 }
 
 // The second match-3 game's level (the spot at (936, 460)): it opens with its chips gliding in from the
@@ -266,17 +181,17 @@ TEST_F(Match3Run, TheSecondGameStandsStillUnderTheMenuAndIsWonWithASwapReadFromT
     ASSERT_FALSE(last.empty()) << output;
     EXPECT_NE(last.find(" type 0 "), std::string::npos) << last;
     EXPECT_NE(last.find(" hint 4 "), std::string::npos) << "no hint while the level is played\n" << last;
-    std::vector<std::string> rows = Rows(last);
+    const std::vector<std::string> rows = ParseMatch3Board(last).rows;
     ASSERT_EQ(rows.size(), 8u) << last;
     // The holes and gaps hold no chip; the chips of the two cells of "alpha_matrix" cannot be taken.
     for (const auto& [column, row] : {std::pair{0, 0}, std::pair{7, 0}, std::pair{0, 7}, std::pair{7, 7}})
         EXPECT_EQ(rows[row][column], '.') << last;
-    rows[3][0] = rows[3][7] = '#';
-    const std::optional<TSwap> swap = FindSwap(rows, ".#");
+    const std::optional<TMatch3Swap> swap = FindMatch3Swap(rows, {{0, 3}, {7, 3}});
     ASSERT_TRUE(swap.has_value()) << last;
 
-    ASSERT_EQ(Run(Script(std::string(kContinue) + Line(kMoveAt, "click", CellX(swap->c1), CellY(swap->r1)) +
-                         Line(kMoveAt + 10, "click", CellX(swap->c2), CellY(swap->r2))) +
+    ASSERT_EQ(Run(Script(std::string(kContinue) +
+                         Line(kMoveAt, "click", Match3CellX(swap->c1), Match3CellY(swap->r1)) +
+                         Line(kMoveAt + 10, "click", Match3CellX(swap->c2), Match3CellY(swap->r2))) +
                   "QEL_MAX_FRAMES=" + std::to_string(kMoveAt + 200)),
               0)
         << output;
@@ -323,13 +238,13 @@ TEST_F(Match3Run, ZSlowsTheFallsOfTheFirstGameOnlyInACheatRun) {
     std::string first;
     const std::vector<std::string> rows = OpenAndLeave(0, &first);
     ASSERT_EQ(rows.size(), 8u) << output;
-    const std::optional<TSwap> swap = FindSwap(rows);
+    const std::optional<TMatch3Swap> swap = FindMatch3Swap(rows);
     ASSERT_TRUE(swap.has_value()) << first;
     const std::filesystem::path saved = home / "saved_data";
     std::filesystem::copy(home / "data", saved, std::filesystem::copy_options::recursive);
     const std::string moves = std::string(kContinue) + std::to_string(kMoveAt - 20) + " keydown z\n" +
-                              Line(kMoveAt, "click", CellX(swap->c1), CellY(swap->r1)) +
-                              Line(kMoveAt + 10, "click", CellX(swap->c2), CellY(swap->r2));
+                              Line(kMoveAt, "click", Match3CellX(swap->c1), Match3CellY(swap->r1)) +
+                              Line(kMoveAt + 10, "click", Match3CellX(swap->c2), Match3CellY(swap->r2));
     const std::string frames = "QEL_MAX_FRAMES=" + std::to_string(kMoveAt + 300);
     int refilled[2] = {-1, -1};
     for (int cheats : {0, 1}) {

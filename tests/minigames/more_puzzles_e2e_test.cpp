@@ -7,7 +7,7 @@
 // is turned with its buttons until the ball drops out, two pieces go round four linked places to swap
 // sides, and two pieces swap ends of a row of places over a side place; the notepad that follows, which
 // never ends, has its pages turned. The hint button keeps its unavailable look until each win.
-#include "fifteen_solver.h"
+#include "fixtures/fifteen_solver.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // random ingredient each time: three ingredients are carried into it and every drop is checked against
 // its rule. Then the boiler alone is won: a run is repeated frame for frame, so the ingredients it asks
 // for are learnt from one run and carried in the next.
-#include "fifteen_solver.h"
+#include "fixtures/fifteen_solver.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
