@@ -164,6 +164,7 @@ bool CMatch3::Init() {
     // The level's objects to find come from its "finds" text; a restored game has them already.
     if (finds.empty())
         BuildFindList(GetParam("finds"));
+    SetupFindCounters();
     const std::string skip = GetParam("skip_types");
     for (int t = 0; t < 4; ++t)
         if (CBaseGui* button = type_buttons[static_cast<size_t>(t)])
@@ -454,6 +455,7 @@ bool CMatch3::DrainChips(float maxDistance, bool oldBoard, bool fade, float dt) 
 
 void CMatch3::PlaceNewChipsOnOld() {
     BuildFindCounters();
+    SetupFindCounters();
     for (size_t i = 0; i < chips.size() && i < old_chips.size(); ++i)
         if (chips[i] && old_chips[i] && g_worldObjectManager.ContainsObject(old_chips[i]))
             chips[i]->SetPosition(old_chips[i]->position.x, old_chips[i]->position.y);

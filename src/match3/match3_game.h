@@ -463,6 +463,8 @@ public:
     bool AllObjectsFound() const;
     void TestWinCondition();
     void BuildFindCounters();
+    // The find slots of the objects to find stand on the open circles of their indexes.
+    void SetupFindCounters();
     void CountFoundType(const std::string& type);
 
     // ---- move hints ----

@@ -1,11 +1,13 @@
 // The rules that read the CMatch3 board: the nine win conditions with the quiet-board rule, the counters
 // of the objects to find, and the move hints with the signal that no move is left.
+#include "controller/circles.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "profiles/achievements.h"
 #include "support/pixel_mask.h"
 #include "support/view_transform.h"
+#include "world/object_desc.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -124,6 +126,24 @@ void CMatch3::BuildFindCounters() {
                 counter.found = saved.counters_finding_int[index];
             finds[name] = counter;
         }
+}
+
+void CMatch3::SetupFindCounters() {
+    for (const auto& [name, counter] : finds) {
+        const TObjectDesc* desc = g_worldObjectManager.GetDesc(name.c_str());
+        if (!desc)
+            continue;
+        // An object gets its slots through its plain look; one without that look has none.
+        const auto& looks = desc->animation_descs;
+        if (std::none_of(looks.begin(), looks.end(),
+                         [](const TWorldAnimBind& look) { return look.name == "base_default"; }))
+            continue;
+        for (TCellCounterGui& slot : level.find_counters_interface_pos) {
+            qelVector circle;
+            if (slot.counter_type == name && GetCircleOpenPosition(slot.index, &circle))
+                slot.position = circle;
+        }
+    }
 }
 
 void CMatch3::CountFoundType(const std::string& type) {

@@ -5,6 +5,7 @@
 // sprites.
 #include "match3_fixture.h"
 
+#include "controller/circles.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/gui_env.h"
@@ -354,6 +355,61 @@ TEST_F(Setup, EachCellShowsTheBackgroundOfItsKindAndTheLayersItHasLeft) {
         EXPECT_EQ(drawn[static_cast<size_t>(cell)], cases[cell].expected)
             << "kind " << cases[cell].kind << ", " << cases[cell].layers << " layers, " << cases[cell].cleared
             << " gone";
+}
+
+// The start places each find slot of an object to find on the open circle of its index (the circle's point
+// moved by the counters' shift); a slot of no such circle, of an object not to be found, of an object
+// without a description or without its plain look keeps the place the level gives it. A rebuild of the
+// board places them again.
+TEST_F(Setup, FindSlotsStandOnTheOpenCirclesOfTheirIndexes) {
+    ChipSpec plainless{"blue"};
+    plainless.plainLook = false;
+    WriteChips({{"red"}, {"green"}, plainless, {"yellow"}});
+    g_Circles.desc.Open_Pos = {qelVector(910.0f, 200.0f), qelVector(950.0f, 200.0f)};
+    g_Circles.desc.counters_delta = qelVector(0.0f, -6.0f);
+    struct Case {
+        const char* label;
+        const char* object;
+        int index;
+        qelVector at;
+    } cases[] = {
+        {"the first circle", "red", 0, qelVector(910.0f, 194.0f)},
+        {"the second circle", "green", 1, qelVector(950.0f, 194.0f)},
+        {"a second slot of the same object", "red", 1, qelVector(950.0f, 194.0f)},
+        {"past the circles", "red", 2, qelVector(2.0f, 3.0f)},
+        {"no circle", "green", -1, qelVector(3.0f, 3.0f)},
+        {"not to be found", "yellow", 0, qelVector(4.0f, 3.0f)},
+        {"no plain look", "blue", 0, qelVector(5.0f, 3.0f)},
+        {"no description", "ghost", 0, qelVector(6.0f, 3.0f)},
+    };
+    LevelSpec spec;
+    spec.kinds = std::vector<std::string>(4, "1111");
+    ASSERT_TRUE(StartGame(LevelDesc(spec)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TCellCounterGui slot;
+        // A place of its own in the level, that the circle replaces.
+        slot.position = i < 3 ? qelVector(1.0f, 1.0f) : cases[i].at;
+        slot.counter_type = cases[i].object;
+        slot.index = cases[i].index;
+        board->level.find_counters_interface_pos.push_back(slot);
+    }
+    board->parameters = {"game_accept:find_objects", "finds:red#3|green#2|blue#1|ghost#1"};
+    ASSERT_TRUE(board->Init());
+    ASSERT_EQ(board->finds.size(), 4u);
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<TCellCounterGui>& slots = board->level.find_counters_interface_pos;
+        ASSERT_EQ(slots.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(slots[i].position.x, cases[i].at.x) << cases[i].label << ", round " << round;
+            EXPECT_EQ(slots[i].position.y, cases[i].at.y) << cases[i].label << ", round " << round;
+        }
+        // The level's own places again, then a restart rebuilds the board.
+        for (size_t i = 0; i < 3; ++i)
+            board->level.find_counters_interface_pos[i].position = qelVector(1.0f, 1.0f);
+        board->Restart();
+        ASSERT_TRUE(UntilPlaying());
+    }
+    g_Circles.desc = TCirclesDesc();
 }
 
 TEST_F(Setup, GaugesFillFromTheBottomAndSpecialBonusSpritesNeedTheirPoint) {
