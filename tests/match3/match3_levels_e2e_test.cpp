@@ -31,18 +31,6 @@ const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
 
 class Match3LevelRun : public FollowedRunTest {
 protected:
-    // The frame of the trace line that reads `text`, of frame `since` or later, once the program has printed
-    // it; -1 when it ended or `frames` frames went by first.
-    long WaitForLine(const std::string& text, long since, long frames = 3000) {
-        for (;;) {
-            const long frame = Probe();
-            const long found = LineFrameSince(text, since);
-            if (found != -1 || frame < 0 || frame > since + frames)
-                return found;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
     // Opens the level's spot once the map shows, and waits for its board to rest.
     TMatch3Board OpenLevel(int spot) {
         if (WaitForLine("dialog global_map_dialog", level_start_) == -1)

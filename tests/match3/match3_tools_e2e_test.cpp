@@ -149,17 +149,6 @@ struct TRgb {
 
 class Match3ToolsRun : public FollowedRunTest {
 protected:
-    // The frame the program reached once a line reading `text` is in the trace at `since` or later; -1
-    // when the program ended or `frames` frames went by first.
-    long WaitForLine(const std::string& text, long since, long frames = 3000) {
-        for (;;) {
-            const long frame = Probe();
-            const long found = LineFrameSince(text, since);
-            if (found != -1 || frame < 0 || frame > since + frames)
-                return found;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
     // Every board line of the trace with its frame.
     std::vector<std::pair<long, TBoard>> Boards() const {
         std::vector<std::pair<long, TBoard>> boards;
