@@ -203,8 +203,13 @@ void ReadAutomation() {
         g_automation.shots = std::string(",") + shots + ",";
     if (const char* folder = std::getenv("QEL_SCREENSHOT_DIR"))
         g_automation.folder = folder;
-    if (!g_automation.folder.empty() && g_automation.shots.find(",loading,") != std::string::npos)
+    const bool loadingShots = g_automation.shots.find(",loading,") != std::string::npos;
+    if (!g_automation.folder.empty() && loadingShots)
         CHidingObjectsScene::SetLoadingFrameHook(&SaveLoadingShot);
+    // Unattended runs that read only their screenshots can leave the other frames unfilled; the loading
+    // screen's shots read the frame being drawn, so they need every frame.
+    if (std::getenv("QEL_DRAW_KEPT_ONLY") && !loadingShots)
+        Engine()->System_SetStateBool(QEL_DRAWKEPTONLY, true);
 }
 
 void RenderNotice() {

@@ -59,4 +59,8 @@ struct GfxArea {
     bool keepNextPicture = false;
     bool lastPresentKept = false;
     std::vector<PendingShot> pendingShots;
+    // With drawKeptOnly (and shotsAnnounced), a screen scene that nothing will read (not kept, no shot
+    // waiting) makes every call but fills no pixels: sceneDiscarded says the open scene is such a one.
+    bool drawKeptOnly = false;
+    bool sceneDiscarded = false;
 };

@@ -281,6 +281,11 @@ bool Qel_Impl::Gfx_BeginScene(HTARGET target) {
         gfx->viewH = target ? target->height : gfx->frameHeight;
         gfx->curTarget = target;
     }
+    // A screen frame nothing will read fills no pixels when only kept frames are drawn: not kept for a
+    // screenshot after its present and no screenshot waiting to be written from it.
+    gfx->sceneDiscarded = !target && gfx->drawKeptOnly && gfx->shotsAnnounced && !gfx->keepNextPicture &&
+                          gfx->pendingShots.empty();
+    device->SetPixelsDiscarded(gfx->sceneDiscarded);
     if (!target) {
         // The window may have a new size since the last frame (after a mode switch the size arrives
         // late): viewport and clip rectangle are taken from the drawable every frame.
@@ -295,7 +300,12 @@ void Qel_Impl::Gfx_EndScene() {
     if (!gfx->device || !gfx->vertArray)
         return;
     Gfx_FlushBatch(true);
-    if (!gfx->curTarget) {
+    if (!gfx->curTarget && gfx->sceneDiscarded) {
+        // A frame that filled no pixels is neither read nor kept: a screenshot asked for while it was
+        // drawn, and a keep announced meanwhile, go to the next frame, which is drawn for them.
+        gfx->lastPresentKept = false;
+        gfx->device->Present();
+    } else if (!gfx->curTarget) {
         // Screenshots waiting for a frame read this one before it goes; what screenshots read once it has
         // been presented is kept unless screenshots are announced and none was.
         std::vector<GfxArea::PendingShot> shots;
@@ -309,6 +319,8 @@ void Qel_Impl::Gfx_EndScene() {
         gfx->lastPresentKept = keep;
         gfx->device->Present();
     }
+    gfx->sceneDiscarded = false;
+    gfx->device->SetPixelsDiscarded(false);
     gfx->device->Unlock();
 }
 
@@ -589,14 +601,17 @@ void WriteShot(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed, 
     }
 }
 
-// Inside a scene on the screen the back buffer is read after what is batched has been drawn. Otherwise the
+// Inside a scene on the screen the back buffer is read after what is batched has been drawn (a scene that
+// fills no pixels leaves the shot to the next frame, which is drawn for it). Otherwise the
 // picture kept at the last present is read, since a presented back buffer holds nothing defined; when that
 // present kept nothing (screenshots are announced and none was), the shot is written from the next screen
 // frame just before it is presented.
 void SaveScreenRect(Qel_Impl* engine, const std::string& pathOrFolder, bool unnamed) {
     GfxArea* gfx = engine->gfx.get();
     platform::RenderDeviceLock lock(gfx->device.get());
-    if (gfx->vertArray && !gfx->curTarget) {
+    if (gfx->vertArray && !gfx->curTarget && gfx->sceneDiscarded) {
+        gfx->pendingShots.push_back({pathOrFolder, unnamed});
+    } else if (gfx->vertArray && !gfx->curTarget) {
         engine->Gfx_FlushBatch(false);
         WriteShot(engine, pathOrFolder, unnamed, true);
     } else if (gfx->lastPresentKept) {

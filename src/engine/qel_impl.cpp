@@ -110,6 +110,19 @@ void Qel_Impl::PostError(const std::string& text) {
     errorText.swap(cut);
 }
 
+namespace {
+
+// The screenshot states of the drawing area, by state id.
+bool& ShotState(GfxArea& gfx, int state) {
+    if (state == QEL_SHOTSANNOUNCED)
+        return gfx.shotsAnnounced;
+    if (state == QEL_KEEPNEXTFRAME)
+        return gfx.keepNextPicture;
+    return gfx.drawKeptOnly;
+}
+
+} // namespace
+
 void Qel_Impl::System_SetStateBool(int state, bool value) {
     switch (state) {
     case QEL_WINDOWED:
@@ -151,9 +164,10 @@ void Qel_Impl::System_SetStateBool(int state, bool value) {
         showSplash = value;
         return;
     case QEL_SHOTSANNOUNCED:
-    case QEL_KEEPNEXTFRAME: {
+    case QEL_KEEPNEXTFRAME:
+    case QEL_DRAWKEPTONLY: {
         platform::RenderDeviceLock lock(gfx->device.get());
-        (state == QEL_SHOTSANNOUNCED ? gfx->shotsAnnounced : gfx->keepNextPicture) = value;
+        ShotState(*gfx, state) = value;
         return;
     }
     default:
@@ -269,9 +283,10 @@ bool Qel_Impl::System_GetStateBool(int state) {
     case QEL_HIDEMOUSE: return hideMouse;
     case QEL_SHOWSPLASH: return showSplash;
     case QEL_SHOTSANNOUNCED:
-    case QEL_KEEPNEXTFRAME: {
+    case QEL_KEEPNEXTFRAME:
+    case QEL_DRAWKEPTONLY: {
         platform::RenderDeviceLock lock(gfx->device.get());
-        return state == QEL_SHOTSANNOUNCED ? gfx->shotsAnnounced : gfx->keepNextPicture;
+        return ShotState(*gfx, state);
     }
     default: return false;
     }

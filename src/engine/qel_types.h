@@ -119,6 +119,9 @@ enum qelBoolState : int {
     QEL_SHOTSANNOUNCED = 770,
     // Announces a screenshot after the next present: that present keeps its picture and clears the state.
     QEL_KEEPNEXTFRAME = 771,
+    // Unattended runs only, with screenshots announced: a screen frame that no screenshot will read is
+    // still run through every drawing call but fills no pixels. Render targets are always drawn.
+    QEL_DRAWKEPTONLY = 772,
 };
 enum qelFuncState : int {
     QEL_FRAMEFUNC = 8,

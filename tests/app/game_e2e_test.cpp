@@ -71,7 +71,7 @@ protected:
             // sanitizer build's leak checker cannot name; the program's shutdown report checks instead
             // that shutdown freed what start-up made.
             "' && env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-            "QEL_FIXED_STEP_MS=20 "
+            "QEL_FIXED_STEP_MS=20 QEL_DRAW_KEPT_ONLY=1 "
             "QEL_SHUTDOWN_REPORT=1 XDG_DATA_HOME='" +
             (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "run").string() +
             "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + extraEnvironment + " '" +

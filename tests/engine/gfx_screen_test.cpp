@@ -347,3 +347,66 @@ TEST_F(ScreenTest, ASceneBegunOnAnotherThreadWaitsForTheOpenOne) {
 }
 
 } // namespace
+
+TEST_F(ScreenTest, WithOnlyKeptFramesDrawnAFrameNobodyReadsFillsNothingAndItsShotGoesToTheNextFrame) {
+    engine->System_SetStateBool(QEL_SHOTSANNOUNCED, true);
+    engine->System_SetStateBool(QEL_DRAWKEPTONLY, true);
+    EXPECT_TRUE(engine->System_GetStateBool(QEL_DRAWKEPTONLY));
+    engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, 1);
+    engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, 1);
+    const std::string path = testing::TempDir() + "qel_kept_only.jpg";
+    std::remove(path.c_str());
+    // The middle pixel of the screen as the device reads it now (0xRRGGBB).
+    const auto middle = [this]() {
+        uint32_t pixel = 0;
+        EXPECT_TRUE(engine->gfx->device->ReadPixels(32, 32, 1, 1, &pixel));
+        return pixel & 0xFFFFFFu;
+    };
+
+    // A frame nothing reads: its clear and its quad fill no pixel, though every call is made.
+    engine->gfx->device->Clear(0xFF00FF00, false);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    const uint64_t drawsBefore = engine->gfx->device->DrawCalls();
+    engine->Gfx_Clear(0xFFFF0000);
+    qelQuad quad = Quad(0, 0, 64, 64, nullptr, 0xFF0000FF);
+    engine->Gfx_DrawQuad(&quad);
+    engine->Gfx_FlushBatch(false);
+    EXPECT_GT(engine->gfx->device->DrawCalls(), drawsBefore);
+    EXPECT_EQ(middle(), 0x00FF00u);
+    // A shot asked for inside it is not read from it: it waits for the next frame, which is drawn for it.
+    engine->System_SaveScreenshot(path.c_str());
+    engine->Gfx_EndScene();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF0000FF);
+    EXPECT_EQ(middle(), 0x0000FFu);
+    engine->Gfx_EndScene();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const qelimage::Image shot = ReadJpeg(path);
+    ASSERT_EQ(shot.pixels.size(), 64u * 64u);
+    EXPECT_GT(shot.pixels[32 * 64 + 32] & 0xFF, 200u);
+    EXPECT_LT((shot.pixels[32 * 64 + 32] >> 16) & 0xFF, 60u);
+    std::remove(path.c_str());
+
+    // Render targets are drawn whatever the screen's frames do.
+    HTARGET target = engine->Target_Create(8, 8, false, false);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    engine->Gfx_Clear(0xFFFF0000);
+    engine->Gfx_EndScene();
+    const uint32_t* pixels = engine->Texture_Lock(engine->Target_GetTexture(target), true, 0, 0, 0, 0);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[4 * 8 + 4], 0xFFFF0000u);
+    engine->Texture_Unlock(engine->Target_GetTexture(target));
+    engine->Target_Release(target);
+
+    // A frame announced for a screenshot is drawn and kept.
+    engine->System_SetStateBool(QEL_KEEPNEXTFRAME, true);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFFFFFF00);
+    EXPECT_EQ(middle(), 0xFFFF00u);
+    engine->Gfx_EndScene();
+    uint32_t kept = 0;
+    ASSERT_TRUE(engine->gfx->device->ReadKeptPicture(32, 32, 1, 1, &kept));
+    EXPECT_EQ(kept & 0xFFFFFFu, 0xFFFF00u);
+}

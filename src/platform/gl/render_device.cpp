@@ -761,6 +761,18 @@ void RenderDevice::SetSwapInterval(bool waitForDisplay) {
     SDL_GL_SetSwapInterval(waitForDisplay ? 1 : 0); // may be refused (offscreen): not an error
 }
 
+void RenderDevice::SetPixelsDiscarded(bool discarded) {
+    RenderDeviceLock lock(this);
+    if (discarded == pixelsDiscarded_)
+        return;
+    pixelsDiscarded_ = discarded;
+    // Rasteriser discard drops primitives before rasterisation and makes clears do nothing.
+    if (discarded)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+}
+
 void RenderDevice::Clear(uint32_t argb, bool depth) {
     RenderDeviceLock lock(this);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,

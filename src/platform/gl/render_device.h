@@ -124,6 +124,8 @@ public:
     void SetLinearFilter(bool linear);
     void SetSwapInterval(bool waitForDisplay);
 
+    // While on, drawing calls and clears are made as always but fill no pixels (a frame nobody reads).
+    void SetPixelsDiscarded(bool discarded);
     void Clear(uint32_t argb, bool depth);
     // Uploads the vertices and draws them: kind 2 lines, 3 triangles, 4 quads (indexed).
     void Draw(int kind, const DeviceVertex* vertices, int primitives);
@@ -201,6 +203,7 @@ private:
     // ahead of the renderer (the software renderer would otherwise queue frame after frame in memory).
     void* frameFence_ = nullptr;
     bool linear_ = true;
+    bool pixelsDiscarded_ = false;
     uint64_t drawCalls_ = 0;
     std::vector<int>* recorded_ = nullptr;
     std::vector<DeviceCall>* recordedCalls_ = nullptr;
