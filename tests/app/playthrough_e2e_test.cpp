@@ -211,27 +211,38 @@ protected:
         return ParseMatch3Board(found);
     }
 
-    // Whether the trace shows a match-3 game solved at frame `since` or later.
-    bool SolvedSince(long since) const {
+    // The frame the match-3 game's level in play started, at `since` or later: its last board line whose
+    // chips fly in (phase 4: every level opens so), or its first board line when none shows it; -1 when
+    // the trace shows no board of the game.
+    long LevelStart(int game, long since) const {
         std::istringstream lines(output);
+        const std::string prefix = "match3 " + std::to_string(game) + " phase ";
+        long first = -1, opened = -1;
         for (std::string line; std::getline(lines, line);) {
-            const size_t at = line.find(" solved (frame ");
-            if (line.rfind("match3 ", 0) == 0 && at != std::string::npos &&
-                std::atol(line.c_str() + at + 15) >= since)
-                return true;
+            const size_t at = line.find(" (frame ");
+            if (line.rfind(prefix, 0) != 0 || at == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + at + 8);
+            if (frame < since)
+                continue;
+            first = first == -1 ? frame : first;
+            if (ParseMatch3Board(line).phase == 4)
+                opened = frame;
         }
-        return false;
+        return opened != -1 ? opened : first;
     }
 
-    // The board once it rests at a frame of `after` or later; when `settled`, also with every cell
-    // filled, no chip going and the gun loaded. An unread board when the program ended, the board did not
-    // rest within 3000 frames, or (`since` not -1) a game was solved at frame `since` or later.
-    TMatch3Board WaitForBoardAtRest(long after, bool settled, long since = -1) {
+    // The board of the game (any game when -1) once it rests at a frame of `after` or later; when
+    // `settled`, also with every cell filled, no chip going and the gun loaded. An unread board when the
+    // program ended, the board did not rest within 3000 frames, or (`since` not -1) the game was solved at
+    // frame `since` or later.
+    TMatch3Board WaitForBoardAtRest(long after, bool settled, int game = -1, long since = -1) {
+        const std::string solved = "match3 " + std::to_string(game);
         for (long now = Probe(); now >= 0 && now < after + 3000; now = Probe()) {
-            if (since >= 0 && SolvedSince(since))
+            if (since >= 0 && SolvedFrame(solved, since) != -1)
                 return TMatch3Board();
             const TMatch3Board b = LastBoard();
-            bool ready = now >= after && b.read && b.phase == 0 && b.rest;
+            bool ready = now >= after && b.read && b.phase == 0 && b.rest && (game == -1 || b.game == game);
             for (const std::string& row : b.rows)
                 ready = ready &&
                         (!settled || (row.find('*') == std::string::npos &&
@@ -243,15 +254,25 @@ protected:
         return TMatch3Board();
     }
 
-    // Plays the match-3 level in play to its win, from frame `after` on, with the way's moves; the win
-    // counts from frame `since`.
+    // Plays the match-3 level in play to its win, from frame `after` on, with the way's moves. The game is
+    // the one whose board rests first (the level opened at `since` or later), and its win is its own
+    // solved line from the level's start on: a game before it may print its solved line again while its
+    // last chips fall, and an earlier level of the same number was won before this one started.
     void PlayToWin(const std::string& name, const std::string& way, long after, long since) {
         const TMatch3Chooser choose = Match3Way(way);
-        for (int moves = 0; !SolvedSince(since); ++moves) {
-            ASSERT_LT(moves, 150) << name << ": not won\n" << output;
-            const TMatch3Board board = WaitForBoardAtRest(after, true, since);
-            if (SolvedSince(since))
-                break;
+        TMatch3Board board = WaitForBoardAtRest(after, true);
+        ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
+        const int game = board.game;
+        const std::string solved = "match3 " + std::to_string(game);
+        const long start = LevelStart(game, since);
+        ASSERT_NE(start, -1) << name << ": " << solved << " did not start\n" << output;
+        for (int moves = 0; SolvedFrame(solved, start) == -1; ++moves) {
+            ASSERT_LT(moves, 150) << name << ": " << solved << " not won\n" << output;
+            if (moves > 0) {
+                board = WaitForBoardAtRest(after, true, game, start);
+                if (SolvedFrame(solved, start) != -1)
+                    break;
+            }
             ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
             const auto [clicks, length] = choose(board);
             ASSERT_FALSE(clicks.empty()) << name << ": no move on the board\n" << output;
