@@ -11,9 +11,10 @@
 //                            apart
 //   <frame> group3           a click on a group of three or more like chips joined side by side on the
 //                            match-3 board in play (the pointer rests on it 10 frames first)
-//   <frame> play3 <way>      the match-3 level in play played to its win, each move read from its board
-//                            once it settles and chosen for the level's goal (fixtures/match3_moves.h
-//                            names the ways); the lines after it count from the win's frame
+//   <frame> play3 <way>      the first match-3 level that opens in the segment (or after the last win)
+//                            played to its win, each move read from its board once it settles and
+//                            chosen for the level's goal (fixtures/match3_moves.h names the ways); the
+//                            lines after it count from the win's frame
 //   <frame> slide16          the sliding tiles of the swaps room (80 across from (352, 224)) slid home
 //                            from the board the trace shows, a slide every 6 frames; the lines after it
 //                            count from the win
@@ -211,38 +212,32 @@ protected:
         return ParseMatch3Board(found);
     }
 
-    // The frame the match-3 game's level in play started, at `since` or later: its last board line whose
-    // chips fly in (phase 4: every level opens so), or its first board line when none shows it; -1 when
-    // the trace shows no board of the game.
-    long LevelStart(int game, long since) const {
+    // The frame the match-3 game's level opened at `since` or later: its last board line whose chips fly
+    // in (phase 4: every level, dealt or restored, opens so); -1 when none has.
+    long LevelOpened(int game, long since) const {
         std::istringstream lines(output);
-        const std::string prefix = "match3 " + std::to_string(game) + " phase ";
-        long first = -1, opened = -1;
+        const std::string prefix = "match3 " + std::to_string(game) + " phase 4 ";
+        long opened = -1;
         for (std::string line; std::getline(lines, line);) {
             const size_t at = line.find(" (frame ");
-            if (line.rfind(prefix, 0) != 0 || at == std::string::npos)
-                continue;
-            const long frame = std::atol(line.c_str() + at + 8);
-            if (frame < since)
-                continue;
-            first = first == -1 ? frame : first;
-            if (ParseMatch3Board(line).phase == 4)
-                opened = frame;
+            if (line.rfind(prefix, 0) == 0 && at != std::string::npos &&
+                std::atol(line.c_str() + at + 8) >= since)
+                opened = std::atol(line.c_str() + at + 8);
         }
-        return opened != -1 ? opened : first;
+        return opened;
     }
 
-    // The board of the game (any game when -1) once it rests at a frame of `after` or later; when
-    // `settled`, also with every cell filled, no chip going and the gun loaded. An unread board when the
-    // program ended, the board did not rest within 3000 frames, or (`since` not -1) the game was solved at
-    // frame `since` or later.
-    TMatch3Board WaitForBoardAtRest(long after, bool settled, int game = -1, long since = -1) {
-        const std::string solved = "match3 " + std::to_string(game);
+    // The board once it rests at a frame of `after` or later; when `settled`, also with every cell filled,
+    // no chip going and the gun loaded; when `opened` is not -1, only the board of a level that opened at
+    // frame `opened` or later. An unread board when the program ended, the board did not rest within 3000
+    // frames, or (`opened` not -1) that level was won.
+    TMatch3Board WaitForBoardAtRest(long after, bool settled, long opened = -1) {
         for (long now = Probe(); now >= 0 && now < after + 3000; now = Probe()) {
-            if (since >= 0 && SolvedFrame(solved, since) != -1)
-                return TMatch3Board();
             const TMatch3Board b = LastBoard();
-            bool ready = now >= after && b.read && b.phase == 0 && b.rest && (game == -1 || b.game == game);
+            const long start = opened == -1 || !b.read ? opened : LevelOpened(b.game, opened);
+            if (opened != -1 && start != -1 && SolvedFrame("match3 " + std::to_string(b.game), start) != -1)
+                return TMatch3Board();
+            bool ready = now >= after && b.read && b.phase == 0 && b.rest && (opened == -1 || start != -1);
             for (const std::string& row : b.rows)
                 ready = ready &&
                         (!settled || (row.find('*') == std::string::npos &&
@@ -254,31 +249,52 @@ protected:
         return TMatch3Board();
     }
 
-    // Plays the match-3 level in play to its win, from frame `after` on, with the way's moves. The game is
-    // the one whose board rests first (the level opened at `since` or later), and its win is its own
-    // solved line from the level's start on: a game before it may print its solved line again while its
-    // last chips fall, and an earlier level of the same number was won before this one started.
+    // Plays the match-3 level in play to its win, from frame `after` on, with the way's moves. The level is
+    // the first that opened at `since` or later, and its win is its own game's solved line from its
+    // opening on: a game before it may print its solved line again while its last chips fall, and an
+    // earlier level of the same number was won before this one opened. The lines that move before it
+    // opens wait for it.
     void PlayToWin(const std::string& name, const std::string& way, long after, long since) {
         const TMatch3Chooser choose = Match3Way(way);
-        TMatch3Board board = WaitForBoardAtRest(after, true);
-        ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
-        const int game = board.game;
-        const std::string solved = "match3 " + std::to_string(game);
-        const long start = LevelStart(game, since);
-        ASSERT_NE(start, -1) << name << ": " << solved << " did not start\n" << output;
-        for (int moves = 0; SolvedFrame(solved, start) == -1; ++moves) {
-            ASSERT_LT(moves, 150) << name << ": " << solved << " not won\n" << output;
-            if (moves > 0) {
-                board = WaitForBoardAtRest(after, true, game, start);
-                if (SolvedFrame(solved, start) != -1)
-                    break;
-            }
+        int game = -1;
+        std::string solved;
+        long start = since;
+        for (int moves = 0;; ++moves) {
+            const TMatch3Board board = WaitForBoardAtRest(after, true, start);
+            if (game != -1 && SolvedFrame(solved, start) != -1)
+                break;
             ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
+            if (game == -1) {
+                game = board.game;
+                solved = "match3 " + std::to_string(game);
+                start = LevelOpened(game, since);
+            }
+            ASSERT_EQ(board.game, game) << name << "\n" << output;
+            ASSERT_LT(moves, 150) << name << ": " << solved << " not won\n" << output;
             const auto [clicks, length] = choose(board);
-            ASSERT_FALSE(clicks.empty()) << name << ": no move on the board\n" << output;
+            if (clicks.empty()) {
+                ASSERT_NO_FATAL_FAILURE(DealAgain(name, board.rows, after));
+                after = Probe();
+                continue;
+            }
             const long taken = Send(clicks);
             ASSERT_NE(taken, -1) << output;
             after = taken + length + 2;
+        }
+    }
+
+    // A board with no move of the level's kind: once its prompt finds none the game opens the restart
+    // splash (at frame `since` or later), whose button deals the board again; waits until the board has
+    // changed.
+    void DealAgain(const std::string& name, const std::vector<std::string>& dead, long since) {
+        const long open = WaitForLine("dialog restart_splash", since);
+        ASSERT_NE(open, -1) << name << ": no move on the board and no restart splash\n" << output;
+        const long pressed = Send("+2 click 512 358\n");
+        ASSERT_NE(pressed, -1) << output;
+        for (long now = Probe(); LastBoard().rows == dead; now = Probe()) {
+            ASSERT_TRUE(now >= 0 && now < pressed + 1500) << name << ": the board was not dealt again\n"
+                                                          << output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
