@@ -261,6 +261,22 @@ void TraceRecords(long frame) {
     }
 }
 
+// What the level-end window shows as it opens: the level's score, the time bonus, their sum and the time.
+void TraceLevelEnd(long frame) {
+    CBaseGui* splash = g_GuiManager.FindWidget(2, "exit_splash");
+    if (!splash)
+        return;
+    std::string line = "level end";
+    for (const char* name : {"scores", "bonus", "game_score", "time_btn_int"}) {
+        auto* text = dynamic_cast<CText*>(splash->FindChild(name));
+        std::string shown;
+        if (text)
+            WideToUtf8(text->text, shown);
+        line += std::string(" ") + name + " " + (shown.empty() ? "-" : shown);
+    }
+    Print(frame, line);
+}
+
 // The numbers of the spots the shown location map marks finished, when it marks any.
 void TraceMapMarks(long frame) {
     auto* map = dynamic_cast<CGlobalMapHidingDialog*>(g_GuiManager.FindWidget(2, "global_map_dialog"));
@@ -383,5 +399,7 @@ void TraceRunProgress(long frame) {
         g_trace.dialog = dialog;
         if (dialog == "records")
             TraceRecords(frame);
+        if (dialog == "exit_splash")
+            TraceLevelEnd(frame);
     }
 }

@@ -87,7 +87,8 @@ public:
     virtual void RefreshWorldObjects() {}
     virtual void Restart() {}
 
-    // Seconds left of the game's time limit, and its elapsed (play) time.
+    // Seconds of the game's time limit (0: none), seconds left of it, and its elapsed (play) time.
+    virtual float GetTimeLimit() { return 0.0f; }
     virtual float GetRemainingTime() { return 0.0f; }
     virtual void SetRemainingTime(float /*seconds*/) {}
     virtual float GetElapsedTime() { return 0.0f; }

@@ -19,6 +19,7 @@
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/level_end_values.h"
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
@@ -35,6 +36,7 @@
 #include "support/motion.h"
 #include "world/world_object_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -46,6 +48,15 @@ CXDialog* Dialog(const char* name) {
 
 void PlaySound(const char* name) {
     g_SoundManager.PlaySound(name, false);
+}
+
+// Hands the level-end window what it shows: the time bonus, the level's score and the time played. A
+// window of another class shows none of them.
+void SetLevelEndValues(CXDialog* splash, int bonus, int levelScore, float time) {
+    if (auto* values = dynamic_cast<ILevelEndValues*>(splash)) {
+        values->SetLevelEndScores(bonus, levelScore);
+        values->SetLevelEndTime(time);
+    }
 }
 
 } // namespace
@@ -262,6 +273,8 @@ void CGameController::UpdateLevelEnd(float dt) {
         }
         if (resultsPending) {
             state = StateExitSplash;
+            // A game left with its results pending earned neither a bonus nor a score here.
+            SetLevelEndValues(splash, 0, 0, currentGame ? currentGame->GetElapsedTime() : 0.0f);
             splash->Open();
             return;
         }
@@ -623,8 +636,17 @@ void CGameController::ShowLevelEndSplash() {
         OnLevelEndSplashClosed(true);
         return;
     }
-    if (CXDialog* splash = Dialog("exit_splash"))
-        splash->Open();
+    CXDialog* splash = Dialog("exit_splash");
+    if (!splash)
+        return;
+    if (currentGame) {
+        // The whole seconds left of the time limit are the time bonus; a game over its limit earns none.
+        const float elapsed = currentGame->GetElapsedTime();
+        const int bonus = std::max(0, static_cast<int>(currentGame->GetTimeLimit() - elapsed));
+        g_ScoreCounter.total += bonus;
+        SetLevelEndValues(splash, bonus, g_ScoreCounter.points, elapsed);
+    }
+    splash->Open();
 }
 
 void CGameController::OnLevelEndSplashClosed(bool ok) {

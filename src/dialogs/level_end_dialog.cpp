@@ -54,6 +54,15 @@ void SetChildText(CBaseGui* dialog, const char* name, const std::wstring& text) 
 
 } // namespace
 
+void CLevelEndDialog::SetLevelEndScores(int bonusValue, int levelScoreValue) {
+    bonus = bonusValue;
+    levelScore = levelScoreValue;
+}
+
+void CLevelEndDialog::SetLevelEndTime(float seconds) {
+    time = seconds;
+}
+
 void CLevelEndDialog::Open() {
     CXDialog::Open();
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {

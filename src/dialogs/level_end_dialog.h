@@ -2,6 +2,7 @@
 // row of progress circles through the current part of the level list.
 #pragma once
 
+#include "gui/level_end_values.h"
 #include "gui/xdialog.h"
 
 class qelSprite;
@@ -12,7 +13,7 @@ struct TMiniGameLevel;
 // and a level outside the list (b below 0) no place in one: no circles.
 int LevelEndCircleCount(int b, int unflagged);
 
-class CLevelEndDialog : public CXDialog {
+class CLevelEndDialog : public CXDialog, public ILevelEndValues {
 public:
     CLevelEndDialog() = default;
     CLevelEndDialog(const CLevelEndDialog&) = default;
@@ -22,6 +23,9 @@ public:
     void Update(float dt) override;
     bool Init() override;
     void Open() override;
+    // The opener's values, shown by the next Open.
+    void SetLevelEndScores(int bonusValue, int levelScoreValue) override;
+    void SetLevelEndTime(float seconds) override;
 
     int bonus = 0;
     int levelScore = 0;

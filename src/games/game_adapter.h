@@ -81,6 +81,10 @@ public:
     void OpenObjectCloseUp(CWorldObject* object) override { game_->ApplyObjectState(object); }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
     void Restart() override { game_->Restart(); }
+    float GetTimeLimit() override {
+        return game_->fractionalTimeLimit > 0.0f ? game_->fractionalTimeLimit
+                                                 : static_cast<float>(game_->timeLimit);
+    }
     float GetRemainingTime() override { return static_cast<float>(game_->GetRemainingTime()); }
     void SetRemainingTime(float seconds) override { game_->SetRemainingTime(static_cast<int>(seconds)); }
     float GetElapsedTime() override { return game_->elapsedTime; }

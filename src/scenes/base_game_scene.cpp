@@ -8,6 +8,7 @@
 #include "gui/button.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
+#include "gui/level_end_values.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
@@ -285,8 +286,9 @@ bool CMiniGamesHost::ShowExitSplash(int score) {
     auto* splash = dynamic_cast<CXDialog*>(Widget("exit_splash"));
     if (!splash)
         return false;
-    splash->SetProperty("score", std::to_string(score).c_str());
-    splash->SetProperty("second_value", "0");
+    // The level's score; this mode gives no time bonus.
+    if (auto* values = dynamic_cast<ILevelEndValues*>(splash))
+        values->SetLevelEndScores(0, score);
     splash->Open();
     return true;
 }

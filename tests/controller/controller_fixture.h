@@ -65,6 +65,8 @@ public:
     int inFlight = 0;
     float remaining = 100.0f;
     float elapsed = 0.0f;
+    float timeLimit = 0.0f;
+    bool match3 = false;
     int playSeconds = 0;
     float zoom = 1.0f;
     int updates = 0;
@@ -137,6 +139,8 @@ public:
     void FlushObjectsInFlight() override { inFlight = 0; }
     void OnSubGameFinished(int n) override { log.push_back("subgame finished " + std::to_string(n)); }
     void OpenObjectCloseUp(CWorldObject*) override { log.push_back("close-up " + Name()); }
+    bool IsMatch3Game() override { return match3; }
+    float GetTimeLimit() override { return timeLimit; }
     float GetRemainingTime() override { return remaining; }
     void SetRemainingTime(float s) override {
         remaining = s;

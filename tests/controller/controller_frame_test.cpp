@@ -14,7 +14,9 @@
 #include "gui/game_screen.h"
 #include "gui/gui_interface.h"
 #include "gui/inventory.h"
+#include "gui/level_end_values.h"
 #include "gui/xdialog.h"
+#include "profiles/achievements.h"
 #include "schemas/scene_layout.h"
 #include "world/sprite_world_object.h"
 #include "world/world_object_manager.h"
@@ -57,6 +59,78 @@ protected:
     // The right-hand menu's children (outlives the menu, which the GUI manager deletes).
     CInterface menuChildren;
 };
+
+// The level-end window of a test, with the values the controller handed it.
+class LevelEndWindow : public CXDialog, public ILevelEndValues {
+public:
+    void SetLevelEndScores(int bonusValue, int scoreValue) override {
+        bonus = bonusValue;
+        score = scoreValue;
+    }
+    void SetLevelEndTime(float seconds) override { time = seconds; }
+    int bonus = -1;
+    int score = -1;
+    float time = -1.0f;
+};
+
+// A match-3 level's end opens the level-end window with the whole seconds left of the time limit as its
+// bonus (none once the limit is used up or without one), the level's points and the time played; the bonus
+// also goes to the score counter's second total.
+TEST_F(ControllerFrameTest, TheLevelEndWindowShowsTheBonusLeftOfTheTimeLimitTheScoreAndTheTimePlayed) {
+    MakeProfile();
+    g_GameParams.no_end_dialog = false;
+    struct Case {
+        const char* what;
+        float limit, elapsed;
+        int bonus;
+    } cases[] = {
+        {"time left", 300.0f, 100.6f, 199},
+        {"under a second left", 300.0f, 299.5f, 0},
+        {"the limit just used up", 300.0f, 300.0f, 0},
+        {"over the limit", 300.0f, 420.25f, 0},
+        {"no limit", 0.0f, 42.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_GuiManager.Reset();
+        auto* splash = AddWidget<LevelEndWindow>("exit_splash");
+        splash->visible = false;
+        UseLocation({Game(0), Game(1)});
+        controller->StartGame(0, 0, false, false, false, false);
+        Current()->match3 = true;
+        Current()->timeLimit = c.limit;
+        Current()->elapsed = c.elapsed;
+        g_ScoreCounter.AddPoints(1234, true);
+        g_ScoreCounter.total = 10;
+        controller->ShowLevelEndSplash();
+        EXPECT_TRUE(splash->visible);
+        EXPECT_EQ(splash->bonus, c.bonus);
+        EXPECT_EQ(splash->score, 1234);
+        EXPECT_FLOAT_EQ(splash->time, c.elapsed);
+        EXPECT_EQ(g_ScoreCounter.total, 10 + c.bonus);
+    }
+}
+
+// A game left with its results pending opens the level-end window with neither bonus nor score, only the
+// time played; a window of another class is opened as it is.
+TEST_F(ControllerFrameTest, ResultsPendingShowTheTimePlayedAlone) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)});
+    controller->StartGame(0, 0, false, false, false, false);
+    auto* splash = AddWidget<LevelEndWindow>("exit_splash");
+    splash->visible = false;
+    Current()->timeLimit = 300.0f;
+    Current()->elapsed = 75.5f;
+    g_ScoreCounter.AddPoints(500, true);
+    controller->state = StateLevelEnd;
+    controller->resultsPending = true;
+    Step(0.0f);
+    EXPECT_EQ(controller->state, StateExitSplash);
+    EXPECT_TRUE(splash->visible);
+    EXPECT_EQ(splash->bonus, 0);
+    EXPECT_EQ(splash->score, 0);
+    EXPECT_FLOAT_EQ(splash->time, 75.5f);
+}
 
 // A scene object whose conversation shows waits for the conversation dialog to close; then the running
 // game shows its close-up and the object moves on by one state, once. An object gone meanwhile is forgotten.

@@ -66,6 +66,34 @@ TEST_F(LevelEndDialog, ShowsTheLevelsResultsWithAProfile) {
     }
 }
 
+// What an opener hands the window through its values interface shows at the next opening: a bonus of
+// time left, none once the time is used up (the sum is then the score alone).
+TEST_F(LevelEndDialog, ShowsTheValuesItsOpenerHandsIt) {
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "Newcomer"));
+    g_ProfileManager.SetCurrentName(L"Ann");
+    auto* values = dynamic_cast<ILevelEndValues*>(dialog);
+    ASSERT_NE(values, nullptr);
+    struct Case {
+        int bonus, score;
+        float time;
+        const wchar_t *total, *bonusText, *scoreText, *timeText;
+    } cases[] = {
+        {199, 1234, 100.6f, L"1,433", L"199", L"1,234", L"01:40"},
+        {0, 1234, 420.25f, L"1,234", L"0", L"1,234", L"07:00"},
+        {0, 0, 61.0f, L"0", L"0", L"0", L"01:01"},
+    };
+    for (const Case& c : cases) {
+        values->SetLevelEndScores(c.bonus, c.score);
+        values->SetLevelEndTime(c.time);
+        dialog->Open();
+        EXPECT_EQ(Text("game_score"), c.total);
+        EXPECT_EQ(Text("bonus"), c.bonusText);
+        EXPECT_EQ(Text("scores"), c.scoreText);
+        EXPECT_EQ(Text("time_btn_int"), c.timeText);
+        dialog->Close(true);
+    }
+}
+
 TEST_F(LevelEndDialog, ContinueButtonFollowsTheBonusButton) {
     g_GameParams.default_continue_pos = qelVector(10, 200);
     g_GameParams.bonus_continue_pos = qelVector(150, 240);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -129,6 +130,42 @@ protected:
             EXPECT_EQ(row, "00000000");
         EXPECT_EQ(Finish(), 0) << output;
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+        ExpectLevelEndValues(won);
+    }
+
+    // The level-end window shows the points the level scored, the whole seconds left of its hour
+    // ("level_time" 3600 of the match-3 spots) as the time bonus, their sum and the time played.
+    void ExpectLevelEndValues(long won) const {
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const size_t at = line.find(" (frame ");
+            if (line.rfind("level end ", 0) == 0 && at != std::string::npos &&
+                std::atol(line.c_str() + at + 8) >= won)
+                break;
+            line.clear();
+        }
+        ASSERT_FALSE(line.empty()) << "the level-end window's values\n" << output;
+        std::istringstream words(line.substr(10));
+        std::map<std::string, std::string> shown;
+        for (std::string name, value; words >> name >> value && name != "(frame";)
+            shown[name] = value;
+        auto number = [&](const char* name) {
+            std::string digits = shown[name];
+            std::erase(digits, ',');
+            return digits.empty() ? -1 : std::atoi(digits.c_str());
+        };
+        const int score = number("scores"), bonus = number("bonus");
+        EXPECT_GT(score, 0) << line;
+        EXPECT_GT(bonus, 0) << line;
+        EXPECT_EQ(number("game_score"), score + bonus) << line;
+        const std::string time = shown["time_btn_int"];
+        ASSERT_EQ(time.size(), 5u) << line;
+        const int played = std::atoi(time.substr(0, 2).c_str()) * 60 + std::atoi(time.substr(3).c_str());
+        EXPECT_GT(played, 0) << line;
+        // The bonus is what the hour leaves of the time played, both cut to whole seconds.
+        EXPECT_GE(bonus + played, 3599) << line;
+        EXPECT_LE(bonus + played, 3600) << line;
     }
 
     long level_start_ = 0;

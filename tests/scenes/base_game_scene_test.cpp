@@ -4,7 +4,9 @@
 #include "controller/controller_host.h"
 #include "controller/location_sequence.h"
 #include "gui/button.h"
+#include "gui/gui_factory.h"
 #include "gui/gui_fixture.h"
+#include "gui/level_end_values.h"
 #include "gui/text.h"
 #include "profiles/profile_paths.h"
 #include "scenes/adventure_scenes.h"
@@ -36,6 +38,19 @@ public:
     void SetWidgetShown(int, const char*, bool, bool) override {}
 };
 
+// The level-end window of a test, with the values the mode handed it.
+class LevelEndWindow : public CXDialog, public ILevelEndValues {
+public:
+    void SetLevelEndScores(int bonusValue, int scoreValue) override {
+        bonus = bonusValue;
+        score = scoreValue;
+    }
+    void SetLevelEndTime(float seconds) override { time = seconds; }
+    int bonus = -1;
+    int score = -1;
+    float time = -1.0f;
+};
+
 class BaseGameSceneTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
@@ -59,6 +74,8 @@ protected:
             level.resource_script = Path("scene.res");
             g_MiniGameLevelList.levels.push_back(std::move(level));
         }
+        // The level-end window's class name, served here by the test's own window.
+        RegisterGuiClass("CLevelEndDialog", [] { return static_cast<CBaseGui*>(new LevelEndWindow); });
         gui.load = [this](int layer) { ASSERT_TRUE(LoadLayout(Screen(), layer)); };
         g_sceneServices.gui = &gui;
     }
@@ -89,7 +106,8 @@ protected:
             body += Button(name, x += 30);
         for (const char* name : {"left_time", "score", "level"})
             body += Text(name);
-        body += Ctrl("<type>Dialog</type><name>exit_splash</name><width>100</width><height>40</height>"
+        body += Ctrl("<class_name>CLevelEndDialog</class_name><type>Dialog</type><name>exit_splash</"
+                     "name><width>100</width><height>40</height>"
                      "<visible>0</visible><ext_path>" +
                      splash + "</ext_path>");
         return "<ctrls>" + body + "</ctrls>";
@@ -160,15 +178,18 @@ TEST_F(BaseGameSceneTest, GoWritesTheStartLayoutToTheUserFolderAndStopRewindsToI
 
 TEST_F(BaseGameSceneTest, WonLevelsLeadThroughTheSplashToTheEndOfTheList) {
     Init();
-    auto* splash = FindAs<CXDialog>("exit_splash", 0);
+    auto* splash = FindAs<LevelEndWindow>("exit_splash", 0);
+    ASSERT_NE(splash, nullptr);
     for (int level = 0; level < 2; ++level) {
         SCOPED_TRACE(level);
         EXPECT_EQ(g_currentMiniGameLevel, &g_MiniGameLevelList.levels[static_cast<std::size_t>(level)]);
         scene->play.won = true;
         scene->play.LevelEnd();
         ASSERT_TRUE(splash->visible);
-        EXPECT_EQ(splash->GetProperty("score"),
-                  std::to_string(g_MiniGameLevelList.ScoreForLevel(g_currentMiniGameLevel)));
+        // The level's score and no time bonus; the time played is not the mode's to tell.
+        EXPECT_EQ(splash->score, g_MiniGameLevelList.ScoreForLevel(g_currentMiniGameLevel));
+        EXPECT_EQ(splash->bonus, 0);
+        EXPECT_EQ(splash->time, -1.0f);
         splash->Close(true);
     }
     // After the last level the mode asks for the main menu and forgets the level.
