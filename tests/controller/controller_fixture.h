@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,11 @@ public:
     float GetZoom() override { return zoom; }
     void SetZoom(float z) override { zoom = z; }
 };
+
+// Whether the fake games noted this call.
+inline bool Logged(const std::string& line) {
+    return std::find(FakeGame::log.begin(), FakeGame::log.end(), line) != FakeGame::log.end();
+}
 
 template <int Type> IAdventureGame* MakeFakeGame() {
     return new FakeGame(Type);

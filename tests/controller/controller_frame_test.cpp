@@ -25,10 +25,6 @@
 
 namespace {
 
-bool Logged(const std::string& line) {
-    return std::find(FakeGame::log.begin(), FakeGame::log.end(), line) != FakeGame::log.end();
-}
-
 class ControllerFrameTest : public ControllerTest {
 protected:
     void SetUp() override {

@@ -23,10 +23,6 @@
 
 namespace {
 
-bool Logged(const std::string& line) {
-    return std::find(FakeGame::log.begin(), FakeGame::log.end(), line) != FakeGame::log.end();
-}
-
 struct RecordingNotices : IPlayerNoticeSink {
     std::vector<std::string> texts;
     void ShowNotice(const std::string& text) override { texts.push_back(text); }

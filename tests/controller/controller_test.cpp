@@ -11,10 +11,6 @@
 
 namespace {
 
-bool Logged(const std::string& line) {
-    return std::find(FakeGame::log.begin(), FakeGame::log.end(), line) != FakeGame::log.end();
-}
-
 TEST_F(ControllerTest, StageListsFollowTheBehaviourAndTheMap) {
     UseLocation({Game(0)});
     struct Case {

@@ -21,7 +21,7 @@ const char* const kMove = "particles 1\nemitter move\ntexture spark.png 8 8\nrat
 const char* const kHint = "particles 1\nemitter hint\ntexture spark.png 8 8\nrate 20\nduration 0.3\n"
                           "life 0.2 0.2\nend\n";
 
-class ZoomGame : public IAdventureGame {
+class HintZoomGame : public IAdventureGame {
 public:
     float zoom = 1.0f;
     CBaseGame* WorldKey() override { return nullptr; }
@@ -76,7 +76,7 @@ protected:
     }
 
     TGameParams savedParams;
-    ZoomGame game;
+    HintZoomGame game;
     CParticleHint hint{&game};
     std::vector<void*> ends;
 };

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kScript = "Data/Scripts/StrategyGuide/guide.res";
+constexpr const char* kGuideScript = "Data/Scripts/StrategyGuide/guide.res";
 
 class StrategyGuide : public DialogsTest {
 protected:
@@ -24,14 +24,14 @@ protected:
         fs::current_path(folder);
         ReadDataFromWorkingFolder();
         fs::create_directories(folder / "Data/Scripts/StrategyGuide");
-        WriteFile(kScript, "Sprite p1 { rect = 0, 0, 40, 20 }\nSprite p2 { rect = 0, 0, 40, 20 }\n"
-                           "Sprite p3 { rect = 0, 0, 40, 20 }\nSprite c1 { rect = 0, 0, 30, 10 }\n");
+        WriteFile(kGuideScript, "Sprite p1 { rect = 0, 0, 40, 20 }\nSprite p2 { rect = 0, 0, 40, 20 }\n"
+                                "Sprite p3 { rect = 0, 0, 40, 20 }\nSprite c1 { rect = 0, 0, 30, 10 }\n");
     }
     void TearDown() override {
         fs::current_path(before);
         DialogsTest::TearDown();
     }
-    void WritePictures(const std::string& pictures, const std::string& script = kScript) {
+    void WritePictures(const std::string& pictures, const std::string& script = kGuideScript) {
         WriteFile(CStrategyGuide::kPicturesFile,
                   "<pictures><resources>" + script +
                       "</resources><left_x>50</left_x><left_y>60</left_y><rigth_x>150</rigth_x>"
@@ -105,7 +105,7 @@ TEST_F(StrategyGuide, ThePicturesFileGivesPagesPlacesAndCaptions) {
 
 TEST_F(StrategyGuide, AFileWithoutItsScriptOrWithAScriptOutsideTheDataGivesNoPages) {
     fs::create_directories(folder / "outside");
-    fs::copy_file(folder / kScript, folder / "outside/guide.res");
+    fs::copy_file(folder / kGuideScript, folder / "outside/guide.res");
     Load();
     for (const std::string& script :
          {std::string(), (folder / "outside/guide.res").string(), std::string("../outside/guide.res")}) {

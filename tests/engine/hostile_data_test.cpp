@@ -22,7 +22,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void PutFloat(std::string& data, size_t offset, float value) {
+void WriteFloatAt(std::string& data, size_t offset, float value) {
     std::memcpy(&data[offset], &value, 4);
 }
 
@@ -105,11 +105,11 @@ TEST_F(HostileDataTest, RefusedDescriptionsAreFreedWithWhatTheyMade) {
 TEST_F(HostileDataTest, ParticleSystemsKeepTheirSpriteThroughPurgeAndRelease) {
     std::string record(128, '\0');
     PutInt(record, 4, 100);
-    PutFloat(record, 8, -1.0f);
-    PutFloat(record, 12, 5.0f);
-    PutFloat(record, 16, 5.0f);
-    PutFloat(record, 64, 1.0f);
-    PutFloat(record, 68, 1.0f);
+    WriteFloatAt(record, 8, -1.0f);
+    WriteFloatAt(record, 12, 5.0f);
+    WriteFloatAt(record, 16, 5.0f);
+    WriteFloatAt(record, 64, 1.0f);
+    WriteFloatAt(record, 68, 1.0f);
     Files()["fx.psi"] = record;
     Files()["main.res"] = "Sprite spr { rect = 0, 0, 16, 16 resgroup = 1 }\n"
                           "Particle part { filename = fx.psi sprite = spr resgroup = 2 }\n"
@@ -249,17 +249,17 @@ TEST_F(HostileDataTest, FontNumbersNearTheIntLimitAreBounded) {
 TEST_F(HostileDataTest, ParticleFileValuesAreBoundedBeforeColourPacking) {
     std::string record(128, '\0');
     PutInt(record, 4, 1000);
-    PutFloat(record, 8, -1.0f);
-    PutFloat(record, 12, 0.0f); // life 0
-    PutFloat(record, 16, kNaN);
+    WriteFloatAt(record, 8, -1.0f);
+    WriteFloatAt(record, 12, 0.0f); // life 0
+    WriteFloatAt(record, 16, kNaN);
     const float start[4] = {kNaN, kInf, -kInf, 1e30f};
     const float end[4] = {2.0f, -1e30f, 0.5f, kNaN};
     for (int i = 0; i < 4; ++i) {
-        PutFloat(record, 88 + 4 * i, start[i]);
-        PutFloat(record, 104 + 4 * i, end[i]);
+        WriteFloatAt(record, 88 + 4 * i, start[i]);
+        WriteFloatAt(record, 104 + 4 * i, end[i]);
     }
-    PutFloat(record, 120, kInf);
-    PutFloat(record, 124, kNaN);
+    WriteFloatAt(record, 120, kInf);
+    WriteFloatAt(record, 124, kNaN);
     Files()["bad.psi"] = record;
 
     qelParticleSystem ps("bad.psi", nullptr);

@@ -3,15 +3,10 @@
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui_fixture.h"
+#include "layout_text.h"
 
 namespace {
 
-std::string Ctrl(const std::string& body) {
-    return "<ctrl>" + body + "</ctrl>";
-}
-std::string Ctrls(const std::string& body) {
-    return "<ctrls>" + body + "</ctrls>";
-}
 // A 40 x 40 button at (x, 0) with five tracks (normal, hover, pressed, spare, disabled). Check boxes are hit
 // by the pixels of their sprites, which need a drawing device; here their tracks name sprites that do not
 // exist, so they are hit by their second rectangle.

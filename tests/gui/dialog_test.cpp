@@ -4,17 +4,11 @@
 #include "gui/rich_text.h"
 #include "gui/tool_tip.h"
 #include "gui_fixture.h"
+#include "layout_text.h"
 
 #include <algorithm>
 
 namespace {
-
-std::string Ctrl(const std::string& body) {
-    return "<ctrl>" + body + "</ctrl>";
-}
-std::string Ctrls(const std::string& body) {
-    return "<ctrls>" + body + "</ctrls>";
-}
 
 class Dialogs : public GuiTest {
 protected:

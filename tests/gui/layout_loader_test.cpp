@@ -7,18 +7,12 @@
 #include "gui/list_box.h"
 #include "gui/rich_text.h"
 #include "gui_fixture.h"
+#include "layout_text.h"
 
 #include <algorithm>
 #include <typeinfo>
 
 namespace {
-
-std::string Ctrl(const std::string& body) {
-    return "<ctrl>" + body + "</ctrl>";
-}
-std::string Ctrls(const std::string& body) {
-    return "<ctrls>" + body + "</ctrls>";
-}
 
 // A dialog class of the subsystem above, registered by name as the shell does.
 class CFakeShopDialog : public CXDialog {};

@@ -6,17 +6,11 @@
 #include "gui/list_box.h"
 #include "gui/status_check.h"
 #include "gui_fixture.h"
+#include "layout_text.h"
 
 #include <algorithm>
 
 namespace {
-
-std::string Ctrl(const std::string& body) {
-    return "<ctrl>" + body + "</ctrl>";
-}
-std::string Ctrls(const std::string& body) {
-    return "<ctrls>" + body + "</ctrls>";
-}
 
 // What listeners of a list saw: "event:row text:row value" for each event.
 std::vector<std::string>& ListLog() {

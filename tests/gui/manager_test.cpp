@@ -10,18 +10,13 @@
 #include "gui/status_check.h"
 #include "gui/tool_tip.h"
 #include "gui_fixture.h"
+#include "layout_text.h"
 
 #include <algorithm>
 #include <set>
 
 namespace {
 
-std::string Ctrl(const std::string& body) {
-    return "<ctrl>" + body + "</ctrl>";
-}
-std::string Ctrls(const std::string& body) {
-    return "<ctrls>" + body + "</ctrls>";
-}
 std::string Widget(const char* type, const char* name, float x, float y, const char* sprite, int w = 40,
                    int h = 20, const std::string& extra = "") {
     return Ctrl(std::string("<type>") + type + "</type><name>" + name + "</name><pos x=\"" +

@@ -5,15 +5,9 @@
 #include "gui/rich_text.h"
 #include "gui/text.h"
 #include "gui_fixture.h"
+#include "layout_text.h"
 
 namespace {
-
-std::string Ctrl(const std::string& body) {
-    return "<ctrl>" + body + "</ctrl>";
-}
-std::string Ctrls(const std::string& body) {
-    return "<ctrls>" + body + "</ctrls>";
-}
 
 enum : int { VK_BACK = 8, VK_RETURN = 13, VK_ESCAPE = 27 };
 

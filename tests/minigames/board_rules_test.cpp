@@ -1,6 +1,7 @@
 // The board puzzles' rules at their boundaries, as tables: the relief's reading of its eighth turns, the
 // clock's twelve sectors, the dials' ranges across the zero direction and their normalising, the boxes a
 // click turns, the lock's code text, and the bars' crossings and contact distances.
+#include "half_turn.h"
 #include "minigames/bars_door.h"
 #include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 TEST(BoardRules, ReliefReadsItsEighthTurnsInWholeDegrees) {
     // The angles the relief reaches from 0 by its own steps, and how they read: the odd eighths read one

@@ -3,6 +3,7 @@
 // crossed bars over their contacts, and the garden door's pieces carried into sockets; each with its
 // saved state.
 #include "board_puzzles_fixture.h"
+#include "half_turn.h"
 #include "minigames/bars_door.h"
 #include "minigames/clock_game.h"
 #include "minigames/collector_puzzle.h"
@@ -12,8 +13,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 class DragPuzzleTest : public BoardPuzzleTest {
 protected:

@@ -2,6 +2,7 @@
 // the nearest step, are solved against ring 0 within the snapped angles' precision, turn a partner the
 // other way, refuse a ring without steps and keep their angles through a save.
 #include "board_puzzles_fixture.h"
+#include "half_turn.h"
 #include "minigames/magic_circles.h"
 #include "minigames/mini_game_state.h"
 #include "schemas/shared_values.h"
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class MagicCirclesTest : public BoardPuzzleTest {
 protected:

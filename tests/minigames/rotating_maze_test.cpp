@@ -3,15 +3,13 @@
 // the held mouse (the short way across the seam), a turn refused when it would put the ball's top in a
 // wall, the reset, the way out below y = 700, a board without switches, and the positions saved.
 #include "board_puzzles_fixture.h"
+#include "half_turn.h"
 #include "media/sound_manager.h"
 #include "minigames/rotating_maze.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class RotatingMazeTest : public BoardPuzzleTest {
 protected:

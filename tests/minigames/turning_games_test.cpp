@@ -3,6 +3,7 @@
 // descriptions it refuses.
 #include "board_puzzles_fixture.h"
 #include "engine/qel_sprite.h"
+#include "half_turn.h"
 #include "minigames/pivot_rotation.h"
 #include "minigames/rotate_discs.h"
 #include "minigames/turning_spheres.h"
@@ -13,8 +14,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 class TurningGamesTest : public BoardPuzzleTest {
 protected:

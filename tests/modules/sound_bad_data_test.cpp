@@ -17,7 +17,7 @@ using namespace soundtest;
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kMixRate = 44100;
 
 class SoundBadData : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(lib.Load()) << "libqel_sound.so with every function";
         setClock = reinterpret_cast<PFN_QelSound_SetClock>(
             platform::GetModuleSymbol(lib.module, "QelSound_SetClock"));
-        ASSERT_TRUE(lib.BASS_Init(0, kRate, 0, nullptr, nullptr));
+        ASSERT_TRUE(lib.BASS_Init(0, kMixRate, 0, nullptr, nullptr));
     }
     void TearDown() override {
         if (setClock)
@@ -50,7 +50,8 @@ std::vector<uint8_t> NonNumberWav() {
                             0.5f,
                             1e30f,
                             -0.25f};
-    return MakeSoundFile(SF_FORMAT_WAV | SF_FORMAT_FLOAT, kRate, 1, 6, [&](int f, int) { return values[f]; });
+    return MakeSoundFile(SF_FORMAT_WAV | SF_FORMAT_FLOAT, kMixRate, 1, 6,
+                         [&](int f, int) { return values[f]; });
 }
 const int16_t kSanitised[] = {0, 32767, -32768, 16384, 32767, -8192};
 
@@ -75,7 +76,7 @@ TEST_F(SoundBadData, NonNumbersInDecodedAudioBecomeSilenceOrFullScale) {
 
     // As a sample (decoded whole into 16-bit values) and as a stream (decoded while it plays), next to a
     // sample of constant level that must stay audible.
-    std::vector<uint8_t> constant = MakeWav16(kRate, 1, 64, [](int, int) { return int16_t(1000); });
+    std::vector<uint8_t> constant = MakeWav16(kMixRate, 1, 64, [](int, int) { return int16_t(1000); });
     uint32_t level = lib.BASS_SampleLoad(1, constant.data(), 0, static_cast<uint32_t>(constant.size()), 4, 0);
     ASSERT_NE(level, 0u);
     uint32_t sample = lib.BASS_SampleLoad(1, wav.data(), 0, static_cast<uint32_t>(wav.size()), 1, 0);
@@ -110,9 +111,9 @@ TEST_F(SoundBadData, RatesOutsideTheChannelRangeAreRefused) {
         uint32_t rate;
         bool accepted;
     } cases[] = {{2000000000u, false}, {200001, false}, {99, false},
-                 {200000, true},       {100, true},     {kRate, true}};
+                 {200000, true},       {100, true},     {kMixRate, true}};
     for (const Case& c : cases) {
-        std::vector<uint8_t> wav = MakeWav16(kRate, 1, 64, [](int f, int) { return int16_t(f); });
+        std::vector<uint8_t> wav = MakeWav16(kMixRate, 1, 64, [](int f, int) { return int16_t(f); });
         SetWavRate(wav, c.rate);
         uint32_t sample = lib.BASS_SampleLoad(1, wav.data(), 0, static_cast<uint32_t>(wav.size()), 1, 0);
         uint32_t stream = lib.BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), QS_SAMPLE_LOOP);
@@ -135,10 +136,10 @@ TEST_F(SoundBadData, RatesOutsideTheChannelRangeAreRefused) {
 TEST_F(SoundBadData, MadeSamplesAreBounded) {
     // Over the decoded bound (as a damaged header's length would ask): refused before any memory is taken.
     for (uint32_t length : {256u * 1024 * 1024 + 2, 0xFFFFFFFEu}) {
-        EXPECT_EQ(lib.BASS_SampleCreate(length, kRate, 1, 1, 0), nullptr) << length;
+        EXPECT_EQ(lib.BASS_SampleCreate(length, kMixRate, 1, 1, 0), nullptr) << length;
         EXPECT_EQ(lib.BASS_SampleCreateDone(), 0u) << length;
     }
-    void* buffer = lib.BASS_SampleCreate(8, kRate, 1, 1, 0);
+    void* buffer = lib.BASS_SampleCreate(8, kMixRate, 1, 1, 0);
     ASSERT_NE(buffer, nullptr);
     static_cast<int16_t*>(buffer)[0] = 1234;
     uint32_t sample = lib.BASS_SampleCreateDone();
@@ -153,7 +154,8 @@ TEST_F(SoundBadData, MadeSamplesAreBounded) {
 // address space than any such limit allows).
 TEST_F(SoundBadData, RunningOutOfMemoryWhileDecodingFailsTheLoad) {
     // A hundred seconds of stereo sound whose decoding needs about 35 MB beside the file's 17 MB.
-    std::vector<uint8_t> wav = MakeWav16(kRate, 2, kRate * 100, [](int f, int c) { return int16_t(f + c); });
+    std::vector<uint8_t> wav =
+        MakeWav16(kMixRate, 2, kMixRate * 100, [](int f, int c) { return int16_t(f + c); });
     ASSERT_GT(wav.size(), 17000000u);
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -179,7 +181,7 @@ TEST_F(SoundBadData, RunningOutOfMemoryWhileDecodingFailsTheLoad) {
 #endif
 
 TEST_F(SoundBadData, SecondsToBytesOfAnyTimeIsDefined) {
-    std::vector<uint8_t> wav = MakeWav16(kRate, 2, 100, [](int, int) { return int16_t(0); });
+    std::vector<uint8_t> wav = MakeWav16(kMixRate, 2, 100, [](int, int) { return int16_t(0); });
     uint32_t stream = lib.BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), 0);
     ASSERT_NE(stream, 0u);
     const float inf = std::numeric_limits<float>::infinity();
@@ -202,7 +204,7 @@ TEST_F(SoundBadData, SecondsToBytesOfAnyTimeIsDefined) {
 TEST_F(SoundBadData, TheNoSoundDeviceMovesChannelsOnByTheClock) {
     ASSERT_NE(setClock, nullptr);
     // Without a clock nothing moves but explicit rendering, as before.
-    std::vector<uint8_t> wav = MakeWav16(kRate, 1, kRate / 10, [](int, int) { return int16_t(100); });
+    std::vector<uint8_t> wav = MakeWav16(kMixRate, 1, kMixRate / 10, [](int, int) { return int16_t(100); });
     uint32_t stream = lib.BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), 0);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(lib.BASS_ChannelPlay(stream, 1));
@@ -235,10 +237,11 @@ TEST_F(SoundBadData, TheNoSoundDeviceMovesChannelsOnByTheClock) {
 // A decode-only stream is read without the library lock: mixing goes on beside the read, and freeing the
 // stream waits for a read in progress.
 TEST_F(SoundBadData, DecodeOnlyReadsRunBesideMixingAndFreeing) {
-    std::vector<uint8_t> wav = MakeWav16(kRate, 1, kRate * 4, [](int f, int) { return int16_t(f & 0x7FFF); });
+    std::vector<uint8_t> wav =
+        MakeWav16(kMixRate, 1, kMixRate * 4, [](int f, int) { return int16_t(f & 0x7FFF); });
     uint32_t decode = lib.BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), QS_STREAM_DECODE);
     ASSERT_NE(decode, 0u);
-    std::vector<uint8_t> tone = MakeWav16(kRate, 1, 64, [](int, int) { return int16_t(500); });
+    std::vector<uint8_t> tone = MakeWav16(kMixRate, 1, 64, [](int, int) { return int16_t(500); });
     uint32_t sample = lib.BASS_SampleLoad(1, tone.data(), 0, static_cast<uint32_t>(tone.size()), 1, 0);
     uint32_t channel = lib.BASS_SampleGetChannel(sample, 0);
     lib.BASS_ChannelSetFlags(channel, QS_SAMPLE_LOOP);
