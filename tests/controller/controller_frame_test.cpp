@@ -14,7 +14,7 @@
 #include "gui/game_screen.h"
 #include "gui/gui_interface.h"
 #include "gui/inventory.h"
-#include "gui/level_end_values.h"
+#include "gui/level_end_window.h"
 #include "gui/xdialog.h"
 #include "profiles/achievements.h"
 #include "schemas/scene_layout.h"
@@ -54,19 +54,6 @@ protected:
 
     // The right-hand menu's children (outlives the menu, which the GUI manager deletes).
     CInterface menuChildren;
-};
-
-// The level-end window of a test, with the values the controller handed it.
-class LevelEndWindow : public CXDialog, public ILevelEndValues {
-public:
-    void SetLevelEndScores(int bonusValue, int scoreValue) override {
-        bonus = bonusValue;
-        score = scoreValue;
-    }
-    void SetLevelEndTime(float seconds) override { time = seconds; }
-    int bonus = -1;
-    int score = -1;
-    float time = -1.0f;
 };
 
 // A match-3 level's end opens the level-end window with the whole seconds left of the time limit as its

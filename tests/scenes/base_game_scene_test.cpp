@@ -6,7 +6,7 @@
 #include "gui/button.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_fixture.h"
-#include "gui/level_end_values.h"
+#include "gui/level_end_window.h"
 #include "gui/text.h"
 #include "profiles/profile_paths.h"
 #include "scenes/adventure_scenes.h"
@@ -36,19 +36,6 @@ public:
     }
     void DestroyCurrentLayer() override {}
     void SetWidgetShown(int, const char*, bool, bool) override {}
-};
-
-// The level-end window of a test, with the values the mode handed it.
-class LevelEndWindow : public CXDialog, public ILevelEndValues {
-public:
-    void SetLevelEndScores(int bonusValue, int scoreValue) override {
-        bonus = bonusValue;
-        score = scoreValue;
-    }
-    void SetLevelEndTime(float seconds) override { time = seconds; }
-    int bonus = -1;
-    int score = -1;
-    float time = -1.0f;
 };
 
 class BaseGameSceneTest : public guitest::GuiTest {
