@@ -323,6 +323,9 @@ void CWorldObjectManager::QueueTakenObjects(const std::map<std::string, std::set
 void CWorldObjectManager::DestroyGameFields(CBaseGame* game) {
     if (game && (game == handOverPrevious || game == handOverNext))
         return;
+    // A collected object finishes its effect as its game draws it: once the game is gone it would stay
+    // free for good, and every later hidden-object game waits for the free objects before it ends.
+    DestroyFreeObjectsOf(game);
     for (;;) {
         auto it = std::find_if(fields.begin(), fields.end(),
                                [game](const auto& f) { return f.second.owner == game; });
@@ -334,6 +337,14 @@ void CWorldObjectManager::DestroyGameFields(CBaseGame* game) {
             DestroyObject(o);
         fields.erase(it->first);
     }
+}
+
+void CWorldObjectManager::DestroyFreeObjectsOf(CBaseGame* game) {
+    if (!game || game == handOverPrevious || game == handOverNext)
+        return;
+    for (CWorldObject* o : std::set<CWorldObject*>(freeObjects))
+        if (o->owner_game == game)
+            DestroyObject(o);
 }
 
 void CWorldObjectManager::DeleteAllObjects() {

@@ -122,6 +122,8 @@ public:
     void AddMatch3Object(CWorldObject* object);
     void QueueTakenObjects(const std::map<std::string, std::set<std::string>>& taken);
     void DestroyGameFields(CBaseGame* game);
+    // Destroys the free objects the game drew last (collected objects whose effect only it can finish).
+    void DestroyFreeObjectsOf(CBaseGame* game);
     void DeleteAllObjects();
     void DeleteObjectsWithoutHideMutex();
     void RemoveGameObjectEmitters(CBaseGame* game);

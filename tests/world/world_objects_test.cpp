@@ -313,6 +313,33 @@ TEST_F(WorldManager, DeletionIsDeferredAndHappensOnce) {
     EXPECT_TRUE(f->objects.empty());
 }
 
+// A collected object flies off only while its game draws it: when the game's fields go, so do the objects
+// it collected, and another game's stay (a hidden-object game ends only with no free object left).
+TEST_F(WorldManager, AGameGoneTakesTheObjectsItCollectedWithIt) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* first = Field(0, 0, 10, 10, GameToken(1));
+    TActiveWorldField* second = Field(0, 0, 10, 10, GameToken(2));
+    CWorldObject* gone = m.CreateObject("a", 0, first, 0, false);
+    CWorldObject* stays = m.CreateObject("a", 0, second, 0, false);
+    m.RenderObjects(GameToken(1), nullptr);
+    m.RenderObjects(GameToken(2), nullptr);
+    EXPECT_EQ(gone->owner_game, GameToken(1));
+    m.RemoveObject(gone, false);
+    m.RemoveObject(stays, false);
+    ASSERT_EQ(m.freeObjects.size(), 2u);
+    m.DestroyGameFields(GameToken(1));
+    EXPECT_EQ(m.freeObjects, (std::set<CWorldObject*>{stays}));
+    EXPECT_EQ(m.fields.size(), 1u);
+    // The games handing a field over keep theirs, free objects too.
+    m.SetFieldHandOver(GameToken(2), nullptr);
+    m.DestroyGameFields(GameToken(2));
+    EXPECT_EQ(m.freeObjects.size(), 1u);
+    m.SetFieldHandOver(nullptr, nullptr);
+    m.DestroyGameFields(GameToken(2));
+    EXPECT_TRUE(m.freeObjects.empty());
+}
+
 // A found sprite object plays its pick-up effect: it swells past its size and pulses where it lies; then,
 // where found objects fade out, it vanishes in place and goes; otherwise it flies off, which happens as it
 // is drawn, so an object that is not drawn stays.
