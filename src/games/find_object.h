@@ -198,8 +198,13 @@ public:
     // Lets the inventory take drops again unless a later state of the target, or of another object of the
     // game, still asks for the item.
     void ReleaseItemIfUnneeded(CWorldObject* target, const std::string& name);
-    // The inventory's drop event: the released item becomes the one in hand.
+    // The inventory's drop event: an item let go on another element of the strip that it combines with
+    // starts their combination (both fade, the element it was let go on becoming the result); any other
+    // released item becomes the one in hand.
     void OnInventoryCombine();
+    // The object two inventory items make together: one's "inventory_combi" names the other's type, and
+    // that one's "combi_result" (else the other's) names a described object. Empty when they do not combine.
+    static std::string FindInventoryCombination(const std::string& picked, const std::string& other);
     // The dragged scene object at the pointer, or on its way back to its place.
     void RenderDraggedObject();
 

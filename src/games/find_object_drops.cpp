@@ -1,7 +1,7 @@
 // CFindObject: drops on the scene. A scene object taken up by a click is put down by the next one, on
 // the object its state names ("ActiveDrag") or on its combination partner; an item taken out of the
 // inventory is used on the object whose state accepts it, or marks a wrong use. Also the inventory's own
-// combination of two elements and the drawing of a dragged scene object.
+// combination of two elements let go one on the other and the drawing of a dragged scene object.
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
@@ -48,6 +48,13 @@ void SetObjectActive(CWorldObject* object) {
 
 CMultiElement* InventoryStrip() {
     return dynamic_cast<CMultiElement*>(GetInventoryWidget());
+}
+
+// The description of an inventory item: items are held by their object's type, else by its name.
+const THidingObjectDesc* DescOfItem(const std::string& name) {
+    if (const THidingObjectDesc* desc = g_worldObjectManager.GetDescByType(name.c_str()))
+        return desc;
+    return g_worldObjectManager.GetDesc(name.c_str());
 }
 
 // The sprite a dragged scene object shows: its "drag_spt" from the location's pictures, else its own.
@@ -365,10 +372,49 @@ void CFindObject::ReleaseItemIfUnneeded(CWorldObject* target, const std::string&
         strip->draggableStrip = true;
 }
 
+std::string CFindObject::FindInventoryCombination(const std::string& picked, const std::string& other) {
+    const THidingObjectDesc* a = DescOfItem(picked);
+    const THidingObjectDesc* b = DescOfItem(other);
+    if (!a || !b || picked == other)
+        return std::string();
+    std::string result;
+    if (!a->inventory_combi.empty() && a->inventory_combi == b->type)
+        result = !a->combi_result.empty() ? a->combi_result : b->combi_result;
+    else if (!b->inventory_combi.empty() && b->inventory_combi == a->type)
+        result = !b->combi_result.empty() ? b->combi_result : a->combi_result;
+    // The strip shows the result by its name and the inventory holds it by its type: a result the location
+    // does not describe both ways would make both items vanish for nothing.
+    if (result.empty() || !g_worldObjectManager.GetDesc(result.c_str()) ||
+        !g_worldObjectManager.GetDescByType(result.c_str()))
+        return std::string();
+    return result;
+}
+
 void CFindObject::OnInventoryCombine() {
-    // The released item becomes the one in hand; the scene's update uses it in this same frame.
-    if (CMultiElement* strip = InventoryStrip())
-        g_inventoryObjectInHand = strip->GetSelectedName();
+    CMultiElement* strip = InventoryStrip();
+    if (!strip)
+        return;
+    const std::string picked = strip->GetSelectedName();
+    // The item let go on another element that it combines with: both fade out, the one it was let go on
+    // turning into the result, which the strip then puts into the player's inventory in their place. One
+    // combination at a time: the strip keeps a single result until its fade is over.
+    if (strip->dragState == DRAG_DRAGGING && strip->rememberedAlphas.empty()) {
+        const int target = strip->GetElementAtMouse();
+        const std::string result = target != -1 && target != strip->selectedIndex
+                                       ? FindInventoryCombination(picked, strip->GetElementName(target))
+                                       : std::string();
+        if (!result.empty()) {
+            strip->RememberElementAlpha(strip->selectedIndex);
+            strip->RememberElementAlpha(target);
+            strip->SetCombineResult(result, target);
+            strip->EndDrag(true);
+            g_inventoryObjectInHand.clear();
+            g_SoundManager.PlaySound("combine_inv_objs", false);
+            return;
+        }
+    }
+    // Otherwise the released item becomes the one in hand; the scene's update uses it in this same frame.
+    g_inventoryObjectInHand = picked;
 }
 
 void CFindObject::RenderDraggedObject() {

@@ -2,7 +2,8 @@
 // drop tests compare pictures): an item out of the inventory used on the object that accepts it, refused
 // elsewhere with a mark and a sound (and the refusing object's text), never used over the toolbar, and a
 // two-part item that survives its first use; two scene objects combined by taking one up and putting it
-// down on the other; one misclick penalty effect alive at a time.
+// down on the other; two inventory items combined by letting one go on the other in the strip; one
+// misclick penalty effect alive at a time.
 #include "controller/game_controller_state.h"
 #include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -86,7 +88,8 @@ protected:
         g_misclickEmitter = -1;
         g_inventoryObjectInHand.clear();
         g_SoundManager.channelsBySound.clear();
-        for (const char* sound : {"use_inv_obj", "wrong_use_inv_obj", "to_inventory_obj", "find_object"})
+        for (const char* sound :
+             {"use_inv_obj", "wrong_use_inv_obj", "to_inventory_obj", "find_object", "combine_inv_objs"})
             g_SoundManager.samples[sound] = 0;
         SetGamePresenter(&presenter);
         ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));
@@ -144,11 +147,12 @@ protected:
                                             Ctrl("BackGround", "MainImage", 0, 0, 10, 10) +
                                             Ctrl("Text", "title_desc", 0, 0, 300, 20) +
                                             Ctrl("Text", "text_desc", 0, 170, 300, 20) + "</ctrls>"));
-        ASSERT_TRUE(LoadLayout("<ctrls>" + Ctrl("BackGround", "right_menu", 400, 500, 400, 100) +
-                               Ctrl("Dialog", "Get_Object", 200, 100, 300, 200,
-                                    "<visible>0</visible><ext_path>" + closeUp + "</ext_path>") +
-                               Ctrl("Dialog", "hint_obj_dialog", 0, 0, 300, 100, "<visible>0</visible>") +
-                               "</ctrls>"));
+        ASSERT_TRUE(LoadLayout(
+            "<ctrls>" + Ctrl("BackGround", "right_menu", 400, 500, 400, 100) +
+            Ctrl("Button", "strip_left", 400, 580, 10, 10) + Ctrl("Button", "strip_right", 780, 580, 10, 10) +
+            Ctrl("Dialog", "Get_Object", 200, 100, 300, 200,
+                 "<visible>0</visible><ext_path>" + closeUp + "</ext_path>") +
+            Ctrl("Dialog", "hint_obj_dialog", 0, 0, 300, 100, "<visible>0</visible>") + "</ctrls>"));
         g_GuiManager.Render();
         strip = new CInventory;
         strip->name = "inventory";
@@ -452,6 +456,111 @@ TEST_F(Drops, TwoSceneObjectsCombineIntoTheListedResult) {
         g_worldObjectManager.Reset();
         g_GuiManager.Reset();
         g_SoundManager.channelsBySound.clear();
+        Items().clear();
+    }
+}
+
+// The strip's world: descriptions by type and by name from the location's objects.
+class WorldScreen : public IGameScreenServices {
+public:
+    const THidingObjectDesc* GetDescByType(const std::string& type) override {
+        return g_worldObjectManager.GetDescByType(type.c_str());
+    }
+    const THidingObjectDesc* GetDesc(const std::string& name) override {
+        return g_worldObjectManager.GetDesc(name.c_str());
+    }
+};
+
+TEST_F(Drops, TwoInventoryItemsLetGoOneOnTheOtherCombine) {
+    // The rope names the hook as its partner and the grapple as what they make; the lamp combines with
+    // nothing. The strip lies over the toolbar: places 50 apart from (420, 520), the items 20 x 20.
+    struct Case {
+        const char* what;
+        const char* dragged;
+        const char* onto; // the element let go on, or null for the scene's empty floor
+        const char* ropeResult;
+        bool combined;
+    } cases[] = {
+        {"the rope on the hook", "rope", "hook", "grapple", true},
+        {"the hook on the rope, which names it", "hook", "rope", "grapple", true},
+        {"the rope on the lamp", "rope", "lamp", "grapple", false},
+        {"the rope back on its own place", "rope", "rope", "grapple", false},
+        {"the rope on the floor", "rope", nullptr, "grapple", false},
+        {"a result the location does not describe", "rope", "hook", "ghost", false},
+    };
+    WorldScreen screen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeGame({{"chest", {""}, 100, 100}}, "chest#1",
+                 {{"rope", ""}, {"lamp", ""}, {"hook", ""}, {"grapple", ""}});
+        TObjectDesc* rope = g_worldObjectManager.GetDescByType("rope");
+        ASSERT_NE(rope, nullptr);
+        rope->inventory_combi = "hook";
+        rope->combi_result = c.ropeResult;
+        g_GameScreenServices = &screen;
+        // The grapple is described but not held yet.
+        Items().RemoveItemForced("grapple");
+        strip->RemoveElement("grapple");
+        strip->horizontal = true;
+        strip->hotSpot = qelVector(420, 520);
+        strip->segmentWidth = strip->segmentHeight = 50;
+        strip->leftButton = g_GuiManager.FindWidget(2, "strip_left");
+        strip->rightButton = g_GuiManager.FindWidget(2, "strip_right");
+        ASSERT_NE(strip->leftButton, nullptr);
+        const std::vector<std::string> before = {"hook", "lamp", "rope"};
+        auto held = [this] {
+            std::vector<std::string> names;
+            for (const TInventoryItem& item : Items())
+                names.push_back(item.name);
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        ASSERT_EQ(held(), before);
+
+        const int onto = c.onto ? strip->FindElementIndex(c.onto) : -1;
+        const float x = c.onto ? 430.0f + 50.0f * static_cast<float>(onto) : 600.0f;
+        const float y = c.onto ? 530.0f : 300.0f;
+        DropItem(c.dragged, x, y);
+
+        EXPECT_EQ(Played("combine_inv_objs"), c.combined);
+        EXPECT_EQ(Played("wrong_use_inv_obj"), !c.combined) << "a miss sends the item back";
+        EXPECT_EQ(game->wrongClickMarks.size(), c.combined ? 0u : 1u);
+        EXPECT_TRUE(g_inventoryObjectInHand.empty());
+        EXPECT_EQ(game->misclicks, 0);
+        if (c.combined) {
+            // Both fade, the one let go on turning into the grapple; the drag is over without a flight home.
+            EXPECT_EQ(strip->rememberedAlphas.size(), 2u);
+            EXPECT_EQ(strip->rememberedAlphas.count(c.dragged), 1u);
+            EXPECT_EQ(strip->rememberedAlphas.count(c.onto), 1u);
+            EXPECT_EQ(strip->targetName, c.onto);
+            EXPECT_EQ(strip->resultObject, "grapple");
+            EXPECT_EQ(strip->dragState, DRAG_RELEASED);
+            EXPECT_FALSE(strip->returnRequested);
+        } else {
+            EXPECT_TRUE(strip->rememberedAlphas.empty());
+            EXPECT_TRUE(strip->targetName.empty());
+            EXPECT_TRUE(strip->returnRequested || strip->dragState == DRAG_RETURNING);
+        }
+        EXPECT_EQ(held(), before) << "the list changes only once the fade is over";
+
+        // The strip runs its fade out.
+        for (int i = 0; i < 90; ++i) {
+            engine->Timer_Advance(1.0f / 60.0f);
+            strip->Update(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(strip->rememberedAlphas.empty());
+        if (c.combined) {
+            EXPECT_EQ(held(), (std::vector<std::string>{"grapple", "lamp"}));
+            EXPECT_EQ(Held("grapple"), 1);
+        } else {
+            EXPECT_EQ(held(), before);
+        }
+        game.reset();
+        g_GameScreenServices = nullptr;
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        g_SoundManager.channelsBySound.clear();
+        g_inventoryObjectInHand.clear();
         Items().clear();
     }
 }

@@ -41,6 +41,8 @@ public:
     void* crucibleTarget = nullptr;
     float crucibleSleep = 0.0f;
     int crucibleQueries = 0;
+    // The inventory items noted as used, in order.
+    std::vector<std::string> usedItems;
 
     const THidingObjectDesc* GetDescByType(const std::string& name) override {
         auto it = descs.find(name);
@@ -71,6 +73,7 @@ public:
     int GetGameNumber() override { return gameNumber; }
     bool IsMatch3Game() override { return match3; }
     bool HandleGameKeys() override { return gameKeys; }
+    void NoteUsedInventoryItem(const std::string& name) override { usedItems.push_back(name); }
     const TGame* GetCurrentGameRecord() override { return record; }
     bool IsMenuDialogOpen() override { return menuOpen; }
     int GetGameStateInProfile(int) override { return gameState; }

@@ -1,6 +1,6 @@
 // The inventory strips driven by input events against a fake game: rebuilding from the profile's list,
-// opening and closing, one drop event per drop, scrolling, the static inventory's places, fill and
-// completion, and the quick screenshot key.
+// opening and closing, one drop event per drop, the fade of two combined elements, scrolling, the static
+// inventory's places, fill and completion, and the quick screenshot key.
 #include "game_widgets_fixture.h"
 #include "gui/inventory.h"
 #include "gui/static_inventory.h"
@@ -294,6 +294,90 @@ TEST_F(Inventories, ADropAnsweredWithAReturnFliesHome) {
     Frames(120);
     EXPECT_EQ(inv->dragState, DRAG_IDLE);
     EXPECT_EQ(inv->selectedIndex, -1);
+}
+
+TEST_F(Inventories, ACombinationFadesBothAndTheTargetBecomesTheResultInPlace) {
+    // Rope, lamp and hook in the strip's first three places (50 apart from x 100); the rope and the hook
+    // make the grapple, whichever of the two was let go on the other.
+    struct Case {
+        const char* what;
+        int dragged, target;
+        std::vector<std::string> after; // the strip's elements once the fade is over
+    } cases[] = {
+        {"the rope let go on the hook", 0, 2, {"lamp", "grapple"}},
+        {"the hook let go on the rope", 2, 0, {"grapple", "lamp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object("rope");
+        Object("lamp");
+        Object("hook");
+        Object("grapple").particle_combine_objects = "sparks";
+        CInventory* inv = LoadInventory();
+        ASSERT_NE(inv, nullptr);
+        for (const char* name : {"rope", "lamp", "hook"})
+            Items().AddItem(name, -1, 1, 0, -1);
+        inv->RebuildItems();
+        Frame();
+        const std::string targetName = inv->GetElementName(c.target);
+        const std::string draggedName = inv->GetElementName(c.dragged);
+
+        inv->RememberElementAlpha(c.dragged);
+        inv->RememberElementAlpha(c.target);
+        inv->SetCombineResult("grapple", c.target);
+        EXPECT_EQ(inv->targetName, targetName);
+        EXPECT_EQ(inv->resultObject, "grapple");
+        ASSERT_NE(inv->resultSprite, nullptr);
+
+        // Halfway: both sources are drawn fading, the result's picture shows at the target's place, and the
+        // player's list has not changed yet.
+        Frames(20);
+        const qelSprite* result = sprites.sprites["grapple_icon"];
+        const float targetX = 100.0f + 50.0f * static_cast<float>(c.target);
+        bool resultShown = false;
+        std::map<const qelSprite*, uint32_t> alphas;
+        for (const TGuiDrawRecord& r : draws.records) {
+            if (r.kind != TGuiDrawRecord::Sprite)
+                continue;
+            resultShown = resultShown || (r.sprite == result && r.x == targetX && r.y == 600.0f);
+            alphas[r.sprite] = r.colour >> 24;
+        }
+        EXPECT_TRUE(resultShown);
+        for (const std::string& name : {draggedName, targetName}) {
+            ASSERT_TRUE(alphas.count(sprites.sprites[name + "_icon"])) << name;
+            EXPECT_GT(alphas[sprites.sprites[name + "_icon"]], 0u) << name;
+            EXPECT_LT(alphas[sprites.sprites[name + "_icon"]], 255u) << name;
+        }
+        EXPECT_EQ(alphas[sprites.sprites["lamp_icon"]], 255u);
+        EXPECT_EQ(Items().size(), 3u);
+
+        // Once faded (255 at 300 a second) the list holds the result in their place, and the result sparkles.
+        Frames(40);
+        EXPECT_TRUE(inv->rememberedAlphas.empty());
+        std::vector<std::string> names;
+        for (const TMultiElementItem& element : inv->elements)
+            names.push_back(element.name);
+        EXPECT_EQ(names, c.after);
+        std::vector<std::string> held;
+        for (const TInventoryItem& item : Items())
+            held.push_back(item.name);
+        EXPECT_EQ(held, c.after);
+        ASSERT_NE(FindNamedCounter(Items(), "grapple"), nullptr);
+        EXPECT_EQ(FindNamedCounter(Items(), "grapple")->count, 1);
+        EXPECT_EQ(media.Count("emitter+:sparks"), 1);
+        const TMultiElementItem* made = inv->FindElement("grapple");
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made->effect, -1);
+        EXPECT_EQ(screen.usedItems, std::vector<std::string>{"grapple"});
+        EXPECT_TRUE(inv->targetName.empty());
+        EXPECT_TRUE(inv->resultObject.empty());
+        EXPECT_EQ(inv->resultSprite, nullptr);
+
+        g_GuiManager.Reset();
+        Items().clear();
+        media.log.clear();
+        screen.usedItems.clear();
+    }
 }
 
 TEST_F(Inventories, AStripOfTheOpenDialogGoesOnWhileTheStripsBehindItWait) {
