@@ -6,6 +6,7 @@
 #include "gui/gui_env.h"
 #include "gui/text.h"
 #include "profiles/profile_manager.h"
+#include "scenes/mini_game_session.h"
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
 #include "support/text_format.h"
@@ -74,7 +75,8 @@ void CLevelEndDialog::Open() {
         SetChildText(this, "rank", rank);
         SetChildText(this, "time_btn_int", FormatTimeMs(static_cast<int>(time)));
     }
-    if (currentLevel) {
+    // The circles show where the mini-games mode's current level stands; the adventure plays none.
+    if (const TMiniGameLevel* currentLevel = g_currentMiniGameLevel) {
         int unflagged = 0;
         for (const TMiniGameLevel& level : g_MiniGameLevelList.levels)
             unflagged += level.flag == 0;

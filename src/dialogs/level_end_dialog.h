@@ -6,8 +6,6 @@
 #include "gui/xdialog.h"
 
 class qelSprite;
-struct TMiniGameLevel;
-
 // The progress circles for the level at index b (unflagged levels only) of a list with `unflagged`
 // unflagged levels, in parts of a fifth of the list each. A list of fewer than five levels has no parts,
 // and a level outside the list (b below 0) no place in one: no circles.
@@ -32,6 +30,4 @@ public:
     qelSprite* circleSprite = nullptr;
     int circleCount = 0;
     float time = 0.0f;
-    // The level just played, set by the opener with the values above; null when there is none.
-    const TMiniGameLevel* currentLevel = nullptr;
 };

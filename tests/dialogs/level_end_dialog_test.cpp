@@ -4,6 +4,7 @@
 #include "dialogs/level_end_dialog.h"
 #include "dialogs_fixture.h"
 #include "profiles/profile_manager.h"
+#include "scenes/mini_game_session.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         g_ProfileManager.Reset();
         g_MiniGameLevelList.levels.clear();
+        g_currentMiniGameLevel = nullptr;
         DialogsTest::TearDown();
     }
     std::wstring Text(const char* name) {
@@ -147,7 +149,7 @@ TEST(LevelEndCircles, ProgressThroughThePartOfTheLevelList) {
         EXPECT_EQ(LevelEndCircleCount(c.b, c.unflagged), c.circles) << c.b << " of " << c.unflagged;
 }
 
-TEST_F(LevelEndDialog, OpeningCountsTheCirclesOfTheLevelJustPlayed) {
+TEST_F(LevelEndDialog, OpeningCountsTheCirclesOfTheMiniGamesModesCurrentLevel) {
     // Twelve levels, two of them flagged: ten count, in parts of two.
     g_MiniGameLevelList.levels.resize(12);
     g_MiniGameLevelList.levels[0].flag = 1;
@@ -156,13 +158,13 @@ TEST_F(LevelEndDialog, OpeningCountsTheCirclesOfTheLevelJustPlayed) {
         int level, circles;
     } cases[] = {{3, 7}, {4, 14}, {11, 14}, {10, 7}};
     for (const Case& c : cases) {
-        dialog->currentLevel = &g_MiniGameLevelList.levels[static_cast<size_t>(c.level)];
+        g_currentMiniGameLevel = &g_MiniGameLevelList.levels[static_cast<size_t>(c.level)];
         dialog->Open();
         EXPECT_EQ(dialog->circleCount, c.circles) << "level " << c.level;
         dialog->Close(true);
     }
-    // Without a level the count stays as it was.
-    dialog->currentLevel = nullptr;
+    // Without a level (the adventure's level end) the count stays as it was.
+    g_currentMiniGameLevel = nullptr;
     dialog->circleCount = 5;
     dialog->Open();
     EXPECT_EQ(dialog->circleCount, 5);
