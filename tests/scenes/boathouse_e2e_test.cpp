@@ -1,0 +1,124 @@
+// The boathouse in the running program, from the location map, with the places the demo's files give
+// (tools/boathousegen/boathousegen.py): the crate drifting out of reach takes no click; the rope and the
+// hook go into the inventory, the rope let go on the hook in the toolbar's strip makes the grapple in the
+// hook's place, and the grapple let go on the crate fetches it, which wins the room.
+#include "fixtures/game_run.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+const int kSpot[2] = {860 + 32, 460 + 32};
+// The crate (80 x 64 at 740, 470), the rope's coil (48 x 48 at 200, 320, clicked on its ring) and the hook
+// (40 x 56 at 700, 180, clicked on its shank).
+const int kCrate[2] = {780, 502};
+const int kRope[2] = {234, 344};
+const int kHook[2] = {720, 205};
+// The toolbar's inventory button, and the strip's places: 64 apart from (220, 684). The rope's icon is
+// taken on its ring, the hook's icon is hit on its shank, the grapple's on its hook's shank.
+const int kInventoryButton[2] = {810, 692};
+const int kPlace0 = 220;
+const int kPlace1 = 284;
+const int kStripTop = 684;
+const int kRopeIcon[2] = {kPlace0 + 34, kStripTop + 24};
+const int kHookIcon[2] = {kPlace1 + 20, kStripTop + 25};
+const int kGrappleIcon[2] = {kPlace0 + 14, kStripTop + 20};
+
+std::string Click(int frame, const int at[2]) {
+    return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+}
+std::string Move(int frame, const int at[2]) {
+    return std::to_string(frame) + " move " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+}
+
+class BoathouseRun : public GameRunTest {
+protected:
+    TScreenshot Shot(int frame) {
+        TScreenshot shot;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
+            << frame;
+        return shot;
+    }
+    // Pixels of the box (x0, y0, w, h) in the shot that pass the test.
+    template <class Test> static int Count(const TScreenshot& shot, int x0, int y0, int w, int h, Test test) {
+        int n = 0, r = 0, g = 0, b = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
+        return n;
+    }
+};
+
+// The tan of the rope, the wood of the crate.
+bool Ropeish(int r, int g, int b) {
+    return r > 120 && r - b > 50 && g > 90;
+}
+bool Wooden(int r, int g, int b) {
+    return r > 140 && r - b > 80 && g > 90 && g < 150;
+}
+
+TEST_F(BoathouseRun, TheRopeLetGoOnTheHookMakesTheGrappleThatFetchesTheCrate) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(620, kCrate) +
+                               Click(640, kRope) + Click(680, kHook) + Click(860, kInventoryButton) +
+                               Click(900, kRopeIcon) + Move(920, kHookIcon) + Click(940, kHookIcon) +
+                               Click(1040, kGrappleIcon) + Move(1060, kCrate) + Click(1080, kCrate);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=895,930,955,1030,1150 QEL_MAX_FRAMES=1200"), 0) << output;
+
+    ASSERT_NE(TraceFrame("list bh_crate"), -1) << output;
+    // Out of reach, the crate takes no click: a miss.
+    EXPECT_EQ(TraceFrame("mark 780 502"), 620) << output;
+    const int rope = TraceFrame("inventory bh_rope 1");
+    EXPECT_GE(rope, 640) << output;
+    EXPECT_LE(rope, 642) << output;
+    EXPECT_GE(TraceFrame("inventory bh_hook 1"), 680) << output;
+
+    // The rope let go on the hook: the combination's sound, no wrong use, no mark where it was let go.
+    const int combined = TraceFrame("sound combine_inv_objs");
+    EXPECT_GE(combined, 940) << output;
+    EXPECT_LE(combined, 943) << output;
+    EXPECT_EQ(TraceFrame("sound wrong_use_inv_obj"), -1) << output;
+    EXPECT_EQ(TraceFrame("mark 304 709"), -1) << output;
+    // Once both have faded (full alpha at 300 a second: 0.85 s, some 43 frames of 20 ms), the inventory holds
+    // the grapple in their place.
+    const int made = TraceFrame("inventory bh_grapple 1");
+    EXPECT_GE(made - combined, 40) << output;
+    EXPECT_LE(made - combined, 46) << output;
+    EXPECT_EQ(TraceFrame("inventory bh_rope gone"), made) << output;
+    EXPECT_EQ(TraceFrame("inventory bh_hook gone"), made) << output;
+
+    // The grapple let go on the crate fetches it: the crate is found, the grapple used up, the room won.
+    const int found = TraceFrame("found bh_crate");
+    EXPECT_GE(found, 1080) << output;
+    EXPECT_LE(found, 1083) << output;
+    EXPECT_EQ(TraceFrame("inventory bh_grapple gone"), found) << output;
+    EXPECT_EQ(TraceFrame("sound use_inv_obj"), found) << output;
+    EXPECT_GT(TraceFrame("controller state 4"), found) << output;
+
+    // The strip: the rope's ring at the first place and nothing at the second before; while they fade, the
+    // grapple's coil (the right half of its picture, clear of the hook's icon) shows at the second place;
+    // afterwards the grapple alone holds the first place.
+    const auto coilAt = [](int place) { return place + 44; };
+    const TScreenshot before = Shot(895), carried = Shot(930), fading = Shot(955), after = Shot(1030);
+    EXPECT_GT(Count(before, kPlace0 + 10, kStripTop + 10, 28, 28, Ropeish), 150) << "the rope in the strip";
+    EXPECT_EQ(Count(before, coilAt(kPlace1), kStripTop + 18, 12, 12, Ropeish), 0) << "the hook has no coil";
+    // Carried, the rope is drawn at the pointer over the hook's place.
+    EXPECT_GT(Count(carried, kHookIcon[0] - 14, kHookIcon[1] - 14, 28, 28, Ropeish), 100)
+        << "the carried rope";
+    EXPECT_GT(Count(fading, coilAt(kPlace1), kStripTop + 18, 12, 12, Ropeish), 60) << "the grapple coming";
+    EXPECT_GT(Count(after, coilAt(kPlace0), kStripTop + 18, 12, 12, Ropeish), 60) << "the grapple";
+    EXPECT_EQ(Count(after, coilAt(kPlace1), kStripTop + 18, 12, 12, Ropeish), 0) << "the second place empty";
+    const auto iron = [](int r, int, int b) { return b > 70 && b - r > 5 && r > 60; };
+    EXPECT_GT(Count(before, kPlace1 + 17, kStripTop + 14, 6, 24, iron), 60) << "the hook's shank";
+    EXPECT_EQ(Count(after, kPlace1 + 17, kStripTop + 14, 6, 24, iron), 0) << "the hook's shank is gone";
+
+    // The crate in the water before, gone once fetched.
+    EXPECT_GT(Count(after, 750, 480, 60, 30, Wooden), 800) << "the crate";
+    EXPECT_EQ(Count(Shot(1150), 750, 480, 60, 30, Wooden), 0) << "the crate has gone";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Writes the demo's boathouse into "data/Data/Maps/Demo/Boathouse": a small hidden-object scene (sub-location
+65, its spot at (860, 460) on the location map) whose one listed thing, a crate drifting out of reach, is
+fetched with a grapple the player makes in the inventory. The coil of rope on the jetty and the hook on the
+wall go into the inventory when clicked; let go one on the other in the toolbar's strip they become the
+grapple (each names the other as its partner and the grapple as what they make), and the grapple let go on
+the crate finds it, which wins the room.
+
+It draws the pictures, writes the objects, the scene layout and the texts, the icons in the location's
+object sprites, the room's picture in the location's sprites, the sub-location and its spot on the location
+map. Shared files are edited additively (between marker lines, or by whole entries of this room), so a new
+run replaces what an earlier run added.
+
+The positions below are what the end-to-end run clicks: keep tests/scenes/boathouse_e2e_test.cpp in step
+when they change.
+
+Run from the project root: tools/boathousegen/boathousegen.py
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
+from pngfile import write_png  # noqa: E402
+from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
+from helpergen import LEVEL_SPOT, MAP_SPOT, SPOT_SIZE, add_before, drop_lines  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Boathouse")
+PICTURES = os.path.join(ROOT, "Pictures")
+OBJECTS = os.path.join(ROOT, "Objects")
+DATA_ROOT = "Data/Maps/Demo/Boathouse"
+SUB_LOCATION = 65
+SPOT = (860, 460)
+CAPTION = "Boathouse"
+BEGIN = "; -- boathouse (tools/boathousegen) --"
+END = "; -- end of boathouse --"
+CLEAR = (0, 0, 0, 0)
+
+# Where the jetty and the water lie in the room's picture.
+JETTY_TOP = 380
+WATER_TOP = 420
+
+ROPE = (210, 170, 110, 255)
+ROPE_DARK = (150, 115, 70, 255)
+IRON = (90, 94, 104, 255)
+IRON_LIGHT = (170, 176, 190, 255)
+
+
+# --- pictures ---------------------------------------------------------------------------------------------
+
+def boathouse(x, y):
+    """A boathouse: a wall of dark boards, a jetty of light planks along the left, and the water beyond."""
+    if y >= WATER_TOP or (y >= JETTY_TOP and x >= 600):
+        ripple = math.sin(x / 23.0 + y / 9.0) > 0.85
+        return (120, 170, 200, 255) if ripple else (40, 90, 130, 255)
+    if y >= JETTY_TOP:
+        return (92, 66, 40, 255) if x % 80 < 3 else (176, 140, 96, 255)
+    return (70, 52, 36, 255) if x % 48 < 2 else (104, 78, 52, 255)
+
+
+def rope(x, y, w, h):
+    """A coil of rope: three rings seen from above."""
+    d = math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2)
+    r = min(w, h) / 2 - 1
+    if d > r or d < r * 0.3:
+        return CLEAR
+    return ROPE_DARK if int(d / (r * 0.7 / 4)) % 2 else ROPE
+
+
+def hook(x, y, w, h):
+    """An iron hook: an eye at the top, a shank and a curve to a point."""
+    cx = w / 2
+    if math.hypot(x + 0.5 - cx, y + 0.5 - 7) <= 6 and math.hypot(x + 0.5 - cx, y + 0.5 - 7) >= 3:
+        return IRON
+    if abs(x + 0.5 - cx) <= 3 and 12 <= y < h - 18:
+        return IRON_LIGHT if x + 0.5 < cx else IRON
+    d = math.hypot(x + 0.5 - (cx - 9), y + 0.5 - (h - 18))
+    if 6 <= d <= 12 and y + 0.5 >= h - 18:
+        return IRON
+    if cx - 22 <= x < cx - 15 and h - 28 <= y < h - 16:
+        return IRON
+    return CLEAR
+
+
+def grapple(x, y, w, h):
+    """The grapple: the hook on the left, its rope coiled to the right of it."""
+    if x < w // 2:
+        return hook(x, y, w // 2, h)
+    return rope(x - w // 2, y + 4 - h // 4, w - w // 2, h // 2 + 8)
+
+
+def crate(x, y, w, h):
+    """A wooden crate, its lower part under the water line."""
+    if x < 2 or x >= w - 2 or y < 2:
+        return CLEAR
+    if y >= h - 12:
+        return (70, 110, 140, 255) if (x // 6) % 2 else (60, 100, 130, 255)
+    if x < 7 or x >= w - 7 or y < 7 or (h - 12) // 2 - 2 <= y < (h - 12) // 2 + 2:
+        return (110, 70, 30, 255)
+    return (170, 120, 60, 255)
+
+
+# Name (also the type), picture, size, where it lies, and what it is: "take" goes into the inventory, "made"
+# is only ever made in the inventory, "listed" is the thing to find.
+THINGS = [
+    ("rope", rope, (48, 48), (200, 320), "take"),
+    ("hook", hook, (40, 56), (700, 180), "take"),
+    ("grapple", grapple, (56, 48), None, "made"),
+    ("crate", crate, (80, 64), (740, 470), "listed"),
+]
+TEXTS = {"bh_find_crate": "Drifting crate", "bh_rope": "Rope", "bh_hook": "Hook", "bh_grapple": "Grapple"}
+
+
+def object_file(name, kind, size):
+    path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    if kind == "take":
+        state = ("            <sprite>{}</sprite>\n            <mode>ToInventory</mode>\n"
+                 "            <sound_fx>pick_up</sound_fx>\n").format(path)
+    elif kind == "listed":
+        # Out of reach: no click takes it (its place in the layout says so); the grapple does.
+        state = "            <sprite>{}</sprite>\n            <inventory_cast_obj>bh_grapple</inventory_cast_obj>\n".format(
+            path)
+    else:
+        state = "            <sprite>{}</sprite>\n".format(path)
+    # The description's members are read in the order of its schema: the combination before the sprites.
+    more = ""
+    if name == "grapple":
+        more += "    <particle_combine_objects>sparkle</particle_combine_objects>\n"
+    partner = {"rope": "hook", "hook": "rope"}.get(name)
+    if partner:
+        more += "    <inventory_combi>bh_{}</inventory_combi>\n    <combi_result>bh_grapple</combi_result>\n".format(
+            partner)
+    icon = "    <sprite_icon>spt_bh_{}_icon</sprite_icon>\n".format(name) if kind in ("take", "made") else ""
+    return ("<Object>\n    <name>bh_{n}</name>\n    <name_desc>{desc}</name_desc>\n    <type>bh_{n}</type>\n"
+            "    <states>\n        <state>\n{state}        </state>\n    </states>\n{more}"
+            "    <sprite>{p}</sprite>\n{icon}    <layer>3</layer>\n    <decor>{decor}</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(
+                n=name, desc="bh_find_crate" if kind == "listed" else "bh_" + name, state=state, more=more, p=path,
+                icon=icon, decor=0 if kind == "listed" else 1)
+
+
+def scene_layout():
+    placed = [(name, at, kind) for name, _, _, at, kind in THINGS if at]
+    rows = "".join(
+        "                <object><name>bh_{}</name>{}<position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
+        "<hide>0</hide><type>0</type></object>\n".format(
+            name, "<click_type>1</click_type>" if kind == "listed" else "", at[0], at[1])
+        for name, at, kind in placed)
+    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
+            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
+            "</Scene>\n").format(len(placed), rows)
+
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="1">
+                <Game>
+                    <n>0</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>boathouse</unique_name>
+                    <level_time>900</level_time>
+                    <path>{root}/scene.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_bh_room</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:bh_crate#1</action><action>find_count:1</action><action>click_score:100</action></game_params>
+                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                </Game>
+            </Games>
+        </SubLocation>
+"""
+
+
+def update_objects():
+    path = os.path.join(DEMO, "Objects.xml")
+    drop_lines(path, DATA_ROOT + "/Objects/")
+    add_before(path, ["    <Object>{}/Objects/bh_{}.xml</Object>\n".format(DATA_ROOT, name)
+                      for name, _, _, _, _ in THINGS], "</Objects>")
+    path = os.path.join(DEMO, "Localization.xml")
+    drop_lines(path, "<Token>bh_")
+    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
+                      for token, text in TEXTS.items()], "</Localization>")
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    os.makedirs(OBJECTS, exist_ok=True)
+    write_png(os.path.join(PICTURES, "boathouse.png"), 1024, 768, boathouse)
+    icons = []
+    for name, draw, (w, h), _, kind in THINGS:
+        write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
+        write(os.path.join(OBJECTS, "bh_{}.xml".format(name)), object_file(name, kind, (w, h)))
+        if kind in ("take", "made"):
+            icons.append(("spt_bh_{}_icon".format(name), name + ".png", w, h, None))
+    write(os.path.join(ROOT, "scene.xml"), scene_layout())
+    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
+                         [("spt_bh_room", "boathouse.png", 1024, 768, None)])
+    replace_sprite_block(os.path.join(DEMO, "Objects.res"), BEGIN, END, DATA_ROOT, icons)
+    update_objects()
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
+    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1],
+                                                         s=SPOT_SIZE),
+                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+
+
+if __name__ == "__main__":
+    main()
