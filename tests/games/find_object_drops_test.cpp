@@ -565,6 +565,42 @@ TEST_F(Drops, TwoInventoryItemsLetGoOneOnTheOtherCombine) {
     }
 }
 
+TEST_F(Drops, TheCombinationHintShowsTheFirstPairOfTheStrip) {
+    // The strip holds the hook, the lamp and the rope in that order; each case says which item names which
+    // as its partner.
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> partners;
+        bool shown;
+        int first, second;
+    } cases[] = {
+        {"the rope names the hook", {{"rope", "hook"}}, true, 0, 2},
+        {"the hook names the rope", {{"hook", "rope"}}, true, 0, 2},
+        {"the lamp names the hook as well: the first partner",
+         {{"rope", "hook"}, {"lamp", "hook"}},
+         true,
+         0,
+         1},
+        {"no item names another", {}, false, -1, -1},
+        {"the partner named is not held", {{"rope", "anchor"}}, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeGame({{"chest", {""}, 100, 100}}, "chest#1", {{"hook", ""}, {"lamp", ""}, {"rope", ""}});
+        for (const auto& [item, partner] : c.partners)
+            g_worldObjectManager.GetDescByType(item.c_str())->inventory_combi = partner;
+        strip->hintTime = -1.0f;
+        EXPECT_EQ(game->ShowInventoryCombinationHint(), c.shown);
+        EXPECT_EQ(strip->hintIndexes[0], c.first);
+        EXPECT_EQ(strip->hintIndexes[1], c.second);
+        EXPECT_EQ(strip->hintTime, c.shown ? 3.0f : -1.0f);
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_GuiManager.Reset();
+        Items().clear();
+    }
+}
+
 TEST_F(Drops, TheCloseUpShowsThePictureAndClosingItTakesTheObject) {
     struct Case {
         const char* what;
