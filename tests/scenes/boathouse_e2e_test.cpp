@@ -1,7 +1,8 @@
 // The boathouse in the running program, from the location map, with the places the demo's files give
 // (tools/boathousegen/boathousegen.py): the crate drifting out of reach takes no click; the rope and the
-// hook go into the inventory, the rope let go on the hook in the toolbar's strip makes the grapple in the
-// hook's place, and the grapple let go on the crate fetches it, which wins the room.
+// hook go into the inventory, the rope carried out of the toolbar's strip marks the hook as its partner and,
+// let go on it, makes the grapple in the hook's place; the grapple let go on the crate fetches it, which
+// wins the room.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -105,9 +106,14 @@ TEST_F(BoathouseRun, TheRopeLetGoOnTheHookMakesTheGrappleThatFetchesTheCrate) {
     const TScreenshot before = Shot(895), carried = Shot(930), fading = Shot(955), after = Shot(1030);
     EXPECT_GT(Count(before, kPlace0 + 10, kStripTop + 10, 28, 28, Ropeish), 150) << "the rope in the strip";
     EXPECT_EQ(Count(before, coilAt(kPlace1), kStripTop + 18, 12, 12, Ropeish), 0) << "the hook has no coil";
-    // Carried, the rope is drawn at the pointer over the hook's place.
+    // Carried, the rope is drawn at the pointer over the hook's place, and the hook's place, its partner,
+    // shows a golden rim (60 x 60, its right side clear of the carried rope).
     EXPECT_GT(Count(carried, kHookIcon[0] - 14, kHookIcon[1] - 14, 28, 28, Ropeish), 100)
         << "the carried rope";
+    const auto golden = [](int r, int g, int b) { return r > 200 && g > 160 && b < 100; };
+    EXPECT_EQ(Count(before, kPlace1 + 57, kStripTop + 6, 3, 40, golden), 0) << "no rim before";
+    EXPECT_GT(Count(carried, kPlace1 + 57, kStripTop + 6, 3, 40, golden), 60) << "the partner's rim";
+    EXPECT_EQ(Count(carried, kPlace0 + 57, kStripTop + 6, 3, 40, golden), 0) << "none on the rope's place";
     EXPECT_GT(Count(fading, coilAt(kPlace1), kStripTop + 18, 12, 12, Ropeish), 60) << "the grapple coming";
     EXPECT_GT(Count(after, coilAt(kPlace0), kStripTop + 18, 12, 12, Ropeish), 60) << "the grapple";
     EXPECT_EQ(Count(after, coilAt(kPlace1), kStripTop + 18, 12, 12, Ropeish), 0) << "the second place empty";

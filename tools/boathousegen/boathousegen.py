@@ -3,8 +3,8 @@
 65, its spot at (860, 460) on the location map) whose one listed thing, a crate drifting out of reach, is
 fetched with a grapple the player makes in the inventory. The coil of rope on the jetty and the hook on the
 wall go into the inventory when clicked; let go one on the other in the toolbar's strip they become the
-grapple (each names the other as its partner and the grapple as what they make), and the grapple let go on
-the crate finds it, which wins the room.
+grapple (each names the other as its partner and the grapple as what they make; while one is carried the
+other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room.
 
 It draws the pictures, writes the objects, the scene layout and the texts, the icons in the location's
 object sprites, the room's picture in the location's sprites, the sub-location and its spot on the location
@@ -93,6 +93,13 @@ def grapple(x, y, w, h):
     return rope(x - w // 2, y + 4 - h // 4, w - w // 2, h // 2 + 8)
 
 
+def glow(x, y, w, h):
+    """The mark of an inventory element the carried item combines with: a golden rim round its place."""
+    if 3 <= x < w - 3 and 3 <= y < h - 3:
+        return CLEAR
+    return (250, 210, 60, 255)
+
+
 def crate(x, y, w, h):
     """A wooden crate, its lower part under the water line."""
     if x < 2 or x >= w - 2 or y < 2:
@@ -112,6 +119,8 @@ THINGS = [
     ("grapple", grapple, (56, 48), None, "made"),
     ("crate", crate, (80, 64), (740, 470), "listed"),
 ]
+# The rim's size: the strip's places are 64 apart.
+GLOW = 60
 TEXTS = {"bh_find_crate": "Drifting crate", "bh_rope": "Rope", "bh_hook": "Hook", "bh_grapple": "Grapple"}
 
 
@@ -135,6 +144,9 @@ def object_file(name, kind, size):
         more += "    <inventory_combi>bh_{}</inventory_combi>\n    <combi_result>bh_grapple</combi_result>\n".format(
             partner)
     icon = "    <sprite_icon>spt_bh_{}_icon</sprite_icon>\n".format(name) if kind in ("take", "made") else ""
+    if partner:
+        # Shown on this item's place while its partner is carried.
+        icon += "    <sprite_icon_add>spt_bh_glow</sprite_icon_add>\n"
     return ("<Object>\n    <name>bh_{n}</name>\n    <name_desc>{desc}</name_desc>\n    <type>bh_{n}</type>\n"
             "    <states>\n        <state>\n{state}        </state>\n    </states>\n{more}"
             "    <sprite>{p}</sprite>\n{icon}    <layer>3</layer>\n    <decor>{decor}</decor>\n"
@@ -200,6 +212,8 @@ def main():
         write(os.path.join(OBJECTS, "bh_{}.xml".format(name)), object_file(name, kind, (w, h)))
         if kind in ("take", "made"):
             icons.append(("spt_bh_{}_icon".format(name), name + ".png", w, h, None))
+    write_png(os.path.join(PICTURES, "glow.png"), GLOW, GLOW, lambda x, y: glow(x, y, GLOW, GLOW))
+    icons.append(("spt_bh_glow", "glow.png", GLOW, GLOW, None))
     write(os.path.join(ROOT, "scene.xml"), scene_layout())
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
                          [("spt_bh_room", "boathouse.png", 1024, 768, None)])
