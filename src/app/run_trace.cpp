@@ -14,8 +14,10 @@
 #include "games/base_game.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/multi_element.h"
 #include "gui/notice_board.h"
 #include "gui/text.h"
 #include "media/sound_manager.h"
@@ -65,6 +67,8 @@ struct TTraceState {
     // the state of every scene object of the running game, by name.
     size_t marks = 0;
     std::string inHand;
+    // The two inventory elements the inventory's own hint marks, as last printed ("" when none).
+    std::string inventoryHint;
     std::map<std::string, int> inventory;
     std::map<std::string, int> objectStates;
     // The brushes and paints the current player has collected for the palette, as last printed.
@@ -198,6 +202,16 @@ void TraceGame(long frame, CBaseGame& game) {
     if (find->hintTarget != g_trace.hint && find->hintTarget)
         Print(frame, "hint " + find->hintTarget->GetName());
     g_trace.hint = find->hintTarget;
+
+    // The inventory's own hint on two elements that combine, as it starts.
+    std::string inventoryHint;
+    if (auto* strip = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
+        if (strip->hintIndexes[0] != -1 && strip->hintIndexes[1] != -1)
+            inventoryHint = strip->GetElementName(strip->hintIndexes[0]) + " " +
+                            strip->GetElementName(strip->hintIndexes[1]);
+    if (!inventoryHint.empty() && inventoryHint != g_trace.inventoryHint)
+        Print(frame, "combination hint " + inventoryHint);
+    g_trace.inventoryHint = inventoryHint;
 
     // A new wrong-click mark, where it shows; the item the inventory let go of over the scene.
     if (find->wrongClickMarks.size() > g_trace.marks) {

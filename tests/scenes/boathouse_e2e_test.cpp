@@ -2,7 +2,7 @@
 // (tools/boathousegen/boathousegen.py): the crate drifting out of reach takes no click; the rope and the
 // hook go into the inventory, the rope carried out of the toolbar's strip marks the hook as its partner and,
 // let go on it, makes the grapple in the hook's place; the grapple let go on the crate fetches it, which
-// wins the room.
+// wins the room. With the rope and the hook held, the hint marks them in the inventory.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -124,6 +124,23 @@ TEST_F(BoathouseRun, TheRopeLetGoOnTheHookMakesTheGrappleThatFetchesTheCrate) {
     // The crate in the water before, gone once fetched.
     EXPECT_GT(Count(after, 750, 480, 60, 30, Wooden), 800) << "the crate";
     EXPECT_EQ(Count(Shot(1150), 750, 480, 60, 30, Wooden), 0) << "the crate has gone";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(BoathouseRun, WithTheRopeAndTheHookHeldTheHintMarksThemInTheInventory) {
+    // The hint button (40 x 40 at 840, 672) once both are in the inventory.
+    const int hintButton[2] = {860, 692};
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kRope) +
+                               Click(680, kHook) + Click(800, hintButton);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860"), 0) << output;
+    ASSERT_GE(TraceFrame("inventory bh_hook 1"), 680) << output;
+    // The crate out of reach is no hint; the inventory's own hint marks the rope and the hook it combines
+    // with.
+    const int hinted = TraceFrame("combination hint bh_rope bh_hook");
+    EXPECT_GE(hinted, 800) << output;
+    EXPECT_LE(hinted, 803) << output;
+    EXPECT_EQ(TraceFrame("sound get_hint"), hinted) << output;
+    EXPECT_EQ(output.find("hint bh_crate"), std::string::npos) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

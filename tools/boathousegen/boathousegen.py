@@ -4,7 +4,8 @@
 fetched with a grapple the player makes in the inventory. The coil of rope on the jetty and the hook on the
 wall go into the inventory when clicked; let go one on the other in the toolbar's strip they become the
 grapple (each names the other as its partner and the grapple as what they make; while one is carried the
-other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room.
+other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room. The
+hint button never points at the crate: with the rope and the hook held, the inventory's own hint marks them.
 
 It draws the pictures, writes the objects, the scene layout and the texts, the icons in the location's
 object sprites, the room's picture in the location's sprites, the sub-location and its spot on the location
@@ -130,9 +131,10 @@ def object_file(name, kind, size):
         state = ("            <sprite>{}</sprite>\n            <mode>ToInventory</mode>\n"
                  "            <sound_fx>pick_up</sound_fx>\n").format(path)
     elif kind == "listed":
-        # Out of reach: no click takes it (its place in the layout says so); the grapple does.
-        state = "            <sprite>{}</sprite>\n            <inventory_cast_obj>bh_grapple</inventory_cast_obj>\n".format(
-            path)
+        # Out of reach: no click takes it (its place in the layout says so); the grapple does. The hint
+        # leaves it out, so that once the rope and the hook are held it shows what they make together.
+        state = ("            <sprite>{}</sprite>\n            <no_hint>1</no_hint>\n"
+                 "            <inventory_cast_obj>bh_grapple</inventory_cast_obj>\n").format(path)
     else:
         state = "            <sprite>{}</sprite>\n".format(path)
     # The description's members are read in the order of its schema: the combination before the sprites.
