@@ -88,6 +88,8 @@ public:
         CBaseGame* game = currentGame ? GameOf(currentGame) : nullptr;
         return game && game->HandleKeys();
     }
+    // The item an inventory combination made: the tutorial's step that waits for an item used sees it.
+    void NoteUsedInventoryItem(const std::string& name) override { ::NoteUsedInventoryItem(name); }
     const TGame* GetCurrentGameRecord() override { return currentGameDesc; }
     bool IsMenuDialogOpen() override {
         CGameController* controller = AdventureController();

@@ -3,6 +3,7 @@
 #include "app/game_screen_adapter.h"
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
 
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
@@ -66,6 +67,14 @@ TEST_F(GameScreenInstall, ServicesAnswerFromTheManagersWithoutAGame) {
     EXPECT_FALSE(services.HasCurrentGame());
     EXPECT_EQ(services.GetGameNumber(), -1);
     EXPECT_EQ(services.GetCurrentGameRecord(), nullptr);
+}
+
+TEST_F(GameScreenInstall, TheItemACombinationMadeIsNotedForTheTutorial) {
+    InstallGameScreen();
+    g_TutorialNotes = TTutorialNotes();
+    GameScreen().NoteUsedInventoryItem("grapple");
+    EXPECT_EQ(g_TutorialNotes.usedInventoryItem, "grapple");
+    g_TutorialNotes = TTutorialNotes();
 }
 
 // A running game of the play as the controller holds it.
