@@ -304,6 +304,10 @@ void CGameController::UpdateLevelEnd(float dt) {
     g_TutorialNotes.levelAccepted = true;
     fadeInOnIntro = false;
     cameFromLevelEnd = true;
+    // The game was won when the wait began. A board still resolving a cascade as the wait ends reads
+    // unsolved for that frame (a match-3 level is solved only on a quiet board), and the completion check
+    // after the last stage would then leave the level with no stage to run and no results.
+    completionCheckPending = true;
     PlaySound("game_end");
     PlaySound("game_results");
     RunNextStage();

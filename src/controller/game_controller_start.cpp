@@ -127,6 +127,8 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     if (!adventureReady)
         return 0;
     ClearScreenForStart();
+    // A completion the last game's level end left pending belongs to that game.
+    completionCheckPending = false;
     const int prevGameN = DropGamesForStart(keepOtherGame);
     TProfile* profile = PrepareProfileForStart(subLocationN, gameN, resumeTime);
     if (gameN == -1) {

@@ -246,6 +246,23 @@ TEST_F(ControllerTest, AdvancingSkipsSubGamesAndLooksGamesUpByNumber) {
     EXPECT_EQ(host.errors[0], "Error: Can't find game with n=1");
 }
 
+// A won game whose completion reads false again as the level end's wait runs out (a match-3 board still
+// resolving a cascade reads unsolved until it is quiet) still goes on to its results.
+TEST_F(ControllerTest, AWonGameThatReadsUnsolvedAsTheWaitEndsStillGoesOnToItsResults) {
+    TGame g0 = Game(0);
+    g0.time_wait_end = 1.0f;
+    UseLocation({g0, Game(1)});
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->completed = true;
+    Step(0.1f);
+    ASSERT_EQ(controller->state, StateLevelEnd);
+    Current()->completed = false;
+    Step(0.5f, 3);
+    EXPECT_NE(controller->state, StateStages) << "the level end ran out with no stage and no results";
+    Step(0.1f);
+    EXPECT_EQ(currentGameN, 1);
+}
+
 TEST_F(ControllerTest, TheLevelsOwnPointsAreEarnedAsMoneyAtItsEnd) {
     MakeProfile();
     UseLocation({Game(0), Game(1)});
