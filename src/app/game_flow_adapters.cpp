@@ -198,6 +198,12 @@ public:
         RemoveProfileGamePair(remove);
         AddProfileGamePair(add);
     }
+    // A scene object changed its state: the adventure's controller looks again whether a way into another
+    // location view is open.
+    void UpdateMoveLocationButton() override {
+        if (CGameController* controller = AdventureController())
+            controller->UpdateMoveLocationButton();
+    }
     // An "Earthquake" state shakes the scene through the adventure's controller; without one, nothing.
     void StartViewShift(float amplitude) override {
         if (CGameController* controller = AdventureController())

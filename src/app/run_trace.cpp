@@ -77,6 +77,10 @@ struct TTraceState {
     std::string mapFinished;
     // Whether the running game's view scroll was moving at the last frame.
     bool scrolling = false;
+    // The picture places of the running game's active hint arrows at the last frame.
+    std::vector<std::pair<int, int>> arrows;
+    // How the button to the other location views showed at the last frame: hidden, off or on.
+    std::string moveButton;
     // The running game's zoom in percent at the last frame.
     int zoom = kUnknown;
     // The mixer's volume of the music channel at the last frame.
@@ -212,6 +216,17 @@ void TraceGame(long frame, CBaseGame& game) {
     if (!inventoryHint.empty() && inventoryHint != g_trace.inventoryHint)
         Print(frame, "combination hint " + inventoryHint);
     g_trace.inventoryHint = inventoryHint;
+
+    // Each hint arrow as it comes (or comes back) into play, at its place in the picture.
+    std::vector<std::pair<int, int>> arrows;
+    for (const THintArrow& arrow : find->hintArrows)
+        if (arrow.active)
+            arrows.emplace_back(static_cast<int>(arrow.position.x), static_cast<int>(arrow.position.y));
+    for (const auto& [x, y] : arrows)
+        if (std::find(g_trace.arrows.begin(), g_trace.arrows.end(), std::make_pair(x, y)) ==
+            g_trace.arrows.end())
+            Print(frame, "arrow " + std::to_string(x) + " " + std::to_string(y));
+    g_trace.arrows = std::move(arrows);
 
     // A new wrong-click mark, where it shows; the item the inventory let go of over the scene.
     if (find->wrongClickMarks.size() > g_trace.marks) {
@@ -382,6 +397,14 @@ void TraceRunProgress(long frame) {
             g_trace.scrolling = false;
             g_trace.zoom = kUnknown;
             g_trace.objectStates.clear();
+            g_trace.arrows.clear();
+        }
+        // The button to the other location views as it shows, hides, is enabled or disabled.
+        if (CBaseGui* button = g_GuiManager.FindWidget(2, "ShowMoveLocation")) {
+            const std::string look = !button->visible ? "hidden" : button->enabled ? "on" : "off";
+            if (look != g_trace.moveButton)
+                Print(frame, "move locations " + look);
+            g_trace.moveButton = look;
         }
     }
     const std::string& notice = g_NoticeBoard.Current();

@@ -280,6 +280,10 @@ bool CControllerWindowHost::ShowDialogAfter(TGame* record) {
     return c.ShowDialogAfter(record);
 }
 
+void CControllerWindowHost::UpdateMoveLocationButton() {
+    c.UpdateMoveLocationButton();
+}
+
 bool CControllerWindowHost::UsesMiniWindowBackground(IAdventureGame* game) {
     return game && game->ForcesMiniWindowBackground();
 }

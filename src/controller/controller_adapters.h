@@ -68,6 +68,7 @@ public:
     void LoadTutorial(const TGame& record) override;
     void ShowLevelEndSplash() override;
     bool ShowDialogAfter(TGame* record) override;
+    void UpdateMoveLocationButton() override;
     bool UsesMiniWindowBackground(IAdventureGame* game) override;
     void RemoveInventoryItem(const std::string& name) override;
     void AddInventoryItem(const std::string& name) override;

@@ -212,6 +212,9 @@ public:
     // Spawns the click trail when a click went up that reached the scene and nothing took.
     void UpdateClickTrail();
     void StartViewShift(float amplitude);
+    // Enables the play screen's "ShowMoveLocation" button while a way into another location view is open
+    // and in view (CanShowMoveLocations), else disables it.
+    void UpdateMoveLocationButton();
 
     std::string MakeGameKey() const;
 

@@ -1,11 +1,13 @@
 // The controller's services: installing their adapters, the notepad button, the tutorial's button gate,
 // the ambient sounds, the global-object counters kept in the profile, the toolbar lock, the screen shake,
-// the game progress values and the mini-game windows' entry points.
+// the button to the other location views, the game progress values and the mini-game windows' entry
+// points.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_lookup.h"
 #include "controller/game_preloader.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
@@ -172,6 +174,13 @@ void CGameController::LockToolbar(bool lock) {
 
 void CGameController::StartViewShift(float amplitude) {
     viewShift.Start(amplitude);
+}
+
+// ---- the button to the other location views ----
+
+void CGameController::UpdateMoveLocationButton() {
+    if (CBaseGui* button = FindPlayWidget("ShowMoveLocation"))
+        button->SetEnabled(CanShowMoveLocations());
 }
 
 // ---- hint charge ----

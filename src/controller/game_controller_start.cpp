@@ -469,8 +469,12 @@ void CGameController::SetUpStartedScene(TGame& record) {
     values.timeLimit = record.level_time;
     values.subGame = record.sub_game;
     currentGame->SetStartValues(values);
-    if (currentGame->IsHiddenObjectScene())
-        ShowWidget(FindPlayOrMenuWidget("ShowMoveLocation"), false);
+    // The button to the other location views has no use in a hidden-object scene; any other scene shows
+    // it again (an earlier scene may have hidden it) and enables it while such a way is open.
+    const bool hiddenObjectScene = currentGame->IsHiddenObjectScene();
+    ShowWidget(FindPlayOrMenuWidget("ShowMoveLocation"), !hiddenObjectScene);
+    if (!hiddenObjectScene)
+        UpdateMoveLocationButton();
     // A game with a place description of its own shows it instead of the object list.
     if (!record.game_desc_local.empty())
         if (CBaseGui* list = Child(GetToolbarPanel(), "list_game"))

@@ -3,7 +3,12 @@
 
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
+#include "schemas/game_params.h"
 #include "schemas/locations.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 TGame* FindGameInCurrentSubLocation(int gameN) {
     TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
@@ -35,6 +40,30 @@ bool IsSubGameObject(const std::string* objectType, int stateIndex) {
 bool IsXInView(float x, float viewOffsetX, float pictureWidth, float defaultWindowWidth) {
     const float span = defaultWindowWidth < pictureWidth ? pictureWidth * 0.5f : pictureWidth;
     return viewOffsetX <= x && x <= viewOffsetX + span;
+}
+
+bool IsXInView(const qelVector& point) {
+    return IsXInView(point.x, g_viewTransform.offsetX, g_viewTransform.scrollWidth,
+                     static_cast<float>(g_GameParams.default_window_width));
+}
+
+bool CanShowMoveLocations() {
+    if (windowOpen || !currentGame || currentGame->IsHiddenObjectScene() || !currentGameDesc)
+        return false;
+    for (const TSubGameDesc& entry : currentGameDesc->subgames) {
+        const TGame* target = FindGameInCurrentSubLocation(entry.game);
+        if (!target || !target->Location)
+            continue;
+        CWorldObject* opener =
+            g_worldObjectManager.FindObjectByTypeInGame(entry.clk_object, currentGame->WorldKey());
+        if (!opener || opener->state_index != entry.state)
+            continue;
+        // The object's place as the arrows show it: its current state's arrow place.
+        if (const TStateHidingObjDesc* state = opener->GetCurrentState();
+            state && IsXInView(state->arrow_hint_pos))
+            return true;
+    }
+    return false;
 }
 
 bool UsesMiniWindowBackground(IAdventureGame* game, const TGame* record, int progress) {

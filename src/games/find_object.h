@@ -56,6 +56,9 @@ public:
     void SetCompleted(bool value) override { completed = value; }
     std::string GetProgressText() override;
     bool TakeNextListedObject() override;
+    // An arrow at each way into another location view of the sub-location whose opening object stands
+    // in the entry's state (views already completed are left out); an arrow already there is revived.
+    void ShowMoveLocations() override;
     bool CanUseInventory(int) override;
     void RenderEffects() override;
     void RenderAttachedSprites() override;

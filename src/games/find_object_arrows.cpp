@@ -1,8 +1,9 @@
-// CFindObject: the hint arrows: adding them (also to the sub-game triggers in view), their fade and life,
-// and their drawing with the "hint_arrow" animation.
+// CFindObject: the hint arrows: adding them (also to the sub-game triggers in view and to the ways into
+// the other location views), their fade and life, and their drawing with the "hint_arrow" animation.
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
+#include "gui/game_screen.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
 #include "schemas/game_params.h"
@@ -91,6 +92,36 @@ void CFindObject::AddSubGameTriggerArrow() {
                 continue;
             AddHintArrow(state->arrow_hint_pos, state->arrow_hint_rot, false);
             return;
+        }
+    }
+}
+
+void CFindObject::ShowMoveLocations() {
+    if (!currentSubLocation)
+        return;
+    // A game's progress value 2: the view was completed.
+    constexpr int kCompleted = 2;
+    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
+    for (const TSubGameDesc& entry : entries) {
+        const TGame* game = currentSubLocation->FindGame(entry.game);
+        if (!game || !game->Location || GameScreen().GetGameStateInProfile(entry.game) == kCompleted)
+            continue;
+        std::vector<CWorldObject*> openers;
+        g_worldObjectManager.CollectObjectsByType(entry.clk_object, openers, this);
+        for (CWorldObject* opener : openers) {
+            const TStateHidingObjDesc* state = opener->GetCurrentState();
+            if (opener->state_index != entry.state || !state)
+                continue;
+            auto same = std::find_if(hintArrows.begin(), hintArrows.end(), [&](const THintArrow& arrow) {
+                return arrow.position.x == state->arrow_hint_pos.x &&
+                       arrow.position.y == state->arrow_hint_pos.y && arrow.angle == state->arrow_hint_rot;
+            });
+            if (same == hintArrows.end()) {
+                AddHintArrow(state->arrow_hint_pos, state->arrow_hint_rot, false);
+            } else {
+                same->active = true;
+                same->life = g_GameParams.life_time_hint_arrow;
+            }
         }
     }
 }

@@ -1,9 +1,14 @@
-// Game lookups of the current location: by number, sub-game objects, the view test and the window
-// background rule.
+// Game lookups of the current location: by number, sub-game objects, the view test, the rule that
+// enables the button to the other location views and the window background rule.
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
+#include "schemas/game_params.h"
 #include "schemas/locations.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
+#include "world/world_object.h"
+#include "world/world_object_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,81 @@ TEST_F(GameLookupTest, ViewSpanHalvesOnANarrowWindow) {
     };
     for (const auto& [x, offset, width, window, inside] : table)
         EXPECT_EQ(IsXInView(x, offset, width, window), inside) << x << " " << offset << " " << window;
+}
+
+class SceneGame : public IAdventureGame {
+public:
+    bool hiddenObjectScene = false;
+    CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }
+    bool IsHiddenObjectScene() override { return hiddenObjectScene; }
+};
+
+// A scene object with nothing of its own to draw or hit.
+class PlainObject final : public CWorldObject {
+public:
+    void Render() override {}
+    bool HitTest(float, float) override { return false; }
+};
+
+// The button to the other location views is usable only outside a mini-game window, in a running game
+// that is not a hidden-object scene, when an entry of that game leads to a location view of the
+// sub-location and the entry's object of the game stands in the entry's state with its arrow place in
+// the view (the view 2048 wide on a 1024 window shows 1024 pixels from its offset).
+TEST_F(GameLookupTest, MoveLocationButtonRule) {
+    struct Case {
+        const char* name;
+        bool windowOpen, running, hiddenObjectScene;
+        int objectState;
+        float arrowX, viewOffset;
+        bool targetIsView, objectOfOtherGame, expected;
+    };
+    const Case cases[] = {
+        {"the way is open and in view", false, true, false, 1, 300, 0, true, false, true},
+        {"a mini-game window is open", true, true, false, 1, 300, 0, true, false, false},
+        {"no game runs", false, false, false, 1, 300, 0, true, false, false},
+        {"a hidden-object scene", false, true, true, 1, 300, 0, true, false, false},
+        {"the object stands in another state", false, true, false, 0, 300, 0, true, false, false},
+        {"the way lies beyond the view", false, true, false, 1, 1500, 0, true, false, false},
+        {"the view has scrolled to it", false, true, false, 1, 1500, 1024, true, false, true},
+        {"the view has scrolled away from it", false, true, false, 1, 300, 1024, true, false, false},
+        {"the entry leads to a game that is no view", false, true, false, 1, 300, 0, false, false, false},
+        {"the object belongs to another game", false, true, false, 1, 300, 0, true, true, false},
+    };
+    currentSubLocationN = 0;
+    TGame& scene = currentLocation.Location[0].Games[0];
+    TSubGameDesc way;
+    way.clk_object = "door";
+    way.state = 1;
+    way.game = 1;
+    scene.subgames = {way};
+    g_GameParams.default_window_width = 1024;
+    g_viewTransform.scrollWidth = 2048;
+
+    TObjectDesc desc;
+    desc.type = "door";
+    desc.states.resize(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneGame game, other;
+        game.hiddenObjectScene = c.hiddenObjectScene;
+        currentGame = c.running ? &game : nullptr;
+        currentGameDesc = &scene;
+        windowOpen = c.windowOpen;
+        currentLocation.Location[0].Games[1].Location = c.targetIsView;
+        g_viewTransform.offsetX = c.viewOffset;
+        for (TStateHidingObjDesc& state : desc.states)
+            state.arrow_hint_pos = {c.arrowX, 200};
+        PlainObject door;
+        ASSERT_TRUE(door.InitFromDesc(&desc));
+        door.state_index = c.objectState;
+        TActiveWorldField* field =
+            g_worldObjectManager.AddField(TWorldField(), (c.objectOfOtherGame ? other : game).WorldKey());
+        field->objects.insert(&door);
+        EXPECT_EQ(CanShowMoveLocations(), c.expected);
+        g_worldObjectManager.fields.clear();
+    }
+    g_viewTransform = TViewTransform();
+    g_GameParams = TGameParams();
 }
 
 TEST_F(GameLookupTest, WindowBackgroundRule) {

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -79,6 +80,11 @@ protected:
                                      State("<arrow_hint_pos><x>40</x><y>50</y></arrow_hint_pos>"
                                            "<arrow_hint_rot>1.5</arrow_hint_rot>") +
                                          State(""))},
+            {"o/gate.xml", ObjectXml("gate", "gate",
+                                     State("<arrow_hint_pos><x>300</x><y>60</y></arrow_hint_pos>"
+                                           "<arrow_hint_rot>0.5</arrow_hint_rot>"))},
+            {"o/hatch.xml",
+             ObjectXml("hatch", "hatch", State("<arrow_hint_pos><x>500</x><y>70</y></arrow_hint_pos>"))},
             {"o/two.xml", ObjectXml("two", "two", State("") + State(""))},
             {"o/way.xml", ObjectXml("way", "way", State("<mode>ScrollToBackScreen</mode>"))},
         });
@@ -1062,6 +1068,65 @@ TEST_F(HintTest, ATriggerThatOffersOnlyItsViewGetsTheArrow) {
     game.hintArrows.clear();
     Game(2).sub_game = true;
     game.AddSubGameTriggerArrow();
+    EXPECT_TRUE(game.hintArrows.empty());
+}
+
+// The progress values of the sub-location's games as the controller reports them.
+class ProgressScreen : public IGameScreenServices {
+public:
+    std::map<int, int> progress;
+    int GetGameStateInProfile(int n) override {
+        auto it = progress.find(n);
+        return it == progress.end() ? 0 : it->second;
+    }
+};
+
+// The button to the other location views: an arrow at each opening object that stands in its entry's
+// state on a way into a location view of the sub-location not yet completed, at its state's arrow place
+// and turn; another click revives an arrow already there instead of adding a second one.
+TEST_F(HintTest, MoveLocationArrowsPointAtTheOpenWaysIntoOtherViews) {
+    ProgressScreen screen;
+    g_GameScreenServices = &screen;
+    g_GameParams.life_time_hint_arrow = 2.0f;
+    TestFindGame game;
+    game.record = &Game(1);
+    Game(2).Location = true;
+    Game(3).Location = true;
+    screen.progress[3] = 2;
+    game.subGames = {Entry("trig", 2, false, 1), Entry("trig", 2), Entry("gate", 3), Entry("hatch", 4),
+                     Entry("missing", 2)};
+    Place(game, {"trig", "gate", "hatch"});
+
+    // The trigger's way only: the gate's view is completed, the hatch's game is no view, the first entry
+    // waits for another state and nothing of the last entry's type is in the game.
+    game.ShowMoveLocations();
+    ASSERT_EQ(game.hintArrows.size(), 1u);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 40.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].position.y, 50.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].angle, 1.5f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].life, 2.0f);
+    EXPECT_TRUE(game.hintArrows[0].active);
+
+    // Once the gate's view is open again its arrow joins; the trigger's arrow, fading out, comes back
+    // with a fresh life in its place.
+    screen.progress[3] = 1;
+    game.hintArrows[0].active = false;
+    game.hintArrows[0].life = 0.0f;
+    game.hintArrows[0].alpha = 100.0f;
+    game.ShowMoveLocations();
+    ASSERT_EQ(game.hintArrows.size(), 2u);
+    EXPECT_TRUE(game.hintArrows[0].active);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].life, 2.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[0].alpha, 100.0f) << "a revived arrow goes on from where it stood";
+    EXPECT_FLOAT_EQ(game.hintArrows[1].position.x, 300.0f);
+    EXPECT_FLOAT_EQ(game.hintArrows[1].angle, 0.5f);
+    game.ShowMoveLocations();
+    EXPECT_EQ(game.hintArrows.size(), 2u);
+
+    // Without a current sub-location no way is known.
+    game.hintArrows.clear();
+    currentSubLocation = nullptr;
+    game.ShowMoveLocations();
     EXPECT_TRUE(game.hintArrows.empty());
 }
 
