@@ -1,0 +1,112 @@
+// The real program run headless on the demo data into the gallery, a location view twice the screen's
+// width with two ways to its far end: the button that shows the ways stays disabled while the door is
+// shut and the arch stands beyond the view, is enabled once the door opens, and its click shows an arrow
+// over the door (and one at the arch, out of view) that fades after its life; the open door then leads to
+// the far end, a view whose only way leads out of the sub-location: the button is disabled there, and
+// hidden in the hidden-object scene of the hall that the arch leads into.
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class GalleryRun : public GameRunTest {
+protected:
+    TScreenshot Shot(int frame) {
+        TScreenshot shot;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
+            << frame;
+        return shot;
+    }
+    // The first frame at or after `from` of a trace line reading exactly `text`; -1 when there is none.
+    int FirstAfter(const std::string& text, int from) const {
+        for (int n = 0;; ++n) {
+            const int frame = TraceFrame(text, n);
+            if (frame == -1 || frame >= from)
+                return frame;
+        }
+    }
+    // The pixels of a screen box that differ clearly between two screenshots.
+    static int ChangedPixels(const TScreenshot& a, const TScreenshot& b, int x0, int y0, int x1, int y1) {
+        int changed = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int ra = 0, ga = 0, ba = 0, rb = 0, gb = 0, bb = 0;
+                if (a.Pixel(x, y, &ra, &ga, &ba) && b.Pixel(x, y, &rb, &gb, &bb))
+                    changed += std::abs(ra - rb) + std::abs(ga - gb) + std::abs(ba - bb) > 60 ? 1 : 0;
+            }
+        return changed;
+    }
+};
+
+TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
+    // Picture places of the gallery's layout (tools/worldgen/gallerygen.py): the door at (300, 330), 64 by
+    // 150, its arrow's tip at (332, 320); the arch at (1500, 300), 96 by 180, its arrow's tip at
+    // (1548, 290); the right scroll arrow at (960, 340); the play screen's button at (972, 508), 40 by 40.
+    const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                              "# the gallery's spot on the location map\n560 click 892 412\n"
+                              "# the button while the door is shut, then the door\n620 click 992 528\n"
+                              "640 click 332 405\n"
+                              "# the button, then the open door\n660 click 992 528\n900 click 332 405\n"
+                              "# the far end's button, its right arrow, then its arch\n"
+                              "980 click 992 528\n1000 click 984 372\n1120 click 524 390\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1250 QEL_SCREENSHOTS=655,700,880"), 0) << output;
+
+    const int playing = TraceFrame("controller state 2");
+    ASSERT_GT(playing, 560) << output;
+    ASSERT_LT(playing, 620) << output;
+
+    // Entering, the button shows disabled: the door is shut and the arch, open, lies beyond the view; so
+    // its click at 620 shows no arrow. The door's click opens it, and the button is enabled at once.
+    const int off = FirstAfter("move locations off", 560);
+    EXPECT_GT(off, 560) << output;
+    EXPECT_LE(off, playing) << output;
+    const int opened = TraceFrame("state gallery_door 1");
+    EXPECT_GE(opened, 640) << output;
+    EXPECT_LE(opened, 642) << output;
+    EXPECT_EQ(FirstAfter("move locations on", off), opened) << output;
+
+    // The enabled button's click: an arrow over the door and one at the arch, each once.
+    for (const char* arrow : {"arrow 332 320", "arrow 1548 290"}) {
+        const int frame = TraceFrame(arrow);
+        EXPECT_GE(frame, 660) << arrow << "\n" << output;
+        EXPECT_LE(frame, 664) << arrow << "\n" << output;
+        EXPECT_EQ(TraceFrame(arrow, 1), -1) << arrow << "\n" << output;
+    }
+
+    // On the screen the arrow shows above the door once it has faded in, and is gone after its life.
+    const TScreenshot before = Shot(655), shown = Shot(700), gone = Shot(880);
+    EXPECT_GT(ChangedPixels(before, shown, 310, 270, 354, 322), 100) << "the arrow over the door";
+    EXPECT_LT(ChangedPixels(before, gone, 310, 270, 354, 322), 10) << "the arrow has faded";
+    EXPECT_LT(ChangedPixels(before, shown, 600, 100, 900, 300), 10) << "nothing else changed";
+
+    // A click on the open door goes through it to the far end, a view whose only way leads out of the
+    // sub-location: the button is disabled there, and its click shows no arrow.
+    const int through = TraceFrame("state gallery_door 2");
+    EXPECT_GE(through, 900) << output;
+    EXPECT_LE(through, 902) << output;
+    const int farEnd = FirstAfter("controller state 10", through);
+    EXPECT_NE(farEnd, -1) << output;
+    EXPECT_LE(farEnd, through + 2) << output;
+    const int farEndOff = FirstAfter("move locations off", farEnd);
+    EXPECT_GT(farEndOff, farEnd) << output;
+    EXPECT_LT(farEndOff, 980) << output;
+    EXPECT_EQ(FirstAfter("move locations on", farEndOff), -1) << output;
+    EXPECT_EQ(FirstAfter("arrow 332 320", 900), -1) << output;
+
+    // Scrolled to the far end's second half, its arch leads into the hall, a hidden-object scene: there the
+    // button is hidden.
+    EXPECT_GE(FirstAfter("view at 1024 0", 1000), 1001) << output;
+    const int hall = FirstAfter("controller state 11", 1120);
+    EXPECT_NE(hall, -1) << output;
+    EXPECT_LE(hall, 1122) << output;
+    const int hidden = FirstAfter("move locations hidden", hall);
+    EXPECT_NE(hidden, -1) << output;
+    EXPECT_GT(FirstAfter("list shell", hall), hall) << "the hall's own list\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Writes the demo's gallery into "data/Data/Maps/Demo/Gallery": two location views of one place
+(sub-location 64, a small spot on the location map), a passage into the hall.
+
+The gallery is the hall's picture seen as a place to walk through, twice the screen's width, with the
+hall's arrows that scroll the view to its other half and back: a door in its first half opens with a
+click, and an arch stands beyond the first screen width. A click on the open door or on the arch leads to
+the gallery's far end, the sub-location's second view of the same scene, whose arch leads out into the
+hall. While a way to the far end is open and in view, the play screen's "ShowMoveLocation" button is
+enabled, and its click shows an arrow at each open way. The same run adds that button to the play
+screen's layout when the layout lacks it, and gives the hint arrows their life and fade in the game
+parameters.
+
+The shared files are edited additively: the sub-location goes first in "main.xml", its spot into the two
+map files and its objects into the location's object list; a new run replaces or keeps what an earlier
+run added. The places below are what the e2e run clicks: keep tests/scenes/gallery_e2e_test.cpp in step.
+
+Run from the project root: tools/worldgen/gallerygen.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+from demo_files import put_map_spot, put_sub_location_first, read, write  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Gallery")
+PICTURES = os.path.join(ROOT, "Pictures")
+OBJECTS = os.path.join(ROOT, "Objects")
+DATA_ROOT = "Data/Maps/Demo/Gallery"
+
+SUB_LOCATION = 64
+CAPTION = "The gallery"
+SPOT = (860, 380)
+SPOT_SIZE = 64
+WIDTH, HEIGHT = 2048, 768
+
+# Where the objects stand (the corner of their pictures) and where the arrow to each way points from: the
+# arrow's tip just above the middle of the opening, the arrow turned to point down (radians).
+DOOR = (300, 330, 64, 150)
+ARCH = (1500, 300, 96, 180)
+# The hall's arrows that scroll the view to the other half and back, placed as in the hall.
+SCROLL_ARROWS = [("demo_arrow_right", (960, 340, 48, 64)), ("demo_arrow_left", (1040, 340, 48, 64))]
+POINT_DOWN = 1.5708
+
+
+def door(opened):
+    """A door 64 by 150: planks in a frame, or the dark opening once it stands open."""
+    def pixel(x, y):
+        if x < 5 or x >= 59 or y < 5:
+            return (70, 45, 25, 255)
+        if opened:
+            return (20, 16, 14, 255) if x > 12 else (120, 80, 45, 255)
+        if (x - 50) ** 2 + (y - 80) ** 2 <= 16:
+            return (220, 180, 60, 255)
+        return (120, 80, 45, 255) if (x // 18) % 2 == 0 else (110, 72, 40, 255)
+    return pixel
+
+
+def arch(x, y):
+    """A stone arch 96 by 180 round a dark way through."""
+    dx, top = x - 47.5, 48.0
+    outer = y >= top or dx * dx + (y - top) ** 2 <= 48 ** 2
+    inner = x >= 14 and x < 82 and (y >= top or dx * dx + (y - top) ** 2 <= 34 ** 2) and y >= 14
+    if inner:
+        return (24, 22, 30, 255)
+    if outer:
+        return (150, 146, 138, 255) if (x // 12 + y // 12) % 2 == 0 else (132, 128, 120, 255)
+    return (0, 0, 0, 0)
+
+
+OBJECT = """<Object>
+    <name>{name}</name>
+    <name_desc>{name_desc}</name_desc>
+    <type>{type}</type>
+    <states>
+{states}    </states>
+    <sprite>{sprite}</sprite>
+    <layer>{layer}</layer>
+    <decor>{decor}</decor>
+    <hide_alpha>255</hide_alpha>
+</Object>
+"""
+
+
+def state(sprite, *members):
+    lines = ["            <sprite>{}</sprite>\n".format(sprite)]
+    lines += ["            <{0}>{1}</{0}>\n".format(k, v) for k, v in members]
+    return "        <state>\n{}        </state>\n".format("".join(lines))
+
+
+def arrow_at(place):
+    """The arrow members of a state: its tip above the middle of the object's top edge."""
+    x, y, w, _ = place
+    return (("arrow_hint_pos", "<x>{}</x><y>{}</y>".format(x + w // 2, y - 10)),
+            ("arrow_hint_rot", POINT_DOWN))
+
+
+def objects():
+    """The object descriptions by file name."""
+    picture = "{}/Pictures/{}.png".format
+    return {
+        # Shut, a click opens it; open, it is a way to the far end, and a click on it goes through (its
+        # last state opens the far end by itself).
+        "gallery_door": OBJECT.format(
+            name="gallery_door", name_desc="Door", type="gallery_door",
+            states=state(picture(DATA_ROOT, "door_closed"), ("mode", "Click"), *arrow_at(DOOR)) +
+            state(picture(DATA_ROOT, "door_open"), ("mode", "Click"), *arrow_at(DOOR)) +
+            state(picture(DATA_ROOT, "door_open"), ("mode", "AutoPlayGame"), *arrow_at(DOOR)),
+            sprite=picture(DATA_ROOT, "door_closed"), layer=1, decor=1),
+        # Always open: from the gallery a click goes through to the far end, from the far end out into
+        # the hall.
+        "gallery_arch": OBJECT.format(
+            name="gallery_arch", name_desc="Arch", type="gallery_arch",
+            states=state(picture(DATA_ROOT, "arch"), ("mode", "Click"), *arrow_at(ARCH)) +
+            state(picture(DATA_ROOT, "arch"), ("mode", "AutoPlayGame"), *arrow_at(ARCH)),
+            sprite=picture(DATA_ROOT, "arch"), layer=1, decor=1),
+    }
+
+
+def scene(width, height, placed):
+    lines = ['<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n',
+             "            <index>1</index>\n",
+             "            <rect><left>0</left><top>0</top><right>{}</right><bottom>{}</bottom></rect>\n".format(
+                 width, height),
+             '            <objects size="{}">\n'.format(len(placed))]
+    for name, (x, y, _, _) in placed:
+        lines.append("                <object><name>{}</name><position><x>{}</x><y>{}</y></position>"
+                     "<rotation>0</rotation><hide>0</hide><type>0</type></object>\n".format(name, x, y))
+    lines.append("            </objects>\n        </field>\n    </fields>\n</Scene>\n")
+    return "".join(lines)
+
+
+# Both views show the one scene of the sub-location (the door stays open once opened): the gallery as the
+# player enters it, whose ways lead to its far end, and the far end, whose arch leads out into the hall.
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="2">
+                <Game>
+                    <n>0</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <Location>1</Location>
+                    <unique_name>gallery_view</unique_name>
+                    <path>{root}/gallery.xml</path>
+                    <game_name>The gallery</game_name>
+                    <back_width>{width}</back_width>
+                    <back_height>{height}</back_height>
+                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <subgames size="4">
+                        <subgame><clk_object>gallery_door</clk_object><game>1</game><sublocation>-1</sublocation><state>1</state></subgame>
+                        <subgame><clk_object>gallery_door</clk_object><game>1</game><sublocation>-1</sublocation><state>2</state></subgame>
+                        <subgame><clk_object>gallery_arch</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state></subgame>
+                        <subgame><clk_object>gallery_arch</clk_object><game>1</game><sublocation>-1</sublocation><state>1</state></subgame>
+                    </subgames>
+                </Game>
+                <Game>
+                    <n>1</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <Location>1</Location>
+                    <unique_name>gallery_far_end</unique_name>
+                    <path>{root}/gallery.xml</path>
+                    <game_name>The gallery's far end</game_name>
+                    <back_width>{width}</back_width>
+                    <back_height>{height}</back_height>
+                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                    <subgames size="1">
+                        <subgame><clk_object>gallery_arch</clk_object><sublocation>1</sublocation></subgame>
+                    </subgames>
+                </Game>
+            </Games>
+        </SubLocation>
+"""
+
+MAP_SPOT = """                <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>{caption}</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
+                </sub>
+"""
+
+LEVEL_SPOT = ("        <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>"
+              "<n>{n}</n></sub>\n")
+
+# The play screen's button that shows the ways into the other location views, at the right edge above the
+# right-hand menu.
+PLAY_SCREEN = os.path.join(DATA, "Gui", "Hiding", "main.xml")
+MOVE_BUTTON = ('<ctrl><name>ShowMoveLocation</name><type>Button</type><unique_name>show_move_location'
+               '</unique_name><pos x="972" y="508"/><sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt>'
+               '<spt>spt_btn_pressed</spt><spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt>'
+               '</sprites><width>40</width><height>40</height></ctrl>')
+
+# The hint arrows' life in seconds and their fade in alpha units per second; the parameters file is read in
+# order, and these two follow "ThunderStorm".
+ARROW_PARAMS = ("    <life_time_hint_arrow>3</life_time_hint_arrow>\n"
+                "    <coeff_int_alpha_hint_arrow>600</coeff_int_alpha_hint_arrow>\n")
+
+
+def add_once(path, text, marker, after):
+    """Puts text after the line holding `after`, unless the file already holds `marker`."""
+    content = read(path)
+    if marker in content:
+        return
+    at = content.index("\n", content.index(after)) + 1
+    write(path, content[:at] + text + content[at:])
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    os.makedirs(OBJECTS, exist_ok=True)
+    write_png(os.path.join(PICTURES, "door_closed.png"), DOOR[2], DOOR[3], door(False))
+    write_png(os.path.join(PICTURES, "door_open.png"), DOOR[2], DOOR[3], door(True))
+    write_png(os.path.join(PICTURES, "arch.png"), ARCH[2], ARCH[3], arch)
+    for name, text in objects().items():
+        write(os.path.join(OBJECTS, name + ".xml"), text)
+    write(os.path.join(ROOT, "gallery.xml"),
+          scene(WIDTH, HEIGHT, [("gallery_door", DOOR), ("gallery_arch", ARCH)] + SCROLL_ARROWS))
+
+    object_list = os.path.join(DEMO, "Objects.xml")
+    for name in objects():
+        line = "    <Object>{}/Objects/{}.xml</Object>\n".format(DATA_ROOT, name)
+        text = read(object_list)
+        if line not in text:
+            at = text.index("</Objects>")
+            write(object_list, text[:at] + line + text[at:])
+
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT, width=WIDTH, height=HEIGHT))
+    put_map_spot(CAPTION, SUB_LOCATION,
+                 MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
+                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+
+    layout = read(PLAY_SCREEN)
+    if "<name>ShowMoveLocation</name>" not in layout:
+        at = layout.index("    </ctrls>")
+        write(PLAY_SCREEN, layout[:at] + "        " + MOVE_BUTTON + "\n" + layout[at:])
+    add_once(os.path.join(DATA, "Game_Param.xml"), ARROW_PARAMS, "<life_time_hint_arrow>", "<ThunderStorm")
+
+    # Where to click, in the whole picture's coordinates: the middle of each object.
+    for name, (x, y, w, h) in (("door", DOOR), ("arch", ARCH)) + tuple(SCROLL_ARROWS):
+        print("{}: click at ({}, {})".format(name, x + w // 2, y + h // 2))
+
+
+if __name__ == "__main__":
+    main()
