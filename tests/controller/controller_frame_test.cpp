@@ -18,7 +18,10 @@
 #include "gui/xdialog.h"
 #include "profiles/achievements.h"
 #include "schemas/scene_layout.h"
+#include "support/view_transform.h"
+#include "world/object_desc.h"
 #include "world/sprite_world_object.h"
+#include "world/world_object.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -345,6 +348,62 @@ TEST_F(ControllerFrameTest, AFinishedWindowGameClosesAfterItsWaitAndTheQueuedWin
     controller->Release();
     EXPECT_FALSE(controller->HasOpenGameWindows());
     EXPECT_TRUE(Logged("delete game2"));
+}
+
+// A scene object with nothing of its own to draw or hit.
+class PlainObject final : public CWorldObject {
+public:
+    void Render() override {}
+    bool HitTest(float, float) override { return false; }
+};
+
+// The button to the other location views through the controller's own window services: a scene that is
+// no hidden-object scene shows it, disabled while its way to a location view is shut; the way open, a
+// mini-game window disables it while it is open, and the window's end asks again and enables it.
+TEST_F(ControllerFrameTest, TheMoveLocationButtonFollowsTheWaysAndTheWindows) {
+    MakeProfile();
+    g_GameParams.default_window_width = 1024;
+    TGame scene = Game(0);
+    scene.back_width = 2048;
+    TSubGameDesc way;
+    way.clk_object = "door";
+    way.state = 1;
+    way.game = 2;
+    scene.subgames = {way};
+    TGame view = Game(2, 7);
+    view.Location = true;
+    UseLocation({scene, Game(1, 5), view});
+    auto* button = AddWidget<CButton>("ShowMoveLocation");
+    button->visible = false;
+    controller->StartGame(0, 0, false, false, false, false);
+    ASSERT_EQ(controller->state, StatePlaying);
+    EXPECT_TRUE(button->visible);
+    EXPECT_FALSE(button->enabled) << "the scene has no door yet";
+
+    TObjectDesc desc;
+    desc.type = "door";
+    desc.states.resize(2);
+    desc.states[1].arrow_hint_pos = {300, 200};
+    PlainObject door;
+    ASSERT_TRUE(door.InitFromDesc(&desc));
+    g_worldObjectManager.AddField(TWorldField(), currentGame->WorldKey())->objects.insert(&door);
+    controller->UpdateMoveLocationButton();
+    EXPECT_FALSE(button->enabled) << "the door is shut";
+    door.state_index = 1;
+    controller->UpdateMoveLocationButton();
+    EXPECT_TRUE(button->enabled);
+
+    SubLocationState();
+    ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, false));
+    EXPECT_FALSE(button->enabled) << "a window is open";
+    FakeGame* window = FakeGame::live.back();
+    window->completed = true;
+    SubLocationState().counters_a[1] = 3;
+    Step(0.1f);
+    ASSERT_EQ(controller->state, StateWindowFinishing);
+    EXPECT_TRUE(button->enabled) << "the window's end asked again";
+    g_worldObjectManager.fields.clear();
+    g_viewTransform = TViewTransform();
 }
 
 TEST_F(ControllerFrameTest, GlobalObjectFindsAreCountedDuringPlayAndReachTheProfile) {
