@@ -3,13 +3,18 @@
 // other switch goes back; two objects found in the scene put eight pieces in place when the puzzle opens
 // again; then pieces carried from the strip's first slot to the picture's places (a wrong place sends a
 // piece back to its slot) light the lamps, and the fourth makes the scene find an object for the player.
+// The workshop's notebook opens the notepad in the same window: its pages turn with its two buttons, it
+// never ends, and the window's close button puts it away; the room is then won by its five finds.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +122,66 @@ TEST_F(HelperRoomRun, TheWonWorkshopLeavesToTheMapOnce) {
     ASSERT_GT(map, end) << output;
     for (int n = 0; TraceFrame("dialog none", n) != -1; ++n)
         EXPECT_LT(TraceFrame("dialog none", n), map) << output;
+}
+
+// The notebook (56 x 40 at (120, 250)) opens the notepad in the window at (112, 176): its pages (400 x 300)
+// at (232, 186), its previous and next buttons (80 x 80) at (232, 506) and (552, 506); the window's close
+// button (40 x 40) at (712, 184).
+TEST_F(HelperRoomRun, TheNotebookOpensTheNotepadWhosePagesTurnUntilItsWindowIsClosed) {
+    const int notebook[2] = {120 + 28, 250 + 20};
+    const int previous[2] = {232 + 40, 506 + 40};
+    const int next[2] = {552 + 40, 506 + 40};
+    const int close[2] = {712 + 20, 184 + 20};
+    std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]);
+    script += Click(620, notebook[0], notebook[1]);
+    // Next twice to the last page, next once more (finished, it takes no press), then previous.
+    int frame = 680;
+    for (const int* button : {next, next, next, previous}) {
+        script += std::to_string(frame) + " move " + std::to_string(button[0]) + " " +
+                  std::to_string(button[1]) + "\n" + std::to_string(frame + 20) + " down " +
+                  std::to_string(button[0]) + " " + std::to_string(button[1]) + "\n" +
+                  std::to_string(frame + 40) + " up " + std::to_string(button[0]) + " " +
+                  std::to_string(button[1]) + "\n";
+        frame += 60;
+    }
+    script += Click(frame + 20, close[0], close[1]);
+    // The five things found after the window is put away.
+    const int things[5][2] = {{180 + 32, 420 + 12},
+                              {420 + 14, 300 + 28},
+                              {620 + 18, 460 + 18},
+                              {780 + 20, 260 + 24},
+                              {300 + 16, 560 + 16}};
+    frame += 60;
+    for (int i = 0; i < 5; ++i)
+        script += Click(frame + 20 * i, things[i][0], things[i][1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 300)), 0) << output;
+
+    std::istringstream lines(output);
+    std::vector<std::string> notepad;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("notepad 3 ", 0) == 0)
+            notepad.push_back(line.substr(0, line.find(" (frame ")));
+    const int opened = TraceFrame("window 3 open");
+    ASSERT_GE(opened, 620) << output;
+    ASSERT_FALSE(notepad.empty()) << output;
+    EXPECT_EQ(notepad.front(), "notepad 3 page 0 buttons 3 0") << output;
+    const int last = TraceFrame("notepad 3 page 2 buttons 0 3");
+    EXPECT_GT(last, opened) << output;
+    // Page 1 was shown on the way to page 2 too: previous shows it again after page 2.
+    int back = -1;
+    for (int n = 0; TraceFrame("notepad 3 page 1 buttons 0 0", n) != -1 && back <= last; ++n)
+        back = TraceFrame("notepad 3 page 1 buttons 0 0", n);
+    EXPECT_GT(back, last) << "previous leads back a page\n" << output;
+    EXPECT_EQ(std::count(notepad.begin(), notepad.end(), "notepad 3 page 2 buttons 0 3"), 1)
+        << "the finished next button took no press\n"
+        << output;
+    EXPECT_EQ(TraceFrame("mini-game 3 solved"), -1) << "the notepad never ends\n" << output;
+    const int closed = TraceFrame("window 3 closed");
+    EXPECT_GT(closed, back) << output;
+    EXPECT_GE(closed, frame - 40) << "only the close button put it away\n" << output;
+    // The room is won by its finds with the notepad put away.
+    EXPECT_GT(TraceFrame("found hp_washer"), closed) << output;
+    EXPECT_GT(TraceFrame("sound level_end"), closed) << output;
 }
 
 } // namespace

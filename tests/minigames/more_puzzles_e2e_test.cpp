@@ -5,8 +5,9 @@
 // back as it was left and is solved with clicks worked out from the shuffled board; the lock takes its
 // pegs, a wrong one sent back, and opens; the flowers are painted with the brush. In a fourth run the maze
 // is turned with its buttons until the ball drops out, two pieces go round four linked places to swap
-// sides, and two pieces swap ends of a row of places over a side place; the notepad that follows, which
-// never ends, has its pages turned. The hint button keeps its unavailable look until each win.
+// sides, and two pieces swap ends of a row of places over a side place; that last win has the room's level
+// end, the won room is left through the in-game menu, and the map shown on the next start marks its spot
+// finished. The hint button keeps its unavailable look until each win.
 #include "fixtures/fifteen_solver.h"
 #include "fixtures/game_run.h"
 
@@ -79,9 +80,6 @@ const int kTurnBack[2] = {164 + 40, 560 + 40};
 const int kLinkPlace[5][2] = {{0, 0}, {412, 284}, {612, 284}, {612, 484}, {412, 484}};
 const int kReachPlace[7][2] = {{0, 0},     {272, 384}, {392, 384}, {512, 384},
                                {632, 384}, {752, 384}, {512, 244}};
-// The notepad's buttons (80 x 80): previous at (312, 504), next at (632, 504).
-const int kPreviousPage[2] = {312 + 40, 504 + 40};
-const int kNextPage[2] = {632 + 40, 504 + 40};
 // The menu button, then "yes" in its dialog: back to the main menu.
 const char* const kLeave = "968 644";
 const char* const kLeaveYes = "592 404";
@@ -281,14 +279,11 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
                   Line(frame + 10, "click", kReachPlace[to][0], kReachPlace[to][1]);
         frame += 30;
     }
-    // The notepad: next twice to its last page, next once more (finished, it takes no press), previous.
-    frame += 120;
-    for (const int* button : {kNextPage, kNextPage, kNextPage, kPreviousPage}) {
-        fourth += Line(frame, "move", button[0], button[1]) + Line(frame + 20, "down", button[0], button[1]) +
-                  Line(frame + 40, "up", button[0], button[1]);
-        frame += 60;
-    }
-    ASSERT_EQ(Run(Script(fourth) + "QEL_MAX_FRAMES=" + std::to_string(frame + 60)), 0) << output;
+    // The reach game is the room's last: after its level end the won room plays on until the player leaves
+    // it through the in-game menu.
+    frame += 200;
+    fourth += Leave(frame);
+    ASSERT_EQ(Run(Script(fourth) + "QEL_MAX_FRAMES=" + std::to_string(frame + 140)), 0) << output;
     const std::vector<std::string> maze = Lines("maze 5 ");
     ASSERT_FALSE(maze.empty()) << output;
     EXPECT_EQ(maze.front().substr(0, 23), "maze 5 angle 0 ball 512") << output;
@@ -314,20 +309,23 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
     EXPECT_NE(TraceFrame("reach 7 1 6 shown 2 3 4 5 hint 4"), -1) << output;
     EXPECT_NE(TraceFrame("reach 7 5 6 shown 1 2 3 4 hint 4"), -1) << output;
     ExpectHintFollowsTheWin("reach 7 ", "5 1");
-    const std::vector<std::string> notepad = Lines("notepad 8 ");
-    ASSERT_FALSE(notepad.empty()) << output;
-    EXPECT_EQ(notepad.front(), "notepad 8 page 0 buttons 3 0") << output;
-    const int last = TraceFrame("notepad 8 page 2 buttons 0 3");
-    EXPECT_NE(last, -1) << output;
-    // Page 1 was shown on the way to page 2 too: previous shows it again after page 2.
-    int back = -1;
-    for (int n = 0; TraceFrame("notepad 8 page 1 buttons 0 0", n) != -1 && back <= last; ++n)
-        back = TraceFrame("notepad 8 page 1 buttons 0 0", n);
-    EXPECT_GT(back, last) << "previous leads back a page\n" << output;
-    EXPECT_EQ(std::count(notepad.begin(), notepad.end(), "notepad 8 page 2 buttons 0 3"), 1)
-        << "the finished next button took no press\n"
-        << output;
-    EXPECT_EQ(TraceFrame("notepad 8 solved"), -1) << output;
+    const int reached = TraceFrame("reach 7 solved");
+    ASSERT_NE(reached, -1) << output;
+    int end = -1;
+    for (int n = 0; TraceFrame("sound level_end", n) != -1; ++n)
+        end = TraceFrame("sound level_end", n);
+    EXPECT_EQ(end, reached) << "the reach game's win has its level end\n" << output;
+    const int playsOn = TraceFrame("controller state 3");
+    EXPECT_GT(playsOn, reached) << "the won room plays on\n" << output;
+    EXPECT_TRUE(Lines("notepad ").empty()) << "no game follows the reach game\n" << output;
+    EXPECT_EQ(TraceFrame("map finished 41"), -1) << output;
+    EXPECT_GT(TraceFrame("scene 1", 1), playsOn) << "back in the main menu\n" << output;
+
+    // Fifth run: Continue brings back the map, which marks the room's spot finished.
+    ASSERT_EQ(Run(Script(kContinue) + "QEL_MAX_FRAMES=600"), 0) << output;
+    const int map = TraceFrame("dialog global_map_dialog");
+    ASSERT_NE(map, -1) << output;
+    EXPECT_EQ(TraceFrame("map finished 41"), map) << output;
 }
 
 } // namespace

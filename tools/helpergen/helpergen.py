@@ -6,7 +6,9 @@ button goes back. The puzzle's sixteen pieces wait in a strip of two columns tha
 scroll; every fourth piece put in place finds one of the scene's objects for the player, and every object
 the player found puts four pieces in place when the puzzle opens. The workshop's toolbox opens a second
 helper in a mini-game window: a match board of gems on locked cells, where the fourth lamp lit by a lock
-gone finds one of the scene's objects too.
+gone finds one of the scene's objects too. The workshop's notebook opens the notepad (its pages and their
+buttons written by tools/morepuzzlegen) in the same window; the notepad never ends, so only the window's close
+button puts it away.
 
 A second room, the gem bench (sub-location 66, its spot at (860, 140)), is a smaller scene whose helper game
 is that match board: the right menu's gem switch opens it beside the scene and the glass switch goes back.
@@ -86,6 +88,9 @@ CELL = 48
 GEMS = [((200, 50, 50, 255), (255, 170, 170, 255)), ((50, 90, 200, 255), (170, 200, 255, 255)),
         ((40, 160, 60, 255), (170, 240, 170, 255)), ((220, 180, 40, 255), (255, 240, 170, 255))]
 UNLOCKED = [0]
+# The notebook in the scene opens the notepad in the same window; the notepad's field is placed inside it.
+NOTEBOOK = ("notebook", (56, 40), (120, 250))
+NOTEPAD_PATH = "Data/Maps/Demo/MorePuzzles/notepad.xml"
 
 # The gem bench: a scene of its own whose helper game is the match board; its switch sits left of the
 # puzzle's, so the two never cover each other when a closing board shows both.
@@ -231,6 +236,15 @@ def toolbox(x, y, w, h):
     return (190, 50, 40, 255)
 
 
+def notebook(x, y, w, h):
+    """A closed notebook: a blue cover with a spine and a white page edge."""
+    if x < 6:
+        return (30, 40, 90, 255)
+    if y >= h - 4:
+        return (240, 236, 220, 255)
+    return (60, 80, 160, 255)
+
+
 def gem_chip(colour, light):
     """A round gem inside a cell, with a light spot."""
     def pixel(x, y):
@@ -331,7 +345,7 @@ def match_board():
 SUB_LOCATION_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
-            <Games size="3">
+            <Games size="4">
                 <Game>
                     <n>1</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -357,6 +371,18 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_type>65</game_type>
                 </Game>
                 <Game>
+                    <n>3</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>helper_notepad</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{notepad}</path>
+                    <game_name>The workshop's notebook</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>29</game_type>
+                </Game>
+                <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
                     <return_to_game_n>-1</return_to_game_n>
@@ -370,9 +396,10 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                     <helper_game_number>1</helper_game_number>
-                    <subgames size="2">
+                    <subgames size="3">
                         <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
                         <subgame><clk_object>hp_{toolbox}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                        <subgame><clk_object>hp_{notebook}</clk_object><game>3</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_notepad_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
                     </subgames>
                 </Game>
             </Games>
@@ -446,7 +473,7 @@ def add_before(path, lines, before):
 def update_objects():
     path = os.path.join(DEMO, "Objects.xml")
     drop_lines(path, DATA_ROOT + "/Objects/")
-    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0]]
+    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0], NOTEBOOK[0]]
     add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
                "</Objects>")
     path = os.path.join(DEMO, "Localization.xml")
@@ -497,8 +524,11 @@ def main():
     name, (w, h), _ = TOOLBOX
     write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: toolbox(x, y, w, h))
     write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
+    name, (w, h), _ = NOTEBOOK
+    write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: notebook(x, y, w, h))
+    write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
     write(os.path.join(ROOT, "scene.xml"), scene_layout(
-        [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2])]))
+        [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2]), (NOTEBOOK[0], NOTEBOOK[2])]))
     picture("bench", 1024, 768, bench)
     write(os.path.join(ROOT, "bench.xml"), scene_layout(BENCH_THINGS))
     picture("window", WINDOW_SIZE[0], WINDOW_SIZE[1], window_back)
@@ -519,7 +549,7 @@ def main():
     finds = "|".join("hp_{}#1".format(name) for name, _, _, _ in THINGS)
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION, SUB_LOCATION_TEXT.format(
         n=SUB_LOCATION, root=DATA_ROOT, finds=finds, count=len(THINGS), wx=WINDOW[0], wy=WINDOW[1],
-        cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0]))
+        cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0], notebook=NOTEBOOK[0], notepad=NOTEPAD_PATH))
     put_sub_location_first(os.path.join(DEMO, "main.xml"), BENCH_SUB_LOCATION, BENCH_TEXT.format(
         n=BENCH_SUB_LOCATION, root=DATA_ROOT, finds="|".join("hp_{}#1".format(name) for name, _ in BENCH_THINGS),
         count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40))

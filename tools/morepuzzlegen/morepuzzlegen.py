@@ -6,6 +6,10 @@ picture in three looks: home, away, under the mouse), a lock whose two sockets t
 lists their sprites in the location's resource script between two marker lines, and adds the sub-location
 to the location file and its spot to the two map files; a new run replaces what an earlier run added.
 
+It also writes the notepad (pages turned by two buttons), which is no game of this room: a notepad never
+ends, so the room would never end after it. The workshop (tools/helpergen) opens it from its notebook in
+its mini-game window, whose close button puts it away; its field is placed inside that window.
+
 The board positions below are what the end-to-end run clicks: keep tests/minigames/more_puzzles_e2e_test.cpp
 in step when they change.
 
@@ -51,7 +55,9 @@ REACH_AT = (272, 184)     # the reachable places' field: a row of five places 12
 REACH_PLACES = [(1, (0, 200), "2"), (2, (120, 200), "1|3"), (3, (240, 200), "2|4|6"), (4, (360, 200), "3|5"),
                 (5, (480, 200), "4"), (6, (240, 60), "3")]
 REACH_PIECES = [((200, 50, 40), 1, 5), ((50, 80, 200), 5, 1)]  # colour, place it starts on, place it wants
-NOTEPAD_AT = (312, 184)   # the notepad's field: pages of 400 x 300 at (0, 0), buttons of 80 below them
+# The notepad's field, from the corner of the workshop's mini-game window (640 x 420 at (112, 176), its close
+# button at (600, 8) in it): pages of 400 x 300 at (0, 0), buttons of 80 below them.
+NOTEPAD_AT = (120, 10)
 NOTEPAD_PAGES = 3
 NOTEPAD_BUTTONS = [(1, (0, 320)), (2, (320, 320))]  # kind (1 previous, 2 next), top-left corner
 
@@ -519,11 +525,9 @@ def notepad():
 
 # ---- the room ----
 
-# The games in the order they are played, with their game types. The notepad is a viewer that never ends:
-# it comes last.
+# The games in the order they are played, with their game types; the room ends with the last one's win.
 GAMES = [("press", 21, press_buttons), ("fifteen", 57, fifteen), ("swap", 55, swap), ("lock", 27, lock),
-         ("paint", 67, paint), ("maze", 34, maze), ("links", 53, links), ("reach", 71, reach),
-         ("notepad", 29, notepad)]
+         ("paint", 67, paint), ("maze", 34, maze), ("links", 53, links), ("reach", 71, reach)]
 
 
 def background(x, y):
@@ -635,6 +639,8 @@ def main():
     picture("back", 1024, 768, background)
     for name, _, make in GAMES:
         write(os.path.join(ROOT, name + ".xml"), make())
+    # Played in the workshop's window, not in this room.
+    write(os.path.join(ROOT, "notepad.xml"), notepad())
     update_resource_script()
     update_location()
     update_maps()
