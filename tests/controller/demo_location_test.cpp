@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class DemoLocationTest : public EngineTest {
@@ -109,7 +111,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     ASSERT_EQ(hall->Games[0].subgames.size(), 1u);
     EXPECT_EQ(hall->Games[0].subgames[0].clk_object, "door");
     EXPECT_EQ(hall->Games[0].subgames[0].sublocation, 0);
-    // The "more puzzles" room's games follow each other as games of their own.
+    // The "more puzzles" room's games follow each other as games of their own; the last is one that ends.
     const TSubLocation* more = currentLocation.FindSubLocation(41);
     ASSERT_NE(more, nullptr);
     std::vector<int> moreTypes;
@@ -117,7 +119,24 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         moreTypes.push_back(game.game_type);
         EXPECT_FALSE(game.sub_game) << game.unique_name;
     }
-    EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67, 34, 53, 71, 29}));
+    EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67, 34, 53, 71}));
+    // The notepad, which never ends, opens from the workshop's notebook in its mini-game window, before
+    // the workshop's scene in its list.
+    const TSubLocation* workshop = currentLocation.FindSubLocation(45);
+    ASSERT_NE(workshop, nullptr);
+    ASSERT_FALSE(workshop->Games.empty());
+    const TGame* notepad = workshop->FindGame(3);
+    ASSERT_NE(notepad, nullptr);
+    EXPECT_EQ(notepad->game_type, 29);
+    EXPECT_TRUE(notepad->sub_game);
+    EXPECT_EQ(workshop->Games.back().game_type, 0);
+    const std::vector<TSubGameDesc>& opened = workshop->Games.back().subgames;
+    EXPECT_NE(std::find_if(opened.begin(), opened.end(),
+                           [](const TSubGameDesc& entry) {
+                               return entry.clk_object == "hp_notebook" && entry.game == 3 &&
+                                      entry.mini_window;
+                           }),
+              opened.end());
     // The puzzle room's eleven board puzzles, its jigsaw, its twelve later boards, the scene that fills the
     // palette, the painted flower and the poppy painted in stages follow each other as games of their own.
     const TSubLocation* room = currentLocation.FindSubLocation(31);
