@@ -18,6 +18,11 @@
 //   <frame> slide16          the sliding tiles of the swaps room (80 across from (352, 224)) slid home
 //                            from the board the trace shows, a slide every 6 frames; the lines after it
 //                            count from the win
+//   <frame> fifteen16        the same for the more-puzzles room's fifteen, laid out alike, whose tiles
+//                            also slide from the end of a row to the start of the next
+//   <frame> swap9            the more-puzzles room's picture swap (100 across from (362, 234)): each slot
+//                            in turn takes its own tile, read from the board the trace shows, by two
+//                            clicks; the lines after it count from the win
 //   <frame> boiler           the swaps room's boiler given what it asks for, one carry at a time, until
 //                            it is won; the lines after it count from the win
 //   expect <trace line>      the trace prints that line within the segment
@@ -64,13 +69,15 @@ struct TEvent {
     bool swap = false;
     bool group = false;
     std::string way;
-    bool slide = false;
+    // The sliding tiles' game ("puzzle 0" or "fifteen 1"), empty for another event.
+    std::string slide;
+    bool swap9 = false;
     bool boiler = false;
 
     // Whether the event is worked out from what the running game shows.
-    bool Live() const { return swap || group || !way.empty() || slide || boiler; }
+    bool Live() const { return swap || group || PlayedToTheWin(); }
     // Whether the lines after it count from its game's win.
-    bool PlayedToTheWin() const { return !way.empty() || slide || boiler; }
+    bool PlayedToTheWin() const { return !way.empty() || !slide.empty() || swap9 || boiler; }
     std::vector<std::pair<int, int>> fixed;
 };
 
@@ -154,7 +161,11 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
         if (words >> verb && verb == "group3") {
             event.group = true;
         } else if (verb == "slide16") {
-            event.slide = true;
+            event.slide = "puzzle 0";
+        } else if (verb == "fifteen16") {
+            event.slide = "fifteen 1";
+        } else if (verb == "swap9") {
+            event.swap9 = true;
         } else if (verb == "boiler") {
             event.boiler = true;
         } else if (verb == "play3") {
@@ -317,21 +328,29 @@ protected:
         }
     }
 
-    // The swaps room's sliding tiles slid home, a slide every 6 frames, from the board the trace shows
-    // ("puzzle 0 <the tile in each slot> hint <h>") at frame `after`; the win counts from `since`.
-    void SlideHome(const std::string& name, long after, long since) {
-        std::vector<int> tiles;
-        for (long now = Probe(); tiles.size() != 16; now = Probe()) {
+    // The tiles of the game's board the trace shows ("<game> <the tile in each slot> hint <h>") once it
+    // shows `count` of them, from frame `after` on; the board counts from `since`.
+    void ReadTiles(const std::string& name, const std::string& game, size_t count, long after, long since,
+                   std::vector<int>* tiles) {
+        for (long now = Probe(); tiles->size() != count; now = Probe()) {
             ASSERT_TRUE(now >= 0 && now < after + 1500) << name << ": no tiles\n" << output;
-            tiles.clear();
-            const std::string line = LastLineBeforeRead("puzzle 0 ", since);
-            std::istringstream words(line.substr(std::min<size_t>(line.size(), 9)));
+            tiles->clear();
+            const std::string line = LastLineBeforeRead(game + " ", since);
+            std::istringstream words(line.substr(std::min(line.size(), game.size() + 1)));
             for (std::string word; words >> word && word != "hint";)
-                tiles.push_back(std::atoi(word.c_str()));
+                tiles->push_back(std::atoi(word.c_str()));
         }
+    }
+
+    // Sliding tiles slid home, a slide every 6 frames, from the board the trace shows at frame `after`;
+    // the win counts from `since`. The swaps room's tiles slide only between slots that share a side, the
+    // fifteen's also from the end of a row to the start of the next.
+    void SlideHome(const std::string& name, const std::string& game, long after, long since) {
+        std::vector<int> tiles;
+        ASSERT_NO_FATAL_FAILURE(ReadTiles(name, game, 16, after, since, &tiles));
         std::array<int, 16> board{};
         std::copy(tiles.begin(), tiles.end(), board.begin());
-        const std::vector<int> clicks = SlidingClicks(board);
+        const std::vector<int> clicks = game == "fifteen 1" ? FifteenClicks(board) : SlidingClicks(board);
         ASSERT_FALSE(clicks.empty()) << name << ": the tiles cannot be slid home\n" << output;
         std::string lines;
         for (size_t k = 0; k < clicks.size(); ++k)
@@ -340,7 +359,34 @@ protected:
                      std::to_string(224 + 80 * (clicks[k] / 4) + 40) + "\n";
         const long taken = Send(lines);
         ASSERT_NE(taken, -1) << output;
-        WaitForWin(name, "puzzle 0", since, taken, 6 * static_cast<long>(clicks.size()) + 600);
+        WaitForWin(name, game, since, taken, 6 * static_cast<long>(clicks.size()) + 600);
+    }
+
+    // The picture swap put right from the board the trace shows at frame `after`: each slot in turn takes
+    // its own tile, the slot and then the tile's slot clicked 10 frames apart, a swap every 24 frames; the
+    // win counts from `since`.
+    void SwapHome(const std::string& name, long after, long since) {
+        std::vector<int> tiles;
+        ASSERT_NO_FATAL_FAILURE(ReadTiles(name, "swap 2", 9, after, since, &tiles));
+        const auto at = [](int slot) {
+            return " " + std::to_string(362 + 100 * (slot % 3) + 50) + " " +
+                   std::to_string(234 + 100 * (slot / 3) + 50) + "\n";
+        };
+        std::string lines;
+        int frame = 2;
+        for (int slot = 0; slot < 9; ++slot) {
+            const int from = static_cast<int>(std::find(tiles.begin(), tiles.end(), slot) - tiles.begin());
+            ASSERT_LT(from, 9) << name << ": tile " << slot << " is missing\n" << output;
+            if (from == slot)
+                continue;
+            lines += "+" + std::to_string(frame) + " click" + at(slot) + "+" + std::to_string(frame + 10) +
+                     " click" + at(from);
+            std::swap(tiles[static_cast<size_t>(slot)], tiles[static_cast<size_t>(from)]);
+            frame += 24;
+        }
+        const long taken = Send(lines);
+        ASSERT_NE(taken, -1) << output;
+        WaitForWin(name, "swap 2", since, taken, frame + 600);
     }
 
     // The boiler asks for an ingredient at random ("boiler 7 asks <k> count <c> carry <state> ..."): each
@@ -413,13 +459,17 @@ protected:
             if (move.event->PlayedToTheWin()) {
                 // A win counts from the segment's start or the last win, whichever is later.
                 const long since = std::max(won, starts[move.segment] + shift(starts[move.segment]));
-                if (move.event->slide)
-                    ASSERT_NO_FATAL_FAILURE(SlideHome(name, at, since));
+                if (!move.event->slide.empty())
+                    ASSERT_NO_FATAL_FAILURE(SlideHome(name, move.event->slide, at, since));
+                else if (move.event->swap9)
+                    ASSERT_NO_FATAL_FAILURE(SwapHome(name, at, since));
                 else if (move.event->boiler)
                     ASSERT_NO_FATAL_FAILURE(FillTheBoiler(name, at, since));
                 else
                     ASSERT_NO_FATAL_FAILURE(PlayToWin(name, move.event->way, at, since));
-                const long taken = Send(lines(move.frame));
+                // With another move right after the win there are no lines to send: the frame reached counts.
+                const std::string after = lines(move.frame);
+                const long taken = after.empty() ? Probe() : Send(after);
                 ASSERT_NE(taken, -1) << output;
                 shifts.emplace_back(move.frame, taken - move.frame);
                 won = taken;
