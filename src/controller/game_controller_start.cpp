@@ -420,7 +420,10 @@ bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, const 
             if (TGame* first = sub ? FindFirstHiddenObjectGame(*sub) : nullptr;
                 first && currentGame->IsHiddenObjectScene() && !record.alone_game && !record.sub_game)
                 record.path = first->path;
-            g_ScoreCounter.AddPoints(copy.score_counter, true);
+            // A level played again starts from no points: taking back the points of the play it replays
+            // would win a level of points before its first move.
+            if (!restart)
+                g_ScoreCounter.AddPoints(copy.score_counter, true);
         } else {
             if (!currentGame->LoadInitialState(&record))
                 return false;

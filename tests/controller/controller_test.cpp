@@ -126,6 +126,13 @@ TEST_F(ControllerTest, ASavedStateRestoresTheGameUnlessItRefuses) {
     EXPECT_EQ(hintChargeTimer, 12.0f);
     EXPECT_EQ(g_ScoreCounter.points, 300);
 
+    // Played again, the level restores its state but not the points of the play it replays.
+    FakeGame::log.clear();
+    controller->StartGame(0, 0, false, true, false, false);
+    EXPECT_TRUE(Logged("restore-restart game0"));
+    EXPECT_FALSE(Logged("initial game0"));
+    EXPECT_EQ(g_ScoreCounter.points, 0);
+
     FakeGame::log.clear();
     FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = false; };
     controller->StartGame(0, 0, false, true, false, false);
