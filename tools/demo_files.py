@@ -63,3 +63,20 @@ def put_map_spot(caption, number, map_spot, level_spot):
         text = spot.sub("", read(path))
         at = text.index(closing)
         write(path, recount(text[:at] + entry + text[at:], "location", "sub"))
+
+
+# A small spot of the location map and its entry in the level map, filled by caption, sub-location number,
+# position and size.
+MAP_SPOT = """                <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>
+                    <default_name_desc>{caption}</default_name_desc><n>{n}</n>
+                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
+                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
+                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
+                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
+                    <position><x>{x}</x><y>{y}</y></position>
+                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
+                </sub>
+"""
+
+LEVEL_SPOT = ("        <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>"
+              "<n>{n}</n></sub>\n")

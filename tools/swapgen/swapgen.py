@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
+from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Swaps")
@@ -382,19 +382,6 @@ SUB_LOCATION_TEXT = """        <SubLocation>
         </SubLocation>
 """
 
-MAP_SPOT = """                <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>
-                    <default_name_desc>{caption}</default_name_desc><n>{n}</n>
-                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
-                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
-                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
-                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
-                    <position><x>{x}</x><y>{y}</y></position>
-                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
-                </sub>
-"""
-
-LEVEL_SPOT = ("        <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>"
-              "<n>{n}</n></sub>\n")
 
 
 def update_resource_script():
