@@ -94,12 +94,6 @@ protected:
         return "QEL_MAX_FRAMES=" + std::to_string(RunLength(play)) +
                " QEL_SCREENSHOTS=" + std::to_string(play - 5) + "," + std::to_string(MapShown(play)) + " ";
     }
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
 };
 
 // Windowed in a window the window manager made 1600 x 1000: the engine letterboxes the 1024 x 768 picture

@@ -38,12 +38,6 @@ std::string Move(int frame, const int at[2]) {
 
 class BoathouseRun : public GameRunTest {
 protected:
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
     // Pixels of the box (x0, y0, w, h) in the shot that pass the test.
     template <class Test> static int Count(const TScreenshot& shot, int x0, int y0, int w, int h, Test test) {
         int n = 0, r = 0, g = 0, b = 0;

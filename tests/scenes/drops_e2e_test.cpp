@@ -55,12 +55,6 @@ protected:
     void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
         ExpectPicture(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
     }
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
     template <class Test>
     static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
         int n = 0, r = 0, g = 0, b = 0;

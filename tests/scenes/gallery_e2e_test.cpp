@@ -15,12 +15,6 @@ namespace {
 
 class GalleryRun : public GameRunTest {
 protected:
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
     // The first frame at or after `from` of a trace line reading exactly `text`; -1 when there is none.
     int FirstAfter(const std::string& text, int from) const {
         for (int n = 0;; ++n) {

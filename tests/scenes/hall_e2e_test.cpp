@@ -48,13 +48,6 @@ protected:
             EXPECT_NEAR(seen[i], expected[i], 14) << what << " at " << x << "," << y << " channel " << i;
     }
 
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
-
     // Along a line of the screenshot through the gong: where its bronze starts and ends, and how wide the
     // niche's dark frame shows before and after it.
     struct TNicheCut {

@@ -43,12 +43,6 @@ protected:
                 return frame;
         }
     }
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
     // A point of the screen shows the help page's picture at a point of the page (the page stands at
     // 232, 194 on the screen).
     void ExpectHelpPage(const TScreenshot& shot, const char* page, int px, int py) {

@@ -23,12 +23,6 @@ const char* const kToTheRoom = "430 click 512 366\n440 text Anna\n450 click 437 
 
 class NavDialogsRun : public GameRunTest {
 protected:
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
     // The colour of a point of a picture of the demo data beside the program.
     static void PictureColour(const std::string& file, int px, int py, int rgb[3]) {
         const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);

@@ -19,12 +19,6 @@ const char* const kToTheRoom = "430 click 512 366\n440 text Anna\n450 click 437 
 
 class NotepadRun : public GameRunTest {
 protected:
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
     // The colour of a point of one of the notepad's pictures beside the program.
     static void PictureColour(const char* file, int px, int py, int rgb[3]) {
         const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);

@@ -65,12 +65,6 @@ protected:
             EXPECT_NEAR(seen[i], overBlack[i], 12) << what << " at " << x << "," << y << " channel " << i;
         }
     }
-    TScreenshot Shot(int frame) {
-        TScreenshot shot;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), &shot))
-            << frame;
-        return shot;
-    }
 };
 
 // The card shows as the room starts (beside the title card, leaving the room's clicks to the scene) and its
