@@ -283,11 +283,13 @@ TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) 
     };
     // Swaps until none is left; the emptied cells stay empty.
     int moves = 0;
+    long lastSwap = level_start_;
     for (auto move = ClassicMove(b, "0123", anyRun); !move.first.empty();
          move = ClassicMove(b, "0123", anyRun)) {
         ASSERT_LT(++moves, 30) << output;
         const std::vector<std::string> before = b.rows;
-        b = WaitForRest(Send(move.first) + move.second + 2, false);
+        lastSwap = Send(move.first);
+        b = WaitForRest(lastSwap + move.second + 2, false);
         ASSERT_TRUE(b.read) << output;
         ASSERT_NE(b.rows, before) << "the swap made a run" << output;
     }
@@ -296,9 +298,9 @@ TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) 
         empty += static_cast<int>(std::count(row.begin(), row.end(), '.'));
     EXPECT_GE(empty, 3 * moves) << output;
 
-    // With no move left the splash opens over the board: its frame and dark panel in the picture.
-    const long dead = Probe();
-    const long open = WaitForLine("dialog restart_splash", dead);
+    // With no move left the splash opens over the board: its frame and dark panel in the picture. It can
+    // open before the board at rest is read, so it is looked for from the last swap on.
+    const long open = WaitForLine("dialog restart_splash", lastSwap);
     ASSERT_NE(open, -1) << output;
     Send("+2 shot\n");
     // "shot frame<N>.jpg (frame F)": the picture is in the file once frame N has drawn.
