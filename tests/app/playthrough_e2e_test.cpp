@@ -13,8 +13,10 @@
 //                            match-3 board in play (the pointer rests on it 10 frames first)
 //   <frame> play3 <way>      the first match-3 level that opens in the segment (or after the last win)
 //                            played to its win, each move read from its board once it settles and
-//                            chosen for the level's goal (fixtures/match3_moves.h names the ways); the
-//                            lines after it count from the win's frame
+//                            chosen for the level's goal (fixtures/match3_moves.h names the ways; the
+//                            way "tools" first drags each tool the player holds from the level's
+//                            inventory strip onto the board); the lines after it count from the win's
+//                            frame
 //   <frame> slide16          the sliding tiles of the swaps room (80 across from (352, 224)) slid home
 //                            from the board the trace shows, a slide every 6 frames; the lines after it
 //                            count from the win
@@ -44,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -282,6 +285,14 @@ protected:
             }
             ASSERT_EQ(board.game, game) << name << "\n" << output;
             ASSERT_LT(moves, 150) << name << ": " << solved << " not won\n" << output;
+            if (way == "tools") {
+                const long used = UseTool(name);
+                ASSERT_NE(used, -2) << output;
+                if (used != -1) {
+                    after = used;
+                    continue;
+                }
+            }
             const auto [clicks, length] = choose(board);
             if (clicks.empty()) {
                 ASSERT_NO_FATAL_FAILURE(DealAgain(name, board.rows, after));
@@ -292,6 +303,53 @@ protected:
             ASSERT_NE(taken, -1) << output;
             after = taken + length + 2;
         }
+    }
+
+    // The player's inventory items in the order they came, as the trace tells it, without those gone since.
+    std::vector<std::string> Items() const {
+        std::vector<std::string> items;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("inventory ", 0) != 0)
+                continue;
+            std::istringstream words(line.substr(10));
+            std::string item, count;
+            words >> item >> count;
+            items.erase(std::remove(items.begin(), items.end(), item), items.end());
+            if (count != "gone")
+                items.push_back(item);
+        }
+        return items;
+    }
+
+    // A tool of the level's inventory strip dragged onto the board's middle. The strip need not show every
+    // item the trace lists, so its slots are tried from the first until a tool goes: an item that is no
+    // tool, dropped on the board, takes no chip and stays, and an empty slot gives nothing. The frame after
+    // the tool has gone; -1 when no tool is held or none is in the strip yet (one just found flies there
+    // first), -2 (with a failure) when the program ended.
+    long UseTool(const std::string& name) {
+        const std::vector<std::string> items = Items();
+        std::vector<std::string> held;
+        std::copy_if(items.begin(), items.end(), std::back_inserter(held), IsMatch3Tool);
+        const int slots = std::min(static_cast<int>(items.size()), kMatch3StripSlots);
+        for (int slot = 0; !held.empty() && slot < slots; ++slot) {
+            const auto [drag, length] = ToolDragMove(slot, 3, 3);
+            const long taken = Send(drag);
+            if (taken == -1) {
+                ADD_FAILURE() << name << ": the program ended\n" << output;
+                return -2;
+            }
+            // The tool goes as it is dropped.
+            const long dropped = taken + length;
+            for (long now = Probe(); now >= 0 && now <= dropped + 20; now = Probe()) {
+                const std::vector<std::string> left = Items();
+                for (const std::string& tool : held)
+                    if (std::find(left.begin(), left.end(), tool) == left.end())
+                        return std::max(now, dropped) + 2;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return -1;
     }
 
     // A board with no move of the level's kind: once its prompt finds none the game opens the restart
