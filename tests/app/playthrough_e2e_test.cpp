@@ -16,7 +16,9 @@
 //                            chosen for the level's goal (fixtures/match3_moves.h names the ways; the
 //                            way "tools" first drags each tool the player holds from the level's
 //                            inventory strip onto the board); the lines after it count from the win's
-//                            frame
+//                            frame as the level end's window sees it: the window opens 202 frames
+//                            after the win (later after a long fall of chips), the lines keep their
+//                            spacing from it, and none comes before the won board rests
 //   <frame> slide16          the sliding tiles of the swaps room (80 across from (352, 224)) slid home
 //                            from the board the trace shows, a slide every 6 frames; the lines after it
 //                            count from the win
@@ -200,6 +202,10 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
     return true;
 }
 
+// How many frames after a match-3 level's win its level end's window opens when the won board comes to
+// rest at once.
+const long kLevelEndAfterWin = 202;
+
 class DemoPlayThrough : public FollowedRunTest {
 protected:
     // Whether a trace line reading exactly the text comes within [from, to).
@@ -267,15 +273,15 @@ protected:
     // the first that opened at `since` or later, and its win is its own game's solved line from its
     // opening on: a game before it may print its solved line again while its last chips fall, and an
     // earlier level of the same number was won before this one opened. The lines that move before it
-    // opens wait for it.
-    void PlayToWin(const std::string& name, const std::string& way, long after, long since) {
+    // opens wait for it. `*win` is the frame of the win.
+    void PlayToWin(const std::string& name, const std::string& way, long after, long since, long* win) {
         const TMatch3Chooser choose = Match3Way(way);
         int game = -1;
         std::string solved;
         long start = since;
         for (int moves = 0;; ++moves) {
             const TMatch3Board board = WaitForBoardAtRest(after, true, start);
-            if (game != -1 && SolvedFrame(solved, start) != -1)
+            if (game != -1 && (*win = SolvedFrame(solved, start)) != -1)
                 break;
             ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
             if (game == -1) {
@@ -504,7 +510,8 @@ protected:
         const auto lines = [&](long base) {
             std::string text;
             for (; i < events.size() && !events[i].event->Live(); ++i)
-                text += "+" + std::to_string(events[i].frame - base) + " " + events[i].event->line + "\n";
+                text += "+" + std::to_string(std::max(events[i].frame - base, 1L)) + " " +
+                        events[i].event->line + "\n";
             return text;
         };
         ASSERT_TRUE(Start(lines(0), "QEL_MAX_FRAMES=" + std::to_string(total + 20000))) << output;
@@ -517,19 +524,31 @@ protected:
             if (move.event->PlayedToTheWin()) {
                 // A win counts from the segment's start or the last win, whichever is later.
                 const long since = std::max(won, starts[move.segment] + shift(starts[move.segment]));
-                if (!move.event->slide.empty())
+                long base = move.frame;
+                if (!move.event->slide.empty()) {
                     ASSERT_NO_FATAL_FAILURE(SlideHome(name, move.event->slide, at, since));
-                else if (move.event->swap9)
+                } else if (move.event->swap9) {
                     ASSERT_NO_FATAL_FAILURE(SwapHome(name, at, since));
-                else if (move.event->boiler)
+                } else if (move.event->boiler) {
                     ASSERT_NO_FATAL_FAILURE(FillTheBoiler(name, at, since));
-                else
-                    ASSERT_NO_FATAL_FAILURE(PlayToWin(name, move.event->way, at, since));
+                } else {
+                    long win = -1;
+                    ASSERT_NO_FATAL_FAILURE(PlayToWin(name, move.event->way, at, since, &win));
+                    // The level end's window opens kLevelEndAfterWin frames after the win, or once the
+                    // won board rests after a long fall of chips: the lines after the win keep their
+                    // spacing from the window. A board still falling when the window opens is left to
+                    // rest first; the window's buttons wait for it.
+                    const long window = WaitForLine("dialog exit_splash", win, 1000);
+                    if (window != -1) {
+                        WaitForBoardAtRest(window, true);
+                        base += Probe() - (window - kLevelEndAfterWin);
+                    }
+                }
                 // With another move right after the win there are no lines to send: the frame reached counts.
-                const std::string after = lines(move.frame);
+                const std::string after = lines(base);
                 const long taken = after.empty() ? Probe() : Send(after);
                 ASSERT_NE(taken, -1) << output;
-                shifts.emplace_back(move.frame, taken - move.frame);
+                shifts.emplace_back(move.frame, taken - base);
                 won = taken;
                 continue;
             }
