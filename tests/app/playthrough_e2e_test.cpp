@@ -17,8 +17,8 @@
 //                            way "tools" first drags each tool the player holds from the level's
 //                            inventory strip onto the board); the lines after it count from the win's
 //                            frame as the level end's window sees it: the window opens 202 frames
-//                            after the win (later after a long fall of chips), the lines keep their
-//                            spacing from it, and none comes before the won board rests
+//                            after the win (later when chips still fall after the first solved line),
+//                            and the lines keep their spacing from it
 //   <frame> slide16          the sliding tiles of the swaps room (80 across from (352, 224)) slid home
 //                            from the board the trace shows, a slide every 6 frames; the lines after it
 //                            count from the win
@@ -534,15 +534,12 @@ protected:
                 } else {
                     long win = -1;
                     ASSERT_NO_FATAL_FAILURE(PlayToWin(name, move.event->way, at, since, &win));
-                    // The level end's window opens kLevelEndAfterWin frames after the win, or once the
-                    // won board rests after a long fall of chips: the lines after the win keep their
-                    // spacing from the window. A board still falling when the window opens is left to
-                    // rest first; the window's buttons wait for it.
+                    // The level end's window opens about kLevelEndAfterWin frames after the win, later
+                    // when the game's win comes after its first solved line: the lines after the win keep
+                    // their spacing from the window.
                     const long window = WaitForLine("dialog exit_splash", win, 1000);
-                    if (window != -1) {
-                        WaitForBoardAtRest(window, true);
+                    if (window != -1)
                         base += Probe() - (window - kLevelEndAfterWin);
-                    }
                 }
                 // With another move right after the win there are no lines to send: the frame reached counts.
                 const std::string after = lines(base);
