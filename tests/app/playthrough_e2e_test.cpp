@@ -29,6 +29,9 @@
 //                            clicks; the lines after it count from the win
 //   <frame> boiler           the swaps room's boiler given what it asks for, one carry at a time, until
 //                            it is won; the lines after it count from the win
+//   <frame> redeal3          the match-3 board in play, one that nothing refills, swapped (each swap read
+//                            from its board, any run of three) until no move is left; the restart splash
+//                            that opens then deals it again, and the lines after it count from the new deal
 //   expect <trace line>      the trace prints that line within the segment
 // The event lines go to the program ahead of their frames. A move that reads the board waits until the
 // program reaches its frame and the board the trace shows at that moment rests; the move is worked out
@@ -78,11 +81,13 @@ struct TEvent {
     std::string slide;
     bool swap9 = false;
     bool boiler = false;
+    bool redeal = false;
 
     // Whether the event is worked out from what the running game shows.
     bool Live() const { return swap || group || PlayedToTheWin(); }
-    // Whether the lines after it count from its game's win.
-    bool PlayedToTheWin() const { return !way.empty() || !slide.empty() || swap9 || boiler; }
+    // Whether the lines after it count from its game's win (or, for a board played to its dead end, from
+    // the new deal).
+    bool PlayedToTheWin() const { return !way.empty() || !slide.empty() || swap9 || boiler || redeal; }
     std::vector<std::pair<int, int>> fixed;
 };
 
@@ -173,6 +178,8 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
             event.swap9 = true;
         } else if (verb == "boiler") {
             event.boiler = true;
+        } else if (verb == "redeal3") {
+            event.redeal = true;
         } else if (verb == "play3") {
             if (!(words >> event.way) || !Match3Way(event.way)) {
                 *error = where + "play3 takes a way of winning a match-3 level";
@@ -247,11 +254,11 @@ protected:
         return opened;
     }
 
-    // The board once it rests at a frame of `after` or later; when `settled`, also with every cell filled,
-    // no chip going and the gun loaded; when `opened` is not -1, only the board of a level that opened at
-    // frame `opened` or later. An unread board when the program ended, the board did not rest within 3000
-    // frames, or (`opened` not -1) that level was won.
-    TMatch3Board WaitForBoardAtRest(long after, bool settled, long opened = -1) {
+    // The board once it rests at a frame of `after` or later; when `settled`, also with no chip going, the
+    // gun loaded and (unless nothing refills the board, `refilled` false) every cell filled; when `opened`
+    // is not -1, only the board of a level that opened at frame `opened` or later. An unread board when the
+    // program ended, the board did not rest within 3000 frames, or (`opened` not -1) that level was won.
+    TMatch3Board WaitForBoardAtRest(long after, bool settled, long opened = -1, bool refilled = true) {
         for (long now = Probe(); now >= 0 && now < after + 3000; now = Probe()) {
             const TMatch3Board b = LastBoard();
             const long start = opened == -1 || !b.read ? opened : LevelOpened(b.game, opened);
@@ -260,8 +267,9 @@ protected:
             bool ready = now >= after && b.read && b.phase == 0 && b.rest && (opened == -1 || start != -1);
             for (const std::string& row : b.rows)
                 ready = ready &&
-                        (!settled || (row.find('*') == std::string::npos &&
-                                      (b.type == 4 ? b.gun != '-' : row.find('.') == std::string::npos)));
+                        (!settled ||
+                         (row.find('*') == std::string::npos &&
+                          (b.type == 4 ? b.gun != '-' : !refilled || row.find('.') == std::string::npos)));
             if (ready)
                 return b;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -370,6 +378,28 @@ protected:
             ASSERT_TRUE(now >= 0 && now < pressed + 1500) << name << ": the board was not dealt again\n"
                                                           << output;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // The board of the level that opened at frame `since` or later, which nothing refills, swapped from
+    // frame `after` on until no move is left (its emptied cells stay empty), then dealt again by the
+    // restart splash's button.
+    void PlayToTheDeadEnd(const std::string& name, long after, long since) {
+        const auto anyRun = [](const TMatch3Board&, const TCells& cells) {
+            return static_cast<int>(cells.size());
+        };
+        for (int moves = 0;; ++moves) {
+            const TMatch3Board board = WaitForBoardAtRest(after, true, since, false);
+            ASSERT_TRUE(board.read) << name << ": no board at rest\n" << output;
+            ASSERT_LT(moves, 40) << name << ": the board never ran out of moves\n" << output;
+            const auto [clicks, length] = ClassicMove(board, "0123", anyRun);
+            if (clicks.empty()) {
+                ASSERT_NO_FATAL_FAILURE(DealAgain(name, board.rows, after));
+                return;
+            }
+            const long taken = Send(clicks);
+            ASSERT_NE(taken, -1) << output;
+            after = taken + length + 2;
         }
     }
 
@@ -531,6 +561,8 @@ protected:
                     ASSERT_NO_FATAL_FAILURE(SwapHome(name, at, since));
                 } else if (move.event->boiler) {
                     ASSERT_NO_FATAL_FAILURE(FillTheBoiler(name, at, since));
+                } else if (move.event->redeal) {
+                    ASSERT_NO_FATAL_FAILURE(PlayToTheDeadEnd(name, at, since));
                 } else {
                     long win = -1;
                     ASSERT_NO_FATAL_FAILURE(PlayToWin(name, move.event->way, at, since, &win));
