@@ -509,6 +509,22 @@ protected:
         }
     }
 
+    // The frame of the last "<game> solved" trace line within [from, to]; `to` when there is none.
+    long LastWinWithin(long from, long to) const {
+        std::istringstream lines(output);
+        const std::string mark = " solved (frame ";
+        long last = -1;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(mark);
+            if (at == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + at + mark.size());
+            if (frame >= from && frame <= to)
+                last = frame;
+        }
+        return last == -1 ? to : last;
+    }
+
     // Plays one run while the program runs; each segment's frames in the program, [from, to), for its
     // checks. The lines between two moves that read the board go to the program together, each as "+N"
     // frames of the read that takes them, with the later move's own two lines first.
@@ -578,7 +594,9 @@ protected:
                 const long taken = after.empty() ? Probe() : Send(after);
                 ASSERT_NE(taken, -1) << output;
                 shifts.emplace_back(move.frame, taken - base);
-                won = taken;
+                // The next game's board may show before the program takes these lines: it counts from the
+                // win itself.
+                won = LastWinWithin(since, taken);
                 continue;
             }
             const TMatch3Board board = WaitForBoardAtRest(at, false);
