@@ -319,30 +319,13 @@ protected:
         }
     }
 
-    // The player's inventory items in the order they came, as the trace tells it, without those gone since.
-    std::vector<std::string> Items() const {
-        std::vector<std::string> items;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("inventory ", 0) != 0)
-                continue;
-            std::istringstream words(line.substr(10));
-            std::string item, count;
-            words >> item >> count;
-            items.erase(std::remove(items.begin(), items.end(), item), items.end());
-            if (count != "gone")
-                items.push_back(item);
-        }
-        return items;
-    }
-
     // A tool of the level's inventory strip dragged onto the board's middle. The strip need not show every
     // item the trace lists, so its slots are tried from the first until a tool goes: an item that is no
     // tool, dropped on the board, takes no chip and stays, and an empty slot gives nothing. The frame after
     // the tool has gone; -1 when no tool is held or none is in the strip yet (one just found flies there
     // first), -2 (with a failure) when the program ended.
     long UseTool(const std::string& name) {
-        const std::vector<std::string> items = Items();
+        const std::vector<std::string> items = InventoryItems();
         std::vector<std::string> held;
         std::copy_if(items.begin(), items.end(), std::back_inserter(held), IsMatch3Tool);
         const int slots = std::min(static_cast<int>(items.size()), kMatch3StripSlots);
@@ -356,7 +339,7 @@ protected:
             // The tool goes as it is dropped.
             const long dropped = taken + length;
             for (long now = Probe(); now >= 0 && now <= dropped + 20; now = Probe()) {
-                const std::vector<std::string> left = Items();
+                const std::vector<std::string> left = InventoryItems();
                 for (const std::string& tool : held)
                     if (std::find(left.begin(), left.end(), tool) == left.end())
                         return std::max(now, dropped) + 2;

@@ -211,22 +211,6 @@ protected:
                                Line(12, "click", CellX(at.first), CellY(at.second)));
         return sent < 0 ? TBoard() : WaitForRest(sent + 15);
     }
-    // The inventory items in the order they came, as the trace tells it, without those gone since.
-    std::vector<std::string> Items() const {
-        std::vector<std::string> items;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("inventory ", 0) != 0)
-                continue;
-            std::istringstream words(line.substr(10));
-            std::string name, count;
-            words >> name >> count;
-            items.erase(std::remove(items.begin(), items.end(), name), items.end());
-            if (count != "gone")
-                items.push_back(name);
-        }
-        return items;
-    }
     // The chip kind drawn at a point of a screenshot: the nearest of the five chip colours.
     static char KindAt(const TScreenshot& shot, int x, int y) {
         const TRgb colours[] = {{210, 60, 50}, {60, 170, 80}, {60, 110, 215}, {235, 200, 50}, {150, 80, 190}};
@@ -299,14 +283,14 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
     EXPECT_EQ(b.BonusesLeft(), 5);
 
     // ---- the five tools come out from under their cells ----
-    for (int move = 0; move < 80 && b.read && Items().size() < 5; ++move)
+    for (int move = 0; move < 80 && b.read && InventoryItems().size() < 5; ++move)
         b = b.score + kGroupAtMost < kGoal ? TakeGroup(b) : DealAgain();
     ASSERT_TRUE(b.read) << output;
     // The last tool may still be flying to the strip.
-    for (long frame = Probe(), until = frame + 300; frame != -1 && frame < until && Items().size() < 5;
-         frame = Probe())
+    for (long frame = Probe(), until = frame + 300;
+         frame != -1 && frame < until && InventoryItems().size() < 5; frame = Probe())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::vector<std::string> items = Items();
+    std::vector<std::string> items = InventoryItems();
     ASSERT_EQ(std::set<std::string>(items.begin(), items.end()),
               (std::set<std::string>{"bomb", "color_destroy", "destroyer", "rocket", "tri"}))
         << output;
@@ -319,7 +303,7 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
                                                                {"color_destroy", {2, 5}},
                                                                {"destroyer", {4, 3}}};
     for (int used = 0; used < 5; ++used) {
-        items = Items();
+        items = InventoryItems();
         ASSERT_EQ(items.size(), static_cast<size_t>(5 - used)) << output;
         const std::string tool = items.front();
         const auto [c, r] = dropAt.at(tool);
@@ -334,7 +318,7 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         ASSERT_NE(WaitForLine("inventory " + tool + " gone", at), -1) << tool << "\n" << output;
         b = WaitForRest(at + 22);
         ASSERT_TRUE(b.read) << tool << "\n" << output;
-        const std::vector<std::string> left = Items();
+        const std::vector<std::string> left = InventoryItems();
         EXPECT_EQ(std::count(left.begin(), left.end(), tool), 0) << tool;
         EXPECT_EQ(left.size(), static_cast<size_t>(4 - used)) << "one item used: " << tool;
         if (tool == "color_destroy") {

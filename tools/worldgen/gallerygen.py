@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from hallgen import OBJECT, state  # noqa: E402
 from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, read, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
@@ -71,24 +72,6 @@ def arch(x, y):
     return (0, 0, 0, 0)
 
 
-OBJECT = """<Object>
-    <name>{name}</name>
-    <name_desc>{name_desc}</name_desc>
-    <type>{type}</type>
-    <states>
-{states}    </states>
-    <sprite>{sprite}</sprite>
-    <layer>{layer}</layer>
-    <decor>{decor}</decor>
-    <hide_alpha>255</hide_alpha>
-</Object>
-"""
-
-
-def state(sprite, *members):
-    lines = ["            <sprite>{}</sprite>\n".format(sprite)]
-    lines += ["            <{0}>{1}</{0}>\n".format(k, v) for k, v in members]
-    return "        <state>\n{}        </state>\n".format("".join(lines))
 
 
 def arrow_at(place):
