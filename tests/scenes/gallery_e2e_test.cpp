@@ -2,8 +2,9 @@
 // width with two ways to its far end: the button that shows the ways stays disabled while the door is
 // shut and the arch stands beyond the view, is enabled once the door opens, and its click shows an arrow
 // over the door (and one at the arch, out of view) that fades after its life; the open door then leads to
-// the far end, a view whose only way leads out of the sub-location: the button is disabled there, and
-// hidden in the hidden-object scene of the hall that the arch leads into.
+// the far end, a view whose only way leads to the gallery's own search: the button is disabled there, and
+// hidden in that search, a hidden-object game on the same scene. Its vase found, the gallery is won, and the
+// location map the map button opens waits for a choice again.
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,17 @@ TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
     // Picture places of the gallery's layout (tools/worldgen/gallerygen.py): the door at (300, 330), 64 by
     // 150, its arrow's tip at (332, 320); the arch at (1500, 300), 96 by 180, its arrow's tip at
     // (1548, 290); the right scroll arrow at (960, 340); the play screen's button at (972, 508), 40 by 40.
-    const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                              "# the gallery's spot on the location map\n560 click 892 412\n"
-                              "# the button while the door is shut, then the door\n620 click 992 528\n"
-                              "640 click 332 405\n"
-                              "# the button, then the open door\n660 click 992 528\n900 click 332 405\n"
-                              "# the far end's button, its right arrow, then its arch\n"
-                              "980 click 992 528\n1000 click 984 372\n1120 click 524 390\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1250 QEL_SCREENSHOTS=655,700,880"), 0) << output;
+    const std::string lines =
+        "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+        "# the gallery's spot on the location map\n560 click 892 412\n"
+        "# the button while the door is shut, then the door\n620 click 992 528\n"
+        "640 click 332 405\n"
+        "# the button, then the open door\n660 click 992 528\n900 click 332 405\n"
+        "# the far end's button, its right arrow, then its arch\n"
+        "980 click 992 528\n1000 click 984 372\n1120 click 524 390\n"
+        "# the search: the tutorial's card put away, the right arrow, the vase, the map\n"
+        "1250 click 600 146\n1300 click 984 372\n1420 click 696 588\n1700 click 908 644\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1900 QEL_SCREENSHOTS=655,700,880"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << output;
@@ -77,8 +81,8 @@ TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
     EXPECT_LT(ChangedPixels(before, gone, 310, 270, 354, 322), 10) << "the arrow has faded";
     EXPECT_LT(ChangedPixels(before, shown, 600, 100, 900, 300), 10) << "nothing else changed";
 
-    // A click on the open door goes through it to the far end, a view whose only way leads out of the
-    // sub-location: the button is disabled there, and its click shows no arrow.
+    // A click on the open door goes through it to the far end, a view whose only way leads to the gallery's
+    // search, no other view: the button is disabled there, and its click shows no arrow.
     const int through = TraceFrame("state gallery_door 2");
     EXPECT_GE(through, 900) << output;
     EXPECT_LE(through, 902) << output;
@@ -91,15 +95,25 @@ TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
     EXPECT_EQ(FirstAfter("move locations on", farEndOff), -1) << output;
     EXPECT_EQ(FirstAfter("arrow 332 320", 900), -1) << output;
 
-    // Scrolled to the far end's second half, its arch leads into the hall, a hidden-object scene: there the
-    // button is hidden.
+    // Scrolled to the far end's second half, its arch leads into the gallery's search, a hidden-object game
+    // of the same sub-location: there the button is hidden, and the list asks for the vase.
     EXPECT_GE(FirstAfter("view at 1024 0", 1000), 1001) << output;
-    const int hall = FirstAfter("controller state 11", 1120);
-    EXPECT_NE(hall, -1) << output;
-    EXPECT_LE(hall, 1122) << output;
-    const int hidden = FirstAfter("move locations hidden", hall);
-    EXPECT_NE(hidden, -1) << output;
-    EXPECT_GT(FirstAfter("list shell", hall), hall) << "the hall's own list\n" << output;
+    const int search = FirstAfter("controller state 10", 1120);
+    EXPECT_NE(search, -1) << output;
+    EXPECT_LE(search, 1122) << output;
+    EXPECT_NE(FirstAfter("move locations hidden", search), -1) << output;
+    EXPECT_GT(FirstAfter("list gallery_vase", search), search) << output;
+
+    // The vase found wins the gallery, the sub-location's last game; the map button then opens the location
+    // map, which waits for a choice (a sub-location left unfinished would make it pass straight back into
+    // the room played last).
+    const int found = FirstAfter("found gallery_vase", 1420);
+    EXPECT_NE(found, -1) << output;
+    EXPECT_GT(FirstAfter("controller state 3", found), found) << "the won gallery plays on\n" << output;
+    const int map = FirstAfter("dialog global_map_dialog", 1700);
+    EXPECT_NE(map, -1) << output;
+    EXPECT_EQ(FirstAfter("controller state 2", 1700), -1) << "no room started behind the map\n" << output;
+    EXPECT_EQ(FirstAfter("dialog none", map), -1) << "the map stays open\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the demo's gallery into "data/Data/Maps/Demo/Gallery": two location views of one place
-(sub-location 64, a small spot on the location map), a passage into the hall.
+(sub-location 64, a small spot on the location map) and a search on the same scene.
 
 The gallery is the hall's picture seen as a place to walk through, twice the screen's width, with the
 hall's arrows that scroll the view to its other half and back: a door in its first half opens with a
 click, and an arch stands beyond the first screen width. A click on the open door or on the arch leads to
-the gallery's far end, the sub-location's second view of the same scene, whose arch leads out into the
-hall. While a way to the far end is open and in view, the play screen's "ShowMoveLocation" button is
+the gallery's far end, the sub-location's second view of the same scene, whose arch leads into the
+sub-location's last game: a hidden-object game on that scene asking for the vase at the far end, which wins
+the gallery (a sub-location of views alone would never count as finished, and the location map passes on
+while a started sub-location is unfinished); its arch leads out into the hall. While a way to the far end is open and in view, the play screen's "ShowMoveLocation" button is
 enabled, and its click shows an arrow at each open way. The same run adds that button to the play
 screen's layout when the layout lacks it, and gives the hint arrows their life and fade in the game
 parameters.
@@ -45,6 +47,8 @@ ARCH = (1500, 300, 96, 180)
 # The hall's arrows that scroll the view to the other half and back, placed as in the hall.
 SCROLL_ARROWS = [("demo_arrow_right", (960, 340, 48, 64)), ("demo_arrow_left", (1040, 340, 48, 64))]
 POINT_DOWN = 1.5708
+# The vase to find at the far end, which the sub-location's last game asks for.
+VASE = (1700, 560, 40, 56)
 
 
 def door(opened):
@@ -74,6 +78,15 @@ def arch(x, y):
 
 
 
+def vase(x, y):
+    """A blue vase 40 by 56: a round body under a narrow neck."""
+    if y < 14:
+        return (40, 70, 160, 255) if 13 <= x < 27 else (0, 0, 0, 0)
+    if (x - 19.5) ** 2 + (y - 35) ** 2 <= 19 ** 2:
+        return (50, 90, 190, 255) if (x + y) % 9 else (90, 130, 220, 255)
+    return (0, 0, 0, 0)
+
+
 def arrow_at(place):
     """The arrow members of a state: its tip above the middle of the object's top edge."""
     x, y, w, _ = place
@@ -100,6 +113,10 @@ def objects():
             states=state(picture(DATA_ROOT, "arch"), ("mode", "Click"), *arrow_at(ARCH)) +
             state(picture(DATA_ROOT, "arch"), ("mode", "AutoPlayGame"), *arrow_at(ARCH)),
             sprite=picture(DATA_ROOT, "arch"), layer=1, decor=1),
+        # The thing the far end's game asks for.
+        "gallery_vase": OBJECT.format(
+            name="gallery_vase", name_desc="find_gallery_vase", type="gallery_vase",
+            states=state(picture(DATA_ROOT, "vase")), sprite=picture(DATA_ROOT, "vase"), layer=4, decor=0),
     }
 
 
@@ -116,12 +133,13 @@ def scene(width, height, placed):
     return "".join(lines)
 
 
-# Both views show the one scene of the sub-location (the door stays open once opened): the gallery as the
-# player enters it, whose ways lead to its far end, and the far end, whose arch leads out into the hall.
+# All three games show the one scene of the sub-location (the door stays open once opened): the gallery as
+# the player enters it, whose ways lead to its far end; the far end, whose arch leads to the search; and the
+# search for the vase, the last game, whose arch leads out into the hall.
 SUB_LOCATION_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
-            <Games size="2">
+            <Games size="3">
                 <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -154,6 +172,24 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <back_height>{height}</back_height>
                     <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
                     <game_type>0</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                    <subgames size="2">
+                        <subgame><clk_object>gallery_arch</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state></subgame>
+                        <subgame><clk_object>gallery_arch</clk_object><game>2</game><sublocation>-1</sublocation><state>1</state></subgame>
+                    </subgames>
+                </Game>
+                <Game>
+                    <n>2</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>gallery_search</unique_name>
+                    <path>{root}/gallery.xml</path>
+                    <game_name>The gallery's vase</game_name>
+                    <back_width>{width}</back_width>
+                    <back_height>{height}</back_height>
+                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:gallery_vase#1</action><action>find_count:1</action><action>click_score:100</action></game_params>
                     <game_behavior size="1"><action>game</action></game_behavior>
                     <subgames size="1">
                         <subgame><clk_object>gallery_arch</clk_object><sublocation>1</sublocation></subgame>
@@ -193,10 +229,11 @@ def main():
     write_png(os.path.join(PICTURES, "door_closed.png"), DOOR[2], DOOR[3], door(False))
     write_png(os.path.join(PICTURES, "door_open.png"), DOOR[2], DOOR[3], door(True))
     write_png(os.path.join(PICTURES, "arch.png"), ARCH[2], ARCH[3], arch)
+    write_png(os.path.join(PICTURES, "vase.png"), VASE[2], VASE[3], vase)
     for name, text in objects().items():
         write(os.path.join(OBJECTS, name + ".xml"), text)
     write(os.path.join(ROOT, "gallery.xml"),
-          scene(WIDTH, HEIGHT, [("gallery_door", DOOR), ("gallery_arch", ARCH)] + SCROLL_ARROWS))
+          scene(WIDTH, HEIGHT, [("gallery_door", DOOR), ("gallery_arch", ARCH), ("gallery_vase", VASE)] + SCROLL_ARROWS))
 
     object_list = os.path.join(DEMO, "Objects.xml")
     for name in objects():
@@ -217,6 +254,9 @@ def main():
         at = layout.index("    </ctrls>")
         write(PLAY_SCREEN, layout[:at] + "        " + MOVE_BUTTON + "\n" + layout[at:])
     add_once(os.path.join(DATA, "Game_Param.xml"), ARROW_PARAMS, "<life_time_hint_arrow>", "<ThunderStorm")
+    add_once(os.path.join(DEMO, "Localization.xml"),
+             "    <Element><Token>find_gallery_vase</Token><Text>Vase</Text></Element>\n", "find_gallery_vase",
+             "<Localization>")
 
     # Where to click, in the whole picture's coordinates: the middle of each object.
     for name, (x, y, w, h) in (("door", DOOR), ("arch", ARCH)) + tuple(SCROLL_ARROWS):
