@@ -61,6 +61,11 @@ bool CMatch3::AllObjectsFound() const {
 }
 
 void CMatch3::TestWinCondition() {
+    // The flag still set from the last test was set on a quiet board (the quiet check below clears it
+    // otherwise): a level won so stays won, though the board it plays on makes new runs, so the controller
+    // never reads a won level as unsolved. Only the level of every goal is tested afresh each time.
+    if (solved && win_condition >= 0 && win_condition <= 7)
+        return;
     switch (win_condition) {
     case 0:
         if (g_ScoreCounter.points >= win_param)

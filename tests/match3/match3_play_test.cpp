@@ -347,6 +347,12 @@ TEST_F(Play, NoWinWhileARunWaitsOrASwapRuns) {
     board->swap_state = 0;
     board->TestWinCondition();
     EXPECT_TRUE(board->IsCompleted());
+    // Won on a quiet board, the level stays won while the board played on makes a run or a swap runs.
+    Lay({"rrrb", "gbyr", "rgby", "byrg"});
+    board->swap_state = 1;
+    board->TestWinCondition();
+    EXPECT_TRUE(board->IsCompleted()) << "a won level stays won";
+    board->swap_state = 0;
     EXPECT_EQ(Match3WinConditionIndex("Scores"), -1);
     board->solved = false;
     board->win_condition = -1;
