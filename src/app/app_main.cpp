@@ -484,7 +484,7 @@ bool AppRun(std::string* reason) {
     if (!g_CursorSet.Load(g_pResourceManager))
         return fail("the main resources are missing");
     const qelFont* mainFont = g_pResourceManager->GetFont("fnt_main");
-    if (!mainFont || !mainFont->texture)
+    if (!mainFont || !g_qel->Texture_IsAlive(mainFont->texture))
         return fail("the main font fnt_main of Data/main.res did not load");
     TEdgeFieldMask& edges = g_GameParams.edge_field_mask;
     edges.left_sprite = g_pResourceManager->GetSprite(edges.left_spt.c_str());

@@ -164,6 +164,8 @@ public:
                                         HTEXTURE* alphaTexture) = 0;                                 // 131
     virtual void* Gfx_GetDevice() = 0;                             // 132
     virtual void* Gfx_GetDirect3D() = 0;                           // 133
+    // True while the handle names a texture the engine holds (not released, not freed by a shutdown).
+    virtual bool Texture_IsAlive(HTEXTURE texture) = 0;
 
 protected:
     // Destroyed only through Release.

@@ -98,7 +98,9 @@ bool Qel_Impl::Gfx_Init() {
     System_WriteLog("Mode: %d x %d x %s\n", screenWidth, screenHeight, "X8R8G8B8");
 
     gfx->vertArray = nullptr;
-    Texture_FreeAll(); // records made before initiation are not kept
+    // Records opened before the graphics started (fonts, pictures fetched by name while the game sets
+    // itself up) hold no device texture yet: they are kept and realised on their first use, so handles
+    // handed out before the start stay valid.
     Gfx_SetProjection(screenWidth, screenHeight);
     Identity(gfx->view);
     if (!Gfx_InitBuffers())

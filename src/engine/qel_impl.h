@@ -178,6 +178,7 @@ public:
                                 HTEXTURE* alphaTexture) override;
     void* Gfx_GetDevice() override;
     void* Gfx_GetDirect3D() override;
+    bool Texture_IsAlive(HTEXTURE texture) override;
 
     // --- internal operations: core (qel_impl.cpp, qel_system.cpp, qel_loop.cpp, qel_input.cpp) ---
     // Logs a text (fixed format, so '%' in it is never read as a directive) and keeps it as the last error.
@@ -239,6 +240,8 @@ public:
     // a new record from the same read (a picture that cannot be decoded is opened as without it).
     HTEXTURE Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing, bool withPixels);
     void Texture_Bind(HTEXTURE texture);
+    // True for a live texture; a stale or foreign handle is refused with one log line naming the operation.
+    bool Texture_Check(HTEXTURE texture, const char* operation);
     // Frees every record with its device texture and empties the list.
     void Texture_FreeAll();
     void Splash_Init();

@@ -65,13 +65,13 @@ HTEXTURE Qel_Impl::Texture_AddRecord(int width, int height, const char* name, ui
 }
 
 void Qel_Impl::Texture_FreeAll() {
-    for (qelTextureEntry* entry : textures->list) {
+    std::vector<qelTextureEntry*> all;
+    all.swap(textures->list);
+    for (qelTextureEntry* entry : all) {
         if (gfx->device && entry->texture)
             gfx->device->DestroyTexture(entry->texture);
-        delete entry;
+        textures->Retire(entry);
     }
-    textures->list.clear();
-    textures->EraseAll();
     textures->decoded.clear();
     textures->lastBound = nullptr;
     gfx->curTexture = nullptr;
@@ -237,8 +237,33 @@ bool Qel_Impl::Texture_LoadPixels(HTEXTURE entry) {
     return true;
 }
 
+bool Qel_Impl::Texture_Check(HTEXTURE entry, const char* operation) {
+    bool firstRefusal = false;
+    switch (textures->Classify(entry, &firstRefusal)) {
+    case TextureArea::HandleKind::None:
+        return false;
+    case TextureArea::HandleKind::Live:
+        return true;
+    case TextureArea::HandleKind::Released:
+        if (firstRefusal)
+            WriteLogLine(std::string(operation) + ": refused the handle of a released texture '" +
+                         entry->name + "'");
+        return false;
+    case TextureArea::HandleKind::Unknown:
+        if (firstRefusal)
+            WriteLogLine(std::string(operation) + ": refused a handle that is no texture of the engine");
+        return false;
+    }
+    return false;
+}
+
+bool Qel_Impl::Texture_IsAlive(HTEXTURE texture) {
+    return textures->Contains(texture);
+}
+
 void Qel_Impl::Texture_Bind(HTEXTURE entry) {
-    if (entry && !textures->Contains(entry))
+    // A handle that is not a live texture draws untextured, and says so once in the log.
+    if (entry && !Texture_Check(entry, "Texture_Bind"))
         entry = nullptr;
     if (entry)
         entry->lastUse = loopCounter;
@@ -283,7 +308,8 @@ void Qel_Impl::Texture_Sweep(uint32_t counter) {
 }
 
 void Qel_Impl::Texture_Release(HTEXTURE entry) {
-    if (!textures->Contains(entry))
+    // Releasing a stale handle twice, or one that was never made here, must never free another record.
+    if (!Texture_Check(entry, "Texture_Release"))
         return;
     if (--entry->refCount >= 1)
         return;
@@ -296,10 +322,8 @@ void Qel_Impl::Texture_Release(HTEXTURE entry) {
         textures->lastBound = nullptr;
     if (entry->texture && gfx->device)
         gfx->device->DestroyTexture(entry->texture);
-    textures->decoded.erase(entry);
-    textures->Erase(entry);
     textures->list.erase(std::find(textures->list.begin(), textures->list.end(), entry));
-    delete entry;
+    textures->Retire(entry);
 }
 
 int Qel_Impl::Texture_GetWidth(HTEXTURE* texture, bool imageSize) {

@@ -4,6 +4,7 @@
 #include "engine/qel_types.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,11 +52,19 @@ struct qelTextureEntry {
     // CPU copy is read back from the device when it is next used (a lock, or a copy from it).
     bool pixelsOnDevice = false;
 
+    // Set once a released record was refused by an operation, so a stale handle is logged once.
+    bool staleReported = false;
+
     // The rectangle of an open lock of an ARGB texture.
     bool locked = false;
     bool lockReadOnly = true;
     int lockX = 0, lockY = 0, lockW = 0, lockH = 0;
 };
+
+// Released records are kept, emptied, for this many further releases before their memory goes back:
+// until then no new record can get the address of a released one, so a stale handle is recognised and
+// refused instead of reaching another texture.
+constexpr size_t kTextureQuarantine = 65536;
 
 struct TextureArea {
     // Records in creation order, and the same set for membership tests. The set is also read by a thread
@@ -71,9 +80,63 @@ struct TextureArea {
     TextureArea() = default;
     TextureArea(const TextureArea&) = delete;
     TextureArea& operator=(const TextureArea&) = delete;
+    // Released records, oldest first, and the same set for look-ups.
+    std::deque<qelTextureEntry*> retired;
+    std::unordered_set<qelTextureEntry*> retiredSet;
+    // Handles refused that were never records of this cache, each logged once.
+    std::unordered_set<const void*> foreignReported;
+
     ~TextureArea() {
         for (qelTextureEntry* entry : list)
             delete entry; // device textures went with the device (Gfx_Done)
+        for (qelTextureEntry* entry : retired)
+            delete entry;
+    }
+    // Takes a record out of use: it leaves the list, keeps no pixels, and its address is not given to a
+    // new record while it stays in quarantine. The caller has given back its device texture.
+    void Retire(qelTextureEntry* entry) {
+        decoded.erase(entry);
+        if (lastBound == entry)
+            lastBound = nullptr;
+        entry->texture = nullptr;
+        entry->pixels = {};
+        entry->blocks = {};
+        entry->mask.reset();
+        entry->maskSize = 0;
+        qelTextureEntry* freed = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(liveMutex);
+            live.erase(entry);
+            entry->staleReported = false;
+            retired.push_back(entry);
+            retiredSet.insert(entry);
+            if (retired.size() > kTextureQuarantine) {
+                freed = retired.front();
+                retired.pop_front();
+                retiredSet.erase(freed);
+                foreignReported.erase(freed);
+            }
+        }
+        delete freed;
+    }
+    // What a handle is to the cache: a record in use, a released one, or none it ever made (as far as
+    // the quarantine remembers). `firstRefusal` tells whether this handle was refused before.
+    enum class HandleKind { None, Live, Released, Unknown };
+    HandleKind Classify(const qelTextureEntry* entry, bool* firstRefusal) {
+        *firstRefusal = false;
+        if (!entry)
+            return HandleKind::None;
+        std::lock_guard<std::mutex> lock(liveMutex);
+        auto* record = const_cast<qelTextureEntry*>(entry);
+        if (live.count(record))
+            return HandleKind::Live;
+        if (retiredSet.count(record)) {
+            *firstRefusal = !record->staleReported;
+            record->staleReported = true;
+            return HandleKind::Released;
+        }
+        *firstRefusal = foreignReported.insert(entry).second;
+        return HandleKind::Unknown;
     }
     bool Contains(const qelTextureEntry* entry) const {
         if (!entry)

@@ -5,6 +5,6 @@ qel_add_test(qel_res_tests
     LINKS qel_engine qel_test_support)
 
 qel_add_test(qel_res_gl_tests
-    SOURCES font_render_test.cpp controls_render_test.cpp
+    SOURCES font_render_test.cpp controls_render_test.cpp texture_lifetime_test.cpp
     LINKS qel_engine qel_test_support
     LABELS gl)
