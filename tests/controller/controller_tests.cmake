@@ -16,10 +16,9 @@ add_dependencies(qel_controller_tests qel_controller_test_vfs)
 target_compile_definitions(qel_controller_tests PRIVATE
     QEL_CONTROLLER_VFS_DIR="${CMAKE_CURRENT_BINARY_DIR}/folder_vfs/")
 # The same tests run from the program folder, beside the demo data: they read only the files they write.
-add_test(NAME qel_controller_tests_beside_the_demo_data
+qel_add_command_test(qel_controller_tests_beside_the_demo_data LABELS unit
     COMMAND qel_controller_tests --gtest_filter=LocationLoadTest.*:ControllerTest.*:ControllerStartTest.*
     WORKING_DIRECTORY ${QEL_RUNTIME_DIR})
-set_tests_properties(qel_controller_tests_beside_the_demo_data PROPERTIES LABELS unit)
 add_dependencies(qel_controller_tests qel_data)
 
 # The demo location from the data tree beside the program, through the real file-system module.

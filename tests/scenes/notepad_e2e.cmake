@@ -4,7 +4,7 @@ find_package(JPEG REQUIRED)
 qel_add_test(qel_notepad_e2e_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/notepad_e2e_test.cpp
     LINKS qel_engine JPEG::JPEG qel_test_support
-    LABELS gl e2e)
+    LABELS e2e)
 target_compile_definitions(qel_notepad_e2e_tests PRIVATE QEL_GAME_PROGRAM="$<TARGET_FILE:qelgame>")
 add_dependencies(qel_notepad_e2e_tests qelgame qel_data qel_vfs qel_sound qel_video)
 if(QEL_SANITIZE)
