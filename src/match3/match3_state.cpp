@@ -31,9 +31,11 @@ std::string SavedStateFault(const TMatch3Serialize& saved, int cellCount, int ob
 
 void CMatch3::CollectChipColours(std::vector<int>& out) const {
     out.clear();
+    // A chip a run or a tool has taken stays on its cell while it plays its end; it is saved as gone, or a
+    // restore would put it back and its run would be taken and counted again.
     for (int i = 0; i < static_cast<int>(cell_iterations.size()); ++i) {
         const CMatch3WorldObject* chip = ChipAtCell(i);
-        out.push_back(chip ? chip->colour : -1);
+        out.push_back(chip && !chip->accepted ? chip->colour : -1);
     }
 }
 

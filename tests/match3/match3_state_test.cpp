@@ -213,4 +213,36 @@ TEST_F(State, ARestoredBoardTakesTheSavedColoursLayersAndFoundCounts) {
     EXPECT_EQ(board->SerializeState(), Text(expected));
 }
 
+TEST_F(State, ChipsARunTookAreSavedAsGoneWhileTheyPlayTheirEnd) {
+    MakeProfile(0);
+    LevelSpec spec;
+    spec.kinds = {"11112"};
+    spec.iterations = {"00002"};
+    ASSERT_TRUE(StartGame(LevelDesc(spec)));
+    // A run of red over four cells, the last of them blocked: the three plain chips are taken and play
+    // their end on their cells; the blocked chip stays and loses a layer.
+    Lay({"grrrr"});
+    ASSERT_TRUE(board->FindMatches());
+    ASSERT_GT(board->ResolveMatches(), 0);
+    ASSERT_EQ(Board(), (std::vector<std::string>{"g***r"})) << "the taken chips are still on the board";
+    const int accepted = board->saved.accepted_counters;
+    ASSERT_EQ(accepted, 3);
+
+    TSavedGameState save;
+    save.scene_text = board->SerializeState();
+    save.game_path = record.path;
+    EXPECT_EQ(board->saved.objects_matrix, (std::vector<int>{1, -1, -1, -1, 0}));
+
+    // The restored board has the taken cells empty: nothing makes the run again, and nothing counts twice.
+    board = std::make_unique<CMatch3>();
+    game.current = board.get();
+    board->SetSceneRecord(&record);
+    ASSERT_TRUE(board->LoadSavedState(&save, false));
+    board->FillBoard();
+    EXPECT_EQ(Board(), (std::vector<std::string>{"g...r"}));
+    EXPECT_FALSE(board->FindMatches());
+    EXPECT_EQ(board->saved.accepted_counters, accepted);
+    EXPECT_EQ(board->LayersLeft(4), 1);
+}
+
 } // namespace
