@@ -174,7 +174,9 @@ bool CMatch3::Init() {
         game_type = offered[static_cast<size_t>(Match3RandomInt(0, static_cast<int>(offered.size()) - 1))];
         if (int* stored = StoredTypeChoice())
             *stored = game_type;
-        // The board was generated for the stored type: the gun's starts empty, so it is made again.
+        // The board was generated for the stored type: the gun's starts empty, so it is made again, in
+        // place of the first deal.
+        DiscardDealtChips();
         FillBoard();
         PlaceChipsAtStart();
     }

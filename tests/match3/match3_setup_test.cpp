@@ -177,6 +177,10 @@ TEST_F(Setup, TheStartingTypeFollowsTheStoredChoiceAndTheTypesOnOffer) {
             EXPECT_EQ(*Stored(), type) << c.label << ": the type played is the one stored";
             // The board is made for the type played: the gun's starts empty.
             EXPECT_EQ(ChipCount(), type == kMatch3Gun ? 0 : board->CellCount()) << c.label;
+            // A deal made for another type leaves nothing behind: the game's objects are the board's chips.
+            g_worldObjectManager.Update(0.0f);
+            EXPECT_EQ(static_cast<int>(g_worldObjectManager.ObjectsOf(board.get()).size()), ChipCount())
+                << c.label;
             for (int t = 0; t < 5 && c.typeButtons; ++t) {
                 auto* box = static_cast<CCheckBox*>(Widget(kTypeButtons[t]));
                 EXPECT_EQ(box->enabled, c.enabled[static_cast<size_t>(t)])
