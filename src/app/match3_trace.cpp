@@ -48,6 +48,14 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
             bonuses += hidden ? '1' : '0';
         }
     }
+    // The alpha cells, whose chips are never in a run and cannot be picked up: '1', else '0'.
+    std::string alpha;
+    for (int row = 0; row < board->rows; ++row) {
+        if (row > 0)
+            alpha += '/';
+        for (int column = 0; column < board->columns; ++column)
+            alpha += board->IsAlphaCell(board->CellIndex(column, row)) ? '1' : '0';
+    }
     // At rest: in play, and nothing moves, falls, swaps, turns, waits to be cleared or is in hand, so the
     // board waits for the player.
     const bool rest = board->board_phase == 0 && board->cascade_state == 0 && board->swap_state == 0 &&
@@ -69,5 +77,5 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
            " turn " + std::to_string(board->orientation) + " score " + std::to_string(board->score) +
            " moves " + std::to_string(board->saved.current_clicks) +
            (board->collapsing ? " collapsing" : "") + (rest ? " rest" : "") + " gun " + loaded + " layers " +
-           layers + " bonus " + bonuses + second + " board " + cells;
+           layers + " bonus " + bonuses + " alpha " + alpha + second + " board " + cells;
 }

@@ -345,6 +345,10 @@ public:
     // false, out untouched, when neither axis needs one or the cells have no size.
     bool ScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const;
     void ForgetSelectedChip(CMatch3WorldObject* chip);
+    // A cell whose "alpha_matrix" value is set: its chip is never in a run and cannot be picked up.
+    bool IsAlphaCell(int cell) const {
+        return IsInside(cell) && cell < static_cast<int>(alpha_cells.size()) && alpha_cells[cell] != 0;
+    }
     CMatch3WorldObject* ChipAtCell(int cell) const {
         return IsInside(cell) && cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
     }

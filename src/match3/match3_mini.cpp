@@ -225,8 +225,10 @@ int CMatch3Mini::CellIndexOrNone(int column, int row, bool unchecked) const {
 }
 
 int CMatch3Mini::ChipKindAt(int column, int row) const {
-    const CMatch3WorldObject* chip = ChipAtCell(CellIndexOrNone(column, row, false));
-    return chip ? chip->colour : -1;
+    // A chip on an alpha cell is never in a run: it counts as no chip.
+    const int cell = CellIndexOrNone(column, row, false);
+    const CMatch3WorldObject* chip = ChipAtCell(cell);
+    return chip && !IsAlphaCell(cell) ? chip->colour : -1;
 }
 
 bool CMatch3Mini::IsPromptCell(int column, int row) const {
@@ -251,6 +253,10 @@ bool CMatch3Mini::TryPromptNeighbours(int a, int b, std::vector<TPromptCells>& l
         const int e = a + kSteps[d][0], f = b + kSteps[d][1];
         const CMatch3WorldObject* neighbour = ChipAtCell(CellIndexOrNone(e, f, false));
         if (!neighbour || !ChipAtCell(CellIndexOrNone(a, b, false)) || !playable(a, b) || !playable(e, f))
+            continue;
+        // Neither chip of a swap can stand on an alpha cell: it cannot be picked up, and the chip swapped
+        // in there would never be in a run.
+        if (IsAlphaCell(CellIndexOrNone(a, b, false)) || IsAlphaCell(CellIndexOrNone(e, f, false)))
             continue;
         const THidingObjectDesc* desc = neighbour->GetDesc();
         if (neighbour->colour != kind || !desc || desc->artefact || desc->mutex != 0)

@@ -194,8 +194,9 @@ bool CMatch3::AddHintCandidate(int column, int row, int partnerColumn, int partn
                                std::vector<TPromptCells>& candidates) {
     const int cell = CellIndex(partnerColumn, partnerRow);
     const CMatch3WorldObject* partner = ChipAtCell(cell);
-    if (!partner || partner->colour != wanted || !partner->GetDesc() || partner->IsArtefact() ||
-        partner->Mutex() != 0)
+    // A chip on an alpha cell cannot be picked up, so it is no partner of a swap.
+    if (!partner || IsAlphaCell(cell) || partner->colour != wanted || !partner->GetDesc() ||
+        partner->IsArtefact() || partner->Mutex() != 0)
         return false;
     const int kind = EffectiveCellKind(cell);
     if (kind != kCellPlain && kind != kCellLayered)
@@ -244,6 +245,10 @@ void CMatch3::CollectSwapHints(std::vector<TPromptCells>& candidates) {
             const int kind = EffectiveCellKind(cell);
             if (kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall)
                 break;
+            // A chip on an alpha cell never matches, and a chip swapped onto one does not either: no window
+            // over such a cell makes a run.
+            if (IsAlphaCell(cell))
+                return;
             if (const CMatch3WorldObject* chip = ChipAtCell(cell))
                 ++counts[chip->colour];
         }

@@ -107,7 +107,11 @@ std::string MoveLines(const TMatch3Board& board, const TEvent& event) {
         return " " + std::to_string(Match3CellX(c)) + " " + std::to_string(Match3CellY(r)) + "\n";
     };
     if (event.swap) {
-        const std::optional<TMatch3Swap> swap = FindMatch3Swap(board.rows, event.fixed);
+        // The chips of the board's alpha cells stay where they are, as the play file's fixed cells do.
+        std::vector<std::pair<int, int>> fixed = event.fixed;
+        for (const std::pair<int, int>& cell : board.AlphaCells())
+            fixed.push_back(cell);
+        const std::optional<TMatch3Swap> swap = FindMatch3Swap(board.rows, fixed);
         return swap ? "+2 click" + at(swap->c1, swap->r1) + "+12 click" + at(swap->c2, swap->r2) : "";
     }
     const std::optional<std::pair<int, int>> group = FindMatch3Group(board.rows);

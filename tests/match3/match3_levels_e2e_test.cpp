@@ -269,7 +269,9 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
     EXPECT_FALSE(last.BonusAt(5, 7)) << output;
 }
 
-// The dead-ends level: a board of five by five that nothing refills (tools/match3gen/match3gen.py).
+// The dead-ends level: a board of five by five that nothing refills, with two alpha cells, whose chips are
+// never in a run (tools/match3gen/match3gen.py). The moves read from the board leave those chips alone, so
+// the board is dead once no run can be made without them, and the game must see it so too.
 TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) {
     ASSERT_TRUE(Start(kOntoTheMap, "QEL_MAX_FRAMES=40000")) << output;
     ASSERT_NE(WaitForLine("dialog global_map_dialog", 0), -1) << output;
@@ -278,6 +280,7 @@ TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) 
     ASSERT_TRUE(b.read) << output;
     ASSERT_EQ(b.Rows(), 5);
     ASSERT_EQ(b.Columns(), 5);
+    EXPECT_EQ(b.AlphaCells(), (std::vector<std::pair<int, int>>{{1, 1}, {3, 3}})) << output;
     const auto anyRun = [](const TMatch3Board&, const TCells& cells) {
         return static_cast<int>(cells.size());
     };

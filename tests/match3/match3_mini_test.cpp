@@ -246,6 +246,33 @@ TEST_F(Mini, HintsLookForRunsOfThreeOnly) {
     EXPECT_TRUE(board->restart_pending);
 }
 
+TEST_F(Mini, HintsTakeNoChipOnAnAlphaCell) {
+    // Red, red, green, red: the green chip swaps with the last red, unless one of the four cells is an
+    // alpha cell, whose chip is never in a run and cannot be picked up.
+    struct Case {
+        const char* what;
+        std::string alpha;
+        TPromptCells hint;
+    } cases[] = {
+        {"no alpha cell", "0000", {2, 0, 3, 0}},
+        {"a chip of the run on an alpha cell", "1000", {-1, -1, -1, -1}},
+        {"the cell the red chip comes to", "0010", {-1, -1, -1, -1}},
+        {"the red chip that would come", "0001", {-1, -1, -1, -1}},
+    };
+    PlayMode(0);
+    for (const Case& c : cases) {
+        LevelSpec spec;
+        spec.kinds = {"1111"};
+        spec.alpha = {c.alpha};
+        ASSERT_TRUE(StartGame(LevelDesc(spec)));
+        Lay({"rrgr"});
+        Game().FindMoveHint();
+        EXPECT_EQ(board->prompt_cells, c.hint) << c.what;
+        EXPECT_EQ(board->restart_pending, c.hint[0] == -1) << c.what;
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
+}
+
 TEST_F(Mini, PressingTheSelectedChipAgainKeepsItSelected) {
     PlayMode(0);
     StartRows({"111", "111", "111"});

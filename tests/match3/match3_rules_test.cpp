@@ -307,6 +307,35 @@ TEST_F(Rules, HintsFindTheSwapThatCompletesAWindow) {
     }
 }
 
+TEST_F(Rules, ChipsOnAlphaCellsMakeNoMove) {
+    // Red, red, green, red: swapping the green chip with the last red makes a run, unless one of the four
+    // cells is an alpha cell, whose chip is never in a run and cannot be picked up.
+    struct Case {
+        const char* what;
+        std::string alpha;
+        std::vector<int> hint;
+    } cases[] = {
+        {"no alpha cell", "0000", {2, 0, 3, 0}},
+        {"a chip of the run on an alpha cell", "1000", {-1, -1, -1, -1}},
+        {"the cell the red chip comes to", "0010", {-1, -1, -1, -1}},
+        {"the red chip that would come", "0001", {-1, -1, -1, -1}},
+    };
+    MakeProfile(0);
+    for (const Case& c : cases) {
+        LevelSpec spec;
+        spec.kinds = {"1111"};
+        spec.alpha = {c.alpha};
+        ASSERT_TRUE(StartGame(LevelDesc(spec)));
+        Lay({"rrgr"});
+        const bool move = c.hint[0] != -1;
+        board->FindMoveHint();
+        EXPECT_EQ(std::vector<int>(board->prompt_cells.begin(), board->prompt_cells.end()), c.hint) << c.what;
+        EXPECT_EQ(board->restart_pending, !move) << c.what;
+        EXPECT_EQ(board->HasMoveLeft(), move) << c.what;
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
+}
+
 TEST_F(Rules, GroupHintsNeedAGroupOfTheMinimumRun) {
     MakeProfile(1);
     StartRows({"11111", "11111"}, {}, kMatch3Group);

@@ -648,13 +648,16 @@ SECOND_GAME = dict(
 
 
 # A small board that nothing refills: a few runs leave it without a move, the hint soon finds none and the
-# restart splash offers a new deal. No goal: the board is played for as long as the player likes. Its
-# picture is wider than the screen, so the edge arrows scroll it. The end-to-end runs play it to its dead
-# end and scroll it (tests/match3/match3_levels_e2e_test.cpp).
+# restart splash offers a new deal. No goal: the board is played for as long as the player likes. Two of its
+# cells are alpha cells ("alpha_matrix"): their chips show at half strength, are never in a run and cannot
+# be picked up, so a board whose only runs would need them has no move left. Its picture is wider than the
+# screen, so the edge arrows scroll it. The end-to-end runs play it to its dead end and scroll it
+# (tests/match3/match3_levels_e2e_test.cpp).
 REDEAL = dict(
     key="redeal", sub=63, caption="Dead ends", at=(860, 300),
     params=["game_type:0", "no_spawn:1", "skip_types:group,spend,stretch"],
     kinds=["11111", "11111", "11111", "11111", "11111"], objects=["red", "green", "blue", "yellow"],
+    alpha=["00000", "01000", "00000", "00010", "00000"],
     prompt=(1, 1), effects=HINT)
 
 
