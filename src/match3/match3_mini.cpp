@@ -316,9 +316,12 @@ void CMatch3Mini::FindMoveHint() {
     }
     if (game_type == kMatch3Stretch || game_type == kMatch3Gun)
         return;
-    // Only runs of three are looked for: with a longer run length no hint is shown and no restart asked.
-    if (m != 3)
+    // Only runs of three are hinted. With a longer run length no hint is shown, but a board that leaves no
+    // move still asks for a restart, as in the first game: without a move limit the player would be stuck.
+    if (m != 3) {
+        restart_pending = !HasMoveLeft();
         return;
+    }
     std::vector<TPromptCells> list;
     for (int row = 0; row < rows; ++row)
         PromptPass(row, true, list);

@@ -222,15 +222,25 @@ TEST_F(Mini, HintsLookForRunsOfThreeOnly) {
                                            CMatch3Mini::kRight));
     g_worldObjectManager.DestroyGameFields(board.get());
 
-    // A board without a move asks for a restart in mode 0; in modes 1 and 2 there is neither a hint nor a
-    // restart, even without a move.
-    for (int mode : {0, 1, 2}) {
-        PlayMode(mode);
-        StartRows({"111", "111"});
-        Lay({"rgb", "gbr"});
+    // A board without a move asks for a restart in every mode; in modes 1 and 2 no hint is shown, and a
+    // board with a move of the mode's run length asks for no restart.
+    struct Case {
+        int mode;
+        std::vector<std::string> kinds, chips;
+        bool restart;
+    } cases[] = {
+        {0, {"111", "111"}, {"rgb", "gbr"}, true}, {1, {"111", "111"}, {"rgb", "gbr"}, true},
+        {2, {"111", "111"}, {"rgb", "gbr"}, true}, {1, {"11111"}, {"rrrgr"}, false},
+        {2, {"11111"}, {"rrrgr"}, true},           {2, {"111111"}, {"rrrrgr"}, false},
+    };
+    for (const Case& c : cases) {
+        PlayMode(c.mode);
+        StartRows(c.kinds);
+        Lay(c.chips);
+        board->restart_pending = !c.restart;
         Game().FindMoveHint();
-        EXPECT_EQ(board->prompt_cells, (TPromptCells{-1, -1, -1, -1})) << mode;
-        EXPECT_EQ(board->restart_pending, mode == 0) << mode;
+        EXPECT_EQ(board->prompt_cells, (TPromptCells{-1, -1, -1, -1})) << c.mode << " " << c.chips[0];
+        EXPECT_EQ(board->restart_pending, c.restart) << c.mode << " " << c.chips[0];
         g_worldObjectManager.DestroyGameFields(board.get());
     }
     // Group play: a group of the run length is hinted cell by cell; with none, a restart is asked.
