@@ -174,6 +174,9 @@ struct TGameBoard {
     bool FindAndSettle() {
         game->FindMatches();
         for (int frame = 0; frame < 1000; ++frame) {
+            game->CancelPairsOrRiseChips();
+            game->DropFallenObjects(0.25f);
+            game->ResolveAutomaticRuns(false);
             game->StepBoard(0.25f);
             g_worldObjectManager.Update(0.25f);
             if (game->IsSettled())

@@ -660,37 +660,31 @@ void CMatch3::Update(float dt) {
         return;
     }
     UpdateRotationButtons();
-    if (game_type == kMatch3Gun)
-        RiseChips();
+    CancelPairsOrRiseChips();
     // Each spawn period the gun board is owed one more row, unless a shot or a rise is under way.
     spawn_period -= dt;
     if (spawn_period <= 0.0f && !gun_firing && !chips_rising) {
         spawn_rows = 1;
         spawn_period = level.time_spawn_period;
     }
-    if (game_type == kMatch3Gun)
-        UpdateGun(dt);
+    DropFallenObjects(dt);
     // The board shrinks to half size in the middle of a quarter turn and grows back.
     board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
+    if (game_type == kMatch3Gun)
+        UpdateGun(dt);
     StepValueTowards(board_angle, target_angle, 3.33f, dt);
     UpdatePrompt(dt);
     UpdateBoardAnimations(dt);
+    ResolveAutomaticRuns(held);
     for (CMatch3WorldObject* chip : chips)
         if (chip)
             chip->scale = board_scale;
     UpdateCtrlPeek(dt, input.ctrlHeld);
-    if (board_angle != target_angle) {
-        // While the board turns the chips follow it and nothing is played.
-        for (int cell = 0; cell < CellCount(); ++cell)
-            if (CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)]) {
-                const qelVector at = CellCentre(cell);
-                chip->SetPosition(at.x, at.y);
-            }
-        swap_state = 0;
-        return;
-    }
-    rotation_left = 0.0f;
+    const bool turning = board_angle != target_angle;
     StepBoard(dt);
+    // The frame of a turn ends with the board's step.
+    if (turning)
+        return;
     for (size_t i = 0; i < burst_emitters.size(); ++i) {
         if (media.IsEmitterActive(burst_emitters[i])) {
             media.UpdateEmitter(burst_emitters[i], dt);

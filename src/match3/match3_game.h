@@ -451,12 +451,21 @@ public:
     // Puts the dragged line's chips where the line's movement carries them (wrapping from one end to the
     // other past the cells that hold no chip) and enters each on the cell it now covers most.
     void PlaceDraggedLine();
-    // One rule step of the board: the move, the swap legs, the cascade and the resolution of runs, as the
-    // frame update drives them with the frame time dt.
+    // The rules of a frame run at their own places among its steps: first pairs cancel (in gun play the
+    // chips rise instead) and the chips dropped off the far edge fall on; later the runs the board holds
+    // are resolved; last the board's own step. Whoever drives the board a frame at a time calls them in
+    // this order.
+    void CancelPairsOrRiseChips();
+    // Chips dropped off the far edge fall straight down out of the picture (to y 1000) and go there.
+    void DropFallenObjects(float dt);
+    // Classic play, and stretch play while no line is held or dragged: the runs on the board are resolved;
+    // a board without runs forgets the pairs it resolved.
+    void ResolveAutomaticRuns(bool held);
+    // The board's own step: while the board turns, only the input pass (its chips follow the turn); else
+    // the move, the swap legs or the cascade, with the frame time dt.
     virtual void StepBoard(float dt);
-    // The end of every rule step: pairs cancel, dropped chips fall out of the picture, the move limit and
-    // the button's state are noted.
-    void FinishRuleStep(float dt, bool held);
+    // The end of every board step: the move limit and the button's state are noted.
+    void FinishRuleStep(bool held);
     // Whether nothing moves, falls, swaps or waits to be resolved.
     bool IsSettled();
 

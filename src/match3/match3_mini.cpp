@@ -135,20 +135,25 @@ void CMatch3Mini::Update(float dt) {
         return;
     }
     UpdateRotationButtons();
-    if (game_type == kMatch3Gun) {
-        RiseChips();
-        UpdateGun(dt);
-    }
+    CancelPairsOrRiseChips();
+    DropFallenObjects(dt);
     board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
+    if (game_type == kMatch3Gun)
+        UpdateGun(dt);
     StepValueTowards(board_angle, target_angle, 3.33f, dt);
     UpdatePrompt(dt);
     UpdateBoardAnimations(dt);
+    ResolveAutomaticRuns(input.held);
     for (CMatch3WorldObject* chip : chips)
         if (chip)
             chip->scale = board_scale;
     // The Ctrl peek runs once a frame, here; it also fades the chips in after the start.
     UpdateCtrlPeek(dt, input.ctrlHeld);
+    const bool turning = board_angle != target_angle;
     StepBoard(dt);
+    // The frame of a turn ends with the board's step.
+    if (turning)
+        return;
     RemoveStackedObjects();
     SetHintButtonState(solved ? 0 : 4);
 }
@@ -156,9 +161,6 @@ void CMatch3Mini::Update(float dt) {
 void CMatch3Mini::StepBoard(float dt) {
     frame_dt = dt;
     const TMiniGameInput input = ReadMiniGameInput();
-    if ((game_type == kMatch3Classic || (game_type == kMatch3Stretch && !input.held)) && PlayState() == 0 &&
-        FindMatches())
-        ResolveMatches();
     if (board_angle != target_angle) {
         // While the board turns its chips settle onto the turning cells and nothing else is played; a
         // swap or a cascade under way ends.
@@ -180,7 +182,7 @@ void CMatch3Mini::StepBoard(float dt) {
         UpdateCascade(dt);
         break;
     }
-    FinishRuleStep(dt, input.held);
+    FinishRuleStep(input.held);
 }
 
 int CMatch3Mini::MinimumRun() const {

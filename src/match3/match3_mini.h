@@ -32,7 +32,8 @@ public:
     bool DrainChips(float maxDistance, bool oldBoard, bool fade, float dt) override;
     // The falling chips' speed: slowed to a hundredth while Z is held in a cheat run.
     float FallSpeed(bool aslant) const override;
-    // One rule step: the automatic runs, then the turn, the input pass, a swap leg or a cascade step.
+    // The board's step: while the board turns only the input pass; else the input pass, a swap leg or a
+    // cascade step.
     void StepBoard(float dt) override;
 
     // ---- rules ----

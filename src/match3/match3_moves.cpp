@@ -433,29 +433,14 @@ void CMatch3::HandleInput(bool accept) {
     TestWinCondition();
 }
 
-void CMatch3::StepBoard(float dt) {
-    frame_dt = dt;
-    const TMiniGameInput input = ReadMiniGameInput();
-    // One input pass a frame: the cascade's own while it runs, else the player's while no swap runs.
-    if (cascade_state != 0)
-        UpdateCascade(dt);
-    else if (swap_state == 0)
-        HandleInput(true);
-    AdvanceSwap(dt);
-    if ((game_type == kMatch3Classic || (game_type == kMatch3Stretch && !input.held)) && swap_state == 0 &&
-        drag_state == 0) {
-        if (FindMatches())
-            ResolveMatches();
-        else
-            resolved_keys.clear();
-    }
-    FinishRuleStep(dt, input.held);
+void CMatch3::CancelPairsOrRiseChips() {
+    if (game_type == kMatch3Gun)
+        RiseChips();
+    else
+        ClearMutexPairs();
 }
 
-void CMatch3::FinishRuleStep(float dt, bool held) {
-    if (game_type != kMatch3Gun)
-        ClearMutexPairs();
-    // Chips dropped off the far edge fall straight down out of the picture (to y 1000) and go.
+void CMatch3::DropFallenObjects(float dt) {
     for (size_t i = 0; i < dropping_objects.size();) {
         CMatch3WorldObject* object = dropping_objects[i];
         if (!g_worldObjectManager.ContainsObject(object)) {
@@ -472,6 +457,52 @@ void CMatch3::FinishRuleStep(float dt, bool held) {
         }
         ++i;
     }
+}
+
+void CMatch3::ResolveAutomaticRuns(bool held) {
+    if ((game_type != kMatch3Classic && (game_type != kMatch3Stretch || held)) || !IsIdle())
+        return;
+    // The second game waits for its cascade too (IsIdle); the first also for a dragged line to settle.
+    if (second_rules) {
+        if (FindMatches())
+            ResolveMatches();
+        return;
+    }
+    if (drag_state != 0)
+        return;
+    if (FindMatches())
+        ResolveMatches();
+    else
+        resolved_keys.clear();
+}
+
+void CMatch3::StepBoard(float dt) {
+    frame_dt = dt;
+    const TMiniGameInput input = ReadMiniGameInput();
+    if (board_angle != target_angle) {
+        // While the board turns its chips stand on the turning cells (also while a cascade waits, when the
+        // input pass would not move them) and only the input pass runs; a swap under way ends and the
+        // cascade waits for the turn to end.
+        for (int cell = 0; cell < CellCount(); ++cell)
+            if (CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)]) {
+                const qelVector at = CellCentre(cell);
+                chip->SetPosition(at.x, at.y);
+            }
+        HandleInput(true);
+        swap_state = 0;
+        return;
+    }
+    rotation_left = 0.0f;
+    // One input pass a frame: the cascade's own while it runs, else the player's while no swap runs.
+    if (cascade_state != 0)
+        UpdateCascade(dt);
+    else if (swap_state == 0)
+        HandleInput(true);
+    AdvanceSwap(dt);
+    FinishRuleStep(input.held);
+}
+
+void CMatch3::FinishRuleStep(bool held) {
     out_of_clicks = click_limit > 0 && saved.current_clicks >= click_limit;
     mouse_was_held = held;
 }

@@ -234,12 +234,16 @@ protected:
         }
         return out;
     }
-    // One frame of play: the board's step, then the world objects' update.
+    // One frame of play: the rules of the frame in its order (pairs, dropped chips, the board's runs, the
+    // board's step), then the world objects' update.
     void Frame(bool held = false, float dt = 1.0f / 30.0f) {
         input.pressed = held && !wasHeld;
         input.released = !held && wasHeld;
         input.held = held;
         wasHeld = held;
+        board->CancelPairsOrRiseChips();
+        board->DropFallenObjects(dt);
+        board->ResolveAutomaticRuns(held);
         board->StepBoard(dt);
         g_worldObjectManager.Update(dt);
     }

@@ -336,6 +336,72 @@ TEST_F(Frame, TheBoardShrinksToHalfSizeInTheMiddleOfATurn) {
     EXPECT_EQ(board->board_scale, 1.0f);
 }
 
+TEST_F(Frame, WhileTheBoardTurnsRunsAndPairsGoDroppedChipsFallAndTheInputPassRunsButNotTheCascade) {
+    MakeProfile(0);
+    WriteChips({{"red"}, {"green"}, {"blue"}, {"yellow"}, {.name = "twin", .wall = true, .mutex = 7}});
+    LevelSpec spec;
+    spec.kinds = std::vector<std::string>(6, "111111");
+    spec.objects = {"red", "green", "blue", "yellow", "twin"};
+    ASSERT_TRUE(StartGame(LevelDesc(spec)));
+    board->parameters = {"game_accept:scores", "game_accept_param:100000"};
+    ASSERT_TRUE(board->Init());
+    ASSERT_TRUE(UntilPlaying());
+    // A run of red on the top row and two twins side by side on the bottom row; a chip dropped off the
+    // board on its way out of the picture.
+    Lay({"rrrgby", "gbygby", "bygbyg", "ygbygb", "gbygby", "bygbpp"});
+    CMatch3WorldObject* const onCell = board->chips[0];
+    CMatch3WorldObject* dropped = board->CreateChip(0, "red");
+    ASSERT_NE(dropped, nullptr);
+    board->chips[0] = onCell;
+    dropped->SetPosition(50.0f, 900.0f);
+    board->dropping_objects.push_back(dropped);
+    g_worldObjectManager.Update(0.0f);
+    const std::vector<CMatch3WorldObject*> run = {board->chips[0], board->chips[1], board->chips[2]};
+    const std::vector<CMatch3WorldObject*> twins = {board->chips[34], board->chips[35]};
+    for (CMatch3WorldObject* chip : run)
+        ASSERT_NE(chip, nullptr);
+
+    board->RotateBoard(false);
+    Play(1);
+    ASSERT_NE(board->board_angle, board->target_angle) << "the board still turns";
+    // The pointer over a chip of the turning board: the input pass takes it as the chip under the pointer.
+    const int middle = board->CellIndex(2, 3);
+    Mouse(board->CellCentre(middle));
+    const float before = dropped->position.y;
+    Play(1);
+    ASSERT_NE(board->board_angle, board->target_angle) << "the board still turns";
+    for (CMatch3WorldObject* chip : run)
+        EXPECT_EQ(chip->state, kChipAccepted) << "the run is taken while the board turns";
+    for (CMatch3WorldObject* chip : twins)
+        EXPECT_EQ(chip->state, kChipAccepted) << "the pair cancels while the board turns";
+    EXPECT_GT(dropped->position.y, before) << "the dropped chip falls on";
+    EXPECT_EQ(board->hover_chip, board->chips[middle]) << "the input pass runs";
+    EXPECT_NE(board->hover_chip, nullptr);
+    // The cascade waits for the turn to end: the chips below the top row, where new chips come in, stand
+    // on their turning cells.
+    for (int i = 0; i < 60 && board->board_angle != board->target_angle; ++i) {
+        Play(1);
+        if (board->board_angle == board->target_angle)
+            break;
+        for (int cell = board->columns; cell < board->CellCount(); ++cell) {
+            if (const CMatch3WorldObject* chip = board->chips[cell]) {
+                EXPECT_LT((chip->position - board->CellCentre(cell)).Length(), 0.5f) << cell;
+            }
+        }
+    }
+    ASSERT_EQ(board->board_angle, board->target_angle);
+    // Then the board fills again.
+    auto full = [this] {
+        for (const std::string& row : Board())
+            if (row.find_first_of(".*") != std::string::npos)
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 300 && !full(); ++i)
+        Play(1);
+    EXPECT_TRUE(full());
+}
+
 TEST_F(Frame, ToolsTakeTheirCellsAndAreUsedUpOneItemAtATime) {
     InitGame({"game_accept:scores"}, {"111111", "111111", "111111", "111111", "111111", "111111"});
     ASSERT_TRUE(UntilPlaying());

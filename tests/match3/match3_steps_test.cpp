@@ -270,13 +270,13 @@ TEST_F(Steps, AChipDroppedOffTheBoardFallsOutOfThePictureAtItsOwnPaceAndGoes) {
     board->chips[0] = nullptr;
     chip->SetPosition(200.0f, 900.0f);
     board->dropping_objects.push_back(chip);
-    board->FinishRuleStep(0.1f, false);
+    board->DropFallenObjects(0.1f);
     EXPECT_FLOAT_EQ(chip->position.x, 200.0f);
     EXPECT_NEAR(chip->position.y, 933.3f, 0.01f);
-    board->FinishRuleStep(0.1f, false);
-    board->FinishRuleStep(0.1f, false);
+    board->DropFallenObjects(0.1f);
+    board->DropFallenObjects(0.1f);
     EXPECT_EQ(board->dropping_objects.size(), 1u) << "still on its way at 999.9";
-    board->FinishRuleStep(0.1f, false);
+    board->DropFallenObjects(0.1f);
     EXPECT_TRUE(board->dropping_objects.empty());
     g_worldObjectManager.Update(0.0f);
     EXPECT_FALSE(g_worldObjectManager.ContainsObject(chip));
