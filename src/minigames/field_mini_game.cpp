@@ -29,34 +29,35 @@
 #include <cstdlib>
 
 qelVector TFieldGrid::CellCorner(int column, int row) const {
-    return qelVector(position.x + static_cast<float>(column * side),
-                     position.y + static_cast<float>(row * side));
+    return qelVector(position.x + static_cast<float>(column * cellWidth),
+                     position.y + static_cast<float>(row * cellHeight));
+}
+
+int TFieldGrid::CellIndex(int column, int row) const {
+    return GridCellToIndex(column, row, columns, rows);
 }
 
 TFieldGrid FieldGridOf(const TMiniGameField& field) {
     TFieldGrid grid;
     grid.position = field.position;
-    if (field.segments <= 0 || field.width <= 0 || field.height <= 0)
+    const int n = PiecesPerSide(field.segments);
+    if (n <= 0 || field.width / n <= 0 || field.height / n <= 0)
         return grid;
-    const double area = static_cast<double>(field.width) * field.height / field.segments;
-    const int side = static_cast<int>(std::sqrt(area));
-    if (side <= 0)
-        return grid;
-    grid.side = side;
-    grid.columns = field.width / side;
-    grid.rows = field.height / side;
+    grid.columns = grid.rows = n;
+    grid.cellWidth = field.width / n;
+    grid.cellHeight = field.height / n;
     return grid;
 }
 
 int PiecesPerSide(int segments) {
     if (segments <= 0)
         return 0;
-    int n = static_cast<int>(std::sqrt(static_cast<double>(segments)));
+    long long n = static_cast<long long>(std::sqrt(static_cast<double>(segments)));
     while ((n + 1) * (n + 1) <= segments)
         ++n;
     while (n * n > segments)
         --n;
-    return n;
+    return static_cast<int>(n);
 }
 
 qelSprite* TFieldCell::Sprite(int kind) const {
@@ -276,8 +277,7 @@ int CFieldMiniGame::SwapPieces(int pieceA, int pieceB, const TMiniGameField& fie
     std::swap(cellA->second.piece, cellB->second.piece);
     std::swap(cellA->second.sprites, cellB->second.sprites);
     auto isHome = [&](const std::map<TCellKey, TFieldCell>::iterator& cell) {
-        const TGridCell own = GridIndexToCell(cell->second.piece, grid.columns, grid.rows);
-        return own.column == cell->first.first && own.row == cell->first.second;
+        return grid.CellIndex(cell->first.first, cell->first.second) == cell->second.piece;
     };
     const int home = (isHome(cellA) ? 1 : 0) + (isHome(cellB) ? 1 : 0);
     auto addMove = [&](int piece, const TCellKey& from, const std::map<TCellKey, TFieldCell>::iterator& to) {
@@ -346,15 +346,15 @@ void CFieldMiniGame::ShuffleField(const TMiniGameField& field) {
 void CFieldMiniGame::PlacePieceSprites(const TMiniGameField& field, int kind, qelSprite* source) {
     if (!source)
         return;
-    const int n = PiecesPerSide(field.segments);
-    if (n <= 0)
+    const TFieldGrid grid = FieldGridOf(field);
+    if (grid.columns <= 0)
         return;
-    const float w = static_cast<float>(field.width / n);
-    const float h = static_cast<float>(field.height / n);
+    const float w = static_cast<float>(grid.cellWidth);
+    const float h = static_cast<float>(grid.cellHeight);
     for (const auto& [key, piece] : arrangement) {
         TFieldCell& cell = cells[key];
         cell.piece = piece;
-        const TGridCell at = GridIndexToCell(piece, n, n);
+        const TGridCell at = GridIndexToCell(piece, grid.columns, grid.rows);
         if (at.column < 0)
             continue;
         cell.sprites[kind] = std::make_unique<qelSprite>(source->quad.tex, source->tx + at.column * w,
@@ -363,14 +363,14 @@ void CFieldMiniGame::PlacePieceSprites(const TMiniGameField& field, int kind, qe
 }
 
 TCellKey CFieldMiniGame::CellAtPoint(const TMiniGameField& field, float x, float y) const {
-    const float dx = x - field.position.x;
-    const float dy = y - field.position.y;
-    const int n = PiecesPerSide(field.segments);
-    if (dx < 0.0f || dy < 0.0f || n <= 0 || field.width / n <= 0 || field.height / n <= 0)
+    const TFieldGrid grid = FieldGridOf(field);
+    const float dx = x - grid.position.x;
+    const float dy = y - grid.position.y;
+    if (dx < 0.0f || dy < 0.0f || grid.columns <= 0)
         return {-1, -1};
-    const int column = static_cast<int>(dx / static_cast<float>(field.width / n));
-    const int row = static_cast<int>(dy / static_cast<float>(field.height / n));
-    if (column < 0 || column >= n || row < 0 || row >= n)
+    const int column = static_cast<int>(dx / static_cast<float>(grid.cellWidth));
+    const int row = static_cast<int>(dy / static_cast<float>(grid.cellHeight));
+    if (column < 0 || column >= grid.columns || row < 0 || row >= grid.rows)
         return {-1, -1};
     return {column, row};
 }

@@ -14,17 +14,22 @@
 
 class qelSprite;
 
-// The square grid of a field description: the cell side is the integer square root of
-// width * height / segments; columns and rows are width and height divided by the side. All zero for a
-// description that makes no grid (no segments, or cells smaller than one unit).
+// The grid of a field description: n x n cells, n being the integer square root of segments, each cell
+// width / n by height / n units, so a picture that is not square gives cells that are not square either.
+// Piece i belongs in cell i (counted along the rows). The cut of the pieces, the cell under the mouse,
+// the home test and the moves all use this one grid. All zero for a description that makes no grid (no
+// segments, or cells smaller than one unit).
 struct TFieldGrid {
-    int side = 0;
     int columns = 0;
     int rows = 0;
+    int cellWidth = 0;
+    int cellHeight = 0;
     qelVector position;
 
     // The top-left corner of a cell.
     qelVector CellCorner(int column, int row) const;
+    // The cell index of (column, row), or -1 off the grid.
+    int CellIndex(int column, int row) const;
 };
 TFieldGrid FieldGridOf(const TMiniGameField& field);
 

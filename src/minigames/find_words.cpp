@@ -85,6 +85,7 @@ bool CFindWords::LoadDescription(const std::string& file) {
     TWordsDesc read;
     ReadXmlStruct(*root, read);
     words = read;
+    descFile = file;
     NumberSpriteStates(words);
     words.Puzzle.field_data.position = words.Puzzle.field_data.position + windowPosition;
     desc = words.Puzzle;

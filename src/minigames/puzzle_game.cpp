@@ -7,15 +7,20 @@
 #include "gui/hint_button.h"
 #include "gui/text.h"
 #include "minigames/mini_game_env.h"
+#include "minigames/mini_game_state.h"
 #include "platform/data_paths.h"
 #include "profiles/achievements.h"
 #include "profiles/player_progress.h"
+#include "schemas/minigame_saves.h"
 #include "support/data_xml.h"
 #include "support/draw_helpers.h"
 #include "support/geometry.h"
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
 #include <tinyxml.h>
 
 const TiXmlElement* LoadDescriptionRoot(const std::string& path, const char* rootName,
@@ -71,7 +76,16 @@ bool CPuzzleGame::LoadDescription(const std::string& file) {
     }
     TPuzzleDesc read;
     ReadXmlStruct(*root, read);
+    // The pieces fill a square grid: with any other count some piece would have no cell to go home to.
+    const int side = PiecesPerSide(read.field_data.segments);
+    if (side * side != read.field_data.segments) {
+        MiniGameLog("The puzzle \"" + file + "\" has " + std::to_string(read.field_data.segments) +
+                    " pieces, which do not fill a square grid; it is not loaded");
+        desc = TPuzzleDesc();
+        return false;
+    }
     desc = read;
+    descFile = file;
     overBack = FindMiniGameSprite(desc.over_back_image);
     return true;
 }
@@ -114,8 +128,7 @@ int CPuzzleGame::PiecesHome() const {
     const TFieldGrid grid = FieldGridOf(desc.field_data);
     int home = 0;
     for (const auto& [key, cell] : cells)
-        if (!IsPieceMoving(cell.piece) &&
-            GridCellToIndex(key.first, key.second, grid.columns, grid.rows) == cell.piece)
+        if (!IsPieceMoving(cell.piece) && grid.CellIndex(key.first, key.second) == cell.piece)
             ++home;
     return home;
 }
@@ -123,7 +136,7 @@ int CPuzzleGame::PiecesHome() const {
 bool CPuzzleGame::IsFinished() {
     const TFieldGrid grid = FieldGridOf(desc.field_data);
     for (const auto& [key, cell] : cells)
-        if (GridCellToIndex(key.first, key.second, grid.columns, grid.rows) != cell.piece)
+        if (grid.CellIndex(key.first, key.second) != cell.piece)
             return false;
     return true;
 }
@@ -140,13 +153,11 @@ void CPuzzleGame::Update(float dt) {
     const bool down = input.held;
     if (placeDesc)
         placeDesc->SetVisible(true);
-    const int n = PiecesPerSide(desc.field_data.segments);
+    const TFieldGrid grid = FieldGridOf(desc.field_data);
     solved = true;
-    for (const auto& [key, cell] : cells) {
-        const TGridCell own = GridIndexToCell(cell.piece, n, n);
-        if (own.column != key.first || own.row != key.second)
+    for (const auto& [key, cell] : cells)
+        if (grid.CellIndex(key.first, key.second) != cell.piece)
             solved = false;
-    }
     if (solved) {
         ClearMoveEffects();
         moves.clear();
@@ -159,7 +170,7 @@ void CPuzzleGame::Update(float dt) {
     auto cell = cells.find(at);
     if (at.first != -1 && cell != cells.end()) {
         const int p = cell->second.piece;
-        if (IsPieceMisplaced(GridCellToIndex(at.first, at.second, n, n), p)) {
+        if (IsPieceMisplaced(grid.CellIndex(at.first, at.second), p)) {
             hovered = p;
             if (buttonWasDown && !down) {
                 if (CanSwapWithSelected(p)) {
@@ -210,25 +221,56 @@ void CPuzzleGame::Render() {
     CFieldMiniGame::Render();
     const uint32_t colour = MiniWindowColour(MiniWindowAlpha());
     const TFieldGrid grid = FieldGridOf(desc.field_data);
-    const int n = PiecesPerSide(desc.field_data.segments);
-    const float w = n > 0 ? static_cast<float>(desc.field_data.width / n) : 0.0f;
-    const float h = n > 0 ? static_cast<float>(desc.field_data.height / n) : 0.0f;
     for (const auto& [key, cell] : cells) {
         if (IsPieceMoving(cell.piece))
             continue;
-        const bool home = GridCellToIndex(key.first, key.second, n, n) == cell.piece;
+        const bool home = grid.CellIndex(key.first, key.second) == cell.piece;
         qelSprite* sprite = cell.piece == hovered || cell.piece == selected ? cell.Sprite(kPieceOver)
                             : home                                          ? cell.Sprite(kPieceInactive)
                                                                             : cell.Sprite(kPieceActive);
-        if (sprite)
-            DrawSpriteEx(sprite, grid.position.x + key.first * w, grid.position.y + key.second * h, 0.0f,
-                         1.0f, 0.0f, &colour);
+        if (sprite) {
+            const qelVector at = grid.CellCorner(key.first, key.second);
+            DrawSpriteEx(sprite, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
+        }
     }
     RenderMoveEffects();
     if (overBack) {
         const qelVector at = desc.field_data.position + desc.over_back_position;
         DrawSpriteEx(overBack, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
     }
+}
+
+bool CPuzzleGame::DeserializeState(const std::string& text) {
+    std::vector<TMiniGameFieldSerialize> record;
+    if (!DeserializeRecord(text, record, "a swap puzzle"))
+        return false;
+    const TFieldGrid grid = FieldGridOf(desc.field_data);
+    const int count = grid.columns * grid.rows;
+    const auto refuse = [&](const std::string& what) {
+        MiniGameLog("The saved field of the puzzle \"" + descFile + "\" " + what + "; it is not loaded");
+        return false;
+    };
+    std::map<TCellKey, int> read;
+    std::set<int> pieces;
+    for (const TMiniGameFieldSerialize& cell : record) {
+        const std::string at = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+        if (grid.CellIndex(cell.x, cell.y) < 0)
+            return refuse("names the cell " + at + ", which lies off its grid of " +
+                          std::to_string(grid.columns) + " x " + std::to_string(grid.rows));
+        if (read.count({cell.x, cell.y}))
+            return refuse("names the cell " + at + " twice");
+        if (cell.i < 0 || cell.i >= count)
+            return refuse("puts the piece " + std::to_string(cell.i) + " in " + at +
+                          ", which is not one of its " + std::to_string(count) + " pieces");
+        if (!pieces.insert(cell.i).second)
+            return refuse("puts the piece " + std::to_string(cell.i) + " in two cells");
+        read[{cell.x, cell.y}] = cell.i;
+    }
+    if (static_cast<int>(read.size()) != count)
+        return refuse("holds " + std::to_string(read.size()) + " of its " + std::to_string(count) + " cells");
+    for (const auto& [key, piece] : read)
+        arrangement[key] = piece;
+    return true;
 }
 
 bool CPuzzleGame::SaveState(TSavedGameState* state) {

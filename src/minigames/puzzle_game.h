@@ -29,6 +29,9 @@ public:
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     std::string GetProgressText() override;
     void BuildField() override;
+    // The saved field must place every piece of the grid in exactly one of its cells; any other text
+    // (a piece twice, a cell off the grid, a cell left out) is refused with nothing changed.
+    bool DeserializeState(const std::string& text) override;
 
     // Operations this class adds, in their order.
     virtual bool LoadDescription(const std::string& file);
@@ -43,6 +46,8 @@ public:
     void PlaceAllPieceSprites();
 
     CBaseGui* placeDesc = nullptr;
+    // The description file last read, named in the log when its saved field is refused.
+    std::string descFile;
     TPuzzleDesc desc;
     int hovered = -1;
     bool buttonWasDown = false;

@@ -12,6 +12,8 @@
 #include "support/draw_helpers.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 CStrangePuzzleGame::~CStrangePuzzleGame() {
     SetHintButtonState(0);
@@ -224,7 +226,14 @@ bool CStrangePuzzleGame::DeserializeState(const std::string& text) {
         return false;
     }
     std::vector<TTemplateElement> rebuilt;
+    std::set<int> named;
     for (const TIntAndQelVector& entry : record) {
+        // Each piece once: a piece named twice would push another piece off the board.
+        if (!named.insert(entry.value).second) {
+            MiniGameLog("A drag-to-place save of \"" + descFile + "\" names the piece " +
+                        std::to_string(entry.value) + " twice; it is not loaded");
+            return false;
+        }
         TTemplateElement* source = nullptr;
         for (TTemplateElement& element : elements)
             if (element.index == entry.value)

@@ -45,7 +45,8 @@ TEST_F(StateTest, FieldCellsRoundTripAndAddToTheArrangement) {
     const std::string text = saved.SerializeState();
     EXPECT_NE(text.find("<coords>"), std::string::npos) << text;
 
-    CPuzzleGame loaded;
+    // The field's own reading takes any cells (the swap puzzle refuses a field that is not its grid).
+    CFieldMiniGame loaded;
     loaded.arrangement[{5, 5}] = 9; // not in the text: it stays
     ASSERT_TRUE(loaded.DeserializeState(text));
     EXPECT_EQ(loaded.arrangement,
@@ -159,6 +160,31 @@ TEST_F(StateTest, BadTextsAreRefusedAndChangeNothing) {
         EXPECT_FALSE(words.DeserializeState(text)) << text;
         EXPECT_TRUE(words.foundWords.empty());
     }
+}
+
+TEST_F(StateTest, ADragSaveNamingAPieceTwiceIsRefusedWithTheFileAndThePiece) {
+    CaptureLog();
+    WriteBoard("Data/board.xml");
+    CStrangePuzzleGame drag;
+    ASSERT_TRUE(drag.LoadDescription("Data/board.xml"));
+    const auto save = [](std::vector<int> pieces) {
+        std::vector<TIntAndQelVector> record;
+        for (int piece : pieces)
+            record.push_back({piece, qelVector(static_cast<float>(piece), 1.0f)});
+        return SerializeRecord(record);
+    };
+    EXPECT_FALSE(drag.DeserializeState(save({0, 2, 0})));
+    ASSERT_EQ(drag.elements.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(drag.elements[static_cast<size_t>(i)].index, i) << "nothing changed";
+        EXPECT_EQ(drag.elements[static_cast<size_t>(i)].position, qelVector(10.0f * (i + 1), 0.0f));
+    }
+    EXPECT_NE(CapturedLog().find("\"Data/board.xml\" names the piece 0 twice"), std::string::npos)
+        << CapturedLog();
+    // Each piece once, in any order, is taken.
+    ASSERT_TRUE(drag.DeserializeState(save({2, 0, 1})));
+    EXPECT_EQ(drag.elements[0].index, 2);
+    EXPECT_EQ(drag.elements[2].index, 1);
 }
 
 TEST_F(StateTest, DamagedSaveLeavesTheGameAtItsStartAndIsNotReportedAsLoaded) {

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,16 @@ protected:
         std::ofstream(path) << text;
     }
 
+    // From now on the engine's log goes to a file of the working folder; CapturedLog reads it back.
+    void CaptureLog() {
+        capturedLogPath = (root / "captured.log").string();
+        engine->System_SetStateString(QEL_LOGFILE, capturedLogPath.c_str());
+    }
+    std::string CapturedLog() const {
+        std::ifstream in(capturedLogPath);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     void Mouse(float x, float y) { input.mouse = qelVector(x, y); }
     // One frame of the game with the button as given; pressed and released follow from the last frame.
     template <class Game> void Frame(Game& game, bool held, float dt = 1.0f / 60.0f) {
@@ -96,6 +107,7 @@ protected:
     }
 
     std::filesystem::path root;
+    std::string capturedLogPath;
     std::unique_ptr<CWorkingFolder> folder;
     TMiniGameInput input;
     bool wasHeld = false;

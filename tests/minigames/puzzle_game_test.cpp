@@ -4,8 +4,11 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
+#include "minigames/mini_game_state.h"
 #include "minigames/puzzle_game.h"
 #include "minigames_fixture.h"
+#include "profiles/player_progress.h"
+#include "schemas/minigame_saves.h"
 #include "schemas/scene_layout.h"
 #include "support/geometry.h"
 #include "world/world_object.h"
@@ -49,26 +52,40 @@ protected:
     std::unique_ptr<CPuzzleGame> game;
 };
 
-TEST(FieldGridTest, SideColumnsAndRowsFollowTheDescription) {
+TEST(FieldGridTest, TheGridIsTheSquareRootOfThePiecesOnEachSideWithCellsCutFromThePicture) {
     struct Case {
-        int width, height, segments, side, columns, rows;
+        int width, height, segments, columns, rows, cellWidth, cellHeight;
     } cases[] = {
-        {90, 90, 9, 30, 3, 3},  {200, 100, 8, 50, 4, 2}, {100, 100, 1, 100, 1, 1},
-        {100, 100, 0, 0, 0, 0}, {0, 100, 4, 0, 0, 0},    {3, 3, 100, 0, 0, 0},
+        {90, 90, 9, 3, 3, 30, 30},     {90, 60, 9, 3, 3, 30, 20},  {200, 100, 4, 2, 2, 100, 50},
+        {100, 100, 1, 1, 1, 100, 100}, {100, 100, 0, 0, 0, 0, 0},  {0, 100, 4, 0, 0, 0, 0},
+        {3, 3, 100, 0, 0, 0, 0},       {100, -100, 4, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         TMiniGameField field;
         field.width = c.width;
         field.height = c.height;
         field.segments = c.segments;
+        field.position = qelVector(7.0f, 9.0f);
         const TFieldGrid grid = FieldGridOf(field);
-        EXPECT_EQ(grid.side, c.side) << c.width << "x" << c.height << "/" << c.segments;
-        EXPECT_EQ(grid.columns, c.columns) << c.width << "x" << c.height << "/" << c.segments;
-        EXPECT_EQ(grid.rows, c.rows) << c.width << "x" << c.height << "/" << c.segments;
+        const std::string what =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + "/" + std::to_string(c.segments);
+        EXPECT_EQ(grid.columns, c.columns) << what;
+        EXPECT_EQ(grid.rows, c.rows) << what;
+        EXPECT_EQ(grid.cellWidth, c.cellWidth) << what;
+        EXPECT_EQ(grid.cellHeight, c.cellHeight) << what;
+        if (c.columns > 0) {
+            EXPECT_EQ(grid.CellCorner(1, c.rows - 1),
+                      qelVector(7.0f + c.cellWidth, 9.0f + static_cast<float>((c.rows - 1) * c.cellHeight)))
+                << what;
+            EXPECT_EQ(grid.CellIndex(c.columns - 1, c.rows - 1), c.segments - 1) << what;
+        }
+        EXPECT_EQ(grid.CellIndex(c.columns, 0), -1) << what;
     }
     EXPECT_EQ(PiecesPerSide(16), 4);
     EXPECT_EQ(PiecesPerSide(15), 3);
     EXPECT_EQ(PiecesPerSide(0), 0);
+    EXPECT_EQ(PiecesPerSide(2147395600), 46340);
+    EXPECT_EQ(PiecesPerSide(2147483647), 46340);
 }
 
 TEST_F(PuzzleTest, CellAtPointFindsTheCellUnderAPointAndNothingOutside) {
@@ -337,6 +354,144 @@ TEST_F(PuzzleTest, TheDebugFinishRequestPutsTheStartingGamesObjectsInTheirLastSt
         EXPECT_FALSE(g_MiniGameDebugFinish) << "the request is lowered";
     }
     g_worldObjectManager.Reset();
+}
+
+} // namespace
+
+namespace {
+
+// A picture of 90 x 60 units cut into 3 x 3 pieces of 30 x 20 at (100, 50).
+class WidePuzzleTest : public PuzzleTest {
+protected:
+    void SetUp() override {
+        PuzzleTest::SetUp();
+        game->desc.field_data.height = 60;
+        MakeSprite("wide", 90, 60);
+        game->desc.inactive_image = "wide";
+    }
+    // The pieces cut from the picture go before the engine does.
+    void TearDown() override {
+        game.reset();
+        PuzzleTest::TearDown();
+    }
+    qelVector WideCentre(int i) { return qelVector(100.0f + (i % 3) * 30 + 15, 50.0f + (i / 3) * 20 + 10); }
+};
+
+TEST_F(WidePuzzleTest, EveryPieceOfANonSquarePictureHasOneHomeCellAndThePuzzleEnds) {
+    // The cells under points, the pieces cut from the picture and the moves all follow the 30 x 20 cells.
+    const struct {
+        float x, y;
+        int column, row;
+    } points[] = {
+        {100, 50, 0, 0}, {129.9f, 69.9f, 0, 0}, {130, 70, 1, 1}, {189, 109, 2, 2}, {150, 110, -1, -1}};
+    for (const auto& p : points)
+        EXPECT_EQ(game->CellAtPoint(game->desc.field_data, p.x, p.y), TCellKey(p.column, p.row))
+            << p.x << "," << p.y;
+    Arrange({0, 1, 2, 3, 4, 5, 6, 8, 7});
+    const qelSprite* eight = game->cells[{1, 2}].Sprite(kPieceInactive);
+    ASSERT_NE(eight, nullptr);
+    EXPECT_EQ(qelVector(eight->tx, eight->ty), qelVector(60.0f, 40.0f));
+    EXPECT_EQ(qelVector(eight->width, eight->height), qelVector(30.0f, 20.0f));
+    EXPECT_EQ(game->PiecesHome(), 7);
+    EXPECT_FALSE(game->IsFinished());
+
+    Click(*game, WideCentre(7).x, WideCentre(7).y);
+    EXPECT_EQ(game->selected, 8);
+    Click(*game, WideCentre(8).x, WideCentre(8).y);
+    ASSERT_EQ(game->moves.size(), 2u);
+    EXPECT_EQ(game->moves[0].start, qelVector(160.0f, 90.0f));
+    EXPECT_EQ(game->moves[0].target, qelVector(130.0f, 90.0f));
+    EXPECT_TRUE(game->IsFinished()) << "all nine pieces are home";
+    Frame(*game, false);
+    EXPECT_TRUE(game->solved);
+    EXPECT_EQ(game->PiecesHome(), 9);
+    EXPECT_EQ(game->GetProgressText(), "(9/9)");
+}
+
+TEST_F(PuzzleTest, APieceCountThatFillsNoSquareGridIsRefused) {
+    CaptureLog();
+    const struct {
+        int segments;
+        bool loads;
+    } cases[] = {{1, true},  {4, true},  {9, true},   {16, true},
+                 {2, false}, {8, false}, {10, false}, {30, false}};
+    for (const auto& c : cases) {
+        const std::string name = "Data/p" + std::to_string(c.segments) + ".xml";
+        WriteFile(name, "<Puzzle><field_data><width>120</width><height>120</height><segments>" +
+                            std::to_string(c.segments) + "</segments></field_data></Puzzle>");
+        CPuzzleGame fresh;
+        record.path = name;
+        fresh.SetSceneRecord(&record);
+        EXPECT_EQ(fresh.LoadInitialState(&record), c.loads) << c.segments;
+        EXPECT_EQ(fresh.cells.size(), c.loads ? static_cast<size_t>(c.segments) : 0u) << c.segments;
+        const bool logged = CapturedLog().find("\"" + name + "\" has " + std::to_string(c.segments) +
+                                               " pieces") != std::string::npos;
+        EXPECT_EQ(logged, !c.loads) << c.segments << "\n" << CapturedLog();
+    }
+}
+
+TEST_F(PuzzleTest, ASavedFieldThatIsNotAPermutationOfTheGridIsRefusedWithNothingChanged) {
+    CaptureLog();
+    WriteFile("Data/p.xml", "<Puzzle><field_data><width>90</width><height>90</height><segments>9</segments>"
+                            "<position><x>100</x><y>50</y></position></field_data></Puzzle>");
+    record.path = "Data/p.xml";
+    // A field in cell order, with the changes of each case applied.
+    const auto field = [](std::vector<TMiniGameFieldSerialize> changes, size_t keep = 9) {
+        std::vector<TMiniGameFieldSerialize> cells;
+        for (int i = 0; i < 9; ++i)
+            cells.push_back({i % 3, i / 3, (i + 1) % 9});
+        for (const TMiniGameFieldSerialize& change : changes)
+            cells[static_cast<size_t>(change.y * 3 + change.x)] = change;
+        cells.resize(keep);
+        return cells;
+    };
+    const struct {
+        const char* what;
+        std::vector<TMiniGameFieldSerialize> cells;
+        const char* logged;
+    } cases[] = {
+        {"a permutation", field({}), nullptr},
+        {"a piece twice", field({{2, 2, 1}}), "puts the piece 1 in two cells"},
+        {"a piece past the grid", field({{2, 2, 9}}), "puts the piece 9 in (2, 2)"},
+        {"a negative piece", field({{2, 2, -1}}), "puts the piece -1 in (2, 2)"},
+        {"a cell left out", field({}, 8), "holds 8 of its 9 cells"},
+        {"a cell off the grid",
+         [&] {
+             auto cells = field({});
+             cells[8].x = 3;
+             return cells;
+         }(),
+         "names the cell (3, 2), which lies off its grid"},
+        {"a cell twice",
+         [&] {
+             auto cells = field({});
+             cells.push_back(cells[0]);
+             return cells;
+         }(),
+         "names the cell (0, 0) twice"},
+    };
+    for (const auto& c : cases) {
+        CPuzzleGame fresh;
+        fresh.SetSceneRecord(&record);
+        ASSERT_TRUE(fresh.LoadInitialState(&record));
+        const std::map<TCellKey, int> before = fresh.arrangement;
+        TSavedGameState state;
+        state.game_path = record.path;
+        state.scene_text = SerializeRecord(c.cells);
+        const bool loaded = fresh.LoadSavedState(&state, true);
+        EXPECT_EQ(loaded, c.logged == nullptr) << c.what;
+        if (c.logged) {
+            EXPECT_EQ(fresh.arrangement, before) << c.what;
+            EXPECT_NE(
+                CapturedLog().find(std::string("The saved field of the puzzle \"Data/p.xml\" ") + c.logged),
+                std::string::npos)
+                << c.what << "\n"
+                << CapturedLog();
+        } else {
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(fresh.cells[TCellKey(i % 3, i / 3)].piece, (i + 1) % 9) << c.what;
+        }
+    }
 }
 
 } // namespace
