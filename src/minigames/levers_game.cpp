@@ -21,6 +21,9 @@ CGameLevers::~CGameLevers() {
 bool CGameLevers::LoadDescription(const std::string& file) {
     if (!CBoardPuzzle::LoadDescription(file))
         return false;
+    firstPictures.clear();
+    for (TTemplateElement& e : elements)
+        firstPictures.push_back(e.sprites.empty() ? nullptr : e.sprites.front());
     for (TTemplateElement& e : elements) {
         if (!e.dialog.empty() && !animations.count(e.dialog))
             animations[e.dialog] = g_AnimationManager.CreateAnimation(e.dialog.c_str());
@@ -30,6 +33,18 @@ bool CGameLevers::LoadDescription(const std::string& file) {
     phase = kIdle;
     clicked = running = hovered = -1;
     return true;
+}
+
+void CGameLevers::ShowPicture(size_t i, int n) {
+    if (i >= elements.size())
+        return;
+    TTemplateElement& e = elements[i];
+    if (n == 0 && i < firstPictures.size() && !e.sprites.empty()) {
+        e.sprites[0] = firstPictures[i];
+        e.shownState = 0;
+        return;
+    }
+    SetElementState(e, n);
 }
 
 bool CGameLevers::AllTargetsAtLast() const {
@@ -42,11 +57,11 @@ bool CGameLevers::AllTargetsAtLast() const {
 void CGameLevers::ApplyMove() {
     if (clicked >= 0 && clicked < static_cast<int>(elements.size())) {
         const int lever = elements[static_cast<size_t>(clicked)].mutex;
-        for (TTemplateElement& e : elements) {
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const TTemplateElement& e = elements[i];
             if (!IsTarget(e) || e.sequence != lever || e.sprites.empty())
                 continue;
-            const int next = e.shownState + 1 >= static_cast<int>(e.sprites.size()) ? 0 : e.shownState + 1;
-            SetElementState(e, next);
+            ShowPicture(i, e.shownState + 1 >= static_cast<int>(e.sprites.size()) ? 0 : e.shownState + 1);
         }
     }
     clicked = -1;
@@ -129,10 +144,13 @@ void CGameLevers::Render() {
         const int nextAlpha = std::min(255, 255 * (frame - half) / half) * alpha / 255;
         const uint32_t nextColour = MiniWindowColour(nextAlpha);
         const uint32_t restColour = MiniWindowColour(alpha - nextAlpha);
+        const size_t index = static_cast<size_t>(&e - elements.data());
+        qelSprite* nextPicture = next == 0 && index < firstPictures.size()
+                                     ? firstPictures[index]
+                                     : e.sprites[static_cast<size_t>(next)];
         DrawSpriteEx(e.sprites.front(), at.x, at.y, e.current_angle, e.scale, e.scale, &restColour);
-        if (e.sprites[static_cast<size_t>(next)])
-            DrawSpriteEx(e.sprites[static_cast<size_t>(next)], at.x, at.y, e.current_angle, e.scale, e.scale,
-                         &nextColour);
+        if (nextPicture)
+            DrawSpriteEx(nextPicture, at.x, at.y, e.current_angle, e.scale, e.scale, &nextColour);
     }
     if (running != -1 && clicked >= 0) {
         const qelVector at = BoardOrigin() + elements[static_cast<size_t>(clicked)].position;
@@ -154,6 +172,6 @@ bool CGameLevers::DeserializeState(const std::string& text) {
         return false;
     // A saved picture index past an element's pictures leaves the element as the board shows it.
     for (size_t i = 0; i < record.int_array.size() && i < elements.size(); ++i)
-        SetElementState(elements[i], record.int_array[i]);
+        ShowPicture(i, record.int_array[i]);
     return true;
 }

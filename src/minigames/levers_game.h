@@ -7,6 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+class qelSprite;
 
 class CGameLevers : public CBoardPuzzle {
 public:
@@ -24,9 +27,14 @@ public:
     bool AllTargetsAtLast() const;
     // Steps the targets of the clicked lever and ends the move.
     void ApplyMove();
+    // Shows picture n of element i. Setting an element's state writes its picture into the first slot,
+    // so picture 0 is put back from the pictures kept at loading.
+    void ShowPicture(size_t i, int n);
 
     int phase = kIdle;
     std::map<std::string, int> animations;
+    // Every element's first picture as the description gives it.
+    std::vector<qelSprite*> firstPictures;
     int clicked = -1;
     int running = -1;
     int hovered = -1;

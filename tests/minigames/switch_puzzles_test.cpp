@@ -505,6 +505,41 @@ TEST_F(LeversTest, TheShownPicturesAreSaved) {
     EXPECT_FALSE(restored.DeserializeState("<Serialize"));
 }
 
+TEST_F(LeversTest, ATargetSteppedPastItsLastPictureShowsItsFirstPictureAgain) {
+    ASSERT_TRUE(LoadLevers({1}, {{1, 3}}));
+    PassStartGuard(*game);
+    const struct {
+        int shown;
+        const char* picture;
+        bool solved;
+    } steps[] = {{1, "closed", false}, {2, "open", true}, {0, "start", false}, {1, "closed", false}};
+    for (const auto& s : steps) {
+        Pull(0);
+        EXPECT_EQ(Target(1, 0), s.shown);
+        EXPECT_EQ(game->elements[1].sprites[0], sprites[s.picture].get()) << "shows " << s.picture;
+        EXPECT_EQ(game->solved, s.solved) << s.picture;
+    }
+}
+
+TEST_F(LeversTest, ATargetSavedOnItsFirstPictureShowsItThoughItStartsOnAnother) {
+    TWordsDesc desc;
+    TSpriteStates lever = Element({"start", "closed", "hover"}, {0, 0}, 1);
+    lever.mutex = 1;
+    TSpriteStates target = Element({"start", "closed", "open"}, {0, 50}, 1);
+    target.sequence = 1;
+    desc.Sprites_Desc_States = {lever, target};
+    ASSERT_TRUE(LoadBoard(*game, desc));
+    EXPECT_EQ(game->elements[1].sprites[0], sprites["closed"].get()) << "starts on its first_state";
+    PassStartGuard(*game);
+    Pull(0);
+    Pull(0);
+    ASSERT_EQ(Target(1, 0), 0);
+    CGameLevers restored;
+    ASSERT_TRUE(Restore(*game, restored));
+    EXPECT_EQ(restored.elements[1].shownState, 0);
+    EXPECT_EQ(restored.elements[1].sprites[0], sprites["start"].get());
+}
+
 // ---- link points ----
 
 class LinkTest : public SwitchPuzzleTest {
