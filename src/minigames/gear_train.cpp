@@ -110,9 +110,10 @@ bool CGears::TryDrop(const qelVector& mouse) {
     return false;
 }
 
-void CGears::Update(float) {
+void CGears::Update(float dt) {
     if (IsAnyDialogOpen())
         return;
+    CTemplateMiniGame::Update(dt);
     const TMiniGameInput input = ReadMiniGameInput();
     TTemplateElement* under = ElementAtPoint(input.mouse, nullptr);
     if (under && under->mutex == 0)

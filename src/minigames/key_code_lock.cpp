@@ -70,6 +70,7 @@ void CKeys::Reset() {
 void CKeys::Update(float dt) {
     if (IsAnyDialogOpen())
         return;
+    CTemplateMiniGame::Update(dt);
     // Keys (kinds up to 100) with a hover picture show their plain look unless under the mouse; a display
     // slot keeps the picture its presses moved it to.
     for (TTemplateElement& e : elements)

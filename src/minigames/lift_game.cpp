@@ -57,8 +57,11 @@ bool CLift::TrackHas(int n, const qelVector& point) {
     return TestSpritePixel(s, at, 0.0f, 0.0f, false);
 }
 
-void CLift::Update(float) {
-    if (IsAnyDialogOpen() || !enabled)
+void CLift::Update(float dt) {
+    if (IsAnyDialogOpen())
+        return;
+    CTemplateMiniGame::Update(dt);
+    if (!enabled)
         return;
     if (sinking) {
         if (car) {

@@ -127,6 +127,7 @@ void CFlower::ShowHintText(const std::string& text) {
 void CFlower::Update(float dt) {
     if (IsAnyDialogOpen())
         return;
+    CTemplateMiniGame::Update(dt);
     clock += dt;
     const TMiniGameInput input = ReadMiniGameInput();
     const qelVector mouse = input.mouse;

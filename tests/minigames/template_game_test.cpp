@@ -4,9 +4,18 @@
 #include "dialogs/hint_object_dialog.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/inventory.h"
 #include "gui/text.h"
+#include "minigames/clock_game.h"
+#include "minigames/gear_train.h"
+#include "minigames/key_code_lock.h"
+#include "minigames/lift_game.h"
+#include "minigames/painted_flower.h"
 #include "minigames/template_mini_game.h"
 #include "minigames_fixture.h"
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -225,6 +234,61 @@ TEST_F(TemplateTest, CheckButtonDecidesWhenTheBoardIsJudged) {
     Load({Element({"box"}, {0, 0})}, false);
     game.OnTemplateButton();
     EXPECT_FALSE(game.solved);
+}
+
+} // namespace
+
+namespace {
+
+// The board games with input of their own still run the template's frame step first: the skip button
+// becomes available once its charge is full, and an item waiting for the toolbar's strip is shown.
+TEST_F(TemplateTest, GamesWithTheirOwnInputRunTheTemplateStep) {
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CTemplateMiniGame>()> make;
+    } games[] = {
+        {"painted flower", [] { return std::make_unique<CFlower>(); }},
+        {"gear train", [] { return std::make_unique<CGears>(); }},
+        {"key lock", [] { return std::make_unique<CKeys>(); }},
+        {"lift", [] { return std::make_unique<CLift>(); }},
+        {"clock (always did)", [] { return std::make_unique<CClock>(); }},
+    };
+    qelSprite* icon = MakeSprite("old_key_icon", 8, 8);
+    for (const auto& g : games) {
+        g_GuiManager.Reset();
+        auto* skip = new CBaseGui;
+        skip->name = "SkipMiniWindowBtn";
+        skip->SetEnabled(false);
+        g_GuiManager.layers[2]->controls.push_back(skip);
+        auto* toolbar = new CBaseGui;
+        toolbar->name = "toolbar_panel";
+        CInterface children;
+        auto* inventory = new CInventory;
+        inventory->name = "inventory";
+        children.controls.push_back(inventory);
+        toolbar->AttachChildInterface(99, &children);
+        g_GuiManager.layers[2]->controls.push_back(toolbar);
+        TMultiElementFrame frame;
+        frame.normal = icon;
+        inventory->AddElement(frame, "old_key", -1, "", "", 1, true, false, 0, -1);
+        // The player's list no longer holds the key the strip shows.
+        inventory->pendingRefreshName = "old_key";
+
+        std::unique_ptr<CTemplateMiniGame> game = g.make();
+        game->SetSceneRecord(&record);
+        skipChargePercent = 50.0f;
+        Frame(*game, false);
+        EXPECT_FALSE(skip->enabled) << g.name << ": the charge is not full yet";
+        EXPECT_EQ(inventory->GetElementCount(), 0) << g.name;
+        EXPECT_TRUE(inventory->pendingRefreshName.empty()) << g.name;
+        skipChargePercent = 100.0f;
+        Frame(*game, false);
+        EXPECT_TRUE(skip->enabled) << g.name;
+        EXPECT_TRUE(skip->visible) << g.name;
+        game.reset();
+        g_GuiManager.Reset();
+    }
+    skipChargePercent = 0.0f;
 }
 
 } // namespace
