@@ -50,6 +50,17 @@ std::string CRevertXO::FirstInventoryItem(bool* inventoryKnown) {
     return items.empty() ? std::string() : items.front().name;
 }
 
+bool CRevertXO::HoldsHandedOutItem() const {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return false;
+    const int game = GetGameNumber();
+    for (const TInventoryItem& item : profile->progress.GetInventoryState(currentPlayer).items)
+        if (item.value_b == kReturnedItemKind && item.link == game)
+            return true;
+    return false;
+}
+
 CWorldObject* CRevertXO::ClickObject() {
     bool known = false;
     const std::string name = FirstInventoryItem(&known);
@@ -82,8 +93,16 @@ void CRevertXO::Update(float dt) {
     if (endState == 0) {
         bool known = false;
         if (FirstInventoryItem(&known).empty() && known) {
-            endState = 9;
-            emptySince = MiniGameClockMs();
+            if (HoldsHandedOutItem()) {
+                // The strip shows nothing although the player still holds an item of this game (as after a
+                // Continue, when nothing has filled the strip yet): it is built again from the player's list
+                // and the game plays on.
+                if (auto* strip = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
+                    strip->RebuildItems();
+            } else {
+                endState = 9;
+                emptySince = MiniGameClockMs();
+            }
         }
     }
     if (endState == 9 && MiniGameClockMs() - emptySince > 1000u) {

@@ -475,6 +475,46 @@ TEST_F(SceneGames, ReturnOffersTheObjectThatTakesTheFirstItem) {
     EXPECT_EQ(game->ClickObject(), nullptr) << "without a sub-location no object is active";
 }
 
+TEST_F(SceneGames, AContinuedReturnGameWaitsForItsItemsThoughTheStripWasNotRefilled) {
+    LoadObjects(kReturnObjects);
+    RegisterGameScreenWidgets();
+    const std::string strip = WriteFile(
+        "strip.xml", Layout("<ctrls><ctrl><type>Button</type><name>left</name><id>1</id><pos x=\"0\" "
+                            "y=\"0\"/><width>10</width><height>10</height></ctrl></ctrls>"));
+    ASSERT_TRUE(LoadLayout("<ctrls><ctrl><class_name>CMultiElement</class_name><name>inventory</name>"
+                           "<ext_path>" +
+                           strip +
+                           "</ext_path><width_segment>50</width_segment><height_segment>50</height_segment>"
+                           "<max_visible>5</max_visible><horizontal>1</horizontal><left_button_id>1"
+                           "</left_button_id></ctrl></ctrls>"));
+    g_GameScreen.separateInventory = true;
+    auto* shown = dynamic_cast<CMultiElement*>(GetInventoryWidget());
+    ASSERT_NE(shown, nullptr);
+    // The game was left with its key still in the player's list; continued, it builds no find list and
+    // its strip is still empty.
+    TGame record;
+    record.n = 4;
+    Items().clear();
+    Items().AddItem("key", -1, -1, 2, 4);
+    auto* game = Make<CRevertXO>();
+    game->SetSceneRecord(&record);
+    for (unsigned t = 5000; t <= 8000; t += 500) {
+        clockMs = t;
+        Frame(*game, false);
+    }
+    EXPECT_EQ(game->endState, 0) << "the key is still held";
+    EXPECT_FALSE(game->IsCompleted());
+    // Once the key is used the game ends as before.
+    Items().RemoveItem("key");
+    clockMs = 9000;
+    Frame(*game, false);
+    EXPECT_EQ(game->endState, 9);
+    clockMs = 10001;
+    Frame(*game, false);
+    EXPECT_TRUE(game->IsCompleted());
+    games.clear();
+}
+
 TEST_F(SceneGames, ReturnEndsMoreThanASecondAfterTheInventoryEmptied) {
     LoadObjects(kReturnObjects);
     struct Case {
