@@ -81,6 +81,13 @@ bool CMagicCircles::LoadDescription(const std::string& file) {
         }
     }
     for (TTemplateElement& ring : elements) {
+        // Whole turns of the offset change nothing; the check steps through what is left.
+        if (ring.need_delta_first_angle >= ring.angles) {
+            MiniGameLog("The circles of \"" + file + "\" ask a ring of " + std::to_string(ring.angles) +
+                        " steps to stand " + std::to_string(ring.need_delta_first_angle) +
+                        " steps from the first ring; the whole turns are left out");
+            ring.need_delta_first_angle %= ring.angles;
+        }
         ring.current_angle = kTwoPi / static_cast<float>(ring.angles) * static_cast<float>(ring.first_angle);
         if (std::fabs(kTwoPi - ring.current_angle) < 0.01f)
             ring.current_angle = 0.0f;
@@ -163,6 +170,12 @@ float CMagicCircles::WantedAngle(size_t ring) const {
 }
 
 bool CMagicCircles::CheckSolved() {
+    // A ring that still turns or settles may pass the right angle on its way: the board is judged only
+    // once every ring rests.
+    if (turnMode != 0) {
+        finished = false;
+        return false;
+    }
     bool pass = true;
     for (size_t i = 1; i < elements.size() && pass; ++i)
         pass = CircleDistance(WantedAngle(i), elements[i].current_angle) <= kCircleSnapPrecision;

@@ -164,6 +164,53 @@ TEST_F(MagicCirclesTest, ADraggedRingSettlesOntoAStepAndSolvesTheBoard) {
     EXPECT_EQ(game.turnMode, 0);
 }
 
+TEST_F(MagicCirclesTest, ARingPassingTheRightAngleWhileItTurnsDoesNotSolveTheBoard) {
+    CMagicCircles game;
+    ASSERT_TRUE(LoadRings(game, {{4, 0, 0, 0, "ring_small"}, {4, 0, 1}}));
+    Mouse(kCentre + 40, kCentre);
+    Frame(game, false);
+    Frame(game, true);
+    ASSERT_EQ(game.turnMode, 2);
+    ASSERT_EQ(game.active, 1);
+    // The drag has brought ring 1 onto its step; the button is still held.
+    game.elements[1].current_angle = game.elements[1].targetAngle = kPi / 2;
+    Frame(game, true);
+    EXPECT_FALSE(game.solved) << "not in the middle of a drag";
+    EXPECT_FALSE(game.finished);
+    EXPECT_EQ(game.turnMode, 2) << "the ring still follows the mouse";
+    // Let go, the ring settles; the board is judged once it rests.
+    Frame(game, false);
+    EXPECT_EQ(game.turnMode, 1);
+    EXPECT_FALSE(game.solved) << "not while it settles";
+    Frames(game, 60);
+    EXPECT_EQ(game.turnMode, 0);
+    EXPECT_EQ(game.turnChannel, -1) << "the turn sound's loop has ended";
+    Frame(game, false);
+    EXPECT_TRUE(game.solved);
+    EXPECT_TRUE(game.finished);
+}
+
+TEST_F(MagicCirclesTest, WholeTurnsOfTheWantedOffsetAreLeftOut) {
+    CaptureLog();
+    const struct {
+        int angles, needDelta, kept;
+        bool logged;
+    } cases[] = {
+        {4, 2000000001, 1, true}, {4, 5, 1, true}, {4, 4, 0, true}, {6, 3, 3, false}, {4, 0, 0, false}};
+    for (const auto& c : cases) {
+        CMagicCircles game;
+        ASSERT_TRUE(LoadRings(game, {{4, 0}, {c.angles, 0, c.needDelta}}));
+        EXPECT_EQ(game.elements[1].need_delta_first_angle, c.kept) << c.needDelta;
+        const std::string line = "ask a ring of " + std::to_string(c.angles) + " steps to stand " +
+                                 std::to_string(c.needDelta) + " steps from the first ring";
+        EXPECT_EQ(CapturedLog().find(line) != std::string::npos, c.logged) << c.needDelta << "\n"
+                                                                           << CapturedLog();
+        // The same board is solved by the same angle as with the offset reduced.
+        game.elements[1].current_angle = SnapCircleAngle(kTwoPi / c.angles * c.kept, c.angles);
+        EXPECT_TRUE(game.CheckSolved()) << c.needDelta;
+    }
+}
+
 TEST_F(MagicCirclesTest, RingsAreSolvedWithinTheSnappedAnglesPrecision) {
     struct Case {
         const char* what;
