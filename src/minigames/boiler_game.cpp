@@ -10,6 +10,8 @@
 #include "support/draw_helpers.h"
 #include "support/pixel_mask.h"
 
+#include <string>
+
 CAddsCorrect::~CAddsCorrect() {
     DestroyEffects();
     SetHintButtonState(0);
@@ -51,7 +53,15 @@ void CAddsCorrect::CountRight() {
 }
 
 bool CAddsCorrect::LoadDescription(const std::string& file) {
-    const bool loaded = CBoardPuzzle::LoadDescription(file);
+    bool loaded = CBoardPuzzle::LoadDescription(file);
+    // The count of right ingredients that wins: without one the boiler would be won before anything
+    // went into it.
+    if (loaded && words.max_count < 1) {
+        MiniGameLog("The boiler \"" + file + "\" asks for " + std::to_string(words.max_count) +
+                    " right ingredients (\"max_count\"); it is not loaded");
+        elements.clear();
+        loaded = false;
+    }
     DestroyEffects();
     auto make = [](const std::string& name, bool start) {
         const int effect = name.empty() ? -1 : g_particleManager.CreateEmitter(name.c_str());

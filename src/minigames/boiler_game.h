@@ -16,7 +16,9 @@ public:
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;
     void Render() override;
-    bool CheckSolved() override { return rightCount >= words.max_count; }
+    // A description without a count to reach (refused when loading) is never solved.
+    bool CheckSolved() override { return words.max_count > 0 && rightCount >= words.max_count; }
+    // A "max_count" below 1 is refused with a log line.
     std::string SerializeState() override { return std::string(); }
     bool DeserializeState(const std::string&) override { return false; }
 

@@ -4,7 +4,9 @@
 #include "media/particle_manager.h"
 #include "minigames/mini_game_env.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -41,8 +43,19 @@ void CPressButtonsGame::ParseSequence(const std::string& text) {
 }
 
 bool CPressButtonsGame::LoadDescription(const std::string& file) {
-    const bool loaded = CBoardPuzzle::LoadDescription(file);
+    bool loaded = CBoardPuzzle::LoadDescription(file);
     ParseSequence(words.words);
+    // An order that names a button the board does not have could never be pressed back.
+    const int buttons = static_cast<int>(elements.size());
+    const auto missing = std::find_if(requiredSequence.begin(), requiredSequence.end(),
+                                      [&](int step) { return step < 0 || step >= buttons; });
+    if (loaded && missing != requiredSequence.end()) {
+        MiniGameLog("The press order \"" + words.words + "\" of \"" + file + "\" names the button " +
+                    std::to_string(*missing) + ", which its board of " + std::to_string(buttons) +
+                    " buttons does not have; it is not loaded");
+        elements.clear();
+        loaded = false;
+    }
     mode = ModeWaitDemo;
     demoStartTimer = words.type_no_demo ? 0.0f : words.pause_time;
     demoStep = 0;

@@ -9,6 +9,7 @@
 #include "support/draw_helpers.h"
 
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -85,6 +86,20 @@ bool CTileBoardGame::LoadDescription(const std::string& file) {
     if (loaded && tiles.empty())
         loaded = BuildTiles();
     return loaded;
+}
+
+bool CGameNewTag::LoadDescription(const std::string& file) {
+    if (!CTileBoardGame::LoadDescription(file))
+        return false;
+    // No picture builds no tiles at all, which is not this fault.
+    if (tiles.empty() || TileCount() > kBlank)
+        return true;
+    MiniGameLog("The sliding fifteen \"" + file + "\" has a board of " + std::to_string(columns) + " x " +
+                std::to_string(rows) + " tiles, without tile " + std::to_string(kBlank) +
+                " to leave blank; it is not loaded");
+    tiles.clear();
+    columns = rows = cellWidth = cellHeight = 0;
+    return false;
 }
 
 void CTileBoardGame::RefreshTileLook(int slot) {

@@ -86,6 +86,8 @@ class CGameNewTag : public CTileBoardGame {
 public:
     static constexpr int kBlank = 15;
 
+    // A board without tile 15 has no blank to slide into: it is refused with a log line.
+    bool LoadDescription(const std::string& file) override;
     void ShuffleTiles() override;
     void OnSlotClicked(int d) override;
     bool DrawsTile(const TTileCell& cell) const override { return cell.pieceId != kBlank; }

@@ -303,6 +303,20 @@ TEST_F(BoilerTest, WithoutIngredientsNothingIsAskedFor) {
     EXPECT_EQ(game.carryMode, 0);
 }
 
+TEST_F(BoilerTest, ABoilerWithoutACountToReachIsRefusedAndNeverWon) {
+    CaptureLog();
+    for (int maxCount : {0, -3, 1}) {
+        CAddsCorrect game;
+        const bool taken = maxCount > 0;
+        EXPECT_EQ(LoadBoiler(game, 3, maxCount), taken) << maxCount;
+        const std::string line =
+            "The boiler \"" + record.path + "\" asks for " + std::to_string(maxCount) + " right ingredients";
+        EXPECT_EQ(CapturedLog().find(line) != std::string::npos, !taken) << maxCount << "\n" << CapturedLog();
+        Frame(game, false);
+        EXPECT_FALSE(game.solved) << maxCount << ": nothing went into the boiler yet";
+    }
+}
+
 TEST_F(BoilerTest, NothingIsSavedAndARestoredGameStartsItsCountAgain) {
     engine->Random_SetSeed(7);
     CAddsCorrect game;

@@ -181,24 +181,34 @@ TEST_F(PressButtonsTest, WithoutTheDemonstrationTheLatestPressesAreASlidingWindo
     EXPECT_EQ(g->pressedSequence, (std::vector<int>{1, 0, 2}));
 }
 
-TEST_F(PressButtonsTest, AnEmptyOrderIsTheFirstButtonAndStepsOffTheBoardAreSkipped) {
+TEST_F(PressButtonsTest, AnEmptyOrderIsTheFirstButtonAndAnOrderNamingAMissingButtonIsRefused) {
     ASSERT_TRUE(Load(""));
     ASSERT_TRUE(WaitForInput());
     Press(0);
     EXPECT_TRUE(g->solved);
-    Fresh();
-    ASSERT_TRUE(Load("-1 9 1", false, 2));
-    std::vector<int> shown;
-    Mouse(-50, -50);
-    for (int i = 0; i < 600 && !g->IsInputEnabled(); ++i) {
-        Frame(*g, false, kDt);
-        for (size_t k = 0; k < g->elements.size(); ++k)
-            if (g->elements[k].press_state == kPressPressed &&
-                (shown.empty() || shown.back() != static_cast<int>(k)))
-                shown.push_back(static_cast<int>(k));
+    CaptureLog();
+    const struct {
+        const char* order;
+        int missing; // the step named in the log, or -2 when the order is taken
+    } cases[] = {{"-1 9 1", -1}, {"1 9 0", 9}, {"0 2", 2}, {"1 0", -2}, {"1 1", -2}};
+    for (const auto& c : cases) {
+        Fresh();
+        const bool taken = c.missing == -2;
+        EXPECT_EQ(Load(c.order, false, 2), taken) << c.order;
+        EXPECT_EQ(g->elements.size(), taken ? 2u : 0u) << c.order;
+        const std::string line = std::string("The press order \"") + c.order + "\" of \"" + record.path +
+                                 "\" names the button " + std::to_string(c.missing) + ",";
+        EXPECT_EQ(CapturedLog().find(line) != std::string::npos, !taken) << c.order << "\n" << CapturedLog();
     }
-    EXPECT_TRUE(g->IsInputEnabled());
-    EXPECT_EQ(shown, (std::vector<int>{1}));
+    // A refused board shows no order and takes no presses.
+    Fresh();
+    ASSERT_FALSE(Load("0 2", false, 2));
+    Mouse(kOrigin + 10.0f, kOrigin + 10.0f);
+    Frames(*g, 120, false, kDt);
+    Frame(*g, true, kDt);
+    Frame(*g, false, kDt);
+    EXPECT_TRUE(g->pressedSequence.empty());
+    EXPECT_FALSE(g->solved);
 }
 
 TEST_F(PressButtonsTest, NothingOfThePressesIsSaved) {

@@ -98,6 +98,27 @@ TEST_F(TileGamesTest, ABoardThatMakesNoTilesIsRefused) {
     EXPECT_TRUE(none.tiles.empty());
 }
 
+TEST_F(TileGamesTest, AFifteenWithoutItsBlankTileIsRefusedAndThePictureSwapTakesAnySize) {
+    CaptureLog();
+    const struct {
+        int columns, rows;
+        bool loads;
+    } cases[] = {{3, 3, false}, {2, 2, false}, {4, 3, false}, {4, 4, true}, {4, 5, true}};
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+        CGameNewTag fifteen;
+        EXPECT_EQ(LoadBoard(fifteen, Board("square", c.columns, c.rows)), c.loads) << size;
+        EXPECT_EQ(fifteen.TileCount(), c.loads ? c.columns * c.rows : 0) << size;
+        EXPECT_EQ(fifteen.FindBlankSlot() != -1, c.loads) << size;
+        const bool logged = CapturedLog().find("The sliding fifteen \"" + record.path + "\" has a board of " +
+                                               size) != std::string::npos;
+        EXPECT_EQ(logged, !c.loads) << size << "\n" << CapturedLog();
+        CGamePuzzle swap;
+        EXPECT_TRUE(LoadBoard(swap, Board("square", c.columns, c.rows))) << size;
+        EXPECT_EQ(swap.TileCount(), c.columns * c.rows) << size;
+    }
+}
+
 TEST_F(TileGamesTest, TheSlotUnderAPoint) {
     CGamePuzzle game;
     ASSERT_TRUE(LoadBoard(game, Board("wide", 3, 2)));
@@ -217,8 +238,8 @@ TEST_F(TileGamesTest, TheSwapShuffleLeavesNoTileHomeOnEveryBoardSize) {
             }
         }
     }
-    // The sliding fifteen's shuffle ends on any board too.
-    for (int columns : {1, 4}) {
+    // The sliding fifteen's shuffle ends on any board that has its blank too.
+    for (int columns : {4, 5}) {
         CGameNewTag game;
         ASSERT_TRUE(LoadBoard(game, Board("square", columns, columns)));
         game.ShuffleTiles();
