@@ -187,11 +187,19 @@ bool CXPalette::HitTest(float x, float y) {
 void CXPalette::Update(float dt) {
     IGameScreenServices& services = GameScreen();
     smallMode = true;
-    if (const TGame* record = services.GetCurrentGameRecord()) {
+    const TGame* record = services.GetCurrentGameRecord();
+    if (record) {
         smallMode = !record->palette_on;
         if (!record->palette_on && services.IsPaletteSubGameInPlay())
             smallMode = false;
     }
+    // Each palette game starts with nothing in hand: a brush and paint taken up in an earlier game are
+    // let go while the panel is small and when another game becomes current.
+    if (smallMode || record != lastGameRecord) {
+        ClearBrushAndPaint();
+        dragState = PALETTE_EMPTY;
+    }
+    lastGameRecord = record;
     CBackGround::Update(dt);
     float mx = 0.0f, my = 0.0f;
     ::GetVirtualMousePos(&mx, &my);
@@ -227,14 +235,17 @@ void CXPalette::Update(float dt) {
             }
             break;
         case PALETTE_PAINTED:
-            if (gui::KeyPressed(1) && HitTestPanel(pointer) && !FindCollectedElementOverlapping(pointer))
+            // Put down, the brush lets its paint go: the next brush taken up is dipped afresh.
+            if (gui::KeyPressed(1) && HitTestPanel(pointer) && !FindCollectedElementOverlapping(pointer)) {
+                ClearBrushAndPaint();
                 dragState = PALETTE_PUT_DOWN;
+            }
             break;
         case PALETTE_PUT_DOWN:
             if (newPress)
                 if (TPaletteElementXML* brush = FindCollectedElementAt(pointer, &grabOffset)) {
                     currentBrush = brush;
-                    dragState = PALETTE_PAINTED;
+                    dragState = currentPaint ? PALETTE_PAINTED : PALETTE_BRUSH;
                 }
             break;
         default:

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+struct TGame;
 struct TPaletteProgress;
 
 // Palette drag states.
@@ -53,6 +54,8 @@ public:
     qelSprite* panelBig = nullptr;
     bool smallMode = true;
     int dragState = PALETTE_EMPTY;
+    // The game record current in the last update: another one lets go of the brush and paint.
+    const TGame* lastGameRecord = nullptr;
     TPaletteElementXML* currentBrush = nullptr;
     TPaletteElementXML* currentPaint = nullptr;
     int cursorIndex = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -213,6 +214,18 @@ bool CPaletteFlower::DeserializeState(const std::string& text) {
     TSerializePaletteFlower record;
     if (!DeserializeRecord(text, record, "a palette flower"))
         return false;
+    // The stages run from 0 up to the first number no element has, where the flower is finished; a stage
+    // outside them is damage (a stage past the end would restore a finished flower).
+    int end = 0;
+    while (std::any_of(elements.begin(), elements.end(),
+                       [&](const TTemplateElement& e) { return e.mutex == end; }))
+        ++end;
+    if (record.current < 0 || record.current > end) {
+        MiniGameLog("The saved palette flower of \"" + descFile + "\" stands at stage " +
+                    std::to_string(record.current) + ", outside its stages 0 to " + std::to_string(end) +
+                    "; it is not loaded");
+        return false;
+    }
     stage = record.current;
     RebuildStage(-1);
     for (int i : record.disabled.int_array)

@@ -226,11 +226,53 @@ TEST_F(Palette, FollowsItsDragStateTable) {
 
     PressAt(320, 120);
     EXPECT_EQ(palette->dragState, PALETTE_PAINTED) << "a press on a paint keeps the brush painted";
+    // Put down, the brush lets its paint go; taken up again it must be dipped afresh.
     PressAt(500, 250);
     EXPECT_EQ(palette->dragState, PALETTE_PUT_DOWN);
+    EXPECT_EQ(palette->currentBrush, nullptr);
+    EXPECT_EQ(palette->currentPaint, nullptr);
+    pair = {-1, -1};
+    palette->GetDragPair(&pair);
+    EXPECT_EQ(pair, std::make_pair(-1, -1));
     PressAt(120, 120);
+    EXPECT_EQ(palette->dragState, PALETTE_BRUSH);
+    EXPECT_EQ(palette->currentBrush, &palette->description.Brushes[0]);
+    EXPECT_EQ(palette->currentPaint, nullptr);
+    PressAt(320, 120);
     EXPECT_EQ(palette->dragState, PALETTE_PAINTED);
-    EXPECT_NE(palette->currentPaint, nullptr);
+    EXPECT_EQ(palette->currentPaint, &palette->description.Paints[0]);
+}
+
+TEST_F(Palette, TheNextPaletteGameStartsWithNothingInHand) {
+    const auto empty = [this](const char* what) {
+        EXPECT_EQ(palette->dragState, PALETTE_EMPTY) << what;
+        EXPECT_EQ(palette->currentBrush, nullptr) << what;
+        EXPECT_EQ(palette->currentPaint, nullptr) << what;
+        std::pair<int, int> pair{-1, -1};
+        palette->GetDragPair(&pair);
+        EXPECT_EQ(pair, std::make_pair(-1, -1)) << what;
+    };
+    // A game without the palette comes between.
+    PressAt(120, 120);
+    PressAt(320, 120);
+    Frame();
+    ASSERT_EQ(palette->dragState, PALETTE_PAINTED) << "kept while the game goes on";
+    TGame plain;
+    screen.record = &plain;
+    Frame();
+    screen.record = &record;
+    Frame();
+    empty("after a game without the palette");
+    // The next game uses the palette at once.
+    PressAt(120, 120);
+    PressAt(320, 120);
+    ASSERT_EQ(palette->dragState, PALETTE_PAINTED);
+    TGame next;
+    next.palette_on = true;
+    screen.record = &next;
+    Frame();
+    empty("in the next palette game");
+    screen.record = &record;
 }
 
 TEST_F(Palette, ABrushPressedAwayFromAnyPaintIsDropped) {

@@ -293,4 +293,33 @@ TEST_F(PaletteFlowerTest, TheStageAndItsPaintedElementsAreSavedAndRestored) {
     EXPECT_EQ(fresh.requiredSequence, (std::vector<int>{0, 1}));
 }
 
+TEST_F(PaletteFlowerTest, ASavedStageOutsideTheFlowersStagesIsRefused) {
+    CaptureLog();
+    // Stages 0, 1 and 2; stage 3 is the finished flower.
+    ASSERT_TRUE(LoadBoard(game, Flower({0, 0, 1, 2, 1, 1})));
+    for (int stage : {-2, 7, 4, 0, 2, 3}) {
+        const bool taken = stage >= 0 && stage <= 3;
+        TSerializePaletteFlower saved;
+        saved.current = stage;
+        TSavedGameState state;
+        state.game_path = record.path;
+        state.scene_text = SerializeRecord(saved);
+        CPaletteFlower restored;
+        restored.SetSceneRecord(&record);
+        EXPECT_EQ(restored.LoadSavedState(&state, true), taken) << stage;
+        const std::string line = "The saved palette flower of \"" + record.path + "\" stands at stage " +
+                                 std::to_string(stage) + ", outside its stages 0 to 3";
+        EXPECT_EQ(CapturedLog().find(line) != std::string::npos, !taken) << stage << "\n" << CapturedLog();
+        if (taken)
+            continue;
+        // Refused, the flower is not restored: it would start afresh at stage 0, unsolved.
+        EXPECT_FALSE(restored.restoredFromSave) << stage;
+        ASSERT_TRUE(restored.Init());
+        Mouse(-50, -50);
+        Frames(restored, 3);
+        EXPECT_EQ(restored.stage, 0) << stage;
+        EXPECT_FALSE(restored.solved) << stage;
+    }
+}
+
 } // namespace

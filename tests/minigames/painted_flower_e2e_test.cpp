@@ -2,8 +2,9 @@
 // (its box, brush and two paints fly into it as the scene opens) and its seed packet, once found, leads to
 // the flower. There the palette opens big; the player takes the brush, dips it into the red paint and
 // paints the inner ring petal after petal in its order, then the outer ring, and the flower is won. A
-// petal painted out of order shows its wrong look and starts the ring over. The poppy after it is painted
-// in stages with the brush still red: its middle, then its first four petals in order, then the other four;
+// petal painted out of order shows its wrong look and starts the ring over. The poppy after it starts with
+// nothing in hand: the brush is taken and dipped red again, and the poppy is painted in stages: its
+// middle, then its first four petals in order, then the other four;
 // a petal of a later stage takes no press, and one painted out of order keeps its paint while the rest of
 // its stage starts over. The run takes a copy of the demo whose puzzle-room spot starts at the paints
 // scene. Every position is read from the data: the palette's description, the two pictures' descriptions
@@ -299,9 +300,13 @@ TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlow
 TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
     ReadPoppy();
     const TFlowerFrames frames = PaintTheFlower();
-    // The poppy opens three frames after the flower's last petal, shows its middle pressed once and then
-    // takes presses. Each press: the pointer over the part, the button down once its over look has faded
-    // in, and up; it counts once its pressed look has faded.
+    // The poppy opens three frames after the flower's last petal with the palette emptied: the brush lies
+    // on the panel again and is taken and dipped into the red pot once more.
+    Click(frames.last + 12, {brush.first + grab.first, brush.second + grab.second});
+    Click(frames.last + 22, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
+    // The poppy shows its middle pressed once and then takes presses. Each press: the pointer over the
+    // part, the button down once its over look has faded in, and up; it counts once its pressed look has
+    // faded.
     int f = frames.last + 46;
     std::vector<int> downs;
     auto press = [&](int part) {
