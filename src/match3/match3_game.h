@@ -383,7 +383,6 @@ public:
 
     // ---- matching and clearing ----
     bool FindMatches();
-    static void TrimLineToRun(TMatchLine& line, int length);
     int ResolveMatches();
     // Forgets the resolved pairs whose cell no longer holds a chip playing its "accepted" end.
     void ForgetResolvedPairsOfGoneChips();
@@ -483,10 +482,6 @@ public:
     // ---- move hints ----
     void ResetPrompt();
     virtual void FindMoveHint();
-    void ScanHintWindow(int column, int row, std::vector<TPromptCells>& candidates, int wanted, int length,
-                        bool alongRow);
-    bool AddHintCandidate(int column, int row, int partnerColumn, int partnerRow, int wanted,
-                          std::vector<TPromptCells>& candidates);
     bool IsMoveOnScreen(const TPromptCells& candidate) const;
     virtual void FindGroupHint();
     bool IsGroupVisible(const std::vector<CMatch3WorldObject*>& group) const;
@@ -555,8 +550,6 @@ public:
 
     // Matching and clearing.
     std::vector<TMatchLine> match_lines;
-    // The finder's line buffer, kept between scans.
-    TMatchLine match_scan;
     std::set<std::pair<int, int>> resolved_keys;
     std::set<CMatch3WorldObject*> special_bonus_counted;
     std::vector<std::pair<int, int>> layer_anims; // (animation, cell) of the running layer changes

@@ -6,6 +6,7 @@
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "support/match_grid.h"
 #include "world/object_desc.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
@@ -51,27 +52,27 @@ bool CMatch3::FindMatches() {
         const int kind = EffectiveCellKind(cell);
         return kind == kCellGap || kind < 1 || kind == kCellWall || (blockedBreaks && kind == kCellBlocked);
     };
-    // The lines are walked in one buffer: only a line with a run is copied out.
-    TMatchLine& line = match_scan;
+    // Each line keeps its first longest run; only that run is copied out.
     auto walk = [&](int count, auto cellAt) {
-        line.clear();
-        int run = 1, best = 1;
-        for (int i = 0; i < count; ++i) {
+        int bestStart = 0, bestLength = 0;
+        ForEachRun(
+            count, m,
+            [&](int i) {
+                const int cell = cellAt(i);
+                return cell < 0 || isBreak(cell) ? -1 : chips[cell]->colour;
+            },
+            [&](int first, int length) {
+                if (length > bestLength) {
+                    bestStart = first;
+                    bestLength = length;
+                }
+            });
+        if (bestLength == 0)
+            return;
+        TMatchLine& line = match_lines.emplace_back();
+        for (int i = bestStart; i < bestStart + bestLength; ++i) {
             const int cell = cellAt(i);
-            if (cell < 0 || isBreak(cell)) {
-                line.push_back({-1, cell});
-                run = 1;
-                continue;
-            }
-            const int key = chips[cell]->colour;
-            run = !line.empty() && line.back().key == key ? run + 1 : 1;
-            if (run >= m && run > best)
-                best = run;
-            line.push_back({key, cell});
-        }
-        if (best >= m) {
-            match_lines.push_back(line);
-            TrimLineToRun(match_lines.back(), best);
+            line.push_back({chips[cell]->colour, cell});
         }
     };
     for (int column = 0; column < columns; ++column)
@@ -79,24 +80,6 @@ bool CMatch3::FindMatches() {
     for (int row = 0; row < rows; ++row)
         walk(columns, [&](int column) { return CellIndex(column, row); });
     return !match_lines.empty();
-}
-
-void CMatch3::TrimLineToRun(TMatchLine& line, int length) {
-    int run = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i].key == -1) {
-            run = 0;
-            continue;
-        }
-        run = i > 0 && run > 0 && line[i - 1].key == line[i].key ? run + 1 : 1;
-        if (run == length) {
-            TMatchLine kept(line.begin() + static_cast<long>(i + 1 - static_cast<size_t>(length)),
-                            line.begin() + static_cast<long>(i + 1));
-            line = std::move(kept);
-            return;
-        }
-    }
-    line.clear();
 }
 
 void CMatch3::ForgetResolvedPairsOfGoneChips() {

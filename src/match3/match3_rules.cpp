@@ -5,6 +5,7 @@
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "profiles/achievements.h"
+#include "support/match_grid.h"
 #include "support/pixel_mask.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
@@ -190,82 +191,29 @@ bool CMatch3::IsMoveOnScreen(const TPromptCells& candidate) const {
     return true;
 }
 
-bool CMatch3::AddHintCandidate(int column, int row, int partnerColumn, int partnerRow, int wanted,
-                               std::vector<TPromptCells>& candidates) {
-    const int cell = CellIndex(partnerColumn, partnerRow);
-    const CMatch3WorldObject* partner = ChipAtCell(cell);
-    // A chip on an alpha cell cannot be picked up, so it is no partner of a swap.
-    if (!partner || IsAlphaCell(cell) || partner->colour != wanted || !partner->GetDesc() ||
-        partner->IsArtefact() || partner->Mutex() != 0)
-        return false;
-    const int kind = EffectiveCellKind(cell);
-    if (kind != kCellPlain && kind != kCellLayered)
-        return false;
-    candidates.push_back({column, row, partnerColumn, partnerRow});
-    return true;
-}
-
-void CMatch3::ScanHintWindow(int column, int row, std::vector<TPromptCells>& candidates, int wanted,
-                             int length, bool alongRow) {
-    for (int i = 0; i < length; ++i) {
-        const int c = alongRow ? column + i : column;
-        const int r = alongRow ? row : row + i;
-        const CMatch3WorldObject* chip = ChipAtCell(CellIndex(c, r));
-        if (!chip || chip->colour == wanted || !chip->GetDesc() || chip->IsArtefact() || chip->Mutex() != 0)
-            continue;
-        const bool first = i == 0, last = i == length - 1;
-        if (alongRow) {
-            if (r > 0)
-                AddHintCandidate(c, r, c, r - 1, wanted, candidates);
-            if (r < rows - 1)
-                AddHintCandidate(c, r, c, r + 1, wanted, candidates);
-            if (first)
-                AddHintCandidate(c, r, column - 1, r, wanted, candidates);
-            if (last)
-                AddHintCandidate(c, r, column + length, r, wanted, candidates);
-        } else {
-            if (c > 0)
-                AddHintCandidate(c, r, c - 1, r, wanted, candidates);
-            if (c < columns - 1)
-                AddHintCandidate(c, r, c + 1, r, wanted, candidates);
-            if (first)
-                AddHintCandidate(c, r, c, row - 1, wanted, candidates);
-            if (last)
-                AddHintCandidate(c, r, c, row + length, wanted, candidates);
-        }
-    }
-}
-
 void CMatch3::CollectSwapHints(std::vector<TPromptCells>& candidates) {
-    const int m = MinimumRun();
-    auto scan = [&](int column, int row, bool alongRow) {
-        std::map<int, int> counts;
-        for (int i = 0; i < m; ++i) {
-            const int cell = alongRow ? CellIndex(column + i, row) : CellIndex(column, row + i);
-            const int kind = EffectiveCellKind(cell);
-            if (kind == kCellBlocked || kind == kCellHardBlocked || kind == kCellWall)
-                break;
-            // A chip on an alpha cell never matches, and a chip swapped onto one does not either: no window
-            // over such a cell makes a run.
-            if (IsAlphaCell(cell))
-                return;
-            if (const CMatch3WorldObject* chip = ChipAtCell(cell))
-                ++counts[chip->colour];
-        }
-        if (counts.size() != 2)
-            return;
-        for (const auto& [kind, count] : counts)
-            if (count == m - 1) {
-                ScanHintWindow(column, row, candidates, kind, m, alongRow);
-                return;
-            }
+    TMatchGrid grid;
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.run = MinimumRun();
+    grid.kind = [this](int cell) {
+        const CMatch3WorldObject* chip = ChipAtCell(cell);
+        return chip ? chip->colour : -1;
     };
-    for (int row = 0; row < rows; ++row)
-        for (int start = 0; start <= columns - m; ++start)
-            scan(start, row, true);
-    for (int column = 0; column < columns; ++column)
-        for (int start = 0; start <= rows - m; ++start)
-            scan(column, start, false);
+    // A window stops at a layered cell; a chip on an alpha cell never matches, and a chip swapped onto one
+    // does not either: no window over such a cell makes a run.
+    grid.takesRuns = [this](int cell) { return !IsLayeredCell(cell) && !IsAlphaCell(cell); };
+    // A chip is swapped when the player can pick it up: not on an alpha cell, on a plain or kind-4 cell,
+    // and neither an artefact nor one of a pair.
+    grid.swappable = [this](int cell) {
+        const CMatch3WorldObject* chip = ChipAtCell(cell);
+        const int kind = EffectiveCellKind(cell);
+        return chip && chip->GetDesc() && !chip->IsArtefact() && chip->Mutex() == 0 && !IsAlphaCell(cell) &&
+               (kind == kCellPlain || kind == kCellLayered);
+    };
+    for (const TMatchSwap& swap : FindCompletingSwaps(grid))
+        candidates.push_back(
+            {swap.cell % columns, swap.cell / columns, swap.partner % columns, swap.partner / columns});
 }
 
 void CMatch3::FindMoveHint() {

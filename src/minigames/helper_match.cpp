@@ -20,6 +20,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/shared_values.h"
 #include "support/draw_helpers.h"
+#include "support/match_grid.h"
 #include "support/text_format.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
@@ -246,6 +247,16 @@ qelSprite* CGameMatch3FromHidden::KindPicture(int k) const {
     return kind && !kind->sprites.empty() ? kind->sprites.front() : nullptr;
 }
 
+int CGameMatch3FromHidden::PictureKind(int cell) const {
+    qelSprite* picture = CellPicture(cell);
+    if (!picture)
+        return -1;
+    for (int k = 0; k < static_cast<int>(kinds.size()); ++k)
+        if (KindPicture(k) == picture)
+            return k;
+    return -1;
+}
+
 qelSprite* CGameMatch3FromHidden::CellPicture(int cell) const {
     if (cell < 0 || cell >= static_cast<int>(cells.size()))
         return nullptr;
@@ -320,26 +331,14 @@ int CGameMatch3FromHidden::CreateKindAnimation(int k, int n) const {
 
 bool CGameMatch3FromHidden::FindMatches() {
     matched.clear();
-    // One line of cells (a row or a column): runs of one picture of three or more go into the set.
+    // Every run of one picture of three or more, along the rows and down the columns, goes into the set.
     auto scan = [this](int first, int count, int stride) {
-        int runStart = first;
-        int runLength = CellPicture(first) ? 1 : 0;
-        for (int k = 1; k < count; ++k) {
-            const int cell = first + k * stride;
-            qelSprite* picture = CellPicture(cell);
-            if (picture && runLength > 0 && picture == CellPicture(runStart)) {
-                ++runLength;
-                continue;
-            }
-            if (runLength >= 3)
-                for (int j = 0; j < runLength; ++j)
-                    matched.insert(runStart + j * stride);
-            runStart = cell;
-            runLength = picture ? 1 : 0;
-        }
-        if (runLength >= 3)
-            for (int j = 0; j < runLength; ++j)
-                matched.insert(runStart + j * stride);
+        ForEachRun(
+            count, 3, [&](int k) { return PictureKind(first + k * stride); },
+            [&](int start, int length) {
+                for (int j = start; j < start + length; ++j)
+                    matched.insert(first + j * stride);
+            });
     };
     for (int r = 0; r < rows; ++r)
         scan(r * columns, columns, 1);
@@ -360,65 +359,17 @@ bool CGameMatch3FromHidden::FindMatches() {
 }
 
 bool CGameMatch3FromHidden::FindPossibleMove(THelperMatchHint& out) {
-    std::vector<std::pair<int, int>> candidates;
-    auto at = [this](int r, int c) { return r * columns + c; };
-    // A window of three cells holding two pictures, one of them twice: the odd cell swapped with a
-    // neighbour of the twice-seen picture completes the run.
-    auto window = [&](const std::array<int, 3>& cellsOf, const std::array<std::pair<int, int>, 3>& places,
-                      bool horizontal) {
-        std::map<qelSprite*, int> counts;
-        for (int cell : cellsOf)
-            if (qelSprite* p = CellPicture(cell))
-                ++counts[p];
-        if (counts.size() != 2)
-            return;
-        qelSprite* twice = nullptr;
-        for (const auto& [picture, n] : counts)
-            if (n == 2)
-                twice = picture;
-        if (!twice)
-            return;
-        for (int k = 0; k < 3; ++k) {
-            qelSprite* q = CellPicture(cellsOf[static_cast<size_t>(k)]);
-            if (!q || q == twice)
-                continue;
-            const auto [r, c] = places[static_cast<size_t>(k)];
-            std::vector<int> neighbours;
-            if (horizontal) {
-                if (k == 0 && c > 0)
-                    neighbours.push_back(at(r, c - 1));
-                if (k == 2 && c + 1 < columns)
-                    neighbours.push_back(at(r, c + 1));
-                if (r > 0)
-                    neighbours.push_back(at(r - 1, c));
-                if (r + 1 < rows)
-                    neighbours.push_back(at(r + 1, c));
-            } else {
-                if (k == 0 && r > 0)
-                    neighbours.push_back(at(r - 1, c));
-                if (k == 2 && r + 1 < rows)
-                    neighbours.push_back(at(r + 1, c));
-                if (c > 0)
-                    neighbours.push_back(at(r, c - 1));
-                if (c + 1 < columns)
-                    neighbours.push_back(at(r, c + 1));
-            }
-            for (int n : neighbours)
-                if (CellPicture(n) == twice)
-                    candidates.emplace_back(cellsOf[static_cast<size_t>(k)], n);
-        }
-    };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c + 2 < columns; ++c)
-            window({at(r, c), at(r, c + 1), at(r, c + 2)}, {{{r, c}, {r, c + 1}, {r, c + 2}}}, true);
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r + 2 < rows; ++r)
-            window({at(r, c), at(r + 1, c), at(r + 2, c)}, {{{r, c}, {r + 1, c}, {r + 2, c}}}, false);
+    TMatchGrid grid;
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.kind = [this](int cell) { return PictureKind(cell); };
+    const std::vector<TMatchSwap> candidates = FindCompletingSwaps(grid);
     if (candidates.empty())
         return false;
-    const auto& pick = candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
-    out.a = pick.first;
-    out.b = pick.second;
+    const TMatchSwap& pick =
+        candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+    out.a = pick.cell;
+    out.b = pick.partner;
     return true;
 }
 

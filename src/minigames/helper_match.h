@@ -116,6 +116,9 @@ public:
     // The picture chip kind k is drawn with (and matched by); null for none.
     qelSprite* KindPicture(int k) const;
     qelSprite* CellPicture(int cell) const;
+    // Chips match by their pictures: the kind a cell matches by is the first chip kind drawn with its
+    // picture; -1 for a cell without one.
+    int PictureKind(int cell) const;
     const TTemplateElement* KindElement(int k) const;
     qelVector MatchOrigin() const;
     void ShowHelp();
