@@ -1,5 +1,10 @@
-// One frame of 20,000 live particles: updated and drawn through the particle manager and the atlas adapter,
-// and the same quads drawn by raw OpenGL in one buffer; prints the ratio of their frame times.
+// One frame of 20,000 live particles of one effect. The engine side updates the emitter through the
+// particle manager and draws it through the atlas adapter and the engine's batcher; the raw side draws the
+// same quads (captured once from the emitter: same positions, sizes, colours, texture and additive blend)
+// from one buffer in one call of raw OpenGL, with no update. Both clear, draw into a 1024 x 768 window and
+// wait for the GPU, so the ratio is what the engine's update and drawing path costs over the least a frame
+// of those quads can cost. Rounds of frames run both ways in an order that turns from round to round;
+// prints the median of the rounds' ratios as "particles: engine/raw=R".
 #include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/image_codec.h"
@@ -11,11 +16,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -49,10 +55,13 @@ struct EngineWay {
     Qel_Impl* engine = nullptr;
     int emitter = -1;
     std::string root;
+    std::filesystem::path previousFolder;
+    const char* failure = "";
 
     bool Init() {
         engine = static_cast<Qel_Impl*>(CreateBenchEngine(kWidth, kHeight));
         if (!engine->System_Initiate()) {
+            failure = "no OpenGL context for the engine";
             std::fprintf(stderr, "engine: %s\n", engine->System_GetErrorText());
             return false;
         }
@@ -61,10 +70,15 @@ struct EngineWay {
             (std::filesystem::temp_directory_path() / "qel-particles-bench-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        if (!mkdtemp(name.data()))
+        if (!mkdtemp(name.data())) {
+            failure = "no temporary folder";
             return false;
+        }
         root = name.data();
         engine->programFolder = root + "/";
+        // Data names are read relative to the working folder.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(root);
         std::vector<uint8_t> png;
         const std::vector<uint32_t> dot = DotPixels(32);
         qelimage::EncodePng(32, 32, dot.data(), &png);
@@ -80,17 +94,25 @@ struct EngineWay {
             "</magic_particles>");
         g_particleManager.SetScreenSize(kWidth, kHeight);
         g_particleManager.Load();
-        if (!g_particleManager.LoadEffectList("magic.xml"))
+        if (!g_particleManager.LoadEffectList("magic.xml")) {
+            failure = "the effect list did not load";
             return false;
+        }
         emitter = g_particleManager.CreateEmitter("swarm");
-        if (emitter == -1)
+        if (emitter == -1) {
+            failure = "the effect did not load";
             return false;
+        }
         g_particleManager.SetEmitterPosition(emitter, qelVector(kWidth / 2.0f, kHeight / 2.0f), true);
         g_particleManager.StartEmitter(emitter);
         // Live particles reach the cap within one life.
         for (int i = 0; i < 90; ++i)
             g_particleManager.UpdateEmitter(kFrame, emitter);
-        return Live() >= kParticles * 9 / 10;
+        if (Live() < kParticles * 9 / 10) {
+            failure = "the effect did not reach its particle count";
+            return false;
+        }
+        return true;
     }
     size_t Live() const { return MP_Manager::GetInstance().GetEmitter(emitter)->Particles().size(); }
     void Frame() {
@@ -106,7 +128,10 @@ struct EngineWay {
         g_particleManager.Reset();
         engine->Release();
         std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        if (!previousFolder.empty())
+            std::filesystem::current_path(previousFolder, ignored);
+        if (!root.empty())
+            std::filesystem::remove_all(root, ignored);
     }
 };
 
@@ -164,41 +189,61 @@ struct RawWay {
 
 EngineWay* g_engine = nullptr;
 RawWay* g_raw = nullptr;
+constexpr int kFramesPerRound = 3;
+int g_rounds = 31;
+double g_ratio = 0.0;
+double g_engineFrameMs = 0.0;
 
-void BM_Engine(benchmark::State& state) {
-    for (auto _ : state)
-        g_engine->Frame();
-}
-void BM_Raw(benchmark::State& state) {
-    for (auto _ : state)
-        g_raw->Frame();
+template <class Way> double FramesMs(Way& way) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFramesPerRound; ++frame)
+        way.Frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+           kFramesPerRound;
 }
 
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                double& best = times[run.run_name.function_name];
-                const double time = run.GetAdjustedRealTime();
-                if (best == 0.0 || time < best)
-                    best = time;
-            }
-        ConsoleReporter::ReportRuns(runs);
+// Rounds of frames both ways, the order turning from round to round so that neither always runs on the
+// state (caches, clocks) the other left; the median of the rounds' ratios holds steady on a shared machine.
+void BM_Rounds(benchmark::State& state) {
+    std::vector<double> ratios, engineMs;
+    int round = 0;
+    for (auto _ : state) {
+        double e = 0.0, r = 0.0;
+        if (round % 2 == 0) {
+            e = FramesMs(*g_engine);
+            r = FramesMs(*g_raw);
+        } else {
+            r = FramesMs(*g_raw);
+            e = FramesMs(*g_engine);
+        }
+        state.SetIterationTime((e + r) / 1e3 * kFramesPerRound);
+        ratios.push_back(e / r);
+        engineMs.push_back(e);
+        ++round;
     }
-    std::map<std::string, double> times;
-};
+    g_ratio = Median(ratios);
+    g_engineFrameMs = Median(engineMs);
+    state.counters["engine/raw"] = g_ratio;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
+        g_rounds = std::max(1, std::atoi(rounds));
     benchmark::Initialize(&argc, argv);
     EngineWay engine;
     RawWay raw;
-    if (!engine.Init() || !raw.Init(*MP_Manager::GetInstance().GetEmitter(engine.emitter))) {
-        std::fprintf(stderr, "particles: no OpenGL context or no effect (%s)\n", SDL_GetError());
+    if (!engine.Init()) {
+        std::printf("particles: engine/raw=n/a (%s; %s)\n", engine.failure, SDL_GetError());
+        engine.Release();
+        return 1;
+    }
+    if (!raw.Init(*MP_Manager::GetInstance().GetEmitter(engine.emitter))) {
+        std::printf("particles: engine/raw=n/a (no OpenGL context for the raw side; %s)\n", SDL_GetError());
+        engine.Release();
         return 1;
     }
     g_engine = &engine;
@@ -207,28 +252,16 @@ int main(int argc, char** argv) {
         raw.Frame();
         engine.Frame();
     }
-    // The two ways alternate round by round so that they share the machine's state; each keeps its best.
-    for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark("engine", &BM_Engine)
-            ->UseRealTime()
-            ->MinTime(0.5)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("raw", &BM_Raw)
-            ->UseRealTime()
-            ->MinTime(0.5)
-            ->Unit(benchmark::kMillisecond);
-    }
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    const double e = recorder.times["engine"], r = recorder.times["raw"];
+    benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
+    benchmark::RunSpecifiedBenchmarks();
     const size_t live = engine.Live();
     engine.Release();
-    if (e <= 0 || r <= 0) {
-        std::printf("particles: not measured\n");
-        return 0;
+    if (g_ratio <= 0.0) {
+        std::printf("particles: engine/raw=n/a (not measured)\n");
+        return 1;
     }
     std::printf("live particles: %zu\n", live);
-    std::printf("particles: engine/raw=%.3f updates_per_s=%.0f\n", e / r,
-                1000.0 / e * static_cast<double>(live));
+    std::printf("particles: engine/raw=%.3f updates_per_s=%.0f\n", g_ratio,
+                1000.0 / g_engineFrameMs * static_cast<double>(live));
     return 0;
 }
