@@ -120,6 +120,7 @@ struct FolderIndex {
 };
 
 std::mutex g_indexMutex;
+std::atomic<DataReadObserver> g_readObserver{nullptr};
 std::unordered_map<std::string, FolderIndex> g_index;
 
 std::atomic<uint64_t> g_lastScope{0};
@@ -376,7 +377,13 @@ bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
     }
     *buffer = data;
     *size = static_cast<uint32_t>(length);
+    if (DataReadObserver observer = g_readObserver.load(std::memory_order_acquire))
+        observer(real);
     return true;
+}
+
+void SetDataReadObserver(DataReadObserver observer) {
+    g_readObserver.store(observer, std::memory_order_release);
 }
 
 } // namespace platform

@@ -29,6 +29,11 @@ std::string ResolveDataPath(const std::string& path);
 // larger than 4 GiB or cannot be read whole.
 bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size);
 
+// A function told the real path of every file ReadDataFile has read whole, on the reading thread; null
+// (the default) for none. Lets a benchmark replay exactly the files a load reads.
+using DataReadObserver = void (*)(const std::string& realPath);
+void SetDataReadObserver(DataReadObserver observer);
+
 struct FolderEntry {
     std::string name;
     bool folder = false;

@@ -146,6 +146,30 @@ TEST_F(DataPathsTest, SpellingsAndSeparatorsFindTheFileOnDisk) {
     EXPECT_EQ(platform::ResolveDataPath(At("data/GUI/")), At("Data/Gui/"));
 }
 
+std::vector<std::string>& ObservedReads() {
+    static std::vector<std::string> reads;
+    return reads;
+}
+
+TEST_F(DataPathsTest, TheReadObserverIsToldEveryWholeReadByItsRealPath) {
+    Write("Data/Maps/Room.xml", "room");
+    Write("Data/Maps/Pictures/Chest.png", "chest");
+    fs::create_directories(At("Data/Maps/Folder.png"));
+    ObservedReads().clear();
+    platform::SetDataReadObserver([](const std::string& real) { ObservedReads().push_back(real); });
+    EXPECT_EQ(ReadText(At("data/maps/ROOM.xml")), "room");
+    EXPECT_EQ(ReadText(At("Data/Maps/none.xml")), "(missing)");
+    EXPECT_EQ(ReadText(At("Data/Maps/Folder.png")), "(missing)");
+    EXPECT_EQ(ReadText(At("data\\maps\\pictures\\chest.PNG")), "chest");
+    EXPECT_EQ(ReadText(At("Data/Maps/Room.xml")), "room");
+    platform::SetDataReadObserver(nullptr);
+    EXPECT_EQ(ReadText(At("Data/Maps/Room.xml")), "room");
+    // In the order read, once per read, the misses and the folder left out.
+    const std::vector<std::string> expected = {At("Data/Maps/Room.xml"), At("Data/Maps/Pictures/Chest.png"),
+                                               At("Data/Maps/Room.xml")};
+    EXPECT_EQ(ObservedReads(), expected);
+}
+
 TEST_F(DataPathsTest, ChangesAfterALookupAreSeen) {
     Write("Data/Gui/Menu.res", "menu");
     // Folders changed just now (listings that cannot be trusted yet), and folders settled long ago (whose
