@@ -1,8 +1,13 @@
-// The match-3 board's run finder plus one full cascade settle (runs resolved, chips gone, falls, new
-// chips at the top, again until no run is left) on a 10 x 10 board laid with several runs, through the
-// game's rules on the real world-object manager, against the same rules on a plain flat array of colours,
-// in interleaved rounds. Prints "match3: engine/flat=R" (the median of the rounds' ratios) and, for the
-// record, the game's finder, hint and settle times on 10 x 10 and 20 x 20 boards.
+// One whole frame of the first match-3 game, per chip: the game's update at a 1/60 s step, the world
+// objects' update, and the frame's drawing calls (the chips through the world-object manager, then the
+// board) recorded by the media instead of being rasterised, on a 10 x 10 and a 20 x 20 board. Each round
+// lays the same board (a pattern without runs with several runs laid over it) with the same random
+// sequence, lets the game resolve the runs frame by frame until the board is quiet again (the frames
+// "during a cascade"), then plays frames on the quiet board ("at rest"); the board sizes alternate their
+// order from round to round. Every frame is timed on its own and divided by the board's chip count.
+// There is no reference side: the figure is a cost per chip, and the 20 x 20 over 10 x 10 ratio says
+// whether the frame grows faster than the board. Prints one line per board and phase and, last, the
+// worst of them: "match3: ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S".
 #include "bench_support.h"
 #include "engine/qel_impl.h"
 #include "match3/match3_chip.h"
@@ -17,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +37,46 @@ namespace {
 
 constexpr int kColours = 4;
 const char* const kNames[kColours] = {"red", "green", "blue", "yellow"};
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRestFrames = 120;
+constexpr int kMaxCascadeFrames = 3000;
 
-// Animations that end a pass on every update, so a chip's look plays out within one frame.
+// Animations of a fixed length that end a pass every 0.4 s of updates; drawing calls are recorded, the
+// way a frame's draw list is built, and never rasterised.
 class BenchMedia : public IWorldMedia {
 public:
-    int CreateAnimation(const std::string& name) override { return name.empty() ? -1 : next++; }
-    bool UpdateAnimation(int, float) override { return true; }
-    int next = 1;
+    struct TDraw {
+        int id;
+        float x, y, rotation, scale;
+        int alpha;
+    };
+    int CreateAnimation(const std::string& name) override {
+        if (name.empty())
+            return -1;
+        time.push_back(0.0f);
+        return static_cast<int>(time.size()) - 1;
+    }
+    void PlayAnimation(int id, bool, bool rewind, bool) override {
+        if (rewind && id >= 0 && id < static_cast<int>(time.size()))
+            time[static_cast<size_t>(id)] = 0.0f;
+    }
+    bool UpdateAnimation(int id, float dt) override {
+        if (id < 0 || id >= static_cast<int>(time.size()))
+            return false;
+        float& t = time[static_cast<size_t>(id)];
+        t += dt;
+        if (t < 0.4f)
+            return false;
+        t -= 0.4f;
+        return true;
+    }
+    void RenderAnimation(int id, float x, float y, float rotation, float scale, int alpha) override {
+        draws.push_back({id, x, y, rotation, scale, alpha});
+    }
+    void RenderEmitter(int emitter, int) override { emitters.push_back(emitter); }
+    std::vector<float> time;
+    std::vector<TDraw> draws;
+    std::vector<int> emitters;
 };
 
 class BenchGame : public IWorldGame {
@@ -72,72 +111,17 @@ std::vector<int> Pattern(int n) {
     return colours;
 }
 
-// ---- the same rules on a flat array ----
-
-struct TFlatBoard {
-    int n = 0;
-    std::vector<int> colours;
-    uint32_t seed = 1;
-
-    int At(int c, int r) const { return colours[static_cast<size_t>(r * n + c)]; }
-    // Columns, then rows: the first longest run of three or more of each line; true when any.
-    bool Find(std::vector<int>& cleared) {
-        cleared.clear();
-        auto line = [&](auto cellAt) {
-            int run = 1, best = 1, bestEnd = -1;
-            for (int i = 0; i < n; ++i) {
-                const int colour = colours[static_cast<size_t>(cellAt(i))];
-                run = colour >= 0 && i > 0 && colours[static_cast<size_t>(cellAt(i - 1))] == colour ? run + 1
-                                                                                                    : 1;
-                if (colour >= 0 && run >= 3 && run > best) {
-                    best = run;
-                    bestEnd = i;
-                }
-            }
-            for (int i = bestEnd - best + 1; bestEnd >= 0 && i <= bestEnd; ++i)
-                cleared.push_back(cellAt(i));
-        };
-        for (int c = 0; c < n; ++c)
-            line([&](int r) { return r * n + c; });
-        for (int r = 0; r < n; ++r)
-            line([&](int c) { return r * n + c; });
-        return !cleared.empty();
-    }
-    void Settle() {
-        std::vector<int> cleared;
-        while (Find(cleared)) {
-            for (int cell : cleared)
-                colours[static_cast<size_t>(cell)] = -1;
-            // Gravity a step at a time, then a new colour at the top of each column with a hole.
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (int r = n - 2; r >= 0; --r)
-                    for (int c = 0; c < n; ++c)
-                        if (At(c, r) >= 0 && At(c, r + 1) < 0) {
-                            colours[static_cast<size_t>((r + 1) * n + c)] = At(c, r);
-                            colours[static_cast<size_t>(r * n + c)] = -1;
-                            moved = true;
-                        }
-                for (int c = 0; c < n; ++c)
-                    if (At(c, 0) < 0) {
-                        seed = seed * 1103515245u + 12345u;
-                        colours[static_cast<size_t>(c)] = static_cast<int>((seed >> 8) % kColours);
-                        moved = true;
-                    }
-            }
-        }
-    }
-};
-
 // ---- the game ----
 
 struct TGameBoard {
     std::unique_ptr<CMatch3> game;
     TGame record;
     int n = 0;
+    std::vector<int> pattern;
 
     bool Start(int size) {
         n = size;
+        pattern = Pattern(n);
         TWordsDesc d;
         d.width = d.height = n;
         d.width_segment = d.height_segment = 700 / n;
@@ -159,142 +143,116 @@ struct TGameBoard {
         game->SetSceneRecord(&record);
         return game->LoadInitialState(&record);
     }
-    bool Lay(const std::vector<int>& colours) {
+    // The board of the pattern, in play (no appear animation, no fly-in), with its runs found.
+    bool Lay() {
+        g_game.current = game.get();
         g_worldObjectManager.DestroyGameFields(game.get());
+        g_worldObjectManager.Update(0.0f);
         game->board_field = nullptr;
         game->chips.assign(static_cast<size_t>(n * n), nullptr);
         game->cascade_state = game->swap_state = 0;
         game->resolved_keys.clear();
         for (int cell = 0; cell < n * n; ++cell)
-            if (!game->CreateChip(cell, kNames[colours[static_cast<size_t>(cell)]]))
+            if (!game->CreateChip(cell, kNames[pattern[static_cast<size_t>(cell)]]))
                 return false;
-        return true;
+        game->board_phase = 0;
+        game->appearing = false;
+        game->board_alpha = 255.0f;
+        game->board_scale = 1.0f;
+        game->board_ready = true;
+        g_worldObjectManager.Update(0.0f);
+        return game->FindMatches();
     }
-    // The finder, then frames of the board's rules until the board is quiet; false when it never is.
-    bool FindAndSettle() {
-        game->FindMatches();
-        for (int frame = 0; frame < 1000; ++frame) {
-            game->CancelPairsOrRiseChips();
-            game->DropFallenObjects(0.25f);
-            game->ResolveAutomaticRuns(false);
-            game->StepBoard(0.25f);
-            g_worldObjectManager.Update(0.25f);
-            if (game->IsSettled())
-                return true;
-        }
-        return false;
+    // One whole frame: the game's update, the world objects' update, the drawing calls.
+    void Frame() {
+        g_media.draws.clear();
+        g_media.emitters.clear();
+        game->Update(kFrame);
+        g_worldObjectManager.Update(kFrame);
+        const int alpha = 255;
+        g_worldObjectManager.RenderObjects(game.get(), &alpha);
+        game->Render();
+        game->RenderAfter();
     }
+    // Takes the board's objects out of the scene, so that the other board's frames do not update them.
+    void Clear() {
+        g_worldObjectManager.DestroyGameFields(game.get());
+        g_worldObjectManager.Update(0.0f);
+        game->board_field = nullptr;
+        game->chips.assign(static_cast<size_t>(n * n), nullptr);
+    }
+    int Chips() const { return n * n; }
 };
 
-TGameBoard g_board10;
-TFlatBoard g_flat10;
-std::vector<int> g_pattern10;
-
-template <class Work> double TimeUs(Work work) {
+double TimeNs(TGameBoard& board) {
     const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    board.Frame();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
-int g_rounds = 200;
-double g_ratio = 0.0;
-bool g_failed = false;
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[at];
+}
+
+// Per-chip frame times of one board, by phase, gathered over the rounds.
+struct TSamples {
+    std::vector<double> cascade, rest;
+    std::vector<int> cascadeFrames;
+};
+
+TGameBoard g_board10, g_board20;
+TSamples g_samples10, g_samples20;
+int g_rounds = 40;
+const char* g_failure = nullptr;
+
+// One round of a board: the cascade from the laid board until the board is quiet, then frames at rest.
+bool PlayRound(TGameBoard& board, TSamples& samples, int round, Qel* engine) {
+    engine->Random_SetSeed(static_cast<uint32_t>(round % 8 + 1));
+    if (!board.Lay()) {
+        g_failure = "the board could not be laid with its runs";
+        board.Clear();
+        return false;
+    }
+    const double chips = board.Chips();
+    int frames = 0;
+    while (!board.game->IsSettled() || frames == 0) {
+        if (++frames > kMaxCascadeFrames) {
+            g_failure = "a cascade did not settle";
+            board.Clear();
+            return false;
+        }
+        samples.cascade.push_back(TimeNs(board) / chips);
+    }
+    samples.cascadeFrames.push_back(frames);
+    for (int frame = 0; frame < kRestFrames; ++frame)
+        samples.rest.push_back(TimeNs(board) / chips);
+    board.Clear();
+    return true;
+}
 
 void BM_Rounds(benchmark::State& state) {
-    std::vector<double> ratios;
-    int round = 0;
     Qel* engine = CreateEngine(QEL_VERSION);
+    int round = 0;
     for (auto _ : state) {
-        engine->Random_SetSeed(round + 1);
-        if (!g_board10.Lay(g_pattern10)) {
-            state.SkipWithError("the chips could not be made");
-            g_failed = true;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = round % 2 == 0 ? PlayRound(g_board10, g_samples10, round, engine) &&
+                                             PlayRound(g_board20, g_samples20, round, engine)
+                                       : PlayRound(g_board20, g_samples20, round, engine) &&
+                                             PlayRound(g_board10, g_samples10, round, engine);
+        if (!ok) {
+            state.SkipWithError(g_failure);
             break;
         }
-        g_flat10.colours = g_pattern10;
-        g_flat10.seed = static_cast<uint32_t>(round + 1);
-        bool settled = true;
-        auto engineRun = [&] { settled = g_board10.FindAndSettle(); };
-        auto flatRun = [&] { g_flat10.Settle(); };
-        double engineUs = 0.0, flatUs = 0.0;
-        if (round % 2 == 0) {
-            engineUs = TimeUs(engineRun);
-            flatUs = TimeUs(flatRun);
-        } else {
-            flatUs = TimeUs(flatRun);
-            engineUs = TimeUs(engineRun);
-        }
-        if (!settled || flatUs <= 0.0) {
-            state.SkipWithError("a board did not settle");
-            g_failed = true;
-            break;
-        }
-        state.SetIterationTime((engineUs + flatUs) / 1e6);
-        ratios.push_back(engineUs / flatUs);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ++round;
     }
     engine->Release();
-    g_ratio = Median(ratios);
-    state.counters["engine/flat"] = g_ratio;
-}
-
-// The game's finder, hint and settle on one board size, as medians of 50 runs, for the record.
-void RecordTimes(int n) {
-    TGameBoard board;
-    if (!board.Start(n))
-        return;
-    const std::vector<int> pattern = Pattern(n);
-    std::vector<double> finder, flatFinder, hint, settle;
-    TFlatBoard flat;
-    flat.n = n;
-    std::vector<int> cleared;
-    Qel* engine = CreateEngine(QEL_VERSION);
-    for (int i = 0; i < 50; ++i) {
-        engine->Random_SetSeed(i + 1);
-        if (!board.Lay(pattern))
-            break;
-        flat.colours = pattern;
-        flatFinder.push_back(TimeUs([&] { flat.Find(cleared); }));
-        finder.push_back(TimeUs([&] { board.game->FindMatches(); }));
-        board.game->match_lines.clear();
-        settle.push_back(TimeUs([&] { board.FindAndSettle(); }));
-        hint.push_back(TimeUs([&] { board.game->FindMoveHint(); }));
-    }
-    engine->Release();
-    board.game.reset();
-    g_game.current = g_board10.game.get();
-    std::printf("match3 %dx%d: finder=%.1f us (flat %.1f us), hint=%.1f us, settle=%.1f us\n", n, n,
-                Median(finder), Median(flatFinder), Median(hint), Median(settle));
-}
-
-// One logic frame of a level in play (the frame update of the game, then the world objects'), as the
-// median over frames of boards that resolve their runs, fall and refill: the demo's busiest level is an
-// 8 x 8 board.
-double FrameTimeUs() {
-    TGameBoard board;
-    if (!board.Start(8))
-        return -1.0;
-    const std::vector<int> pattern = Pattern(8);
-    std::vector<double> frames;
-    Qel* engine = CreateEngine(QEL_VERSION);
-    for (int round = 0; round < 20; ++round) {
-        engine->Random_SetSeed(round + 1);
-        if (!board.Lay(pattern))
-            break;
-        CMatch3& game = *board.game;
-        game.board_phase = 0;
-        game.appearing = false;
-        game.board_alpha = 255.0f;
-        for (int frame = 0; frame < 60; ++frame)
-            frames.push_back(TimeUs([&] {
-                game.Update(1.0f / 60.0f);
-                g_worldObjectManager.Update(1.0f / 60.0f);
-            }));
-    }
-    engine->Release();
-    board.game.reset();
-    g_game.current = g_board10.game.get();
-    return frames.empty() ? -1.0 : Median(frames);
 }
 
 // A player to play as: the rules read the difficulty from the current profile.
@@ -345,25 +303,44 @@ int main(int argc, char** argv) {
     BenchFiles()["Objects.res"] = "";
     g_worldObjectManager.LoadLocation("Objects.xml", "Objects.res");
     int status = 0;
-    g_pattern10 = Pattern(10);
-    g_flat10.n = 10;
-    if (!home || !MakePlayer(home) || !g_board10.Start(10) || !g_board10.Lay(g_pattern10)) {
-        std::printf("match3: engine/flat=n/a (the board could not be set up)\n");
+    if (!home || !MakePlayer(home) || !g_board10.Start(10) || !g_board20.Start(20)) {
+        std::printf("match3: ns_per_chip_median=n/a (the boards could not be set up)\n");
         status = 1;
     } else {
-        RecordingReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (g_ratio > 0.0 && !g_failed) {
-            std::printf("match3: engine/flat=%.2f\n", g_ratio);
-            std::printf("match3 frame: us=%.1f\n", FrameTimeUs());
-            RecordTimes(10);
-            RecordTimes(20);
-        } else {
+        g_board10.Clear();
+        g_board20.Clear();
+        benchmark::RunSpecifiedBenchmarks();
+        if (g_failure || g_samples10.rest.empty() || g_samples20.rest.empty()) {
+            std::printf("match3: ns_per_chip_median=n/a (%s)\n", g_failure ? g_failure : "not measured");
             status = 1;
+        } else {
+            double worstMedian = 0.0, worstP95 = 0.0;
+            auto report = [&](const char* name, const TSamples& samples) {
+                for (const auto& [phase, values] :
+                     {std::pair<const char*, const std::vector<double>*>{"cascade", &samples.cascade},
+                      std::pair<const char*, const std::vector<double>*>{"rest", &samples.rest}}) {
+                    const double median = Median(*values), p95 = Percentile(*values, 0.95);
+                    worstMedian = std::max(worstMedian, median);
+                    worstP95 = std::max(worstP95, p95);
+                    std::printf("match3 %s %s: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f frames=%zu\n",
+                                name, phase, median, p95, values->size());
+                }
+            };
+            report("10x10", g_samples10);
+            report("20x20", g_samples20);
+            std::vector<double> frames10(g_samples10.cascadeFrames.begin(), g_samples10.cascadeFrames.end());
+            std::vector<double> frames20(g_samples20.cascadeFrames.begin(), g_samples20.cascadeFrames.end());
+            std::printf("match3 cascade frames: 10x10 %.0f, 20x20 %.0f (medians of the rounds)\n",
+                        Median(frames10), Median(frames20));
+            const double scale = std::max(Median(g_samples20.cascade) / Median(g_samples10.cascade),
+                                          Median(g_samples20.rest) / Median(g_samples10.rest));
+            std::printf("match3: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f scale_20_over_10=%.2f\n",
+                        worstMedian, worstP95, scale);
         }
     }
     benchmark::Shutdown();
     g_board10.game.reset();
+    g_board20.game.reset();
     g_game.current = nullptr;
     g_worldObjectManager.Reset();
     SetMatch3ObjectFactory(nullptr);
