@@ -341,6 +341,7 @@ private:
     void UninstallServices();
     void UpdateCounters();
     int ResolveGameFromProgress(int subLocationN);
+    bool IsStoredAsWon(int subLocationN, int gameN) const;
     void CrossFade(float dt);
     void StartBlackFade(float speed);
     void ReportMissingGame(int gameN);

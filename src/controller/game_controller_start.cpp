@@ -122,6 +122,17 @@ int CGameController::ResolveGameFromProgress(int subLocationN) {
     return counter;
 }
 
+bool CGameController::IsStoredAsWon(int subLocationN, int gameN) const {
+    // The sub-location's state is stored by the game played there last; it speaks for this game only when
+    // it is the one stored.
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
+    if (!saved || !saved->completed)
+        return false;
+    const auto stored = saved->game_by_player.find(currentPlayer);
+    return stored != saved->game_by_player.end() && stored->second == gameN;
+}
+
 int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, bool restart, bool keepOtherGame,
                                bool checkFirstVisit) {
     if (!adventureReady)
@@ -131,6 +142,9 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     completionCheckPending = false;
     const int prevGameN = DropGamesForStart(keepOtherGame);
     TProfile* profile = PrepareProfileForStart(subLocationN, gameN, resumeTime);
+    // A game the progress keeps as won plays on whatever started it (the map's spot names it by number):
+    // its completion must not end the level, nor pay or score for it, a second time.
+    const bool wonBefore = gameN != -1 && !restart && IsStoredAsWon(subLocationN, gameN);
     if (gameN == -1) {
         currentGameN = ResolveGameFromProgress(subLocationN);
         if (currentGameN == -1)
@@ -163,6 +177,8 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
         AbandonStart(*record, subLocationN);
         return 0;
     }
+    if (wonBefore && !fresh && !g_GameParams.global_map)
+        keepPlayingAfterStart = true;
     RecordReturnGame(subLocationN, prevGameN);
     SetUpStartedScene(*record);
     RunStartStages(*record, *sub, fresh, resumeTime, restart);

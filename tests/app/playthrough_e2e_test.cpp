@@ -33,6 +33,7 @@
 //                            from its board, any run of three) until no move is left; the restart splash
 //                            that opens then deals it again, and the lines after it count from the new deal
 //   expect <trace line>      the trace prints that line within the segment
+//   never <line start>       the trace prints no line that starts so within the segment
 // The event lines go to the program ahead of their frames. A move that reads the board waits until the
 // program reaches its frame and the board the trace shows at that moment rests; the move is worked out
 // from that board and played two frames after the program takes it, and the lines after it keep their
@@ -96,6 +97,7 @@ struct TSegment {
     int frames = 0;
     std::vector<TEvent> events;
     std::vector<TExpect> expects;
+    std::vector<TExpect> nevers;
 };
 
 using TRun = std::vector<TSegment>;
@@ -157,10 +159,10 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
             return false;
         }
         TSegment& segment = run.back();
-        if (first == "expect") {
+        if (first == "expect" || first == "never") {
             std::string text;
             std::getline(words >> std::ws, text);
-            segment.expects.push_back({text, number});
+            (first == "expect" ? segment.expects : segment.nevers).push_back({text, number});
             continue;
         }
         char* end = nullptr;
@@ -220,6 +222,19 @@ const long kLevelEndAfterWin = 202;
 class DemoPlayThrough : public FollowedRunTest {
 protected:
     // Whether a trace line reading exactly the text comes within [from, to).
+    // The frame of the first trace line starting with `start` within [from, to); -1 when there is none.
+    long StartTracedWithin(const std::string& start, long from, long to) const {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.rfind(" (frame ");
+            if (line.rfind(start, 0) != 0 || at == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + at + 8);
+            if (frame >= from && frame < to)
+                return frame;
+        }
+        return -1;
+    }
     bool TracedWithin(const std::string& text, long from, long to) const {
         for (int n = 0;; ++n) {
             const int frame = TraceFrame(text, n);
@@ -624,6 +639,12 @@ TEST_F(DemoPlayThrough, FromAFirstStartToTheFinalDialogWithTwoRestarts) {
                     << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
                     << output;
             }
+        for (size_t s = 0; s < run.size(); ++s)
+            for (const TExpect& never : run[s].nevers)
+                EXPECT_EQ(StartTracedWithin(never.text, windows[s].first, windows[s].second), -1)
+                    << "line " << never.line << ", segment " << run[s].name << ": \"" << never.text
+                    << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
+                    << output;
         EXPECT_TRUE(checked) << "a run that checks nothing";
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }

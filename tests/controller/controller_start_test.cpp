@@ -279,6 +279,49 @@ TEST_F(ControllerStartTest, AWonSceneThatPlaysOnStillLeadsThroughItsWaysOut) {
     SetControllerUiServices(nullptr);
 }
 
+// A game the progress keeps as won, started again by its number (the location map's spot names it so),
+// plays on: its completion neither ends the level a second time nor pays again. The sub-location's state
+// speaks only for the game it was stored by, and a replay starts the level over.
+TEST_F(ControllerStartTest, AGameStoredAsWonPlaysOnWhenStartedAgainByNumber) {
+    MakeProfile();
+    // Outside the map mode, where a won level plays on.
+    g_GameParams.global_map = false;
+    const struct Case {
+        const char* name;
+        bool completed;
+        int storedGame;
+        bool restart;
+        EControllerState expected;
+        int money;
+    } cases[] = {
+        // The saved points (50) are paid when the level ends; a replay starts from none.
+        {"won, started again", true, 0, false, StateKeepPlaying, 200},
+        {"another game of the sub-location won", true, 1, false, StateLevelEnd, 250},
+        {"stored unfinished", false, 0, false, StateLevelEnd, 250},
+        {"won, replayed", true, 0, true, StateLevelEnd, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLocation({Game(0), Game(1)});
+        TSavedGameState saved;
+        saved.game_by_player[0] = c.storedGame;
+        saved.completed = c.completed;
+        saved.score_counter = 50;
+        Profile().progress.sub_location_states.clear();
+        Profile().progress.sub_location_states[0] = saved;
+        Profile().progress.money = 200;
+        FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = true; };
+        ASSERT_EQ(controller->StartGame(0, 0, false, c.restart, false, false), 1);
+        // The restored game is complete, as the won game it was stored by.
+        Current()->completed = true;
+        Step(0.01f);
+        EXPECT_EQ(controller->state, c.expected);
+        EXPECT_EQ(Profile().progress.money, c.money);
+        FakeGame::onCreate = nullptr;
+        controller.reset();
+    }
+}
+
 TEST_F(ControllerStartTest, InitTakesTheSwitchAndCounterRenderTargets) {
     // Without a drawing device no target can be made: the switch target stays empty, and so does the
     // counters' target the list does not declare.
