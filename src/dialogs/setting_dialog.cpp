@@ -217,8 +217,10 @@ void CSettingDialog::Render() {
 void CSettingDialog::Open() {
     CXDialog::Open();
     mouseRestoreFrames = 0;
+    settingsAtOpen.reset();
     if (TProfile* profile = Profile()) {
         const TProfileSettings& s = profile->settings;
+        settingsAtOpen = s;
         const std::pair<const char*, int> sliders[] = {
             {"music_status_check", s.music_volume},
             {"sound_status_check", s.sound_volume},
@@ -262,10 +264,16 @@ void CSettingDialog::Close(bool ok) {
     CXDialog::Close(ok);
     TProfile* profile = Profile();
     TProfileSettings copy = profile ? profile->settings : TProfileSettings();
+    const std::optional<TProfileSettings> opened = settingsAtOpen;
+    settingsAtOpen.reset();
     if (!ok) {
-        // What the controls changed at once stays; the rest of the profile is as it was.
-        if (profile)
+        // What the controls changed at once stays; the rest of the profile is as it was. What they changed
+        // is written, as every change of the profile is.
+        if (profile) {
             profile->ApplySettings();
+            if (opened && profile->settings != *opened)
+                profile->WriteProfileFile();
+        }
         return;
     }
     const std::pair<const char*, int*> sliders[] = {

@@ -1,12 +1,15 @@
 // The settings dialog: the current profile's volumes, screen mode, cursor, effects, relax mode, play-back
 // and play mode. Volumes, full screen, cursor, wide screen and effects are written into the profile as the
 // controls change (volumes and full screen are heard and seen at once); OK takes the whole block from the
-// controls, applies it and writes the profile file; Cancel applies the profile as it now stands.
+// controls, applies it and writes the profile file; Cancel applies the profile as it now stands and writes
+// the profile file when the controls changed it, so that what the player kept is there at the next start.
 #pragma once
 
 #include "engine/qel_vector.h"
 #include "gui/xdialog.h"
+#include "profiles/profile_settings.h"
 
+#include <optional>
 #include <string>
 
 class CCheckBox;
@@ -56,5 +59,7 @@ public:
 
 private:
     CStatusCheck* Slider(const char* name);
+    // The profile's settings as the dialog opened with them (none while it is not open).
+    std::optional<TProfileSettings> settingsAtOpen;
     CCheckBox* Box(const char* name);
 };

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -215,6 +217,38 @@ TEST_F(SettingDialog, CancelKeepsWhatChangedAtOnceAndDropsTheRest) {
     EXPECT_FALSE(Box("ch_play_back")->checked);
     EXPECT_TRUE(Box("ch_mode1")->checked);
     EXPECT_FALSE(Box("ch_mode3")->checked);
+}
+
+// What Cancel keeps of the controls' changes is on disk, so a restart finds it; a Cancel that changed
+// nothing leaves the file alone.
+TEST_F(SettingDialog, CancelWritesWhatTheControlsChangedToTheProfileFile) {
+    const auto onDisk = [] {
+        std::ifstream in(GetPlayerFile(L"Gil", ".prf"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TProfile read;
+        if (!read.DecodeProfileFile(bytes))
+            return std::optional<TProfileSettings>();
+        return std::optional<TProfileSettings>(read.settings);
+    };
+    profile->settings.music_volume = 70;
+    profile->settings.voice_volume = 80;
+    ASSERT_TRUE(profile->WriteProfileFile());
+    Load();
+    dialog->Open();
+    ClickSlider(0, 200.0f);
+    ClickSlider(4, 60.0f);
+    dialog->Close(false);
+    std::optional<TProfileSettings> written = onDisk();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->music_volume, 40);
+    EXPECT_EQ(written->voice_volume, 12);
+    EXPECT_EQ(*written, profile->settings);
+
+    // Opened and cancelled untouched: the file is not written again.
+    std::filesystem::remove(GetPlayerFile(L"Gil", ".prf"));
+    dialog->Open();
+    dialog->Close(false);
+    EXPECT_FALSE(onDisk().has_value());
 }
 
 TEST_F(SettingDialog, OkTakesEveryControlAndWritesTheProfileFile) {
