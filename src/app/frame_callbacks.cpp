@@ -255,6 +255,39 @@ ILoadingOverlay* ShellLoadingOverlay() {
     return &g_loadingOverlay;
 }
 
+namespace {
+
+// A dialog counts as open only while it is shown: most dialogs of the layouts are hidden without being
+// disabled, and such a dialog is not there for the player to close. Entries named by their enabled flag
+// also need that flag.
+bool OpenForEscape(IShellGui& gui, int layer, const char* name, bool visibleFlag) {
+    TWidgetState state;
+    if (!gui.FindWidget(layer, name, &state))
+        return false;
+    return state.visible && (visibleFlag || state.enabled);
+}
+
+// The dialogs of the menus and the play screen that are in neither list: Escape closes them (as their
+// cancel) while one of them is the shown top dialog.
+const char* const kClosedWhenOnTop[] = {"mini_games_dialog",    "extra_dialog",        "achievements_dialog",
+                                        "global_object_dialog", "help_global",         "shop_dialog",
+                                        "cast_shop_dialog",     "laboratory_dialog",   "map_levels_dialog",
+                                        "strategy_guide",       "show_all_game_dialog"};
+
+// The name of the shown top dialog when it is one Escape closes; empty otherwise.
+std::string TopDialogClosedByEscape(IShellGui& gui) {
+    std::string name;
+    bool enabled = false;
+    if (!gui.TopDialog(&name, &enabled))
+        return {};
+    for (const char* closed : kClosedWhenOnTop)
+        if (name == closed && OpenForEscape(gui, -1, closed, true))
+            return name;
+    return {};
+}
+
+} // namespace
+
 bool IsEscapeDialogOpen(IShellGui& gui) {
     struct Entry {
         const char* name;
@@ -279,9 +312,9 @@ bool IsEscapeDialogOpen(IShellGui& gui) {
                                     {"offer_dialog", 1, true},
                                     {"play_game_confirm_dialog", 1, false}};
     for (const Entry& entry : entries)
-        if (Shown(gui, entry.layer, entry.name, entry.visible))
+        if (OpenForEscape(gui, entry.layer, entry.name, entry.visible))
             return true;
-    return false;
+    return !TopDialogClosedByEscape(gui).empty();
 }
 
 bool CloseEscapeDialog(IShellGui& gui) {
@@ -309,12 +342,16 @@ bool CloseEscapeDialog(IShellGui& gui) {
                                     {"notepad_dialog", 2, false, false},
                                     {"play_game_confirm_dialog", 1, true, true}};
     for (const Entry& entry : entries) {
-        if (Shown(gui, entry.layer, entry.name, entry.visible)) {
+        if (OpenForEscape(gui, entry.layer, entry.name, entry.visible)) {
             gui.CloseDialog(entry.layer, entry.name, entry.result);
             return true;
         }
     }
-    return false;
+    const std::string top = TopDialogClosedByEscape(gui);
+    if (top.empty())
+        return false;
+    gui.CloseDialog(-1, top.c_str(), false);
+    return true;
 }
 
 EscapeAction HandleEscape(IShellGui& gui) {

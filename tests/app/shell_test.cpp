@@ -171,7 +171,15 @@ public:
     }
     void HideOpenDialogs() override { calls.push_back("hide all"); }
     bool HasOpenDialogs() override { return false; }
-    bool TopDialog(std::string*, bool*) override { return false; }
+    // The top open dialog's name, empty for none.
+    std::string top;
+    bool TopDialog(std::string* name, bool* enabled) override {
+        if (top.empty())
+            return false;
+        *name = top;
+        *enabled = true;
+        return true;
+    }
     void FocusTopDialog() override {}
     void Update(float) override {}
     void Render() override {}
@@ -249,6 +257,68 @@ TEST(Escape, OneDialogClosedPerPressInListOrder) {
     EXPECT_TRUE(CloseEscapeDialog(gui));
     EXPECT_EQ(gui.calls.back(), "close 1 play_game_confirm_dialog true");
     EXPECT_EQ(gui.calls.size(), 3u);
+}
+
+// The layouts leave most dialogs hidden but enabled: such a dialog is not open. With the settings shown
+// in the main menu, Escape closes them, not a hidden dialog earlier in the list; the next Escape, with
+// nothing shown, opens the exit dialog.
+TEST(Escape, OnlyAShownDialogIsOpen) {
+    FakeGui gui;
+    gui.layer = 1;
+    for (const char* hidden : {"new_profile_dialog", "edit_profile_dialog", "delete_profile_confirm_dialog",
+                               "records", "CustomDifficlutyDialog", "play_game_confirm_dialog"})
+        gui.widgets[{1, hidden}] = {false, true};
+    gui.widgets[{2, "help_global"}] = {false, true};
+    gui.widgets[{1, "exit_dialog"}] = {false, false};
+    EXPECT_FALSE(IsEscapeDialogOpen(gui));
+    gui.widgets[{1, "setting_dialog"}] = {true, true};
+    EXPECT_EQ(HandleEscape(gui), EscapeAction::ClosedDialog);
+    EXPECT_EQ(gui.calls, (std::vector<std::string>{"close -1 setting_dialog false"}));
+    EXPECT_EQ(HandleEscape(gui), EscapeAction::OpenedExitDialog);
+    EXPECT_EQ(gui.calls.back(), "open 1 exit_dialog");
+}
+
+// The menus' and the play screen's other dialogs close (as their cancel) when shown on top; a dialog of
+// that kind that is not on top, or not shown, is left alone and the layer's own Escape runs.
+TEST(Escape, TheShownTopDialogOfTheOtherMenusCloses) {
+    const struct Case {
+        const char* top;
+        int layer;
+        bool shown;
+        EscapeAction action;
+        const char* call;
+    } cases[] = {
+        {"extra_dialog", 1, true, EscapeAction::ClosedDialog, "close -1 extra_dialog false"},
+        {"mini_games_dialog", 1, true, EscapeAction::ClosedDialog, "close -1 mini_games_dialog false"},
+        {"achievements_dialog", 1, true, EscapeAction::ClosedDialog, "close -1 achievements_dialog false"},
+        {"help_global", 1, true, EscapeAction::ClosedDialog, "close -1 help_global false"},
+        {"shop_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 shop_dialog false"},
+        {"laboratory_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 laboratory_dialog false"},
+        {"map_levels_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 map_levels_dialog false"},
+        {"strategy_guide", 2, true, EscapeAction::ClosedDialog, "close -1 strategy_guide false"},
+        {"show_all_game_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 show_all_game_dialog false"},
+        {"extra_dialog", 1, false, EscapeAction::OpenedExitDialog, "open 1 exit_dialog"},
+        {"exit_splash", 2, true, EscapeAction::OpenedMenuDialog, "open 2 menu_dialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        FakeGui gui;
+        gui.layer = c.layer;
+        gui.top = c.top;
+        gui.widgets[{c.layer, c.top}] = {c.shown, true};
+        gui.widgets[{1, "exit_dialog"}] = {false, false};
+        gui.widgets[{2, "menu_dialog"}] = {false, false};
+        EXPECT_EQ(HandleEscape(gui), c.action);
+        ASSERT_FALSE(gui.calls.empty());
+        EXPECT_EQ(gui.calls.back(), c.call);
+    }
+    // Shown but under another dialog: the top one decides.
+    FakeGui gui;
+    gui.layer = 2;
+    gui.top = "exit_splash";
+    gui.widgets[{2, "shop_dialog"}] = {true, true};
+    gui.widgets[{2, "exit_splash"}] = {true, true};
+    EXPECT_FALSE(IsEscapeDialogOpen(gui));
 }
 
 // --- cursor choice ---

@@ -2,7 +2,8 @@
 // heard at once (the mixer's level follows) and Cancel keeps it, full screen goes on and off from its box
 // with every later click still hitting, the difficulty is offered again with the custom one; the records
 // table shows the new player, and after a level shows what the level added; the help book turns a page;
-// Play over the saved adventure asks first, with the picture the last save kept.
+// Play over the saved adventure asks first, with the picture the last save kept; Escape closes the dialog
+// shown on top, or asks whether to leave.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -124,6 +125,49 @@ TEST_F(MenuDialogsRun, SettingsRecordsAndHelpFromTheMenu) {
     ExpectHelpPage(Shot(840), "page1.png", 280, 110);
     ExpectHelpPage(Shot(900), "page2.png", 280, 110);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// Escape in the main menu closes the dialog shown on top: the settings (as their Cancel, which keeps the
+// music slider's 40 and writes it to the player's file), the records and the help book; with nothing
+// shown it asks whether to leave, and a second Escape closes that question. Started again, the music
+// plays at the 40 kept.
+TEST_F(MenuDialogsRun, EscapeClosesTheShownDialogAndOtherwiseAsksToLeave) {
+    const std::string script = std::string(kNewPlayer) +
+                               "# Settings, the music slider to 40 %, Escape\n470 click 512 490\n"
+                               "490 click 472 212\n520 key escape\n"
+                               "# Escape opens the question to leave, Escape closes it\n550 key escape\n"
+                               "580 key escape\n"
+                               "# Best players, Escape\n600 click 512 546\n630 key escape\n"
+                               "# How to play (after the menu's fade), Escape\n660 click 512 602\n"
+                               "780 key escape\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=880"), 0) << output;
+    const struct {
+        const char* line;
+        int from, to;
+    } steps[] = {{"dialog setting_dialog", 470, 475}, {"dialog none", 520, 522},
+                 {"dialog exit_dialog", 550, 552},    {"dialog none", 580, 582},
+                 {"dialog records", 600, 605},        {"dialog none", 630, 632},
+                 {"dialog help_global", 661, 779},    {"dialog none", 780, 870}};
+    int after = 460;
+    for (const auto& step : steps) {
+        const int frame = TraceFrameFrom(step.line, after);
+        EXPECT_GE(frame, step.from) << step.line << "\n" << output;
+        EXPECT_LE(frame, step.to) << step.line << "\n" << output;
+        if (frame != -1)
+            after = frame + 1;
+    }
+    EXPECT_EQ(TraceFrame("scene 4"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    const auto levels = Lines("music volume ");
+    ASSERT_FALSE(levels.empty()) << output;
+    EXPECT_EQ(levels.back().second, "40") << output;
+
+    // The next start plays the music at the 40 kept by the Escape.
+    ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=480"), 0) << output;
+    const auto again = Lines("music volume ");
+    ASSERT_FALSE(again.empty()) << output;
+    EXPECT_EQ(again.front().second, "40") << output;
+    EXPECT_EQ(again.back().second, "40") << output;
 }
 
 TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
