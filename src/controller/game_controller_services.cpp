@@ -186,6 +186,10 @@ void CGameController::UpdateMoveLocationButton() {
 // ---- hint charge ----
 
 float CGameController::HintChargeThreshold() const {
+    return ::HintChargeThreshold();
+}
+
+float HintChargeThreshold() {
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
         return profile->settings.hint_recharge + g_GameParams.first_hint_charge_time;
     return g_GameParams.first_hint_charge_time + g_GameParams.hint_charge_time;

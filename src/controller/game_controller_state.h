@@ -51,6 +51,8 @@ extern qelVector zoomTarget;
 extern bool zoomOnOpen;
 extern int pendingEndAction;
 extern float hintChargeTimer;
+// The charge time after which the hint is ready again: the profile's recharge time after the first wait.
+float HintChargeThreshold();
 extern int hintAnimation;
 extern bool freeSearchMode;
 // The location map's splash countdown runs: the map shows its hint overlay meanwhile.

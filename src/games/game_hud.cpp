@@ -2,6 +2,7 @@
 #include "games/base_game.h"
 #include "games/find_object.h"
 
+#include "controller/game_controller_state.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_env.h"
@@ -25,6 +26,14 @@ bool ButtonHit(CBaseGui* button, float x, float y) {
 
 CBaseGui* Child(CBaseGui* owner, const char* name) {
     return owner ? owner->FindChild(name) : nullptr;
+}
+
+// While the hint recharges its button is hidden and the charge indicator lies over its place: a press
+// there is a press on the waiting button, not a click on the scene.
+bool RechargingHintButtonHit(CBaseGui* button, float x, float y) {
+    if (!button || button->visible || !button->enabled || GetHintButtonMode() != HINT_BUTTON_NORMAL)
+        return false;
+    return hintChargeTimer < HintChargeThreshold() && ButtonHit(button, x, y);
 }
 
 } // namespace
@@ -53,7 +62,7 @@ bool CBaseGame::IsPointOverHud(float x, float y) {
     if (g_GuiManager.FindWidgetAtPoint(x, y, 2, -1, nullptr) &&
         !g_GuiManager.FindWidgetAtPoint(x, y, 2, GUI_TYPE_DIALOG, nullptr))
         return true;
-    if (VisibleButtonHit(GetHintButton(), x, y))
+    if (VisibleButtonHit(GetHintButton(), x, y) || RechargingHintButtonHit(GetHintButton(), x, y))
         return true;
     if (VisibleButtonHit(Child(menu, "NotepadBtn"), x, y) ||
         VisibleButtonHit(Child(menu, "NotepadBtnReading"), x, y))

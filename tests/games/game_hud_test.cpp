@@ -1,11 +1,16 @@
 // The play screen's HUD test: which screen points belong to the menu buttons, the palette and the dialogs
 // rather than to the scene, and the nested-view dialog that leaves the scene usable.
+#include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
+#include "gui/button.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_fixture.h"
+#include "gui/hint_button.h"
 #include "gui/list_box.h"
+#include "gui/toolbar_panel.h"
+#include "schemas/game_params.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,75 @@ TEST_F(GameHud, MissesOverTheButtonsAreNotCounted) {
     game.OnMisclick();
     EXPECT_EQ(game.misclicks, 1);
     game.listWidget = nullptr;
+}
+
+// While the hint recharges, its button is hidden under the charge indicator: a press there belongs to the
+// waiting button and is no miss. A charged button hidden under an open dialog, one taken away by its mode
+// or disabled (the map) leaves the point to the scene.
+TEST_F(GameHud, TheRechargingHintButtonTakesItsClick) {
+    LoadScreen(ButtonCtrl("ButtonMenu", -100, 0));
+    g_GameParams.first_hint_charge_time = 2.0f;
+    g_GameParams.hint_charge_time = 30.0f;
+    auto* toolbar = new CToolbarPanel();
+    toolbar->name = "toolbar_panel";
+    toolbar->position = qelVector(100.0f, 600.0f);
+    auto* button = new CButton();
+    button->name = "ButtonHint";
+    button->position = qelVector(20.0f, 30.0f);
+    // One frame without a picture: the button's own shape (a circle in its rectangle) takes the point.
+    button->tracks.emplace_back();
+    button->tracks[0].frames.emplace_back();
+    button->currentTrack = 0;
+    button->currentFrame = 0;
+    button->SetRect(0, 0, 40, 40);
+    button->rect2 = button->rect;
+    CInterface children;
+    children.controls.push_back(button);
+    toolbar->AttachChildInterface(99, &children);
+    g_GuiManager.layers[2]->controls.push_back(toolbar);
+    ResetHintButton();
+    BindHintButton();
+    ASSERT_EQ(GetHintButton(), button);
+    // The middle of the button where the play screen shows it, and a point beside it.
+    const qelVector on = button->GetScreenPos(true) + qelVector(20.0f, 20.0f);
+    const qelVector beside = on + qelVector(60.0f, 0.0f);
+
+    const struct Case {
+        const char* what;
+        float charge;
+        bool visible, enabled;
+        int mode;
+        bool onButton;
+        bool over;
+    } cases[] = {
+        {"recharging, on its place", 5.0f, false, true, HINT_BUTTON_NORMAL, true, true},
+        {"recharging, beside it", 5.0f, false, true, HINT_BUTTON_NORMAL, false, false},
+        {"charged and shown", 32.0f, true, true, HINT_BUTTON_NORMAL, true, true},
+        {"charged, hidden under a dialog", 32.0f, false, true, HINT_BUTTON_NORMAL, true, false},
+        {"recharging, taken away", 5.0f, false, false, HINT_BUTTON_HIDDEN_DISABLED, true, false},
+        {"recharging, disabled on the map", 5.0f, false, false, HINT_BUTTON_NORMAL, true, false},
+    };
+    CBaseListBox list;
+    list.AddRow(L"row", 0, nullptr);
+    game.listWidget = &list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetHintButtonMode(c.mode);
+        ShowHintButton(c.visible, c.enabled);
+        hintChargeTimer = c.charge;
+        const qelVector point = c.onButton ? on : beside;
+        EXPECT_EQ(game.IsPointOverHud(point.x, point.y), c.over);
+        MoveMouse(point.x, point.y);
+        Frame();
+        const int before = game.misclicks;
+        game.OnMisclick();
+        EXPECT_EQ(game.misclicks - before, c.over ? 0 : 1);
+    }
+    game.listWidget = nullptr;
+    ResetHintButton();
+    hintChargeTimer = 1000.0f;
+    g_GameParams = TGameParams();
+    toolbar->AttachChildInterface(0, nullptr);
 }
 
 } // namespace

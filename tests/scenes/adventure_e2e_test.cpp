@@ -398,12 +398,15 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
     EXPECT_GT(menu, 1200) << output;
     EXPECT_LT(menu, 1260) << output;
     // The hint is given once: the second press falls while it recharges (Game_Param.xml "hint_charge_time"
-    // 30 s), when the button is hidden.
+    // 30 s), when the button is hidden under its charge indicator.
     const int hintFrame = TraceFrame("sound get_hint");
     EXPECT_GE(hintFrame, 775) << output;
     EXPECT_LE(hintFrame, 785) << output;
     EXPECT_EQ(TraceFrame("sound get_hint", 1), -1) << output;
     EXPECT_EQ(output.find("\nhint ", output.find("\nhint ") + 1), std::string::npos) << output;
+    // The press on the recharging button is the button's, not a miss in the room (nor is any other click
+    // of this run).
+    EXPECT_EQ(output.find("\nmisclick "), std::string::npos) << output;
 
     EXPECT_EQ(TraceFrame("controller state 4"), -1) << output;
     // The hint recharges after its use: the indicator covers the hidden button (the toolbar's (140, 664)
