@@ -345,6 +345,7 @@ void ReturnToMenu(CGameController& c) {
     if (CBaseGui* locations = ctlgui::Widget("global_map_dialog_locations"); locations && locations->visible)
         ctlgui::CloseDialog("global_map_dialog_locations", true);
     ControllerUi().RequestMenuMusic();
+    mapWaitsForChoice = true;
     pendingEndAction = 1;
     c.CBlackBlender::Start(false, false, false, nullptr);
     ControllerUi().SetRenderOverlay(255);

@@ -65,6 +65,7 @@ bool gamePaused = false;
 bool toolbarLocked = false;
 bool standaloneInventory = false;
 bool mapSplashRunning = false;
+bool mapWaitsForChoice = false;
 bool playerSwitchPending = false;
 bool returningFromSubGame = false;
 bool switchingGames = false;
@@ -111,6 +112,7 @@ void ResetPlayState() {
     toolbarLocked = false;
     standaloneInventory = false;
     mapSplashRunning = false;
+    mapWaitsForChoice = false;
     playerSwitchPending = false;
     returningFromSubGame = false;
     switchingGames = false;

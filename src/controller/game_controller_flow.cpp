@@ -777,6 +777,7 @@ void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
     // The map closes with OK and no choice when its menu button was used: the menu follows, no game.
     if (chosenGameN == -1)
         return;
+    mapWaitsForChoice = false;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     int s = 0;
     if (profile) {
@@ -784,7 +785,8 @@ void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
         if (s < 0)
             s = 0;
         // Outside the map mode the map passes on to the sub-location played last; a spot the player
-        // clicked (the map waits for a click while nothing of the location is under way) is played.
+        // clicked (the map waits for a click while nothing of the location is under way, and after the
+        // player left a room through the in-game menu) is played.
         if (!g_GameParams.global_map && !freeSearchMode && !spotClicked)
             s = profile->progress.sub_location;
     }

@@ -57,6 +57,10 @@ extern int hintAnimation;
 extern bool freeSearchMode;
 // The location map's splash countdown runs: the map shows its hint overlay meanwhile.
 extern bool mapSplashRunning;
+// The player left a room for the main menu through the in-game menu: the location map that opens when the
+// adventure is entered again waits for the player's choice, also while that room is unfinished (elsewhere,
+// outside the map mode, the map passes straight back into a started room). A choice on the map clears it.
+extern bool mapWaitsForChoice;
 extern int extraPlayMode;
 // What the extras gallery chose to replay: a location of the sequence, its sub-location and game, and for
 // a puzzle the game whose window it opens in (-1 none). Read once the replay is taken over (modes 3, 4).

@@ -575,8 +575,9 @@ void CGlobalMapHidingDialog::Update(float dt) {
     }
     if (!visible)
         return;
-    // Outside the map mode the map is only a pass: it closes at once and play goes on.
-    if (!g_GameParams.global_map && !freeSearchMode && !locationComplete) {
+    // Outside the map mode the map is only a pass: it closes at once and play goes on, unless the player
+    // left a room through the in-game menu and comes back to choose where to play.
+    if (!g_GameParams.global_map && !freeSearchMode && !locationComplete && !mapWaitsForChoice) {
         fade.Reset();
         SetChildText(hudPanel, "place_desc", L"");
         if (hudPanel)

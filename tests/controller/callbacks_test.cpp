@@ -329,11 +329,14 @@ TEST_F(CallbacksTest, ReturnToMenuAsksFirstOnlyWithTheConfirmationParameter) {
         g_GameParams.ios_test = ask;
         LoadScreen("CheckBox");
         pendingEndAction = 0;
+        mapWaitsForChoice = false;
         ui.log.clear();
         DialogOf("menu_dialog")->Open();
         Click(Child("menu_dialog", "button_menu"));
         EXPECT_EQ(IsOpen("return_to_menu_confirm_dialog"), ask);
         EXPECT_EQ(pendingEndAction, ask ? 0 : 1);
+        // Leaving through the menu lets the map wait for a choice when the adventure is entered again.
+        EXPECT_EQ(mapWaitsForChoice, !ask);
         if (!ask) {
             EXPECT_FALSE(IsOpen("menu_dialog"));
             EXPECT_EQ(ui.log, (std::vector<std::string>{"menu_music", "overlay:255"}));

@@ -243,6 +243,41 @@ TEST_F(GlobalMapFlow, ClickOnAnOpenSpotChoosesItsGameAndClosesWithOk) {
     }
 }
 
+// Outside the map mode the map passes straight back into a started, unfinished sub-location; after the
+// player left a room through the in-game menu it waits for a choice instead, and a spot of another
+// sub-location is played.
+TEST_F(GlobalMapFlow, AfterARoomWasLeftThroughTheMenuTheMapWaitsForAChoice) {
+    CGlobalMapHidingDialog* map = LoadMap();
+    ASSERT_NE(map, nullptr);
+    g_GameParams.global_map = false;
+    for (const bool leftThroughMenu : {false, true}) {
+        SCOPED_TRACE(leftThroughMenu ? "left through the menu" : "during play");
+        EventLog().clear();
+        mapWaitsForChoice = leftThroughMenu;
+        profile->progress.sub_location_states.clear();
+        profile->progress.sub_location_states[2].game_by_player[0] = 1;
+        profile->progress.sub_location = 2;
+        map->SetupForLocation(location, pack);
+        map->Open();
+        Frames(3);
+        if (!leftThroughMenu) {
+            EXPECT_FALSE(map->visible) << "the map passes on at once";
+            EXPECT_EQ(CountEvent("global_map_dialog:7"), 1);
+            EXPECT_EQ(map->GetProperty("spot_clicked"), "0");
+            continue;
+        }
+        Frames(60);
+        EXPECT_TRUE(map->visible) << "the map waits";
+        EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
+        Press(320, 220);
+        RunUntilClosed(map);
+        EXPECT_EQ(CountEvent("global_map_dialog:7"), 1);
+        EXPECT_EQ(map->GetProperty("spot_clicked"), "1");
+        EXPECT_EQ(profile->progress.sub_location, 1) << "the other spot's sub-location is played";
+    }
+    mapWaitsForChoice = false;
+}
+
 TEST_F(GlobalMapFlow, LockedAndFinishedSpots) {
     CGlobalMapHidingDialog* map = LoadMap();
     ASSERT_NE(map, nullptr);

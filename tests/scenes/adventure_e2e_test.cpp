@@ -357,6 +357,45 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// A room left unfinished through the in-game menu does not take the map: after Play and Continue the map
+// waits for a choice, and another room's spot starts that room. Without the menu (a room started again
+// after a restart) the map still passes back into the unfinished room, as the other runs show.
+TEST_F(AdventureRun, AfterARoomIsLeftThroughTheMenuTheMapWaitsAndAnotherRoomIsPlayed) {
+    const std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                               "# the attic's spot, its title card, the apple\n560 click 512 364\n"
+                               "606 click 512 364\n750 click 164 324\n"
+                               "# the menu button, the menu's way back to the main menu\n800 click 968 644\n"
+                               "840 click 592 404\n# Play, Continue\n950 click 512 322\n970 click 387 471\n"
+                               "# the toy room's spot, its ball\n1070 click 56 340\n1230 click 442 322\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300"), 0) << output;
+    ASSERT_NE(TraceFrame("found apple"), -1) << output;
+    const int menu = TraceFrame("scene 1", 1);
+    ASSERT_GT(menu, 840) << output;
+    ASSERT_LT(menu, 950) << output;
+    const int asked = TraceFrame("dialog play_game_confirm_dialog");
+    EXPECT_GE(asked, 950) << output;
+    // Back in the adventure the map opens and stays: no room plays before its spot is clicked.
+    const int loaded = TraceFrame("scene 4", 1);
+    ASSERT_GT(loaded, 970) << output;
+    int mapAgain = -1;
+    for (int n = 0; mapAgain < loaded; ++n)
+        if ((mapAgain = TraceFrame("dialog global_map_dialog", n)) == -1)
+            break;
+    EXPECT_GE(mapAgain, loaded) << output;
+    EXPECT_LT(mapAgain, 1070) << output;
+    for (int n = 0;; ++n) {
+        const int playing = TraceFrame("controller state 2", n);
+        if (playing == -1)
+            break;
+        EXPECT_TRUE(playing < 950 || playing > 1070) << "a room plays before the choice\n" << output;
+    }
+    // The other room is played; the attic's apple was found once.
+    const int ball = TraceFrame("found toy_ball");
+    EXPECT_GE(ball, 1230) << output;
+    EXPECT_EQ(TraceFrame("found apple", 1), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 // The room's menu button and Escape open the in-game menu, whose Resume goes back to the room; two objects
 // are found and the menu's "Main menu" leaves the room. Started again, Continue brings the room back with
 // the two finds counted from its start and the other three still listed; they are found and the level ends.

@@ -300,11 +300,13 @@ protected:
                 ClickPoint(room, room.objects[i], &x, &y);
                 script += Click(frame + 90 + 10 * static_cast<int>(i), x, y);
             }
-            // The in-game menu, its way to the main menu (the game is saved), Continue and its question.
+            // The in-game menu, its way to the main menu (the game is saved), Continue and its question; the
+            // map waits, and the room's spot brings the room back.
             script += Click(t.quit, 968, 644) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
                       Click(t.quit + 220, 387, 471);
             t.back = t.quit + 220;
-            int at = t.back + 110;
+            script += Click(t.back + 90, room.spotX, room.spotY);
+            int at = t.back + 170;
             for (size_t i = firstFind; i < room.objects.size(); ++i) {
                 ClickPoint(room, room.objects[i], &x, &y);
                 script += Click(at, x, y);
@@ -329,8 +331,8 @@ protected:
             EXPECT_GE(clicked, t.spot) << output;
             EXPECT_LT(clicked, t.quit) << output;
             const int restarted = TraceFrame("controller state 2", static_cast<int>(2 * r + 1));
-            EXPECT_GT(restarted, t.back) << "Continue passes the map on into the room under way\n" << output;
-            EXPECT_LT(restarted, t.back + 100) << output;
+            EXPECT_GT(restarted, t.back + 90) << "the map waits for the room's spot\n" << output;
+            EXPECT_LT(restarted, t.back + 160) << output;
             EXPECT_EQ(TraceFrame(first, 1), restarted) << "restored from the saved room\n" << output;
             EXPECT_EQ(TraceFrame(first, 2), -1) << output;
             const int levelEnd = TraceFrame("controller state 4", static_cast<int>(r));
@@ -499,9 +501,9 @@ TEST_F(VariantRoomsRun, ThePairGlassAndMagnifierRoomsArePlayedFromTheMapToTheirL
     EXPECT_GE(inLens, 64 / kStripe - 1) << "the enlarged stripes";
 }
 
-// Each room left after its first find (in the pair room its first pair) and continued from the main menu
-// comes back from its saved state: the find is restored as found as the room starts again, and the rest of
-// the room ends its level.
+// Each room left after its first find (in the pair room its first pair) through the in-game menu, and
+// continued from the main menu (where the map waits for its spot), comes back from its saved state: the
+// find is restored as found as the room starts again, and the rest of the room ends its level.
 TEST_F(VariantRoomsRun, EachRoomSavedMidGameComesBackAfterContinue) {
     Use({"silhouette", "collect", "coincidence"});
     SaveMidGameAndContinue();
