@@ -133,6 +133,12 @@ void TraceGame(long frame, CBaseGame& game) {
             auto [known, added] = g_trace.listRows.emplace(row.tag, look);
             if (added || known->second != look)
                 Print(frame, "list " + row.tag + (look ? "" : " grey"));
+            // What the row says, as it comes.
+            if (added) {
+                std::string text;
+                WideToUtf8(row.text, text);
+                Print(frame, "list " + row.tag + " reads " + text);
+            }
             known->second = look;
             shown.insert(row.tag);
         }

@@ -8,6 +8,7 @@
 // permanent glow. Started again, the money, purchases, garden and laboratory are as they were left.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,9 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
                 "the tip");
     ExpectPixel(tip, 138 + 230, 205 + 24, Colour("Data/Gui/Shop/Pictures/shop_back.png", 368, 229),
                 "beside it");
+    // As the player reads them: the tip's article and price, the shop's title and the money to spend.
+    EXPECT_TRUE(ShowsText(tip, {140, 207, 196, 66}, {"Rose", "Price: 30"}));
+    EXPECT_TRUE(ShowsText(tip, {300, 20, 450, 80}, {"Shop and garden", "Money: 200"}));
 
     // Each purchase: asked first, then paid and counted, the list counting one fewer.
     ExpectLine("dialog cast_shop_dialog", 966, 979);

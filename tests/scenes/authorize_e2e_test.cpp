@@ -2,6 +2,7 @@
 // dialog over it, and after a typed name and Enter the dialog gone and the profile saved under that name.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,20 @@ TEST_F(MenuRun, TheFirstStartAsksForANameOverTheMenu) {
     ExpectPixel(before, 330, 480, r, g, b, "dialog panel");
     PicturePixel("menu_back.png", 330, 480, &r, &g, &b);
     ExpectPixel(after, 330, 480, r, g, b, "backdrop where the dialog was");
+
+    // What the player reads: the dialog's question over its suggested name; then the menu's greeting with
+    // the typed name and the caption of each button (220 x 44, in two columns).
+    EXPECT_TRUE(ShowsText(before, {314, 280, 396, 110}, {"Who is playing?", "player"}));
+    EXPECT_TRUE(ShowsText(after, {400, 190, 224, 80}, {"Welcome, Zed", "Newcomer"}));
+    const struct {
+        int left, top;
+        const char* caption;
+    } buttons[] = {{402, 300, "Play"},      {402, 356, "Profiles"},     {402, 412, "Quit"},
+                   {402, 468, "Settings"},  {402, 524, "Best players"}, {402, 580, "How to play"},
+                   {760, 300, "Extras"},    {760, 356, "Achievements"}, {760, 412, "Collection"},
+                   {760, 468, "Mini-games"}};
+    for (const auto& button : buttons)
+        EXPECT_TRUE(ShowsText(after, {button.left + 4, button.top + 4, 212, 36}, {button.caption}));
 
     // The profile was saved under the typed name.
     bool found = false;

@@ -6,6 +6,7 @@
 // shown on top, or asks whether to leave.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,12 @@ TEST_F(MenuDialogsRun, SettingsRecordsAndHelpFromTheMenu) {
     EXPECT_EQ(full.height, 1080);
     EXPECT_EQ(windowed.width, 1024);
     EXPECT_EQ(windowed.height, 768);
+    // The dialog as the player reads it: its caption, each control's label, the music at the slider's 40 %
+    // and the difficulty chosen.
+    EXPECT_TRUE(ShowsText(windowed, {220, 155, 580, 380},
+                          {"Settings", "Music 40", "Sounds 80", "Effects", "Surroundings", "Voices",
+                           "Full screen", "Special effects", "Mode 1", "Wide screen", "Relaxed play",
+                           "Mode 2", "Game cursor", "Play-back", "Mode 3", "Difficulty: easy"}));
 
     // The records table shows the new player with nothing played yet.
     EXPECT_EQ(TraceFrame("record 01 Anna 0 00:00:00"), TraceFrame("dialog records")) << output;

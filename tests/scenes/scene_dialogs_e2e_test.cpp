@@ -3,6 +3,7 @@
 // keeper's two conversations and the note's balloon.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,9 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
     ExpectPictureOverRoom(first, "Data/Gui/Hiding/Pictures/tutorial_back.png", 330, 16, 350, 140, "the card");
     ExpectPictureOverRoom(first, "Data/Gui/Hiding/Pictures/tutorial_back.png", 330, 16, 620, 30, "the card");
     ExpectRoom(after, 350, 140, "the card gone");
+    // The card reads its caption, the one the trace names, over its text.
+    EXPECT_EQ(TraceFrame("tutorial card Hidden things"), card) << output;
+    EXPECT_TRUE(ShowsText(first, {332, 18, 296, 100}, {"Hidden things", "Click each thing the list names."}));
     // The window's panel and the feather on it; the feather has left the floor.
     ExpectPictureOverRoom(window, "Data/Gui/Hiding/Pictures/found_back.png", 352, 300, 362, 440,
                           "the window");
