@@ -62,6 +62,8 @@ struct TTraceState {
     bool penalty = false;
     int finds = kUnknown;
     std::map<std::string, int> listRows;
+    // The search list's rows by name and text (rows of a mini-game's list may share an empty name).
+    std::set<std::pair<std::string, std::string>> listTexts;
     const CWorldObject* hint = nullptr;
     // The wrong-click marks shown, the item in hand, the current player's inventory (name to count) and
     // the state of every scene object of the running game, by name.
@@ -128,17 +130,18 @@ void TraceGame(long frame, CBaseGame& game) {
     // The search list: each row when it shows, when it greys out and when it leaves the list.
     if (game.listWidget) {
         std::set<std::string> shown;
+        std::set<std::pair<std::string, std::string>> texts;
         for (const CListBoxBaseElement& row : game.listWidget->rows) {
             const int look = row.active && row.alpha >= 255.0f ? 1 : 0;
             auto [known, added] = g_trace.listRows.emplace(row.tag, look);
             if (added || known->second != look)
                 Print(frame, "list " + row.tag + (look ? "" : " grey"));
-            // What the row says, as it comes.
-            if (added) {
-                std::string text;
-                WideToUtf8(row.text, text);
+            // What the row says, as a row with that text comes.
+            std::string text;
+            WideToUtf8(row.text, text);
+            if (g_trace.listTexts.count({row.tag, text}) == 0)
                 Print(frame, "list " + row.tag + " reads " + text);
-            }
+            texts.emplace(row.tag, text);
             known->second = look;
             shown.insert(row.tag);
         }
@@ -149,6 +152,7 @@ void TraceGame(long frame, CBaseGame& game) {
             } else {
                 ++it;
             }
+        g_trace.listTexts = std::move(texts);
     }
 
     // The player's inventory, in every kind of game (a match-3 level's tools come from it): each item as it
@@ -396,6 +400,7 @@ void TraceRunProgress(long frame) {
         } else {
             g_trace.found.clear();
             g_trace.listRows.clear();
+            g_trace.listTexts.clear();
             g_trace.score = g_trace.misclicks = g_trace.finds = kUnknown;
             g_trace.penalty = false;
             g_trace.hint = nullptr;

@@ -32,6 +32,10 @@
 //   <frame> redeal3          the match-3 board in play, one that nothing refills, swapped (each swap read
 //                            from its board, any run of three) until no move is left; the restart splash
 //                            that opens then deals it again, and the lines after it count from the new deal
+//   <frame> read <what>      the picture of that frame ("shot") read as a player reads it (tesseract):
+//                            "list", the search list, reads each row the trace says came into it within
+//                            the segment and has not left; "level_end", the level end's window, reads the
+//                            values the trace says it shows
 //   expect <trace line>      the trace prints that line within the segment
 //   never <line start>       the trace prints no line that starts so within the segment
 // The event lines go to the program ahead of their frames. A move that reads the board waits until the
@@ -43,6 +47,7 @@
 #include "fixtures/fifteen_solver.h"
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_moves.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,8 @@ struct TEvent {
     bool swap9 = false;
     bool boiler = false;
     bool redeal = false;
+    // What the picture taken at the event is read for ("list" or "level_end"), empty for another event.
+    std::string read;
 
     // Whether the event is worked out from what the running game shows.
     bool Live() const { return swap || group || PlayedToTheWin(); }
@@ -186,6 +193,12 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
             event.boiler = true;
         } else if (verb == "redeal3") {
             event.redeal = true;
+        } else if (verb == "read") {
+            if (!(words >> event.read) || (event.read != "list" && event.read != "level_end")) {
+                *error = where + "read takes list or level_end";
+                return false;
+            }
+            event.line = "shot";
         } else if (verb == "play3") {
             if (!(words >> event.way) || !Match3Way(event.way)) {
                 *error = where + "play3 takes a way of winning a match-3 level";
@@ -221,6 +234,85 @@ const long kLevelEndAfterWin = 202;
 
 class DemoPlayThrough : public FollowedRunTest {
 protected:
+    // The texts of the search-list rows that came into the list within [from, to) and had not left it by
+    // then, as the trace says ("list <name> reads <text>", "list <name> gone").
+    std::vector<std::string> ListRows(long from, long to) const {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.rfind(" (frame ");
+            if (line.rfind("list ", 0) != 0 || at == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + at + 8);
+            const std::string rest = line.substr(5, at - 5);
+            const size_t reads = rest.find(" reads ");
+            if (frame >= from && frame < to && reads != std::string::npos && reads + 7 < rest.size())
+                rows.emplace_back(rest.substr(0, reads), rest.substr(reads + 7));
+            else if (frame < to && rest.size() > 5 && rest.compare(rest.size() - 5, 5, " gone") == 0)
+                std::erase_if(rows,
+                              [&](const auto& row) { return row.first == rest.substr(0, rest.size() - 5); });
+        }
+        std::vector<std::string> texts;
+        for (const auto& row : rows)
+            texts.push_back(row.second);
+        return texts;
+    }
+
+    // The values the level end's window showed last within [from, to), as the trace says ("level end
+    // scores S bonus B game_score T time_btn_int M:S"), with the captions they stand beside.
+    std::vector<std::string> LevelEndValues(long from, long to) const {
+        std::vector<std::string> values;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.rfind(" (frame ");
+            const long frame = at == std::string::npos ? -1 : std::atol(line.c_str() + at + 8);
+            if (line.rfind("level end ", 0) != 0 || frame < from || frame >= to)
+                continue;
+            std::istringstream words(line.substr(10, at - 10));
+            std::string name, value;
+            values.clear();
+            const std::pair<const char*, const char*> captions[] = {{"scores", "Score "},
+                                                                    {"bonus", "Time bonus "},
+                                                                    {"game_score", "Total "},
+                                                                    {"time_btn_int", "Time "}};
+            while (words >> name >> value)
+                for (const auto& [field, caption] : captions)
+                    if (name == field)
+                        values.push_back(caption + value);
+        }
+        return values;
+    }
+
+    // Each "read" of the run's play checked on its picture: the n-th "shot frame<N>.jpg" the run names is the
+    // n-th read's. `windows` holds each segment's frames in the program.
+    void CheckReads(const TRun& run, const std::vector<std::pair<long, long>>& windows) {
+        std::vector<std::pair<std::string, long>> shots;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("shot frame", 0) == 0)
+                shots.emplace_back(line.substr(5, line.find(' ', 5) - 5), std::atol(line.c_str() + 10));
+        size_t n = 0;
+        for (size_t s = 0; s < run.size(); ++s)
+            for (const TEvent& event : run[s].events) {
+                if (event.read.empty())
+                    continue;
+                const std::string what = "segment " + run[s].name + ", frame " + std::to_string(event.frame) +
+                                         ": read " + event.read;
+                ASSERT_LT(n, shots.size()) << what << ": no picture taken\n" << output;
+                const auto& [file, frame] = shots[n++];
+                TScreenshot shot;
+                ASSERT_TRUE(ReadScreenshot(home / "shots" / file, &shot)) << what << ": " << file;
+                const bool list = event.read == "list";
+                const std::vector<std::string> phrases =
+                    list ? ListRows(windows[s].first, frame) : LevelEndValues(windows[s].first, frame);
+                ASSERT_FALSE(phrases.empty()) << what << ": the trace shows nothing to read\n" << output;
+                // The search list of the play screen's toolbar (right of the golden-feather counter, which
+                // runs into its panel), or the level end's window with its captions and values.
+                const TTextBox box = list ? TTextBox{162, 668, 608, 88} : TTextBox{316, 200, 392, 210};
+                EXPECT_TRUE(ShowsText(shot, box, phrases)) << what << " in " << file;
+            }
+    }
+
     // Whether a trace line reading exactly the text comes within [from, to).
     // The frame of the first trace line starting with `start` within [from, to); -1 when there is none.
     long StartTracedWithin(const std::string& start, long from, long to) const {
@@ -646,6 +738,7 @@ TEST_F(DemoPlayThrough, FromAFirstStartToTheFinalDialogWithTwoRestarts) {
                     << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
                     << output;
         EXPECT_TRUE(checked) << "a run that checks nothing";
+        ASSERT_NO_FATAL_FAILURE(CheckReads(run, windows));
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
 }
