@@ -47,7 +47,7 @@
 #include "fixtures/fifteen_solver.h"
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_moves.h"
-#include "fixtures/screen_text.h"
+#include "fixtures/play_text.h"
 
 #include <gtest/gtest.h>
 
@@ -234,55 +234,6 @@ const long kLevelEndAfterWin = 202;
 
 class DemoPlayThrough : public FollowedRunTest {
 protected:
-    // The texts of the search-list rows that came into the list within [from, to) and had not left it by
-    // then, as the trace says ("list <name> reads <text>", "list <name> gone").
-    std::vector<std::string> ListRows(long from, long to) const {
-        std::vector<std::pair<std::string, std::string>> rows;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            const size_t at = line.rfind(" (frame ");
-            if (line.rfind("list ", 0) != 0 || at == std::string::npos)
-                continue;
-            const long frame = std::atol(line.c_str() + at + 8);
-            const std::string rest = line.substr(5, at - 5);
-            const size_t reads = rest.find(" reads ");
-            if (frame >= from && frame < to && reads != std::string::npos && reads + 7 < rest.size())
-                rows.emplace_back(rest.substr(0, reads), rest.substr(reads + 7));
-            else if (frame < to && rest.size() > 5 && rest.compare(rest.size() - 5, 5, " gone") == 0)
-                std::erase_if(rows,
-                              [&](const auto& row) { return row.first == rest.substr(0, rest.size() - 5); });
-        }
-        std::vector<std::string> texts;
-        for (const auto& row : rows)
-            texts.push_back(row.second);
-        return texts;
-    }
-
-    // The values the level end's window showed last within [from, to), as the trace says ("level end
-    // scores S bonus B game_score T time_btn_int M:S"), with the captions they stand beside.
-    std::vector<std::string> LevelEndValues(long from, long to) const {
-        std::vector<std::string> values;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            const size_t at = line.rfind(" (frame ");
-            const long frame = at == std::string::npos ? -1 : std::atol(line.c_str() + at + 8);
-            if (line.rfind("level end ", 0) != 0 || frame < from || frame >= to)
-                continue;
-            std::istringstream words(line.substr(10, at - 10));
-            std::string name, value;
-            values.clear();
-            const std::pair<const char*, const char*> captions[] = {{"scores", "Score "},
-                                                                    {"bonus", "Time bonus "},
-                                                                    {"game_score", "Total "},
-                                                                    {"time_btn_int", "Time "}};
-            while (words >> name >> value)
-                for (const auto& [field, caption] : captions)
-                    if (name == field)
-                        values.push_back(caption + value);
-        }
-        return values;
-    }
-
     // Each "read" of the run's play checked on its picture: the n-th "shot frame<N>.jpg" the run names is the
     // n-th read's. `windows` holds each segment's frames in the program.
     void CheckReads(const TRun& run, const std::vector<std::pair<long, long>>& windows) {
@@ -302,14 +253,10 @@ protected:
                 const auto& [file, frame] = shots[n++];
                 TScreenshot shot;
                 ASSERT_TRUE(ReadScreenshot(home / "shots" / file, &shot)) << what << ": " << file;
-                const bool list = event.read == "list";
-                const std::vector<std::string> phrases =
-                    list ? ListRows(windows[s].first, frame) : LevelEndValues(windows[s].first, frame);
-                ASSERT_FALSE(phrases.empty()) << what << ": the trace shows nothing to read\n" << output;
-                // The search list of the play screen's toolbar (right of the golden-feather counter, which
-                // runs into its panel), or the level end's window with its captions and values.
-                const TTextBox box = list ? TTextBox{162, 668, 608, 88} : TTextBox{316, 200, 392, 210};
-                EXPECT_TRUE(ShowsText(shot, box, phrases)) << what << " in " << file;
+                const long from = windows[s].first;
+                EXPECT_TRUE(event.read == "list" ? ShowsTracedList(shot, output, from, frame)
+                                                 : ShowsTracedLevelEnd(shot, output, from, frame))
+                    << what << " in " << file;
             }
     }
 

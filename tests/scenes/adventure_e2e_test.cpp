@@ -2,7 +2,7 @@
 // shows its backdrop, and the run ends in order at its frame limit.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
-#include "fixtures/screen_text.h"
+#include "fixtures/play_text.h"
 
 #include <gtest/gtest.h>
 
@@ -306,22 +306,7 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
     EXPECT_LE(pictureClosed, 1252) << output;
     EXPECT_GT(TraceFrame("dialog exit_splash"), pictureClosed) << "the level-end window\n" << output;
     // The window reads the values the trace says it shows.
-    {
-        unsigned score = 0, bonus = 0, total = 0, minutes = 0, seconds = 0;
-        const size_t at = output.find("\nlevel end ");
-        ASSERT_NE(at, std::string::npos) << output;
-        ASSERT_EQ(std::sscanf(output.c_str() + at,
-                              "\nlevel end scores %u bonus %u game_score %u time_btn_int %u:%u", &score,
-                              &bonus, &total, &minutes, &seconds),
-                  5)
-            << output;
-        char time[16];
-        std::snprintf(time, sizeof time, "%02u:%02u", minutes, seconds);
-        EXPECT_TRUE(ShowsText(Shot(1290), {316, 200, 392, 210},
-                              {"Level complete", "Score " + std::to_string(score),
-                               "Time bonus " + std::to_string(bonus), "Total " + std::to_string(total),
-                               std::string("Time ") + time}));
-    }
+    EXPECT_TRUE(ShowsTracedLevelEnd(Shot(1290), output, levelEnd, 1290));
     EXPECT_EQ(TraceFrame("sound level_end"), levelEnd) << output;
     for (const char* sound : {"sound game_end", "sound game_results", "sound end_level_dlg_activate"}) {
         EXPECT_GE(TraceFrame(sound), levelEnd) << sound << "\n" << output;
@@ -595,19 +580,16 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     EXPECT_GT(CountPixels(flying, 0, 280, 230, 660, glow), 100) << "the pick-up particles";
     EXPECT_EQ(CountPixels(later, 0, 270, 230, 700, red), 0) << "the apple is gone";
 
-    // The search list reads the rows the trace says it shows, in two columns; the apple's row has left it.
-    // (The list's left edge is read from x 162: the golden-feather counter beside it runs into the panel.)
-    const TTextBox list{162, 668, 608, 88};
-    const std::vector<std::string> rows = {"Blue book", "Cup", "Gold star", "Bottle"};
+    // The search list reads the rows the trace says it shows, named as the demo names them; the apple's row
+    // has left it once the apple is found.
     for (const char* row : {"apple reads Apple", "book reads Blue book", "cup reads Cup",
                             "star reads Gold star", "bottle reads Bottle"})
         EXPECT_NE(TraceFrame(std::string("list ") + row), -1) << row << "\n" << output;
-    EXPECT_TRUE(ShowsText(playing, list, {"Apple"}));
-    EXPECT_TRUE(ShowsText(playing, list, rows));
-    // The hint on a scene object leaves the search list up: no row greys out, and its text still shows.
+    EXPECT_TRUE(ShowsTracedList(playing, output, 0, 690));
+    EXPECT_TRUE(ShowsTracedList(carried, output, 0, 815));
+    EXPECT_FALSE(ShowsText(carried, {164, 668, 606, 88}, {"Apple"}));
+    // The hint on a scene object leaves the search list up: no row greys out.
     EXPECT_EQ(output.find("grey ("), std::string::npos) << output;
-    EXPECT_TRUE(ShowsText(carried, list, rows));
-    EXPECT_FALSE(ShowsText(carried, list, {"Apple"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -80,6 +80,16 @@ TEST_F(MenuRun, TheFirstStartAsksForANameOverTheMenu) {
                    {760, 468, "Mini-games"}};
     for (const auto& button : buttons)
         EXPECT_TRUE(ShowsText(after, {button.left + 4, button.top + 4, 212, 36}, {button.caption}));
+    // A button drawn with another caption, a blank one, or its caption drawn as a solid block in the text's
+    // colour does not read as "Play".
+    const TTextBox play{406, 304, 212, 36};
+    EXPECT_FALSE(ShowsText(after, {406, 416, 212, 36}, {"Play"})) << "the Quit button";
+    EXPECT_FALSE(ShowsText(after, {40, 40, 212, 36}, {"Play"})) << "the sky";
+    TScreenshot block = after;
+    for (int y = 312; y < 330; ++y)
+        for (int x = 494; x < 530; ++x)
+            std::fill_n(&block.rgb[(static_cast<size_t>(y) * block.width + x) * 3], 3, 255);
+    EXPECT_FALSE(ShowsText(block, play, {"Play"})) << "a block over the caption";
 
     // The profile was saved under the typed name.
     bool found = false;

@@ -117,11 +117,14 @@ TEST_F(MenuDialogsRun, SettingsRecordsAndHelpFromTheMenu) {
     EXPECT_EQ(full.height, 1080);
     EXPECT_EQ(windowed.width, 1024);
     EXPECT_EQ(windowed.height, 768);
-    // The dialog as the player reads it: its caption, each control's label, the music at the slider's 40 %
-    // and the difficulty chosen.
-    EXPECT_TRUE(ShowsText(windowed, {220, 155, 580, 380},
-                          {"Settings", "Music 40", "Sounds 80", "Effects", "Surroundings", "Voices",
-                           "Full screen", "Special effects", "Mode 1", "Wide screen", "Relaxed play",
+    // The dialog as the player reads it: its caption, the sliders' labels and the levels of the two with
+    // one (the music at the slider's 40 %), the boxes' labels and the difficulty chosen.
+    EXPECT_TRUE(ShowsText(windowed, {220, 155, 580, 40}, {"Settings"}));
+    EXPECT_TRUE(
+        ShowsText(windowed, {236, 195, 150, 175}, {"Music", "Sounds", "Effects", "Surroundings", "Voices"}));
+    EXPECT_TRUE(ShowsText(windowed, {600, 195, 60, 70}, {"40 80"}));
+    EXPECT_TRUE(ShowsText(windowed, {236, 390, 560, 145},
+                          {"Full screen", "Special effects", "Mode 1", "Wide screen", "Relaxed play",
                            "Mode 2", "Game cursor", "Play-back", "Mode 3", "Difficulty: easy"}));
 
     // The records table shows the new player with nothing played yet.
