@@ -1,7 +1,7 @@
 #include "games/silhouette_game.h"
 
 #include "gui/list_box.h"
-#include "support/localization.h"
+#include "support/text_format.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
@@ -65,12 +65,20 @@ void CFindSilhouette::FillSearchListLine(const THidingObjectDesc* desc, CBaseLis
     int present = 0;
     if (!desc || !list || !desc->sprite_silhouette_ptr || !CountObjectsOfDesc(desc, &present))
         return;
-    const int n = std::min(present, count - GetFoundCount(desc));
+    // Wanted: what the room's list asks of the description (else what the search list passes), less what
+    // the game has counted found, which the saved game keeps; so a room continued from its save reads the
+    // same as before it was left. Never more than the scene still holds.
+    int wanted = count;
+    for (const auto& findList : findLists)
+        for (const TFindEntry& e : findList)
+            if (e.first == desc->type)
+                wanted = e.second;
+    const int n = std::min(present, wanted - GetFoundCount(desc));
     if (n <= 0)
         return;
-    // The name stays with the row (its tool tip); the silhouette is what the row shows.
-    CListBoxBaseElement* row = list->AddRowWithTag(g_Localization.GetText(desc->name_desc.c_str()),
-                                                   reinterpret_cast<intptr_t>(desc), nullptr, n);
+    // The row shows the silhouette and, beside it, how many are still wanted.
+    CListBoxBaseElement* row =
+        list->AddRowWithTag(FormatWString(L"%d", n), reinterpret_cast<intptr_t>(desc), nullptr, n);
     if (!row)
         return;
     row->sprite = desc->sprite_silhouette_ptr;
@@ -78,20 +86,4 @@ void CFindSilhouette::FillSearchListLine(const THidingObjectDesc* desc, CBaseLis
     row->object = const_cast<THidingObjectDesc*>(desc);
     row->tag = desc->type;
     listedCount += n;
-}
-
-int CFindSilhouette::GetFoundCount(const THidingObjectDesc* desc) {
-    if (!desc)
-        return 0;
-    auto it = foundByDesc.find(desc->name);
-    return it == foundByDesc.end() ? 0 : it->second;
-}
-
-void CFindSilhouette::OnObjectFound(CWorldObject* object) {
-    CFindObject::OnObjectFound(object);
-    // What the hidden-object game does not count as a find is not counted here either.
-    if (!object || object->hide_object_mutex == -1)
-        return;
-    if (const TObjectDesc* desc = object->GetDesc())
-        ++foundByDesc[desc->name];
 }

@@ -4,7 +4,6 @@
 
 #include "games/find_object.h"
 
-#include <map>
 #include <string>
 
 class CFindSilhouette : public CFindObject {
@@ -25,18 +24,13 @@ public:
     // Whether the description listed under that type (or name) has objects in the scene.
     bool HasObjectsNamed(const std::string& type) override;
     // A row with the description's silhouette and the number still wanted of it (at most what the scene
-    // holds); nothing without a silhouette or without objects.
+    // holds) as its text; nothing without a silhouette or without objects.
     void FillSearchListLine(const THidingObjectDesc* desc, CBaseListBox* list, int count) override;
-    // The finds of the description, counted by description name.
-    int GetFoundCount(const THidingObjectDesc* desc) override;
-    // The hidden-object bookkeeping of a find, and one more find of the object's description.
-    void OnObjectFound(CWorldObject* object) override;
-
     // The number of objects of the description in the scene; false when there are none.
     bool CountObjectsOfDesc(const THidingObjectDesc* desc, int* count);
 
-    // The list widget's row height before the game, restored when it ends; the finds by description name.
+    // The list widget's row height before the game, restored when it ends. The finds a row subtracts are
+    // the game's own found counts, which the saved game keeps: a continued room counts what was found.
     CBaseListBox* tallList = nullptr;
     float savedRowHeight = 0.0f;
-    std::map<std::string, int> foundByDesc;
 };

@@ -358,8 +358,10 @@ TEST_F(FindVariants, LanternFollowsTheMouseAndTakesItsHintAlpha) {
     }
 }
 
-// A silhouette row shows how many of its description are still wanted, never more than the scene holds;
-// a description without a silhouette gets no row.
+// A silhouette row shows how many of its description are still wanted (as its text, beside the
+// silhouette), never more than the scene holds; a description without a silhouette gets no row. What the
+// room's list asks of the description counts over what the search list passes: a room continued from its
+// save, whose search list passes only what the scene still holds, wants what it wanted before.
 TEST_F(FindVariants, SilhouetteRowsCountWhatIsStillWanted) {
     qelSprite silhouette(0, 0, 0, 40, 40);
     // The objects found have left the scene: it holds the total less those found.
@@ -368,10 +370,18 @@ TEST_F(FindVariants, SilhouetteRowsCountWhatIsStillWanted) {
         int found;
         int wanted;
         bool withSilhouette;
-        int shown; // 0: no row
+        int shown;  // 0: no row
+        int listed; // what the room's list asks of it; 0: not in the list
     } cases[] = {
-        {3, 1, 5, true, 2}, {3, 0, 2, true, 2},  {4, 2, 2, true, 0},
-        {4, 1, 2, true, 1}, {3, 0, 3, false, 0}, {2, 2, 5, true, 0},
+        {3, 1, 5, true, 2, 0},
+        {3, 0, 2, true, 2, 0},
+        {4, 2, 2, true, 0, 0},
+        {4, 1, 2, true, 1, 0},
+        {3, 0, 3, false, 0, 0},
+        {2, 2, 5, true, 0, 0},
+        // Two asked for, one found before the save: the search list passes the one left.
+        {2, 1, 1, true, 1, 2},
+        {3, 1, 2, true, 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total << " in all, " << c.found << " found, " << c.wanted
@@ -385,7 +395,10 @@ TEST_F(FindVariants, SilhouetteRowsCountWhatIsStillWanted) {
         for (int n = 0; n < c.total - c.found; ++n)
             ASSERT_NE(g_worldObjectManager.CreateObjectAt("apple", 50.0f * n, 300, game), nullptr);
         if (c.found)
-            game->foundByDesc["apple"] = c.found;
+            game->foundCounts["t_apple"] = c.found;
+        game->findLists[1].clear();
+        if (c.listed)
+            game->findLists[1].emplace_back("t_apple", c.listed);
         game->list.Clear();
         game->listedCount = 0;
         game->FillSearchListLine(apple, &game->list, c.wanted);
@@ -395,6 +408,7 @@ TEST_F(FindVariants, SilhouetteRowsCountWhatIsStillWanted) {
             EXPECT_EQ(game->list.rows[0].number, c.shown == 1 ? -1 : c.shown)
                 << "a single one shows no number";
             EXPECT_EQ(game->list.rows[0].sprite, &silhouette);
+            EXPECT_EQ(game->list.rows[0].text, std::to_wstring(c.shown)) << "the count is what the row reads";
             EXPECT_EQ(game->list.rows[0].object, apple);
             EXPECT_EQ(game->GetFoundCount(apple), c.found);
         }

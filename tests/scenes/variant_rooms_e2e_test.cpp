@@ -509,6 +509,70 @@ TEST_F(VariantRoomsRun, EachRoomSavedMidGameComesBackAfterContinue) {
     SaveMidGameAndContinue();
 }
 
+// The silhouette room's row of the thing placed twice reads how many are still wanted beside its
+// silhouette: "2" before any is found, "1" once one is; the room left for the main menu after that find and
+// continued reads "1" again, and the room ends with the other one's find, not before.
+TEST_F(VariantRoomsRun, TheSilhouetteCountsAfterContinueAreTheSavedOnes) {
+    Use({"silhouette"});
+    const TRoom& room = rooms.front();
+    std::vector<size_t> twice, once;
+    for (size_t i = 0; i < room.objects.size(); ++i)
+        (std::count_if(room.objects.begin(), room.objects.end(),
+                       [&](const TPlaced& o) { return o.type == room.objects[i].type; }) == 2
+             ? twice
+             : once)
+            .push_back(i);
+    ASSERT_EQ(twice.size(), 2u) << "the room places one thing twice";
+    const std::string type = room.objects[twice[0]].type;
+
+    std::string script = kToTheMap;
+    const int spot = 560, firstFind = spot + 90, quit = spot + 140, back = quit + 220;
+    script += Click(spot, room.spotX, room.spotY);
+    int x = 0, y = 0;
+    ClickPoint(room, room.objects[twice[0]], &x, &y);
+    script += Click(firstFind, x, y);
+    // The in-game menu, its way to the main menu (the game is saved), Continue and its question; the map
+    // waits, and the room's spot brings the room back.
+    script += Click(quit, 968, 644) + Click(quit + 40, 592, 404) + Click(quit + 200, 512, 322) +
+              Click(back, 387, 471) + Click(back + 90, room.spotX, room.spotY);
+    // The things placed once, then the second of the pair: only that last find ends the room.
+    int at = back + 170;
+    for (size_t i : once) {
+        ClickPoint(room, room.objects[i], &x, &y);
+        script += Click(at, x, y);
+        at += 20;
+    }
+    const int lastClick = at + 40;
+    ClickPoint(room, room.objects[twice[1]], &x, &y);
+    script += Click(lastClick, x, y);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(lastClick + 200)), 0) << output;
+
+    const std::string two = "list " + type + " reads 2", one = "list " + type + " reads 1";
+    EXPECT_EQ(Count("misclick 1 of 5"), 0u) << output;
+    const int found = TraceFrame("found " + type);
+    EXPECT_GE(found, firstFind) << output;
+    EXPECT_LT(found, quit) << output;
+    const int shownTwo = TraceFrame(two);
+    EXPECT_GT(shownTwo, spot) << output;
+    EXPECT_LT(shownTwo, found) << "both wanted before the first find\n" << output;
+    const int shownOne = TraceFrame(one);
+    EXPECT_GE(shownOne, found) << output;
+    EXPECT_LT(shownOne, quit) << "one wanted after it\n" << output;
+
+    const int restarted = TraceFrame("controller state 2", 1);
+    EXPECT_GT(restarted, back + 90) << "the map waits for the room's spot\n" << output;
+    EXPECT_LT(restarted, back + 160) << output;
+    const int listedAgain = TraceFrame("list " + type, 1);
+    EXPECT_GE(listedAgain, restarted) << "the row is back after Continue\n" << output;
+    EXPECT_LT(listedAgain, lastClick) << output;
+    EXPECT_EQ(TraceFrame(one, 1), listedAgain) << "after Continue the row still wants one\n" << output;
+    EXPECT_EQ(TraceFrame(two, 1), -1) << output;
+
+    const int levelEnd = TraceFrame("controller state 4");
+    EXPECT_GT(levelEnd, lastClick) << "the room ends with its last find\n" << output;
+    EXPECT_LT(levelEnd, lastClick + 150) << output;
+}
+
 TEST_F(VariantRoomsRun, TheLanternAndDifferenceRoomsSavedMidGameComeBackAfterContinue) {
     Use({"lantern", "difference"});
     SaveMidGameAndContinue();
