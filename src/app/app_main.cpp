@@ -42,6 +42,7 @@
 #include "platform/system.h"
 #include "profiles/achievements.h"
 #include "profiles/extras_catalogue.h"
+#include "profiles/profile_paths.h"
 #include "scenes/adventure_scenes.h"
 #include "scenes/base_scene.h"
 #include "scenes/scene_host.h"
@@ -66,7 +67,6 @@ namespace {
 
 Qel* g_qel = nullptr;
 CMutex* g_loadingLock = nullptr;
-std::string g_dataFolder;
 
 // --- adapters of the lower layers' interfaces ---
 
@@ -219,20 +219,10 @@ std::string InstanceLockName(const std::string& gameName) {
 }
 
 std::string ShellDataFolder() {
-    if (!g_dataFolder.empty())
-        return g_dataFolder;
-    std::filesystem::path path = platform::UserDataFolder();
-    for (const std::string* part :
-         {&g_GameParams.publisher, &g_GameParams.company, &g_GameParams.game_tech_name}) {
-        // Only plain names become folders: a name from the parameters never leads out of the data folder.
-        if (part->empty() || part->find('/') != std::string::npos || *part == "." || *part == "..")
-            continue;
-        path /= *part;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    g_dataFolder = path.string();
-    return g_dataFolder;
+    // The game's folder is the profiles' own (made there, of plain names only); without a user data folder
+    // the logs go to the working folder.
+    const std::filesystem::path folder = GetGameFolder();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
 TCommandWords ReadCommandWords(const char* commandLine) {

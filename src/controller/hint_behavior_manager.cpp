@@ -6,6 +6,7 @@
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
 #include "schemas/conversations.h"
+#include "support/data_xml.h"
 #include "support/xml_loader.h"
 
 #include <algorithm>
@@ -109,24 +110,13 @@ bool CHintBehaviorManager::Prepare() {
 }
 
 bool CHintBehaviorManager::Load(const char* path, const char* resourceScript) {
-    if (!Prepare())
+    // The file's text goes the way of a text handed over; a file that cannot be read loads nothing.
+    std::string text;
+    if (!path || !*path || !ReadDataBytes(path, text)) {
+        Prepare();
         return false;
-    if (!path || !*path || !resourceScript || !*resourceScript)
-        return false;
-    TiXmlDocument document;
-    if (!LoadXmlData(path, document))
-        return false;
-    const TiXmlElement* root = XmlRootNamed(document, "hint_behavior");
-    if (!root)
-        return false;
-    THintBehavior script;
-    ReadXmlStruct(*root, script);
-    for (TBlockHint& block : script.Blocks) {
-        THintBlock& out = blocks.emplace_back();
-        for (TStepHint& step : block.steps)
-            out.steps.push_back(THintStep{std::move(step)});
     }
-    return Finish(resourceScript);
+    return LoadText(text, resourceScript);
 }
 
 bool CHintBehaviorManager::LoadText(const std::string& text, const char* resourceScript) {

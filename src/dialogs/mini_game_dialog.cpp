@@ -14,6 +14,7 @@
 #include "support/text_format.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,11 +26,13 @@ void OnButton(void* button, void* dialog) {
 void PlaceInSlot(const TMiniGameLevel* level, int* number, int* count) {
     *number = 0;
     *count = 0;
-    for (const TMiniGameLevel& l : g_MiniGameLevelList.levels) {
-        if (!l.flag || l.key != level->key)
+    std::vector<TMiniGameLevel*> flagged;
+    g_MiniGameLevelList.CollectFlagged(flagged);
+    for (const TMiniGameLevel* l : flagged) {
+        if (l->key != level->key)
             continue;
         ++*count;
-        if (&l == level)
+        if (l == level)
             *number = *count;
     }
 }

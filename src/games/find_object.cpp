@@ -386,32 +386,6 @@ CWorldObject* CFindObject::FindObjectByType(const std::string& type) {
     return nullptr;
 }
 
-CWorldObject* CFindObject::FindCombiPartner(CWorldObject* object) {
-    if (!object)
-        return nullptr;
-    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
-        if (o != object && o->combi_mutex == object->combi_mutex)
-            return o;
-    return nullptr;
-}
-
-bool CFindObject::FindDragPair(CWorldObject** drag, CWorldObject** target) {
-    if (drag)
-        *drag = nullptr;
-    if (target)
-        *target = nullptr;
-    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
-        if (o->GetStateAction() != 3)
-            continue;
-        if (drag)
-            *drag = o;
-        if (target)
-            *target = FindObjectByType(o->GetStateModeParam());
-        return true;
-    }
-    return false;
-}
-
 CWorldObject* CFindObject::FindObjectByReceiverMutex(int value) {
     return g_worldObjectManager.FindObjectByReceiverMutex(value);
 }
@@ -437,23 +411,6 @@ int CFindObject::FindSubGameForObject(CWorldObject* object, const TSubGameBlock*
                 *subGame = &s;
             return s.game;
         }
-    return -1;
-}
-
-int CFindObject::FindSubGameByName(const std::string& name, int state) {
-    if (freeSearchMode)
-        return -1;
-    auto matches = [&](const TSubGameDesc& s) {
-        return s.clk_object == name && s.inventory_link && s.state == state;
-    };
-    for (const TSubGameDesc& s : subGames)
-        if (matches(s))
-            return s.game;
-    for (const TSubLocation& sub : currentLocation.Location)
-        for (const TGame& game : sub.Games)
-            for (const TSubGameDesc& s : game.subgames)
-                if (matches(s))
-                    return s.game;
     return -1;
 }
 

@@ -98,10 +98,6 @@ public:
     // Queries over the game's own objects (the objects of the fields the world-object manager holds for
     // this game).
     CWorldObject* FindObjectByType(const std::string& type);
-    // Another object with the same combination number, or null.
-    CWorldObject* FindCombiPartner(CWorldObject* object);
-    // The first object whose current state drags ("ActiveDrag") and the object its "mode_param" names.
-    bool FindDragPair(CWorldObject** drag, CWorldObject** target);
     CWorldObject* FindObjectByReceiverMutex(int value);
     // Whether any object of any field is busy.
     static bool AnyWorldObjectBusy();
@@ -109,9 +105,6 @@ public:
     // "state" the object's state index): its game number, with its window look and entry; -1 when none,
     // for a null object and in free-search mode.
     int FindSubGameForObject(CWorldObject* object, const TSubGameBlock** block, const TSubGameDesc** subGame);
-    // The game number of the first sub-game, of this game and then of every game of the location, that an
-    // inventory item of that name opens in that state; -1 when none.
-    int FindSubGameByName(const std::string& name, int state);
     // The sub-location the first sub-game entry of the object's type leads to; -1 when none.
     int FindSubLocationOfObject(CWorldObject* object);
     // Whether an object of the game still opens a sub-location or a sub-game the player has not

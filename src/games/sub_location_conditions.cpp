@@ -55,8 +55,9 @@ int BuildSubLocationConditions(const TLocation& location) {
 
 namespace {
 
-int CurrentGameOf(const TSavedGameState& state) {
-    auto it = state.game_by_player.find(currentPlayer);
+// The game a sub-location's state keeps for the player; -1 when it keeps none.
+int GameKeptFor(const TSavedGameState& state, int player) {
+    auto it = state.game_by_player.find(player);
     return it == state.game_by_player.end() ? -1 : it->second;
 }
 
@@ -77,7 +78,7 @@ bool EvaluateSubLocationCondition(int kind, const TSubLocationCondition& c, bool
     }
     case 1: {
         const TSavedGameState* state = progress.FindGameState(a);
-        return state && (CurrentGameOf(*state) > std::atoi(c.second.c_str()) || state->completed);
+        return state && (GetLocationLevel(progress, a) > std::atoi(c.second.c_str()) || state->completed);
     }
     case 2:
         if (!c.second.empty()) {
@@ -127,7 +128,7 @@ bool IsSubLocationEnabled(int n, const TLocation& location, bool* emotionOk) {
 bool IsSubLocationCompleted(int n, const TSavedGameState& state) {
     if (!state.sub_location_flag_a && !state.completed)
         return false;
-    int current = CurrentGameOf(state);
+    int current = GameKeptFor(state, currentPlayer);
     for (const TSubLocation& sub : currentLocation.Location) {
         if (sub.n != n)
             continue;
@@ -140,10 +141,7 @@ bool IsSubLocationCompleted(int n, const TSavedGameState& state) {
 
 int GetLocationLevel(const TPlayerProgress& progress, int n) {
     const TSavedGameState* state = progress.FindGameState(n);
-    if (!state)
-        return -1;
-    auto it = state->game_by_player.find(progress.player_index);
-    return it == state->game_by_player.end() ? -1 : it->second;
+    return state ? GameKeptFor(*state, progress.player_index) : -1;
 }
 
 bool GetLocationText(const TPlayerProgress& progress, int n, int key, std::string& text) {

@@ -80,12 +80,6 @@ std::filesystem::path GetGameFolder() {
     return path;
 }
 
-std::wstring GetGamePath() {
-    std::wstring wide;
-    Utf8ToWide(GetGameFolder().string(), wide);
-    return wide;
-}
-
 void ResetGamePath() {
     g_gameFolder.clear();
 }

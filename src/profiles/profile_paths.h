@@ -22,7 +22,6 @@ bool IsValidProfileName(const std::wstring& name);
 // The game folder: the application-data folder plus the game parameters "publisher", "company" and
 // "game_tech_name" that are not empty, each created when missing. Computed once and cached. A parameter
 // that is not a plain folder name (holds a separator, is "." or "..") is left out.
-std::wstring GetGamePath();
 std::filesystem::path GetGameFolder();
 // Forgets the cached game folder (the next call computes it again).
 void ResetGamePath();

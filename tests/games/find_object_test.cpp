@@ -351,8 +351,8 @@ TEST_F(FindObjectTest, TheTutorialStepDecidesWhatMayBeClicked) {
 
 namespace {
 
-// The scene queries over the game's own objects: by type, by combination number, the dragging pair, and
-// the sub-game entries that a clicked object opens.
+// The scene queries over the game's own objects: by type, by receiver number, and the sub-game entries
+// that a clicked object opens.
 TEST_F(FindObjectTest, SceneQueriesFindTheGamesOwnObjects) {
     LoadObjects(
         {{"o/a.xml", ObjectXml("a", "t_a", State("") + State(""))},
@@ -370,21 +370,6 @@ TEST_F(FindObjectTest, SceneQueriesFindTheGamesOwnObjects) {
     EXPECT_EQ(game.FindObjectByType("t_c"), c);
     EXPECT_EQ(game.FindObjectByType("t_missing"), nullptr);
     EXPECT_EQ(other.FindObjectByType("t_a"), elsewhere);
-
-    a->combi_mutex = 4;
-    c->combi_mutex = 4;
-    b->combi_mutex = 5;
-    EXPECT_EQ(game.FindCombiPartner(a), c);
-    EXPECT_EQ(game.FindCombiPartner(b), nullptr);
-    EXPECT_EQ(game.FindCombiPartner(nullptr), nullptr);
-
-    CWorldObject* drag = nullptr;
-    CWorldObject* target = nullptr;
-    ASSERT_TRUE(game.FindDragPair(&drag, &target));
-    EXPECT_EQ(drag, b);
-    EXPECT_EQ(target, c);
-    EXPECT_FALSE(other.FindDragPair(&drag, &target));
-    EXPECT_EQ(drag, nullptr);
 
     c->receiver_mutex = 9;
     EXPECT_EQ(game.FindObjectByReceiverMutex(9), c);
@@ -419,14 +404,10 @@ TEST_F(FindObjectTest, SceneQueriesFindTheGamesOwnObjects) {
     EXPECT_EQ(game.FindSubGameForObject(nullptr, &block, &entry), -1);
     EXPECT_EQ(game.FindSubLocationOfObject(c), 2);
     EXPECT_EQ(game.FindSubLocationOfObject(b), -1);
-    EXPECT_EQ(game.FindSubGameByName("key", 0), 9);
-    EXPECT_EQ(game.FindSubGameByName("key", 1), -1);
-    EXPECT_EQ(game.FindSubGameByName("t_a", 1), -1) << "not an inventory link";
     // Free search opens nothing.
     freeSearchMode = true;
     EXPECT_EQ(game.FindSubGameForObject(a, &block, &entry), -1);
     EXPECT_EQ(game.FindSubLocationOfObject(c), -1);
-    EXPECT_EQ(game.FindSubGameByName("key", 0), -1);
     freeSearchMode = false;
 }
 
