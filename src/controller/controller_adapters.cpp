@@ -11,6 +11,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/crucible.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
@@ -461,6 +462,16 @@ void CControllerTutorialHost::SetTutorialRunning(bool running) {
 bool CControllerTutorialHost::InventoryHasItem(const std::string& name) {
     TInventoryItemList* items = Inventory();
     return items && FindNamedCounter(*items, name) != nullptr;
+}
+
+bool CControllerTutorialHost::CrucibleInProfile() {
+    TProfile* profile = Profile();
+    return profile && profile->progress.crucible_made;
+}
+
+bool CControllerTutorialHost::CrucibleDragging() {
+    CTiegel* crucible = CTiegel::GetInstance();
+    return crucible && crucible->state == CRUCIBLE_DRAGGING;
 }
 
 bool CControllerTutorialHost::HasCurrentGame() {

@@ -97,6 +97,8 @@ public:
     bool TutorialRunning() override;
     void SetTutorialRunning(bool running) override;
     bool InventoryHasItem(const std::string& name) override;
+    bool CrucibleInProfile() override;
+    bool CrucibleDragging() override;
     bool HasCurrentGame() override;
     int GetSavedTutorialStep() override;
     void SetSavedTutorialStep(int step) override;

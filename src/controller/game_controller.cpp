@@ -399,10 +399,12 @@ void CGameController::Init() {
         toolbar->SetController(g_GameScreenServices);
         toolbar->MoveChildToSecondPos(TOOLBAR_INVENTORY, true);
     }
-    // The crucible, when the play screen offers its button and description.
+    // The crucible, when the play screen offers its button and description; it is in play once the player
+    // has been handed it (a scene object's "CreateTiegel"), and stays off until then.
     if (CTiegel::Create()) {
-        CTiegel::GetInstance()->SetActive(true);
-        CTiegel::GetInstance()->SetHighlight(true);
+        const bool made = profile && profile->progress.crucible_made;
+        CTiegel::GetInstance()->SetActive(made);
+        CTiegel::GetInstance()->SetHighlight(made);
     }
 
     // The play screen's effects and animations, each only when its game parameter names one.

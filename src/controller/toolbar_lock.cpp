@@ -9,6 +9,8 @@
 #include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/toolbar_panel.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
 
 #include <cstring>
 
@@ -80,6 +82,10 @@ void CGuiToolbarWidgets::SetHintButtonMode(int mode) {
         hintMode(mode);
 }
 void CGuiToolbarWidgets::SetCrucible(bool active) {
+    // Unlocking gives back only a crucible the player has been handed.
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (active && !(profile && profile->progress.crucible_made))
+        active = false;
     if (CTiegel* crucible = CTiegel::GetInstance()) {
         crucible->SetActive(active);
         crucible->SetHighlight(active);

@@ -225,11 +225,13 @@ public:
     void ApplyActivatedObjects();
     void ApplyAcceptedObjects();
 
+    // Timed states ("WaitTime"): each counts down from its "mode_param" seconds while it is current, every
+    // frame the game updates, and moves its object on when the time is up. True when one did this frame.
+    bool CountDownTimedStates(float dt);
     // Scenario actions: the scans of automatic states, which choose the frame's object (the object under
     // the mouse when none does), and the dispatch of that object's action. automatic tells whether a scan
-    // chose it without a click; stateChanged whether a timed state changed in this frame.
-    CWorldObject* RunActionScans(CWorldObject* object, float dt, bool released, bool* automatic,
-                                 bool* stateChanged);
+    // chose it without a click.
+    CWorldObject* RunActionScans(CWorldObject* object, bool released, bool* automatic);
     // True when an action ran for the object.
     bool DispatchObjectAction(CWorldObject* object, bool automatic, bool newClick);
     // The frame's "mode_param" file of an action, refused (with a log line) when it leaves the data root.

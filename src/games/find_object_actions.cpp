@@ -105,10 +105,31 @@ bool CFindObject::IsActionFileAllowed(const std::string& file) {
     return false;
 }
 
-CWorldObject* CFindObject::RunActionScans(CWorldObject* object, float dt, bool released, bool* automatic,
-                                          bool* stateChanged) {
+bool CFindObject::CountDownTimedStates(float dt) {
+    bool changed = false;
+    for (CWorldObject* o : AllObjects()) {
+        if (o->GetStateAction() != kActionWaitTime || !g_worldObjectManager.LookupLiveObject(o))
+            continue;
+        TStateHidingObjDesc* state = o->GetCurrentState();
+        TStateRuntime* runtime = o->GetCurrentRuntime();
+        if (!state || !runtime)
+            continue;
+        runtime->wait_countdown = std::min(runtime->wait_countdown, ReadSeconds(state->mode_param));
+        runtime->wait_countdown -= dt;
+        if (runtime->wait_countdown < 0.0f) {
+            // The state counts again in full should the object come back to it.
+            runtime->wait_countdown = 1.0e10f;
+            ApplyObjectState(o);
+            o->ActivateState();
+            ApplyIteratedObjects();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+CWorldObject* CFindObject::RunActionScans(CWorldObject* object, bool released, bool* automatic) {
     *automatic = false;
-    *stateChanged = false;
     CWorldObject* chosen = object;
     const std::vector<CWorldObject*> objects = AllObjects();
 
@@ -127,27 +148,14 @@ CWorldObject* CFindObject::RunActionScans(CWorldObject* object, float dt, bool r
             ApplyStateActivations(o->GetDesc(), o->state_index);
     }
 
-    // Timed states: the wait counts down from "mode_param" seconds while the state is current.
+    // Timed states still waiting (their countdown ran earlier in the update) are the frame's object.
     for (CWorldObject* o : objects) {
-        if (o->GetStateAction() != kActionWaitTime || !g_worldObjectManager.LookupLiveObject(o))
-            continue;
-        TStateHidingObjDesc* state = o->GetCurrentState();
-        TStateRuntime* runtime = o->GetCurrentRuntime();
-        if (!state || !runtime)
+        if (o->GetStateAction() != kActionWaitTime || !g_worldObjectManager.LookupLiveObject(o) ||
+            !o->GetCurrentState() || !o->GetCurrentRuntime())
             continue;
         chosen = o;
         *automatic = true;
         requestedNextGame = -1;
-        runtime->wait_countdown = std::min(runtime->wait_countdown, ReadSeconds(state->mode_param));
-        runtime->wait_countdown -= dt;
-        if (runtime->wait_countdown < 0.0f) {
-            // The state counts again in full should the object come back to it.
-            runtime->wait_countdown = 1.0e10f;
-            ApplyObjectState(o);
-            o->ActivateState();
-            ApplyIteratedObjects();
-            *stateChanged = true;
-        }
     }
 
     // States that play by themselves; a conversation among them waits for a released click.
@@ -356,9 +364,13 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         g_GuiFrame.sceneClick = false;
         return true;
     case kActionCreateTiegel:
+        // The crucible is handed over: the play screen offers it from now on, also after a Continue.
         if (CTiegel* crucible = CTiegel::GetInstance()) {
             crucible->SetActive(true);
+            crucible->SetHighlight(true);
             crucible->Update(0.0f);
+            if (profile)
+                profile->progress.crucible_made = true;
             object->ActivateState();
         }
         return true;

@@ -117,6 +117,10 @@ void CFindObject::ApplyStateActivations(const THidingObjectDesc* desc, int state
     if (state.iterate_notebook != 0)
         if (TPlayerProgress* progress = CurrentProgress())
             progress->notepad_pages[currentPlayer].push_back(state.iterate_notebook - 1);
+    // A state that hides the item in hand keeps the inventory's items from being taken up until a state
+    // without it takes effect.
+    if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
+        inventory->draggableStrip = !state.hide_cursor_object;
 }
 
 void CFindObject::OnSubGameFinished(int gameN) {

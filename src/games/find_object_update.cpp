@@ -170,6 +170,10 @@ void CFindObject::Update(float dt) {
         }
     }
 
+    // Timed states count down every frame the scene plays, whatever the frame does with the mouse and while
+    // the tutorial's balloon waits: a frame that changed one runs no clicked action.
+    const bool timedStateChanged = CountDownTimedStates(dt);
+
     CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
     bool buttonDown = down;
     for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
@@ -269,7 +273,10 @@ void CFindObject::Update(float dt) {
     }
 
     // Drops on the scene: an item out of the inventory, a dragged scene object, or the click that takes
-    // up an object of a combination.
+    // up an object of a combination. They come before the scenario actions and end the frame: after them,
+    // the click that takes an object up ("ActiveDrag") would put it down again at once, and the click that
+    // puts a dragged object down would also act on the object under it. (Timed states have already
+    // counted down this frame.)
     if (UpdateDrops(x, y, buttonDown, combiCandidate)) {
         endFrame();
         return;
@@ -307,10 +314,8 @@ void CFindObject::Update(float dt) {
     bool actionRan = false;
     if (!balloonWaits) {
         bool automatic = false;
-        bool stateChanged = false;
-        CWorldObject* actionObject =
-            RunActionScans(object, dt, gui::KeyReleased(1), &automatic, &stateChanged);
-        if (!stateChanged)
+        CWorldObject* actionObject = RunActionScans(object, gui::KeyReleased(1), &automatic);
+        if (!timedStateChanged)
             actionRan = DispatchObjectAction(actionObject, automatic, newClick && sceneOpen && !overHud) &&
                         actionObject == object;
     }

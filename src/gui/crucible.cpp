@@ -108,13 +108,15 @@ qelVector CTiegel::GetPosition() const {
 }
 
 void CTiegel::Update(float dt) {
-    if (g_GameScreenServices && !g_GameScreen.toolbarLocked && button)
+    // A crucible not in play (its button switched off) stays hidden whatever the map does.
+    if (g_GameScreenServices && !g_GameScreen.toolbarLocked && button && button->enabled)
         if (CBaseGui* map = g_GuiManager.FindWidget(2, "map_levels_dialog"))
             button->SetVisible(!map->visible);
     restTimer -= dt;
     switch (state) {
     case CRUCIBLE_REST:
-        if (restTimer < 0.0f)
+        // Only a crucible in play fades in on its plate.
+        if (restTimer < 0.0f && button && button->enabled)
             MoveFloatTowards(&alpha, 255.0f, 300.0f);
         break;
     case CRUCIBLE_DRAGGING:

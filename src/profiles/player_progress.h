@@ -166,6 +166,9 @@ struct TPlayerProgress {
     bool toolbar_locked = false;
     std::vector<std::string> extras_state;
     int sub_location = 0;
+    // The player has been handed the crucible (a scene object's "CreateTiegel"): the play screen offers
+    // it from then on.
+    bool crucible_made = false;
 
     bool operator==(const TPlayerProgress&) const = default;
 

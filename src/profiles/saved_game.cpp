@@ -481,6 +481,7 @@ std::string TProfile::EncodeSavedGame() {
         WriteState(w, state);
     }
     WriteFoundCounts(w, p.sub_location_states);
+    w.WriteFlag8(p.crucible_made);
     return w.Bytes();
 }
 
@@ -604,6 +605,11 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
         for (uint32_t i = 0; ok && i < counted; ++i) {
             ok = ReadStringIntMap(r, states[i].found_counts, false);
         }
+    }
+    // The crucible's switch follows unless the file was written before it was stored.
+    p.crucible_made = false;
+    if (ok && !r.AtEnd()) {
+        ok = r.ReadFlag8(p.crucible_made);
     }
     // A whole file ends with its last field.
     if (!ok || !r.AtEnd()) {

@@ -4,18 +4,26 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "games/find_object.h"
+#include "gui/crucible.h"
+#include "gui/game_screen.h"
 #include "gui/gui_fixture.h"
+#include "gui/inventory.h"
 #include "gui/list_box.h"
+#include "platform/data_paths.h"
+#include "profiles/extras_catalogue.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "world/world_fixture.h"
 
+#include "fixtures/working_folder.h"
 #include "square_picking.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -87,6 +95,11 @@ protected:
     }
     void TearDown() override {
         SetGamePresenter(nullptr);
+        CTiegel::DestroyInstance();
+        g_ExtrasCatalogue.Reset();
+        extrasFolder.reset();
+        platform::ForgetDataPathIndex();
+        g_GameScreen.separateInventory = false;
         game.reset();
         g_HintBehaviorManager.Reset();
         g_worldObjectManager.Reset();
@@ -102,13 +115,17 @@ public:
     // The play screen: the right menu with the notepad button, the tutorial's hidden balloon and the two
     // hidden dialogs the actions open.
     void LoadScreen() {
-        const std::string menu = WriteFile(
-            "menu.xml", Layout("<ctrls>" + Ctrl("BackGround", "NotepadBtn", 8, 8, 40, 40) + "</ctrls>"));
+        const std::string menu =
+            WriteFile("menu.xml", Layout("<ctrls>" + Ctrl("BackGround", "NotepadBtn", 8, 8, 40, 40) +
+                                         Ctrl("Button", "TiegelButton", 56, 8, 40, 40) + "</ctrls>"));
+        const std::string balloon = WriteFile(
+            "balloon.xml", Layout("<ctrls>" + Ctrl("Button", "button_ok", 2, 2, 10, 10) + "</ctrls>"));
         Files()[Path("gui.res")] = SpriteScript();
         ASSERT_TRUE(LoadLayout(
             "<ctrls>" +
             Ctrl("BackGround", "right_menu", 400, 500, 400, 100, "<ext_path>" + menu + "</ext_path>") +
-            Ctrl("BackGround", "hint_splash", 0, 0, 20, 20, "<visible>0</visible>") +
+            Ctrl("BackGround", "hint_splash", 0, 0, 20, 20,
+                 "<visible>0</visible><ext_path>" + balloon + "</ext_path>") +
             Ctrl("Dialog", "hint_obj_dialog", 600, 0, 100, 100, "<visible>0</visible>") +
             Ctrl("Dialog", "dialog_dialogs_obj", 700, 0, 100, 100, "<visible>0</visible>") + "</ctrls>"));
         g_GuiManager.Render();
@@ -164,6 +181,54 @@ public:
         Button(false);
         Step();
     }
+    // The crucible of the play screen, not yet handed to the player (its button off).
+    void MakeCrucible(bool on) {
+        if (!on) {
+            CTiegel::DestroyInstance();
+            return;
+        }
+        Files()[kCrucibleFile] = "<Tiegel/>";
+        ASSERT_TRUE(CTiegel::Create());
+        CTiegel::GetInstance()->SetActive(false);
+    }
+    // The extras catalogue with three locked elements in each kind a scene object can unlock, read from a
+    // data folder of the test's own.
+    void MakeExtras(bool on) {
+        g_ExtrasCatalogue.Reset();
+        extrasFolder.reset();
+        platform::ForgetDataPathIndex();
+        if (!on)
+            return;
+        const std::filesystem::path data = Path("extras_data");
+        std::filesystem::create_directories(data / "Data/Scripts/Extra");
+        std::string main = "<ExtraGroups>";
+        for (const char* kind : {"ET_WALLPAPERS", "ET_CONCEPT_ART", "ET_FREE_SEARCH", "ET_PUZZLES"}) {
+            const std::string file = std::string("Data/Scripts/Extra/") + kind + ".xml";
+            std::ofstream(data / file) << "<Group type=\"" << kind
+                                       << "\" enabled=\"1\"><element id=\"0\"/><element id=\"1\"/>"
+                                          "<element id=\"2\"/></Group>";
+            main += "<Group path=\"" + file + "\"/>";
+        }
+        std::ofstream(data / kExtrasFile) << main << "</ExtraGroups>";
+        extrasFolder = std::make_unique<CWorkingFolder>(data);
+        platform::ForgetDataPathIndex();
+        g_ExtrasCatalogue.Load();
+        ASSERT_TRUE(g_ExtrasCatalogue.IsLoaded());
+        profile->progress.extras_state.clear();
+        g_ExtrasCatalogue.LoadState(profile);
+    }
+    // The unlocked elements of each kind of the extras, by kind.
+    static std::map<int, std::vector<int>> UnlockedExtras() {
+        std::map<int, std::vector<int>> out;
+        for (int kind : {1, 2, 4, 5})
+            if (TExtraGroup* group = g_ExtrasCatalogue.FindGroup(kind)) {
+                std::vector<int>& unlocked = out[kind];
+                for (size_t i = 0; i < group->elements.size(); ++i)
+                    if (group->elements[i].enabled)
+                        unlocked.push_back(static_cast<int>(i));
+            }
+        return out;
+    }
     bool InScene(const std::string& name) {
         return g_worldObjectManager.LookupLiveObject(objects[name]) != nullptr;
     }
@@ -174,6 +239,7 @@ public:
                   {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
     }
 
+    std::unique_ptr<CWorkingFolder> extrasFolder;
     VideoMedia worldMedia;
     ::FakeGame worldGame;
     ActionPresenter presenter;
@@ -288,22 +354,51 @@ TEST_F(FindObjectActions, EachScenarioActionRunsThroughTheUpdate) {
              EXPECT_EQ(t.profile->progress.palette.palette_list_b, std::vector<int>{4});
              EXPECT_FALSE(t.InScene("obj"));
          }},
-        // Without a crucible in play the object stays as it is.
-        {"CreateTiegel", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 0); }},
+        // The crucible is handed over: its button comes on, the profile keeps it, the object moves on.
+        {"CreateTiegel", "", true,
+         [](FindObjectActions& t) {
+             ASSERT_NE(CTiegel::GetInstance(), nullptr);
+             EXPECT_TRUE(CTiegel::GetInstance()->button->visible);
+             EXPECT_TRUE(CTiegel::GetInstance()->button->enabled);
+             EXPECT_TRUE(t.profile->progress.crucible_made);
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+         },
+         [](FindObjectActions& t, bool on) { t.MakeCrucible(on); }},
         {"Earthquake", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 0); }},
         {"AddToNotepad", "", true,
          [](FindObjectActions& t) {
              EXPECT_EQ(t.objects["obj"]->state_index, 1);
              EXPECT_EQ(g_notepadObjectNotes.count("t_obj"), 1u);
          }},
+        // Each extras action unlocks element "mode_param" of its own kind only.
         {"ExtraContentOpenWallpaper", "<mode_param>1</mode_param>", true,
-         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
-        {"ExtraContentOpenConceptArt", "<mode_param>1</mode_param>", true,
-         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
-        {"ExtraContentOpenFreeSearch", "<mode_param>1</mode_param>", true,
-         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+             EXPECT_EQ(UnlockedExtras(),
+                       (std::map<int, std::vector<int>>{{1, {1}}, {2, {}}, {4, {}}, {5, {}}}));
+         },
+         [](FindObjectActions& t, bool on) { t.MakeExtras(on); }},
+        {"ExtraContentOpenConceptArt", "<mode_param>2</mode_param>", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+             EXPECT_EQ(UnlockedExtras(),
+                       (std::map<int, std::vector<int>>{{1, {}}, {2, {2}}, {4, {}}, {5, {}}}));
+         },
+         [](FindObjectActions& t, bool on) { t.MakeExtras(on); }},
+        {"ExtraContentOpenFreeSearch", "<mode_param>0</mode_param>", true,
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+             EXPECT_EQ(UnlockedExtras(),
+                       (std::map<int, std::vector<int>>{{1, {}}, {2, {}}, {4, {0}}, {5, {}}}));
+         },
+         [](FindObjectActions& t, bool on) { t.MakeExtras(on); }},
         {"ExtraContentOpenPuzzle", "<mode_param>1</mode_param>", true,
-         [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
+         [](FindObjectActions& t) {
+             EXPECT_EQ(t.objects["obj"]->state_index, 1);
+             EXPECT_EQ(UnlockedExtras(),
+                       (std::map<int, std::vector<int>>{{1, {}}, {2, {}}, {4, {}}, {5, {1}}}));
+         },
+         [](FindObjectActions& t, bool on) { t.MakeExtras(on); }},
     };
     ASSERT_EQ(rows.size(), 25u);
     for (const Row& row : rows) {
@@ -345,6 +440,41 @@ TEST_F(FindObjectActions, ATimedStateChangesItsObjectAfterItsSeconds) {
     Step(0.5f);
     EXPECT_EQ(objects["obj"]->state_index, 1) << "the plain state stays";
     EXPECT_EQ(game->misclicks, 0);
+}
+
+// A timed state goes on counting while the tutorial's balloon waits for its OK, and in the frames an item
+// carried out of the inventory holds the mouse; the balloon only holds back clicked actions.
+TEST_F(FindObjectActions, ATimedStateCountsOnWhileTheBalloonWaitsOrAnItemIsCarried) {
+    for (const bool balloon : {true, false}) {
+        SCOPED_TRACE(balloon ? "the balloon waits" : "an item is carried");
+        MakeActionScene("<mode>WaitTime</mode><mode_param>1.0</mode_param>");
+        CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+        ASSERT_NE(splash, nullptr);
+        CInventory* strip = nullptr;
+        if (balloon) {
+            ASSERT_NE(splash->FindChild("button_ok"), nullptr);
+            splash->SetVisible(true);
+            ASSERT_TRUE(splash->FindChild("button_ok")->visible);
+        } else {
+            strip = new CInventory;
+            strip->name = "inventory";
+            g_GuiManager.layers[2]->controls.push_back(strip);
+            g_GameScreen.separateInventory = true;
+            strip->dragState = DRAG_DRAGGING;
+            Button(true);
+        }
+        for (int i = 0; i < 3; ++i)
+            Step(0.25f);
+        EXPECT_EQ(objects["obj"]->state_index, 0) << "0.75 s have passed";
+        Step(0.5f);
+        EXPECT_EQ(objects["obj"]->state_index, 1) << "1.25 s have passed";
+        if (strip)
+            strip->dragState = DRAG_IDLE;
+        Button(false);
+        splash->SetVisible(false);
+        game.reset();
+        g_worldObjectManager.Reset();
+    }
 }
 
 // In free-search mode only "Click" objects react to a click; the others stay as they are.
@@ -543,6 +673,31 @@ TEST_F(FindObjectActions, AFinishedSubGameAdvancesItsTriggersByOne) {
     EXPECT_EQ(objects["door"]->state_index, 2);
     EXPECT_EQ(profile->progress.iterated_objects[4]["t_chest"], std::make_pair(2, 0));
     EXPECT_EQ(FindNamedCounter(items, "t_rope"), nullptr) << "its next state's value is 0";
+}
+
+// A state that hides the item in hand keeps the inventory's items from being taken up once it takes
+// effect; the next state without it lets them be taken again.
+TEST_F(FindObjectActions, AStateThatHidesTheItemInHandHoldsTheInventoryBack) {
+    LoadScreen();
+    auto* strip = new CInventory;
+    strip->name = "inventory";
+    strip->draggableStrip = true;
+    g_GuiManager.layers[2]->controls.push_back(strip);
+    g_GameScreen.separateInventory = true;
+    MakeGame({{"obj",
+               "t_obj",
+               100,
+               100,
+               {"<mode>Click</mode><hide_cursor_object>1</hide_cursor_object>", "<mode>Click</mode>",
+                "<mode></mode>"}},
+              {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
+    ASSERT_EQ(GetInventoryWidget(), strip);
+    ClickScene(110, 110);
+    EXPECT_EQ(objects["obj"]->state_index, 1);
+    EXPECT_FALSE(strip->draggableStrip) << "the hiding state took effect";
+    ClickScene(110, 110);
+    EXPECT_EQ(objects["obj"]->state_index, 2);
+    EXPECT_TRUE(strip->draggableStrip) << "a state without it gives the items back";
 }
 
 // A sub-game trigger that plays by itself asks for its game without a click, unless the item that opens

@@ -154,6 +154,26 @@ TEST_F(Crucible, TheMapDialogHidesTheButton) {
     EXPECT_TRUE(c->button->visible);
 }
 
+// A crucible not yet handed to the player (switched off) neither shows its button when the map closes nor
+// fades in on its plate; switched on, it does both.
+TEST_F(Crucible, ACrucibleSwitchedOffStaysAway) {
+    ASSERT_TRUE(CTiegel::Create(file.c_str()));
+    CTiegel* c = CTiegel::GetInstance();
+    c->SetActive(false);
+    c->SetHighlight(false);
+    CBaseGui* map = Find("map_levels_dialog");
+    map->SetVisible(false);
+    for (int i = 0; i < 40; ++i)
+        Step(c, 0.05f);
+    EXPECT_FALSE(c->button->visible);
+    EXPECT_FLOAT_EQ(c->alpha, 0.0f);
+    c->SetActive(true);
+    for (int i = 0; i < 40; ++i)
+        Step(c, 0.05f);
+    EXPECT_TRUE(c->button->visible);
+    EXPECT_FLOAT_EQ(c->alpha, 255.0f);
+}
+
 // ---- the palette ----
 
 namespace {

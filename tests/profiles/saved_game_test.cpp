@@ -126,6 +126,7 @@ TPlayerProgress SampleProgress() {
     p.toolbar_locked = true;
     p.extras_state = {"<x/>"};
     p.sub_location = 4;
+    p.crucible_made = true;
     return p;
 }
 
@@ -184,8 +185,13 @@ std::string GoldenSaveWithoutFoundCounts(const std::string& marker) {
     return b.str();
 }
 
+// The crucible's switch stored after the found counts (set in SampleProgress).
+std::string GoldenCrucible() {
+    return GoldenBytes().Byte(1).str();
+}
+
 std::string GoldenSave(const std::string& marker) {
-    return GoldenSaveWithoutFoundCounts(marker) + GoldenFoundCounts();
+    return GoldenSaveWithoutFoundCounts(marker) + GoldenFoundCounts() + GoldenCrucible();
 }
 
 class SavedGameTest : public ProfileTest {
@@ -246,14 +252,16 @@ TEST_F(SavedGameTest, RefusedFilesChangeNothing) {
         {"huge list count", whole.substr(0, 107) + GoldenBytes().U32(0x7FFFFFFF).str() + whole.substr(111)},
     };
     // Every cut of the file: a save ending anywhere is refused (except right after the last state, where
-    // a file written before the found counts were stored ends).
-    const std::size_t olderEnd = whole.size() - GoldenFoundCounts().size();
+    // a file written before the found counts were stored ends, and right after the found counts, where one
+    // written before the crucible's switch was stored ends).
+    const std::size_t crucibleAt = whole.size() - GoldenCrucible().size();
+    const std::size_t olderEnd = crucibleAt - GoldenFoundCounts().size();
     for (std::size_t cut = 0; cut < whole.size(); cut += 7) {
-        if (cut != olderEnd) {
+        if (cut != olderEnd && cut != crucibleAt) {
             cases.push_back({"cut", whole.substr(0, cut)});
         }
     }
-    for (std::size_t cut = olderEnd + 1; cut < whole.size(); ++cut) {
+    for (std::size_t cut = olderEnd + 1; cut < crucibleAt; ++cut) {
         cases.push_back({"cut in the found counts", whole.substr(0, cut)});
     }
     cases.push_back({"found counts of more states than stored",
@@ -287,6 +295,23 @@ TEST_F(SavedGameTest, OlderSavesWithoutFoundCountsStayReadable) {
     EXPECT_EQ(read.caption, expected.caption);
     EXPECT_EQ(read.used_object_ids, expected.used_object_ids);
     EXPECT_EQ(reader.progress.money, 99);
+    EXPECT_FALSE(reader.progress.crucible_made);
+}
+
+// Saves written before the crucible's switch was stored end after the found counts: they are read with the
+// crucible not handed over; the switch read from a newer save is the one stored.
+TEST_F(SavedGameTest, OlderSavesWithoutTheCrucibleSwitchStayReadable) {
+    WriteAll(PlayerFile("Bob", ".save"), GoldenSaveWithoutFoundCounts("8.7") + GoldenFoundCounts());
+    TProfile reader;
+    reader.name = L"Bob";
+    reader.progress.crucible_made = true;
+    ASSERT_TRUE(reader.LoadGame());
+    EXPECT_FALSE(reader.progress.crucible_made);
+    EXPECT_EQ(reader.progress.sub_location_states.at(4).found_counts, SampleState().found_counts);
+
+    WriteAll(PlayerFile("Bob", ".save"), GoldenSave("8.7"));
+    ASSERT_TRUE(reader.LoadGame());
+    EXPECT_TRUE(reader.progress.crucible_made);
 }
 
 // Bytes the allocator has handed out and not yet taken back.

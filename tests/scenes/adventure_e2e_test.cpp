@@ -519,25 +519,28 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
 
 // The play screen's own pieces in the demo room: the toolbar panel set up for the started game (the search
 // list up, its check box pressed, the inventory's open button away), the hint button drawn only on the
-// toolbar, the crucible resting on its plate, carried at the pointer and flying back after a miss, a find's
+// toolbar, the crucible away until the pot on the shelf hands it over, then resting on its plate, carried at
+// the pointer and flying back after a miss, a find's
 // pick-up effect (it swells, flies off with its particles and is gone), and a hint on a scene object that
 // leaves the search list where it is.
 TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) {
     const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                               "560 click 512 364\n606 click 512 364\n"
+                              "# the crucible's pot on the shelf\n700 click 294 220\n"
                               "# the apple, then the hint button\n750 click 164 324\n780 click 860 692\n"
                               "# the crucible's button, the pot carried to the floor and dropped there\n"
                               "800 click 968 700\n810 move 400 600\n830 click 400 600\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=990 QEL_SCREENSHOTS=690,760,804,815,900,980"), 0) << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=990 QEL_SCREENSHOTS=690,740,760,804,815,900,980"), 0)
+        << output;
     ASSERT_GT(TraceFrame("controller state 2"), 560) << output;
     ASSERT_GE(TraceFrame("found apple"), 750) << output;
     const size_t hint = output.find("\nhint demo_");
     ASSERT_NE(hint, std::string::npos) << "the hint points at a scene object\n" << output;
 
-    TScreenshot playing, swollen, flying, carried, later, back;
+    TScreenshot playing, handed, swollen, flying, carried, later, back;
     for (const auto& [frame, shot] :
-         {std::pair{690, &playing}, std::pair{760, &swollen}, std::pair{804, &flying},
-          std::pair{815, &carried}, std::pair{900, &later}, std::pair{980, &back}})
+         {std::pair{690, &playing}, std::pair{740, &handed}, std::pair{760, &swollen},
+          std::pair{804, &flying}, std::pair{815, &carried}, std::pair{900, &later}, std::pair{980, &back}})
         ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), shot))
             << frame;
     const char* room = "Data/Maps/Demo/Pictures/room.png";
@@ -552,13 +555,20 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     ExpectPicture(playing, buttons, 840, 672, 860, 692, "the hint button");
     ExpectPicture(playing, room, 0, 0, 720, 28, "the top of the room");
 
-    // The crucible rests on its plate (at its button's place with the description's offsets) with its pot
-    // over the button; carried, only the pot is drawn, at the pointer; after the miss it flies back and
+    // The crucible is away until a click on its pot on the shelf hands it over (the pot leaves its ring
+    // there); then it rests on its plate (at its button's place with the description's offsets) with its
+    // pot over the button; carried, only the pot is drawn, at the pointer; after the miss it flies back and
     // rests again.
     const char* plate = "Data/Gui/Hiding/Pictures/crucible_plate.png";
     const char* pot = "Data/Gui/Hiding/Pictures/crucible_front.png";
-    ExpectPicture(playing, plate, 944, 676, 967, 678, "the crucible's plate");
-    ExpectPicture(playing, pot, 956, 688, 967, 690, "the crucible's pot at rest");
+    const int potTaken = TraceFrame("state demo_pot 1");
+    EXPECT_GE(potTaken, 700) << output;
+    EXPECT_LE(potTaken, 702) << output;
+    ExpectPicture(playing, room, 0, 0, 967, 678, "no plate before the crucible is handed over");
+    ExpectPicture(playing, "Data/Maps/Demo/Pictures/pot.png", 278, 208, 294, 222, "the pot on the shelf");
+    ExpectPicture(handed, room, 0, 0, 294, 222, "the pot left the shelf");
+    ExpectPicture(handed, plate, 944, 676, 967, 678, "the crucible's plate");
+    ExpectPicture(handed, pot, 956, 688, 967, 690, "the crucible's pot at rest");
     ExpectPicture(carried, room, 0, 0, 967, 678, "no plate while carried");
     ExpectPicture(carried, "Data/Gui/Hiding/Pictures/crucible_drag.png", 380, 580, 400, 610,
                   "the carried pot");

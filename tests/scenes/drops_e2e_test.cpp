@@ -150,9 +150,10 @@ TEST_F(DropsRun, WithoutTheKnifeListedTheHandleGoesBackAndAMissLeavesAMark) {
 }
 
 TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
-    // The crucible's button, the pot carried to the candle on the shelf (20 x 36 at 320, 196) and put down.
-    const std::string lines =
-        std::string(kToTheAttic) + "700 click 968 700\n710 move 330 214\n730 click 330 214\n";
+    // The pot on the shelf hands the crucible over; the crucible's button, the pot carried to the candle on
+    // the shelf (20 x 36 at 320, 196) and put down.
+    const std::string lines = std::string(kToTheAttic) +
+                              "660 click 294 220\n700 click 968 700\n710 move 330 214\n730 click 330 214\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=690,790"), 0) << output;
     const int lit = TraceFrame("state demo_candle 1");
     EXPECT_GE(lit, 730) << output;

@@ -2,7 +2,8 @@
 """Writes the demo location "data/Data/Maps/Demo": the room's picture, object pictures with their click
 masks, the object descriptions, the object list, the location's resource script, the names of the objects
 to find and a one-field scene layout, with the things to use and combine (the cabinet the key opens, the
-knife's two parts, the box whose coin shows in a close-up, the candle the crucible lights).
+knife's two parts, the box whose coin shows in a close-up, the crucible's pot that a click hands over and
+the candle the crucible lights).
 
 Run from the project root: tools/worldgen/worldgen.py
 """
@@ -237,6 +238,24 @@ def candle(lit):
     return pixel
 
 
+def pot(taken):
+    """The crucible's pot on the shelf, 32 by 24: an iron pot with a handle; once a click has handed the
+    crucible over, only the ring it left in the dust."""
+    def pixel(x, y):
+        if taken:
+            if 20 <= y < 24 and abs((x - 16) ** 2 / 196 + (y - 22) ** 2 / 4 - 1) < 0.35:
+                return (150, 130, 100, 255)
+            return (0, 0, 0, 0)
+        if 6 <= x < 26 and 10 <= y < 24 and (x - 16) ** 2 / 100 + (y - 12) ** 2 / 144 <= 1:
+            return (70, 70, 78, 255) if x > 9 else (110, 110, 120, 255)
+        if 4 <= x < 28 and 8 <= y < 11:
+            return (50, 50, 56, 255)
+        if (x - 16) ** 2 + (y - 8) ** 2 <= 49 and (x - 16) ** 2 + (y - 8) ** 2 >= 25 and y < 8:
+            return (60, 60, 66, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def hourglass(sand):
     """An hourglass on the shelf, 24 by 44, its sand "top", "running" or "bottom"."""
     def pixel(x, y):
@@ -377,6 +396,8 @@ def main():
     write_png(os.path.join(pictures, "coin_big.png"), 128, 128, coin(128))
     write_png(os.path.join(pictures, "candle.png"), 20, 36, candle(False))
     write_png(os.path.join(pictures, "candle_lit.png"), 20, 36, candle(True))
+    write_png(os.path.join(pictures, "pot.png"), 32, 24, pot(False))
+    write_png(os.path.join(pictures, "pot_ring.png"), 32, 24, pot(True))
     for sand in ("top", "running", "bottom"):
         write_png(os.path.join(pictures, "hourglass_" + sand + ".png"), 24, 44, hourglass(sand))
 
@@ -426,6 +447,11 @@ def main():
     files["candle.xml"] = object_file(
         name="demo_candle", name_desc="Candle", type="candle", sprite=pic + "candle.png", layer=2, decor=1,
         states=state(sprite=pic + "candle.png", iterate_tiegel=1) + state(sprite=pic + "candle_lit.png"))
+    # The crucible's pot: a click hands the crucible over (the right menu offers it from then on) and leaves
+    # its ring on the shelf.
+    files["pot.xml"] = object_file(
+        name="demo_pot", name_desc="Crucible", type="pot", sprite=pic + "pot.png", layer=2, decor=1,
+        states=state(sprite=pic + "pot.png", mode="CreateTiegel") + state(sprite=pic + "pot_ring.png"))
     # The hourglass turned over by a click runs by itself: three seconds later its sand has run down.
     files["hourglass.xml"] = object_file(
         name="demo_hourglass", name_desc="Hourglass", type="hourglass", sprite=pic + "hourglass_top.png",
@@ -507,7 +533,7 @@ def main():
     # The knife waits out of sight until its two parts (combination 7) are put together.
     placed += [("demo_cabinet", 30, 330), ("demo_box", 100, 200), ("demo_handle", 470, 600, 0, 0, 7),
                ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0),
-               ("demo_candle", 320, 196), ("demo_hourglass", 180, 188)]
+               ("demo_candle", 320, 196), ("demo_hourglass", 180, 188), ("demo_pot", 278, 208)]
     placed += [("demo_keeper", 956, 470), ("demo_note", 640, 240), ("demo_feather", 80, 560)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
