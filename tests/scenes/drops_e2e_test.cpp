@@ -3,7 +3,9 @@
 // two parts become the knife, found and flown into the inventory, without it the handle goes back to its
 // place. A click on the empty floor leaves a wrong-click mark there, and the key goes into the inventory.
 // Taken out of the toolbar's inventory strip, the key is refused by the chest (a mark, a sound, the chest's
-// refusal in a balloon, the key back in its slot) and opens the cabinet, which uses it up.
+// refusal in a balloon, the key back in its slot) and opens the cabinet, which uses it up. The crucible's pot
+// hands the crucible over, which then lights the candle; the picture on the floor is carried to its nail and
+// turned over there; the letter on the wall goes to the notepad and switches the lamp on.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -165,6 +167,49 @@ TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
     const auto flame = [](int r, int g, int b) { return r > 200 && g > 150 && b < 140; };
     EXPECT_EQ(CountPixels(Shot(690), 320, 196, 340, 210, flame), 0) << "no flame before";
     EXPECT_GT(CountPixels(Shot(790), 320, 196, 340, 210, flame), 10) << "the flame";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(DropsRun, ThePictureCarriedToItsNailHangsThereAndTurnsOver) {
+    // The picture on the floor (40 x 32 at 560, 530) is taken up by a click in its middle and put down by
+    // the next on the nail (8 x 8 at 936, 150): it hangs with its middle on the nail. A click turns it over.
+    const std::string lines = std::string(kToTheAttic) +
+                              "660 click 580 546\n670 move 940 154\n700 click 940 154\n760 click 940 154\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=840 QEL_SCREENSHOTS=650,740,830"), 0) << output;
+    const int hung = TraceFrame("state demo_picture 1");
+    EXPECT_GE(hung, 700) << output;
+    EXPECT_LE(hung, 702) << output;
+    EXPECT_EQ(TraceFrame("state demo_nail 1"), hung) << "the nail took the picture\n" << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
+
+    const char* front = "Data/Maps/Demo/Pictures/picture_front.png";
+    const char* back = "Data/Maps/Demo/Pictures/picture_back.png";
+    ExpectPicture(Shot(650), front, 560, 530, 570, 536, "the picture on the floor");
+    ExpectRoom(Shot(650), 930, 144, "the wall above the nail");
+    ExpectPicture(Shot(740), front, 920, 138, 930, 144, "the picture on its nail");
+    ExpectRoom(Shot(740), 570, 536, "the floor where it lay");
+    ExpectPicture(Shot(830), back, 920, 138, 930, 144, "the picture turned over");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(DropsRun, TheLetterGoesToTheNotepadAndTheLampComesOn) {
+    // The letter pinned to the wall (32 x 24 at 420, 296) is clicked: it leaves its pin for the notepad, and
+    // its state counts the lamp (64 x 90 at 520, 360) one state on, so the lamp comes on.
+    const std::string lines = std::string(kToTheAttic) + "660 click 436 308\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=650,750"), 0) << output;
+    const int sent = TraceFrame("state demo_letter 1");
+    EXPECT_GE(sent, 660) << output;
+    EXPECT_LE(sent, 662) << output;
+    const int lit = TraceFrame("state demo_lamp 1");
+    EXPECT_GE(lit, sent) << output;
+    EXPECT_LE(lit, sent + 2) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
+
+    ExpectPicture(Shot(650), "Data/Maps/Demo/Pictures/letter.png", 420, 296, 425, 308, "the letter");
+    ExpectRoom(Shot(750), 425, 308, "the letter has gone");
+    ExpectPicture(Shot(750), "Data/Maps/Demo/Pictures/nail.png", 420, 296, 424, 300, "its pin");
+    ExpectPicture(Shot(650), "Data/Maps/Demo/Pictures/lamp_off.png", 520, 360, 552, 384, "the lamp off");
+    ExpectPicture(Shot(750), "Data/Maps/Demo/Pictures/lamp_on.png", 520, 360, 552, 384, "the lamp on");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -2,8 +2,9 @@
 """Writes the demo location "data/Data/Maps/Demo": the room's picture, object pictures with their click
 masks, the object descriptions, the object list, the location's resource script, the names of the objects
 to find and a one-field scene layout, with the things to use and combine (the cabinet the key opens, the
-knife's two parts, the box whose coin shows in a close-up, the crucible's pot that a click hands over and
-the candle the crucible lights).
+knife's two parts, the box whose coin shows in a close-up, the crucible's pot that a click hands over, the
+candle the crucible lights, the picture carried from the floor to its nail, which a click then turns
+over, and the letter pinned to the wall that a click sends to the notepad, switching the lamp on).
 
 Run from the project root: tools/worldgen/worldgen.py
 """
@@ -256,6 +257,31 @@ def pot(taken):
     return pixel
 
 
+def picture(side):
+    """A small framed picture, 40 by 32: a hill under the sky on its front, the sun on red on its back."""
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= 37 or y >= 29:
+            return (120, 80, 40, 255)
+        if side == "front":
+            return (70, 150, 70, 255) if y > 18 + ((x - 20) ** 2) // 60 else (140, 190, 240, 255)
+        return (250, 210, 60, 255) if (x - 20) ** 2 + (y - 16) ** 2 <= 49 else (170, 40, 40, 255)
+    return pixel
+
+
+def letter(x, y):
+    """A letter pinned to the wall, 32 by 24: a pale envelope with its flap."""
+    if x < 1 or y < 1 or x >= 31 or y >= 23:
+        return (150, 140, 120, 255)
+    if abs(y - 1 - (15 - abs(x - 15)) * 10 // 15) <= 0:
+        return (150, 140, 120, 255)
+    return (245, 240, 225, 255)
+
+
+def nail(x, y):
+    """A nail in the wall, 8 by 8: its round head."""
+    return (60, 60, 64, 255) if (x - 4) ** 2 + (y - 4) ** 2 <= 9 else (0, 0, 0, 0)
+
+
 def hourglass(sand):
     """An hourglass on the shelf, 24 by 44, its sand "top", "running" or "bottom"."""
     def pixel(x, y):
@@ -398,6 +424,10 @@ def main():
     write_png(os.path.join(pictures, "candle_lit.png"), 20, 36, candle(True))
     write_png(os.path.join(pictures, "pot.png"), 32, 24, pot(False))
     write_png(os.path.join(pictures, "pot_ring.png"), 32, 24, pot(True))
+    write_png(os.path.join(pictures, "picture_front.png"), 40, 32, picture("front"))
+    write_png(os.path.join(pictures, "picture_back.png"), 40, 32, picture("back"))
+    write_png(os.path.join(pictures, "nail.png"), 8, 8, nail)
+    write_png(os.path.join(pictures, "letter.png"), 32, 24, letter)
     for sand in ("top", "running", "bottom"):
         write_png(os.path.join(pictures, "hourglass_" + sand + ".png"), 24, 44, hourglass(sand))
 
@@ -452,6 +482,25 @@ def main():
     files["pot.xml"] = object_file(
         name="demo_pot", name_desc="Crucible", type="pot", sprite=pic + "pot.png", layer=2, decor=1,
         states=state(sprite=pic + "pot.png", mode="CreateTiegel") + state(sprite=pic + "pot_ring.png"))
+    # The picture on the floor is taken up by a click and put down by the next on its nail on the wall
+    # ("ActiveDrag" to the nail); hanging there, a click turns it over and back ("SwapSpriteStates").
+    files["picture.xml"] = object_file(
+        name="demo_picture", name_desc="Picture", type="picture", sprite=pic + "picture_front.png", layer=3,
+        decor=1, extra="\n    <drag_spt>spt_demo_picture_drag</drag_spt>",
+        states=state(sprite=pic + "picture_front.png", mode="ActiveDrag", mode_param="nail")
+        + state(sprite=pic + "picture_front.png", sprite_second_state="spt_demo_picture_back",
+                mode="SwapSpriteStates"))
+    files["nail.xml"] = object_file(
+        name="demo_nail", name_desc="Nail", type="nail", sprite=pic + "nail.png", layer=1, decor=1,
+        states=state(sprite=pic + "nail.png") + state(sprite=pic + "nail.png"))
+    # The letter pinned to the wall goes to the notepad with a click ("AddToNotepad"), leaving its pin; the
+    # click also counts the lamp of this game one state on (its "iterated_objects"): the lamp comes on.
+    files["letter.xml"] = object_file(
+        name="demo_letter", name_desc="Letter", type="letter", sprite=pic + "letter.png", layer=2, decor=1,
+        extra="\n    <sprite_icon>spt_demo_letter_icon</sprite_icon>",
+        states=state(sprite=pic + "letter.png", mode="AddToNotepad",
+                     iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>")
+        + state(sprite=pic + "nail.png"))
     # The hourglass turned over by a click runs by itself: three seconds later its sand has run down.
     files["hourglass.xml"] = object_file(
         name="demo_hourglass", name_desc="Hourglass", type="hourglass", sprite=pic + "hourglass_top.png",
@@ -516,7 +565,13 @@ def main():
                 "Texture tex_demo_coin_big { filename = \"Data/Maps/Demo/Pictures/coin_big.png\" }\n"
                 "Sprite spt_demo_coin_big { texture = tex_demo_coin_big rect = 0,0,128,128 }\n"
                 "Texture tex_demo_feather { filename = \"Data/Maps/Demo/Pictures/feather.png\" }\n"
-                "Sprite spt_demo_feather { texture = tex_demo_feather rect = 0,0,24,60 }\n")
+                "Sprite spt_demo_feather { texture = tex_demo_feather rect = 0,0,24,60 }\n"
+                "Texture tex_demo_picture_front { filename = \"Data/Maps/Demo/Pictures/picture_front.png\" }\n"
+                "Sprite spt_demo_picture_drag { texture = tex_demo_picture_front rect = 0,0,40,32 }\n"
+                "Texture tex_demo_picture_back { filename = \"Data/Maps/Demo/Pictures/picture_back.png\" }\n"
+                "Sprite spt_demo_picture_back { texture = tex_demo_picture_back rect = 0,0,40,32 }\n"
+                "Texture tex_demo_letter { filename = \"Data/Maps/Demo/Pictures/letter.png\" }\n"
+                "Sprite spt_demo_letter_icon { texture = tex_demo_letter rect = 0,0,32,24 }\n")
 
     with open(os.path.join(ROOT, "Localization.xml"), "w") as f:
         elements = "".join("    <Element><Token>find_{}</Token><Text>{}</Text></Element>\n".format(n, t)
@@ -533,7 +588,8 @@ def main():
     # The knife waits out of sight until its two parts (combination 7) are put together.
     placed += [("demo_cabinet", 30, 330), ("demo_box", 100, 200), ("demo_handle", 470, 600, 0, 0, 7),
                ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0),
-               ("demo_candle", 320, 196), ("demo_hourglass", 180, 188), ("demo_pot", 278, 208)]
+               ("demo_candle", 320, 196), ("demo_hourglass", 180, 188), ("demo_pot", 278, 208),
+               ("demo_nail", 936, 150), ("demo_picture", 560, 530), ("demo_letter", 420, 296)]
     placed += [("demo_keeper", 956, 470), ("demo_note", 640, 240), ("demo_feather", 80, 560)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
