@@ -144,7 +144,12 @@ void CHidingObjectsScene::StartLoadingThread() {
     if (qel)
         qel->Release();
     loadingThreadRunning = true;
+    loadingFirstFrameTried = false;
     loadingThread = std::thread(&CHidingObjectsScene::LoadingScreenThread, this);
+    // The first frame of the loading screen comes before the loading: on a busy machine the thread was
+    // otherwise not always scheduled before a short loading had ended, and no loading screen showed.
+    while (!loadingFirstFrameTried)
+        std::this_thread::yield();
 }
 
 void CHidingObjectsScene::StopLoadingThread() {
@@ -160,8 +165,10 @@ void CHidingObjectsScene::StopLoadingThread() {
 
 void CHidingObjectsScene::LoadingScreenThread() {
     Qel* qel = CreateEngine(QEL_VERSION);
-    if (!qel)
+    if (!qel) {
+        loadingFirstFrameTried = true;
         return;
+    }
     // The loading screen keeps real time: the game's clock stands while the main thread loads (and the
     // fixed-step clock of an unattended run belongs to the frame loop's thread).
     using Clock = std::chrono::steady_clock;
@@ -183,6 +190,7 @@ void CHidingObjectsScene::LoadingScreenThread() {
         } else {
             std::this_thread::yield();
         }
+        loadingFirstFrameTried = true;
     }
     qel->Release();
 }

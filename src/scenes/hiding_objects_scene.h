@@ -58,6 +58,9 @@ public:
     qelSprite* loadingCursorSprite = nullptr;
     // Frames the loading thread drew (for tests).
     std::atomic<int> loadingFramesDrawn{0};
+    // Set once the loading thread has tried its first frame (or could not start): the loading waits for
+    // it, so that the loading screen shows however busy the machine is.
+    std::atomic<bool> loadingFirstFrameTried{false};
 
 private:
     void LoadingScreenThread();
