@@ -11,7 +11,12 @@ void* LoadModule(const std::string& absolutePath, std::string* error) {
             *error = "module path is not absolute: " + absolutePath;
         return nullptr;
     }
+#ifdef QEL_SANITIZED
+    // A module stays mapped after its close, so the leak checker can still name the code that allocated.
+    void* module = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+#else
     void* module = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
     if (!module && error) {
         const char* reason = dlerror();
         *error = reason ? reason : "cannot load module";

@@ -185,7 +185,8 @@ TEST_F(SceneManagerTest, FailedInitFallsBackToThePreviousScene) {
         };
         return new Failing();
     });
-    EXPECT_EQ(g_SceneManager.ChangeScene(4, true), g_SceneManager.GetCurrentScene());
+    CBaseScene* kept = g_SceneManager.ChangeScene(4, true);
+    EXPECT_EQ(kept, g_SceneManager.GetCurrentScene());
     EXPECT_NE(g_SceneManager.GetCurrentScene(), nullptr);
     EXPECT_EQ(g_SceneManager.GetCurrentType(), 2) << "the type keeps its old value";
 }
