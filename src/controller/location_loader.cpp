@@ -63,14 +63,20 @@ bool LoadLocation(int mode, const std::string& location, const std::string& subL
         // taken for a loaded one.
         std::string mainText;
         const bool haveMain = ReadDataBytes(mainPath, mainText);
-        if (!haveMain && !newLocation)
+        if (!haveMain && !newLocation) {
+            ControllerLog("Location \"%s\" cannot load: \"%s\" could not be read\n", location.c_str(),
+                          mainPath.c_str());
             return false;
+        }
 
         TLocation record;
         if (haveMain) {
             TiXmlDocument document;
-            if (!ParseXmlData(mainText, mainPath, document) || !document.RootElement())
+            if (!ParseXmlData(mainText, mainPath, document) || !document.RootElement()) {
+                ControllerLog("Location \"%s\" cannot load: \"%s\" is not a readable XML document\n",
+                              location.c_str(), mainPath.c_str());
                 return false;
+            }
             if (!ReadXmlStruct(*document.RootElement(), record)) {
                 ControllerLog("Location \"%s\": \"%s\" lacks a member it needs", location.c_str(),
                               mainPath.c_str());

@@ -321,6 +321,11 @@ public:
     // The object whose conversation waits for a released click, and whether that click came.
     CWorldObject* pendingConversation = nullptr;
     bool conversationArmed = false;
+
+private:
+    // False, with a log line naming the scene, when the scene just made lacks objects its layout places
+    // or shows an object whose picture is missing.
+    bool ScenePlayable(int unmadeObjects, const std::string& source);
 };
 
 // The types of the scene objects clicked in play, for the notepad's page of objects.

@@ -1,6 +1,7 @@
 // CFindObject: the saved "Scene" state and the initial layout of the record.
 #include "games/find_object.h"
 
+#include "controller/controller_log.h"
 #include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
 #include "engine/qel_sprite.h"
@@ -62,13 +63,33 @@ bool CFindObject::LoadSavedState(TSavedGameState* state, bool fromOpening) {
         text = &state->start_scene_text;
     if (text->empty())
         return false;
-    return ApplySceneDescription(text->c_str(), this);
+    int unmade = 0;
+    return ApplySceneDescription(text->c_str(), this, &unmade) && ScenePlayable(unmade, state->game_path);
 }
 
 bool CFindObject::LoadInitialState(TGame* value) {
     if (!value)
         return false;
-    bool ok = LoadSceneDescription(value->path.c_str(), nullptr, this);
+    int unmade = 0;
+    bool ok = LoadSceneDescription(value->path.c_str(), nullptr, this, &unmade);
     OnInitialStateLoaded();
-    return ok;
+    return ok && ScenePlayable(unmade, value->path);
+}
+
+bool CFindObject::ScenePlayable(int unmadeObjects, const std::string& source) {
+    // Objects the layout places but the object list does not describe, or objects whose picture is
+    // missing, leave a scene that cannot be played as made: its find list would lose them (an empty
+    // list is won before the first click) or keep them where nothing can be seen or clicked.
+    if (unmadeObjects > 0) {
+        ControllerLog("The scene of \"%s\" places %d object(s) its location's object list does not describe\n",
+                      source.c_str(), unmadeObjects);
+        return false;
+    }
+    const std::string picture = FindMissingObjectPicture(this);
+    if (!picture.empty()) {
+        ControllerLog("The scene of \"%s\" shows an object whose picture \"%s\" could not be loaded\n",
+                      source.c_str(), picture.c_str());
+        return false;
+    }
+    return true;
 }

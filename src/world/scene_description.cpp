@@ -2,11 +2,13 @@
 // files, named counters and global-object labels.
 #include "world/scene_description.h"
 
+#include "engine/qel.h"
 #include "engine/qel_font.h"
 #include "schemas/locations.h"
 #include "support/data_xml.h"
 #include "support/xml_text.h"
 #include "world/object_desc.h"
+#include "world/sprite_cache.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
@@ -24,13 +26,22 @@ int ClampSavedStateIndex(int index, const TObjectDesc* desc) {
     return std::clamp(index, 0, states);
 }
 
+void LogUnmadeObject(const std::string& name) {
+    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+        qel->System_WriteLog("The layout places \"%s\", which the location's object list does not describe",
+                             name.c_str());
+        qel->Release();
+    }
+}
+
 } // namespace
 
-void ApplyScene(const THOScene& scene, CBaseGame* game) {
+int ApplyScene(const THOScene& scene, CBaseGame* game) {
     CWorldObjectManager& manager = g_worldObjectManager;
     if (manager.HandOverPrevious() && manager.HandOverNext() &&
         manager.ReassignFieldGame(manager.HandOverPrevious(), manager.HandOverNext()))
-        return;
+        return 0;
+    int unmade = 0;
     for (const TWorldField& layout : scene.fields) {
         TActiveWorldField* field = manager.AddField(layout, game);
         if (!field)
@@ -38,8 +49,14 @@ void ApplyScene(const THOScene& scene, CBaseGame* game) {
         for (const THOObject& record : layout.objects) {
             CWorldObject* o =
                 manager.CreateObject(record.name, record.type, field, record.layer, record.loop);
-            if (!o)
+            if (!o) {
+                // A picture, animation or tile needs its description from the location's object list.
+                if (record.type >= 0 && record.type <= 2 && !manager.GetDesc(record.name.c_str())) {
+                    ++unmade;
+                    LogUnmadeObject(record.name);
+                }
                 continue;
+            }
             o->SetPosition(record.position.x, record.position.y);
             o->rotation = record.rotation;
             o->hide = record.hide;
@@ -64,6 +81,26 @@ void ApplyScene(const THOScene& scene, CBaseGame* game) {
             o->PrepareStates();
         }
     }
+    return unmade;
+}
+
+std::string FindMissingObjectPicture(CBaseGame* game) {
+    for (const auto& [index, field] : g_worldObjectManager.fields) {
+        if (field.owner != game)
+            continue;
+        for (CWorldObject* o : field.objects) {
+            TObjectDesc* d = o->GetDesc();
+            if (!d || o->kind != 0)
+                continue;
+            LoadObjectStateSprites(d);
+            if (!d->sprite.empty() && !d->sprite_ptr)
+                return d->sprite;
+            for (const TStateHidingObjDesc& state : d->states)
+                if (!state.sprite.empty() && !state.sprite_ptr)
+                    return state.sprite;
+        }
+    }
+    return std::string();
 }
 
 namespace {
@@ -89,7 +126,7 @@ void BuildSceneDocument(TiXmlDocument& document, const THOScene* scene) {
 
 } // namespace
 
-bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game) {
+bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game, int* unmadeObjects) {
     TiXmlDocument document;
     const TiXmlElement* root = LoadRoot(path, document, "Scene");
     if (!root)
@@ -98,14 +135,17 @@ bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game) {
     THOScene scene;
     if (!ReadXmlStruct(*root, scene))
         return false;
-    if (out)
+    if (out) {
         *out = std::move(scene);
-    else
-        CreateSceneObjects(scene, game);
+        return true;
+    }
+    const int unmade = CreateSceneObjects(scene, game);
+    if (unmadeObjects)
+        *unmadeObjects = unmade;
     return true;
 }
 
-bool ApplySceneDescription(const char* text, CBaseGame* game) {
+bool ApplySceneDescription(const char* text, CBaseGame* game, int* unmadeObjects) {
     if (!text)
         return false;
     TiXmlDocument document;
@@ -118,7 +158,9 @@ bool ApplySceneDescription(const char* text, CBaseGame* game) {
     THOScene scene;
     if (!ReadXmlStruct(*root, scene))
         return false;
-    CreateSceneObjects(scene, game);
+    const int unmade = CreateSceneObjects(scene, game);
+    if (unmadeObjects)
+        *unmadeObjects = unmade;
     return true;
 }
 

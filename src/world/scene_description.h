@@ -15,16 +15,22 @@ class qelFont;
 struct TLocation;
 
 // Creates the game's run-time fields and objects from the layout (with the field hand-over of a game
-// that takes over its predecessor's field).
-void ApplyScene(const THOScene& scene, CBaseGame* game);
+// that takes over its predecessor's field). Returns the number of placed objects that could not be made
+// (no description of that name in the location's object list), each with a log line.
+int ApplyScene(const THOScene& scene, CBaseGame* game);
 // The same, under the name the shell uses.
-inline void CreateSceneObjects(const THOScene& scene, CBaseGame* game) {
-    ApplyScene(scene, game);
+inline int CreateSceneObjects(const THOScene& scene, CBaseGame* game) {
+    return ApplyScene(scene, game);
 }
 
-// Reads a "Scene" file (disk or file system); with a record, replaces it, else applies it to the game.
-bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game);
-bool ApplySceneDescription(const char* text, CBaseGame* game);
+// Reads a "Scene" file (disk or file system); with a record, replaces it, else applies it to the game
+// and, when asked, counts the placed objects that could not be made.
+bool LoadSceneDescription(const char* path, THOScene* out, CBaseGame* game, int* unmadeObjects = nullptr);
+bool ApplySceneDescription(const char* text, CBaseGame* game, int* unmadeObjects = nullptr);
+// Loads the pictures of the game's picture objects and returns the first picture one of them names that
+// could not be loaded, or an empty text when all are there. An object without its picture is drawn
+// nowhere and cannot be clicked: a room with one cannot be played as it was made.
+std::string FindMissingObjectPicture(CBaseGame* game);
 // The state of the game's fields (the fields owned by no game for a null game) as "Scene" text; the
 // caller frees the text with delete[].
 bool SceneDescriptionToText(char** text, CBaseGame* game);

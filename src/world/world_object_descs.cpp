@@ -166,7 +166,12 @@ void CWorldObjectManager::LoadLocation(const char* objectListPath, const char* r
     DeleteLocationDescs();
     objectResources = std::make_unique<qelResourceManager>(resourceScriptPath);
     locationName = objectListPath;
-    LoadObjectList(objectListPath, false);
+    if (!LoadObjectList(objectListPath, false))
+        if (Qel* qel = CreateEngine(QEL_VERSION)) {
+            qel->System_WriteLog("The location's object list \"%s\" could not be read or describes no object",
+                                 objectListPath);
+            qel->Release();
+        }
 }
 
 void CWorldObjectManager::UnloadObjectDescs() {

@@ -96,6 +96,50 @@ TEST_F(WorldGfxTest, ReleasingTheWholeCacheGivesBackEveryReference) {
         EXPECT_EQ(g_worldObjectManager.GetDesc(name)->states[0].sprite_ptr, nullptr) << name;
 }
 
+// A layout whose objects the object list does not describe, or whose objects name a picture that is not
+// there, is reported: the count of objects not made and the first missing picture. A complete layout
+// reports nothing, and objects of another game are not looked at.
+TEST_F(WorldGfxTest, ALayoutReportsObjectsItCouldNotMakeAndMissingPictures) {
+    Square("img/a.png", 8, 8);
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
+                 {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/gone.png</sprite>"), 1, "img/a.png")},
+                 {"o/c.xml", ObjectXml("c", "t", State("<sprite>img/a.png</sprite>"), 1, "img/lost.png")}});
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        int unmade;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"complete", {"a", "a"}, 0, ""},
+        {"not described", {"a", "nothing", "none"}, 2, ""},
+        {"state picture missing", {"a", "b"}, 0, "img/gone.png"},
+        {"own picture missing", {"c"}, 0, "img/lost.png"},
+    };
+    int owner = 0;
+    auto* game = reinterpret_cast<CBaseGame*>(&owner);
+    for (const Case& c : cases) {
+        THOScene scene;
+        TWorldField field;
+        field.rect = {0, 0, 64, 64};
+        for (const std::string& name : c.names) {
+            THOObject placed;
+            placed.name = name;
+            placed.type = 0;
+            field.objects.push_back(placed);
+        }
+        scene.fields.push_back(field);
+        EXPECT_EQ(ApplyScene(scene, game), c.unmade) << c.what;
+        EXPECT_EQ(FindMissingObjectPicture(game), c.missing) << c.what;
+        // The same objects owned by no game leave the game's report empty.
+        EXPECT_EQ(FindMissingObjectPicture(nullptr), "") << c.what;
+        g_worldObjectManager.Reset();
+        LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
+                     {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/gone.png</sprite>"), 1, "img/a.png")},
+                     {"o/c.xml", ObjectXml("c", "t", State("<sprite>img/a.png</sprite>"), 1, "img/lost.png")}});
+    }
+}
+
 TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
     const std::string log =
         (std::filesystem::temp_directory_path() / ("qel-world-log-" + std::to_string(::getpid()))).string();
