@@ -29,6 +29,7 @@ struct TEconomyTrace {
     std::string laboratory;
     std::string animating;
     std::string particles;
+    std::string hudMoney;
 };
 TEconomyTrace g_economy;
 
@@ -91,6 +92,15 @@ void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)
         print(frame, "money " + std::to_string(progress.money));
     g_economy.known = true;
     g_economy.money = progress.money;
+    // The play screen's money counter as the player reads it, while it shows.
+    std::string hudMoney;
+    CBaseGui* menu = g_GuiManager.FindWidget(kPlayLayer, "right_menu");
+    if (auto* counter = dynamic_cast<CText*>(menu ? menu->FindChild("text_money") : nullptr);
+        counter && menu->visible && counter->visible && !counter->text.empty())
+        hudMoney = Narrow(counter->text);
+    if (hudMoney != g_economy.hudMoney && !hudMoney.empty())
+        print(frame, "hud money " + hudMoney);
+    g_economy.hudMoney = hudMoney;
     std::string purchases;
     for (const auto& [name, count] : progress.purchases)
         purchases += " " + name + "=" + std::to_string(count);

@@ -232,6 +232,16 @@ public:
     bool completionCheckPending = false;
     bool playerSwitched = false;
     float levelEndTimer = 0.0f;
+    // The level last won, as its end began: the level-end window shows these values when it opens after
+    // the game itself has gone (the location's last room, whose end leaves no game current).
+    struct TWonLevel {
+        bool set = false;
+        int points = 0;
+        float elapsed = 0.0f;
+        float timeLimit = 0.0f;
+    } wonLevel;
+    // Set while a won level ends without its level-end window.
+    bool levelEndUntold = false;
     bool cameFromLevelEnd = false;
     bool afterDialogStarted = false;
     bool skipReturnRecord = false;

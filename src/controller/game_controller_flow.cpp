@@ -34,6 +34,7 @@
 #include "support/draw_helpers.h"
 #include "support/engine_ref.h"
 #include "support/motion.h"
+#include "support/player_notice.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -227,6 +228,8 @@ void CGameController::UpdatePlaying(float dt) {
                             ? currentGameDesc->time_wait_end
                             : g_GameParams.wait_time_for_game_end;
         state = StateLevelEnd;
+        wonLevel = TWonLevel{true, g_ScoreCounter.points, currentGame->GetElapsedTime(),
+                             currentGame->GetTimeLimit()};
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
             profile->progress.money += g_ScoreCounter.points + levelScoreBonus;
         return;
@@ -637,7 +640,9 @@ void CGameController::OnSkipButton() {
 
 void CGameController::ShowLevelEndSplash() {
     if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
+        levelEndUntold = true;
         OnLevelEndSplashClosed(true);
+        levelEndUntold = false;
         return;
     }
     CXDialog* splash = Dialog("exit_splash");
@@ -649,7 +654,13 @@ void CGameController::ShowLevelEndSplash() {
         const int bonus = std::max(0, static_cast<int>(currentGame->GetTimeLimit() - elapsed));
         g_ScoreCounter.total += bonus;
         SetLevelEndValues(splash, bonus, g_ScoreCounter.points, elapsed);
+    } else if (wonLevel.set) {
+        // The won game has already gone (its end led on before the window came): the window shows the
+        // level that was just played, not empty values.
+        const int bonus = std::max(0, static_cast<int>(wonLevel.timeLimit - wonLevel.elapsed));
+        SetLevelEndValues(splash, bonus, wonLevel.points, wonLevel.elapsed);
     }
+    wonLevel.set = false;
     splash->Open();
 }
 
@@ -669,6 +680,10 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
             recordAchievements = true;
             StoreCurrentGameState(false);
             recordAchievements = false;
+            // Without a level-end window the won place would look as it did before its win: the player
+            // is told that it is done and how to go on.
+            if (levelEndUntold)
+                ShowPlayerNotice("This place is done. The map button leads on to the others.");
         }
     } else {
         cameFromMap = true;

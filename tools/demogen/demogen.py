@@ -149,6 +149,7 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     write_text("Data/Scripts/System/Translate.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Translates>
     <Word><title>GameTitle</title><value>Qel Adventure</value></Word>
+    <Word><title>Money</title><value>Money</value></Word>
 </Translates>
 """)
     write_text("Data/Scripts/System/RenderTargets/RTList.xml", """<?xml version="1.0" encoding="utf-8"?>

@@ -352,6 +352,11 @@ def wire_play_screen():
              "        <ctrl><name>ButtonMap</name><type>Button</type><unique_name>laboratory</unique_name>"
              "<pos x=\"-52\" y=\"120\"/>" + BUTTON_SPRITES + "<width>40</width><height>40</height></ctrl>\n",
              "    </ctrls>")
+    # The money the shop and the laboratory spend, in the bottom-left corner of the play screen.
+    add_once(os.path.join(HIDING, "right_menu.xml"), "<name>text_money</name>",
+             "        <ctrl><name>text_money</name><type>Text</type><pos x=\"-896\" y=\"164\"/><width>240</width>"
+             "<height>24</height><font_name>fnt_main</font_name><align>0</align></ctrl>\n",
+             "        <ctrl><name>place_desc</name>")
 
 
 # The room's objects that give money when found.
