@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int kPlayLayer = 2;
+// Below the in-game menu's order (100): the menu still opens over the shop.
+constexpr int kShopDrawOrder = 50;
 
 CShopDialog* Self(void* dialog) {
     return static_cast<CShopDialog*>(dialog);
@@ -102,6 +104,12 @@ bool CShopDialog::Init() {
     LoadPurchases(kShopArticlesFile);
     LoadGarden(kGardenFile);
     if (CBaseGui* confirm = g_GuiManager.FindWidget(kPlayLayer, "cast_shop_dialog")) {
+        // The confirmation stands before the shop in the layout (the shop finds it here), so it would be
+        // drawn under the full-screen shop: the two are drawn in an order of their own, the question last.
+        if (confirm->GetDrawOrder() == -1 && GetDrawOrder() == -1) {
+            SetDrawOrder(kShopDrawOrder);
+            confirm->SetDrawOrder(kShopDrawOrder + 1);
+        }
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, confirm, this, &OnBuyConfirmed);
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_CANCEL, confirm, this,
                                     &OnBuyCancelled);

@@ -124,7 +124,14 @@ void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y,
                 }
             } else if (list->renderPass == 0) {
                 t->CAnimObject::Render();
-                gui::DrawText(shownFont, t->position.x, t->position.y, 0, text.c_str());
+                // A second-level row drawn by its owner shows its picture too (the shop's articles are
+                // known by theirs), its text beside the picture by the row's text offset.
+                qelVector textAt = t->position;
+                if (sprite) {
+                    gui::DrawSpriteEx(sprite, x + ox, y + oy, 0.0f, 1.0f, 1.0f, &white);
+                    textAt = {textAt.x + textOffset.x, textAt.y + textOffset.y};
+                }
+                gui::DrawText(shownFont, textAt.x, textAt.y, 0, text.c_str());
                 gui::RenderAnimation(animation, x + 60.0f + ox, y + 10.0f + oy, listAlpha);
                 gui::SetEmitterPosition(emitter, qelVector(x + 60.0f + ox, y + 10.0f + oy), true);
                 gui::RenderEmitter(emitter, nullptr);

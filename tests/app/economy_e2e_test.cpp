@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -96,7 +98,7 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     // and the telescope stand there.
     script += "1270 click 960 700\n1285 click 888 700\n1300 click 300 660\n1315 click 760 660\n"
               "1330 click 760 660\n1345 click 380 660\n1360 click 760 660\n1455 click 960 700\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1470 QEL_SCREENSHOTS=945,1265,1298,1328,1445"), 0)
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1470 QEL_SCREENSHOTS=945,975,1265,1298,1328,1445"), 0)
         << output;
 
     EXPECT_GE(TraceFrame("money 200"), 870) << "four finds of 50\n" << output;
@@ -120,6 +122,21 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
 
     // Each purchase: asked first, then paid and counted, the list counting one fewer.
     ExpectLine("dialog cast_shop_dialog", 966, 979);
+    // The purchase question is drawn over the shop: its panel where it stands, the shop right beside it.
+    TScreenshot question;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame975.jpg", &question));
+    const uint32_t panel = Colour("Data/Gui/Shop/Pictures/cast_back.png", 20, 50);
+    const uint32_t shopBack = Colour("Data/Gui/Shop/Pictures/shop_back.png", 372, 364);
+    int apart = 0;
+    for (int shift : {0, 8, 16})
+        apart = std::max(apart, std::abs(static_cast<int>((panel >> shift) & 0xFF) -
+                                         static_cast<int>((shopBack >> shift) & 0xFF)));
+    ASSERT_GT(apart, 60) << "the check tells the question from the shop under it";
+    ExpectPixel(question, 352 + 20, 314 + 50, panel, "the purchase question's panel");
+    ExpectPixel(question, 352 + 300, 314 + 120, Colour("Data/Gui/Shop/Pictures/cast_back.png", 300, 120),
+                "the purchase question's panel");
+    ExpectPixel(question, 340, 364, Colour("Data/Gui/Shop/Pictures/shop_back.png", 340, 364),
+                "the shop beside the question");
     ExpectLine("money 170", 980, 990);
     ExpectLine("purchases rose=1", 980, 990);
     ExpectLine("shop: 1 rose x2 sunflower x2 | 2 fountain x1 | 3 killer x5", 980, 990);
