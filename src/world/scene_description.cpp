@@ -85,6 +85,9 @@ int ApplyScene(const THOScene& scene, CBaseGame* game) {
 }
 
 std::string FindMissingObjectPicture(CBaseGame* game) {
+    // Pictures come through the sprite resources: without them (no screen) none can be judged missing.
+    if (!g_worldSpriteResources)
+        return std::string();
     for (const auto& [index, field] : g_worldObjectManager.fields) {
         if (field.owner != game)
             continue;

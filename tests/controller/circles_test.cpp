@@ -234,7 +234,9 @@ TEST_F(CirclesTest, DemoCirclesLoad) {
 
 TEST_F(CountersTest, DemoCountersLoad) {
     EXPECT_TRUE(counters.Load(QEL_DEMO_DATA_DIR "Data/Scripts/Global_Object/GlobalObjectFind.xml", "2|"));
-    ASSERT_EQ(counters.entries.size(), 2u);
+    // The golden feathers alone: the play screen's money stands where a second counter could.
+    ASSERT_EQ(counters.entries.size(), 1u);
+    EXPECT_EQ(counters.entries[0].name, "golden_feather");
     EXPECT_EQ(counters.entries[0].count, 2);
 }
 
