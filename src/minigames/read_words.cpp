@@ -456,16 +456,11 @@ std::string CReadWords::SerializeState() {
 }
 
 bool CReadWords::DeserializeState(const std::string& text) {
-    TiXmlDocument document;
-    if (text.empty())
-        return false;
-    document.Parse(text.c_str());
-    if (document.Error())
-        return false;
-    readWords.clear();
+    // A text that is refused leaves the words read so far.
     TSVecStringSerialize saved;
     if (!DeserializeRecord(text, saved, "the read-words game"))
         return false;
+    readWords.clear();
     readWords.insert(saved.serialize_string.begin(), saved.serialize_string.end());
     return true;
 }

@@ -11,6 +11,7 @@
 #include "minigames/read_words.h"
 #include "minigames_fixture.h"
 #include "schemas/minigame_saves.h"
+#include "support/data_xml.h"
 
 #include <string>
 #include <vector>
@@ -262,6 +263,18 @@ TEST_F(ReadWordsTest, SwapsReadTheWordWhichFadesOutAndLeavesTheList) {
     }
 }
 
+// A saved text whose words lie inside elements nested `depth` deep below the root.
+std::string Nested(int depth) {
+    std::string text = "<Serialize><serialize_string size=\"1\">";
+    text.reserve(text.size() + static_cast<size_t>(depth) * 7 + 64);
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "ab";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</serialize_string></Serialize>";
+}
+
 TEST_F(ReadWordsTest, TheReadWordsAreSavedAsUtf8AndRestoredWithoutTheirRows) {
     Describe(
         {"a|tile_a|tile_a|tile_a_lit", "b|tile_b|tile_b|tile_b_lit", "\xC3\xA6|tile_ae|tile_ae|tile_a_lit"},
@@ -281,7 +294,11 @@ TEST_F(ReadWordsTest, TheReadWordsAreSavedAsUtf8AndRestoredWithoutTheirRows) {
     } cases[] = {
         {"the saved words", text, true, {"ab", "b\xC3\xA6"}},
         {"a text that does not parse leaves the words", "<Serialize", false, {"ba"}},
-        {"another root empties them", "<?xml version=\"1.0\" ?><Other/>", false, {}},
+        {"another root leaves them", "<?xml version=\"1.0\" ?><Other/>", false, {"ba"}},
+        // Refused before the parser recurses into it, which ran out of stack.
+        {"words nested a million deep leave them", Nested(1000000), false, {"ba"}},
+        {"words nested past the limit leave them", Nested(kMaxXmlNesting), false, {"ba"}},
+        {"an empty text leaves them", "", false, {"ba"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
