@@ -8,6 +8,7 @@ IProfileGameFlow* g_flow = nullptr;
 IProfileSettingsOutput* g_output = nullptr;
 ProfileLogSink g_logSink = nullptr;
 bool g_saveFailureTold = false;
+bool g_tooLargeTold = false;
 } // namespace
 
 void ReportProgressNotSaved() {
@@ -20,8 +21,19 @@ void ReportProgressNotSaved() {
     }
 }
 
+void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit) {
+    ProfileLog("Error: " + file + " not written: " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(limit) + " a saved game may hold; the previous save stays");
+    if (!g_tooLargeTold) {
+        g_tooLargeTold = true;
+        ShowPlayerNotice("Your progress could not be saved: it grew larger than a saved game may be. The "
+                         "last save is kept.");
+    }
+}
+
 void ReportProgressSaved() {
     g_saveFailureTold = false;
+    g_tooLargeTold = false;
 }
 
 void SetProfileGameFlow(IProfileGameFlow* flow) {

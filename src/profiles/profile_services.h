@@ -5,6 +5,7 @@
 
 #include "engine/qel_vector.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -106,6 +107,9 @@ IProfileSettingsOutput* GetProfileSettingsOutput();
 // Tells the player that the progress could not be saved: once for a run of failed saves, until a save
 // succeeds again (ReportProgressSaved, which also starts the count afresh).
 void ReportProgressNotSaved();
+// Logs that the file was not written because its bytes pass the limit the game reads, and tells the
+// player, once for a run of such saves, that the previous save stays.
+void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit);
 void ReportProgressSaved();
 void SetProfileLogSink(ProfileLogSink sink);
 void ProfileLog(const std::string& line);

@@ -639,11 +639,8 @@ namespace {
 // Moves a saved game that cannot be read to "<file>.bad" (replacing an older one), so that the next save
 // does not overwrite it, and tells the player, who starts over.
 void SetDamagedSaveAside(const std::filesystem::path& file) {
-    std::filesystem::path kept = file;
-    kept += ".bad";
-    std::error_code error;
-    std::filesystem::rename(file, kept, error);
-    if (error) {
+    const std::filesystem::path kept = SetFileAside(file);
+    if (kept.empty()) {
         ProfileLog("Error: a saved game that cannot be read could not be moved aside");
         ShowPlayerNotice("The saved game could not be read; a new game starts.");
     } else {
@@ -679,11 +676,16 @@ bool TProfile::SaveOrLoadGame(bool read) {
     if (progress.location_name.empty()) {
         return false;
     }
+    // A save the game would refuse to read is not written: the previous one stays.
+    const std::string body = EncodeSavedGame();
+    if (body.size() > kMaxSavedGameBytes) {
+        ReportProgressTooLarge(file.filename().string(), body.size(), kMaxSavedGameBytes);
+        return false;
+    }
     std::filesystem::create_directories(folder, error);
     CByteWriter header;
     header.WriteString(kMarker);
-    if (!IsRealFolderBelow(folder, GetProfilesFolder()) ||
-        !WriteFileReplacing(file, EncodeSavedGame(), header.Bytes())) {
+    if (!IsRealFolderBelow(folder, GetProfilesFolder()) || !WriteFileReplacing(file, body, header.Bytes())) {
         ReportProgressNotSaved();
         return false;
     }

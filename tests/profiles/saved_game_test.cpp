@@ -508,6 +508,72 @@ TEST_F(SavedGameTest, FailedSavesAreToldOnceARun) {
     EXPECT_EQ(notices.notSaved, 0);
 }
 
+std::vector<std::string> g_profileLog;
+void RecordProfileLog(const std::string& line) {
+    g_profileLog.push_back(line);
+}
+
+class AllNotices : public IPlayerNoticeSink {
+public:
+    void ShowNotice(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The game reads no saved game over its size limit, so none is written: the previous save stays, the log
+// names the file and its size, and the player is told once for a run of such saves.
+TEST_F(SavedGameTest, ASaveLargerThanTheGameReadsIsNotWrittenAndTold) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    TSavedGameState& state = bob.progress.sub_location_states.at(4);
+    state.scene_text.clear();
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::size_t emptyText = ReadAll(PlayerFile("Bob", ".save")).size();
+    ASSERT_LT(emptyText, kMaxSavedGameBytes);
+    g_profileLog.clear();
+    SetProfileLogSink(&RecordProfileLog);
+    AllNotices notices;
+    SetPlayerNoticeSink(&notices);
+
+    // A save of exactly the limit is written and read back.
+    state.scene_text.assign(kMaxSavedGameBytes - emptyText, 'a');
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::string atLimit = ReadAll(PlayerFile("Bob", ".save"));
+    ASSERT_EQ(atLimit.size(), kMaxSavedGameBytes);
+    TProfile reader;
+    reader.name = L"Bob";
+    ASSERT_TRUE(reader.LoadGame());
+
+    // One byte more is refused, again and again, with one notice.
+    state.scene_text += 'a';
+    bob.progress.money = 7;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(bob.SaveOrLoadGame(false)) << i;
+    EXPECT_TRUE(ReadAll(PlayerFile("Bob", ".save")) == atLimit) << "the previous save stays";
+    EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".save.tmp")));
+    EXPECT_EQ(notices.texts,
+              std::vector<std::string>{"Your progress could not be saved: it grew larger than a "
+                                       "saved game may be. The last save is kept."});
+    const std::string size = std::to_string(kMaxSavedGameBytes + 1);
+    ASSERT_FALSE(g_profileLog.empty());
+    EXPECT_NE(g_profileLog.back().find("Bob.save"), std::string::npos) << g_profileLog.back();
+    EXPECT_NE(g_profileLog.back().find(size), std::string::npos) << g_profileLog.back();
+    TProfile after;
+    after.name = L"Bob";
+    ASSERT_TRUE(after.LoadGame());
+    EXPECT_EQ(after.progress.money, 99);
+
+    // After a save that fits, the next one too large is told again.
+    state.scene_text = "<Scene/>";
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    state.scene_text.assign(kMaxSavedGameBytes, 'a');
+    EXPECT_FALSE(bob.SaveOrLoadGame(false));
+    EXPECT_EQ(notices.texts.size(), 2u);
+    TProfile last;
+    last.name = L"Bob";
+    ASSERT_TRUE(last.LoadGame());
+    EXPECT_EQ(last.progress.money, 7);
+}
+
 TEST_F(SavedGameTest, InterruptedWriteLeavesThePreviousSaveReadable) {
     TProfile& bob = MakeCurrent();
     bob.progress = SampleProgress();
