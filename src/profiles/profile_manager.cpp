@@ -10,6 +10,7 @@
 #include "profiles/safe_file.h"
 #include "schemas/game_params.h"
 #include "support/data_xml.h"
+#include "support/player_notice.h"
 #include "support/text_format.h"
 
 #include <algorithm>
@@ -478,6 +479,21 @@ bool CProfileManager::LoadProfiles() {
         if (profile.ReadProfileFile(path)) {
             std::wstring name = profile.name;
             profiles_.insert_or_assign(name, std::move(profile));
+            continue;
+        }
+        // A player file that cannot be read is kept where the game no longer takes it for a player (the
+        // player's other files stay), and the player is told; the other players load as before.
+        const std::string file = path.filename().string();
+        const std::filesystem::path kept = SetFileAside(path);
+        const std::string player = Utf8Of(folder);
+        if (kept.empty()) {
+            ProfileLog("Error: the player file " + file + " cannot be read and could not be moved aside");
+            ShowPlayerNotice("The player " + player + " could not be read.");
+        } else {
+            ProfileLog("Error: the player file " + file + " cannot be read; it was moved aside to " +
+                       kept.filename().string());
+            ShowPlayerNotice("The player " + player + " could not be read; the file was kept as " +
+                             kept.filename().string() + ".");
         }
     }
     return !profiles_.empty();

@@ -65,6 +65,14 @@ bool ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, st
     return true;
 }
 
+std::filesystem::path SetFileAside(const std::filesystem::path& file) {
+    std::filesystem::path kept = file;
+    kept += ".bad";
+    std::error_code error;
+    std::filesystem::rename(file, kept, error);
+    return error ? std::filesystem::path() : kept;
+}
+
 bool WriteFileReplacing(const std::filesystem::path& path, const std::string& body,
                         const std::string& headerLast) {
     if (headerLast.size() > body.size() || !path.has_filename()) {

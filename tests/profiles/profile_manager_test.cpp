@@ -4,6 +4,7 @@
 #include "profiles/binary_io.h"
 #include "support/shell_state.h"
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -138,6 +139,71 @@ TEST_F(ProfileManagerTest, AProfileFileLoadsUnderTheNameItHolds) {
     g_ProfileManager.LoadAll();
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"Other"});
     EXPECT_TRUE(fs::is_regular_file(PlayerFile("Other", ".prf")));
+}
+
+class NoticeRecorder : public IPlayerNoticeSink {
+public:
+    void ShowNotice(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+std::vector<std::string> g_log;
+void RecordLog(const std::string& line) {
+    g_log.push_back(line);
+}
+
+// A player file that cannot be read is moved aside to "<file>.bad" with a log line and a notice naming
+// it; the player's saved game and the other players stay, and the next start finds nothing to tell.
+TEST_F(ProfileManagerTest, ADamagedProfileFileIsSetAsideAndTold) {
+    g_ProfileManager.LoadAll();
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Amy", "R"));
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Bob", "R"));
+    TProfile* bob = g_ProfileManager.GetProfile(L"Bob");
+    ASSERT_NE(bob, nullptr);
+    bob->progress.location_name = "Town";
+    ASSERT_TRUE(bob->SaveOrLoadGame(false));
+    const std::string whole = ReadAll(PlayerFile("Bob", ".prf"));
+    const std::string save = ReadAll(PlayerFile("Bob", ".save"));
+    const auto Named = [](const wchar_t* name) {
+        TProfile profile;
+        profile.name = name;
+        return profile.EncodeProfileFile();
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"a name that is no player name", Named(L"..")},
+        {"larger than a player file may be", whole + std::string(kMaxProfileFileBytes, 'x')},
+    };
+    NoticeRecorder notices;
+    SetPlayerNoticeSink(&notices);
+    SetProfileLogSink(&RecordLog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.texts.clear();
+        g_log.clear();
+        WriteAll(PlayerFile("Bob", ".prf"), c.bytes);
+        Restart();
+        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Amy", L"Player"}));
+        EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".prf")));
+        EXPECT_TRUE(ReadAll(PlayerFile("Bob", ".prf.bad")) == c.bytes);
+        EXPECT_EQ(ReadAll(PlayerFile("Bob", ".save")), save);
+        EXPECT_EQ(notices.texts, std::vector<std::string>{
+                                     "The player Bob could not be read; the file was kept as Bob.prf.bad."});
+        EXPECT_EQ(std::count_if(g_log.begin(), g_log.end(),
+                                [](const std::string& line) {
+                                    return line.find("Bob.prf") != std::string::npos &&
+                                           line.find("Bob.prf.bad") != std::string::npos;
+                                }),
+                  1);
+        // Set aside, it is neither read nor told again.
+        Restart();
+        EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Amy", L"Player"}));
+        EXPECT_EQ(notices.texts.size(), 1u);
+    }
 }
 
 // Each folder's profile is its own "<folder>.prf": a player whose name holds ".prf" keeps the saved game
