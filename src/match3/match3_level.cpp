@@ -3,6 +3,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
+#include "minigames/description_limits.h"
 #include "minigames/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "schemas/match3_board_text.h"
@@ -47,8 +48,19 @@ bool CMatch3::LoadDescription(const std::string& file) {
         return false;
     TWordsDesc read;
     ReadXmlStruct(*root, read);
+    if (!WordsDescWithinLimits(read, file))
+        return false;
     if (read.width <= 0 || read.height <= 0) {
         MiniGameLog("The match-3 level \"" + file + "\" has no board size; it is not loaded");
+        return false;
+    }
+    // Every character of "words" but a blank is a cell, and the cells fill the board's rows exactly.
+    const long long given =
+        std::count_if(read.words.begin(), read.words.end(), [](char c) { return c != ' '; });
+    if (given != static_cast<long long>(read.width) * read.height) {
+        MiniGameLog("The match-3 level \"" + file + "\" gives " + std::to_string(given) +
+                    " cells for a board of " + std::to_string(read.width) + " x " +
+                    std::to_string(read.height) + "; it is not loaded");
         return false;
     }
     level = std::move(read);

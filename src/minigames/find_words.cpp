@@ -14,6 +14,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/particle_manager.h"
+#include "minigames/description_limits.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
 #include "profiles/achievements.h"
@@ -84,6 +85,8 @@ bool CFindWords::LoadDescription(const std::string& file) {
         return false;
     TWordsDesc read;
     ReadXmlStruct(*root, read);
+    if (!WordsDescWithinLimits(read, file))
+        return false;
     words = read;
     descFile = file;
     NumberSpriteStates(words);

@@ -6,6 +6,7 @@
 #include "gui/base_gui.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
+#include "minigames/description_limits.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
 #include "platform/data_paths.h"
@@ -76,6 +77,10 @@ bool CPuzzleGame::LoadDescription(const std::string& file) {
     }
     TPuzzleDesc read;
     ReadXmlStruct(*root, read);
+    if (!FieldWithinLimits(read.field_data, file)) {
+        desc = TPuzzleDesc();
+        return false;
+    }
     // The pieces fill a square grid: with any other count some piece would have no cell to go home to.
     const int side = PiecesPerSide(read.field_data.segments);
     if (side * side != read.field_data.segments) {

@@ -1,8 +1,12 @@
 // The level: the text matrices, levels refused for short matrices, and the board's filling (no run at
 // the start, special kinds and counters, difficulty, saved colours, gun boards and the fill matrix).
 #include "match3_fixture.h"
+#include "minigames/description_limits.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +71,74 @@ TEST_F(Level, ShortMatricesRefuseTheLevelAndAShortFillOnlyDropsTheFill) {
     d.width = 0;
     record.path = WriteLevel(d, "levels/flat.xml");
     EXPECT_FALSE(other->LoadInitialState(&record));
+}
+
+// A board past its side limit (65536 x 65536 cells overflow an int) or whose "words" give another number of
+// cells than width x height is refused with a log line naming the file and the value; nothing is built.
+TEST_F(Level, OversizedBoardsAndCellCountsOtherThanTheSizeAreRefused) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("qel_match3_limits_" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(log);
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    LevelSpec spec;
+    spec.kinds = {"111", "111"};
+    const TWordsDesc base = LevelDesc(spec);
+    LevelSpec wide;
+    wide.kinds = {std::string(kMaxBoardSide, '1')};
+    LevelSpec tooWide;
+    tooWide.kinds = {std::string(kMaxBoardSide + 1, '1')};
+    struct Case {
+        const char* what;
+        TWordsDesc desc;
+        const char* logged; // in the log line with the file's name; null when the level loads
+    };
+    std::vector<Case> cases = {
+        {"3 x 2", base, nullptr},
+        {"as wide as a board may be", LevelDesc(wide), nullptr},
+        {"wider than a board may be", LevelDesc(tooWide), "width 65"},
+    };
+    TWordsDesc d = base;
+    d.width = d.height = 65536;
+    cases.push_back({"65536 x 65536", d, "width 65536"});
+    d = base;
+    d.height = -2;
+    cases.push_back({"a negative height", d, "height -2"});
+    d = base;
+    d.width_segment = -40;
+    cases.push_back({"a negative cell width", d, "width_segment -40"});
+    d = base;
+    d.words += " 1";
+    d.iterations_matrix += " 1";
+    d.bonus_matrix += " 0";
+    d.alpha_matrix += " 0";
+    d.spec_obj_matrix += " 0";
+    cases.push_back({"a cell more than 3 x 2", d, "gives 7 cells for a board of 3 x 2"});
+    d = base;
+    d.words.resize(d.words.size() - 2);
+    cases.push_back({"a cell less than 3 x 2", d, "gives 5 cells for a board of 3 x 2"});
+    d = base;
+    d.width = 2;
+    d.height = 2;
+    cases.push_back({"a board smaller than its cells", d, "gives 6 cells for a board of 2 x 2"});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto level = std::make_unique<CMatch3>();
+        record.path = WriteLevel(c.desc, "levels/limits" + std::to_string(n++) + ".xml");
+        EXPECT_EQ(level->LoadInitialState(&record), c.logged == nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(level->cells.empty());
+            std::ifstream in(log);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const size_t line = text.rfind(record.path);
+            ASSERT_NE(line, std::string::npos) << text;
+            EXPECT_NE(text.find(c.logged, line), std::string::npos) << text.substr(line);
+        } else {
+            EXPECT_EQ(level->cells.size(), static_cast<size_t>(c.desc.width * c.desc.height));
+        }
+    }
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::filesystem::remove(log);
 }
 
 // Whether any row or column of the laid board holds a run of three equal chips.
