@@ -6,7 +6,6 @@
 #include "controller/game_controller_state.h"
 #include "controller/scene_editor_paths.h"
 #include "engine/qel_resource_manager.h"
-#include "platform/data_paths.h"
 #include "schemas/locations.h"
 #include "support/data_xml.h"
 #include "support/localization.h"
@@ -28,7 +27,7 @@ void LoadPromts(TLocation& record) {
     if (!block || block->Promts.empty())
         return;
     TiXmlDocument document;
-    if (!platform::IsDataPath(block->Promts) || !LoadXmlData(block->Promts, document))
+    if (!LoadNamedXmlData(block->Promts, "the location's player block", document))
         return;
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "Promts")

@@ -3,7 +3,6 @@
 #include "dialogs/global_map_dialog.h"
 
 #include "games/sub_location_conditions.h"
-#include "platform/data_paths.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "support/data_xml.h"
@@ -22,7 +21,7 @@ namespace {
 
 // The root of a data file when it has the expected name; null for unsafe names and unreadable files.
 const TiXmlElement* LoadRootNamed(const std::string& path, const char* rootName, TiXmlDocument& document) {
-    if (!platform::IsDataPath(path) || !LoadXmlData(path, document))
+    if (!LoadNamedXmlData(path, "the global map", document))
         return nullptr;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), rootName) != 0)

@@ -1,7 +1,6 @@
 // The process-wide cache of scene layouts by file name.
 #include "games/scene_layout_cache.h"
 
-#include "platform/data_paths.h"
 #include "schemas/locations.h"
 #include "support/data_xml.h"
 #include "xmlbind/binding.h"
@@ -20,7 +19,7 @@ std::map<std::string, THOScene>& Cache() {
 
 // The root element of a data file, null when the name is unsafe or the file unreadable.
 const TiXmlElement* LoadRoot(const std::string& path, TiXmlDocument& document) {
-    if (!platform::IsDataPath(path) || !LoadXmlData(path, document))
+    if (!LoadNamedXmlData(path, "a game's record", document))
         return nullptr;
     return document.RootElement();
 }

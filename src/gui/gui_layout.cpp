@@ -182,8 +182,9 @@ bool CGuiManager::LoadLayerFile(int n, const char* path) {
 bool CGuiManager::LoadChildInterface(CBaseGui* w, const char* path, CInterface* parent) {
     if (!w || !path || !MayLoadChild(path))
         return false;
+    // The child's name comes from the layout: it is read only as a data path.
     TiXmlDocument doc;
-    if (!ReadLayoutFile(path, doc))
+    if (!*path || !LoadNamedXmlData(path, "the ext_path of widget \"" + w->name + "\"", doc))
         return false;
     TiXmlElement* root = doc.RootElement();
     LayoutParts parts;

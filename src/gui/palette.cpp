@@ -45,7 +45,7 @@ void CXPalette::LoadDescription(const char* fileName) {
     if (!fileName)
         return;
     TiXmlDocument document;
-    if (!LoadXmlData(fileName, document))
+    if (!LoadNamedXmlData(fileName, "the palette's palette_xml", document))
         return;
     TiXmlElement* root = document.RootElement();
     if (!root || std::strcmp(root->Value(), "palette_desc") != 0)

@@ -63,7 +63,7 @@ bool CExtrasCatalogue::ReadCatalogue(const char* path) {
             continue;
         }
         TiXmlDocument document;
-        if (!LoadXmlData(groupPath, document)) {
+        if (!LoadNamedXmlData(groupPath, std::string("a group of ") + path, document)) {
             return false;
         }
         TExtraGroup group;

@@ -158,6 +158,15 @@ bool LoadXmlData(const std::string& path, TiXmlDocument& document) {
     return ParseXmlData(bytes, path, document);
 }
 
+bool LoadNamedXmlData(const std::string& name, const std::string& namedBy, TiXmlDocument& document) {
+    if (!platform::IsDataPath(name)) {
+        document.Clear();
+        Log(name, "named by " + namedBy + ", which is not a data path; not read");
+        return false;
+    }
+    return LoadXmlData(name, document);
+}
+
 bool LoadXmlData(const char* path, TiXmlDocument& document) {
     if (!path) {
         document.Clear();

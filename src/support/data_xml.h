@@ -33,3 +33,8 @@ bool ReadDataBytes(const std::string& path, std::string& bytes);
 // does not parse (the document then holds no node), and for a null path.
 bool LoadXmlData(const std::string& path, TiXmlDocument& document);
 bool LoadXmlData(const char* path, TiXmlDocument& document);
+
+// LoadXmlData for a file whose name was read from data (a child layout, a palette, a catalogue's group, a
+// description): a name that is not a data path (platform::IsDataPath) is refused unread, with a log line
+// naming it and what named it (namedBy), and the document then holds no node.
+bool LoadNamedXmlData(const std::string& name, const std::string& namedBy, TiXmlDocument& document);

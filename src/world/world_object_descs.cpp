@@ -212,7 +212,7 @@ bool CWorldObjectManager::LoadGlobalObjects(const char* indexPath) {
         return false;
     for (const std::string& path : files) {
         TiXmlDocument document;
-        if (!platform::IsDataPath(path) || !LoadXmlData(path, document))
+        if (!LoadNamedXmlData(path, std::string("the global object index ") + indexPath, document))
             continue;
         const TiXmlElement* root = document.FirstChildElement();
         if (!root || std::strcmp(root->Value(), "global_object") != 0)

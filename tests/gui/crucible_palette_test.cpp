@@ -338,3 +338,35 @@ TEST_F(Palette, TheSmallPanelBlinksOncePerPlayer) {
     Frames(5);
     EXPECT_EQ(palette->panelBlinkAlpha, 0);
 }
+
+// The palette's "palette_xml" is a data path like every file name data gives: a full name or one that climbs
+// out of the data folder is refused unread with a log line naming it, even when the file is there.
+TEST_F(Palette, ItsDescriptionIsReadOnlyThroughADataPath) {
+    const std::string text = "<palette_desc><back_big>panel</back_big></palette_desc>";
+    WriteFile("pal.xml", text);
+    const std::filesystem::path outside =
+        folder.parent_path() / ("qel_palette_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "pal.xml") << text;
+    struct Case {
+        std::string name;
+        bool loads;
+    } cases[] = {
+        {"pal.xml", true},
+        {Path("pal.xml"), false},
+        {(outside / "pal.xml").string(), false},
+        {"../" + outside.filename().string() + "/pal.xml", false},
+    };
+    for (const Case& c : cases) {
+        CXPalette fresh;
+        fresh.LoadDescription(c.name.c_str());
+        EXPECT_EQ(fresh.description.back_big, c.loads ? "panel" : "") << c.name;
+        if (!c.loads) {
+            const std::string log = EngineLog();
+            const size_t at = log.rfind(c.name);
+            ASSERT_NE(at, std::string::npos) << log;
+            EXPECT_NE(log.find("not a data path", at), std::string::npos) << log.substr(at);
+        }
+    }
+    std::filesystem::remove_all(outside);
+}

@@ -7,6 +7,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/working_folder.h"
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -193,6 +195,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        workingFolder = std::make_unique<CWorkingFolder>(folder);
         logPath = (folder / "engine.log").string();
         engine->System_SetStateString(QEL_LOGFILE, logPath.c_str());
 
@@ -231,6 +234,7 @@ protected:
         g_GuiHeldKeyQuery = nullptr;
         g_GuiFrame = TGuiFrameState();
         EngineTest::TearDown();
+        workingFolder.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -251,10 +255,19 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // Writes the file into the test's folder and returns its full name. A layout names its child layouts
+    // ("ext_path") as the game's data does, by a data path from the working folder (the test's folder):
+    // full names of files in the folder become such names in the text written.
     std::string WriteFile(const std::string& name, const std::string& text) {
         std::ofstream out(folder / name, std::ios::binary);
-        out << text;
+        out << DataNamedChildren(text);
         return Path(name);
+    }
+    std::string DataNamedChildren(std::string text) const {
+        const std::string full = "<ext_path>" + (folder / "").string();
+        for (size_t at = text.find(full); at != std::string::npos; at = text.find(full, at))
+            text.replace(at, full.size(), "<ext_path>");
+        return text;
     }
     std::string EngineLog() const {
         std::ifstream in(logPath);
@@ -368,6 +381,7 @@ protected:
     DrawLog draws;
     qelResourceManager* globalResources = nullptr;
     std::filesystem::path folder;
+    std::unique_ptr<CWorkingFolder> workingFolder;
     std::string logPath;
 };
 

@@ -312,6 +312,49 @@ TEST_F(LayoutLoader, ChildInterfacesLoadFromExtPathAndAMissingFileLeavesNoChild)
     EXPECT_TRUE(g_GuiManager.layers[2]->children.empty());
 }
 
+// A child layout is named by a data path, as every file data names: a full name or one that climbs out of the
+// data folder is refused unread with a log line naming it, even when the file is there.
+TEST_F(LayoutLoader, ExtPathsThatAreNoDataPathsAreRefused) {
+    WriteFile("gui.res", SpriteScript());
+    const std::string child = Layout(Ctrls(Ctrl("<type>Button</type><name>inner</name>")), "gui.res");
+    WriteFile("child.xml", child);
+    const std::filesystem::path outside =
+        folder.parent_path() / ("qel_gui_outside_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "child.xml") << child;
+    const std::string climbing = "../" + outside.filename().string() + "/child.xml";
+    struct Case {
+        const char* what;
+        std::string name;
+        bool loads;
+    } cases[] = {
+        {"a data path", "child.xml", true},
+        {"a full name", (outside / "child.xml").string(), false},
+        {"a name that climbs out", climbing, false},
+        {"a climb spelt with back slashes", "..\\" + outside.filename().string() + "\\child.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_GuiManager.Reset();
+        // Written straight into the layer file, which the fixture would otherwise give data names.
+        std::ofstream(folder / "layer.xml") << Layout(Ctrls(
+            "<ctrl><type>BackGround</type><name>panel</name><ext_path>" + c.name + "</ext_path></ctrl>"));
+        g_GuiManager.currentLayer = 2;
+        ASSERT_TRUE(g_GuiManager.LoadLayerFile(2, "layer.xml"));
+        CBaseGui* panel = Find("panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetChildInterface() != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(panel->FindChild("inner"), nullptr);
+            const std::string log = EngineLog();
+            const size_t at = log.rfind(c.name);
+            ASSERT_NE(at, std::string::npos) << log;
+            EXPECT_NE(log.find("not a data path", at), std::string::npos) << log.substr(at);
+        }
+    }
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(LayoutLoader, LayerLoadInitialisesControlsAndTheirChildrenFirst) {
     WriteFile("gui.res", SpriteScript());
     WriteFile("child.xml",

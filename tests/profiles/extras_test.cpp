@@ -100,6 +100,29 @@ TEST_F(ExtrasTest, AProfileWithOnlySomeGroupsSeesOnlyThose) {
     EXPECT_EQ(g_ExtrasCatalogue.FindGroup(2), nullptr);
 }
 
+// A group's file is named by a data path like every file data names: a full name or one that climbs out of
+// the data folder is refused unread, and the catalogue with it, even when the file is there.
+TEST_F(ExtrasTest, GroupFilesAreReadOnlyThroughDataPaths) {
+    WriteDataFile("Data/Scripts/Extra/wall.xml",
+                  "<Group type=\"ET_WALLPAPERS\" enabled=\"0\"><element id=\"1\" spt_name=\"old\"/></Group>");
+    struct Case {
+        std::string path;
+        bool loads;
+    } cases[] = {
+        {"Data/Scripts/Extra/wall.xml", true},
+        {(dataFolder / "Data/Scripts/Extra/wall.xml").string(), false},
+        {"Data/../Data/Scripts/Extra/wall.xml", false},
+        {"../data/Data/Scripts/Extra/wall.xml", false},
+    };
+    for (const Case& c : cases) {
+        g_ExtrasCatalogue.Reset();
+        WriteDataFile("Data/Scripts/Extra/main.xml",
+                      "<ExtraGroups><Group path=\"" + c.path + "\"/></ExtraGroups>");
+        g_ExtrasCatalogue.Load();
+        EXPECT_EQ(g_ExtrasCatalogue.IsLoaded(), c.loads) << c.path;
+    }
+}
+
 TEST_F(ExtrasTest, WithoutACatalogueProfilesGetNoState) {
     WriteDataFile("Data/Scripts/Extra/main.xml", "<ExtraGroups><Group path=\"missing.xml\"/></ExtraGroups>");
     g_ExtrasCatalogue.Load();
