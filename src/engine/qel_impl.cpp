@@ -77,8 +77,13 @@ const char* Qel_Impl::System_GetErrorText() {
 void Qel_Impl::WriteLogLine(const std::string& text) {
     if (logFile.empty())
         return;
+    // Every entry is one line: a text that ends its own line gets no second line feed (which would leave a
+    // blank line after it).
+    size_t length = text.size();
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        --length;
     if (FILE* f = std::fopen(logFile.c_str(), "a")) {
-        std::fputs(text.c_str(), f);
+        std::fwrite(text.data(), 1, length, f);
         std::fputc('\n', f);
         std::fclose(f);
     }

@@ -5,6 +5,7 @@
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "engine/texture_open.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
@@ -103,7 +104,8 @@ qelSprite* CInventory::LoadHoverSprite(const std::string& spriteName) {
     if (!qel)
         return nullptr;
     qelSprite* sprite = nullptr;
-    if (HTEXTURE texture = qel->Texture_Open(path.c_str())) {
+    // The hover picture is optional: a missing file is no error.
+    if (HTEXTURE texture = Texture_OpenIfPresent(qel, path.c_str())) {
         const int w = qel->Texture_GetWidth(&texture, true);
         const int h = qel->Texture_GetHeight(&texture, true);
         sprite = new qelSprite(texture, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));

@@ -2,7 +2,6 @@
 #include "support/texture_pixels.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -52,7 +51,6 @@ void ApplyColorKey(HTEXTURE* texture, float r, float g, float b) {
 }
 
 HTEXTURE GetQelTextureFromMemory(const void* data, uint32_t size, qelImageInfo* info, const char* name) {
-    std::fputs("GetQelTextureFromMemory_TODO\n", stdout);
     if (!data)
         return nullptr;
     Qel* qel = CreateEngine(QEL_VERSION);

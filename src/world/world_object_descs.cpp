@@ -200,9 +200,16 @@ void CWorldObjectManager::UnloadObjectDescs() {
 }
 
 void CWorldObjectManager::LoadInstruments() {
-    instrumentResources = std::make_unique<qelResourceManager>("Data/Scripts/Objects/Instruments.res");
+    // A game without an instrument list has no instruments: their resource script is then not looked for,
+    // so that its absence is not reported as a missing file.
+    std::vector<std::string> files;
+    const bool listed = ReadObjectIndex("Data/Scripts/Objects/Instruments.xml", files);
+    if (listed)
+        instrumentResources = std::make_unique<qelResourceManager>("Data/Scripts/Objects/Instruments.res");
     LoadGlobalObjects("Data/Scripts/Objects/global_objects.xml");
-    if (!LoadObjectList("Data/Scripts/Objects/Instruments.xml", true))
+    if (listed)
+        LoadObjectDescs(files, true);
+    if (instrumentDescs.empty())
         UnloadObjectDescs();
 }
 

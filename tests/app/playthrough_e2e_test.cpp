@@ -687,6 +687,13 @@ TEST_F(DemoPlayThrough, FromAFirstStartToTheFinalDialogWithTwoRestarts) {
         EXPECT_TRUE(checked) << "a run that checks nothing";
         ASSERT_NO_FATAL_FAILURE(CheckReads(run, windows));
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+        // No false alarm: the demo declares no instruments, and an item's hover picture is optional; the
+        // program writes nothing of its own to standard output but the trace.
+        const std::string log = ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log");
+        EXPECT_NE(log.find("Init done."), std::string::npos) << "the run's log was found";
+        EXPECT_EQ(log.find("Instruments.res"), std::string::npos) << log;
+        EXPECT_EQ(log.find("-hover.png"), std::string::npos) << log;
+        EXPECT_EQ(output.find("TODO"), std::string::npos) << output;
     }
 }
 

@@ -169,6 +169,10 @@ TEST_F(EngineStates, LogFileAndErrors) {
     engine->PostError("Can't load resource: 100%s.png");
     EXPECT_EQ(ReadAll(path), "value 42\nCan't load resource: 100%s.png\n");
     EXPECT_STREQ(engine->System_GetErrorText(), "Can't load resource: 100%s.png");
+    // An entry whose text ends its own line is still one line: no blank line follows it.
+    engine->System_WriteLog("Mode: %d x %d\n", 1024, 768);
+    engine->System_WriteLog("next");
+    EXPECT_EQ(ReadAll(path), "value 42\nCan't load resource: 100%s.png\nMode: 1024 x 768\nnext\n");
 
     engine->PostError(std::string(300, 'e'));
     EXPECT_EQ(std::string(engine->System_GetErrorText()).size(), 255u);

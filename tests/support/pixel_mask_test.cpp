@@ -96,8 +96,11 @@ TEST_F(MaskTest, ColorKeyClearsExactlyThatColour) {
     engine->Texture_Release(tex);
 
     const std::vector<uint8_t> junk = {1, 2, 3};
+    // The wrapper writes nothing of its own to standard output (the wind calls it at every menu entry).
+    testing::internal::CaptureStdout();
     EXPECT_EQ(GetQelTextureFromMemory(nullptr, 10, nullptr, "x"), nullptr);
     EXPECT_EQ(GetQelTextureFromMemory(junk.data(), 3, nullptr, "y"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(BrightenColor, AddsToTheColourChannelsOnly) {

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 CBaseGame* GameToken(int n) {
@@ -104,6 +108,46 @@ TEST_F(WorldDescriptions, LocationFilesByNameAndTypeAndReadsOnce) {
     EXPECT_EQ(m.GetDesc("outside"), nullptr);
     EXPECT_NE(m.GetDesc("a"), nullptr);
     EXPECT_EQ(m.GetDesc("b"), nullptr);
+}
+
+// The instruments' resource script is looked for (and its absence logged) only when the game lists
+// instruments: a game with none has no script to miss.
+TEST_F(WorldDescriptions, InstrumentScriptIsLookedForOnlyWhenInstrumentsAreListed) {
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("qel-instruments-log-" + std::to_string(::getpid())))
+            .string();
+    const char* script = "Data/Scripts/Objects/Instruments.res";
+    auto loggedText = [&]() {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* name;
+        bool listed;
+    } cases[] = {{"no instrument list", false}, {"a list naming an instrument", true}};
+    for (const Case& c : cases) {
+        Files().clear();
+        Reads().clear();
+        std::filesystem::remove(log);
+        engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+        if (c.listed) {
+            Files()["Data/Scripts/Objects/Instruments.xml"] = "<Objects><Object>i/saw.xml</Object></Objects>";
+            Files()["i/saw.xml"] = ObjectXml("saw", "tool", "");
+        }
+        g_worldObjectManager.LoadInstruments();
+        EXPECT_EQ(ReadCount(script), c.listed ? 1 : 0) << c.name;
+        const std::string text = loggedText();
+        if (c.listed)
+            EXPECT_NE(text.find("Script 'Data/Scripts/Objects/Instruments.res' not found."),
+                      std::string::npos)
+                << c.name << "\n"
+                << text;
+        else
+            EXPECT_EQ(text.find("Instruments.res"), std::string::npos) << c.name << "\n" << text;
+        engine->System_SetStateString(QEL_LOGFILE, nullptr);
+        g_worldObjectManager.Reset();
+    }
+    std::filesystem::remove(log);
 }
 
 TEST_F(WorldDescriptions, OverwrittenAndUnfiledDescriptionsAreOwned) {

@@ -95,7 +95,8 @@ def main():
     branding("Data/Branding/02_studio.png", (1.0, 0.5, 0.3))
     write_png("Data/Sprites/Cursors/cursor.png", 32, 32, cursor)
     write_png("Data/Sprites/Cursors/cursor_ring.png", 64, 32, cursor_strip)
-    write_png("Data/Sprites/black.png", 8, 8, lambda x, y: (0, 0, 0, 255))
+    # The black sprite dims the whole picture (the wide one too), drawn unscaled: it is the picture's size.
+    write_png("Data/Sprites/black.png", 1280, 800, lambda x, y: (0, 0, 0, 255))
     write_png("Data/Sprites/hint_arrow.png", 96, 32, hint_arrow_strip)
 
     write_wav("Data/Sounds/click.wav", 0.12, lambda t: math.sin(2 * math.pi * 880 * t) * math.exp(-t * 30))
@@ -112,7 +113,7 @@ Texture tex_cursor { filename = "Data/Sprites/Cursors/cursor.png" }
 Texture tex_black { filename = "Data/Sprites/black.png" }
 Sprite spt_cursor_default { texture = tex_cursor rect = 0,0,32,32 }
 Sprite spt_cursor_custom { texture = tex_cursor rect = 0,0,32,32 }
-Sprite spt_black { texture = tex_black rect = 0,0,8,8 }
+Sprite spt_black { texture = tex_black rect = 0,0,1280,800 }
 """)
     write_text("Data/Scripts/Animations/cursor_anim.res", """; The pulsing ring drawn under the mouse.
 Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 0,0,32,32 frames = 2 fps = 4 mode = FORWARD, LOOP hotspot = 16,16 }

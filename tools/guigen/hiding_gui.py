@@ -2,7 +2,8 @@
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
 end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
-a picked object; and the mark a wrong use of an item leaves on the scene."""
+a picked object; the mark a wrong use of an item leaves on the scene; and the frame-rate text of the play
+screen (added to "main.xml")."""
 import math
 import os
 import sys
@@ -144,6 +145,22 @@ def wrong_click(x, y):
     return (0, 0, 0, 0)
 
 
+def add_fps_widget():
+    """The frame-rate text of the debug keys (Alt+F with cheats on): the shell fills it and draws it itself
+    over the play screen, so the layout leaves its drawing to the shell (manual_render)."""
+    path = os.path.join(HIDING, "main.xml")
+    with open(path) as f:
+        text = f.read()
+    if "<name>fps</name>" in text:
+        return
+    line = ("        <ctrl><name>fps</name><type>Text</type><pos x=\"8\" y=\"4\"/><width>160</width>"
+            "<height>20</height><font_name>fnt_main</font_name><align>0</align>"
+            "<manual_render>1</manual_render></ctrl>\n")
+    at = text.index("    </ctrls>")
+    with open(path, "w") as f:
+        f.write(text[:at] + line + text[at:])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
@@ -167,6 +184,7 @@ def main():
     write_png(os.path.join(OUT, "crucible_drag.png"), 40, 40, crucible_pot(40))
     write_png(os.path.join(OUT, "wrong_click.png"), 32, 32, wrong_click)
     write_layouts()
+    add_fps_widget()
 
 
 if __name__ == "__main__":
