@@ -42,7 +42,7 @@ TShellState g_shell;
 
 namespace {
 
-enum : int { kKeyEnter = 13, kKeyAlt = 0x12, kKeyEscape = 27 };
+enum : int { kKeyEnter = 13, kKeyEscape = 27 };
 
 Qel* Engine() {
     // The shell holds the engine while callbacks run; the one alive now is asked for each time, since an
@@ -50,6 +50,29 @@ Qel* Engine() {
     Qel* qel = CreateEngine(QEL_VERSION);
     qel->Release();
     return qel;
+}
+
+// Whether this frame's input holds Alt+Enter, told by the key events themselves, since Alt (and Enter) may
+// be up again by the time the frame runs: an Enter let go with Alt held, or one whose press came with Alt
+// held (the engine keeps such a press out of the queue, so a release without a queued press is one), in
+// whatever order the two keys are let go. The frame's events are taken from the queue (nothing else reads
+// them).
+bool AltEnterTaken(Qel* qel) {
+    static bool plainEnterDown = false;
+    bool taken = false;
+    qelInputEvent event;
+    while (qel->Input_PopEvent(&event)) {
+        if (event.key != kKeyEnter)
+            continue;
+        if (event.type == INPUT_KEYDOWN && !(event.flags & INPUT_FLAG_REPEAT)) {
+            plainEnterDown = true;
+        } else if (event.type == INPUT_KEYUP) {
+            if ((event.flags & INPUT_FLAG_ALT) || !plainEnterDown)
+                taken = true;
+            plainEnterDown = false;
+        }
+    }
+    return taken;
 }
 
 bool Shown(IShellGui& gui, int layer, const char* name, bool visibleFlag) {
@@ -113,13 +136,8 @@ public:
             x = std::floor((x - ox + 0.5f) * frameW / w);
             y = std::floor((y - oy + 0.5f) * frameH / h);
         }
-        // Then the shell's full-screen scale, as GetVirtualMousePos undoes it.
-        if (g_screenScale.profilePresent && !qel->System_GetStateBool(QEL_WINDOWED)) {
-            if (g_screenScale.scaleX != 0.0f)
-                x = x / g_screenScale.scaleX + g_screenScale.leftBar.x1;
-            if (g_screenScale.scaleY != 0.0f)
-                y = y / g_screenScale.scaleY;
-        }
+        // Then the shell's full-screen scale, undone as for every widget's pointer.
+        EngineToVirtualMouse(&x, &y);
         cursor_->Render(x, y);
     }
 
@@ -411,7 +429,7 @@ bool OnFrame() {
     if (g_GuiFrame.clickReleased)
         g_GuiFrame.sceneClick = true;
 
-    if (haveProfile && qel->Input_KeyHeld(kKeyAlt) && qel->Input_KeyReleased(kKeyEnter)) {
+    if (AltEnterTaken(qel) && haveProfile) {
         bool fullScreen = !profile.fullScreen;
         if (!fullScreen && (g_shell.desktopWidth < g_GameParams.default_window_width ||
                             g_shell.desktopHeight < g_GameParams.default_window_height)) {
@@ -546,8 +564,8 @@ bool OnRender() {
         g_SceneManager.RenderLoading();
         RenderNotice();
         DrawBars();
-        if (g_shell.frameStarted && g_CursorSet.controls)
-            g_CursorSet.controls->Render();
+        if (g_shell.frameStarted)
+            g_CursorSet.Render();
         qel->Gfx_EndScene();
         TickRunInputScript(g_automation.frame);
         return false;
@@ -584,7 +602,7 @@ bool OnRender() {
     DrawBars();
 
     if (g_shell.frameStarted && g_CursorSet.controls) {
-        g_CursorSet.controls->Render();
+        g_CursorSet.Render();
         const int index = g_CursorSet.currentIndex;
         if (qel->Input_IsMouseOver() && index >= 0) {
             const auto& anims = g_GameParams.cursor_anim_ids;
@@ -637,6 +655,12 @@ bool OnRender() {
         if (qel->System_GetStateBool(QEL_WINDOWED) != windowedBefore) {
             ApplyScreenScale();
             qel->System_SetStateBool(QEL_WINDOWED, !profile.fullScreen);
+        }
+        // The window system refused full screen (the engine logged why) and the game stayed in its window:
+        // the setting follows, so the picture is laid out for the window and the next switch asks again.
+        if (profile.fullScreen && qel->System_GetStateBool(QEL_WINDOWED)) {
+            ShellProfiles().SetFullScreen(false);
+            ApplyScreenScale();
         }
     }
     if (!g_shell.active)

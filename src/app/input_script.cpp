@@ -139,7 +139,8 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
             *error = "the text is not valid UTF-8";
             return false;
         }
-    } else if (verb == "move" || verb == "click" || verb == "rclick" || verb == "down" || verb == "up") {
+    } else if (verb == "move" || verb == "click" || verb == "rclick" || verb == "down" || verb == "up" ||
+               verb == "tap") {
         std::string xWord, yWord, extra;
         words >> xWord >> yWord >> extra;
         long x = 0, y = 0;
@@ -155,6 +156,7 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
                       : verb == "click" ? InputVerb::Click
                       : verb == "down"  ? InputVerb::Press
                       : verb == "up"    ? InputVerb::Release
+                      : verb == "tap"   ? InputVerb::Tap
                                         : InputVerb::RightClick;
         result.x = static_cast<int>(x);
         result.y = static_cast<int>(y);
@@ -262,7 +264,7 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
     int pointerX = 0, pointerY = 0;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         if (it->kind == TInputStep::Move || it->kind == TInputStep::ButtonDown ||
-            it->kind == TInputStep::ButtonUp) {
+            it->kind == TInputStep::ButtonUp || it->kind == TInputStep::Tap) {
             pointerKnown = true;
             pointerX = it->x;
             pointerY = it->y;
@@ -299,6 +301,11 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
             add(e.frame + 1, TInputStep::ButtonUp, e.x, e.y, button, {});
             break;
         }
+        case InputVerb::Tap:
+            if (!pointerKnown || pointerX != e.x || pointerY != e.y)
+                add(e.frame > 1 ? e.frame - 1 : 1, TInputStep::Move, e.x, e.y, 0, {});
+            add(e.frame, TInputStep::Tap, e.x, e.y, 1, {});
+            break;
         case InputVerb::Press:
         case InputVerb::Release:
             if (!pointerKnown || pointerX != e.x || pointerY != e.y)
@@ -378,6 +385,11 @@ public:
             case TInputStep::ButtonDown:
             case TInputStep::ButtonUp:
                 platform::SyntheticMouseButton(*window, step.code, step.kind == TInputStep::ButtonDown, x, y);
+                break;
+            case TInputStep::Tap:
+                // Both in the queue before the engine takes either: they reach the same frame.
+                platform::SyntheticMouseButton(*window, step.code, true, x, y);
+                platform::SyntheticMouseButton(*window, step.code, false, x, y);
                 break;
             case TInputStep::KeyDown:
             case TInputStep::KeyUp:

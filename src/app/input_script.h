@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End, KeyDown, KeyUp, Shot };
+enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End, KeyDown, KeyUp, Shot, Tap };
 
 // One line of a script. Coordinates are in the game's picture; key is a virtual-key number.
 struct TInputScriptEvent {
@@ -36,14 +36,16 @@ bool ParseInputScriptLine(const std::string& line, TInputScriptEvent* event, boo
 bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* events, std::string* error);
 
 // The single window events a script event becomes. A click is a move onto its point on the frame before
-// (when the pointer is elsewhere), the press on its frame and the release on the next; "down" and "up"
+// (when the pointer is elsewhere), the press on its frame and the release on the next; a tap is the same
+// move and then the press and the release together on its frame, as a touchpad tap or a click faster
+// than the frames arrives (both are taken before the next frame); "down" and "up"
 // are the left button's press and release alone, each after a move onto its point on the frame before
 // when the pointer is elsewhere (a drag: down, moves, up); a key goes down on
 // its frame and up on the next; a key with a modifier ("Alt+Return") is the modifier going down on the
 // frame, the key down and up on the two frames after and the modifier up on the next; text is typed one
 // character a frame.
 struct TInputStep {
-    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End, Shot };
+    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End, Shot, Tap };
     long frame = 0;
     Kind kind = Move;
     int x = 0;

@@ -204,12 +204,16 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
         if (window)
             window->TakeFocus();
         Input_QueueEvent(INPUT_MBUTTONDOWN, event.button, 0, 0, event.x, event.y, 0, event.keys);
+        if (event.releasedToo)
+            Input_QueueEvent(INPUT_MBUTTONUP, event.button, 0, 0, event.x, event.y, 0, event.keys);
         return;
     case WindowEventType::ButtonUp:
         Input_QueueEvent(INPUT_MBUTTONUP, event.button, 0, 0, event.x, event.y, 0, event.keys);
         return;
     case WindowEventType::DoubleClick:
         Input_QueueEvent(INPUT_MBUTTONDOWN, event.button, 0, INPUT_FLAG_REPEAT, event.x, event.y, 0, event.keys);
+        if (event.releasedToo)
+            Input_QueueEvent(INPUT_MBUTTONUP, event.button, 0, 0, event.x, event.y, 0, event.keys);
         return;
     case WindowEventType::Wheel:
         Input_QueueEvent(INPUT_MOUSEWHEEL, event.wheelDelta / 120, 0, 0, event.x, event.y, 0, event.keys);
@@ -232,7 +236,16 @@ void Qel_Impl::SwitchWindowed(bool toWindowed) {
 void Qel_Impl::ApplyWindowStyle() {
     if (!window)
         return;
-    window->ApplyStyle(!windowed, windowed ? windowedRect : fullScreenRect);
+    std::string refusal;
+    if (window->ApplyStyle(!windowed, windowed ? windowedRect : fullScreenRect, &refusal))
+        return;
+    // A full screen the window system does not give would lay the picture out for a size the window does
+    // not have: the game goes on in its window instead.
+    System_WriteLog("Full screen refused: %s; the game stays in a window", refusal.c_str());
+    windowed = true;
+    Gfx_SwitchMode(windowed);
+    ComputeWindowedRect();
+    window->ApplyStyle(false, windowedRect);
 }
 
 void Qel_Impl::UpdatePowerStatus() { powerStatus = platform::ReadPowerStatus(); }

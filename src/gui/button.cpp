@@ -77,6 +77,9 @@ void CButton::Update(float dt) {
                 gui::PlaySound(pressSound.c_str());
             gui::NoteButtonPressed(uniqueName);
             g_GuiFrame.sceneClick = false;
+            // A tap: the release came after the press within this frame, so the click is now.
+            if (gui::Tapped(1))
+                OnClick();
         } else if (released && armed) {
             OnClick();
         }

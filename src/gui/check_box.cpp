@@ -48,16 +48,34 @@ void CCheckBox::Press() {
     gui::NoteButtonPressed(uniqueName);
 }
 
+void CCheckBox::Release() {
+    if (!checked) {
+        SetState(BUTTON_PRESSED);
+        checked = true;
+        ApplyRadioRule(true);
+        FireEvent(GUI_EVENT_CLICK);
+    } else if (!keepChecked) {
+        SetState(BUTTON_NORMAL);
+        checked = false;
+        ApplyRadioRule(false);
+        FireEvent(GUI_EVENT_CLICK);
+    }
+}
+
 void CCheckBox::Update(float dt) {
     CBaseGui::Update(dt);
     if (!inputEnabled || !enabled)
         return;
     bool over = false, pressed = false, released = false;
     ReadPointer(over, pressed, released);
+    // A tap (press and release within this frame) is pressed and let go at once.
+    const bool tap = over && pressed && gui::Tapped(1);
     switch (state) {
     case BUTTON_NORMAL:
         if (over && pressed) {
             Press();
+            if (tap)
+                Release();
         } else if (over) {
             FireEvent(GUI_EVENT_HOVER);
             SetState(BUTTON_HOVER);
@@ -70,6 +88,8 @@ void CCheckBox::Update(float dt) {
                 SetState(BUTTON_NORMAL);
         } else if (pressed) {
             Press();
+            if (tap)
+                Release();
         }
         break;
     case BUTTON_PRESSED:
@@ -77,17 +97,7 @@ void CCheckBox::Update(float dt) {
             if (!checked)
                 SetState(BUTTON_NORMAL);
         } else if (released) {
-            if (!checked) {
-                SetState(BUTTON_PRESSED);
-                checked = true;
-                ApplyRadioRule(true);
-                FireEvent(GUI_EVENT_CLICK);
-            } else if (!keepChecked) {
-                SetState(BUTTON_NORMAL);
-                checked = false;
-                ApplyRadioRule(false);
-                FireEvent(GUI_EVENT_CLICK);
-            }
+            Release();
         }
         break;
     default:

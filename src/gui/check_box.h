@@ -22,4 +22,6 @@ public:
 
 private:
     void Press();
+    // The button let go over the box: it checks or unchecks and reports the click.
+    void Release();
 };

@@ -30,7 +30,14 @@ bool KeyHeld(int key) {
     if (g_GuiHeldKeyQuery)
         return g_GuiHeldKeyQuery(key);
     EngineRef qel;
-    return qel && qel->Input_KeyHeld(key);
+    return qel && (qel->Input_KeyHeld(key) || (qel->Input_KeyPressed(key) && qel->Input_KeyReleased(key)));
+}
+
+bool Tapped(int key) {
+    EngineRef qel;
+    if (!qel || !qel->Input_KeyPressed(key) || !qel->Input_KeyReleased(key))
+        return false;
+    return g_GuiHeldKeyQuery ? !g_GuiHeldKeyQuery(key) : !qel->Input_KeyHeld(key);
 }
 
 int GetWheel() {

@@ -60,11 +60,14 @@ bool SyntheticKey(const Window& window, int vk, bool down) {
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-    event.key.keysym.mod = KMOD_NONE;
     if (down)
         g_held.insert(vk);
     else
         g_held.erase(vk);
+    // The modifiers held by synthetic input go with the key, as a keyboard's own events carry theirs.
+    event.key.keysym.mod =
+        static_cast<Uint16>((g_held.count(0x10) ? KMOD_LSHIFT : 0) | (g_held.count(0x11) ? KMOD_LCTRL : 0) |
+                            (g_held.count(0x12) ? KMOD_LALT : 0));
     SDL_PushEvent(&event);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop_size.h"
 #include "platform/key_map.h"
 #include "platform/synthetic_input.h"
+#include "platform/x11_window.h"
 
 #include <SDL.h>
 
@@ -165,21 +166,38 @@ void Window::Show() { SDL_ShowWindow(Sdl(window_)); }
 
 void Window::SetTitle(const std::string& titleUtf8) { SDL_SetWindowTitle(Sdl(window_), titleUtf8.c_str()); }
 
-void Window::ApplyStyle(bool fullScreen, const WindowRect& rect) {
+bool Window::ApplyStyle(bool fullScreen, const WindowRect& rect, std::string* refusal) {
     SDL_Window* window = Sdl(window_);
     int desktopW = 0, desktopH = 0;
     const bool setDesktop = DesktopSizeOverride(&desktopW, &desktopH);
-    SDL_SetWindowFullscreen(window, fullScreen && !setDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen is the window manager's to give: on an X server without one nobody answers the request
+    // (SDL still reports the size it asked for), so there the window itself is made to cover the desktop.
+    const bool cover = fullScreen && !setDesktop && X11WindowManagerRunning(window_) == 0;
+    SDL_SetWindowFullscreen(window, fullScreen && !setDesktop && !cover ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_SetWindowAlwaysOnTop(window, fullScreen ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(window, cover ? SDL_FALSE : SDL_TRUE);
     if (WindowSizeOverride(nullptr, nullptr))
-        return;
-    if (fullScreen && setDesktop) {
+        return true;
+    if (cover) {
+        GetDesktopSize(&desktopW, &desktopH);
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, desktopW, desktopH);
+        int w = 0, h = 0;
+        if (X11WindowSize(window_, &w, &h) && (w != desktopW || h != desktopH)) {
+            if (refusal)
+                *refusal = "the window system kept the window at " + std::to_string(w) + " x " +
+                           std::to_string(h) + " instead of the desktop's " + std::to_string(desktopW) +
+                           " x " + std::to_string(desktopH);
+            return false;
+        }
+    } else if (fullScreen && setDesktop) {
         SDL_SetWindowSize(window, desktopW, desktopH);
         SDL_SetWindowPosition(window, 0, 0);
     } else if (!fullScreen) {
         SDL_SetWindowSize(window, rect.Width(), rect.Height());
         SDL_SetWindowPosition(window, rect.left, rect.top);
     }
+    return true;
 }
 
 void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -357,6 +375,17 @@ bool Window::Translate(SDL_Event* event, WindowEvent* out) {
         ev.x = e.button.x;
         ev.y = e.button.y;
         ev.keys = ReadKeyboardState();
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            // The release of the same button queued directly behind the press goes with it, so that a
+            // tap is never split over two frames of a loop that takes one message a pass.
+            SDL_Event next;
+            if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                next.type == SDL_MOUSEBUTTONUP && next.button.button == e.button.button &&
+                next.button.windowID == e.button.windowID) {
+                SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+                ev.releasedToo = true;
+            }
+        }
         break;
     case SDL_MOUSEWHEEL: {
         ev.type = WindowEventType::Wheel;

@@ -40,8 +40,10 @@ public:
 
     void Show();
     void SetTitle(const std::string& titleUtf8);
-    // Puts the window into full-screen or windowed mode with the given rectangle (client area).
-    void ApplyStyle(bool fullScreen, const WindowRect& rect);
+    // Puts the window into full-screen or windowed mode with the given rectangle (client area). False, with
+    // the reason, when the window system did not give the window the desktop's size for full screen (the
+    // caller then puts it back into windowed mode).
+    bool ApplyStyle(bool fullScreen, const WindowRect& rect, std::string* refusal = nullptr);
     void SetCursorVisible(bool visible);
     void TakeFocus();
     // Moves the system cursor to a position in window pixels.

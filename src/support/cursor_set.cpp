@@ -1,9 +1,12 @@
 // The cursor set.
 #include "support/cursor_set.h"
 
+#include "engine/qel.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_resource_manager.h"
+#include "engine/qel_sprite.h"
 #include "support/shell_state.h"
+#include "support/view_transform.h"
 
 #include <cstring>
 
@@ -49,8 +52,6 @@ void CCursorSet::SelectCursor(int index) {
         index = 1;
     } else if (index == -1) {
         current = nullptr;
-        if (controls)
-            controls->SetCursor(nullptr);
         currentIndex = -1;
         return;
     }
@@ -60,9 +61,28 @@ void CCursorSet::SelectCursor(int index) {
         index = 0;
     // Callers pass table indexes; anything else shows no cursor sprite rather than reading past the table.
     current = (index >= 0 && index < kCursorCount) ? cursors[index].sprite : nullptr;
-    if (controls)
-        controls->SetCursor(current);
     currentIndex = index;
+}
+
+void CCursorSet::Render() {
+    if (!controls)
+        return;
+    // The control manager is given no cursor of its own: it would draw it at the engine's raw mouse
+    // position, which in scaled full screen is not the picture position under the pointer.
+    controls->Render();
+    Qel* qel = CreateEngine(QEL_VERSION);
+    const bool over = qel->Input_IsMouseOver();
+    qel->Release();
+    if (!over)
+        return;
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+    RenderAt(x, y);
+}
+
+void CCursorSet::RenderAt(float x, float y) {
+    if (current)
+        current->Render(x, y);
 }
 
 int CCursorSet::FindCursor(const char* name) {

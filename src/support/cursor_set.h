@@ -39,11 +39,17 @@ public:
 
     void SetHost(ICursorHost* host) { host_ = host; }
     // Takes the cursor sprites from the manager (which stays their owner) and creates the control manager
-    // that draws the cursor; false for a null manager.
+    // of the engine's controls; false for a null manager.
     bool Load(qelResourceManager* resources);
     void Release();
     // -1 for none, or 0 to 19; nothing changes while locked.
     void SelectCursor(int index);
+    // Draws the control manager's controls, then the current cursor sprite at the pointer while the
+    // pointer is over the window. The cursor goes through the same mapping as every widget's pointer
+    // (GetVirtualMousePos), so that in scaled full screen it sits where clicks land.
+    void Render();
+    // The current cursor sprite at a picture position (the loading screen's pointer, read from the window).
+    void RenderAt(float x, float y);
     // The table index of a cursor name (exact, case-sensitive), -1 for an empty or unknown name.
     static int FindCursor(const char* name);
 

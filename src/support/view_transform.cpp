@@ -41,16 +41,24 @@ bool MouseIsScaled(Qel* qel) {
 
 } // namespace
 
-void GetVirtualMousePos(float* x, float* y) {
+void EngineToVirtualMouse(float* x, float* y) {
     if (!x || !y)
         return;
     Qel* qel = CreateEngine(QEL_VERSION);
-    qel->Input_GetMousePos(x, y);
     if (MouseIsScaled(qel)) {
         *x = *x / g_screenScale.scaleX + g_screenScale.leftBar.x1;
         *y = *y / g_screenScale.scaleY;
     }
     qel->Release();
+}
+
+void GetVirtualMousePos(float* x, float* y) {
+    if (!x || !y)
+        return;
+    Qel* qel = CreateEngine(QEL_VERSION);
+    qel->Input_GetMousePos(x, y);
+    qel->Release();
+    EngineToVirtualMouse(x, y);
 }
 
 void SetVirtualMousePos(float* x, float* y) {

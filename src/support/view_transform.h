@@ -50,6 +50,9 @@ extern TScreenScale g_screenScale;
 
 // The mouse in picture coordinates (either pointer null: nothing).
 void GetVirtualMousePos(float* x, float* y);
+// The picture position of an engine mouse position (what GetVirtualMousePos does to the engine's mouse):
+// in scaled full-screen mode the screen scale and the left bar are undone, else it stays as it is.
+void EngineToVirtualMouse(float* x, float* y);
 // Moves the mouse to a picture position; in scaled full-screen mode both variables receive the screen
 // position.
 void SetVirtualMousePos(float* x, float* y);

@@ -29,6 +29,7 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"9 rclick 1023 767\r", 9, InputVerb::RightClick, 1023, 767, 0, ""},
         {"9 down 40 50", 9, InputVerb::Press, 40, 50, 0, ""},
         {"9 UP 41 52", 9, InputVerb::Release, 41, 52, 0, ""},
+        {"9 tap 42 53", 9, InputVerb::Tap, 42, 53, 0, ""},
         {"10 key Escape", 10, InputVerb::Key, 0, 0, 0x1B, ""},
         {"10 key return", 10, InputVerb::Key, 0, 0, 0x0D, ""},
         {"10 key Enter", 10, InputVerb::Key, 0, 0, 0x0D, ""},
@@ -178,11 +179,13 @@ TInputScriptEvent Modified(TInputScriptEvent e, int modifier) {
 }
 
 std::string Describe(const std::vector<TInputStep>& steps) {
-    static const char* const kinds[] = {"move", "down", "up", "keydown", "keyup", "text", "end", "shot"};
+    static const char* const kinds[] = {"move", "down", "up",   "keydown", "keyup",
+                                        "text", "end",  "shot", "tap"};
     std::string out;
     for (const TInputStep& s : steps) {
         out += std::to_string(s.frame) + ":" + kinds[s.kind];
-        if (s.kind == TInputStep::Move || s.kind == TInputStep::ButtonDown || s.kind == TInputStep::ButtonUp)
+        if (s.kind == TInputStep::Move || s.kind == TInputStep::ButtonDown ||
+            s.kind == TInputStep::ButtonUp || s.kind == TInputStep::Tap)
             out += "(" + std::to_string(s.x) + "," + std::to_string(s.y) + ")";
         if (s.kind != TInputStep::Move && s.kind != TInputStep::Text && s.kind != TInputStep::End &&
             s.kind != TInputStep::Shot)
@@ -213,6 +216,10 @@ TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
         {{Event(3, InputVerb::Move, 5, 6), Event(4, InputVerb::Press, 5, 6),
           Event(8, InputVerb::Release, 5, 6)},
          "3:move(5,6) 4:down(5,6)#1 8:up(5,6)#1 "},
+        // A tap is the press and the release in one step on its frame, after the move; a click after it on
+        // the same point does not move again.
+        {{Event(10, InputVerb::Tap, 5, 6), Event(12, InputVerb::Click, 5, 6)},
+         "9:move(5,6) 10:tap(5,6)#1 12:down(5,6)#1 13:up(5,6)#1 "},
         // A click on the first frame cannot move before it.
         {{Event(1, InputVerb::Click, 1, 2)}, "1:move(1,2) 1:down(1,2)#1 2:up(1,2)#1 "},
         {{Event(4, InputVerb::Key, 0, 0, 0x1B)}, "4:keydown#27 5:keyup#27 "},

@@ -2,8 +2,8 @@
 // window (the engine letterboxes), full screen on a wide desktop (the shell scales, with bars), and a
 // switch to full screen that leaves the window its size (no window manager). In each the player clicks
 // through the menu and the location map; the saved frames show the picture scaled where it should be.
-// Also: a switch to full screen comes back at the next start, and Enter reaches the profile dialog once a
-// dialog opened from it has closed.
+// Also: a switch to full screen comes back at the next start, taps (press and release between two frames)
+// are taken, and Enter reaches the profile dialog once a dialog opened from it has closed.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
@@ -144,6 +144,18 @@ TEST_F(ScreenRun, FullScreenInAWindowThatKeptItsSizeFillsTheWindow) {
     ExpectShotSize(menu, 1024, 768, "the window's own size");
     ExpectMenu(menu);
     ExpectMap(map);
+}
+
+// Taps: the pointer's press and release reach the program together, between two frames (a touchpad tap,
+// a click faster than the frames). The map's spot and the title card's button each take their tap: the
+// room starts on the spot's tap and the card closes on its button's.
+TEST_F(ScreenRun, TapsHitTheMapSpotAndTheTitleCardButton) {
+    const int play = 470;
+    const std::string script =
+        Script(std::string(kNewPlayer) + std::to_string(play) + " click 512 322\n" +
+               std::to_string(play + 135) + " tap 512 364\n" + std::to_string(play + 182) + " tap 512 364\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=" + std::to_string(RunLength(play))), 0) << output;
+    ExpectRoomStarted(play);
 }
 
 // A dialog opened from the profile dialog (a new player) is confirmed with Enter in its edit field: the

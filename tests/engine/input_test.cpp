@@ -110,6 +110,23 @@ TEST_F(Input, DoubleClickSequence) {
     EXPECT_FALSE(engine->mouseCaptured);
 }
 
+// A tap (a press with its release taken in the same message) gives both events and both table bits, and
+// leaves the button up and the mouse free.
+TEST_F(Input, TapQueuesThePressAndTheRelease) {
+    WindowEvent tap = Mouse(WindowEventType::ButtonDown, 10, 12, 1);
+    tap.releasedToo = true;
+    engine->WindowProc(tap);
+    auto events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, INPUT_MBUTTONDOWN);
+    EXPECT_EQ(events[1].type, INPUT_MBUTTONUP);
+    for (const qelInputEvent& e : events)
+        EXPECT_EQ(e.key, 1);
+    EXPECT_TRUE(engine->Input_KeyPressed(1));
+    EXPECT_TRUE(engine->Input_KeyReleased(1));
+    EXPECT_FALSE(engine->mouseCaptured);
+}
+
 TEST_F(Input, MousePositionIsClampedAndScaled) {
     struct Case { int x, y; float ex, ey; };
     for (Case c : {Case{-5, 900, 0, 599}, {800, 600, 799, 599}, {100, 50, 100, 50}}) {

@@ -21,7 +21,7 @@ std::string ButtonCtrl(const char* type, const char* name, float x, const std::s
 }
 
 // One step of a scripted gesture: where the pointer is and what the left button does in that frame.
-enum Action { None, Down, Up };
+enum Action { None, Down, Up, Tap };
 struct Step {
     float x;
     Action action;
@@ -36,6 +36,10 @@ protected:
                 Button(true);
             if (s.action == Up)
                 Button(false);
+            if (s.action == Tap) {
+                Button(true);
+                Button(false);
+            }
             Frame();
         }
     }
@@ -62,6 +66,27 @@ TEST_F(Buttons, TransitionTableOfAPushButton) {
          1,
          {"btn:3", "btn:0"},
          {"button_click"},
+         {"pressed:u_btn"}},
+        {"a tap (press and release within one frame) clicks in that frame",
+         "",
+         {{20, None}, {20, Tap}},
+         1,
+         {"btn:3", "btn:0"},
+         {"button_click"},
+         {"pressed:u_btn"}},
+        {"a tap on a button not yet hovered clicks too, and the next frame is quiet",
+         "",
+         {{20, Tap}, {20, None}},
+         1,
+         {"btn:3", "btn:0"},
+         {"button_click"},
+         {"pressed:u_btn"}},
+        {"a tap of the toggle kind stays pressed",
+         "<subsubtype>pressed</subsubtype>",
+         {{20, None}, {20, Tap}},
+         2,
+         {"btn:3", "btn:0"},
+         {},
          {"pressed:u_btn"}},
         {"press sound replaces the click sound",
          "<press_sound>press</press_sound>",
@@ -258,6 +283,17 @@ TEST_F(Buttons, CheckBoxesToggleAndKeepOneCheckedPerRadioSet) {
     r1->SetEnabled(true);
     EXPECT_EQ(r1->state, BUTTON_NORMAL);
     EXPECT_TRUE(r1->checked);
+
+    // A tap (press and release within one frame) toggles a box as a click does, each time.
+    for (bool checkedAfter : {false, true}) {
+        EventLog().clear();
+        MoveMouse(320, 20);
+        Button(true);
+        Button(false);
+        Frame();
+        EXPECT_EQ(free->checked, checkedAfter);
+        EXPECT_EQ(EventLog().back(), "free:0");
+    }
 }
 
 TEST_F(Buttons, AKeptBoxIgnoresClicksAndAPressLeftEarlyRestoresTheLook) {

@@ -86,6 +86,7 @@ struct Expected {
     int button = 0;
     int wheel = 0;
     bool repeat = false;
+    bool releasedToo = false;
 };
 
 Expected KeyMsg(WindowEventType type, int vk, uint32_t chr, bool shift = false, bool ctrl = false,
@@ -104,6 +105,12 @@ Expected MouseMsg(WindowEventType type, int x, int y, int button = 0, int wheel 
     m.y = y;
     m.button = button;
     m.wheel = wheel;
+    return m;
+}
+
+Expected Tap(int x, int y, int button) {
+    Expected m = MouseMsg(WindowEventType::ButtonDown, x, y, button);
+    m.releasedToo = true;
     return m;
 }
 
@@ -165,6 +172,14 @@ std::vector<Case> Cases() {
           Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2, 2)},
          {MouseMsg(WindowEventType::ButtonDown, 3, 4, 2), MouseMsg(WindowEventType::ButtonDown, 5, 6, 4),
           MouseMsg(WindowEventType::DoubleClick, 1, 2, 1)}},
+        {"a release queued right behind its press comes with it: a tap is one message",
+         {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6),
+          Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 6),
+          Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8),
+          Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 8),
+          Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8)},
+         {Tap(5, 6, 1), MouseMsg(WindowEventType::ButtonDown, 7, 8, 2),
+          MouseMsg(WindowEventType::ButtonUp, 7, 8, 1), MouseMsg(WindowEventType::ButtonUp, 7, 8, 2)}},
         {"the wheel counts away from the user whatever the scroll direction, where the pointer was",
          {Wheel(1, false, 7, 8), Wheel(1, true, 9, 10), Wheel(-2, false, 11, 12)},
          {MouseMsg(WindowEventType::Wheel, 7, 8, 0, 120), MouseMsg(WindowEventType::Wheel, 9, 10, 0, -120),
@@ -217,6 +232,7 @@ TEST_F(WindowEvents, QueuedSdlEventsBecomeWindowMessages) {
             EXPECT_EQ(got[i].y, want.y);
             EXPECT_EQ(got[i].button, want.button);
             EXPECT_EQ(got[i].wheelDelta, want.wheel);
+            EXPECT_EQ(got[i].releasedToo, want.releasedToo);
         }
         Drain();
     }

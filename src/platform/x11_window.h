@@ -1,0 +1,13 @@
+// What the X window system itself says about a window, where SDL keeps only its own idea of it.
+#pragma once
+
+namespace platform {
+
+// For a window (an SDL window) on an X server: 1 when a window manager runs there, 0 when none does, -1
+// when the window is not on X.
+int X11WindowManagerRunning(void* sdlWindow);
+// The window's size as the X server has it once every request sent so far was handled; false when the
+// window is not on X.
+bool X11WindowSize(void* sdlWindow, int* width, int* height);
+
+} // namespace platform

@@ -1,0 +1,210 @@
+// The real program on a real X server without a window manager (Xvfb, started by the test), driven by the
+// X server's own pointer and keyboard (xdotool): the switch to full screen covers the desktop and the picture
+// is scaled onto it, the drawn cursor sits under the pointer, the pointer's clicks land where the player
+// sees the buttons, and Alt+Enter pressed and let go between two frames switches back to the window.
+#include "engine/image_codec.h"
+#include "fixtures/followed_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <map>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first start's name dialog (field, a name, OK), as in the other runs of the demo.
+const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+
+class XServerRun : public FollowedRunTest {
+protected:
+    void TearDown() override {
+        FollowedRunTest::TearDown();
+        if (server_ > 0) {
+            ::kill(server_, SIGTERM);
+            ::waitpid(server_, nullptr, 0);
+        }
+    }
+
+    // Starts Xvfb with one screen of the size ("1920x1080") on a display it chooses; true once the server
+    // takes connections (it writes its display number then).
+    bool StartXServer(const std::string& size) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            const std::string screen = size + "x24", fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
+                     fd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (server_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return false;
+        display_ = ":" + number;
+        return true;
+    }
+
+    // Runs xdotool on the server; its standard output.
+    std::string Xdo(const std::string& arguments) const {
+        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+        std::string text;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                text += buffer;
+            ::pclose(pipe);
+        }
+        return text;
+    }
+
+    // The program's window as the X server has it: X, Y, WIDTH and HEIGHT.
+    std::map<std::string, int> WindowGeometry() const {
+        std::map<std::string, int> geometry;
+        std::istringstream ids(Xdo("search --onlyvisible --pid " + std::to_string(Pid())));
+        std::string id;
+        ids >> id;
+        if (id.empty())
+            return geometry;
+        std::istringstream lines(Xdo("getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(lines, line);)
+            if (const size_t eq = line.find('='); eq != std::string::npos)
+                geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        return geometry;
+    }
+
+    // The cursor arrow (Data/Sprites/Cursors/cursor.png, drawn with its top left at the pointer) seen in a
+    // frame that shows the picture scaled by `scale`, with the pointer at the picture's (x, y). Only the
+    // arrow's pixels farther than 15 from its tip are compared: the ring drawn around the pointer covers
+    // the nearer ones. Its light pixels and its dark outline must each be found: a blank, a block of one
+    // colour, or an arrow elsewhere fails.
+    void ExpectCursorAt(const TScreenshot& shot, float scale, float x, float y) {
+        const std::string bytes =
+            ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Sprites/Cursors/cursor.png");
+        qelimage::Image arrow;
+        ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &arrow));
+        int light = 0, lightSeen = 0, dark = 0, darkSeen = 0;
+        for (int cy = 0; cy < arrow.info.height; ++cy)
+            for (int cx = 0; cx < arrow.info.width; ++cx) {
+                const uint32_t argb = arrow.pixels[static_cast<size_t>(cy) * arrow.info.width + cx];
+                if ((argb >> 24) != 0xFF || cx * cx + cy * cy <= 15 * 15)
+                    continue;
+                const int level = static_cast<int>((argb >> 8) & 0xFF);
+                const int sx = static_cast<int>((x + cx + 0.5f) * scale);
+                const int sy = static_cast<int>((y + cy + 0.5f) * scale);
+                int r = 0, g = 0, b = 0;
+                if (!shot.Pixel(sx, sy, &r, &g, &b))
+                    continue;
+                const bool same =
+                    std::abs(r - level) < 60 && std::abs(g - level) < 60 && std::abs(b - level) < 60;
+                if (level >= 128) {
+                    ++light;
+                    lightSeen += same;
+                } else {
+                    ++dark;
+                    darkSeen += same;
+                }
+            }
+        ASSERT_GT(light, 10);
+        ASSERT_GT(dark, 10);
+        EXPECT_GE(lightSeen * 10, light * 8) << "the arrow's light pixels at the pointer " << x << "," << y;
+        EXPECT_GE(darkSeen * 10, dark * 8) << "the arrow's outline at the pointer " << x << "," << y;
+    }
+
+    // Saves the picture of a coming frame (the script's "shot", announced as "shot frame<N>.jpg" and
+    // written when frame N is drawn) and reads it once the program is past that frame.
+    TScreenshot ShotNow() {
+        const size_t before = output.size();
+        Send("+1 shot\n");
+        TScreenshot shot;
+        size_t at = std::string::npos;
+        while ((at = output.find("shot frame", before)) == std::string::npos || output.find(')', at) == std::string::npos)
+            if (Probe() < 0)
+                return shot;
+        const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
+        const long frame = std::atol(name.c_str() + 5);
+        EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
+        return shot;
+    }
+
+    // The environment words that put the program on the server.
+    std::string OnServer() const { return "SDL_VIDEODRIVER=x11 DISPLAY=" + display_ + " "; }
+
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+// Without a window manager nobody answers a request for full screen. Alt+Enter still gives a window over
+// the whole 1920 x 1080 desktop with the picture scaled by 1080 / 768 between bars of 240 pixels, so the
+// X pointer's click on the menu's Play, where the player sees it, starts the game. Alt+Enter pressed and let
+// go while the program stands still (the keys reach it between two frames) brings the 1024 x 768 window
+// back, and the X pointer's click on the location map's spot there starts the room.
+TEST_F(XServerRun, FullScreenWithoutAWindowManagerCoversTheDesktopAndTakesThePointer) {
+    ASSERT_TRUE(StartXServer("1920x1080")) << "Xvfb (scripts/setup installs it) did not start";
+    ASSERT_TRUE(Start(std::string(kNewPlayer) + "460 key Alt+Return\n", OnServer())) << output;
+    ASSERT_GE(WaitForFrame(480), 480) << output;
+    std::map<std::string, int> window = WindowGeometry();
+    EXPECT_EQ(window["X"], 0) << output;
+    EXPECT_EQ(window["Y"], 0);
+    EXPECT_EQ(window["WIDTH"], 1920);
+    EXPECT_EQ(window["HEIGHT"], 1080);
+
+    // The drawn cursor sits under the X pointer in the scaled picture, wherever the pointer is: at the
+    // picture's (880, 600), desktop (1478, 844), a drawing at the raw desktop position would leave the screen.
+    const float scale = 1080.0f / 768.0f;
+    for (const auto& [x, y] : {std::pair<int, int>{1478, 844}, std::pair<int, int>{409, 169}}) {
+        Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+        const TScreenshot shot = ShotNow();
+        EXPECT_EQ(shot.width, 1440) << "the scaled picture between the bars";
+        EXPECT_EQ(shot.height, 1080);
+        ExpectCursorAt(shot, scale, (x - 240) / scale, y / scale);
+    }
+
+    // Play at the picture's (512, 322): 240 + 512 x 1.40625 and 322 x 1.40625 on the desktop.
+    WhileStopped([&] { Xdo("mousemove 960 453 click 1"); });
+    const long play = Probe();
+    ASSERT_GE(play, 0) << output;
+    const long mapOpened = WaitForLine("dialog global_map_dialog", play, 600);
+    ASSERT_NE(mapOpened, -1) << "the X click on Play was taken\n" << output;
+
+    WhileStopped([&] { Xdo("key alt+Return"); });
+    const long switched = Probe();
+    ASSERT_GE(WaitForFrame(switched + 10), switched + 10) << output;
+    window = WindowGeometry();
+    EXPECT_EQ(window["WIDTH"], 1024) << "Alt+Enter let go between two frames was taken\n" << output;
+    EXPECT_EQ(window["HEIGHT"], 768);
+
+    // The location map's spot at the picture's (512, 364), once the map has faded in.
+    ASSERT_GE(WaitForFrame(mapOpened + 130), mapOpened + 130) << output;
+    const int x = window["X"] + 512, y = window["Y"] + 364;
+    WhileStopped([&] { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); });
+    EXPECT_NE(WaitForLine("controller state 2", mapOpened, 600), -1)
+        << "the X click on the map's spot was taken\n"
+        << output;
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+} // namespace
