@@ -3,15 +3,18 @@
 // switch to full screen that leaves the window its size (no window manager). In each the player clicks
 // through the menu and the location map; the saved frames show the picture scaled where it should be.
 // Also: a switch to full screen comes back at the next start, taps (press and release between two frames)
-// are taken, and Enter reaches the profile dialog once a dialog opened from it has closed.
+// are taken, Alt+F shows the frame rate, and Enter reaches the profile dialog once a dialog opened from it
+// has closed.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -41,6 +44,32 @@ protected:
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(seen[i], expected[i], 20) << what << " at picture " << x << "," << y << " (frame "
                                                   << sx << "," << sy << ") channel " << i;
+    }
+
+    // The words tesseract reads in a rectangle of a saved frame (enlarged three times, one line of text).
+    std::string ReadWords(const TScreenshot& shot, int left, int top, int width, int height) {
+        const fs::path crop = home / "crop.ppm";
+        {
+            std::ofstream out(crop, std::ios::binary);
+            out << "P6\n" << width * 3 << " " << height * 3 << "\n255\n";
+            for (int y = 0; y < height * 3; ++y)
+                for (int x = 0; x < width * 3; ++x) {
+                    int r = 0, g = 0, b = 0;
+                    shot.Pixel(left + x / 3, top + y / 3, &r, &g, &b);
+                    out << static_cast<char>(r) << static_cast<char>(g) << static_cast<char>(b);
+                }
+        }
+        std::string text;
+        // One thread: tesseract's worker threads spin for a long time on a busy machine.
+        const std::string command =
+            "OMP_THREAD_LIMIT=1 tesseract '" + crop.string() + "' - --psm 7 2>/dev/null";
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                text += buffer;
+            ::pclose(pipe);
+        }
+        return text;
     }
 
     void ExpectShotSize(const TScreenshot& shot, int width, int height, const char* what) {
@@ -156,6 +185,27 @@ TEST_F(ScreenRun, TapsHitTheMapSpotAndTheTitleCardButton) {
                std::to_string(play + 135) + " tap 512 364\n" + std::to_string(play + 182) + " tap 512 364\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=" + std::to_string(RunLength(play))), 0) << output;
     ExpectRoomStarted(play);
+}
+
+// With the debug keys on (cheats_on), Alt+F shows the frame rate at the play screen's top left, and a
+// second Alt+F hides it again: the words read there are "FPS:" and a number only while it is on.
+TEST_F(ScreenRun, AltFShowsTheFrameRateInTheRoom) {
+    const int play = 470, on = play + 200, off = play + 220;
+    const std::string script = Script(std::string(kNewPlayer) + PlayIntoTheRoom(play) + std::to_string(on) +
+                                      " key Alt+F\n" + std::to_string(off) + " key Alt+F\n");
+    ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=" + std::to_string(off + 10) + " QEL_SCREENSHOTS=" +
+                      std::to_string(on - 5) + "," + std::to_string(on + 10) + "," + std::to_string(off + 8),
+                  "cheats_on"),
+              0)
+        << output;
+    const std::string before = ReadWords(Shot(on - 5), 0, 0, 200, 30);
+    const std::string shown = ReadWords(Shot(on + 10), 0, 0, 200, 30);
+    const std::string after = ReadWords(Shot(off + 8), 0, 0, 200, 30);
+    EXPECT_EQ(before.find("FPS"), std::string::npos) << before;
+    const size_t at = shown.find("FPS:");
+    ASSERT_NE(at, std::string::npos) << "read: " << shown;
+    EXPECT_GT(std::atoi(shown.c_str() + at + 4), 0) << "read: " << shown;
+    EXPECT_EQ(after.find("FPS"), std::string::npos) << after;
 }
 
 // A dialog opened from the profile dialog (a new player) is confirmed with Enter in its edit field: the
