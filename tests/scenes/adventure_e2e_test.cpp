@@ -64,7 +64,10 @@ protected:
 
 TEST_F(AdventureRun, TheSplashHandsOverToTheMainMenu) {
     ASSERT_EQ(Run("QEL_MAX_FRAMES=820 QEL_SCREENSHOTS=100,800"), 0) << output;
-    // The menu's backdrop picture, drawn full screen: points of its sky and moon away from the dialogs.
+    // The menu's backdrop picture, drawn full screen: points of its sky and moon away from the dialogs. The
+    // first start's new-profile dialog is open over it, so the backdrop is dimmed: the black sprite is drawn
+    // over the whole picture twice at the parameters' black_alpha of 128, leaving (1 - 128 / 255)² of it.
+    const double dim = (1.0 - 128.0 / 255.0) * (1.0 - 128.0 / 255.0);
     const fs::path backdrop =
         fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Gui/Authorize/Pictures/menu_back.png";
     const std::string bytes = ReadTextFile(backdrop);
@@ -79,9 +82,9 @@ TEST_F(AdventureRun, TheSplashHandsOverToTheMainMenu) {
     const int points[][2] = {{820, 150}, {100, 100}, {900, 60}};
     for (const auto& p : points) {
         const uint32_t argb = picture.pixels[static_cast<size_t>(p[1]) * picture.info.width + p[0]];
-        const int er = static_cast<int>((argb >> 16) & 0xFF);
-        const int eg = static_cast<int>((argb >> 8) & 0xFF);
-        const int eb = static_cast<int>(argb & 0xFF);
+        const int er = static_cast<int>(((argb >> 16) & 0xFF) * dim + 0.5);
+        const int eg = static_cast<int>(((argb >> 8) & 0xFF) * dim + 0.5);
+        const int eb = static_cast<int>((argb & 0xFF) * dim + 0.5);
         int r = 0, g = 0, b = 0, sr = 0, sg = 0, sb = 0;
         ASSERT_TRUE(menu.Pixel(p[0], p[1], &r, &g, &b));
         EXPECT_NEAR(r, er, 10) << p[0] << "," << p[1];

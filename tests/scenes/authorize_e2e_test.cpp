@@ -54,11 +54,15 @@ TEST_F(MenuRun, TheFirstStartAsksForANameOverTheMenu) {
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &before)) << output;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame790.jpg", &after)) << output;
 
-    // The backdrop's moon and sky, outside the dialog, in both pictures.
+    // The backdrop's moon and sky, outside the dialog, in both pictures: dimmed while the dialog is open
+    // (the black sprite over the whole picture twice at the parameters' black_alpha of 128, leaving
+    // (1 - 128 / 255)² of it), as it is once the dialog has closed.
+    const double dim = (1.0 - 128.0 / 255.0) * (1.0 - 128.0 / 255.0);
+    auto dimmed = [dim](int c) { return static_cast<int>(c * dim + 0.5); };
     int r = 0, g = 0, b = 0;
     for (const auto& p : {std::pair{820, 150}, std::pair{100, 100}}) {
         PicturePixel("menu_back.png", p.first, p.second, &r, &g, &b);
-        ExpectPixel(before, p.first, p.second, r, g, b, "backdrop before");
+        ExpectPixel(before, p.first, p.second, dimmed(r), dimmed(g), dimmed(b), "backdrop before");
         ExpectPixel(after, p.first, p.second, r, g, b, "backdrop after");
     }
     // The dialog panel's fill near its bottom-left corner, then the backdrop there once the dialog closed.
@@ -104,7 +108,12 @@ TEST_F(MenuRun, TheMenuShowsItsStormLight) {
     std::string frames;
     for (int frame = 500; frame <= 800; frame += 20)
         frames += (frames.empty() ? "" : ",") + std::to_string(frame);
-    ASSERT_EQ(Run("QEL_MAX_FRAMES=805 QEL_SCREENSHOTS=" + frames), 0) << output;
+    // The first start's name dialog is answered first (field, a name, OK): no dialog dims the menu then.
+    std::ofstream(home / "input.txt") << "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+    ASSERT_EQ(Run("QEL_MAX_FRAMES=805 QEL_SCREENSHOTS=" + frames + " QEL_INPUT_SCRIPT='" +
+                  (home / "input.txt").string() + "'"),
+              0)
+        << output;
     int brightest = 0, backR = 0, backG = 0, backB = 0;
     PicturePixel("menu_back.png", 180, 330, &backR, &backG, &backB);
     for (int frame = 500; frame <= 800; frame += 20) {
