@@ -263,6 +263,7 @@ void CGlobalMapHidingDialog::Open() {
     hintOverlayAlpha = 0.0f;
     // The first frame's button state must not count as a click made on the map.
     mouseWasDown = gui::KeyHeld(1);
+    pressOfOpenFrame = gui::KeyPressed(1);
     fade.Start(true, true, false, nullptr);
     finishSprite = pack ? pack->GetSprite("spt_finish") : nullptr;
     if (!finishSprite)
@@ -552,6 +553,8 @@ bool CGlobalMapHidingDialog::TakeTransitionClick(const qelVector& point) {
 
 void CGlobalMapHidingDialog::Update(float dt) {
     CXDialog::Update(dt);
+    const bool openFrame = pressOfOpenFrame;
+    pressOfOpenFrame = false;
     // The map's splash shows as the hint overlay: it comes with the controller's splash countdown and
     // goes when the countdown ends.
     if (splashSeen != mapSplashRunning) {
@@ -597,8 +600,11 @@ void CGlobalMapHidingDialog::Update(float dt) {
     ::GetVirtualMousePos(&x, &y);
     hovered = LocationAtPoint(room, qelVector{x, y});
     const bool down = gui::KeyHeld(1);
+    // The press edge comes from the event queue too, so that a tap (press and release between two frames,
+    // never seen held) counts.
+    const bool press = (gui::KeyPressed(1) && !openFrame) || (down && !mouseWasDown);
     // While the map fades out after a choice, further clicks are not taken.
-    if (down && !mouseWasDown && fade.state != 1) {
+    if (press && fade.state != 1) {
         const qelVector point{x, y};
         if (!TakeTransitionClick(point))
             ClickAt(point);

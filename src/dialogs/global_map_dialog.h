@@ -138,6 +138,8 @@ public:
     bool closeWithOk = false;
     bool closedByCancel = false;
     bool mouseWasDown = false;
+    // A press queued in the frame the map opened in: it belongs to what opened the map.
+    bool pressOfOpenFrame = false;
     bool travel = false;
     bool locationComplete = false;
     bool menuRequested = false;

@@ -30,7 +30,7 @@ bool KeyHeld(int key) {
     if (g_GuiHeldKeyQuery)
         return g_GuiHeldKeyQuery(key);
     EngineRef qel;
-    return qel && (qel->Input_KeyHeld(key) || (qel->Input_KeyPressed(key) && qel->Input_KeyReleased(key)));
+    return qel && qel->Input_KeyHeld(key);
 }
 
 bool Tapped(int key) {

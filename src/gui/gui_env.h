@@ -73,9 +73,6 @@ namespace gui {
 // The left button is 1.
 bool KeyPressed(int key);
 bool KeyReleased(int key);
-// Down now, or pressed and let go again within this frame (a tap, or a click faster than the frames, whose
-// edges only the event queue saw): a widget that compares this with the last frame's answer sees the tap
-// as a press in this frame and a release in the next.
 bool KeyHeld(int key);
 // Pressed and let go again within this frame: both edges came from the event queue, and the key is up now.
 bool Tapped(int key);
