@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -512,6 +513,11 @@ public:
     // The chip on each cell and the special object under each cell's layers (null for none).
     std::vector<CMatch3WorldObject*> chips;
     std::vector<CMatch3WorldObject*> hidden_objects;
+    // The chips and hidden objects as the last dead-chip pass left them (all in the scene then), and the
+    // object manager's field membership stamp at that pass.
+    std::vector<const CMatch3WorldObject*> live_checked_chips;
+    std::vector<const CMatch3WorldObject*> live_checked_hidden;
+    uint64_t live_checked_stamp = ~0ull;
     std::set<int> hard_cells;
     std::set<std::string> counted_names;
     TActiveWorldField* board_field = nullptr;

@@ -276,10 +276,21 @@ bool CMatch3::MoveChipsHome(float dt) {
 }
 
 void CMatch3::ForgetDeadChips() {
-    for (CMatch3WorldObject*& chip : chips)
-        if (chip && !g_worldObjectManager.ContainsObject(chip))
-            chip = nullptr;
-    for (CMatch3WorldObject*& hidden : hidden_objects)
-        if (hidden && !g_worldObjectManager.ContainsObject(hidden))
-            hidden = nullptr;
+    // A slot that still holds what the last pass found in the scene needs no look-up while no object has
+    // entered or left a field since: only the slots changed since then are looked up.
+    const uint64_t stamp = g_worldObjectManager.FieldMembershipStamp();
+    const bool unchanged = stamp == live_checked_stamp;
+    auto forget = [unchanged](std::vector<CMatch3WorldObject*>& list,
+                              std::vector<const CMatch3WorldObject*>& checked) {
+        const bool sameSize = unchanged && checked.size() == list.size();
+        for (size_t i = 0; i < list.size(); ++i) {
+            CMatch3WorldObject*& entry = list[i];
+            if (entry && !(sameSize && checked[i] == entry) && !g_worldObjectManager.ContainsObject(entry))
+                entry = nullptr;
+        }
+        checked.assign(list.begin(), list.end());
+    };
+    forget(chips, live_checked_chips);
+    forget(hidden_objects, live_checked_hidden);
+    live_checked_stamp = stamp;
 }

@@ -128,12 +128,18 @@ void CMatch3::RenderBoardBody() {
     if (drag_state >= 1 && drag_state <= 3)
         RenderWrappedChips();
     for (int cell = 0; cell < CellCount(); ++cell) {
+        // A trap shows while it has layers left; it fades in with the board.
+        const bool bonus = HasPendingBonus(cell);
+        const bool trap =
+            cells[static_cast<size_t>(cell)] == kCellTrap && LayersLeft(cell) > 0 && trap_anim != -1;
+        // Most cells draw nothing here: their place is only worked out for those that do.
+        if (!bonus && !trap)
+            continue;
         const qelVector at = Drawn(CellCentre(cell));
-        if (HasPendingBonus(cell))
+        if (bonus)
             media.RenderAnimation(bonus_cell_anims[static_cast<size_t>(cell)].animation, at.x, at.y, theta, s,
                                   255);
-        // A trap shows while it has layers left; it fades in with the board.
-        if (cells[static_cast<size_t>(cell)] == kCellTrap && LayersLeft(cell) > 0 && trap_anim != -1)
+        if (trap)
             media.RenderAnimation(trap_anim, at.x, at.y, theta, s,
                                   appearing ? static_cast<int>(board_alpha) : 255);
     }

@@ -5,23 +5,61 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// The board's chips in address order, for membership tests.
-std::vector<const CWorldObject*> SortedChips(const std::vector<CMatch3WorldObject*>& chips) {
-    std::vector<const CWorldObject*> out;
-    out.reserve(chips.size());
-    for (const CMatch3WorldObject* chip : chips)
-        if (chip)
-            out.push_back(chip);
-    std::sort(out.begin(), out.end());
-    return out;
-}
+// The board's chips for membership tests, in an open-addressed table at most half full: filled and asked
+// in linear time, where a sorted copy cost a sort a frame. The table is reused from frame to frame.
+class TChipTable {
+public:
+    explicit TChipTable(const std::vector<CMatch3WorldObject*>& chips) : slots_(Storage()) {
+        size_t size = 16;
+        while (size < chips.size() * 2)
+            size *= 2;
+        slots_.assign(size, nullptr);
+        mask_ = size - 1;
+        for (const CMatch3WorldObject* chip : chips)
+            if (chip)
+                Insert(chip);
+    }
+    bool Holds(const CWorldObject* object) const {
+        if (!object)
+            return false;
+        for (size_t i = Slot(object);; i = (i + 1) & mask_) {
+            if (slots_[i] == object)
+                return true;
+            if (!slots_[i])
+                return false;
+        }
+    }
 
-bool Holds(const std::vector<const CWorldObject*>& sorted, const CWorldObject* object) {
-    return std::binary_search(sorted.begin(), sorted.end(), object);
+private:
+    static std::vector<const CWorldObject*>& Storage() {
+        static std::vector<const CWorldObject*> storage;
+        return storage;
+    }
+    size_t Slot(const CWorldObject* object) const {
+        uint64_t key = reinterpret_cast<uintptr_t>(object);
+        key ^= key >> 29;
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(key >> 32) & mask_;
+    }
+    void Insert(const CWorldObject* object) {
+        size_t i = Slot(object);
+        while (slots_[i] && slots_[i] != object)
+            i = (i + 1) & mask_;
+        slots_[i] = object;
+    }
+
+    std::vector<const CWorldObject*>& slots_;
+    size_t mask_ = 0;
+};
+
+bool IsDropping(const std::vector<CMatch3WorldObject*>& dropping, const CWorldObject* object) {
+    return std::find(dropping.begin(), dropping.end(), object) != dropping.end();
 }
 
 } // namespace
@@ -29,17 +67,20 @@ bool Holds(const std::vector<const CWorldObject*>& sorted, const CWorldObject* o
 void CMatch3::AdoptUncoveredObjects() {
     if (InResults() || board_phase != 0)
         return;
+    // Each object is judged on its own (the manager's set of objects to take has no order), so the
+    // objects are walked in the field's order; the chip table is made only when an object is drawn above
+    // layer 1, which the chips themselves seldom are.
     std::vector<CWorldObject*> objects = g_worldObjectManager.ObjectsOf(this);
-    std::stable_sort(objects.begin(), objects.end(), [](const CWorldObject* a, const CWorldObject* b) {
-        return static_cast<int>(a->draw_layer) < static_cast<int>(b->draw_layer);
-    });
-    const std::vector<const CWorldObject*> onBoard = SortedChips(chips);
+    std::optional<TChipTable> onBoard;
     for (CWorldObject* object : objects) {
-        auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
-        if (!piece || static_cast<int>(object->draw_layer) <= 1)
+        if (static_cast<int>(object->draw_layer) <= 1)
             continue;
-        if (Holds(onBoard, piece) || piece == gun_chip ||
-            std::find(dropping_objects.begin(), dropping_objects.end(), piece) != dropping_objects.end())
+        auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
+        if (!piece)
+            continue;
+        if (!onBoard)
+            onBoard.emplace(chips);
+        if (onBoard->Holds(piece) || piece == gun_chip || IsDropping(dropping_objects, piece))
             continue;
         if (piece->state == kChipBlockNoImage || piece->state == kChipBlockedFree ||
             piece->state == kChipAccepted)
@@ -60,11 +101,10 @@ void CMatch3::AdoptUncoveredObjects() {
 void CMatch3::RemoveStackedObjects() {
     if ((drag_state >= 1 && drag_state <= 3) || chips_moving)
         return;
-    const std::vector<const CWorldObject*> onBoard = SortedChips(chips);
+    const TChipTable onBoard(chips);
     std::vector<CWorldObject*> stacked;
     for (CWorldObject* object : g_worldObjectManager.ObjectsOf(this)) {
-        if (Holds(onBoard, object) ||
-            std::find(dropping_objects.begin(), dropping_objects.end(), object) != dropping_objects.end())
+        if (onBoard.Holds(object) || IsDropping(dropping_objects, object))
             continue;
         const auto* piece = dynamic_cast<const CMatch3WorldObject*>(object);
         if (piece && (piece->state == kChipAccepted || piece->under_layer))

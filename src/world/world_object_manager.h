@@ -27,12 +27,42 @@ struct TObjectDesc;
 class TObjectSet {
 public:
     using const_iterator = std::vector<CWorldObject*>::const_iterator;
+    TObjectSet() = default;
+    TObjectSet(const TObjectSet& other) : items_(other.items_), version_(other.version_) { Changed(); }
+    TObjectSet(TObjectSet&& other) noexcept : items_(std::move(other.items_)), version_(other.version_) {
+        other.items_.clear();
+        ++other.version_;
+        Changed();
+    }
+    TObjectSet& operator=(const TObjectSet& other) {
+        if (this != &other) {
+            items_ = other.items_;
+            ++version_;
+            Changed();
+        }
+        return *this;
+    }
+    TObjectSet& operator=(TObjectSet&& other) noexcept {
+        if (this != &other) {
+            items_ = std::move(other.items_);
+            other.items_.clear();
+            ++version_;
+            ++other.version_;
+            Changed();
+        }
+        return *this;
+    }
+    ~TObjectSet() {
+        if (!items_.empty())
+            Changed();
+    }
     bool insert(CWorldObject* o) {
         auto it = std::lower_bound(items_.begin(), items_.end(), o);
         if (it != items_.end() && *it == o)
             return false;
         items_.insert(it, o);
         ++version_;
+        Changed();
         return true;
     }
     bool erase(CWorldObject* o) {
@@ -41,6 +71,7 @@ public:
             return false;
         items_.erase(it);
         ++version_;
+        Changed();
         return true;
     }
     bool contains(const CWorldObject* o) const {
@@ -51,16 +82,23 @@ public:
     void clear() {
         items_.clear();
         ++version_;
+        Changed();
     }
     // Counts insertions and removals.
     uint64_t version() const { return version_; }
+    // Counts the changes of every set's membership (insertions, removals, sets that go or are filled by
+    // a copy or move): while it stands still, no object entered or left any set.
+    static uint64_t MembershipChanges() { return changes_; }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
     const std::vector<CWorldObject*>& items() const { return items_; }
 
 private:
+    static void Changed() { ++changes_; }
+
     std::vector<CWorldObject*> items_;
     uint64_t version_ = 0;
+    static inline uint64_t changes_ = 0;
 };
 
 // One object of a field's picking order with its layer key.
@@ -129,6 +167,9 @@ public:
     void RemoveGameObjectEmitters(CBaseGame* game);
     CWorldObject* LookupLiveObject(CWorldObject* object) const;
     bool ContainsObject(const CWorldObject* object) const;
+    // Changes whenever an object enters or leaves a field (or a field holding objects goes): while it
+    // stands still, ContainsObject answers every object as it did.
+    uint64_t FieldMembershipStamp() const { return TObjectSet::MembershipChanges(); }
     bool IsObjectListed(const CWorldObject* object) const;
     CWorldObject* FindObjectByTypeInGame(const std::string& type, CBaseGame* game);
     CWorldObject* FindObjectByHideMutexSecret(int value);
