@@ -1,5 +1,5 @@
-# Cutting the demo jigsaw's picture into its pieces along its mask, against a plain loop over the same
-# mask pixels.
+# Cutting the demo jigsaw's picture into its pieces along its mask from decoded pixels, against a plain flood
+# fill over the same mask pixels making the same pieces.
 add_executable(jigsaw_cut ${CMAKE_CURRENT_LIST_DIR}/jigsaw_cut.cpp)
-target_link_libraries(jigsaw_cut PRIVATE qel_world qel_support qel_engine benchmark::benchmark)
+target_link_libraries(jigsaw_cut PRIVATE qel_world qel_engine benchmark::benchmark)
 add_dependencies(jigsaw_cut qel_data)

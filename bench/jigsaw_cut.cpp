@@ -1,12 +1,16 @@
 // Cutting the demo jigsaw's picture into its pieces along the mask of its first cut pattern (with its
-// second mask for the alpha) through CutSpritesByColourMask, against a plain loop over the same mask
-// pixels: the same three pictures made into textures, each coloured region found by a walk over flat
-// arrays, its pixels copied into a texture of its own and shaded the same way. Rounds run both ways in an
+// second mask for the alpha). The three pictures are decoded once, before the rounds, and both sides start
+// from the same decoded pixels. The engine side cuts through CutSpritesByColourMaskPixels: its flood fill,
+// each piece's pixels copied and shaded into a texture of its own, a sprite per piece. The plain side is
+// the least that makes the same pieces: a flood fill over the mask's pixels with flat arrays, each piece's
+// pixels (the picture's colour with the alpha picture's red as alpha) copied into a buffer of its own.
+// Both free what they made inside the round. Equal piece counts are checked before timing. So the ratio is
+// what the engine's cut costs over finding the pieces and copying their pixels. Rounds run both ways in an
 // order that turns from round to round; prints the median of the rounds' ratios as
 // "jigsaw_cut: engine/plain=R".
 #include "bench_support.h"
+#include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
-#include "support/texture_pixels.h"
 #include "world/sprite_overlap.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +28,8 @@
 namespace {
 
 Qel* g_engine = nullptr;
-std::string g_mask, g_blur, g_picture;
+qelimage::Image g_mask, g_blur, g_picture;
+int g_width = 0, g_height = 0;
 int g_rounds = 200;
 double g_ratio = 0.0;
 
@@ -33,48 +38,45 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-HTEXTURE Texture(const std::string& bytes) {
-    return g_engine->Texture_CreateFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr,
-                                              nullptr);
+bool DecodeFile(const std::filesystem::path& path, qelimage::Image& image) {
+    const std::string bytes = ReadFile(path);
+    return !bytes.empty() && qelimage::Decode(bytes.data(), bytes.size(), &image) &&
+           image.pixels.size() == static_cast<size_t>(image.info.width) * image.info.height;
 }
 
 bool Coloured(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 0 && ((pixel >> 8) & 0xFF) > 0 && (pixel & 0xFF) > 0;
 }
 
-void FreePieces(std::vector<qelSprite*>& pieces) {
-    for (qelSprite* sprite : pieces) {
-        g_engine->Texture_Release(sprite->quad.tex);
-        delete sprite;
-    }
-    pieces.clear();
-}
-
 // The engine's cut; answers the number of pieces.
 int EngineCut() {
     TRegionSprites regions;
-    CutSpritesByColourMask(g_mask.data(), static_cast<uint32_t>(g_mask.size()), g_picture.data(),
-                           static_cast<uint32_t>(g_picture.size()), g_blur.data(),
-                           static_cast<uint32_t>(g_blur.size()), regions);
-    std::vector<qelSprite*> pieces;
-    for (auto& [key, sprite] : regions)
-        pieces.push_back(sprite);
-    const int count = static_cast<int>(pieces.size());
-    FreePieces(pieces);
+    CutSpritesByColourMaskPixels(g_mask.pixels.data(), g_picture.pixels.data(), g_blur.pixels.data(), g_width,
+                                 g_height, regions);
+    const int count = static_cast<int>(regions.size());
+    for (auto& [key, sprite] : regions) {
+        g_engine->Texture_Release(sprite->quad.tex);
+        delete sprite;
+    }
     return count;
 }
 
-// The same pieces by a plain walk over the mask's pixels.
+// One piece made by the plain way: its bounds and its pixels.
+struct TPiece {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The same pieces by a plain flood fill over the mask's pixels: a region is its coloured pixels, 4-connected,
+// with the ring of uncoloured pixels around them; regions of 5 pixels or less across are dropped.
 int PlainCut() {
-    HTEXTURE maskTex = Texture(g_mask), pictureTex = Texture(g_picture), blurTex = Texture(g_blur);
-    const int w = g_engine->Texture_GetWidth(&maskTex, false),
-              h = g_engine->Texture_GetHeight(&maskTex, false);
-    const uint32_t* mask = g_engine->Texture_Lock(maskTex, true, 0, 0, 0, 0);
-    const uint32_t* blur = g_engine->Texture_Lock(blurTex, true, 0, 0, 0, 0);
-    const uint32_t* picture = g_engine->Texture_Lock(pictureTex, true, 0, 0, 0, 0);
+    const int w = g_width, h = g_height;
+    const uint32_t* mask = g_mask.pixels.data();
+    const uint32_t* blur = g_blur.pixels.data();
+    const uint32_t* picture = g_picture.pixels.data();
     std::vector<uint8_t> taken(static_cast<size_t>(w) * h, 0);
     std::vector<int> queued(static_cast<size_t>(w) * h, 0), queue;
-    std::vector<qelSprite*> pieces;
+    std::vector<TPiece> pieces;
     int region = 0;
     for (int start = 0; start < w * h; ++start) {
         if (!Coloured(mask[start]) || taken[static_cast<size_t>(start)])
@@ -98,28 +100,17 @@ int PlainCut() {
                     queue.push_back(n[1] * w + n[0]);
                 }
         }
-        HTEXTURE texture = g_engine->Texture_Create(right - left + 1, bottom - top + 1, 0);
-        const int tw = g_engine->Texture_GetWidth(&texture, false),
-                  th = g_engine->Texture_GetHeight(&texture, false);
-        uint32_t* pixels = g_engine->Texture_Lock(texture, false, 0, 0, 0, 0);
-        for (const int i : queue) {
-            const int tx = i % w - left, ty = i / w - top;
-            pixels[static_cast<size_t>(ty) * tw + tx] =
+        TPiece piece;
+        piece.left = left, piece.top = top, piece.width = right - left + 1, piece.height = bottom - top + 1;
+        if (piece.width <= 5 || piece.height <= 5)
+            continue;
+        piece.pixels.assign(static_cast<size_t>(piece.width) * piece.height, 0u);
+        for (const int i : queue)
+            piece.pixels[static_cast<size_t>(i / w - top) * piece.width + (i % w - left)] =
                 (picture[i] & 0x00FFFFFFu) | (((blur[i] >> 16) & 0xFFu) << 24);
-        }
-        ShadeRegionPixels(pixels, tw, th, blur, left, top, w, h);
-        g_engine->Texture_Unlock(texture);
-        pieces.push_back(
-            new qelSprite(texture, 1.0f, 1.0f, static_cast<float>(tw - 2), static_cast<float>(th - 2)));
+        pieces.push_back(std::move(piece));
     }
-    g_engine->Texture_Unlock(maskTex);
-    g_engine->Texture_Unlock(blurTex);
-    g_engine->Texture_Unlock(pictureTex);
-    for (HTEXTURE t : {maskTex, pictureTex, blurTex})
-        g_engine->Texture_Release(t);
-    const int count = static_cast<int>(pieces.size());
-    FreePieces(pieces);
-    return count;
+    return static_cast<int>(pieces.size());
 }
 
 template <class Work> double TimeUs(Work work) {
@@ -156,14 +147,17 @@ int main(int argc, char** argv) {
     // The demo data lies beside the program.
     const std::filesystem::path data =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data/Maps/Demo/Puzzles/Pictures";
-    g_mask = ReadFile(data / "jigsaw_cut1.png");
-    g_blur = ReadFile(data / "jigsaw_blur1.png");
-    g_picture = ReadFile(data / "jigsaw_picture.png");
+    const bool decoded = DecodeFile(data / "jigsaw_cut1.png", g_mask) &&
+                         DecodeFile(data / "jigsaw_blur1.png", g_blur) &&
+                         DecodeFile(data / "jigsaw_picture.png", g_picture);
+    g_width = g_mask.info.width;
+    g_height = g_mask.info.height;
     if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
         g_rounds = std::max(1, std::atoi(rounds));
     benchmark::Initialize(&argc, argv);
     g_engine = CreateBenchEngine(64, 64);
-    if (!g_engine->System_Initiate() || g_mask.empty() || g_picture.empty()) {
+    if (!g_engine->System_Initiate() || !decoded || g_picture.info.width != g_width ||
+        g_picture.info.height != g_height || g_blur.info.width != g_width || g_blur.info.height != g_height) {
         std::printf("jigsaw_cut: engine/plain=n/a (no engine or no demo jigsaw)\n");
         return 1;
     }

@@ -1,6 +1,7 @@
 // Sprite overlap tests and the colour-mask cutting of a picture into region sprites.
 #include "world/sprite_overlap.h"
 
+#include "engine/image_codec.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "support/texture_pixels.h"
@@ -185,47 +186,35 @@ bool CutSpritesByColourMask(const void* mask, uint32_t maskSize, const void* pic
     Qel* qel = engine.qel;
     if (!qel || !qel->Gfx_GetDirect3D() || !mask || !picture)
         return false;
-    qelImageInfo info{};
-    HTEXTURE maskTex = qel->Texture_CreateFromMemory(mask, maskSize, &info, nullptr);
-    HTEXTURE pictureTex = qel->Texture_CreateFromMemory(picture, pictureSize, nullptr, nullptr);
-    HTEXTURE alphaTex =
-        alphaPicture ? qel->Texture_CreateFromMemory(alphaPicture, alphaSize, nullptr, nullptr) : nullptr;
-    auto release = [&] {
-        for (HTEXTURE t : {maskTex, pictureTex, alphaTex})
-            if (t)
-                qel->Texture_Release(t);
+    // The pictures are only read: decoded to pixels, with no textures made of them.
+    auto decode = [](const void* data, uint32_t size, qelimage::Image& image) {
+        return qelimage::Decode(data, size, &image) && !image.pixels.empty() &&
+               image.pixels.size() == static_cast<size_t>(image.info.width) * image.info.height;
     };
-    if (!maskTex || !pictureTex) {
-        release();
+    qelimage::Image maskImage, pictureImage, alphaImage;
+    if (!decode(mask, maskSize, maskImage) || !decode(picture, pictureSize, pictureImage))
         return false;
-    }
-    int width = qel->Texture_GetWidth(&maskTex, false), height = qel->Texture_GetHeight(&maskTex, false);
-    const uint32_t* maskPixels = qel->Texture_Lock(maskTex, true, 0, 0, 0, 0);
-    const uint32_t* alphaPixels = alphaTex ? qel->Texture_Lock(alphaTex, true, 0, 0, 0, 0) : nullptr;
-    const uint32_t* picturePixels = qel->Texture_Lock(pictureTex, true, 0, 0, 0, 0);
-    auto unlock = [&] {
-        if (maskPixels)
-            qel->Texture_Unlock(maskTex);
-        if (alphaPixels)
-            qel->Texture_Unlock(alphaTex);
-        if (picturePixels)
-            qel->Texture_Unlock(pictureTex);
-    };
+    // An alpha picture that does not decode is left out, as if none was given.
+    const bool alpha = alphaPicture && decode(alphaPicture, alphaSize, alphaImage);
     // The three images are read with the mask's row length: pictures of another size are refused
     // rather than read past their end.
-    HTEXTURE pt = pictureTex;
-    bool sameSize =
-        qel->Texture_GetWidth(&pt, false) == width && qel->Texture_GetHeight(&pt, false) == height;
-    if (alphaTex) {
-        HTEXTURE at = alphaTex;
-        sameSize = sameSize && qel->Texture_GetWidth(&at, false) == width &&
-                   qel->Texture_GetHeight(&at, false) == height;
-    }
-    if (!maskPixels || !picturePixels || !sameSize) {
-        unlock();
-        release();
+    const int width = maskImage.info.width, height = maskImage.info.height;
+    auto sameSize = [&](const qelimage::Image& image) {
+        return image.info.width == width && image.info.height == height;
+    };
+    if (!sameSize(pictureImage) || (alpha && !sameSize(alphaImage)))
         return false;
-    }
+    return CutSpritesByColourMaskPixels(maskImage.pixels.data(), pictureImage.pixels.data(),
+                                        alpha ? alphaImage.pixels.data() : nullptr, width, height, regions);
+}
+
+bool CutSpritesByColourMaskPixels(const uint32_t* maskPixels, const uint32_t* picturePixels,
+                                  const uint32_t* alphaPixels, int width, int height,
+                                  TRegionSprites& regions) {
+    EngineRef engine;
+    Qel* qel = engine.qel;
+    if (!qel || !qel->Gfx_GetDirect3D() || !maskPixels || !picturePixels || width <= 0 || height <= 0)
+        return false;
     FillMarks marks;
     marks.visited.assign(static_cast<size_t>(width) * height, 0);
     marks.queuedBy.assign(static_cast<size_t>(width) * height, 0);
@@ -242,7 +231,5 @@ bool CutSpritesByColourMask(const void* mask, uint32_t maskSize, const void* pic
                 slot = sprite;
             }
         }
-    unlock();
-    release();
     return true;
 }

@@ -21,3 +21,7 @@ qelSprite*& GetOrAddCellSprite(TRegionSprites& regions, int x, int y);
 // alpha picture, when given, supplies the alpha from its red channel. False without device or images.
 bool CutSpritesByColourMask(const void* mask, uint32_t maskSize, const void* picture, uint32_t pictureSize,
                             const void* alphaPicture, uint32_t alphaSize, TRegionSprites& regions);
+// The same cut from images already decoded: three width x height ARGB images, row by row (the alpha
+// picture may be null). False without device or images.
+bool CutSpritesByColourMaskPixels(const uint32_t* mask, const uint32_t* picture, const uint32_t* alphaPicture,
+                                  int width, int height, TRegionSprites& regions);

@@ -537,4 +537,61 @@ TEST_F(WorldGfxTest, ColourMaskRegionsBecomeSprites) {
     }
 }
 
+TEST_F(WorldGfxTest, AColourMaskCutFromDecodedPixelsMakesTheSamePieces) {
+    const int w = 40, h = 30;
+    std::vector<uint32_t> mask(static_cast<size_t>(w) * h, 0xFF000000u), picture(mask.size()),
+        alpha(mask.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + x;
+            if (y >= 4 && y < 20 && ((x >= 3 && x < 17) || (x >= 20 && x < 36)))
+                mask[at] = x < 17 ? 0xFFC0C0C0u : 0xFF8090A0u;
+            picture[at] =
+                0xFF000000u | static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 8) << 8 | 0x40u;
+            alpha[at] = 0xFF000000u | static_cast<uint32_t>(255 - x * 5) << 16;
+        }
+    auto png = [&](const std::vector<uint32_t>& argb) {
+        std::vector<uint8_t> bytes;
+        qelimage::EncodePng(w, h, argb.data(), &bytes);
+        return bytes;
+    };
+    const std::vector<uint8_t> maskPng = png(mask), picturePng = png(picture), alphaPng = png(alpha);
+    TRegionSprites fromFiles, fromPixels;
+    ASSERT_TRUE(CutSpritesByColourMask(maskPng.data(), static_cast<uint32_t>(maskPng.size()),
+                                       picturePng.data(), static_cast<uint32_t>(picturePng.size()),
+                                       alphaPng.data(), static_cast<uint32_t>(alphaPng.size()), fromFiles));
+    ASSERT_TRUE(CutSpritesByColourMaskPixels(mask.data(), picture.data(), alpha.data(), w, h, fromPixels));
+    ASSERT_EQ(fromFiles.size(), 2u);
+    ASSERT_EQ(fromPixels.size(), 2u);
+    for (auto& [key, sprite] : fromFiles) {
+        ASSERT_TRUE(fromPixels.count(key));
+        qelSprite* other = fromPixels[key];
+        HTEXTURE a = sprite->quad.tex, b = other->quad.tex;
+        const int tw = engine->Texture_GetWidth(&a, false), th = engine->Texture_GetHeight(&a, false);
+        ASSERT_EQ(engine->Texture_GetWidth(&b, false), tw);
+        ASSERT_EQ(engine->Texture_GetHeight(&b, false), th);
+        const uint32_t* pa = engine->Texture_Lock(a, true, 0, 0, 0, 0);
+        const uint32_t* pb = engine->Texture_Lock(b, true, 0, 0, 0, 0);
+        ASSERT_TRUE(pa && pb);
+        EXPECT_TRUE(std::equal(pa, pa + static_cast<size_t>(tw) * th, pb)) << key.first << "," << key.second;
+        // The piece holds the picture's colours with the alpha picture's shading, not a blank.
+        EXPECT_NE(pa[static_cast<size_t>(th / 2) * tw + tw / 2] & 0x00FFFFFFu, 0u);
+        engine->Texture_Unlock(a);
+        engine->Texture_Unlock(b);
+    }
+    // Pictures of another size than the mask are refused, from files as from pixels' sizes.
+    std::vector<uint8_t> small;
+    qelimage::EncodePng(w / 2, h, picture.data(), &small);
+    TRegionSprites refused;
+    EXPECT_FALSE(CutSpritesByColourMask(maskPng.data(), static_cast<uint32_t>(maskPng.size()), small.data(),
+                                        static_cast<uint32_t>(small.size()), nullptr, 0, refused));
+    EXPECT_FALSE(CutSpritesByColourMaskPixels(mask.data(), picture.data(), nullptr, 0, h, refused));
+    EXPECT_TRUE(refused.empty());
+    for (TRegionSprites* cut : {&fromFiles, &fromPixels})
+        for (auto& [key, sprite] : *cut) {
+            engine->Texture_Release(sprite->quad.tex);
+            delete sprite;
+        }
+}
+
 } // namespace
