@@ -27,7 +27,7 @@ const char* const kIntoTheRoom =
     "430 click 512 366\n440 text Anna\n450 click 437 462\n"
     "470 click 512 322\n560 click 512 364\n606 click 512 364\n"
     "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n"
-    "900 click 840 724\n";
+    "900 click 812 620\n";
 
 // A drag out of the list: the button goes down on the row, the pointer leaves the list, the button comes
 // up at the drop point.
@@ -96,7 +96,7 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     script += Drag(1240, 100, 170, 440, 300);
     // Closed; the laboratory: the lamp, then the telescope it opens, then the elixir; closed once the lamp
     // and the telescope stand there.
-    script += "1270 click 960 700\n1285 click 888 700\n1300 click 300 660\n1315 click 760 660\n"
+    script += "1270 click 960 700\n1285 click 872 620\n1300 click 300 660\n1315 click 760 660\n"
               "1330 click 760 660\n1345 click 380 660\n1360 click 760 660\n1455 click 960 700\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1470 QEL_SCREENSHOTS=945,975,1265,1298,1328,1445"), 0)
         << output;
@@ -212,8 +212,8 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
 
     // Started again: the saved game brings everything back, in the menu already and in the room's
     // dialogs (Play, continue the adventure, the room's title card, the shop, its garden, the laboratory).
-    const std::string again = "470 click 512 322\n500 click 387 472\n560 click 512 364\n580 click 840 724\n"
-                              "600 click 160 700\n620 click 960 700\n640 click 888 700\n";
+    const std::string again = "470 click 512 322\n500 click 387 472\n560 click 512 364\n580 click 812 620\n"
+                              "600 click 160 700\n620 click 960 700\n640 click 872 620\n";
     ASSERT_EQ(Run(Script(again) + "QEL_MAX_FRAMES=670"), 0) << output;
     const int menu = TraceFrame("scene 1");
     ASSERT_GT(menu, 0) << output;

@@ -30,7 +30,7 @@ std::string Line(int frame, const std::string& verb, int x, int y) {
 }
 // The menu button, then "yes" in its dialog: back to the main menu.
 std::string Leave(int frame) {
-    return Line(frame, "click", 968, 644) + Line(frame + 40, "click", 592, 404);
+    return Line(frame, "click", 992, 680) + Line(frame + 40, "click", 592, 404);
 }
 
 class Match3Run : public GameRunTest {
@@ -141,7 +141,7 @@ TEST_F(Match3Run, TheSecondGameStandsStillUnderTheMenuAndIsWonWithASwapReadFromT
     const int spotX = 936 + 32, spotY = 460 + 32;
     const int menu = 700, resume = 740, leave = 900;
     const std::string open = std::string(kOntoTheMap) + Line(560, "click", spotX, spotY) +
-                             Line(menu, "click", 968, 644) + Line(resume, "click", 432, 404) + Leave(leave);
+                             Line(menu, "click", 992, 680) + Line(resume, "click", 432, 404) + Leave(leave);
     ASSERT_EQ(Run(Script(open) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)), 0) << output;
     const int opened = TraceFrame("dialog menu_dialog");
     ASSERT_GE(opened, menu) << output;

@@ -14,23 +14,24 @@ namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const int kSpot[2] = {860 + 32, 140 + 32};
-// The gem switch sits left of the place the puzzle's switch and the glass switch share.
-const int kGemSwitch[2] = {752 + 20, 568 + 20};
-const int kGlassSwitch[2] = {792 + 20, 568 + 20};
+// The gem switch sits right of the place the puzzle's switch and the glass switch share (56 x 56 each).
+const int kGemSwitch[2] = {844 + 28, 532 + 28};
+const int kGlassSwitch[2] = {784 + 28, 532 + 28};
 // A point of each switch's face away from its sign, and a point of a locked cell of the board (the board at
 // (152, 216) in its window at (112, 176), cells of 48: cell (5, 3), clear of its gem and its bars).
-const int kGemFace[2] = {752 + 6, 568 + 6};
-const int kGlassFace[2] = {792 + 6, 568 + 6};
+const int kGemFace[2] = {844 + 6, 532 + 6};
+const int kGlassFace[2] = {784 + 6, 532 + 6};
 const int kLockedCell[2] = {152 + 48 * 5 + 8, 216 + 48 * 3 + 40};
 
 std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// A switch's face is blue (its normal and hover looks); the bench under it is green baize.
-bool BlueAt(const TScreenshot& shot, const int at[2]) {
+// A switch's face is the play screen's brown button face (its normal and hover looks); the bench under it
+// is green baize.
+bool FaceAt(const TScreenshot& shot, const int at[2]) {
     int r = 0, g = 0, b = 0;
-    return shot.Pixel(at[0], at[1], &r, &g, &b) && b - g > 25 && b - r > 40;
+    return shot.Pixel(at[0], at[1], &r, &g, &b) && r - g > 12 && g - b > 8 && r - b > 30;
 }
 
 // A locked cell is a light grey behind its bars.
@@ -74,12 +75,12 @@ TEST_F(GemBenchRun, TheGemSwitchOpensTheMatchBoardBesideTheSceneAndTheGlassSwitc
         TScreenshot shot;
         ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(look.frame) + ".jpg"), &shot))
             << look.frame;
-        EXPECT_EQ(BlueAt(shot, kGemFace), look.gemShown) << "frame " << look.frame;
+        EXPECT_EQ(FaceAt(shot, kGemFace), look.gemShown) << "frame " << look.frame;
         EXPECT_EQ(LockedCellAt(shot, kLockedCell), look.boardShown) << "frame " << look.frame;
         // Once the board has closed the puzzle's switch shows in the glass switch's place as well (the board
         // shows both helper switches as it goes), so the glass switch is looked at only before that.
         if (look.frame < closed) {
-            EXPECT_EQ(BlueAt(shot, kGlassFace), look.glassShown) << "frame " << look.frame;
+            EXPECT_EQ(FaceAt(shot, kGlassFace), look.glassShown) << "frame " << look.frame;
         }
     }
 }

@@ -31,7 +31,7 @@ std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 std::string QuitToMenu(int frame) {
-    return Click(frame, 968, 644) + Click(frame + 40, 592, 404);
+    return Click(frame, 992, 680) + Click(frame + 40, 592, 404);
 }
 
 // The text after "board " of the first board line, rows split at '/'.

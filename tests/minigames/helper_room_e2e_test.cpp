@@ -21,7 +21,7 @@ namespace {
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const int kSpot[2] = {936 + 32, 384 + 32};
 // The switch buttons share one place in the right menu.
-const int kSwitch[2] = {792 + 20, 568 + 20};
+const int kSwitch[2] = {784 + 28, 532 + 28};
 // The window at (112, 176): the strip's first slot holds its piece at (470, 234), 64 x 64; the picture's
 // piece (row, column) belongs at (152 + 64 column, 224 + 64 row).
 const int kFirstSlot[2] = {470 + 32, 234 + 32};
@@ -85,8 +85,9 @@ TEST_F(HelperRoomRun, ThePuzzleCatchesUpWithTheSceneAndFindsAnObjectForThePlayer
         covered += Away(shot, PlaceX(place % 4), PlaceY(place / 4), 228, 220, 200) > 60 ? 1 : 0;
     EXPECT_EQ(covered, 8);
     EXPECT_GT(Away(shot, kFirstSlot[0], kFirstSlot[1], 60, 52, 44), 60);
-    EXPECT_LT(Away(shot, 672 + 10, 236 + 20, 120, 120, 120), 40);
-    EXPECT_LT(Away(shot, 672 + 10, 376 + 20, 70, 90, 130), 40);
+    // (A point of each arrow's face beside its sign: the disabled face is grey, the usable one brown.)
+    EXPECT_LT(Away(shot, 672 + 6, 236 + 20, 64, 64, 64), 20);
+    EXPECT_LT(Away(shot, 672 + 6, 376 + 20, 90, 70, 50), 20);
     // The fourth piece placed by the player lights the fourth lamp and finds the next listed object.
     const int fourth = TraceFrame("helper 1 placed 12 lamps 4 strip 4");
     ASSERT_GT(fourth, reopened) << output;
@@ -108,7 +109,7 @@ TEST_F(HelperRoomRun, TheWonWorkshopLeavesToTheMapOnce) {
     for (int i = 0; i < 5; ++i)
         script += Click(640 + 20 * i, things[i][0], things[i][1]);
     // The level end's Continue.
-    script += Click(860, 908, 644);
+    script += Click(860, 932, 680);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1000"), 0) << output;
 
     ASSERT_NE(TraceFrame("found hp_washer"), -1) << output;

@@ -24,7 +24,7 @@ const char* const kIntoTheRoom = "430 click 512 366\n440 text Anna\n450 click 43
 const char* const kBackIntoTheRoom = "470 click 512 322\n490 click 387 471\n560 click 512 364\n";
 // The in-game menu's button, then its way back to the main menu with the game saved.
 std::string QuitToMenu(int frame) {
-    return std::to_string(frame) + " click 968 644\n" + std::to_string(frame + 40) + " click 592 404\n";
+    return std::to_string(frame) + " click 992 680\n" + std::to_string(frame + 40) + " click 592 404\n";
 }
 
 // Where the demo puts the chest and the strongbox, the puzzle's cells and the safe's dials.

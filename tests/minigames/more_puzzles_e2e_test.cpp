@@ -72,8 +72,8 @@ int FlowerX(int k) {
     return 262 + 300 + 120 * k + 50;
 }
 const int kFlowerY = 284 + 60;
-// The maze's turn buttons (80 x 80): clockwise at (780, 560), anticlockwise at (164, 560).
-const int kTurnForward[2] = {780 + 40, 560 + 40};
+// The maze's turn buttons (80 x 80): clockwise at (690, 560), anticlockwise at (164, 560).
+const int kTurnForward[2] = {690 + 40, 560 + 40};
 const int kTurnBack[2] = {164 + 40, 560 + 40};
 // The linked places' middles, 200 apart round a square from (412, 284); the reachable places' middles, a
 // row 120 apart from (272, 384) and a sixth at (512, 244).
@@ -81,7 +81,7 @@ const int kLinkPlace[5][2] = {{0, 0}, {412, 284}, {612, 284}, {612, 484}, {412, 
 const int kReachPlace[7][2] = {{0, 0},     {272, 384}, {392, 384}, {512, 384},
                                {632, 384}, {752, 384}, {512, 244}};
 // The menu button, then "yes" in its dialog: back to the main menu.
-const char* const kLeave = "968 644";
+const char* const kLeave = "992 680";
 const char* const kLeaveYes = "592 404";
 
 std::string Line(int frame, const std::string& verb, int x, int y) {

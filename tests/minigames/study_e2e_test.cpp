@@ -19,7 +19,7 @@ const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437
 const int kStudySpot[2] = {804, 534};
 const int kAtticSpot[2] = {512, 364};
 // The mini-games' help button and its dialog's OK button.
-const int kHelpButton[2] = {720, 160};
+const int kHelpButton[2] = {812, 500};
 const int kHelpOk[2] = {512, 436};
 // Continue from the main menu of a started program.
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
@@ -101,7 +101,7 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     const int carried = frame + 20;
     script += Click(frame, PieceX(360), PieceY(270)) + Click(carried, PieceX(40), PieceY(40));
     const int quit = carried + 40;
-    script += Click(quit, 968, 644) + Click(quit + 40, 592, 404);
+    script += Click(quit, 992, 680) + Click(quit + 40, 592, 404);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(quit + 140) +
                   " QEL_SCREENSHOTS=670,770,920,980"),
               0)
@@ -156,7 +156,7 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     // onto their places and the board is won.
     const std::string second = std::string(kContinue) + Click(600, PieceX(40), PieceY(270)) +
                                Click(620, PieceX(200), PieceY(40)) + Click(640, PieceX(200), PieceY(270)) +
-                               Click(660, PieceX(360), PieceY(40)) + Click(720, 968, 644) +
+                               Click(660, PieceX(360), PieceY(40)) + Click(720, 992, 680) +
                                Click(760, 592, 404);
     ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=580,700"), 0) << output;
     const std::vector<std::string> restored = Lines("drag 2 ");

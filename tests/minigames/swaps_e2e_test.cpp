@@ -28,7 +28,7 @@ const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 // The room's spot: 64 across at (936, 156).
 const int kSpot[2] = {968, 188};
-const char* const kLeave = "968 644";
+const char* const kLeave = "992 680";
 const char* const kLeaveYes = "592 404";
 
 std::string Line(int frame, const std::string& verb, int x, int y) {

@@ -148,7 +148,7 @@ TEST_F(WordRoomsRun, ThePairsAreCollectedAndTheKeyGoesBackToTheCabinet) {
     // The return game: the toolbar's inventory button shows the strip; the key (its first slot, 64 x 24
     // at 220, 684) is taken up and let go on the cabinet (80 x 100 at 430, 330).
     frame += 100;
-    script += Click(frame, 810, 692) + Click(frame + 40, 250, 696) + std::to_string(frame + 60) +
+    script += Click(frame, 812, 740) + Click(frame + 40, 250, 696) + std::to_string(frame + 60) +
               " move 470 380\n" + Click(frame + 80, 470, 380);
     const int used = frame + 80;
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(used + 140)), 0) << output;

@@ -189,7 +189,7 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
                         "# five misses in a row on the empty floor\n";
     for (int frame = 610; frame <= 630; frame += 5)
         lines += std::to_string(frame) + " click 620 620\n";
-    lines += "# the hint button, and one more miss\n780 click 860 692\n820 click 620 620\n";
+    lines += "# the hint button, and one more miss\n780 click 812 680\n820 click 620 620\n";
     for (const Find& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
     // A click closes the closing picture; the level end window's Continue: the room's end leaves no game
@@ -372,7 +372,7 @@ TEST_F(AdventureRun, AfterARoomIsLeftThroughTheMenuTheMapWaitsAndAnotherRoomIsPl
     const std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                                "# the attic's spot, its title card, the apple\n560 click 512 364\n"
                                "606 click 512 364\n750 click 164 324\n"
-                               "# the menu button, the menu's way back to the main menu\n800 click 968 644\n"
+                               "# the menu button, the menu's way back to the main menu\n800 click 992 680\n"
                                "840 click 592 404\n# Play, Continue\n950 click 512 322\n970 click 387 471\n"
                                "# the toy room's spot, its ball\n1070 click 56 340\n1230 click 442 322\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300"), 0) << output;
@@ -411,13 +411,13 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
     const std::string start = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                               "560 click 512 364\n606 click 512 364\n";
     ASSERT_EQ(
-        Run(Script(start + "# the menu button, Resume\n650 click 968 644\n700 click 432 404\n"
+        Run(Script(start + "# the menu button, Resume\n650 click 992 680\n700 click 432 404\n"
                            "# the apple and the book\n750 click 164 324\n770 click 732 442\n"
-                           "# the hint button, pressed again while it recharges\n775 click 860 692\n"
-                           "790 click 860 692\n"
+                           "# the hint button, pressed again while it recharges\n775 click 812 680\n"
+                           "790 click 812 680\n"
                            "# Escape opens the menu and closes it again\n800 key escape\n850 key escape\n"
                            "# the menu button, then the menu's way back to the main menu\n"
-                           "1150 click 968 644\n1200 click 592 404\n") +
+                           "1150 click 992 680\n1200 click 592 404\n") +
             "QEL_MAX_FRAMES=1270 QEL_SCREENSHOTS=680,720,795,1140"),
         0)
         << output;
@@ -456,9 +456,8 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
     EXPECT_EQ(output.find("\nmisclick "), std::string::npos) << output;
 
     EXPECT_EQ(TraceFrame("controller state 4"), -1) << output;
-    // The hint recharges after its use: the indicator covers the hidden button (the toolbar's (140, 664)
-    // plus the button's (700, 8)), grey while the first 2 s of the charge run, then with the green fill
-    // growing from its left edge.
+    // The hint recharges after its use: the indicator covers the hidden button (56 x 56 at (784, 652)),
+    // grey while the first 2 s of the charge run, then with the green fill growing from its left edge.
     {
         TScreenshot charging, filling;
         ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame795.jpg", &charging));
@@ -473,13 +472,13 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
             shot.Pixel(x, y, &r, &g, &b);
             return std::abs(r - 110) < 20 && std::abs(g - 110) < 20 && std::abs(b - 110) < 20;
         };
-        EXPECT_TRUE(grey(charging, 845, 692)) << "grey at the left edge while the first seconds run";
-        EXPECT_TRUE(grey(charging, 865, 692)) << "grey in the middle";
-        EXPECT_LT(green(charging, 845, 692), 30);
-        // The charge stands while the menu is open: 6.2 s into it, (6.2 - 2) / 30 of the width, about 5
+        EXPECT_TRUE(grey(charging, 789, 670)) << "grey at the left edge while the first seconds run";
+        EXPECT_TRUE(grey(charging, 812, 670)) << "grey in the middle";
+        EXPECT_LT(green(charging, 789, 670), 30);
+        // The charge stands while the menu is open: 6.2 s into it, (6.2 - 2) / 30 of the width, about 7
         // pixels, is green.
-        EXPECT_GT(green(filling, 843, 692), 80) << "the fill has started";
-        EXPECT_TRUE(grey(filling, 865, 692)) << "the rest is still grey";
+        EXPECT_GT(green(filling, 787, 670), 80) << "the fill has started";
+        EXPECT_TRUE(grey(filling, 812, 670)) << "the rest is still grey";
     }
 
     // The open menu is drawn over the room: its panel covers the middle of the screen.
@@ -530,9 +529,9 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                               "560 click 512 364\n606 click 512 364\n"
                               "# the crucible's pot on the shelf\n700 click 294 220\n"
-                              "# the apple, then the hint button\n750 click 164 324\n780 click 860 692\n"
+                              "# the apple, then the hint button\n750 click 164 324\n780 click 812 680\n"
                               "# the crucible's button, the pot carried to the floor and dropped there\n"
-                              "800 click 968 700\n810 move 400 600\n830 click 400 600\n";
+                              "800 click 872 680\n810 move 400 600\n830 click 400 600\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=990 QEL_SCREENSHOTS=690,740,760,804,815,900,980"), 0)
         << output;
     ASSERT_GT(TraceFrame("controller state 2"), 560) << output;
@@ -547,37 +546,39 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
         ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), shot))
             << frame;
     const char* room = "Data/Maps/Demo/Pictures/room.png";
-    const char* buttons = "Data/Gui/Hiding/Pictures/buttons.png";
+    const auto face = [](const char* look) { return std::string("Data/Gui/Hiding/Pictures/Hud/") + look + ".png"; };
 
     // The toolbar took the game, whose search list has rows: the inventory's open button ("InventoryBtn2")
     // is away, the room shows there, while the switches between the list and the inventory are up.
-    ExpectPicture(playing, room, 0, 0, 122, 751, "where the inventory's open button was");
-    ExpectPicture(playing, buttons, 790, 672, 810, 692, "the inventory switch");
-    ExpectPicture(playing, buttons, 790, 716, 810, 736, "the search-list switch");
-    // The hint button is drawn on the toolbar and nowhere at the top of the room.
-    ExpectPicture(playing, buttons, 840, 672, 860, 692, "the hint button");
+    ExpectPicture(playing, room, 0, 0, 932, 740, "where the inventory's open button was");
+    // Points of the buttons' pictures (56 x 56 faces in the dock right of the toolbar): the inventory
+    // switch's sack, the search-list switch's lines (it is down), the hint button's bulb.
+    ExpectPicture(playing, face("items_normal"), 784, 712, 807, 724, "the inventory switch");
+    ExpectPicture(playing, face("list_pressed"), 844, 712, 875, 720, "the search-list switch");
+    // The hint button is drawn beside the toolbar and nowhere at the top of the room.
+    ExpectPicture(playing, face("hint_normal"), 784, 652, 811, 674, "the hint button");
     ExpectPicture(playing, room, 0, 0, 720, 28, "the top of the room");
 
     // The crucible is away until a click on its pot on the shelf hands it over (the pot leaves its ring
     // there); then it rests on its plate (at its button's place with the description's offsets) with its
-    // pot over the button; carried, only the pot is drawn, at the pointer; after the miss it flies back and
+    // pot over the button; the plate is looked at between the button and the row above; carried, only the pot is drawn, at the pointer; after the miss it flies back and
     // rests again.
     const char* plate = "Data/Gui/Hiding/Pictures/crucible_plate.png";
     const char* pot = "Data/Gui/Hiding/Pictures/crucible_front.png";
     const int potTaken = TraceFrame("state demo_pot 1");
     EXPECT_GE(potTaken, 700) << output;
     EXPECT_LE(potTaken, 702) << output;
-    ExpectPicture(playing, room, 0, 0, 967, 678, "no plate before the crucible is handed over");
+    ExpectPicture(playing, room, 0, 0, 859, 650, "no plate before the crucible is handed over");
     ExpectPicture(playing, "Data/Maps/Demo/Pictures/pot.png", 278, 208, 294, 222, "the pot on the shelf");
     ExpectPicture(handed, room, 0, 0, 294, 222, "the pot left the shelf");
-    ExpectPicture(handed, plate, 944, 676, 967, 678, "the crucible's plate");
-    ExpectPicture(handed, pot, 956, 688, 967, 690, "the crucible's pot at rest");
-    ExpectPicture(carried, room, 0, 0, 967, 678, "no plate while carried");
+    ExpectPicture(handed, plate, 848, 644, 859, 650, "the crucible's plate");
+    ExpectPicture(handed, pot, 860, 656, 871, 658, "the crucible's pot at rest");
+    ExpectPicture(carried, room, 0, 0, 859, 650, "no plate while carried");
     ExpectPicture(carried, "Data/Gui/Hiding/Pictures/crucible_drag.png", 380, 580, 400, 610,
                   "the carried pot");
     ExpectPicture(later, room, 0, 0, 400, 610, "the pot left the floor");
-    ExpectPicture(back, plate, 944, 676, 967, 678, "the plate again");
-    ExpectPicture(back, pot, 956, 688, 967, 690, "the pot at rest again");
+    ExpectPicture(back, plate, 848, 644, 859, 650, "the plate again");
+    ExpectPicture(back, pot, 860, 656, 871, 658, "the pot at rest again");
 
     // The found apple swells where it lay, then flies off towards the bottom left with its particles and
     // is gone.
@@ -641,7 +642,7 @@ TEST_F(AdventureRun, AWonRoomIsMarkedOnTheMapAndStaysMarkedAfterARestart) {
     };
     const std::string first = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                               "560 click 56 340\n720 click 442 322\n740 click 208 444\n760 click 668 584\n"
-                              "780 click 800 400\n900 click 968 644\n940 click 592 404\n"
+                              "780 click 800 400\n900 click 992 680\n940 click 592 404\n"
                               "1050 click 512 322\n1070 click 387 471\n1210 click 73 721\n";
     ASSERT_EQ(Run(Script(first) + "QEL_MAX_FRAMES=1360 QEL_SCREENSHOTS=556,1200"), 0) << output;
     const int won = TraceFrame("controller state 4");

@@ -21,7 +21,7 @@ const int kRope[2] = {234, 344};
 const int kHook[2] = {720, 205};
 // The toolbar's inventory button, and the strip's places: 64 apart from (220, 684). The rope's icon is
 // taken on its ring, the hook's icon is hit on its shank, the grapple's on its hook's shank.
-const int kInventoryButton[2] = {810, 692};
+const int kInventoryButton[2] = {812, 740};
 const int kPlace0 = 220;
 const int kPlace1 = 284;
 const int kStripTop = 684;
@@ -122,8 +122,8 @@ TEST_F(BoathouseRun, TheRopeLetGoOnTheHookMakesTheGrappleThatFetchesTheCrate) {
 }
 
 TEST_F(BoathouseRun, WithTheRopeAndTheHookHeldTheHintMarksThemInTheInventory) {
-    // The hint button (40 x 40 at 840, 672) once both are in the inventory.
-    const int hintButton[2] = {860, 692};
+    // The hint button (56 x 56 at 784, 652) once both are in the inventory.
+    const int hintButton[2] = {812, 680};
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kRope) +
                                Click(680, kHook) + Click(800, hintButton);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860"), 0) << output;

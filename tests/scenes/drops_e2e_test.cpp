@@ -155,7 +155,7 @@ TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
     // The pot on the shelf hands the crucible over; the crucible's button, the pot carried to the candle on
     // the shelf (20 x 36 at 320, 196) and put down.
     const std::string lines = std::string(kToTheAttic) +
-                              "660 click 294 220\n700 click 968 700\n710 move 330 214\n730 click 330 214\n";
+                              "660 click 294 220\n700 click 872 680\n710 move 330 214\n730 click 330 214\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=690,790"), 0) << output;
     const int lit = TraceFrame("state demo_candle 1");
     EXPECT_GE(lit, 730) << output;
@@ -238,12 +238,12 @@ TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsClicked) {
 }
 
 TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
-    // The key off the chest at 700; the toolbar's inventory button (40 x 40 at 790, 672) shows the strip,
+    // The key off the chest at 700; the toolbar's inventory button (56 x 56 at 784, 712) shows the strip,
     // whose first slot holds the key's 64 x 24 icon at (220, 684). A click on its shaft takes it up; it is
     // carried to the chest (88 x 70 at 300, 420) and let go there by a click, taken up again and let go on
     // the cabinet (80 x 100 at 30, 330).
     const std::string lines = std::string(kToTheAttic) +
-                              "700 click 352 442\n860 click 810 692\n900 click 250 696\n920 move 340 470\n"
+                              "700 click 352 442\n860 click 812 740\n900 click 250 696\n920 move 340 470\n"
                               "940 click 348 462\n1000 click 250 696\n1020 move 80 390\n1040 click 70 380\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=890,930,955,990,1090"), 0) << output;
     ASSERT_GE(TraceFrame("inventory key 1"), 700) << output;

@@ -40,17 +40,17 @@ protected:
 TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
     // Picture places of the gallery's layout (tools/worldgen/gallerygen.py): the door at (300, 330), 64 by
     // 150, its arrow's tip at (332, 320); the arch at (1500, 300), 96 by 180, its arrow's tip at
-    // (1548, 290); the right scroll arrow at (960, 340); the play screen's button at (972, 508), 40 by 40.
+    // (1548, 290); the right scroll arrow at (960, 340); the play screen's button at (904, 532), 56 by 56.
     const std::string lines =
         "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
         "# the gallery's spot on the location map\n560 click 892 412\n"
-        "# the button while the door is shut, then the door\n620 click 992 528\n"
+        "# the button while the door is shut, then the door\n620 click 932 560\n"
         "640 click 332 405\n"
-        "# the button, then the open door\n660 click 992 528\n900 click 332 405\n"
+        "# the button, then the open door\n660 click 932 560\n900 click 332 405\n"
         "# the far end's button, its right arrow, then its arch\n"
-        "980 click 992 528\n1000 click 984 372\n1120 click 524 390\n"
+        "980 click 932 560\n1000 click 984 372\n1120 click 524 390\n"
         "# the search: the tutorial's card put away, the right arrow, the vase, the map\n"
-        "1250 click 600 146\n1300 click 984 372\n1420 click 696 588\n1700 click 908 644\n";
+        "1250 click 600 146\n1300 click 984 372\n1420 click 696 588\n1700 click 932 680\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1900 QEL_SCREENSHOTS=655,700,880"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");

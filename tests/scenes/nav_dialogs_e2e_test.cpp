@@ -73,7 +73,7 @@ TEST_F(NavDialogsRun, TheLevelMapShowsTheAtticsSpotsAndItsCornerSpotStartsThatVi
     // The right menu's level-map button; the pointer over the attic's spot, then over the corner's, which
     // is pressed.
     const std::string script = std::string(kToTheRoom) +
-                               "650 click 900 588\n720 move 336 376\n760 move 688 376\n800 click 688 376\n";
+                               "650 click 932 620\n720 move 336 376\n760 move 688 376\n800 click 688 376\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=700,745,790"), 0) << output;
 
     const int opened = TraceFrame("dialog map_levels_dialog");
@@ -120,7 +120,7 @@ TEST_F(NavDialogsRun, TheGuideTurnsAndZoomsItsPicturesAndTheListOfGamesOpensTheC
     // developer's run, G opens the list of games: the attic's corner on the left, the chest's puzzle at
     // the top of the right column.
     const std::string script = std::string(kToTheRoom) +
-                               "650 click 856 588\n700 click 817 642\n740 click 207 642\n780 click 322 334\n"
+                               "650 click 992 560\n700 click 817 642\n740 click 207 642\n780 click 322 334\n"
                                "840 click 512 384\n900 click 512 642\n950 key G\n1000 click 240 196\n"
                                "1050 click 562 196\n";
     ASSERT_EQ(

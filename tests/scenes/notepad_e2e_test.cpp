@@ -43,7 +43,7 @@ protected:
 TEST_F(NotepadRun, OpensFromItsButtonWithTheOpeningPageAndTheFoundObject) {
     // The apple, the notepad's button at the right menu's foot, the objects' tab, Close.
     const std::string script = std::string(kToTheRoom) +
-                               "650 click 164 324\n700 click 968 746\n780 click 697 174\n830 click 512 582\n";
+                               "650 click 164 324\n700 click 992 620\n780 click 697 174\n830 click 512 582\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=870 QEL_SCREENSHOTS=690,760,800,860"), 0) << output;
 
     const int opened = TraceFrame("dialog notepad_dialog");

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 // From a new profile to the location map.
 const char* const kToTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-// The right menu's map button (the menu at 920,560, the button at -32,64 in it, 40 by 40).
-const int kMapButton[2] = {908, 644};
+// The right menu's map button (56 by 56 at 904, 652).
+const int kMapButton[2] = {932, 680};
 
 fs::path DataFolder() {
     return fs::path(QEL_GAME_PROGRAM).parent_path();
@@ -302,7 +302,7 @@ protected:
             }
             // The in-game menu, its way to the main menu (the game is saved), Continue and its question; the
             // map waits, and the room's spot brings the room back.
-            script += Click(t.quit, 968, 644) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
+            script += Click(t.quit, 992, 680) + Click(t.quit + 40, 592, 404) + Click(t.quit + 200, 512, 322) +
                       Click(t.quit + 220, 387, 471);
             t.back = t.quit + 220;
             script += Click(t.back + 90, room.spotX, room.spotY);
@@ -533,7 +533,7 @@ TEST_F(VariantRoomsRun, TheSilhouetteCountsAfterContinueAreTheSavedOnes) {
     script += Click(firstFind, x, y);
     // The in-game menu, its way to the main menu (the game is saved), Continue and its question; the map
     // waits, and the room's spot brings the room back.
-    script += Click(quit, 968, 644) + Click(quit + 40, 592, 404) + Click(quit + 200, 512, 322) +
+    script += Click(quit, 992, 680) + Click(quit + 40, 592, 404) + Click(quit + 200, 512, 322) +
               Click(back, 387, 471) + Click(back + 90, room.spotX, room.spotY);
     // The things placed once, then the second of the pair: only that last find ends the room.
     int at = back + 170;

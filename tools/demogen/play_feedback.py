@@ -12,21 +12,45 @@ import sys
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "guigen"))
 from pngfile import write_png  # noqa: E402
+import glyphs  # noqa: E402
+import re  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
 
-# The indicator covers the hint button (40 by 40) while it recharges.
-SIZE = 40
+# The indicator covers the hint button (56 by 56, tools/guigen/play_screen_gui.py) while it recharges,
+# with the button's name where the button shows it.
+SIZE = 56
+LABEL_TOP = 35
 RIM = (230, 230, 230, 255)
 GREY = (110, 110, 110, 255)
 GREEN = (40, 200, 70, 255)
+LABEL = (235, 235, 235)
 
 
 def framed(fill):
+    font = glyphs.Font()
+    text = font.coverage("Hint")
+    left = (SIZE - font.width("Hint")) // 2
+
     def pixel(x, y):
-        return RIM if x < 2 or y < 2 or x >= SIZE - 2 or y >= SIZE - 2 else fill
+        if x < 2 or y < 2 or x >= SIZE - 2 or y >= SIZE - 2:
+            return RIM
+        cover = text.get((x - left, y - LABEL_TOP), 0)
+        return glyphs.blend(fill, LABEL, cover) if cover else fill
     return pixel
+
+
+def size_sprites():
+    # The indicator's sprites in the game-wide resources take the pictures' size.
+    path = os.path.join(DATA, "main.res")
+    with open(path) as f:
+        text = f.read()
+    text = re.sub(r"(Sprite spt_hint_(?:gray|green) \{ texture = tex_hint_(?:gray|green) rect = )0,0,\d+,\d+",
+                  r"\g<1>0,0,{0},{0}".format(SIZE), text)
+    with open(path, "w") as f:
+        f.write(text)
 
 
 def write_wav(path, seconds, sample):
@@ -58,6 +82,7 @@ def main():
     os.makedirs(sprites, exist_ok=True)
     write_png(os.path.join(sprites, "hint_gray.png"), SIZE, SIZE, framed(GREY))
     write_png(os.path.join(sprites, "hint_green.png"), SIZE, SIZE, framed(GREEN))
+    size_sprites()
 
     sounds = os.path.join(DATA, "Sounds")
     os.makedirs(sounds, exist_ok=True)

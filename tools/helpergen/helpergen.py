@@ -73,9 +73,10 @@ CLIP = ((340, 44), (200, 256))
 COLUMN_A = ((348, 48), (84, 84))
 COLUMN_B = ((444, 48), (84, 84))
 MIN_LENGTH = 16
-# The right menu (at (920, 560)) carries the switch buttons and the strip's arrows.
+# The right menu (at (920, 560)) carries the switch buttons and the strip's arrows; the switches stand in
+# the top row of the play screen's dock of buttons, where tools/guigen/play_screen_gui.py dresses them.
 MENU = (920, 560)
-SWITCH_AT = (792, 568)
+SWITCH_AT = (784, 532)
 ARROW_UP_AT = (672, 236)
 ARROW_DOWN_AT = (672, 376)
 
@@ -92,12 +93,12 @@ UNLOCKED = [0]
 NOTEBOOK = ("notebook", (56, 40), (120, 250))
 NOTEPAD_PATH = "Data/Maps/Demo/MorePuzzles/notepad.xml"
 
-# The gem bench: a scene of its own whose helper game is the match board; its switch sits left of the
+# The gem bench: a scene of its own whose helper game is the match board; its switch sits right of the
 # puzzle's, so the two never cover each other when a closing board shows both.
 BENCH_SUB_LOCATION = 66
 BENCH_SPOT = (860, 140)
 BENCH_THINGS = [("nut", (240, 300)), ("washer", (520, 420)), ("hammer", (700, 250))]
-MATCH_SWITCH_AT = (752, 568)
+MATCH_SWITCH_AT = (844, 532)
 
 sprites = []  # (name, file, width, height, hot spot) in the location's resource script
 menu_sprites = []  # the same in the right menu's resource script

@@ -47,7 +47,7 @@ MAZE_BALL = (512, 350)
 # The board's walls: rings (inner and outer radius) with a gap each, centred where the board's angle a
 # brings it under the middle (the ball falls straight down), half 0.3 radians wide.
 MAZE_RINGS = [(60, 72, 0.6), (120, 132, -0.5), (180, 196, 0.9)]
-MAZE_BUTTONS = [(3, (780, 560)), (5, (164, 560)), (6, (164, 120))]  # kind, top-left corner; 80 x 80
+MAZE_BUTTONS = [(3, (690, 560)), (5, (164, 560)), (6, (164, 120))]  # kind, top-left corner; 80 x 80, clear of the play screen's buttons
 LINKS_AT = (412, 284)     # the linked places' field: places (hot spot in their middle) 200 apart
 LINK_PLACES = [(1, (0, 0), 2), (2, (200, 0), 3), (3, (200, 200), 4), (4, (0, 200), 1)]  # number, place, next
 LINK_PIECES = [((200, 50, 40), 1, 3), ((50, 80, 200), 3, 1)]  # colour, place it starts on, place it wants

@@ -1,0 +1,308 @@
+// The demo's screens as a newcomer meets them, read from the generated layouts: on each screen no two
+// clickable widgets overlap (a click always means one thing), every text lies inside its panel and,
+// measured with the game's own font, fits its box, and no text lies under a clickable widget.
+#include "engine/qel_font.h"
+#include "engine/qel_impl.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A named namespace: the unity build shares one translation unit between this file and its neighbours.
+namespace demo_layout {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = QEL_DEMO_DATA_DIR;
+
+struct TBox {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Overlaps(const TBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool Inside(const TBox& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+};
+
+std::ostream& operator<<(std::ostream& out, const TBox& b) {
+    return out << "(" << b.x << ", " << b.y << ") " << b.w << " x " << b.h;
+}
+
+struct TWidget {
+    std::string file;
+    std::string name;
+    std::string type;      // the type word, lower case
+    std::string className; // empty: made by its type word
+    TBox box;              // on the screen
+    std::string text;      // the text the layout gives it
+    std::string font;
+    std::string sprite; // the first of its sprites
+    bool multiLine = false;
+    bool Clickable() const { return type == "button" || type == "checkbox"; }
+    bool IsDialog() const { return type == "dialog"; }
+};
+
+std::string Child(const TiXmlElement* e, const char* name) {
+    const TiXmlElement* c = e->FirstChildElement(name);
+    return c && c->GetText() ? c->GetText() : "";
+}
+
+float Number(const TiXmlElement* e, const char* name) {
+    const std::string v = Child(e, name);
+    return v.empty() ? 0.0f : std::stof(v);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the widget
+// whose child file it was read from. The child files of widgets that are not dialogs are read too (the panels
+// of the play screen); a dialog's file is a screen of its own.
+void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget>& out) {
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile((kData / file).string())) << file;
+    const TiXmlElement* ctrls = document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
+    ASSERT_NE(ctrls, nullptr) << file;
+    for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c; c = c->NextSiblingElement("ctrl")) {
+        TWidget w;
+        w.file = file;
+        w.name = Child(c, "name");
+        w.type = Lower(Child(c, "type"));
+        w.className = Child(c, "class_name");
+        if (const TiXmlElement* pos = c->FirstChildElement("pos")) {
+            double x = 0, y = 0;
+            pos->QueryDoubleAttribute("x", &x);
+            pos->QueryDoubleAttribute("y", &y);
+            w.box.x = ox + static_cast<float>(x);
+            w.box.y = oy + static_cast<float>(y);
+        } else {
+            w.box.x = ox;
+            w.box.y = oy;
+        }
+        w.box.w = Number(c, "width");
+        w.box.h = Number(c, "height");
+        w.text = Child(c, "default_text");
+        if (w.text.empty())
+            w.text = Child(c, "text");
+        w.font = Child(c, "font_name");
+        if (const TiXmlElement* sprites = c->FirstChildElement("sprites"))
+            w.sprite = Child(sprites, "spt");
+        w.multiLine = w.type == "richtext";
+        out.push_back(w);
+        const std::string ext = Child(c, "ext_path");
+        if (!ext.empty() && !w.IsDialog() && w.className.find("Dialog") == std::string::npos)
+            ReadLayout(ext, w.box.x, w.box.y, out);
+    }
+}
+
+std::vector<TWidget> Layout(const std::string& file, float ox = 0, float oy = 0) {
+    std::vector<TWidget> widgets;
+    ReadLayout(file, ox, oy, widgets);
+    return widgets;
+}
+
+// The game's fonts by resource name, as the resource scripts under Data name them.
+class TFonts {
+public:
+    TFonts() {
+        const std::regex line(R"re(Font\s+(\w+)\s*\{\s*filename\s*=\s*"([^"]+)")re");
+        for (const auto& entry : fs::recursive_directory_iterator(kData / "Data")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".res")
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator m(s.begin(), s.end(), line), end; m != end; ++m)
+                files[(*m)[1]] = (*m)[2];
+        }
+    }
+    qelFont* Get(const std::string& name) {
+        auto file = files.find(name.empty() ? "fnt_main" : name);
+        if (file == files.end())
+            return nullptr;
+        std::unique_ptr<qelFont>& font = loaded[file->second];
+        if (!font)
+            font = std::make_unique<qelFont>((kData / file->second).string().c_str());
+        return font.get();
+    }
+
+private:
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::unique_ptr<qelFont>> loaded;
+};
+
+float Width(qelFont* font, const std::string& text) {
+    return font->GetStringWidthNarrow(text.c_str(), true);
+}
+
+// The lines a text wraps to in a box of the width, word by word at blanks, "@" a forced break.
+int WrappedLines(qelFont* font, const std::string& text, float width) {
+    int lines = 0;
+    std::stringstream paragraphs(text);
+    for (std::string paragraph; std::getline(paragraphs, paragraph, '@');) {
+        std::stringstream words(paragraph);
+        std::string line;
+        ++lines;
+        for (std::string word; words >> word;) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && Width(font, longer) > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+    }
+    return lines;
+}
+
+class DemoLayout : public ::testing::Test {
+protected:
+    void SetUp() override { engine = CreateEngine(QEL_VERSION); }
+    void TearDown() override {
+        fonts.reset();
+        while (g_qelInstance)
+            g_qelInstance->Release();
+    }
+
+    // A text fits its box: one line within its width, or its wrapped lines within its height; and the box
+    // lies inside the panel.
+    void ExpectFits(const std::string& screen, const TWidget& w, const std::string& text, const TBox& panel) {
+        qelFont* font = fonts->Get(w.font);
+        ASSERT_NE(font, nullptr) << w.file << " " << w.name << " font " << w.font;
+        ASSERT_GT(font->height, 0.0f) << w.font;
+        EXPECT_TRUE(w.box.Inside(panel)) << screen << ": the box of " << w.name << " " << w.box
+                                         << " leaves its panel " << panel;
+        if (w.multiLine) {
+            const int lines = WrappedLines(font, text, w.box.w);
+            EXPECT_LE(lines * font->height, w.box.h)
+                << screen << ": \"" << text << "\" wraps to " << lines << " lines in " << w.name << " " << w.box;
+        } else {
+            EXPECT_LE(Width(font, text), w.box.w)
+                << screen << ": \"" << text << "\" is wider than " << w.name << " " << w.box;
+        }
+    }
+
+    // No two clickable widgets overlap, but for the pairs that are two sides of one switch, shown one at a
+    // time at one place.
+    static void ExpectNoOverlap(const std::string& screen, const std::vector<TWidget>& widgets,
+                                const std::set<std::set<std::string>>& switches) {
+        for (size_t i = 0; i < widgets.size(); ++i)
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                const TWidget& a = widgets[i];
+                const TWidget& b = widgets[j];
+                if (!a.Clickable() || !b.Clickable() || !a.box.Overlaps(b.box) ||
+                    switches.count({a.name, b.name}))
+                    continue;
+                ADD_FAILURE() << screen << ": " << a.name << " " << a.box << " and " << b.name << " " << b.box
+                              << " overlap";
+            }
+    }
+
+    // No text given by the layout lies under a clickable widget.
+    static void ExpectTextsClear(const std::string& screen, const std::vector<TWidget>& widgets) {
+        for (const TWidget& text : widgets)
+            for (const TWidget& button : widgets)
+                if (!text.text.empty() && button.Clickable() && text.box.Overlaps(button.box))
+                    ADD_FAILURE() << screen << ": the text \"" << text.text << "\" of " << text.name << " "
+                                  << text.box << " lies under " << button.name << " " << button.box;
+    }
+
+    Qel* engine = nullptr;
+    std::unique_ptr<TFonts> fonts = std::make_unique<TFonts>();
+};
+
+const TBox kScreen{0, 0, 1024, 768};
+
+const TWidget* Find(const std::vector<TWidget>& widgets, const std::string& name) {
+    for (const TWidget& w : widgets)
+        if (w.name == name)
+            return &w;
+    return nullptr;
+}
+
+} // namespace demo_layout
+
+using namespace demo_layout;
+
+TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
+    std::vector<TWidget> play = Layout("Data/Gui/Hiding/main.xml");
+    // The dialogs of the play screen are screens of their own.
+    play.erase(std::remove_if(play.begin(), play.end(), [](const TWidget& w) { return w.IsDialog(); }),
+               play.end());
+    // Every button of the play screen shows a picture of its own, not the plain face of the dialogs.
+    for (const TWidget& w : play) {
+        if (w.Clickable()) {
+            EXPECT_EQ(w.sprite.rfind("spt_btn_", 0), std::string::npos) << w.name << " shows " << w.sprite;
+        }
+    }
+    // Left out: the mini-game window's close button, which the game places at its window's corner; and the
+    // inventories' strips with their scroll buttons, which the toolbar strip below stands for (the strip of the
+    // separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
+    play.erase(std::remove_if(play.begin(), play.end(),
+                              [](const TWidget& w) {
+                                  return w.name == "CloseMiniWindowBtn" || w.file == "Data/Gui/Hiding/inventory.xml";
+                              }),
+               play.end());
+    ASSERT_NE(Find(play, "ButtonMenu"), nullptr);
+    ASSERT_NE(Find(play, "ButtonHint"), nullptr);
+    // The counters left of the toolbar panel, with the longest text each shows: the feathers' counter the
+    // game draws at its place with the set's name, the money, the things left.
+    const TWidget* money = Find(play, "text_money");
+    const TWidget* remaining = Find(play, "remaining_obj");
+    ASSERT_NE(money, nullptr);
+    ASSERT_NE(remaining, nullptr);
+    TiXmlDocument counter;
+    ASSERT_TRUE(counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
+    const TiXmlElement* object = counter.RootElement()->FirstChildElement("Object");
+    ASSERT_NE(object, nullptr);
+    TWidget feathers;
+    feathers.name = "feathers' counter";
+    feathers.text = Child(object, "name_render") + " 99";
+    feathers.box = {Number(object, "pos_x"), Number(object, "pos_y"), 0, 0};
+    qelFont* font = fonts->Get("fnt_main");
+    ASSERT_NE(font, nullptr);
+    feathers.box.w = Width(font, feathers.text);
+    feathers.box.h = font->height;
+    TWidget moneyShown = *money;
+    moneyShown.text = "Money:99999";
+    TWidget remainingShown = *remaining;
+    remainingShown.text = "99";
+    for (const TWidget* w : {&moneyShown, &remainingShown}) {
+        ExpectFits("play screen", *w, w->text, kScreen);
+    }
+    // The toolbar panel's strip (list, inventory, description) takes clicks all over.
+    TWidget strip;
+    strip.name = "toolbar strip";
+    strip.type = "button";
+    strip.box = {140, 664, 640, 96};
+    for (const TWidget& w : {feathers, moneyShown, remainingShown}) {
+        EXPECT_FALSE(w.box.Overlaps(strip.box)) << w.name << " " << w.box << " lies on the toolbar strip";
+        for (const TWidget& other : {feathers, moneyShown, remainingShown}) {
+            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box)) << w.name << " and " << other.name;
+        }
+    }
+    std::vector<TWidget> withTexts = play;
+    withTexts.push_back(feathers);
+    withTexts.push_back(moneyShown);
+    withTexts.push_back(remainingShown);
+    ExpectTextsClear("play screen", withTexts);
+    play.push_back(strip);
+    ExpectNoOverlap("play screen", play,
+                    {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
+    for (const TWidget& w : play) {
+        if (w.Clickable()) {
+            EXPECT_TRUE(w.box.Inside(kScreen)) << w.name << " " << w.box;
+        }
+    }
+}
