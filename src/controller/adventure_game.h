@@ -43,6 +43,8 @@ public:
     virtual bool IsHiddenObjectScene() { return false; }
     virtual bool RendersWorldObjectsAfter() { return false; }
     virtual bool ForcesMiniWindowBackground() { return false; }
+    // The pointer is over the game's window (or the play screen's bar over it) while it plays in one.
+    virtual bool IsMouseOverGameWindow() { return false; }
     // The open circles the game sends its counters to.
     virtual void CollectUsedObjectIds(std::set<int>* /*ids*/) {}
 

@@ -5,6 +5,8 @@
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_host.h"
+#include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
@@ -283,6 +285,12 @@ bool CControllerWindowHost::ShowDialogAfter(TGame* record) {
 
 void CControllerWindowHost::UpdateMoveLocationButton() {
     c.UpdateMoveLocationButton();
+}
+
+void CControllerWindowHost::ReportWindowFailure(const std::string& text) {
+    ControllerLog("%s", text.c_str());
+    if (IControllerHost* host = GetControllerHost())
+        host->ShowError(text, "Error");
 }
 
 bool CControllerWindowHost::UsesMiniWindowBackground(IAdventureGame* game) {

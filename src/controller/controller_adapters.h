@@ -70,6 +70,7 @@ public:
     bool ShowDialogAfter(TGame* record) override;
     void UpdateMoveLocationButton() override;
     bool UsesMiniWindowBackground(IAdventureGame* game) override;
+    void ReportWindowFailure(const std::string& text) override;
     void RemoveInventoryItem(const std::string& name) override;
     void AddInventoryItem(const std::string& name) override;
     bool ShowRewardPanel(const TGame& record) override;

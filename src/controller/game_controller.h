@@ -345,6 +345,8 @@ private:
     void UpdateZoomIn(float dt);
     void UpdateAfterLevel(float dt);
     void UpdateWindowGames(float dt);
+    // A click outside an open window game closes its window (not one opened to stay open).
+    void HandleWindowOutsideClick(IAdventureGame* game);
     void UpdateHintCharge(float dt);
     void InstallServices();
     void ReleaseServices();

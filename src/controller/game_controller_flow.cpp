@@ -167,6 +167,16 @@ void CGameController::UpdatePlaying(float dt) {
     if (currentGame)
         currentGame->UpdateEffects(dt);
 
+    // While a window game runs, the scene behind it holds still: the window's click rule alone decides
+    // what a click outside the window does.
+    bool windowsUpdated = false;
+    if (currentGameDesc)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+            if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
+                HandleWindowOutsideClick(window);
+                windowsUpdated = true;
+            }
+
     // The hint button shows once the hint is charged, unless a window game in progress holds it back.
     if (GetHintButton()) {
         const float threshold = HintChargeThreshold();
@@ -186,7 +196,7 @@ void CGameController::UpdatePlaying(float dt) {
     }
 
     CrossFade(dt);
-    if (currentGame && !gamePaused &&
+    if (currentGame && !gamePaused && !windowsUpdated &&
         (!GetTopDialog() || IsMenuDialogOpen() || GetOpenSubSubLocationDialog())) {
         currentGame->Update(dt);
         currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));

@@ -24,14 +24,18 @@
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "profiles/achievements.h"
+#include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "schemas/locations.h"
+#include "schemas/maps.h"
 #include "support/draw_helpers.h"
 #include "support/player_notice.h"
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -564,7 +568,19 @@ void CGameController::RecordStartInProfile(TGame& record, TSubLocation& sub, boo
     if (currentGame)
         currentGame->SetTutorialPaths(record.hint_path_name, record.hint_path_res);
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-        profile->progress.GetInventoryState(currentPlayer).return_sub_location = sub.n;
+        TInventoryState& inventory = profile->progress.GetInventoryState(currentPlayer);
+        inventory.return_sub_location = sub.n;
+        // The player's place on the location map follows the game: the map's room that holds the spot of
+        // the started sub-location, so the map opens where the player plays.
+        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer)) {
+            const std::vector<TGlobalMapDesc>& rooms = block->rooms.Rooms;
+            for (size_t r = 0; r < rooms.size(); ++r)
+                if (std::any_of(rooms[r].location.begin(), rooms[r].location.end(),
+                                [&](const TGlobalMapSub& spot) { return spot.sub_location == sub.n; })) {
+                    inventory.value_a = static_cast<int>(r);
+                    break;
+                }
+        }
         profile->StoreGameState(&currentLocation, &sub, &record, restart);
     }
 }

@@ -12,6 +12,7 @@
 #include "controller/scene_editor.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/crucible.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
@@ -234,6 +235,26 @@ void CGameController::UpdateWindowGames(float dt) {
         game->UpdateEffects(dt);
     }
     drawOffset = saved;
+}
+
+void CGameController::HandleWindowOutsideClick(IAdventureGame* game) {
+    if (!game || g_MiniGameWindows.worldActionRunning)
+        return;
+    // A tutorial step that waits for a find in the window keeps it open.
+    if (THintStep* step = g_HintBehaviorManager.GetCurrentStep(); step && step->showTypeIndex == 13)
+        return;
+    EngineRef qel;
+    if (!qel || !qel->Input_KeyPressed(1))
+        return;
+    if (game->IsMouseOverGameWindow() || g_MiniGameWindows.KeepsOpen(game) || GetTopDialog())
+        return;
+    if (auto* crucible = dynamic_cast<CButton*>(FindRightMenuChild("TiegelButton"));
+        crucible && crucible->state == 2)
+        return;
+    g_MiniGameWindows.RequestWindowClose();
+    windowCloseDelay = 0.0f;
+    // The click closed the window; the scene behind does not take it as well.
+    g_GuiFrame.sceneClick = false;
 }
 
 void CGameController::UpdateAfterLevel(float dt) {

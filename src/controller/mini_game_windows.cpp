@@ -48,6 +48,7 @@ IMiniGameWindowHost& CMiniGameWindows::Host() {
 
 void CMiniGameWindows::Reset() {
     liveGames.clear();
+    keepOpen.clear();
     openSubGames.clear();
     host = nullptr;
     windowGame = nullptr;
@@ -90,8 +91,18 @@ bool CMiniGameWindows::HasOpenGameWindows() const {
     return false;
 }
 
+bool CMiniGameWindows::KeepsOpen(const IAdventureGame* game) const {
+    for (const auto& [record, live] : liveGames)
+        if (live.get() == game) {
+            auto flag = keepOpen.find(record);
+            return flag != keepOpen.end() && flag->second;
+        }
+    return false;
+}
+
 void CMiniGameWindows::DestroyLive(TGame* record) {
     liveGames.erase(record);
+    keepOpen.erase(record);
     record->running_game = nullptr;
 }
 
@@ -111,12 +122,12 @@ void CMiniGameWindows::DropLastWindowEntries(TGame* host) {
     }
 }
 
-bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool keepOpen) {
+bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool keepOpenFlag) {
     IMiniGameWindowHost& h = Host();
     if (windowGame && !windowQueued) {
         queuedWindowGameN = n;
         queuedWindowDesc = desc;
-        queuedWindowFlag = keepOpen;
+        queuedWindowFlag = keepOpenFlag;
         windowQueued = true;
         return false;
     }
@@ -133,11 +144,14 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     IMiniWindowGame* window = Window(game);
 
     windowOpen = true;
+    IAdventureGame* previousLast = lastWindowGame;
     lastWindowGame = game;
-    window->SetKeepOpen(keepOpen);
     windowClosing = false;
     liveGames[record] = std::move(created);
-    openSubGames[currentGameDesc][n] = record;
+    keepOpen[record] = keepOpenFlag;
+    std::map<int, TGame*>& opened = openSubGames[currentGameDesc];
+    const bool newEntry = opened.find(n) == opened.end();
+    opened[n] = record;
 
     game->SetSceneRecord(record);
 
@@ -157,8 +171,17 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     FillSavedState(second, text2, record->path);
     const bool restored1 = game->LoadSavedState(first, true);
     const bool restored2 = window->LoadSavedState2(second, true);
-    if (!restored1 && !restored2)
-        game->LoadInitialState(record);
+    if (!restored1 && !restored2 && !game->LoadInitialState(record)) {
+        // A game that cannot build its starting state is no window: it is taken down again before it
+        // showed, so nothing of it is played, won or saved.
+        h.ReportWindowFailure("Can't open the game n=" + std::to_string(n) + " (" + record->path + ")");
+        DestroyLive(record);
+        if (newEntry)
+            opened.erase(n);
+        windowOpen = HasOpenGameWindows();
+        lastWindowGame = windowOpen ? previousLast : nullptr;
+        return false;
+    }
 
     const int s = freeSearchMode ? 1 : h.GetGameState(n);
     if (s == 2) {

@@ -20,7 +20,6 @@ struct TSubGameDesc;
 class IMiniWindowGame {
 public:
     virtual ~IMiniWindowGame() = default;
-    virtual void SetKeepOpen(bool /*keep*/) {}
     virtual void SetWindowLook(const TSubGameBlock& /*look*/) {}
     virtual void SetCompleted(bool /*completed*/) {}
     virtual void InitCompleted() {}
@@ -95,6 +94,8 @@ public:
     virtual bool ShowDialogAfter(TGame* /*record*/) { return false; }
     virtual void UpdateMoveLocationButton() {}
     virtual bool AutoSkipWindows() { return false; }
+    // A window game that could not be set up: the log's line and the player's notice.
+    virtual void ReportWindowFailure(const std::string& /*text*/) {}
     virtual bool UsesMiniWindowBackground(IAdventureGame* /*game*/) { return false; }
 
     // Rewards: the items taken and given, the reward panel with its image and texts.
@@ -132,6 +133,9 @@ public:
     // The button fade of the open windows (drew: a window game was drawn this frame).
     void UpdateButtonFade(bool drew);
 
+    // Whether the window of that live game was opened to stay open on a click outside it.
+    bool KeepsOpen(const IAdventureGame* game) const;
+
     // The live game of a host's entry, or null; the games opened from the host, by number.
     IAdventureGame* LiveGame(int n) const;
     std::map<int, TGame*>& OpenSubGames(TGame* host) { return openSubGames[host]; }
@@ -163,6 +167,8 @@ private:
     void DestroyLive(TGame* record);
     std::map<TGame*, std::map<int, TGame*>> openSubGames;
     std::map<TGame*, std::unique_ptr<IAdventureGame>> liveGames;
+    // The records whose live game was opened with keep-open.
+    std::map<TGame*, bool> keepOpen;
     IMiniGameWindowHost* host = nullptr;
 };
 

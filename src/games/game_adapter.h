@@ -45,6 +45,7 @@ public:
     bool IsHiddenObjectScene() override { return game_->IsHiddenObjectScene(); }
     bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }
     bool ForcesMiniWindowBackground() override { return game_->ForcesMiniWindowBackground(); }
+    bool IsMouseOverGameWindow() override { return game_->IsMouseOverGameWindow(); }
     bool LoadInitialState(TGame* record) override { return game_->LoadInitialState(record); }
     void CollectUsedObjectIds(std::set<int>* ids) override { game_->CollectUsedObjectIds(ids); }
     bool LoadSavedState(TSavedGameState& state, bool restart) override;

@@ -74,6 +74,7 @@ public:
     std::map<std::string, int> counters;
     bool skipQuery = false;
     bool worldObjectsAfter = false;
+    bool overWindow = false;
     // What the start handed over.
     TGameStartValues startValues;
     std::vector<std::string> promptTokens;
@@ -105,6 +106,7 @@ public:
         return initialAnswer;
     }
     bool ForcesMiniWindowBackground() override { return skipQuery; }
+    bool IsMouseOverGameWindow() override { return overWindow; }
     bool RendersWorldObjectsAfter() override { return worldObjectsAfter; }
     void SetStartValues(const TGameStartValues& values) override { startValues = values; }
     void AssignProgressList(const std::vector<TPromt>& prompts) override {

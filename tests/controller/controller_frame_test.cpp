@@ -12,6 +12,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/button.h"
 #include "gui/game_screen.h"
+#include "gui/gui_env.h"
 #include "gui/gui_interface.h"
 #include "gui/inventory.h"
 #include "gui/level_end_window.h"
@@ -348,6 +349,66 @@ TEST_F(ControllerFrameTest, AFinishedWindowGameClosesAfterItsWaitAndTheQueuedWin
     controller->Release();
     EXPECT_FALSE(controller->HasOpenGameWindows());
     EXPECT_TRUE(Logged("delete game2"));
+}
+
+// While a window game runs, the scene behind it holds still, and a click outside the window closes the
+// window and reaches nobody else; a click on the window, a window opened to stay open, or an open dialog
+// keep it.
+TEST_F(ControllerFrameTest, AClickOutsideAWindowClosesItAndTheSceneBehindHoldsStill) {
+    struct Case {
+        const char* what;
+        bool overWindow, keepOpen, dialogOpen, closes;
+    } cases[] = {
+        {"outside", false, false, false, true},
+        {"on the window", true, false, false, false},
+        {"outside a window opened to stay open", false, true, false, false},
+        {"outside while a dialog is open", false, false, true, false},
+    };
+    MakeProfile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_GuiManager.Reset();
+        g_MiniGameWindows.Reset();
+        UseLocation({Game(0), Game(1, 5)});
+        controller->StartGame(0, 0, false, false, false, false);
+        ASSERT_EQ(controller->state, StatePlaying);
+        SubLocationState();
+        ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, c.keepOpen));
+        FakeGame* scene = Current();
+        FakeGame* window = FakeGame::live.back();
+        ASSERT_NE(scene, window);
+
+        const int sceneUpdates = scene->updates;
+        Step(0.1f, 3);
+        EXPECT_EQ(scene->updates, sceneUpdates) << "the scene holds while the window game runs";
+        EXPECT_GT(window->updates, 0);
+
+        if (c.dialogOpen) {
+            auto* dialog = AddWidget<CXDialog>("some_dialog");
+            dialog->Open();
+            ASSERT_NE(GetTopDialog(), nullptr);
+        }
+        window->overWindow = c.overWindow;
+        windowCloseDelay = 2.0f;
+        g_GuiFrame.sceneClick = true;
+        engine->keyTable[1] = 1; // the left button went down this frame
+        Step(0.1f);
+        engine->keyTable[1] = 0;
+        EXPECT_EQ(scene->updates, sceneUpdates) << "the click is no miss in the scene";
+        EXPECT_EQ(g_MiniGameWindows.closeRequested, c.closes);
+        EXPECT_EQ(g_GuiFrame.sceneClick, !c.closes);
+        EXPECT_EQ(windowCloseDelay, c.closes ? 0.0f : 2.0f);
+
+        // Once the window is gone the scene plays on.
+        controller->CloseMiniGameWindow();
+        g_MiniGameWindows.closeRequested = false;
+        if (c.dialogOpen)
+            g_GuiManager.Reset();
+        ASSERT_FALSE(controller->HasOpenGameWindows());
+        Step(0.1f);
+        EXPECT_GT(scene->updates, sceneUpdates);
+        controller.reset();
+    }
 }
 
 // A scene object with nothing of its own to draw or hit.

@@ -75,6 +75,34 @@ TEST_F(ControllerStartTest, AGameWithoutItsStartingStateIsNeitherPlayedNorStored
     }
 }
 
+// A start records in the player's inventory state the sub-location played and the map's room whose spots
+// hold it, so the map opens on the room of the game; a sub-location on no room leaves the room as it was.
+TEST_F(ControllerStartTest, AStartRecordsTheSubLocationAndTheMapRoomThatHoldsIt) {
+    MakeProfile();
+    UseLocation({Game(0)}, 2);
+    TGlobalMapDesc hall, garden;
+    TGlobalMapSub spot;
+    spot.sub_location = 0;
+    hall.location.push_back(spot);
+    spot.sub_location = 1;
+    garden.location.push_back(spot);
+    currentLocation.Players_Desc_Blocks[0].rooms.Rooms = {hall, garden};
+    auto inventory = [&]() -> TInventoryState& { return Profile().progress.GetInventoryState(0); };
+    struct Case {
+        int sub, room;
+    } cases[] = {{1, 1}, {0, 0}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        controller->StartGame(c.sub, 0, false, false, false, false);
+        ASSERT_NE(currentGame, nullptr);
+        EXPECT_EQ(inventory().return_sub_location, c.sub);
+        EXPECT_EQ(inventory().value_a, c.room);
+    }
+    inventory().value_a = 1;
+    controller->StartGame(2, 0, false, false, false, false);
+    EXPECT_EQ(inventory().value_a, 1) << "sub-location 2 lies on no room";
+}
+
 TEST_F(ControllerStartTest, DefaultGamesThatLeadBackAreSkipped) {
     struct Case {
         const char* what;

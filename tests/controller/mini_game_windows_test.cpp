@@ -29,6 +29,7 @@ public:
     bool finished = false;
     bool canClose = true;
     bool ownRender = false;
+    bool initialAnswer = true;
     int inFlight = 0;
     float skipWait = 0.0f;
     float skipCharge = 0.0f;
@@ -44,7 +45,7 @@ public:
     }
     bool LoadInitialState(TGame*) override {
         g_log.push_back("initial " + Name());
-        return true;
+        return initialAnswer;
     }
     bool LoadSavedState(TSavedGameState& state, bool) override {
         g_log.push_back("saved " + Name() + " '" + state.scene_text + "'");
@@ -87,6 +88,8 @@ public:
     std::vector<int> hintModes;
     std::vector<std::string> opened;
     bool toolbarLocked = false;
+    bool initialAnswer = true;
+    std::vector<std::string> failures;
     int counterIncrements = 0;
     int rewardPanels = 0;
     int toolbarListsCleared = 0;
@@ -94,8 +97,11 @@ public:
     std::unique_ptr<IAdventureGame> CreateGame(int type) override {
         if (type == 99)
             return nullptr;
-        return std::make_unique<FakeWindowGame>();
+        auto game = std::make_unique<FakeWindowGame>();
+        game->initialAnswer = initialAnswer;
+        return game;
     }
+    void ReportWindowFailure(const std::string& text) override { failures.push_back(text); }
     bool HasProfile() override { return profile; }
     int GetGameState(int n) override { return states.count(n) ? states[n] : -1; }
     void SetGameState(int n, int s) override { states[n] = s; }
@@ -243,6 +249,42 @@ TEST_F(MiniGameWindowsTest, OpeningSetsUpTheWindowAndTheProfile) {
     EXPECT_TRUE(host.enabled.count("CloseMiniWindowBtn"));
     EXPECT_FALSE(host.enabled.count("ShowMoveLocation"));
     EXPECT_TRUE(windows.HasOpenGameWindows());
+}
+
+// A game that cannot build its starting state (its layout or list unreadable) opens no window: the failure
+// is told, the game is taken down before it showed, and nothing is played, saved or won of it.
+TEST_F(MiniGameWindowsTest, AGameRefusingItsStartingStateOpensNoWindow) {
+    host.initialAnswer = false;
+    Record(1).path = "Games/broken.xml";
+    EXPECT_FALSE(windows.OpenMiniGameWindow(1, &desc, false));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"saved g1 ''", "initial g1", "delete g1"}));
+    ASSERT_EQ(host.failures.size(), 1u);
+    EXPECT_NE(host.failures[0].find("Games/broken.xml"), std::string::npos) << host.failures[0];
+    EXPECT_EQ(windows.LiveGame(1), nullptr);
+    EXPECT_FALSE(windows.HasOpenGameWindows());
+    EXPECT_FALSE(windowOpen);
+    EXPECT_EQ(windows.lastWindowGame, nullptr);
+    EXPECT_TRUE(windows.OpenSubGames(currentGameDesc).empty());
+    EXPECT_TRUE(host.sounds.empty()) << "no window was shown";
+    EXPECT_FALSE(host.visible.count("CloseMiniWindowBtn"));
+    EXPECT_TRUE(host.texts.empty()) << "nothing of it is saved";
+    EXPECT_LT(host.states[1], 2) << "nothing won";
+    // The windows pass finds nothing to finish and the next request opens normally.
+    Pass(3);
+    EXPECT_EQ(state, 2);
+    host.initialAnswer = true;
+    EXPECT_TRUE(windows.OpenMiniGameWindow(2, &desc, false));
+    EXPECT_TRUE(windowOpen);
+}
+
+// The keep-open flag stays with the live game of its window and goes with it.
+TEST_F(MiniGameWindowsTest, TheKeepOpenFlagStaysWithItsWindow) {
+    ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, true));
+    EXPECT_TRUE(windows.KeepsOpen(Live(1)));
+    windows.CloseMiniGameWindow();
+    ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
+    EXPECT_FALSE(windows.KeepsOpen(Live(1))) << "the flag is the one of the latest opening";
+    EXPECT_FALSE(windows.KeepsOpen(nullptr));
 }
 
 TEST_F(MiniGameWindowsTest, SavedTextsRestoreTheGame) {
