@@ -32,6 +32,8 @@ const int kChest[2] = {348, 470};
 // The window's close button: the window's corner (312, 150) and its button offset (352, 8), 40 square.
 const int kCloseButton[2] = {312 + 352 + 20, 150 + 8 + 20};
 const int kStrongbox[2] = {896, 512};
+// A place of the room beside the window where nothing lies.
+const int kBeside[2] = {200, 600};
 int CellX(int cell) {
     return 377 + 45 + 90 * (cell % 3);
 }
@@ -228,6 +230,34 @@ TEST_F(MiniGamesRun, TheWindowsCloseButtonPutsThePuzzleAwayAsItIsAndItOpensAgain
     ASSERT_TRUE(shut.Pixel(320, 300, &r, &g, &b));
     EXPECT_GT(std::abs(r - 124) + std::abs(g - 94) + std::abs(b - 64), 48)
         << "no window frame after the close";
+}
+
+// A click in the room beside the open window puts the window away, as its close button does, and the room
+// behind takes no miss from it; clicks on the window play the puzzle and leave it open.
+TEST_F(MiniGamesRun, AClickBesideTheWindowPutsItAwayAndIsNoMissInTheRoom) {
+    std::string script = std::string(kIntoTheRoom) + Click(650, kChest[0], kChest[1]) +
+                         Click(700, CellX(0), CellY(0)) + Click(720, CellX(1), CellY(1)) +
+                         Click(780, kBeside[0], kBeside[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=770,850"), 0) << output;
+    const int opened = TraceFrame("window 1 open");
+    ASSERT_GE(opened, 650) << output;
+    const int closed = TraceFrame("window 1 closed");
+    EXPECT_GT(closed, 780) << "the clicks on the window left it open\n" << output;
+    EXPECT_LT(closed, 850) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "the click beside the window is no miss\n" << output;
+    EXPECT_EQ(TraceFrame("mini-game 1 solved"), -1) << output;
+    // As drawn: the window's frame before the click, the room there after it.
+    TScreenshot open, shut;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame770.jpg", &open)) << output;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame850.jpg", &shut)) << output;
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(open.Pixel(320, 300, &r, &g, &b));
+    EXPECT_NEAR(r, 124, 16);
+    EXPECT_NEAR(g, 94, 16);
+    EXPECT_NEAR(b, 64, 16);
+    ASSERT_TRUE(shut.Pixel(320, 300, &r, &g, &b));
+    EXPECT_GT(std::abs(r - 124) + std::abs(g - 94) + std::abs(b - 64), 48)
+        << "no window frame after the click";
 }
 
 } // namespace
