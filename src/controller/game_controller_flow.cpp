@@ -95,6 +95,7 @@ void CGameController::UpdateClickTrail() {
 }
 
 void CGameController::Update(float dt) {
+    const bool openedBefore = g_MiniGameWindows.openedThisFrame;
     clicksHeld = g_controllerCallbacks.clickLocked;
     if (!UpdateServices(dt))
         return;
@@ -149,6 +150,9 @@ void CGameController::Update(float dt) {
     }
     UpdateCounters();
     UpdateClickTrail();
+    // A window opened before this frame began has had its opening click.
+    if (openedBefore)
+        g_MiniGameWindows.openedThisFrame = false;
 }
 
 void CGameController::UpdatePlaying(float dt) {

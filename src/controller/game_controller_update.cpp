@@ -238,7 +238,7 @@ void CGameController::UpdateWindowGames(float dt) {
 }
 
 void CGameController::HandleWindowOutsideClick(IAdventureGame* game) {
-    if (!game || g_MiniGameWindows.worldActionRunning)
+    if (!game || g_MiniGameWindows.worldActionRunning || g_MiniGameWindows.openedThisFrame)
         return;
     // A tutorial step that waits for a find in the window keeps it open.
     if (THintStep* step = g_HintBehaviorManager.GetCurrentStep(); step && step->showTypeIndex == 13)

@@ -68,6 +68,7 @@ void CMiniGameWindows::Reset() {
     subGameHintsActive = false;
     afterDialogStarted = false;
     worldActionRunning = false;
+    openedThisFrame = false;
 }
 
 IAdventureGame* CMiniGameWindows::LiveGame(int n) const {
@@ -243,6 +244,7 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     h.EnableWidget("ShowMoveLocation", false);
     windowQueued = false;
     h.SetHintButtonMode(record->disable_hint ? 2 : 0);
+    openedThisFrame = true;
     return true;
 }
 

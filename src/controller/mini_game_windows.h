@@ -162,6 +162,10 @@ public:
     bool subGameHintsActive = false;
     bool afterDialogStarted = false;
     bool worldActionRunning = false;
+    // A window was opened during the last frame or this one: the click that opened it is not a click beside
+    // it. (The scene may take a press as its event arrives, a frame before the controller sees it pressed.)
+    // The controller clears it at the end of the frame after the one the window opened in.
+    bool openedThisFrame = false;
 
 private:
     void DestroyLive(TGame* record);

@@ -357,12 +357,13 @@ TEST_F(ControllerFrameTest, AFinishedWindowGameClosesAfterItsWaitAndTheQueuedWin
 TEST_F(ControllerFrameTest, AClickOutsideAWindowClosesItAndTheSceneBehindHoldsStill) {
     struct Case {
         const char* what;
-        bool overWindow, keepOpen, dialogOpen, closes;
+        bool overWindow, keepOpen, dialogOpen, openedByTheClick, closes;
     } cases[] = {
-        {"outside", false, false, false, true},
-        {"on the window", true, false, false, false},
-        {"outside a window opened to stay open", false, true, false, false},
-        {"outside while a dialog is open", false, false, true, false},
+        {"outside", false, false, false, false, true},
+        {"on the window", true, false, false, false, false},
+        {"outside a window opened to stay open", false, true, false, false, false},
+        {"outside while a dialog is open", false, false, true, false, false},
+        {"the click that opened the window", false, false, false, true, false},
     };
     MakeProfile();
     for (const Case& c : cases) {
@@ -373,15 +374,24 @@ TEST_F(ControllerFrameTest, AClickOutsideAWindowClosesItAndTheSceneBehindHoldsSt
         controller->StartGame(0, 0, false, false, false, false);
         ASSERT_EQ(controller->state, StatePlaying);
         SubLocationState();
-        ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, c.keepOpen));
         FakeGame* scene = Current();
-        FakeGame* window = FakeGame::live.back();
-        ASSERT_NE(scene, window);
-
-        const int sceneUpdates = scene->updates;
-        Step(0.1f, 3);
-        EXPECT_EQ(scene->updates, sceneUpdates) << "the scene holds while the window game runs";
-        EXPECT_GT(window->updates, 0);
+        int sceneUpdates = scene->updates;
+        FakeGame* window = nullptr;
+        if (!c.openedByTheClick) {
+            ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, c.keepOpen));
+            window = FakeGame::live.back();
+            ASSERT_NE(scene, window);
+            sceneUpdates = scene->updates;
+            Step(0.1f, 3);
+            EXPECT_EQ(scene->updates, sceneUpdates) << "the scene holds while the window game runs";
+            EXPECT_GT(window->updates, 0);
+        } else {
+            // The scene opens the window as it takes the click.
+            Step(0.1f);
+            ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, c.keepOpen));
+            window = FakeGame::live.back();
+            sceneUpdates = scene->updates;
+        }
 
         if (c.dialogOpen) {
             auto* dialog = AddWidget<CXDialog>("some_dialog");
