@@ -150,7 +150,12 @@ bool CMiniGameAdapter::CanClose() {
 }
 
 void CMiniGameAdapter::SkipSolve() {
+    // Skipped, the game counts as solved: completed, and in the player's progress as completed (2) where it
+    // was in progress, so the window pass closes its window instead of waiting on it.
     field_->SetCompleted(true);
+    field_->solved = true;
+    if (field_->record && field_->ProgressCounter() == 1)
+        g_MiniGameWindows.Host().IncrementGameCounter(field_->record->n);
 }
 
 float CMiniGameAdapter::GetSkipWait() {

@@ -27,8 +27,12 @@ const fs::path kData = QEL_DEMO_DATA_DIR;
 
 struct TBox {
     float x = 0, y = 0, w = 0, h = 0;
-    bool Overlaps(const TBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-    bool Inside(const TBox& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+    bool Overlaps(const TBox& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    bool Inside(const TBox& o) const {
+        return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const TBox& b) {
@@ -60,17 +64,19 @@ float Number(const TiXmlElement* e, const char* name) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the widget
-// whose child file it was read from. The child files of widgets that are not dialogs are read too (the panels
-// of the play screen); a dialog's file is a screen of its own.
+// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the
+// widget whose child file it was read from. The child files of widgets that are not dialogs are read too (the
+// panels of the play screen); a dialog's file is a screen of its own.
 void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget>& out) {
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile((kData / file).string())) << file;
-    const TiXmlElement* ctrls = document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
+    const TiXmlElement* ctrls =
+        document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
     ASSERT_NE(ctrls, nullptr) << file;
     for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c; c = c->NextSiblingElement("ctrl")) {
         TWidget w;
@@ -181,12 +187,12 @@ protected:
         qelFont* font = fonts->Get(w.font);
         ASSERT_NE(font, nullptr) << w.file << " " << w.name << " font " << w.font;
         ASSERT_GT(font->height, 0.0f) << w.font;
-        EXPECT_TRUE(w.box.Inside(panel)) << screen << ": the box of " << w.name << " " << w.box
-                                         << " leaves its panel " << panel;
+        EXPECT_TRUE(w.box.Inside(panel))
+            << screen << ": the box of " << w.name << " " << w.box << " leaves its panel " << panel;
         if (w.multiLine) {
             const int lines = WrappedLines(font, text, w.box.w);
-            EXPECT_LE(lines * font->height, w.box.h)
-                << screen << ": \"" << text << "\" wraps to " << lines << " lines in " << w.name << " " << w.box;
+            EXPECT_LE(lines * font->height, w.box.h) << screen << ": \"" << text << "\" wraps to " << lines
+                                                     << " lines in " << w.name << " " << w.box;
         } else {
             EXPECT_LE(Width(font, text), w.box.w)
                 << screen << ": \"" << text << "\" is wider than " << w.name << " " << w.box;
@@ -246,12 +252,13 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
             EXPECT_EQ(w.sprite.rfind("spt_btn_", 0), std::string::npos) << w.name << " shows " << w.sprite;
         }
     }
-    // Left out: the mini-game window's close button, which the game places at its window's corner; and the
-    // inventories' strips with their scroll buttons, which the toolbar strip below stands for (the strip of the
-    // separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
+    // Left out: the mini-game window's close and skip buttons, which the game places at its window's corners;
+    // and the inventories' strips with their scroll buttons, which the toolbar strip below stands for (the
+    // strip of the separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
     play.erase(std::remove_if(play.begin(), play.end(),
                               [](const TWidget& w) {
-                                  return w.name == "CloseMiniWindowBtn" || w.file == "Data/Gui/Hiding/inventory.xml";
+                                  return w.name == "CloseMiniWindowBtn" || w.name == "SkipMiniWindowBtn" ||
+                                         w.file == "Data/Gui/Hiding/inventory.xml";
                               }),
                play.end());
     ASSERT_NE(Find(play, "ButtonMenu"), nullptr);
@@ -263,7 +270,8 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     ASSERT_NE(money, nullptr);
     ASSERT_NE(remaining, nullptr);
     TiXmlDocument counter;
-    ASSERT_TRUE(counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
+    ASSERT_TRUE(
+        counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
     const TiXmlElement* object = counter.RootElement()->FirstChildElement("Object");
     ASSERT_NE(object, nullptr);
     TWidget feathers;
@@ -289,7 +297,8 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     for (const TWidget& w : {feathers, moneyShown, remainingShown}) {
         EXPECT_FALSE(w.box.Overlaps(strip.box)) << w.name << " " << w.box << " lies on the toolbar strip";
         for (const TWidget& other : {feathers, moneyShown, remainingShown}) {
-            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box)) << w.name << " and " << other.name;
+            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box))
+                << w.name << " and " << other.name;
         }
     }
     std::vector<TWidget> withTexts = play;
@@ -298,8 +307,9 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     withTexts.push_back(remainingShown);
     ExpectTextsClear("play screen", withTexts);
     play.push_back(strip);
-    ExpectNoOverlap("play screen", play,
-                    {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
+    ExpectNoOverlap(
+        "play screen", play,
+        {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
     for (const TWidget& w : play) {
         if (w.Clickable()) {
             EXPECT_TRUE(w.box.Inside(kScreen)) << w.name << " " << w.box;

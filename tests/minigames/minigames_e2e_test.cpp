@@ -4,6 +4,7 @@
 // dials are turned to their win, and the strongbox opens.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,11 @@ const int kChest[2] = {348, 470};
 // The window's close button: the window's corner (312, 150) and its button offset (352, 8), 40 square.
 const int kCloseButton[2] = {312 + 352 + 20, 150 + 8 + 20};
 const int kStrongbox[2] = {896, 512};
+// The window's skip button (its frame's corner (312, 150) and the button's offset (8, 8), 40 square), and
+// the answers of its question (the dialog at (262, 300)).
+const int kSkipButton[2] = {312 + 8 + 20, 150 + 8 + 20};
+const int kSkipOk[2] = {262 + 140 + 20, 300 + 88 + 20};
+const int kSkipBack[2] = {262 + 290 + 20, 300 + 88 + 20};
 // A place of the room beside the window where nothing lies.
 const int kBeside[2] = {200, 600};
 int CellX(int cell) {
@@ -258,6 +264,47 @@ TEST_F(MiniGamesRun, AClickBesideTheWindowPutsItAwayAndIsNoMissInTheRoom) {
     ASSERT_TRUE(shut.Pixel(320, 300, &r, &g, &b));
     EXPECT_GT(std::abs(r - 124) + std::abs(g - 94) + std::abs(b - 64), 48)
         << "no window frame after the click";
+}
+
+// The safe's window shows its skip button in its frame's top left corner; once charged (a second's wait,
+// a second's charge) a click on it asks first: "Skip this puzzle?". Back keeps the safe as it is; asked
+// again and answered Skip, the safe is solved for the player, its window closes and the strongbox opens.
+TEST_F(MiniGamesRun, TheWindowsSkipButtonAsksFirstThenSolvesTheSafe) {
+    const int open = 650;
+    std::string script =
+        std::string(kIntoTheRoom) + Click(open, kStrongbox[0], kStrongbox[1]) +
+        Click(open + 200, kSkipButton[0], kSkipButton[1]) + Click(open + 240, kSkipBack[0], kSkipBack[1]) +
+        Click(open + 280, kSkipButton[0], kSkipButton[1]) + Click(open + 320, kSkipOk[0], kSkipOk[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=840,870,920"), 0) << output;
+    const int opened = TraceFrame("window 3 open");
+    ASSERT_GE(opened, open) << output;
+    ASSERT_LT(opened, open + 100) << output;
+    // The question, asked at each press; Back leaves the safe unsolved and its window open.
+    const int asked = TraceFrame("dialog skip_minigame_confirm_dialog");
+    EXPECT_GE(asked, open + 200) << output;
+    EXPECT_LT(asked, open + 210) << output;
+    const int askedAgain = TraceFrame("dialog skip_minigame_confirm_dialog", 1);
+    EXPECT_GE(askedAgain, open + 280) << output;
+    EXPECT_LT(askedAgain, open + 290) << output;
+    const int closed = TraceFrame("window 3 closed");
+    EXPECT_GT(closed, open + 320) << "Back kept the window\n" << output;
+    EXPECT_GE(TraceFrame("state demo_strongbox 1"), open + 320) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
+
+    // As the player sees it: the charged button's arrows in the frame's corner, then the question.
+    TScreenshot charged = Shot(840), question = Shot(870), after = Shot(920);
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(charged.Pixel(kSkipButton[0] - 8, kSkipButton[1], &r, &g, &b));
+    EXPECT_GT(r + g + b, 560) << "the button's arrow";
+    ASSERT_TRUE(charged.Pixel(kSkipButton[0] + 14, kSkipButton[1] + 14, &r, &g, &b));
+    EXPECT_NEAR(r, 52, 24) << "the button's ground";
+    EXPECT_NEAR(g, 86, 24);
+    EXPECT_NEAR(b, 60, 24);
+    EXPECT_TRUE(ShowsText(question, {262, 306, 500, 70}, {"Skip this puzzle?", "It is solved for you."}));
+    EXPECT_TRUE(ShowsText(question, {440, 392, 260, 36}, {"Skip", "Back"}));
+    EXPECT_FALSE(ShowsText(charged, {262, 306, 500, 70}, {"Skip this puzzle?"}))
+        << "not asked before the press";
+    EXPECT_FALSE(ShowsText(after, {262, 306, 500, 70}, {"Skip this puzzle?"})) << "the question closed";
 }
 
 } // namespace
