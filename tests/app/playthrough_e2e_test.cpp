@@ -35,7 +35,8 @@
 //   <frame> read <what>      the picture of that frame ("shot") read as a player reads it (tesseract):
 //                            "list", the search list, reads each row the trace says came into it within
 //                            the segment and has not left; "level_end", the level end's window, reads the
-//                            values the trace says it shows
+//                            values the trace says it shows; "garden", the shop's garden, shows each
+//                            article the trace last says is planted at its place on the bed
 //   expect <trace line>      the trace prints that line within the segment
 //   never <line start>       the trace prints no line that starts so within the segment
 // The event lines go to the program ahead of their frames. A move that reads the board waits until the
@@ -44,6 +45,7 @@
 // spacing from it, so everything later comes as many frames later as the wait took.
 // A won room that ends is marked on the location map, and after each restart marked again from the saved
 // game. Match-3 levels deal their boards at random, so their moves are read from the running game.
+#include "engine/image_codec.h"
 #include "fixtures/fifteen_solver.h"
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_moves.h"
@@ -194,8 +196,9 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
         } else if (verb == "redeal3") {
             event.redeal = true;
         } else if (verb == "read") {
-            if (!(words >> event.read) || (event.read != "list" && event.read != "level_end")) {
-                *error = where + "read takes list or level_end";
+            if (!(words >> event.read) ||
+                (event.read != "list" && event.read != "level_end" && event.read != "garden")) {
+                *error = where + "read takes list, level_end or garden";
                 return false;
             }
             event.line = "shot";
@@ -254,10 +257,71 @@ protected:
                 TScreenshot shot;
                 ASSERT_TRUE(ReadScreenshot(home / "shots" / file, &shot)) << what << ": " << file;
                 const long from = windows[s].first;
-                EXPECT_TRUE(event.read == "list" ? ShowsTracedList(shot, output, from, frame)
-                                                 : ShowsTracedLevelEnd(shot, output, from, frame))
+                EXPECT_TRUE(event.read == "list"        ? ShowsTracedList(shot, output, from, frame)
+                            : event.read == "level_end" ? ShowsTracedLevelEnd(shot, output, from, frame)
+                                                        : ShowsTracedGarden(shot, from, frame))
                     << what << " in " << file;
             }
+    }
+
+    // Whether the garden shows, on the bed drawn from the shop's picture, each article that the trace's last
+    // "planted <name> <x> <y> ..." line within [from, to) places: at the points of the article's picture that
+    // stand apart from the bed's, the screenshot shows the article (a bed left empty, a blank or a wrong
+    // picture fail).
+    ::testing::AssertionResult ShowsTracedGarden(const TScreenshot& shot, long from, long to) const {
+        std::string planted;
+        std::istringstream lines(output);
+        for (std::string line, text; std::getline(lines, line);) {
+            const long frame = TracedFrame(line, &text);
+            if (frame >= from && frame < to && text.rfind("planted ", 0) == 0)
+                planted = text.substr(8);
+        }
+        if (planted.empty())
+            return ::testing::AssertionFailure()
+                   << "the trace plants nothing between " << from << " and " << to;
+        const fs::path data = fs::path(QEL_GAME_PROGRAM).parent_path();
+        qelimage::Image back;
+        const std::string backBytes = ReadTextFile(data / "Data/Gui/Shop/Pictures/shop_back.png");
+        if (!qelimage::Decode(backBytes.data(), backBytes.size(), &back))
+            return ::testing::AssertionFailure() << "the shop's picture cannot be read";
+        std::istringstream words(planted);
+        std::string name;
+        for (int x = 0, y = 0; words >> name >> x >> y;) {
+            qelimage::Image article;
+            const std::string bytes = ReadTextFile(data / ("Data/Gui/Shop/Pictures/" + name + ".png"));
+            if (!qelimage::Decode(bytes.data(), bytes.size(), &article))
+                return ::testing::AssertionFailure() << "no picture of " << name;
+            const auto channel = [](uint32_t argb, int i) {
+                return static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
+            };
+            int compared = 0, shown = 0;
+            for (int v = 2; v < static_cast<int>(article.info.height); v += 4)
+                for (int u = 2; u < static_cast<int>(article.info.width); u += 4) {
+                    const uint32_t a = article.pixels[static_cast<size_t>(v) * article.info.width + u];
+                    const int sx = x + u, sy = y + v;
+                    if ((a >> 24) != 0xFF || sx >= static_cast<int>(back.info.width) ||
+                        sy >= static_cast<int>(back.info.height))
+                        continue;
+                    const uint32_t b = back.pixels[static_cast<size_t>(sy) * back.info.width + sx];
+                    int apart = 0;
+                    for (int i = 0; i < 3; ++i)
+                        apart = std::max(apart, std::abs(channel(a, i) - channel(b, i)));
+                    if (apart < 80)
+                        continue;
+                    int seen[3] = {0, 0, 0};
+                    if (!shot.Pixel(sx, sy, &seen[0], &seen[1], &seen[2]))
+                        continue;
+                    ++compared;
+                    bool near = true;
+                    for (int i = 0; i < 3; ++i)
+                        near = near && std::abs(seen[i] - channel(a, i)) <= 40;
+                    shown += near ? 1 : 0;
+                }
+            if (compared < 8 || shown * 10 < compared * 8)
+                return ::testing::AssertionFailure() << name << " at " << x << "," << y << ": " << shown
+                                                     << " of " << compared << " of its points shown";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // Whether a trace line reading exactly the text comes within [from, to).
