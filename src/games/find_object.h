@@ -222,6 +222,9 @@ public:
     // Applies the lists of one state of the description; nothing for an index outside its states.
     void ApplyStateActivations(const THidingObjectDesc* desc, int stateIndex);
     void ApplyIteratedObjects();
+    // The first carried item whose state acts on its making ("CombineObjOnCreate") applies that state's
+    // lists and moves on to its next state, so each such state acts once.
+    void ApplyCreatedItemStates();
     void ApplyActivatedObjects();
     void ApplyAcceptedObjects();
 

@@ -15,6 +15,7 @@
 #include "profiles/profile_manager.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
+#include "world/world_actions.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 #include "world/world_view.h"
@@ -211,6 +212,25 @@ void CFindObject::ApplyIteratedObjects() {
                 if (TInventoryItem* item = FindNamedCounter(*items, name))
                     item->count += value.first;
         pending->second.clear();
+    }
+}
+
+void CFindObject::ApplyCreatedItemStates() {
+    TInventoryItemList* items = GetCurrentInventoryList();
+    if (!items)
+        return;
+    for (TInventoryItem& item : *items) {
+        // Items are held by their object's type, else by its name.
+        const THidingObjectDesc* desc = g_worldObjectManager.GetDescByType(item.name.c_str());
+        if (!desc)
+            desc = g_worldObjectManager.GetDesc(item.name.c_str());
+        if (!desc || item.value_a < 0 || item.value_a >= static_cast<int>(desc->states.size()) ||
+            FindObjectActionIndex(desc->states[static_cast<size_t>(item.value_a)].mode) !=
+                kActionCombineObjOnCreate)
+            continue;
+        const int stateIndex = item.value_a++;
+        ApplyStateActivations(desc, stateIndex);
+        return;
     }
 }
 

@@ -272,6 +272,8 @@ void CFindObject::Update(float dt) {
         }
     }
 
+    ApplyCreatedItemStates();
+
     // Drops on the scene: an item out of the inventory, a dragged scene object, or the click that takes
     // up an object of a combination. They come before the scenario actions and end the frame: after them,
     // the click that takes an object up ("ActiveDrag") would put it down again at once, and the click that

@@ -9,6 +9,7 @@ enum EWorldAction {
     kActionDialogActive = 4,
     kActionPersDialog = 5,
     kActionAutoPlayGame = 7,
+    kActionCombineObjOnCreate = 8,
     kActionSwapSpriteStates = 10,
     kActionWaitTime = 11,
     kActionScrollToBackScreen = 13,

@@ -428,6 +428,32 @@ TEST_F(FindObjectActions, EachScenarioActionRunsThroughTheUpdate) {
     }
 }
 
+// A carried item whose state acts on its making ("CombineObjOnCreate") applies that state's lists once, on
+// the next frame, and moves on to its next state; an item in any other state is left alone.
+TEST_F(FindObjectActions, AnItemMadeInACreationStateAppliesItsListsOnce) {
+    const std::string lists = "<activated_objects><object><type>t_lamp</type><game_n>7</game_n></object>"
+                              "</activated_objects><iterated_objects><object><type>t_other</type><game_n>7"
+                              "</game_n></object></iterated_objects>";
+    LoadScreen();
+    MakeGame(
+        {{"cup", "t_cup", 300, 100, {"<mode></mode>"}},
+         {"made", "t_made", 500, 100, {"<mode>CombineObjOnCreate</mode>" + lists, "<mode></mode>" + lists}},
+         {"plain", "t_plain", 600, 100, {"<mode>Click</mode>" + lists}}});
+    TInventoryItemList* items = GetCurrentInventoryList();
+    ASSERT_NE(items, nullptr);
+    items->AddItem("t_plain", 0, 1, 0, -1);
+    Step();
+    EXPECT_TRUE(profile->progress.iterated_objects[7].empty()) << "a plain item does nothing";
+    items->AddItem("t_made", 1, 1, 0, -1);
+    for (int i = 0; i < 4; ++i)
+        Step();
+    EXPECT_EQ(profile->progress.iterated_objects[7]["t_other"], std::make_pair(1, 0)) << "once";
+    EXPECT_EQ(profile->progress.activated_objects[7].count("t_lamp"), 1u);
+    ASSERT_NE(FindNamedCounter(*GetCurrentInventoryList(), "t_made"), nullptr);
+    EXPECT_EQ(FindNamedCounter(*GetCurrentInventoryList(), "t_made")->value_a, 1);
+    EXPECT_EQ(FindNamedCounter(*GetCurrentInventoryList(), "t_plain")->value_a, 0);
+}
+
 // A timed state changes its object once its seconds have passed, without a click; the scene goes on by
 // itself meanwhile and nothing is missed.
 TEST_F(FindObjectActions, ATimedStateChangesItsObjectAfterItsSeconds) {
