@@ -11,6 +11,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
+#include "games/find_object.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/gui_event_registry.h"
@@ -169,6 +170,16 @@ public:
         return game && desc && game->IsInVisibleSearchList(desc);
     }
     bool IsHiddenObjectGame() override { return currentGame && currentGame->IsHiddenObjectScene(); }
+    // A swung-out state's balloon: the play layer's hint dialog loads the description file and opens.
+    bool OpenHintObjectDialog(const std::string& descriptionFile) override {
+        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kPlayLayer, "hint_obj_dialog"));
+        IGamePresenter* presenter = GetGamePresenter();
+        if (!dialog || !presenter || !CFindObject::IsActionFileAllowed(descriptionFile) ||
+            !presenter->LoadObjectHint(dialog, descriptionFile))
+            return false;
+        dialog->Open();
+        return true;
+    }
     // The running game shows the close-up of an object that a state event activates.
     void OpenObjectCloseUp(CWorldObject* object) override {
         if (currentGame && object)

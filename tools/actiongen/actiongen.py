@@ -5,6 +5,19 @@ The lamp room (sub-location 48, a small spot on the location map) opens with two
 one game on the attic's own objects: the room is done when each of them stands at its last state. The lamp
 goes on with a click; the hourglass, turned with a click, runs down by itself three seconds later.
 
+The room's own things show the other scenario actions, each in one state so that only the lamp, the hourglass
+and the four little pictures stand between the player and the room's end:
+- the moth on the wall flies off with a click ("ActiveAny"); its state activates the bell and accepts the
+  cobweb in the corner, which goes with it;
+- the bell on the shelf swings with each click ("SwapSpriteStates") and, swung out, rings out its balloon,
+  but only once the moth has activated it (it is placed inactive);
+- the row of books does nothing when clicked ("GroupObj");
+- the music box plays its tune, notes rising from it, with each click ("MoviePlay");
+- the four little pictures below the window go into the extras with a click, leaving their empty frames:
+  a wallpaper, a concept picture, a scene and a puzzle to play again ("ExtraContentOpen...", the extras'
+  elements they unlock start locked);
+- the door leaves the house ("NextLocationStart"): the demo's only location ends with its closing comics.
+
 The shared files are edited additively: the sub-location goes first in "main.xml", its spot into the two
 map files, and the comic pages into the location's resource script between marker lines; a new run replaces
 what an earlier run added. The places below are what the play-through clicks: keep
@@ -13,11 +26,12 @@ tests/app/playthrough/demo.play in step.
 Run from the project root: tools/actiongen/actiongen.py
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
+from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, read, replace_sprite_block, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -26,6 +40,8 @@ PICTURES = os.path.join(ROOT, "Pictures")
 DATA_ROOT = "Data/Maps/Demo/Actions"
 BEGIN = "; -- lamp room (tools/actiongen) --"
 END = "; -- end of lamp room --"
+THINGS_BEGIN = "; -- lamp room's things (tools/actiongen) --"
+THINGS_END = "; -- end of lamp room's things --"
 
 SUB_LOCATION = 48
 CAPTION = "The lamp room"
@@ -35,6 +51,35 @@ COMIC_W, COMIC_H = 1024, 768
 
 # The attic's objects with their places (the corner of their pictures).
 OBJECTS = [("demo_lamp", (560, 300)), ("demo_hourglass", (380, 330))]
+# The room's own things: name, picture size, place; the pictures are drawn below. The bell starts inactive.
+THINGS = [("ac_cobweb", (64, 64), (16, 16)), ("ac_moth", (32, 24), (470, 120)),
+          ("ac_books", (72, 40), (100, 192)), ("ac_bell", (32, 40), (200, 192)),
+          ("ac_music_box", (48, 36), (290, 196)), ("ac_door", (80, 150), (40, 300)),
+          ("ac_wallpaper", (40, 32), (660, 320)), ("ac_concept", (40, 32), (720, 320)),
+          ("ac_scene", (40, 32), (780, 320)), ("ac_puzzle", (40, 32), (840, 320))]
+INACTIVE = {"ac_bell"}
+OBJECTS_ROOT = os.path.join(ROOT, "Objects")
+EXTRA = os.path.join(DATA, "Scripts", "Extra")
+MOVIES = os.path.join(DATA, "Scripts", "Objects", "Varlin_Movie", "Declared.xml")
+# The texts of the bell's balloon, by localisation key.
+TEXTS = {"ac_bell_ring": "Ding! The bell is awake."}
+# The four pictures: their scenario action, the extras kind's group file and the element each unlocks.
+EXTRAS = [("ac_wallpaper", "ExtraContentOpenWallpaper", "wallpapers", 0),
+          ("ac_concept", "ExtraContentOpenConceptArt", "concept_art", 1),
+          ("ac_scene", "ExtraContentOpenFreeSearch", "free_search", 1),
+          ("ac_puzzle", "ExtraContentOpenPuzzle", "puzzles", 1)]
+# The locked elements those pictures unlock, by group file: written into the group when it has none of that
+# number yet.
+LOCKED_ELEMENTS = {
+    "concept_art": '<element id="1" enabled="0" spt_name="spt_extra_evening" save_filename="lamp_room.png"/>',
+    "free_search": '<element id="1" enabled="0" spt_name="spt_extra_evening" location="Demo" sublocation="0" '
+                   'game_n="0"/>',
+    "puzzles": '<element id="1" enabled="0" spt_name="spt_extra_evening" location="Demo" sublocation="0" '
+               'game_n="1" parent_game="0"/>',
+}
+WALLPAPERS = ('<?xml version="1.0" encoding="utf-8"?>\n<Group type="ET_WALLPAPERS" enabled="1" '
+              'disabled_image_spt_name="spt_extra_locked" enabled_image_spt_name="spt_extra_locked">\n'
+              '    <element id="0" enabled="0" spt_name="spt_extra_evening"/>\n</Group>\n')
 
 
 def comic(page):
@@ -58,15 +103,267 @@ def comic(page):
     return pixel
 
 
+def shape(name, w, h):
+    """The pictures of the room's things: x, y -> colour."""
+    clear = (0, 0, 0, 0)
+
+    def cobweb(x, y):
+        # Threads from the corner and three arcs across them.
+        d = (x * x + y * y) ** 0.5
+        on_ray = any(abs(x * sy - y * sx) < 1.2 for sx, sy in ((1, 0), (1, 1), (1, 2), (2, 1), (0, 1)))
+        on_arc = any(abs(d - r) < 0.9 for r in (18, 34, 50))
+        return (235, 235, 235, 230) if d < 62 and (on_ray or on_arc) else clear
+
+    def moth(x, y):
+        cx, cy = x - 16, y - 12
+        if abs(cx) <= 1 and abs(cy) <= 9:
+            return (60, 45, 35, 255)
+        wing = (abs(cx) / 15.0) ** 2 + (cy / 11.0) ** 2 < 1
+        return (150, 130, 105, 255) if wing else clear
+
+    def books(x, y):
+        colours = [(160, 40, 40), (40, 90, 150), (50, 120, 60), (180, 140, 40), (110, 60, 130), (40, 120, 120)]
+        spine = x // 12
+        top = 4 + (spine * 7) % 9
+        if y < top or x % 12 == 11:
+            return clear
+        r, g, b = colours[spine % len(colours)]
+        return (230, 210, 150, 255) if y in (top + 6, top + 7) else (r, g, b, 255)
+
+    def bell(x, y):
+        if 14 <= x < 18 and y < 6:
+            return (90, 60, 30, 255)
+        half = 5 + (y - 6) * 11 // 30
+        if 6 <= y < 36 and abs(x - 16) <= half:
+            return (220, 180, 50, 255) if abs(x - 16) < half - 2 else (150, 110, 20, 255)
+        return (120, 80, 20, 255) if 36 <= y < 40 and abs(x - 16) <= 3 else clear
+
+    def music_box(x, y):
+        if y < 8:
+            return (120, 70, 40, 255) if y >= 4 else clear
+        if x in (0, w - 1) or y == h - 1:
+            return (70, 40, 20, 255)
+        return (210, 190, 120, 255) if 16 <= y < 20 else (150, 90, 50, 255)
+
+    def door(x, y):
+        if x < 5 or x >= w - 5 or y < 5:
+            return (80, 50, 25, 255)
+        if (x - 64) ** 2 + (y - 80) ** 2 < 20:
+            return (220, 190, 80, 255)
+        panel = 14 <= x < w - 14 and (18 <= y < 66 or 84 <= y < h - 12)
+        return (110, 70, 35, 255) if panel else (130, 85, 45, 255)
+
+    def swung(x, y):
+        # The bell leaning to the right as it swings: each row shifted by its distance from the top.
+        return bell(x - (y * 8) // 40 + 3, y)
+
+    def framed(inside):
+        def pixel(x, y):
+            if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+                return (120, 90, 40, 255)
+            return inside(x, y)
+        return pixel
+
+    pictures = {
+        "ac_wallpaper": framed(lambda x, y: (90, 150, 210, 255) if y < 18 else (80, 160, 80, 255)),
+        "ac_concept": framed(lambda x, y: (240, 200, 120, 255) if (x - 20) ** 2 + (y - 16) ** 2 < 64
+                             else (60, 50, 110, 255)),
+        "ac_scene": framed(lambda x, y: (180, 60, 60, 255) if (x // 6 + y // 6) % 2 else (230, 220, 200, 255)),
+        "ac_puzzle": framed(lambda x, y: (200, 120, 40, 255) if x < 20 else (60, 140, 170, 255)),
+        "ac_frame": framed(lambda x, y: (150, 140, 120, 255)),
+        "ac_cobweb": cobweb, "ac_moth": moth, "ac_books": books, "ac_bell": bell, "ac_bell_swung": swung,
+        "ac_music_box": music_box, "ac_door": door,
+    }
+    return pictures[name]
+
+
+def note_picture(x, y):
+    """A music note for the music box's movie."""
+    if (x - 7) ** 2 * 1.4 + (y - 20) ** 2 < 30:
+        return (30, 30, 60, 255)
+    if 10 <= x < 12 and 2 <= y < 20:
+        return (30, 30, 60, 255)
+    if 12 <= x < 18 and 2 <= y < 6:
+        return (30, 30, 60, 255)
+    return (0, 0, 0, 0)
+
+
+def state(**members):
+    return "        <state>\n" + "".join("            <{0}>{1}</{0}>\n".format(k, v)
+                                          for k, v in members.items()) + "        </state>\n"
+
+
+def listed(tag, types):
+    items = "".join("<object><type>{}</type><game_n>0</game_n></object>".format(t) for t in types)
+    return "<{0}>{1}</{0}>".format(tag, items)
+
+
+def object_file(name, states):
+    pic = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    return ("<Object>\n    <name>{0}</name>\n    <name_desc>{3}</name_desc>\n    <type>{0}</type>\n"
+            "    <states>\n{1}    </states>\n    <sprite>{2}</sprite>\n    <layer>2</layer>\n"
+            "    <decor>1</decor>\n    <hide_alpha>255</hide_alpha>\n</Object>\n").format(
+                name, states, pic, name[3:].replace("_", " ").capitalize())
+
+
+def thing_states(name):
+    pic = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    if name == "ac_moth":
+        # The lists follow the state's action, in the order the state's members are read.
+        return state(sprite=pic, mode="ActiveAny").replace(
+            "        </state>\n", "            {}\n            {}\n        </state>\n".format(
+                listed("activated_objects", ["ac_bell"]), listed("accepted_objects", ["ac_cobweb"])))
+    if name == "ac_bell":
+        # Each click swings the bell; swung out, an active bell rings its balloon.
+        return state(sprite=pic, sprite_second_state="spt_ac_bell_swung", mode="SwapSpriteStates",
+                     mode_param=DATA_ROOT + "/bell_desc.xml")
+    if name == "ac_books":
+        return state(sprite=pic, mode="GroupObj")
+    if name == "ac_music_box":
+        return state(sprite=pic, mode="MoviePlay", mode_param="ac_music_notes")
+    if name == "ac_door":
+        return state(sprite=pic, mode="NextLocationStart")
+    for thing, action, _, element in EXTRAS:
+        if thing == name:
+            return (state(sprite=pic, mode=action, mode_param=element) +
+                    state(sprite="{}/Pictures/ac_frame.png".format(DATA_ROOT)))
+    return state(sprite=pic)
+
+
+BELL_DESC = """<?xml version="1.0" encoding="utf-8"?>
+<Desc>
+    <Resources>Data/Scripts/Dialogs/balloon.res</Resources>
+    <Dialog>
+        <Sprite_Back>spt_balloon_back</Sprite_Back>
+        <first_position><x>510</x><y>-120</y></first_position>
+        <view_position><x>510</x><y>120</y></view_position>
+        <interpolate_coeff>1.5</interpolate_coeff>
+        <time_view>3</time_view>
+        <text_position><x>20</x><y>20</y></text_position>
+        <width_text>260</width_text>
+        <height_text>60</height_text>
+        <list_text size="1"><action>ac_bell_ring</action></list_text>
+    </Dialog>
+</Desc>
+"""
+
+# The music box's tune: two notes rising from the box and fading, two seconds long. The movie stands in for
+# the object's picture while it plays, so the box itself is its first layer.
+NOTES_MOVIE = """<?xml version="1.0" encoding="UTF-8"?>
+<Scene>
+    <life_time>2</life_time>
+    <Layers>
+        <Layer>
+            <resource>{root}/Pictures/ac_music_box.png</resource>
+            <create_position><x>0</x><y>0</y></create_position>
+            <hot_spot>0</hot_spot>
+            <enable_time>0</enable_time>
+            <life_time>2</life_time>
+            <alpha_enable_coeff>1000</alpha_enable_coeff>
+            <alpha_disable_coeff>1000</alpha_disable_coeff>
+            <max_alpha>255</max_alpha>
+        </Layer>
+        <Layer>
+            <resource>{root}/Pictures/ac_note.png</resource>
+            <create_position><x>6</x><y>-4</y></create_position>
+            <hot_spot>0</hot_spot>
+            <enable_time>0</enable_time>
+            <life_time>2</life_time>
+            <alpha_enable_coeff>40</alpha_enable_coeff>
+            <alpha_disable_coeff>20</alpha_disable_coeff>
+            <max_alpha>255</max_alpha>
+            <affine_behavior>
+                <action>
+                    <type>move</type>
+                    <coeff>1</coeff>
+                    <move_position><x>0</x><y>-60</y></move_position>
+                </action>
+            </affine_behavior>
+        </Layer>
+        <Layer>
+            <resource>{root}/Pictures/ac_note.png</resource>
+            <create_position><x>26</x><y>-4</y></create_position>
+            <hot_spot>0</hot_spot>
+            <enable_time>0.5</enable_time>
+            <life_time>1.5</life_time>
+            <alpha_enable_coeff>40</alpha_enable_coeff>
+            <alpha_disable_coeff>20</alpha_disable_coeff>
+            <max_alpha>255</max_alpha>
+            <affine_behavior>
+                <action>
+                    <type>move</type>
+                    <coeff>1</coeff>
+                    <move_position><x>40</x><y>-50</y></move_position>
+                </action>
+            </affine_behavior>
+        </Layer>
+    </Layers>
+</Scene>
+""".format(root=DATA_ROOT)
+
+
+def drop_lines(path, mark):
+    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
+
+
+def add_before(path, lines, before):
+    text = read(path)
+    at = text.index(before)
+    write(path, text[:at] + "".join(lines) + text[at:])
+
+
+def write_things():
+    os.makedirs(OBJECTS_ROOT, exist_ok=True)
+    sizes = {name: size for name, size, _ in THINGS}
+    sizes["ac_frame"] = (40, 32)
+    sizes["ac_bell_swung"] = (32, 40)
+    for name, (w, h) in sizes.items():
+        write_png(os.path.join(PICTURES, name + ".png"), w, h, shape(name, w, h))
+    write_png(os.path.join(PICTURES, "ac_note.png"), 20, 26, note_picture)
+    for name, _, _ in THINGS:
+        write(os.path.join(OBJECTS_ROOT, name + ".xml"), object_file(name, thing_states(name)))
+    write(os.path.join(ROOT, "bell_desc.xml"), BELL_DESC)
+    write(os.path.join(ROOT, "notes_movie.xml"), NOTES_MOVIE)
+
+    objects = os.path.join(DEMO, "Objects.xml")
+    drop_lines(objects, DATA_ROOT + "/Objects/")
+    add_before(objects, ["    <Object>{}/Objects/{}.xml</Object>\n".format(DATA_ROOT, name)
+                         for name, _, _ in THINGS], "</Objects>")
+    texts = os.path.join(DEMO, "Localization.xml")
+    drop_lines(texts, "<Token>ac_")
+    add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(k, v)
+                       for k, v in TEXTS.items()], "</Localization>")
+    text = read(MOVIES)
+    text = re.sub(r"\s*<Movie>\s*<Name>ac_music_notes</Name>.*?</Movie>", "", text, flags=re.S)
+    at = text.index("    </Movies_array>")
+    write(MOVIES, text[:at] + "        <Movie>\n            <Name>ac_music_notes</Name>\n"
+          "            <Dir>{}/notes_movie.xml</Dir>\n        </Movie>\n".format(DATA_ROOT) + text[at:])
+
+
+def write_extras():
+    """The extras' elements that the room's pictures unlock, locked until then."""
+    write(os.path.join(EXTRA, "wallpapers.xml"), WALLPAPERS)
+    main_list = os.path.join(EXTRA, "main.xml")
+    if "Extra/wallpapers.xml" not in read(main_list):
+        add_before(main_list, ['    <Group path="Data/Scripts/Extra/wallpapers.xml"/>\n'], "</ExtraGroups>")
+    for group, element in LOCKED_ELEMENTS.items():
+        path = os.path.join(EXTRA, group + ".xml")
+        if 'id="1"' not in read(path):
+            add_before(path, ["    " + element + "\n"], "</Group>")
+
+
 def scene():
+    placed = [(name, x, y, False) for name, (x, y) in OBJECTS]
+    placed += [(name, x, y, name in INACTIVE) for name, _, (x, y) in THINGS]
     objects = "".join(
         "                <object><name>{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type></object>\n".format(name, x, y) for name, (x, y) in OBJECTS)
+        "<hide>0</hide><type>0</type>{}</object>\n".format(name, x, y, "<disable>1</disable>" if off else "")
+        for name, x, y, off in placed)
     return ("<?xml version=\"1.0\" ?>\n<Scene>\n    <fields size=\"1\">\n        <field>\n"
             "            <index>1</index>\n"
             "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
             "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(OBJECTS), objects)
+            "</Scene>\n").format(len(placed), objects)
 
 
 SUB_LOCATION_TEXT = """        <SubLocation>
@@ -97,9 +394,14 @@ def main():
     for page in (1, 2):
         write_png(os.path.join(PICTURES, "comic{}.png".format(page)), COMIC_W, COMIC_H, comic(page))
     write(os.path.join(ROOT, "lamp_room.xml"), scene())
+    write_things()
+    write_extras()
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
                          [("spt_ac_comic{}".format(page), "comic{}.png".format(page), COMIC_W, COMIC_H, None)
                           for page in (1, 2)])
+    # The things' sprites that their descriptions name come with the objects' own resources.
+    replace_sprite_block(os.path.join(DEMO, "Objects.res"), THINGS_BEGIN, THINGS_END, DATA_ROOT,
+                         [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None)])
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
                            SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
     put_map_spot(CAPTION, SUB_LOCATION,

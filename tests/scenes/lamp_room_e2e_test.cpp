@@ -1,0 +1,209 @@
+// The real program run headless on the demo data, in the lamp room: the moth flies off with a click and its
+// state takes the cobweb along and wakes the bell, whose balloon answers clicks only from then on; the books
+// answer no click; the music box plays its tune of rising notes with each click; the four little pictures go
+// into the extras, which the saved game records; the door leaves the house, and the demo's only location
+// ends with its closing comics.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new profile, Play, the lamp room's spot on the location map at 560 and its opening comics skipped at
+// 700: the room plays from about 760 on.
+const char* const kToTheLampRoom = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                   "560 click 232 412\n700 click 945 734\n";
+
+class LampRoomRun : public GameRunTest {
+protected:
+    // The colour a demo picture shows at (px, py) of its own, drawn over the given colour.
+    bool PictureColour(const std::string& file, int px, int py, const int under[3], int out[3]) const {
+        const std::string bytes = ReadTextFile(fs::path(program).parent_path() / file);
+        qelimage::Image picture;
+        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
+            px >= picture.info.width || py >= picture.info.height)
+            return false;
+        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
+        const int a = static_cast<int>(argb >> 24);
+        for (int i = 0; i < 3; ++i) {
+            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
+            out[i] = (c * a + under[i] * (255 - a)) / 255;
+        }
+        return true;
+    }
+    // The screenshot shows at (x, y) the picture's pixel, the picture drawn with its corner at (left, top)
+    // over the room.
+    void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
+                       const char* what) {
+        int black[3] = {0, 0, 0}, room[3] = {0, 0, 0}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
+        ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/room.png", x, y, black, room));
+        ASSERT_TRUE(PictureColour(file, x - left, y - top, room, expected)) << file;
+        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], expected[i], 14) << what << " at " << x << "," << y << " channel " << i;
+    }
+    void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
+        ExpectPicture(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
+    }
+    void ExpectThing(const TScreenshot& shot, const std::string& name, int left, int top, int x, int y) {
+        ExpectPicture(shot, "Data/Maps/Demo/Actions/Pictures/" + name + ".png", left, top, x, y,
+                      name.c_str());
+    }
+    template <class Test>
+    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
+        int n = 0, r = 0, g = 0, b = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
+        return n;
+    }
+    // The player's saved game, read whole; empty when there is none.
+    std::string SavedGame() const {
+        const fs::path folder = home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles";
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+            if (entry.path().extension() == ".save") {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream out;
+                out << in.rdbuf();
+                return out.str();
+            }
+        return {};
+    }
+    // Whether the saved extras group of the type holds the element of that number unlocked: 1 or 0, -1 when
+    // the save holds no such group or element.
+    static int ElementUnlocked(const std::string& save, const std::string& type, int id) {
+        const size_t group = save.find("<Group type=\"" + type + "\"");
+        if (group == std::string::npos)
+            return -1;
+        const size_t end = save.find("</Group>", group);
+        const size_t element = save.find("<element id=\"" + std::to_string(id) + "\" enabled=\"", group);
+        if (element == std::string::npos || element > end)
+            return -1;
+        const char flag =
+            save[element + std::string("<element id=\"\" enabled=\"").size() + std::to_string(id).size()];
+        return flag == '1' ? 1 : flag == '0' ? 0 : -1;
+    }
+};
+
+// The things of the room, where their pictures' corners lie.
+constexpr int kMoth[2] = {470, 120}, kCobweb[2] = {16, 16}, kBell[2] = {200, 192}, kBooks[2] = {100, 192};
+constexpr int kMusicBox[2] = {290, 196}, kDoor[2] = {40, 300};
+
+TEST_F(LampRoomRun, TheMothTakesTheCobwebAlongAndWakesTheBellWhileTheBooksStayPut) {
+    // The bell swung out and back while it sleeps, the books, the moth, then the bell swung out again.
+    const std::string lines = std::string(kToTheLampRoom) +
+                              "800 click 216 212\n900 click 216 212\n940 click 136 212\n960 click 486 132\n"
+                              "1100 click 216 212\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=790,890,950,1090,1180"), 0) << output;
+    // The sleeping bell opens no balloon; the one woken by the moth does.
+    const int balloon = TraceFrame("shown hint_obj_dialog");
+    EXPECT_GE(balloon, 1100) << output;
+    EXPECT_LE(balloon, 1104) << output;
+    EXPECT_EQ(TraceFrame("state ac_books 1"), -1) << "the books keep their state\n" << output;
+
+    // Before: the moth on the wall, the cobweb in its corner, the bell and the books on the shelf.
+    ExpectThing(Shot(790), "ac_moth", kMoth[0], kMoth[1], 486, 126);
+    ExpectThing(Shot(790), "ac_cobweb", kCobweb[0], kCobweb[1], 16 + 40, 16 + 40);
+    ExpectThing(Shot(790), "ac_bell", kBell[0], kBell[1], 216, 212);
+    ExpectThing(Shot(790), "ac_books", kBooks[0], kBooks[1], 104, 220);
+    // Swung out, and back again.
+    ExpectThing(Shot(890), "ac_bell_swung", kBell[0], kBell[1], 222, 222);
+    ExpectThing(Shot(950), "ac_bell", kBell[0], kBell[1], 216, 212);
+    // The books' click changed nothing.
+    ExpectThing(Shot(950), "ac_books", kBooks[0], kBooks[1], 104, 220);
+    ExpectThing(Shot(950), "ac_moth", kMoth[0], kMoth[1], 486, 126);
+    // The moth has flown off, and the cobweb went with it; the bell stays.
+    ExpectRoom(Shot(1090), 486, 126, "where the moth sat");
+    ExpectRoom(Shot(1090), 16 + 40, 16 + 40, "where the cobweb hung");
+    ExpectThing(Shot(1090), "ac_bell", kBell[0], kBell[1], 216, 212);
+    ExpectThing(Shot(1090), "ac_books", kBooks[0], kBooks[1], 104, 220);
+    // The bell's balloon (flown to 510, 120) says what it has to say.
+    const std::string said = ReadScreenText(Shot(1180), TTextBox(530, 140, 260, 60));
+    EXPECT_NE(said.find("bell"), std::string::npos) << said;
+    EXPECT_NE(said.find("awake"), std::string::npos) << said;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, TheMusicBoxPlaysItsTuneWithEachClick) {
+    // Two clicks on the box, the second once the first tune has ended.
+    const std::string lines = std::string(kToTheLampRoom) + "800 click 314 214\n960 click 314 214\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1040 QEL_SCREENSHOTS=790,830,880,950,1000"), 0) << output;
+    // The notes are dark blue, above the box and right of it; the wall there is light.
+    const auto note = [](int r, int g, int b) { return r < 90 && g < 90 && b > r + 15 && b < 140; };
+    const auto notes = [&](int frame) {
+        return CountPixels(Shot(frame), kMusicBox[0] - 10, kMusicBox[1] - 90, kMusicBox[0] + 100,
+                           kMusicBox[1] + 2, note);
+    };
+    EXPECT_EQ(notes(790), 0) << "silent before the click";
+    EXPECT_GT(notes(830), 30) << "the first note rises";
+    EXPECT_GT(notes(880), 30) << "two notes";
+    EXPECT_EQ(notes(950), 0) << "the tune has ended";
+    EXPECT_GT(notes(1000), 30) << "the second click plays it again";
+    // The box stays in its place while it plays.
+    for (const int frame : {830, 880, 950})
+        ExpectThing(Shot(frame), "ac_music_box", kMusicBox[0], kMusicBox[1], 300, 224);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, ThePicturesGoIntoTheExtrasAndTheSaveKeepsThem) {
+    // The four little pictures below the window, then the in-game menu's way to the main menu, which
+    // saves the game.
+    const std::string lines = std::string(kToTheLampRoom) +
+                              "800 click 680 336\n820 click 740 336\n840 click 800 336\n860 click 860 336\n"
+                              "940 click 992 680\n980 click 592 404\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1060 QEL_SCREENSHOTS=790,930"), 0) << output;
+    EXPECT_GT(TraceFrame("scene 1", 1), 980) << output;
+    const char* names[] = {"ac_wallpaper", "ac_concept", "ac_scene", "ac_puzzle"};
+    for (int i = 0; i < 4; ++i) {
+        const int left = 660 + 60 * i;
+        EXPECT_GE(TraceFrame(std::string("state ") + names[i] + " 1"), 800 + 20 * i) << output;
+        ExpectThing(Shot(790), names[i], left, 320, left + 9, 320 + 9);
+        ExpectThing(Shot(930), "ac_frame", left, 320, left + 9, 320 + 9);
+    }
+    const std::string save = SavedGame();
+    ASSERT_FALSE(save.empty()) << output;
+    EXPECT_EQ(ElementUnlocked(save, "ET_WALLPAPERS", 0), 1);
+    EXPECT_EQ(ElementUnlocked(save, "ET_CONCEPT_ART", 1), 1);
+    EXPECT_EQ(ElementUnlocked(save, "ET_FREE_SEARCH", 1), 1);
+    EXPECT_EQ(ElementUnlocked(save, "ET_PUZZLES", 1), 1);
+    // What was there already stays as it was.
+    EXPECT_EQ(ElementUnlocked(save, "ET_CONCEPT_ART", 0), 1);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, UntouchedPicturesStayLockedInTheSave) {
+    // Only the wallpaper's picture is clicked before the game is saved.
+    const std::string lines = std::string(kToTheLampRoom) + "800 click 680 336\n940 click 992 680\n"
+                                                            "980 click 592 404\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1060"), 0) << output;
+    const std::string save = SavedGame();
+    ASSERT_FALSE(save.empty()) << output;
+    EXPECT_EQ(ElementUnlocked(save, "ET_WALLPAPERS", 0), 1);
+    EXPECT_EQ(ElementUnlocked(save, "ET_CONCEPT_ART", 1), 0);
+    EXPECT_EQ(ElementUnlocked(save, "ET_FREE_SEARCH", 1), 0);
+    EXPECT_EQ(ElementUnlocked(save, "ET_PUZZLES", 1), 0);
+}
+
+TEST_F(LampRoomRun, TheDoorLeavesTheHouseAndTheAdventureEnds) {
+    const std::string lines = std::string(kToTheLampRoom) + "800 click 80 375\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=790,990"), 0) << output;
+    const int comics = TraceFrame("dialog comics_dialog", 1);
+    EXPECT_GT(comics, 800) << output;
+    EXPECT_LT(comics, 900) << output;
+    ExpectThing(Shot(790), "ac_door", kDoor[0], kDoor[1], 60, 340);
+    // The closing comics' first page fills the screen where the room was.
+    ExpectPicture(Shot(990), "Data/Maps/Demo/Pictures/comic_end1.png", 0, 0, 60, 340, "the closing comics");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
