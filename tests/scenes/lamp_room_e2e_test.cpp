@@ -1,8 +1,8 @@
 // The real program run headless on the demo data, in the lamp room: the moth flies off with a click and its
 // state takes the cobweb along and wakes the bell, whose balloon answers clicks only from then on; the books
-// answer no click; the music box plays its tune of rising notes with each click; the four little pictures go
-// into the extras, which the saved game records; the door leaves the house, and the demo's only location
-// ends with its closing comics.
+// answer no click; the music box plays its tune of rising notes with each click, and the magic lantern, lit
+// by a click, its film over and over; the four little pictures go into the extras, which the saved game
+// records; the door leaves the house, and the demo's only location ends with its closing comics.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -152,6 +152,40 @@ TEST_F(LampRoomRun, TheMusicBoxPlaysItsTuneWithEachClick) {
     // The box stays in its place while it plays.
     for (const int frame : {830, 880, 950})
         ExpectThing(Shot(frame), "ac_music_box", kMusicBox[0], kMusicBox[1], 300, 224);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, TheMagicLanternLitByAClickShowsItsFilmOverAndOver) {
+    // The lantern's screen (64 x 48 inside its frame at 200, 300) clicked; its film lasts two seconds.
+    const std::string lines = std::string(kToTheLampRoom) + "800 click 240 330\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=790,820,830,950,990"), 0) << output;
+    // The film's night-blue field and its red ball, inside the frame.
+    const auto field = [](int r, int g, int b) { return b > 80 && r < 60 && g < 70; };
+    const auto ball = [](int r, int g, int b) { return r > 160 && g < 90 && b < 90; };
+    const auto count = [&](int frame, auto test) {
+        return CountPixels(Shot(frame), 208, 306, 272, 354, test);
+    };
+    EXPECT_EQ(count(790, field), 0) << "the dark screen before the click";
+    ExpectThing(Shot(790), "ac_lantern", 200, 300, 240, 330);
+    for (const int frame : {820, 950, 990}) {
+        EXPECT_GT(count(frame, field), 1500) << "the film at " << frame;
+        EXPECT_GT(count(frame, ball), 30) << "its ball at " << frame;
+    }
+    // The ball moves between two pictures.
+    const auto ballX = [&](int frame) {
+        int sum = 0, n = 0, r = 0, g = 0, b = 0;
+        const TScreenshot shot = Shot(frame);
+        for (int y = 306; y < 354; ++y)
+            for (int x = 208; x < 272; ++x)
+                if (shot.Pixel(x, y, &r, &g, &b) && r > 160 && g < 90 && b < 90) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? sum / n : -1;
+    };
+    EXPECT_GT(ballX(830), ballX(820) + 3);
+    // The frame around the screen stays.
+    ExpectThing(Shot(950), "ac_lantern", 200, 300, 203, 330);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -13,6 +13,7 @@ and the four little pictures stand between the player and the room's end:
   but only once the moth has activated it (it is placed inactive);
 - the row of books does nothing when clicked ("GroupObj");
 - the music box plays its tune, notes rising from it, with each click ("MoviePlay");
+- the magic lantern, lit by a click, shows its film of a bouncing ball over and over ("AviPlay");
 - the four little pictures below the window go into the extras with a click, leaving their empty frames:
   a wallpaper, a concept picture, a scene and a puzzle to play again ("ExtraContentOpen...", the extras'
   elements they unlock start locked);
@@ -55,6 +56,7 @@ OBJECTS = [("demo_lamp", (560, 300)), ("demo_hourglass", (380, 330))]
 THINGS = [("ac_cobweb", (64, 64), (16, 16)), ("ac_moth", (32, 24), (470, 120)),
           ("ac_books", (72, 40), (100, 192)), ("ac_bell", (32, 40), (200, 192)),
           ("ac_music_box", (48, 36), (290, 196)), ("ac_door", (80, 150), (40, 300)),
+          ("ac_lantern", (80, 60), (200, 300)),
           ("ac_wallpaper", (40, 32), (660, 320)), ("ac_concept", (40, 32), (720, 320)),
           ("ac_scene", (40, 32), (780, 320)), ("ac_puzzle", (40, 32), (840, 320))]
 INACTIVE = {"ac_bell"}
@@ -164,7 +166,13 @@ def shape(name, w, h):
             return inside(x, y)
         return pixel
 
+    def lantern(x, y):
+        if x < 8 or y < 6 or x >= w - 8 or y >= h - 6:
+            return (70, 60, 50, 255)
+        return (40, 40, 44, 255)
+
     pictures = {
+        "ac_lantern": lantern,
         "ac_wallpaper": framed(lambda x, y: (90, 150, 210, 255) if y < 18 else (80, 160, 80, 255)),
         "ac_concept": framed(lambda x, y: (240, 200, 120, 255) if (x - 20) ** 2 + (y - 16) ** 2 < 64
                              else (60, 50, 110, 255)),
@@ -221,6 +229,10 @@ def thing_states(name):
         return state(sprite=pic, mode="GroupObj")
     if name == "ac_music_box":
         return state(sprite=pic, mode="MoviePlay", mode_param="ac_music_notes")
+    if name == "ac_lantern":
+        # The film (tools/videogen) shows inside the frame from the first click on, over and over.
+        return state(sprite=pic, mode="AviPlay", mode_param="Data/Movies/lantern.avi", mode_param2=1,
+                     mode_delta="<x>8</x><y>6</y>")
     if name == "ac_door":
         return state(sprite=pic, mode="NextLocationStart")
     for thing, action, _, element in EXTRAS:

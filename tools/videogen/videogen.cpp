@@ -1,5 +1,5 @@
-// qel_videogen: writes the demo's intro movie (a video with its alpha companion) and the picture of its
-// title layer.
+// qel_videogen: writes the demo's intro movie (a video with its alpha companion), the picture of its
+// title layer and the lamp room's magic-lantern film.
 //
 //   qel_videogen --out data/Data/Movies
 #include "video_writer.h"
@@ -119,6 +119,20 @@ bool WriteTitlePlate(const std::string& path) {
     return png_image_write_to_file(&image, path.c_str(), 0, bgra.data(), 0, nullptr) != 0;
 }
 
+// The magic lantern's film: a red ball bouncing across a night-blue field, two seconds of it.
+constexpr int kLanternWidth = 64;
+constexpr int kLanternHeight = 48;
+constexpr int kLanternFrames = 50;
+
+uint32_t LanternPixel(int frame, int x, int y) {
+    const float t = static_cast<float>(frame) / kLanternFrames;
+    const float bx = 8.0f + 48.0f * t;
+    const float by = 38.0f - 30.0f * std::fabs(std::sin(3.0f * 3.14159265f * t));
+    if (std::hypot(x - bx, y - by) < 6.0f)
+        return Rgb(220, 40, 40);
+    return y >= 44 ? Rgb(60, 120, 60) : Rgb(20, 30, 110);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +157,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!WriteVideo(out + "/intro.avi", spec, IntroPixel, &error) ||
         !WriteVideo(out + "/intro_alpha.avi", alphaSpec, IntroAlphaPixel, &error)) {
+        std::fprintf(stderr, "qel_videogen: %s\n", error.c_str());
+        return 1;
+    }
+    VideoSpec lantern = spec;
+    lantern.width = kLanternWidth;
+    lantern.height = kLanternHeight;
+    lantern.frames = kLanternFrames;
+    lantern.bitRate = 400000;
+    if (!WriteVideo(out + "/lantern.avi", lantern, LanternPixel, &error)) {
         std::fprintf(stderr, "qel_videogen: %s\n", error.c_str());
         return 1;
     }
