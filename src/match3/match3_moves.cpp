@@ -4,6 +4,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
+#include "support/match_grid.h"
 #include "support/pixel_mask.h"
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"
@@ -65,9 +66,7 @@ CMatch3WorldObject* CMatch3::ChipAtPoint(const qelVector& point, int* cell) {
 }
 
 bool CMatch3::AreCellsAdjacent(int column1, int column2, int row1, int row2) const {
-    if (column1 == column2 && std::abs(row1 - row2) == 1)
-        return true;
-    if (row1 == row2 && std::abs(column1 - column2) == 1)
+    if (AreGridNeighbours(column1, row1, column2, row2))
         return true;
     if (divide_alpha <= 0.01f)
         return false;

@@ -541,11 +541,7 @@ void CGameMatch3FromHidden::OnCandidate(int candidate) {
         return;
     }
     THelperMatchCell& to = cells[static_cast<size_t>(candidate)];
-    const float dx = to.position.x - from.position.x;
-    const float dy = to.position.y - from.position.y;
-    if (std::fabs(dx) <= static_cast<float>(words.width_segment) &&
-        std::fabs(dy) <= static_cast<float>(words.height_segment) &&
-        (to.position.x == from.position.x || to.position.y == from.position.y)) {
+    if (AreGridNeighbours(selected % columns, selected / columns, candidate % columns, candidate / columns)) {
         second = candidate;
         state = kSwapping;
         from.chip.target = to.position;

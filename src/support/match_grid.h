@@ -41,6 +41,14 @@ void ForEachRun(int count, int shortest, KindAt&& kindAt, Found&& found) {
     }
 }
 
+// Whether two cells, given by column and row, are straight neighbours: side by side in one row or one above
+// the other in one column. Two pieces swap only so (a board may add ways of its own).
+constexpr bool AreGridNeighbours(int column1, int row1, int column2, int row2) {
+    const int dc = column1 > column2 ? column1 - column2 : column2 - column1;
+    const int dr = row1 > row2 ? row1 - row2 : row2 - row1;
+    return (dc == 1 && dr == 0) || (dc == 0 && dr == 1);
+}
+
 // A swap that completes a run: the piece on `cell` changes places with the piece on `partner`.
 struct TMatchSwap {
     int cell = -1;

@@ -110,4 +110,18 @@ TEST(MatchGrid, CellsWithoutRunsAndPiecesThatCannotMoveMakeNoSwap) {
     }
 }
 
+TEST(MatchGrid, OnlyStraightNeighboursSwap) {
+    struct Case {
+        int column1, row1, column2, row2;
+        bool neighbours;
+    } cases[] = {
+        {2, 3, 3, 3, true},  {3, 3, 2, 3, true},  {2, 3, 2, 4, true},  {2, 4, 2, 3, true},
+        {2, 3, 2, 3, false}, {2, 3, 3, 4, false}, {2, 3, 4, 3, false}, {2, 3, 2, 5, false},
+        {0, 0, -1, 0, true}, {5, 1, 1, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AreGridNeighbours(c.column1, c.row1, c.column2, c.row2), c.neighbours)
+            << c.column1 << "," << c.row1 << " and " << c.column2 << "," << c.row2;
+}
+
 } // namespace
