@@ -27,12 +27,8 @@ const fs::path kData = QEL_DEMO_DATA_DIR;
 
 struct TBox {
     float x = 0, y = 0, w = 0, h = 0;
-    bool Overlaps(const TBox& o) const {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
-    bool Inside(const TBox& o) const {
-        return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
-    }
+    bool Overlaps(const TBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool Inside(const TBox& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
 };
 
 std::ostream& operator<<(std::ostream& out, const TBox& b) {
@@ -48,6 +44,7 @@ struct TWidget {
     std::string text;      // the text the layout gives it
     std::string font;
     std::string sprite; // the first of its sprites
+    int align = 0;      // 0 left, 1 right, 2 centred
     bool multiLine = false;
     bool Clickable() const { return type == "button" || type == "checkbox"; }
     bool IsDialog() const { return type == "dialog"; }
@@ -64,19 +61,17 @@ float Number(const TiXmlElement* e, const char* name) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the
-// widget whose child file it was read from. The child files of widgets that are not dialogs are read too (the
-// panels of the play screen); a dialog's file is a screen of its own.
+// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the widget
+// whose child file it was read from. The child files of widgets that are not dialogs are read too (the panels
+// of the play screen); a dialog's file is a screen of its own.
 void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget>& out) {
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile((kData / file).string())) << file;
-    const TiXmlElement* ctrls =
-        document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
+    const TiXmlElement* ctrls = document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
     ASSERT_NE(ctrls, nullptr) << file;
     for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c; c = c->NextSiblingElement("ctrl")) {
         TWidget w;
@@ -100,6 +95,8 @@ void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget
         if (w.text.empty())
             w.text = Child(c, "text");
         w.font = Child(c, "font_name");
+        if (const std::string align = Child(c, "align"); !align.empty())
+            w.align = std::stoi(align);
         if (const TiXmlElement* sprites = c->FirstChildElement("sprites"))
             w.sprite = Child(sprites, "spt");
         w.multiLine = w.type == "richtext";
@@ -172,6 +169,16 @@ int WrappedLines(qelFont* font, const std::string& text, float width) {
     return lines;
 }
 
+// Where a one-line text is drawn in its widget's box: as wide as the font makes it, placed by the alignment;
+// a text that wraps takes its whole box.
+TBox DrawnBox(qelFont* font, const TWidget& w, const std::string& text) {
+    if (w.multiLine || !font)
+        return w.box;
+    const float width = Width(font, text);
+    const float left = w.align == 2 ? w.box.x + (w.box.w - width) / 2 : w.align == 1 ? w.box.x + w.box.w - width : w.box.x;
+    return {left, w.box.y, width, font->height};
+}
+
 class DemoLayout : public ::testing::Test {
 protected:
     void SetUp() override { engine = CreateEngine(QEL_VERSION); }
@@ -187,12 +194,13 @@ protected:
         qelFont* font = fonts->Get(w.font);
         ASSERT_NE(font, nullptr) << w.file << " " << w.name << " font " << w.font;
         ASSERT_GT(font->height, 0.0f) << w.font;
-        EXPECT_TRUE(w.box.Inside(panel))
-            << screen << ": the box of " << w.name << " " << w.box << " leaves its panel " << panel;
+        const TBox drawn = DrawnBox(font, w, text);
+        EXPECT_TRUE(drawn.Inside(panel)) << screen << ": \"" << text << "\" of " << w.name << " " << drawn
+                                         << " leaves its panel " << panel;
         if (w.multiLine) {
             const int lines = WrappedLines(font, text, w.box.w);
-            EXPECT_LE(lines * font->height, w.box.h) << screen << ": \"" << text << "\" wraps to " << lines
-                                                     << " lines in " << w.name << " " << w.box;
+            EXPECT_LE(lines * font->height, w.box.h)
+                << screen << ": \"" << text << "\" wraps to " << lines << " lines in " << w.name << " " << w.box;
         } else {
             EXPECT_LE(Width(font, text), w.box.w)
                 << screen << ": \"" << text << "\" is wider than " << w.name << " " << w.box;
@@ -215,13 +223,25 @@ protected:
             }
     }
 
-    // No text given by the layout lies under a clickable widget.
-    static void ExpectTextsClear(const std::string& screen, const std::vector<TWidget>& widgets) {
-        for (const TWidget& text : widgets)
+    // No text given by the layout lies over another, nor partly under a clickable widget: it is clear of
+    // it, or it is the caption written on it.
+    void ExpectTextsClear(const std::string& screen, const std::vector<TWidget>& widgets) {
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            const TWidget& text = widgets[i];
+            if (text.text.empty())
+                continue;
+            const TBox drawn = DrawnBox(fonts->Get(text.font), text, text.text);
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                const TWidget& other = widgets[j];
+                if (!other.text.empty() && drawn.Overlaps(DrawnBox(fonts->Get(other.font), other, other.text)))
+                    ADD_FAILURE() << screen << ": the texts \"" << text.text << "\" of " << text.name << " and \""
+                                  << other.text << "\" of " << other.name << " lie over each other";
+            }
             for (const TWidget& button : widgets)
-                if (!text.text.empty() && button.Clickable() && text.box.Overlaps(button.box))
+                if (button.Clickable() && drawn.Overlaps(button.box) && !drawn.Inside(button.box))
                     ADD_FAILURE() << screen << ": the text \"" << text.text << "\" of " << text.name << " "
-                                  << text.box << " lies under " << button.name << " " << button.box;
+                                  << drawn << " lies under " << button.name << " " << button.box;
+        }
     }
 
     Qel* engine = nullptr;
@@ -252,13 +272,12 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
             EXPECT_EQ(w.sprite.rfind("spt_btn_", 0), std::string::npos) << w.name << " shows " << w.sprite;
         }
     }
-    // Left out: the mini-game window's close and skip buttons, which the game places at its window's corners;
-    // and the inventories' strips with their scroll buttons, which the toolbar strip below stands for (the
-    // strip of the separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
+    // Left out: the mini-game window's close button, which the game places at its window's corner; and the
+    // inventories' strips with their scroll buttons, which the toolbar strip below stands for (the strip of the
+    // separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
     play.erase(std::remove_if(play.begin(), play.end(),
                               [](const TWidget& w) {
-                                  return w.name == "CloseMiniWindowBtn" || w.name == "SkipMiniWindowBtn" ||
-                                         w.file == "Data/Gui/Hiding/inventory.xml";
+                                  return w.name == "CloseMiniWindowBtn" || w.file == "Data/Gui/Hiding/inventory.xml";
                               }),
                play.end());
     ASSERT_NE(Find(play, "ButtonMenu"), nullptr);
@@ -270,8 +289,7 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     ASSERT_NE(money, nullptr);
     ASSERT_NE(remaining, nullptr);
     TiXmlDocument counter;
-    ASSERT_TRUE(
-        counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
+    ASSERT_TRUE(counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
     const TiXmlElement* object = counter.RootElement()->FirstChildElement("Object");
     ASSERT_NE(object, nullptr);
     TWidget feathers;
@@ -297,8 +315,7 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     for (const TWidget& w : {feathers, moneyShown, remainingShown}) {
         EXPECT_FALSE(w.box.Overlaps(strip.box)) << w.name << " " << w.box << " lies on the toolbar strip";
         for (const TWidget& other : {feathers, moneyShown, remainingShown}) {
-            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box))
-                << w.name << " and " << other.name;
+            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box)) << w.name << " and " << other.name;
         }
     }
     std::vector<TWidget> withTexts = play;
@@ -307,12 +324,66 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     withTexts.push_back(remainingShown);
     ExpectTextsClear("play screen", withTexts);
     play.push_back(strip);
-    ExpectNoOverlap(
-        "play screen", play,
-        {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
+    ExpectNoOverlap("play screen", play,
+                    {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
     for (const TWidget& w : play) {
         if (w.Clickable()) {
             EXPECT_TRUE(w.box.Inside(kScreen)) << w.name << " " << w.box;
         }
     }
 }
+
+// The location map: every spot has its name on a label under it; spots, labels, the menu button and the line
+// that describes the spot pointed at lie apart, and every name fits its label.
+TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
+    std::vector<TWidget> map = Layout("Data/Gui/GlobalMap/global_map.xml");
+    TiXmlDocument maps;
+    ASSERT_TRUE(maps.LoadFile((demo_layout::kData / "Data/Scripts/Game/Maps.xml").string()));
+    std::vector<TWidget> spots;
+    const TiXmlElement* rooms = maps.RootElement()->FirstChildElement("Rooms");
+    ASSERT_NE(rooms, nullptr);
+    const TiXmlElement* room = rooms->FirstChildElement("room");
+    ASSERT_NE(room, nullptr);
+    const TiXmlElement* location = room->FirstChildElement("location");
+    ASSERT_NE(location, nullptr);
+    for (const TiXmlElement* sub = location->FirstChildElement("sub"); sub; sub = sub->NextSiblingElement("sub")) {
+            const TiXmlElement* position = sub->FirstChildElement("position");
+            const TiXmlElement* rect = sub->FirstChildElement("rect");
+            ASSERT_TRUE(position && rect) << Child(sub, "name");
+            TWidget spot;
+            spot.name = "spot " + Child(sub, "sub_location");
+            spot.type = "button";
+            spot.text = Child(sub, "default_name_desc");
+            spot.box = {Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
+                        Number(rect, "right") - Number(rect, "left"), Number(rect, "bottom") - Number(rect, "top")};
+            spots.push_back(spot);
+    }
+    ASSERT_GE(spots.size(), 30u);
+    for (const TWidget& spot : spots) {
+        EXPECT_TRUE(spot.box.Inside(kScreen)) << spot.name << " " << spot.box;
+        // Its label: the text widget right under it that reads the spot's name.
+        const TWidget* label = Find(map, "label_" + spot.name.substr(5));
+        ASSERT_NE(label, nullptr) << spot.name << " (" << spot.text << ") has no label";
+        EXPECT_EQ(label->text, spot.text) << spot.name;
+        EXPECT_GE(label->box.y, spot.box.y + spot.box.h) << spot.name;
+        EXPECT_LE(label->box.y, spot.box.y + spot.box.h + 8) << spot.name;
+        ExpectFits("map", *label, label->text, kScreen);
+    }
+    // The texts (labels, the description line) take no clicks, but on the map they are as much in the way as
+    // the spots and the menu button: all of them lie apart (the labels' plates and the map's picture under
+    // them aside).
+    std::vector<TWidget> all = map;
+    for (TWidget& w : all) {
+        if (w.type == "text" || w.type == "richtext")
+            w.type = "button";
+    }
+    all.insert(all.end(), spots.begin(), spots.end());
+    ExpectNoOverlap("map", all, {});
+    const TWidget* description = Find(map, "desc_name");
+    ASSERT_NE(description, nullptr);
+    // The longest description a spot shows fits the line.
+    for (const TWidget& spot : spots) {
+        ExpectFits("map", *description, spot.text, kScreen);
+    }
+}
+

@@ -79,7 +79,7 @@ protected:
 
     // The location map's picture, scaled as the frame is.
     void ExpectMap(const TScreenshot& shot) {
-        const int points[][2] = {{900, 110}, {200, 400}, {700, 600}, {120, 300}};
+        const int points[][2] = {{900, 110}, {300, 440}, {700, 600}, {120, 300}};
         for (const auto& p : points)
             ExpectScaledPicture(shot, "Data/Gui/GlobalMap/Pictures/map_back.png", 0, 0, p[0], p[1], "map");
     }

@@ -14,7 +14,8 @@ namespace {
 
 // From a new profile onto the location map.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-// The board: cells of 56 from the corner (288, 120), 8 x 8; the level spots along y 688 from x 100.
+// The board: cells of 56 from the corner (288, 120), 8 x 8; the level spots, seven in a row from (41, 470),
+// 146 apart, the rest in the row at y 574.
 const int kCell = 56;
 int CellX(int column) {
     return 288 + kCell * column + kCell / 2;
@@ -23,9 +24,11 @@ int CellY(int row) {
     return 120 + kCell * row + kCell / 2;
 }
 int SpotX(int level) {
-    return 100 + 76 * level + 32;
+    return 146 * (level % 7) + 41 + 32;
 }
-const int kSpotY = 688 + 32;
+int SpotY(int level) {
+    return (level < 7 ? 470 : 574) + 32;
+}
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
     return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -60,7 +63,7 @@ protected:
 
 TEST_F(Match3EffectsRun, TheDivideArrowShowsAndCtrlPeeksUnderTheChips) {
     // The level is in play by frame 760 (its chips have flown in); Ctrl is held from 1000 to 1080.
-    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", SpotX(3), kSpotY) +
+    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", SpotX(3), SpotY(3)) +
                               Line(900, "move", 980, 60) + "1000 keydown ctrl\n1080 keyup ctrl\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1220 QEL_SCREENSHOTS=990,1070,1210"), 0) << output;
     const int playing = FirstInPlay();
@@ -81,7 +84,7 @@ TEST_F(Match3EffectsRun, TheDivideArrowShowsAndCtrlPeeksUnderTheChips) {
 
 TEST_F(Match3EffectsRun, TheGunStandsUnderTheBottomRowCellNearestTheMouse) {
     // The gun level; the mouse rests right of the board from frame 900, then over its third column.
-    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", SpotX(4), kSpotY) +
+    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", SpotX(4), SpotY(4)) +
                               Line(900, "move", 960, 300) + Line(960, "move", CellX(2), 300);
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1010 QEL_SCREENSHOTS=950,1000"), 0) << output;
     ASSERT_NE(FirstInPlay(), -1) << output;
@@ -99,7 +102,7 @@ TEST_F(Match3EffectsRun, TheEdgeArrowsScrollABoardWiderThanTheScreen) {
     // The dead-ends level is wider than the screen. At rest only the right arrow can scroll; the left
     // button held on it from frame 950 to 1010 scrolls the view to the level's right edge. The card that
     // introduces the game type is closed first.
-    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", 860 + 32, 300 + 32) +
+    const std::string lines = std::string(kOntoTheMap) + Line(560, "click", 771 + 32, 574 + 32) +
                               Line(880, "click", 600, 146) + Line(900, "move", 600, 600) +
                               Line(950, "down", 1010, 362) + Line(1010, "up", 1010, 362) +
                               Line(1020, "move", 600, 600);

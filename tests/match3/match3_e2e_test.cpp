@@ -19,11 +19,13 @@ namespace {
 // From a new profile onto the location map; Continue from the main menu of a started program.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
-// The level spots along y 688 from x 100, 76 apart.
+// The level spots, 64 across: seven in a row from (41, 470), 146 apart, the rest in the row at y 574.
 int SpotX(int level) {
-    return 100 + 76 * level + 32;
+    return 146 * (level % 7) + 41 + 32;
 }
-const int kSpotY = 688 + 32;
+int SpotY(int level) {
+    return (level < 7 ? 470 : 574) + 32;
+}
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
     return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -59,7 +61,7 @@ protected:
     std::vector<std::string> OpenAndLeave(int spot, std::string* first) {
         const int leave = 760;
         const std::string open =
-            std::string(kOntoTheMap) + Line(560, "click", SpotX(spot), kSpotY) + Leave(leave);
+            std::string(kOntoTheMap) + Line(560, "click", SpotX(spot), SpotY(spot)) + Leave(leave);
         if (Run(Script(open) + "QEL_MAX_FRAMES=" + std::to_string(leave + 140)) != 0)
             return {};
         int ready = -1;
@@ -109,7 +111,7 @@ TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollap
 // A new player's first swap level: a while into play the card of the board's own play comes up, not the
 // hidden-object game's.
 TEST_F(Match3Run, TheClassicLevelShowsTheCardOfItsOwnPlay) {
-    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), kSpotY);
+    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), SpotY(0));
     ASSERT_EQ(Run(Script(open) + "QEL_MAX_FRAMES=900"), 0) << output;
     int playing = -1;
     ASSERT_FALSE(FirstInPlay(&playing).empty()) << output;
@@ -132,13 +134,13 @@ TEST_F(Match3Run, TheGroupLevelIsWonByClickingAGroupReadFromTheBoard) {
                        Line(kMoveAt + 10, "click", Match3CellX(group->first), Match3CellY(group->second)));
 }
 
-// The second match-3 game's level (the spot at (936, 460)): it opens with its chips gliding in from the
+// The second match-3 game's level (the spot at (479, 574)): it opens with its chips gliding in from the
 // picture's corners and fading in; the menu opened in the middle of the fade stops it, and Resume lets it go
 // on from where it stood. The player leaves; Continue brings the saved board back, a swap read from it (not
 // through the holes, gaps and the two cells whose chips cannot be taken) wins the level, and the hint
 // button, off while the level is played, comes on.
 TEST_F(Match3Run, TheSecondGameStandsStillUnderTheMenuAndIsWonWithASwapReadFromTheBoard) {
-    const int spotX = 936 + 32, spotY = 460 + 32;
+    const int spotX = 479 + 32, spotY = 574 + 32;
     const int menu = 700, resume = 740, leave = 900;
     const std::string open = std::string(kOntoTheMap) + Line(560, "click", spotX, spotY) +
                              Line(menu, "click", 992, 680) + Line(resume, "click", 432, 404) + Leave(leave);
@@ -266,7 +268,7 @@ TEST_F(Match3Run, ZSlowsTheFallsOfTheFirstGameOnlyInACheatRun) {
 // The second game's level: once its chips have faded in, holding Ctrl fades them out to show the cells,
 // and letting it go brings them back.
 TEST_F(Match3Run, CtrlFadesTheSecondGamesChipsOutWhileItIsHeld) {
-    const int spotX = 936 + 32, spotY = 460 + 32;
+    const int spotX = 479 + 32, spotY = 574 + 32;
     const int down = 1060, up = 1100, leave = 1260;
     const std::string script = std::string(kOntoTheMap) + Line(560, "click", spotX, spotY) +
                                std::to_string(down) + " keydown ctrl\n" + std::to_string(up) +

@@ -22,11 +22,13 @@ namespace {
 
 // From a new profile onto the location map.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-// The level spots along y 688 from x 100, 76 apart.
+// The level spots, 64 across: seven in a row from (41, 470), 146 apart, the rest in the row at y 574.
 int SpotX(int level) {
-    return 100 + 76 * level + 32;
+    return 146 * (level % 7) + 41 + 32;
 }
-const int kSpotY = 688 + 32;
+int SpotY(int level) {
+    return (level < 7 ? 470 : 574) + 32;
+}
 // The restart splash's button, which deals the board again.
 const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
 
@@ -36,7 +38,7 @@ protected:
     TMatch3Board OpenLevel(int spot) {
         if (WaitForLine("dialog global_map_dialog", level_start_) == -1)
             return TMatch3Board();
-        const long at = Send(Match3Line(2, "click", SpotX(spot), kSpotY));
+        const long at = Send(Match3Line(2, "click", SpotX(spot), SpotY(spot)));
         level_start_ = at;
         return WaitForRest(at + 2);
     }
@@ -275,7 +277,7 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
 TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) {
     ASSERT_TRUE(Start(kOntoTheMap, "QEL_MAX_FRAMES=40000")) << output;
     ASSERT_NE(WaitForLine("dialog global_map_dialog", 0), -1) << output;
-    level_start_ = Send(Match3Line(2, "click", 860 + 32, 300 + 32));
+    level_start_ = Send(Match3Line(2, "click", 771 + 32, 574 + 32));
     TMatch3Board b = WaitForRest(level_start_ + 2, false);
     ASSERT_TRUE(b.read) << output;
     ASSERT_EQ(b.Rows(), 5);

@@ -26,7 +26,7 @@ namespace {
 // From a new profile onto the location map, the tools level's spot (its board rests from frame 691 on),
 // and the turn buttons: right at frame 740, left at 840, each turn over within 40 frames.
 const char* const kOpening = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                             "560 click 664 720\n740 click 830 320\n840 click 780 320\n";
+                             "560 click 73 606\n740 click 830 320\n840 click 780 320\n";
 const int kRightTurn = 740, kTurnedShot = 800, kUprightShot = 900;
 // The board: 8 x 8 cells of 56 from the corner (288, 120); it turns about its middle (512, 344).
 const int kCell = 56;

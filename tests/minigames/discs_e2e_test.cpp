@@ -19,8 +19,8 @@
 namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-// The room's 64-pixel spot at (936, 80).
-const int kSpot[2] = {968, 112};
+// The room's 64-pixel spot at (771, 332).
+const int kSpot[2] = {803, 364};
 // The discs' centres (field at (512, 384), discs 200 across).
 const int kDiscCentre[3][2] = {{252, 384}, {512, 384}, {772, 384}};
 // The pivots (field at (392, 304), pivots at (40, 40) and (120, 40)).

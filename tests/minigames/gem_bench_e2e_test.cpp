@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kSpot[2] = {860 + 32, 140 + 32};
+const int kSpot[2] = {333 + 32, 332 + 32};
 // The gem switch sits right of the place the puzzle's switch and the glass switch share (56 x 56 each).
 const int kGemSwitch[2] = {844 + 28, 532 + 28};
 const int kGlassSwitch[2] = {784 + 28, 532 + 28};

@@ -15,7 +15,7 @@ namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
-const int kSpot[2] = {936 + 32, 384 + 32};
+const int kSpot[2] = {917 + 32, 168 + 32};
 const int kToolbox[2] = {640 + 36, 380 + 24};
 // The board: the window at (112, 176), the board 40 further in, cells of 48, six columns and five rows.
 const int kColumns = 6;

@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kSpot[2] = {936 + 32, 384 + 32};
+const int kSpot[2] = {917 + 32, 168 + 32};
 // The switch buttons share one place in the right menu.
 const int kSwitch[2] = {784 + 28, 532 + 28};
 // The window at (112, 176): the strip's first slot holds its piece at (470, 234), 64 x 64; the picture's

@@ -26,7 +26,7 @@ namespace {
 // From a new profile onto the location map; Continue from the main menu of a started program.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
-const int kSpot[2] = {924, 664};
+const int kSpot[2] = {657, 606};
 // The buttons (80 wide, 100 apart from (322, 334)), the fifteen's tiles (80 from (352, 224)) and the swap's
 // (100 from (362, 234)).
 int ButtonX(int k) {

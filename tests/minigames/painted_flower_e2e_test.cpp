@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using TPoint = std::pair<int, int>;
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const TPoint kPuzzleSpot = {264, 604};
+const TPoint kPuzzleSpot = {219, 364};
 const char* const kSpotLine =
     "<sub><name>Puzzles</name><sub_location>31</sub_location><start_game>0</start_game>";
 const char* const kPuzzles = "Maps/Demo/Puzzles/";

@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kPuzzleSpot[2] = {264, 604};
+const int kPuzzleSpot[2] = {219, 364};
 // The spot's game line in the location map file.
 const char* const kSpotLine =
     "<sub><name>Puzzles</name><sub_location>31</sub_location><start_game>0</start_game>";

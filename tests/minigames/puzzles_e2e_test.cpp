@@ -21,7 +21,7 @@ namespace {
 
 // From a new profile onto the location map, then a click on the puzzle room's spot.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kPuzzleSpot[2] = {264, 604};
+const int kPuzzleSpot[2] = {219, 364};
 // Where each game starts: the first when the spot's click has faded the map out, each later one two frames
 // after the win of the one before under the moves below (the run checks these frames).
 const int kStarts[12] = {604, 756, 1106, 1174, 1346, 1696, 1790, 1901, 1989, 2072, 2186, 2289};

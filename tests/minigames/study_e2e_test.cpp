@@ -16,7 +16,7 @@ namespace {
 
 // From a new profile onto the location map, then a click on the study's spot.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kStudySpot[2] = {804, 534};
+const int kStudySpot[2] = {73, 96};
 const int kAtticSpot[2] = {512, 364};
 // The mini-games' help button and its dialog's OK button.
 const int kHelpButton[2] = {812, 500};

@@ -26,8 +26,8 @@ namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
-// The room's spot: 64 across at (936, 156).
-const int kSpot[2] = {968, 188};
+// The room's spot: 64 across at (917, 332).
+const int kSpot[2] = {949, 364};
 const char* const kLeave = "992 680";
 const char* const kLeaveYes = "592 404";
 

@@ -18,8 +18,8 @@ namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // The two rooms' spots (64 x 64).
-const int kWordSpot[2] = {936 + 32, 232 + 32};
-const int kPairsSpot[2] = {936 + 32, 308 + 32};
+const int kWordSpot[2] = {41 + 32, 332 + 32};
+const int kPairsSpot[2] = {625 + 32, 332 + 32};
 // The letter field at (272, 200), 480 wide; three rows of three 48-pixel tiles, each row centred.
 int TileX(int column) {
     return 272 + (480 - 3 * 48) / 2 + 48 * column + 24;

@@ -146,7 +146,7 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame600.jpg", &map));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame750.jpg", &after));
     const char* back = "Data/Gui/GlobalMap/Pictures/map_back.png";
-    const int mapPoints[][2] = {{900, 110}, {200, 400}, {700, 600}, {120, 300}};
+    const int mapPoints[][2] = {{900, 110}, {300, 440}, {700, 600}, {120, 300}};
     for (const auto& p : mapPoints) {
         ExpectPicture(map, back, 0, 0, p[0], p[1], "map");
         int r = 0, g = 0, b = 0, under[3] = {0, 0, 0}, expected[3] = {0, 0, 0};
@@ -155,8 +155,8 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
         EXPECT_GT(std::abs(r - expected[0]) + std::abs(g - expected[1]) + std::abs(b - expected[2]), 40)
             << "the map is gone once the adventure is released, at " << p[0] << "," << p[1];
     }
-    ExpectPicture(map, "Data/Gui/GlobalMap/Pictures/menu_button.png", 24, 700, 40, 712, "menu button");
-    ExpectPicture(map, "Data/Gui/GlobalMap/Pictures/menu_button.png", 24, 700, 100, 735, "menu button");
+    ExpectPicture(map, "Data/Gui/GlobalMap/Pictures/menu_button.png", 24, 708, 40, 720, "menu button");
+    ExpectPicture(map, "Data/Gui/GlobalMap/Pictures/menu_button.png", 24, 708, 100, 743, "menu button");
     // The map's title names the location.
     EXPECT_TRUE(ShowsText(map, {400, 20, 224, 28}, {"The old house"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -374,7 +374,7 @@ TEST_F(AdventureRun, AfterARoomIsLeftThroughTheMenuTheMapWaitsAndAnotherRoomIsPl
                                "606 click 512 364\n750 click 164 324\n"
                                "# the menu button, the menu's way back to the main menu\n800 click 992 680\n"
                                "840 click 592 404\n# Play, Continue\n950 click 512 322\n970 click 387 471\n"
-                               "# the toy room's spot, its ball\n1070 click 56 340\n1230 click 442 322\n";
+                               "# the toy room's spot, its ball\n1070 click 803 96\n1230 click 442 322\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300"), 0) << output;
     ASSERT_NE(TraceFrame("found apple"), -1) << output;
     const int menu = TraceFrame("scene 1", 1);
@@ -634,14 +634,14 @@ TEST_F(AdventureRun, TheCheatModeListsTheLocationsGamesOverTheRoom) {
 // spot's corner). The mark is kept in the saved game: after a restart the map shows it again, and a click
 // on the marked spot opens the finished room's note instead of entering it.
 TEST_F(AdventureRun, AWonRoomIsMarkedOnTheMapAndStaysMarkedAfterARestart) {
-    // The toy room's spot at (24, 308): the mark's disc is white at (30, 324) and (40, 316).
-    const int disc[][2] = {{30, 324}, {40, 316}};
+    // The toy room's spot at (771, 64): the mark's disc is white at (777, 80) and (787, 72).
+    const int disc[][2] = {{777, 80}, {787, 72}};
     const auto white = [](const TScreenshot& shot, int x, int y) {
         int r = 0, g = 0, b = 0;
         return shot.Pixel(x, y, &r, &g, &b) && r > 225 && g > 225 && b > 215;
     };
     const std::string first = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                              "560 click 56 340\n720 click 442 322\n740 click 208 444\n760 click 668 584\n"
+                              "560 click 803 96\n720 click 442 322\n740 click 208 444\n760 click 668 584\n"
                               "780 click 800 400\n900 click 992 680\n940 click 592 404\n"
                               "1050 click 512 322\n1070 click 387 471\n1210 click 73 721\n";
     ASSERT_EQ(Run(Script(first) + "QEL_MAX_FRAMES=1360 QEL_SCREENSHOTS=556,1200"), 0) << output;
@@ -665,7 +665,7 @@ TEST_F(AdventureRun, AWonRoomIsMarkedOnTheMapAndStaysMarkedAfterARestart) {
     ASSERT_GT(TraceFrame("scene 1", 2), 1210) << output;
 
     // Continue: the saved game brings the mark back; the marked spot opens the finished room's help.
-    const std::string second = "470 click 512 322\n490 click 387 471\n660 click 56 340\n";
+    const std::string second = "470 click 512 322\n490 click 387 471\n660 click 803 96\n";
     ASSERT_EQ(Run(Script(second) + "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=650"), 0) << output;
     const int map = TraceFrame("dialog global_map_dialog");
     ASSERT_GT(map, 0) << output;

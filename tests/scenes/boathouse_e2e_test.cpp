@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kSpot[2] = {860 + 32, 460 + 32};
+const int kSpot[2] = {479 + 32, 168 + 32};
 // The crate (80 x 64 at 740, 470), the rope's coil (48 x 48 at 200, 320, clicked on its ring) and the hook
 // (40 x 56 at 700, 180, clicked on its shank).
 const int kCrate[2] = {780, 502};

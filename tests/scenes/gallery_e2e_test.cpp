@@ -43,7 +43,7 @@ TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
     // (1548, 290); the right scroll arrow at (960, 340); the play screen's button at (904, 532), 56 by 56.
     const std::string lines =
         "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-        "# the gallery's spot on the location map\n560 click 892 412\n"
+        "# the gallery's spot on the location map\n560 click 657 200\n"
         "# the button while the door is shut, then the door\n620 click 932 560\n"
         "640 click 332 405\n"
         "# the button, then the open door\n660 click 932 560\n900 click 332 405\n"

@@ -87,7 +87,7 @@ TEST_F(HallRun, TheHallScrollsToTheLanternBeyondTheFirstScreenAndItsDoorLeadsInt
     // Picture places of the hall's layout (tools/worldgen/hallgen.py) and where they show: the first half
     // at the view's start, the second half once the view stands at 1024.
     const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                              "# the hall's spot on the location map\n560 click 764 194\n"
+                              "# the hall's spot on the location map\n560 click 803 200\n"
                               "# the shell, in the first screen\n630 click 322 618\n"
                               "# the right arrow (picture 960, 340)\n650 click 984 372\n"
                               "# the gong (picture 1300, 200), the lantern (picture 1580, 380)\n"

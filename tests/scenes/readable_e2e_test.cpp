@@ -50,7 +50,7 @@ TEST_F(ReadableRun, TheAtticsButtonsAndCountersReadTheirNames) {
 // In the study's word search (a mini-game of its own scene) the same buttons read the same names at the
 // same places.
 TEST_F(ReadableRun, TheStudysWordSearchShowsTheSameButtonsAtTheSamePlaces) {
-    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "560 click 804 534\n") + "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=710"),
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "560 click 73 96\n") + "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=710"),
               0)
         << output;
     ASSERT_NE(TraceFrame("list  reads Lamp"), -1) << "the word search lists its words\n" << output;
@@ -60,4 +60,26 @@ TEST_F(ReadableRun, TheStudysWordSearchShowsTheSameButtonsAtTheSamePlaces) {
         EXPECT_TRUE(ShowsText(study, NameOf(b.column, b.row), {b.name})) << b.name;
     // The word search's own help button, above the dock.
     EXPECT_TRUE(ShowsText(study, {784, 472 + 33, 56, 23}, {"Help"}));
+}
+
+// The location map names its spots on labels under them, in rows in the order the demo is played; the
+// menu button reads its name.
+TEST_F(ReadableRun, TheMapsSpotsReadTheirNames) {
+    ASSERT_EQ(Run(Script(kOntoTheMap) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=610"), 0) << output;
+    ASSERT_NE(TraceFrame("dialog global_map_dialog"), -1) << output;
+    TScreenshot map;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame610.jpg", &map));
+    // Labels 142 x 22 under the spots: seven columns 146 apart, the rows' labels at y 130, 234, 398, 536
+    // and 640; the attic's under its big spot in the middle.
+    struct TLabel {
+        int column, top;
+        const char* name;
+    };
+    for (const TLabel& label : {TLabel{0, 130, "The study"}, TLabel{1, 130, "The lamp room"},
+                                TLabel{2, 130, "The pantry"}, TLabel{1, 234, "The conservatory"},
+                                TLabel{5, 234, "The hall"}, TLabel{1, 398, "The puzzle room"},
+                                TLabel{0, 536, "Match three"}, TLabel{4, 640, "More puzzles"}})
+        EXPECT_TRUE(ShowsText(map, {146 * label.column + 2, label.top, 142, 22}, {label.name})) << label.name;
+    EXPECT_TRUE(ShowsText(map, {441, 430, 142, 22}, {"The attic"}));
+    EXPECT_TRUE(ShowsText(map, {24, 708, 100, 44}, {"Menu"}));
 }

@@ -82,7 +82,7 @@ TEST_F(RoomEndRun, AWonPuzzleThatLeavesThePlayerInItsSceneSaysThePlaceIsDone) {
     // The study's three games: the word search, the door's panels, the carried pieces.
     const std::string script =
         Script(std::string(kFirstStartToPlay) +
-               "560 click 804 534\n740 click 392 170\n760 click 572 170\n780 click 572 230\n"
+               "560 click 73 96\n740 click 392 170\n760 click 572 170\n780 click 572 230\n"
                "800 click 392 230\n820 click 392 230\n840 click 392 350\n860 click 512 290\n"
                "880 click 632 290\n940 click 362 310\n960 click 502 310\n1000 click 502 310\n"
                "1020 click 642 310\n1100 click 672 440\n1120 click 352 210\n1140 click 352 440\n"

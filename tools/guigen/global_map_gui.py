@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+import glyphs  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "Data", "Gui", "GlobalMap", "Pictures")
 
@@ -113,18 +114,23 @@ def finish_mark(x, y):
     return (250, 250, 240, 255) if d < 13 else (40, 140, 60, 255)
 
 
+MENU_TEXT = glyphs.Font().coverage("Menu")
+
+
 def menu_buttons(x, y):
     """Five faces of 100 x 44 side by side (normal, hover, pressed, hover-pressed, disabled), each with the
-    three bars of a menu."""
+    three bars of a menu and its name."""
     faces = [(110, 76, 44, 255), (150, 104, 58, 255), (190, 140, 76, 255), (206, 156, 86, 255),
              (90, 90, 90, 255)]
     face = faces[x // 100]
     lx = x % 100
     if lx < 3 or y < 3 or lx >= 97 or y >= 41:
         return (236, 214, 160, 255)
-    if 34 <= lx < 66 and y in range(12, 16) or 34 <= lx < 66 and y in range(20, 24) or \
-            34 <= lx < 66 and y in range(28, 32):
+    if 14 <= lx < 38 and (y in range(12, 16) or y in range(20, 24) or y in range(28, 32)):
         return (246, 234, 200, 255)
+    cover = MENU_TEXT.get((lx - 46, y - 12), 0)
+    if cover:
+        return glyphs.blend(face, (246, 234, 200), cover)
     return face
 
 

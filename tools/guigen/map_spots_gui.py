@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The location map as a newcomer reads it: every spot named by a label under it, the spots in rows in the
+order the demo is played (the study and the lamp room, the hidden-object rooms, the rooms of the house,
+the puzzle rooms round the attic in the middle, the match-3 levels, the last puzzles), none over another,
+over the menu button or over the line that describes the spot pointed at.
+
+The generators of the rooms each put their spot on the map (data/Data/Scripts/Game/Maps.xml); this one
+runs after them and moves every spot to its place in ORDER, all of the small size but the attic's, and
+writes the labels into the map's layout (data/Data/Gui/GlobalMap/global_map.xml, between marker comments)
+with their plates and font (global_map.res). Run from anywhere: python3 tools/guigen/map_spots_gui.py"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
+import glyphs  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
+MAPS = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
+GUI = os.path.join(DATA, "Gui", "GlobalMap")
+BEGIN, END = "<!-- spot labels (tools/guigen/map_spots_gui.py) -->", "<!-- end of spot labels -->"
+RES_BEGIN, RES_END = "; -- spot labels (tools/guigen/map_spots_gui.py) --", "; -- end of spot labels --"
+
+# Seven columns 146 wide; the rows' tops, the middle one beside the attic, whose big spot stands where the
+# map's picture draws the house and its path.
+PITCH = 146
+SMALL, BIG = 64, 128
+ROWS = (64, 168, 332, 470, 574)
+ATTIC = (448, 300)
+LABEL_W, LABEL_H = 142, 22
+
+# The spots by sub-location number, row by row; None leaves a place empty, "attic" is the big spot.
+ORDER = [
+    [14, 48, 21, 22, 23, 24, 25],          # the study, the lamp room, the hidden-object rooms
+    [26, 27, 28, 65, 64, 1, 45],           # the last of them, the boathouse, the gallery, the hall, the workshop
+    [44, 31, 66, "attic", 46, 42, 43],     # the word room, the puzzle room, the gem bench, the attic, ...
+    [51, 52, 53, 54, 55, 56, 57],          # the match-3 levels
+    [58, 59, 60, 62, 41, 63, None],        # the last match-3 levels, the second match, more puzzles, dead ends
+]
+ATTIC_SUB = 0
+
+
+def places():
+    """sub-location number -> (x, y, size) of its spot."""
+    out = {}
+    for row, numbers in enumerate(ORDER):
+        for column, n in enumerate(numbers):
+            if n == "attic":
+                out[ATTIC_SUB] = (ATTIC[0], ATTIC[1], BIG)
+            elif n is not None:
+                out[n] = (column * PITCH + (PITCH - SMALL) // 2, ROWS[row], SMALL)
+    return out
+
+
+def move_spots():
+    text = glyphs_free_read(MAPS)
+    where = places()
+    captions = {}
+    seen = set()
+
+    def move(m):
+        block, n = m.group(0), int(m.group(1))
+        if n not in where:
+            raise ValueError("the map has a spot for sub-location {} that ORDER does not place".format(n))
+        seen.add(n)
+        x, y, size = where[n]
+        look = "spt_map_spot_" if size == BIG else "spt_map_spot_small_"
+        block = re.sub(r"<position><x>-?\d+</x><y>-?\d+</y></position>",
+                       "<position><x>{}</x><y>{}</y></position>".format(x, y), block)
+        block = re.sub(r"<rect><left>0</left><top>0</top><right>\d+</right><bottom>\d+</bottom></rect>",
+                       "<rect><left>0</left><top>0</top><right>{0}</right><bottom>{0}</bottom></rect>".format(size),
+                       block)
+        block = re.sub(r"<sprite>spt_map_spot_(?:small_)?(general|over|inactive|no_finished)</sprite>",
+                       lambda s: "<sprite>{}{}</sprite>".format(look, s.group(1)), block)
+        captions[n] = re.search(r"<default_name_desc>(.*?)</default_name_desc>", block).group(1)
+        return block
+
+    text = re.sub(r"<sub><name>[^<]*</name><sub_location>(\d+)</sub_location>.*?</sub>", move, text, flags=re.S)
+    missing = set(where) - seen
+    if missing:
+        raise ValueError("ORDER places sub-locations the map has no spot for: {}".format(sorted(missing)))
+    with open(MAPS, "w") as f:
+        f.write(text)
+    return where, captions
+
+
+def glyphs_free_read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write_labels(where, captions):
+    font = glyphs.Font()
+    lines = []
+    for n, (x, y, size) in sorted(where.items(), key=lambda item: (item[1][1], item[1][0])):
+        caption = captions[n]
+        if font.width(caption) > LABEL_W - 2:
+            raise ValueError("the label {!r} is wider than its plate".format(caption))
+        left, top = x + size // 2 - LABEL_W // 2, y + size + 2
+        lines.append('        <ctrl><name>label_plate_{0}</name><type>BackGround</type><pos x="{1}" y="{2}"/>'
+                     '<sprites><spt>spt_map_label</spt></sprites><width>{3}</width><height>{4}</height></ctrl>'
+                     .format(n, left, top, LABEL_W, LABEL_H))
+        lines.append('        <ctrl><name>label_{0}</name><type>Text</type><pos x="{1}" y="{2}"/><width>{3}</width>'
+                     '<height>{4}</height><font_name>fnt_main</font_name><align>2</align>'
+                     '<default_text>{5}</default_text></ctrl>'.format(n, left, top + 1, LABEL_W, LABEL_H - 2,
+                                                                         caption))
+    path = os.path.join(GUI, "global_map.xml")
+    text = glyphs_free_read(path)
+    if BEGIN in text:
+        start = text.rindex("\n", 0, text.index(BEGIN)) + 1
+        end = text.index("\n", text.index(END)) + 1
+        text = text[:start] + text[end:]
+    # The line that describes the spot pointed at, under the last row's labels; the menu button below it.
+    text = re.sub(r'(<name>desc_name</name><type>Text</type>)<pos x="-?\d+" y="-?\d+"/>(.*?)<font_name>\w+</font_name>',
+                  r'\1<pos x="312" y="668"/>\2<font_name>fnt_map_dark</font_name>', text)
+    text = re.sub(r'(<name>button_menu</name><type>Button</type><unique_name>global_map_menu</unique_name>)'
+                  r'<pos x="-?\d+" y="-?\d+"/>', r'\1<pos x="24" y="708"/>', text)
+    # The labels come right after the map's picture, so that they are drawn over it.
+    at = text.index("\n", text.index("<name>MainBackGround</name>")) + 1
+    block = "        " + BEGIN + "\n" + "\n".join(lines) + "\n        " + END + "\n"
+    with open(path, "w") as f:
+        f.write(text[:at] + block + text[at:])
+
+
+def write_plate():
+    # A dark plate for a label, so that the light text reads on the pale map.
+    write_png(os.path.join(GUI, "Pictures", "label_plate.png"), LABEL_W, LABEL_H,
+              lambda x, y: (92, 60, 32, 255) if x in (0, LABEL_W - 1) or y in (0, LABEL_H - 1)
+              else (58, 38, 24, 230))
+    path = os.path.join(GUI, "global_map.res")
+    text = glyphs_free_read(path)
+    if RES_BEGIN in text:
+        text = text[:text.index(RES_BEGIN)] + text[text.index(RES_END) + len(RES_END):].lstrip("\n")
+    block = "\n".join([RES_BEGIN,
+                       'Texture tex_map_label { filename = "Data/Gui/GlobalMap/Pictures/label_plate.png" }',
+                       "Sprite spt_map_label {{ texture = tex_map_label rect = 0,0,{},{} }}".format(LABEL_W, LABEL_H),
+                       "; The text of the spot pointed at, dark on the pale map.",
+                       'Font fnt_map_dark { filename = "Data/Fonts/sans16.fnt" color = FF3A2414 }',
+                       RES_END])
+    with open(path, "w") as f:
+        f.write(text.rstrip("\n") + "\n" + block + "\n")
+
+
+def main():
+    where, captions = move_spots()
+    write_plate()
+    write_labels(where, captions)
+
+
+if __name__ == "__main__":
+    main()
