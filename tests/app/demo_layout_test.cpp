@@ -387,3 +387,55 @@ TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
     }
 }
 
+// The dialogs of the play screen, each a screen of its own at its place: its buttons lie apart, its texts
+// lie inside it and fit their boxes; so do the texts the game puts into the tutorial card and the golden
+// feather's window.
+TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
+    TiXmlDocument main;
+    ASSERT_TRUE(main.LoadFile((demo_layout::kData / "Data/Gui/Hiding/main.xml").string()));
+    std::map<std::string, std::vector<TWidget>> dialogs;
+    int checked = 0;
+    for (const TiXmlElement* c = main.RootElement()->FirstChildElement("ctrls")->FirstChildElement("ctrl"); c;
+         c = c->NextSiblingElement("ctrl")) {
+        if (Lower(Child(c, "type")) != "dialog" || Child(c, "ext_path").empty())
+            continue;
+        const std::string name = Child(c, "name");
+        const TBox panel{0, 0, Number(c, "width"), Number(c, "height")};
+        std::vector<TWidget> widgets = Layout(Child(c, "ext_path"));
+        // The tutorial balloon's buttons and switch are placed by the tutorial step that shows them.
+        if (name == "hint_splash")
+            widgets.erase(std::remove_if(widgets.begin(), widgets.end(), [](const TWidget& w) { return w.Clickable(); }),
+                          widgets.end());
+        dialogs[name] = widgets;
+        ExpectNoOverlap(name, widgets, {{"button_in_garden", "button_in_shop"}});
+        ExpectTextsClear(name, widgets);
+        for (const TWidget& w : widgets)
+            if (!w.text.empty() && (w.type == "text" || w.type == "richtext")) {
+                ExpectFits(name, w, w.text, panel);
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 20);
+    // The tutorial cards' captions and texts, in the card's two text widgets.
+    const std::vector<TWidget>& card = dialogs["tutorial_splash"];
+    const TWidget* caption = Find(card, "text_caption");
+    const TWidget* text = Find(card, "text_desc");
+    ASSERT_TRUE(caption && text);
+    TiXmlDocument tutorial;
+    ASSERT_TRUE(tutorial.LoadFile((demo_layout::kData / "Data/Scripts/Game/tutorial.xml").string()));
+    const TiXmlElement* cards = tutorial.RootElement()->FirstChildElement("Array");
+    ASSERT_NE(cards, nullptr);
+    int shown = 0;
+    for (const TiXmlElement* t = cards->FirstChildElement("tutorial"); t; t = t->NextSiblingElement("tutorial")) {
+        ExpectFits("tutorial card", *caption, Child(t, "text_caption"), {0, 0, 300, 160});
+        ExpectFits("tutorial card", *text, Child(t, "text_description"), {0, 0, 300, 160});
+        ++shown;
+    }
+    EXPECT_GE(shown, 2);
+    // The golden feather set's text in the window that shows the completed set.
+    TiXmlDocument feather;
+    ASSERT_TRUE(feather.LoadFile((demo_layout::kData / "Data/Scripts/Objects/GlobalObjects/golden_feather.xml").string()));
+    const TWidget* desc = Find(dialogs["find_global_obj_dialog"], "rich_text_desc");
+    ASSERT_NE(desc, nullptr);
+    ExpectFits("golden feather window", *desc, Child(feather.RootElement(), "desc"), {0, 0, 320, 150});
+}

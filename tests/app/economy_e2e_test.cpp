@@ -119,6 +119,9 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     // As the player reads them: the tip's article and price, the shop's title and the money to spend.
     EXPECT_TRUE(ShowsText(tip, {140, 207, 196, 66}, {"Rose", "Price: 30"}));
     EXPECT_TRUE(ShowsText(tip, {300, 20, 450, 80}, {"Shop and garden", "Money: 200"}));
+    // The switch to the garden reads its way alone (the way back to the shop is its hidden other side).
+    EXPECT_TRUE(ShowsText(tip, {80, 690, 160, 40}, {"To the garden"}));
+    EXPECT_FALSE(ShowsText(tip, {80, 690, 160, 40}, {"To the shop"}));
 
     // Each purchase: asked first, then paid and counted, the list counting one fewer.
     ExpectLine("dialog cast_shop_dialog", 966, 979);

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+import glyphs  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
 SHOP = os.path.join(DATA, "Scripts", "Shoping")
@@ -236,6 +237,42 @@ def button(name, x, y, caption=None, ident=None, visible=True):
     return out
 
 
+# The two sides of the shop's switch between the shop and the garden: one place, one shown at a time, each
+# with its words on its face (a caption of its own would stay when its button hides).
+SWITCH_AT, SWITCH_SIZE = (80, 690), (160, 40)
+SWITCH_WORDS = {"to_garden": "To the garden", "to_shop": "To the shop"}
+SWITCH_LOOKS = ("normal", "hover", "pressed", "hover_pressed", "disabled")
+
+
+def switch_button(name, face, visible=True):
+    looks = "".join("<spt>spt_{}_{}</spt>".format(face, look) for look in SWITCH_LOOKS)
+    return ctrl("<name>%s</name><type>Button</type><pos x=\"%d\" y=\"%d\"/><width>%d</width><height>%d</height>"
+                "<sprites>%s</sprites>%s" % (name, SWITCH_AT[0], SWITCH_AT[1], SWITCH_SIZE[0], SWITCH_SIZE[1],
+                                             looks, "" if visible else "<visible>0</visible>"))
+
+
+def write_switch_faces():
+    """The switch's faces, a picture a look, and their sprites' lines for the shop's resources."""
+    font = glyphs.Font()
+    w, h = SWITCH_SIZE
+    fills = [(90, 70, 50), (130, 100, 60), (170, 130, 70), (190, 150, 80), (64, 64, 64)]
+    lines = []
+    for face, words in SWITCH_WORDS.items():
+        cover = font.coverage(words)
+        left, top = (w - font.width(words)) // 2, (h - font.height) // 2
+        for look, fill in zip(SWITCH_LOOKS, fills):
+            def pixel(x, y, fill=fill):
+                if x < 2 or y < 2 or x >= w - 2 or y >= h - 2:
+                    return (230, 210, 160, 255)
+                alpha = cover.get((x - left, y - top), 0)
+                return glyphs.blend(fill + (255,), (250, 240, 210), alpha) if alpha else fill + (255,)
+            file = "Data/Gui/Shop/Pictures/{}_{}.png".format(face, look)
+            write_png(os.path.join(DATA, "..", file), w, h, pixel)
+            lines.append('Texture tex_{0}_{1} {{ filename = "{2}" }}\n'
+                         "Sprite spt_{0}_{1} {{ texture = tex_{0}_{1} rect = 0,0,{3},{4} }}\n".format(face, look, file, w, h))
+    return "".join(lines)
+
+
 def layout(name, body, res="Data/Gui/Shop/shop.res"):
     return ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui name=\"%s\">\n    <Resources>%s</Resources>\n"
             "    <pos x=\"0\" y=\"0\"/>\n    <ctrls>\n%s    </ctrls>\n</gui>\n" % (name, res, body))
@@ -255,7 +292,8 @@ def write_layouts():
           "Sprite spt_btn_hover { texture = tex_shop_buttons rect = 40,0,40,40 }\n"
           "Sprite spt_btn_pressed { texture = tex_shop_buttons rect = 80,0,40,40 }\n"
           "Sprite spt_btn_hover_pressed { texture = tex_shop_buttons rect = 120,0,40,40 }\n"
-          "Sprite spt_btn_disabled { texture = tex_shop_buttons rect = 160,0,40,40 }\n"
+          "Sprite spt_btn_disabled { texture = tex_shop_buttons rect = 160,0,40,40 }\n" +
+          write_switch_faces() +
           'Texture tex_tip_top { filename = "Data/Gui/Shop/Pictures/tip_top.png" }\n'
           'Texture tex_tip_middle { filename = "Data/Gui/Shop/Pictures/tip_middle.png" }\n'
           'Texture tex_tip_bottom { filename = "Data/Gui/Shop/Pictures/tip_bottom.png" }\n'
@@ -294,8 +332,8 @@ def write_layouts():
           ctrl("<name>list_shop</name><type>ListBox</type><pos x=\"40\" y=\"120\"/><width>240</width>"
                "<height>520</height><height_step>32</height_step><text_id>1</text_id><listbox_id>5</listbox_id>"
                "<ext_path>Data/Gui/Shop/shop_rows.xml</ext_path>") +
-          button("button_in_garden", 140, 680, "To the garden") +
-          button("button_in_shop", 140, 680, "To the shop", visible=False) +
+          switch_button("button_in_garden", "to_garden") +
+          switch_button("button_in_shop", "to_shop", visible=False) +
           button("button_ok", 940, 680, "Close", ident=1)))
     write(os.path.join(GUI, "cast_shop_dialog.xml"), layout("cast_shop_dialog",
           ctrl("<name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>spt_cast_back</spt>"

@@ -22,11 +22,12 @@ BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><sp
 HEAD = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
 
 
-def text(name, x, y, width, height=20, align=0, default=""):
+def text(name, x, y, width, height=20, align=0, default="", kind="Text"):
+    # kind "RichText" wraps a long text over the lines its height holds.
     shown = "<default_text>{}</default_text>".format(default) if default else ""
-    return ("        <ctrl><name>{}</name><type>Text</type><pos x=\"{}\" y=\"{}\"/><width>{}</width>"
+    return ("        <ctrl><name>{}</name><type>{}</type><pos x=\"{}\" y=\"{}\"/><width>{}</width>"
             "<height>{}</height><font_name>fnt_main</font_name><align>{}</align>{}</ctrl>\n").format(
-                name, x, y, width, height, align, shown)
+                name, kind, x, y, width, height, align, shown)
 
 
 def button(name, x, y, ident=None, visible=True):
@@ -120,7 +121,7 @@ def write_layouts():
         background("panel", 0, 0, "spt_tutorial_back", (300, 160)),
         background("MainBackGround", 0, 0),
         text("text_caption", 0, 12, 300, align=2),
-        text("text_desc", 16, 40, 268, height=60),
+        text("text_desc", 16, 40, 268, height=60, kind="RichText"),
         button("button_ok", 250, 110, ident=1),
     ])
     # The global object window (320 by 150): the congratulation, the set's description, its picture and
@@ -128,7 +129,7 @@ def write_layouts():
     found = layout("find_global_obj_dialog", [
         background("panel", 0, 0, "spt_found_back", (320, 150)),
         text("rich_text_congratulation", 0, 12, 320, align=2),
-        text("rich_text_desc", 90, 50, 220, height=40),
+        text("rich_text_desc", 90, 50, 220, height=40, kind="RichText"),
         background("Data_Spt", 30, 40, manual=True),
         button("button_ok", 140, 100, ident=1),
     ])
