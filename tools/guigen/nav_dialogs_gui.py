@@ -7,12 +7,14 @@ the demo's shared files need for them: the dialogs in the play screen's layout, 
 buttons on its right menu, the pictures in the location's resource script, and in the location file the
 second hidden-object view of the attic, the games' names, the closing comics and the closing picture.
 Made here from nothing but zlib."""
+import math
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+import glyphs  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
 MAP = os.path.join(DATA, "Gui", "Dialogs", "MapLevels")
@@ -142,17 +144,164 @@ def list_back(x, y):
     return (40, 36, 48, 240)
 
 
+# The closing comics: two pages of four panels, each panel a small drawing with its line of story under it.
+COMIC_STORY = {
+    1: ("The last room is done.", "The lamp burns again.", "The chest gives up its gold.",
+        "The keeper says thank you."),
+    2: ("Morning comes to the old house.", "The path leads on.", "A letter waits by the gate.",
+        "Thank you for playing!"),
+}
+
+
+def comic_panel(page, panel):
+    """pixel(lx, ly) of a panel of 512 x 384 (its black border drawn by the page) and its caption."""
+    w, h = COMIC_W // 2, COMIC_H // 2
+    font = COMIC_FONT[0]
+    caption = COMIC_STORY[page][panel]
+    text = font.coverage(caption)
+    left = (w - font.width(caption)) // 2
+    caption_top = h - 12 - 30
+
+    def sky(ly, top, bottom):
+        t = ly / float(h)
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+
+    def house(lx, ly, cx, ground, lit):
+        # A house: a roof, walls, a door and a window, lit or dark.
+        if ground - 120 <= ly < ground - 70 and abs(lx - cx) <= (ly - (ground - 120)) * 1.6:
+            return (150, 50, 40)
+        if ground - 70 <= ly < ground and abs(lx - cx) <= 70:
+            if ground - 40 <= ly and abs(lx - cx - 30) <= 12:
+                return (90, 55, 30)
+            if ground - 58 <= ly < ground - 36 and abs(lx - cx + 30) <= 14:
+                return (250, 220, 110) if lit else (40, 40, 60)
+            return (220, 200, 160)
+        return None
+
+    def figure(lx, ly, cx, ground, colour):
+        # A person: a head, a body and an arm raised.
+        if (lx - cx) ** 2 + (ly - (ground - 95)) ** 2 <= 14 ** 2:
+            return (240, 200, 170)
+        if ground - 80 <= ly < ground and abs(lx - cx) <= 16 - (ground - ly) * 0.05:
+            return colour
+        if abs((lx - cx - 16) - (ground - 70 - ly) * 0.8) <= 4 and ground - 110 <= ly <= ground - 70 and lx > cx:
+            return colour
+        return None
+
+    def pixel(lx, ly):
+        colour = None
+        ground = 300
+        if page == 1 and panel == 0:
+            # The house at night under the moon, its attic window lit.
+            colour = house(lx, ly, 256, ground, True)
+            if colour is None:
+                if (lx - 420) ** 2 + (ly - 70) ** 2 <= 28 ** 2:
+                    colour = (240, 240, 210)
+                elif ly >= ground:
+                    colour = (30, 50, 40)
+                else:
+                    colour = sky(ly, (10, 14, 40), (40, 50, 90))
+        elif page == 1 and panel == 1:
+            # The lamp on a table, its light round it.
+            d = ((lx - 256) ** 2 + (ly - 150) ** 2) ** 0.5
+            if abs(lx - 256) <= 22 and 120 <= ly < 190 and abs(lx - 256) <= 10 + (ly - 120) * 0.2:
+                colour = (255, 230, 120) if ly < 160 else (120, 80, 40)
+            elif 190 <= ly < 205 and 150 <= lx < 362:
+                colour = (100, 60, 30)
+            elif 205 <= ly < ground and lx in range(160, 172) or 205 <= ly < ground and lx in range(340, 352):
+                colour = (100, 60, 30)
+            else:
+                glow = max(0.0, 1.0 - d / 220.0)
+                colour = (int(40 + 200 * glow), int(30 + 160 * glow), int(30 + 60 * glow))
+        elif page == 1 and panel == 2:
+            # An open chest with gold shining out of it.
+            if 200 <= ly < 280 and 156 <= lx < 356:
+                colour = (130, 80, 40) if (ly - 200) % 26 > 3 else (80, 50, 25)
+            elif 140 <= ly < 200 and 156 <= lx < 356 and ly >= 200 - (lx - 156) * 0.15 - 40:
+                colour = (255, 210, 60) if (lx // 9 + ly // 9) % 3 else (255, 240, 150)
+            elif 90 <= ly < 140 and abs(lx - 256) < (140 - ly) * 0.1 + 6 and (lx // 12) % 3 == 0:
+                colour = (255, 240, 160)
+            else:
+                colour = (60, 45, 40) if ly < ground else (90, 60, 40)
+        elif page == 1 and panel == 3:
+            # The keeper at the door, waving.
+            colour = figure(lx, ly, 200, ground, (40, 120, 60))
+            if colour is None:
+                if 120 <= ly < ground and 300 <= lx < 380:
+                    colour = (110, 70, 40) if not (360 <= lx < 368 and 210 <= ly < 220) else (230, 200, 90)
+                elif ly >= ground:
+                    colour = (120, 90, 60)
+                else:
+                    colour = (200, 180, 150)
+        elif page == 2 and panel == 0:
+            # The sun rising behind the house.
+            colour = house(lx, ly, 300, ground, False)
+            if colour is None:
+                if (lx - 140) ** 2 + (ly - 210) ** 2 <= 60 ** 2 and ly < ground:
+                    colour = (255, 200, 70)
+                elif ly >= ground:
+                    colour = (70, 130, 60)
+                else:
+                    colour = sky(ly, (250, 170, 120), (255, 230, 170))
+        elif page == 2 and panel == 1:
+            # A path winding off to the hills.
+            centre = 256 + 90 * math.sin((ly - 120) / 45.0) * (ly - 120) / 200.0
+            half = 4 + (ly - 120) * 0.28
+            if ly >= 120 and abs(lx - centre) <= half:
+                colour = (200, 170, 110)
+            elif ly >= 120:
+                colour = (80, 150, 70)
+            elif ly >= 120 - 50 * abs(math.sin(lx / 80.0)):
+                colour = (60, 110, 80)
+            else:
+                colour = sky(ly, (120, 180, 240), (200, 230, 250))
+        elif page == 2 and panel == 2:
+            # A letter with a red seal on the gate post.
+            if 130 <= ly < 250 and 156 <= lx < 356:
+                colour = (245, 240, 225)
+                if abs((ly - 130) - abs(lx - 256) * 0.55) <= 2 and ly < 190:
+                    colour = (150, 140, 120)
+                if (lx - 256) ** 2 + (ly - 195) ** 2 <= 14 ** 2:
+                    colour = (190, 30, 30)
+            elif 90 <= ly < ground and (100 <= lx < 130 or 382 <= lx < 412):
+                colour = (110, 110, 120)
+            elif ly >= ground:
+                colour = (70, 120, 60)
+            else:
+                colour = (150, 190, 220)
+        else:
+            # The end: a heart of gold on a starry ground.
+            u, v = (lx - 256) / 90.0, (ly - 170) / 90.0
+            if (u * u + v * v - 1) ** 3 - u * u * v ** 3 * -1 <= 0 and (u * u + (-v) * (-v) - 1) ** 3 - u * u * (-v) ** 3 <= 0:
+                colour = (250, 200, 60)
+            elif (lx * 37 + ly * 91) % 211 == 0:
+                colour = (255, 255, 230)
+            else:
+                colour = sky(ly, (30, 20, 60), (70, 40, 90))
+        # The line of story on a dark strip at the bottom.
+        if caption_top <= ly < caption_top + 28:
+            colour = (20, 20, 24)
+            cover = text.get((lx - left, ly - caption_top - 4), 0)
+            if cover:
+                colour = glyphs.blend(colour + (255,), (250, 246, 230), cover)[:3]
+        return colour + (255,)
+    return pixel
+
+
+COMIC_FONT = []
+
+
 def comic(page):
+    if not COMIC_FONT:
+        COMIC_FONT.append(glyphs.Font())
+    panels = [comic_panel(page, i) for i in range(4)]
+
     def pixel(x, y):
-        # Four panels per page; the page tells its panels' colours.
-        px, py = x * 2 // COMIC_W, y * 2 // COMIC_H
-        inner = min(x % (COMIC_W // 2), y % (COMIC_H // 2), COMIC_W // 2 - 1 - x % (COMIC_W // 2),
-                    COMIC_H // 2 - 1 - y % (COMIC_H // 2))
-        if inner < 12:
+        w, h = COMIC_W // 2, COMIC_H // 2
+        lx, ly = x % w, y % h
+        if min(lx, ly, w - 1 - lx, h - 1 - ly) < 12:
             return (16, 16, 16, 255)
-        if page == 1:
-            return ((230, 120, 60), (240, 200, 80), (90, 150, 220), (120, 200, 120))[py * 2 + px] + (255,)
-        return ((70, 60, 140), (150, 60, 140), (40, 120, 120), (200, 200, 210))[py * 2 + px] + (255,)
+        return panels[(y // h) * 2 + x // w](lx, ly)
     return pixel
 
 
