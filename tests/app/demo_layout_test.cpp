@@ -1,6 +1,7 @@
 // The demo's screens as a newcomer meets them, read from the generated layouts: on each screen no two
 // clickable widgets overlap (a click always means one thing), every text lies inside its panel and,
 // measured with the game's own font, fits its box, and no text lies under a clickable widget.
+#include "engine/image_codec.h"
 #include "engine/qel_font.h"
 #include "engine/qel_impl.h"
 
@@ -438,4 +439,32 @@ TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
     const TWidget* desc = Find(dialogs["find_global_obj_dialog"], "rich_text_desc");
     ASSERT_NE(desc, nullptr);
     ExpectFits("golden feather window", *desc, Child(feather.RootElement(), "desc"), {0, 0, 320, 150});
+}
+
+// The closing comics: each of a page's four panels is a drawing (many colours, not a flat panel) with a
+// line of story in the game's light text on a dark strip at its bottom.
+TEST_F(DemoLayout, TheClosingComicsPanelsAreDrawn) {
+    for (const char* page : {"Data/Maps/Demo/Pictures/comic_end1.png", "Data/Maps/Demo/Pictures/comic_end2.png"}) {
+        std::ifstream in(demo_layout::kData / page, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        qelimage::Image picture;
+        ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << page;
+        const int w = picture.info.width / 2, h = picture.info.height / 2;
+        for (int panel = 0; panel < 4; ++panel) {
+            const int x0 = (panel % 2) * w, y0 = (panel / 2) * h;
+            std::set<uint32_t> colours;
+            int light = 0;
+            for (int y = y0 + 12; y < y0 + h - 12; ++y)
+                for (int x = x0 + 12; x < x0 + w - 12; ++x) {
+                    const uint32_t argb = picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+                    colours.insert(argb);
+                    // The story's letters: nearly white pixels in the panel's bottom strip.
+                    if (y >= y0 + h - 48 && ((argb >> 16) & 0xFF) > 220 && ((argb >> 8) & 0xFF) > 220 &&
+                        (argb & 0xFF) > 200)
+                        ++light;
+                }
+            EXPECT_GT(colours.size(), 12u) << page << " panel " << panel << " is flat";
+            EXPECT_GT(light, 100) << page << " panel " << panel << " has no line of story";
+        }
+    }
 }
