@@ -276,11 +276,23 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     // Left out: the mini-game window's close button, which the game places at its window's corner; and the
     // inventories' strips with their scroll buttons, which the toolbar strip below stands for (the strip of the
     // separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
+    std::vector<TWidget> strips;
+    for (const TWidget& w : play) {
+        if (w.file == "Data/Gui/Hiding/inventory.xml" && w.name == "back_inv")
+            strips.push_back(w);
+    }
+    ASSERT_EQ(strips.size(), 2u) << "the toolbar's inventory and the separate one";
     play.erase(std::remove_if(play.begin(), play.end(),
                               [](const TWidget& w) {
                                   return w.name == "CloseMiniWindowBtn" || w.file == "Data/Gui/Hiding/inventory.xml";
                               }),
                play.end());
+    for (const TWidget& strip : strips) {
+        for (const TWidget& w : play) {
+            EXPECT_FALSE(w.Clickable() && w.box.Overlaps(strip.box))
+                << "the inventory strip " << strip.box << " lies over " << w.name << " " << w.box;
+        }
+    }
     ASSERT_NE(Find(play, "ButtonMenu"), nullptr);
     ASSERT_NE(Find(play, "ButtonHint"), nullptr);
     // The counters left of the toolbar panel, with the longest text each shows: the feathers' counter the
@@ -409,6 +421,15 @@ TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
                           widgets.end());
         dialogs[name] = widgets;
         ExpectNoOverlap(name, widgets, {{"button_in_garden", "button_in_shop"}});
+        // The adventure layer's own dialogs show on each button a picture of what it does.
+        const std::string file = Child(c, "ext_path");
+        if (file.rfind("Data/Gui/Hiding/", 0) == 0 || file.rfind("Data/Gui/GlobalMap/", 0) == 0) {
+            for (const TWidget& w : widgets) {
+                if (w.Clickable()) {
+                    EXPECT_EQ(w.sprite.rfind("spt_btn_", 0), std::string::npos) << name << " " << w.name;
+                }
+            }
+        }
         ExpectTextsClear(name, widgets);
         for (const TWidget& w : widgets)
             if (!w.text.empty() && (w.type == "text" || w.type == "richtext")) {

@@ -80,6 +80,23 @@ PLACES = [
     ("main.xml", "spend_btn", (220, 230), "spend", ""),
     ("main.xml", "stretch_btn", (220, 280), "stretch", ""),
     ("main.xml", "gun_btn", (220, 330), "gun", ""),
+    # The dialogs' buttons keep their places (their captions, where they have one, stand beside them) and
+    # show what they do: go on, the settings, back to the room or to the main menu, play again, skip.
+    ("title_game_dialog.xml", "button_close", None, "ok", ""),
+    ("promt_dialog.xml", "button_ok", None, "ok", ""),
+    ("tutorial_splash.xml", "button_ok", None, "ok", ""),
+    ("find_global_obj_dialog.xml", "button_ok", None, "ok", ""),
+    ("minigame_help_dialog.xml", "button_ok", None, "ok", ""),
+    ("restart_splash.xml", "button_deal", None, "replay", ""),
+    ("conversation.xml", "button_ok", None, "ok", ""),
+    ("conversation.xml", "button_skip_to_next", None, "next", ""),
+    ("level_end_dialog.xml", "button_ok", None, "next", ""),
+    ("level_end_dialog.xml", "button_replay", None, "replay", ""),
+    ("level_end_dialog.xml", "button_bonus", None, "star", ""),
+    ("menu_dialog.xml", "button_settings", None, "gear", ""),
+    ("menu_dialog.xml", "button_resume", None, "play", ""),
+    ("menu_dialog.xml", "button_menu", None, "house", ""),
+    ("../GlobalMap/help_dialog.xml", "button_ok", None, "ok", ""),
 ]
 
 
@@ -170,6 +187,15 @@ ICONS = {
     # A question mark: how the mini-game is played.
     "help": lambda u, v: ((ring(u, v, 15, 10, 7, 3) and not (u < 13 and v > 10)) or segment(u, v, 15, 17, 15, 21, 3)
                           or disc(u, v, 15, 26, 2)),
+    "ok": lambda u, v: segment(u, v, 5, 16, 12, 24, 4) or segment(u, v, 12, 24, 26, 6, 4),
+    "next": lambda u, v: arrow(u, v, 4, 15, 26, 15, 10),
+    "replay": lambda u, v: (ring(u, v, 15, 15, 10, 3) and not (u > 15 and v < 15)) or arrow(u, v, 15, 5, 25, 5, 6),
+    "star": lambda u, v: star(u - 15, v - 15),
+    "gear": lambda u, v: (ring(u, v, 15, 15, 8, 4) or
+                          (10 <= math.hypot(u - 15, v - 15) <= 13 and int((math.atan2(v - 15, u - 15) + math.pi) / (math.pi / 4)) % 2 == 0)),
+    "play": lambda u, v: 6 <= u <= 26 and abs(v - 15) <= (26 - u) * 0.55,
+    "house": lambda u, v: ((abs(u - 15) <= (v - 3) * 1.1 and 3 <= v < 14) or
+                           (box(u, v, 7, 14, 23, 27) and not box(u, v, 13, 19, 17, 27))),
     "close": lambda u, v: segment(u, v, 6, 6, 24, 24, 4) or segment(u, v, 6, 24, 24, 6, 4),
     "left": lambda u, v: arrow(u, v, 26, 15, 4, 15, 9),
     "right": lambda u, v: arrow(u, v, 4, 15, 26, 15, 9),
@@ -184,6 +210,14 @@ ICONS = {
     "up": lambda u, v: arrow(u, v, 15, 27, 15, 3, 9),
     "down": lambda u, v: arrow(u, v, 15, 3, 15, 27, 9),
 }
+
+
+def star(x, y):
+    """A five-pointed star of radius 13 about the origin."""
+    angle = math.atan2(y, x) + math.pi / 2
+    r = math.hypot(x, y)
+    spike = abs(((angle / (2 * math.pi / 5)) % 1.0) - 0.5) * 2
+    return r <= 6 + 7 * spike
 
 
 def face_pixel(icon, label, font, size=SIZE):
@@ -250,7 +284,8 @@ def place_size(place):
 def place_buttons():
     files = {}
     for place in PLACES:
-        file_name, name, (x, y), icon, _ = place
+        file_name, name, at, icon, _ = place
+        x, y = at if at is not None else (0, 0)
         size = place_size(place)
         path = os.path.join(HIDING, file_name)
         text = files.get(path)
@@ -262,10 +297,11 @@ def place_buttons():
             raise ValueError("{} has no widget {}".format(file_name, name))
         if file_name == "right_menu.xml":
             x, y = x - RIGHT_MENU[0], y - RIGHT_MENU[1]
+        body = ctrl.group(0)
+        if place[2] is not None:
+            body = re.sub(r'<pos x="-?\d+" y="-?\d+"/>', '<pos x="{}" y="{}"/>'.format(x, y), body, count=1)
         sprites = "<sprites>{}</sprites>".format("".join("<spt>spt_hud_{}_{}</spt>".format(icon, look)
                                                         for look in LOOKS))
-        body = ctrl.group(0)
-        body = re.sub(r'<pos x="-?\d+" y="-?\d+"/>', '<pos x="{}" y="{}"/>'.format(x, y), body, count=1)
         body = re.sub(r"<sprites>.*?</sprites>", sprites, body, count=1, flags=re.S)
         body = re.sub(r"<width>\d+</width>", "<width>{}</width>".format(size), body, count=1)
         body = re.sub(r"<height>\d+</height>", "<height>{}</height>".format(size), body, count=1)
