@@ -39,7 +39,7 @@ int CellY(int row) {
 // The classic and group types' buttons, and the first element of the level's inventory strip.
 const int kClassicButton[2] = {240, 150};
 const int kGroupButton[2] = {240, 200};
-const int kFirstTool[2] = {252, 716};
+const int kFirstTool[2] = {252, 692};
 // The level's goal (tools/match3gen/match3gen.py), and the most that one group while the tools are sought,
 // and one tool with the group under its drop, can score: a group of 38 chips, a tool taking 25 chips twice.
 const int kGoal = 8000, kGroupAtMost = 2000, kToolAtMost = 3000;

@@ -582,7 +582,7 @@ BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><sp
 # left side, the two turn buttons on its right, and the moves left under them.
 TYPE_BUTTONS_AT = (220, 130)
 TURN_BUTTONS_AT = (760, 300)
-INVENTORY_AT = (140, 664)  # where the toolbar keeps its strip, clear of the dock of buttons on its right
+INVENTORY_AT = (140, 640)  # under the board, above its bottom arrow, clear of the dock of buttons on its right
 RESTART_SPLASH_AT = (262, 250)
 RESTART_SPLASH_XML = """<?xml version="1.0" encoding="utf-8"?>
 <gui name="restart_splash">
