@@ -28,8 +28,12 @@ const fs::path kData = QEL_DEMO_DATA_DIR;
 
 struct TBox {
     float x = 0, y = 0, w = 0, h = 0;
-    bool Overlaps(const TBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-    bool Inside(const TBox& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+    bool Overlaps(const TBox& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    bool Inside(const TBox& o) const {
+        return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const TBox& b) {
@@ -62,17 +66,19 @@ float Number(const TiXmlElement* e, const char* name) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the widget
-// whose child file it was read from. The child files of widgets that are not dialogs are read too (the panels
-// of the play screen); a dialog's file is a screen of its own.
+// The widgets of a layout file placed on the screen at (ox, oy): a widget's position is relative to the
+// widget whose child file it was read from. The child files of widgets that are not dialogs are read too (the
+// panels of the play screen); a dialog's file is a screen of its own.
 void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget>& out) {
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile((kData / file).string())) << file;
-    const TiXmlElement* ctrls = document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
+    const TiXmlElement* ctrls =
+        document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
     ASSERT_NE(ctrls, nullptr) << file;
     for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c; c = c->NextSiblingElement("ctrl")) {
         TWidget w;
@@ -176,7 +182,9 @@ TBox DrawnBox(qelFont* font, const TWidget& w, const std::string& text) {
     if (w.multiLine || !font)
         return w.box;
     const float width = Width(font, text);
-    const float left = w.align == 2 ? w.box.x + (w.box.w - width) / 2 : w.align == 1 ? w.box.x + w.box.w - width : w.box.x;
+    const float left = w.align == 2   ? w.box.x + (w.box.w - width) / 2
+                       : w.align == 1 ? w.box.x + w.box.w - width
+                                      : w.box.x;
     return {left, w.box.y, width, font->height};
 }
 
@@ -200,8 +208,8 @@ protected:
                                          << " leaves its panel " << panel;
         if (w.multiLine) {
             const int lines = WrappedLines(font, text, w.box.w);
-            EXPECT_LE(lines * font->height, w.box.h)
-                << screen << ": \"" << text << "\" wraps to " << lines << " lines in " << w.name << " " << w.box;
+            EXPECT_LE(lines * font->height, w.box.h) << screen << ": \"" << text << "\" wraps to " << lines
+                                                     << " lines in " << w.name << " " << w.box;
         } else {
             EXPECT_LE(Width(font, text), w.box.w)
                 << screen << ": \"" << text << "\" is wider than " << w.name << " " << w.box;
@@ -234,9 +242,11 @@ protected:
             const TBox drawn = DrawnBox(fonts->Get(text.font), text, text.text);
             for (size_t j = i + 1; j < widgets.size(); ++j) {
                 const TWidget& other = widgets[j];
-                if (!other.text.empty() && drawn.Overlaps(DrawnBox(fonts->Get(other.font), other, other.text)))
-                    ADD_FAILURE() << screen << ": the texts \"" << text.text << "\" of " << text.name << " and \""
-                                  << other.text << "\" of " << other.name << " lie over each other";
+                if (!other.text.empty() &&
+                    drawn.Overlaps(DrawnBox(fonts->Get(other.font), other, other.text)))
+                    ADD_FAILURE() << screen << ": the texts \"" << text.text << "\" of " << text.name
+                                  << " and \"" << other.text << "\" of " << other.name
+                                  << " lie over each other";
             }
             for (const TWidget& button : widgets)
                 if (button.Clickable() && drawn.Overlaps(button.box) && !drawn.Inside(button.box))
@@ -273,9 +283,8 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
             EXPECT_EQ(w.sprite.rfind("spt_btn_", 0), std::string::npos) << w.name << " shows " << w.sprite;
         }
     }
-    // Left out: the mini-game window's close button, which the game places at its window's corner; and the
-    // inventories' strips with their scroll buttons, which the toolbar strip below stands for (the strip of the
-    // separate-inventory kind shows over the toolbar's place, hidden while the toolbar's shows).
+    // Left out: the mini-game window's close and skip buttons, which the game places at its window's corners;
+    // and the inventories' strips with their scroll buttons, which the toolbar strip below stands for.
     std::vector<TWidget> strips;
     for (const TWidget& w : play) {
         if (w.file == "Data/Gui/Hiding/inventory.xml" && w.name == "back_inv")
@@ -284,7 +293,8 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     ASSERT_EQ(strips.size(), 2u) << "the toolbar's inventory and the separate one";
     play.erase(std::remove_if(play.begin(), play.end(),
                               [](const TWidget& w) {
-                                  return w.name == "CloseMiniWindowBtn" || w.file == "Data/Gui/Hiding/inventory.xml";
+                                  return w.name == "CloseMiniWindowBtn" || w.name == "SkipMiniWindowBtn" ||
+                                         w.file == "Data/Gui/Hiding/inventory.xml";
                               }),
                play.end());
     for (const TWidget& strip : strips) {
@@ -302,7 +312,8 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     ASSERT_NE(money, nullptr);
     ASSERT_NE(remaining, nullptr);
     TiXmlDocument counter;
-    ASSERT_TRUE(counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
+    ASSERT_TRUE(
+        counter.LoadFile((demo_layout::kData / "Data/Scripts/Global_Object/GlobalObjectFind.xml").string()));
     const TiXmlElement* object = counter.RootElement()->FirstChildElement("Object");
     ASSERT_NE(object, nullptr);
     TWidget feathers;
@@ -328,7 +339,8 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     for (const TWidget& w : {feathers, moneyShown, remainingShown}) {
         EXPECT_FALSE(w.box.Overlaps(strip.box)) << w.name << " " << w.box << " lies on the toolbar strip";
         for (const TWidget& other : {feathers, moneyShown, remainingShown}) {
-            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box)) << w.name << " and " << other.name;
+            EXPECT_FALSE(w.name != other.name && w.box.Overlaps(other.box))
+                << w.name << " and " << other.name;
         }
     }
     std::vector<TWidget> withTexts = play;
@@ -337,8 +349,9 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     withTexts.push_back(remainingShown);
     ExpectTextsClear("play screen", withTexts);
     play.push_back(strip);
-    ExpectNoOverlap("play screen", play,
-                    {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
+    ExpectNoOverlap(
+        "play screen", play,
+        {{"ButtonSwitchToHelperGame", "ButtonSwitchToHiddenGame"}, {"NotepadBtn", "NotepadBtnReading"}});
     for (const TWidget& w : play) {
         if (w.Clickable()) {
             EXPECT_TRUE(w.box.Inside(kScreen)) << w.name << " " << w.box;
@@ -359,17 +372,19 @@ TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
     ASSERT_NE(room, nullptr);
     const TiXmlElement* location = room->FirstChildElement("location");
     ASSERT_NE(location, nullptr);
-    for (const TiXmlElement* sub = location->FirstChildElement("sub"); sub; sub = sub->NextSiblingElement("sub")) {
-            const TiXmlElement* position = sub->FirstChildElement("position");
-            const TiXmlElement* rect = sub->FirstChildElement("rect");
-            ASSERT_TRUE(position && rect) << Child(sub, "name");
-            TWidget spot;
-            spot.name = "spot " + Child(sub, "sub_location");
-            spot.type = "button";
-            spot.text = Child(sub, "default_name_desc");
-            spot.box = {Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
-                        Number(rect, "right") - Number(rect, "left"), Number(rect, "bottom") - Number(rect, "top")};
-            spots.push_back(spot);
+    for (const TiXmlElement* sub = location->FirstChildElement("sub"); sub;
+         sub = sub->NextSiblingElement("sub")) {
+        const TiXmlElement* position = sub->FirstChildElement("position");
+        const TiXmlElement* rect = sub->FirstChildElement("rect");
+        ASSERT_TRUE(position && rect) << Child(sub, "name");
+        TWidget spot;
+        spot.name = "spot " + Child(sub, "sub_location");
+        spot.type = "button";
+        spot.text = Child(sub, "default_name_desc");
+        spot.box = {Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
+                    Number(rect, "right") - Number(rect, "left"),
+                    Number(rect, "bottom") - Number(rect, "top")};
+        spots.push_back(spot);
     }
     ASSERT_GE(spots.size(), 30u);
     for (const TWidget& spot : spots) {
@@ -417,7 +432,8 @@ TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
         std::vector<TWidget> widgets = Layout(Child(c, "ext_path"));
         // The tutorial balloon's buttons and switch are placed by the tutorial step that shows them.
         if (name == "hint_splash")
-            widgets.erase(std::remove_if(widgets.begin(), widgets.end(), [](const TWidget& w) { return w.Clickable(); }),
+            widgets.erase(std::remove_if(widgets.begin(), widgets.end(),
+                                         [](const TWidget& w) { return w.Clickable(); }),
                           widgets.end());
         dialogs[name] = widgets;
         ExpectNoOverlap(name, widgets, {{"button_in_garden", "button_in_shop"}});
@@ -448,7 +464,8 @@ TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
     const TiXmlElement* cards = tutorial.RootElement()->FirstChildElement("Array");
     ASSERT_NE(cards, nullptr);
     int shown = 0;
-    for (const TiXmlElement* t = cards->FirstChildElement("tutorial"); t; t = t->NextSiblingElement("tutorial")) {
+    for (const TiXmlElement* t = cards->FirstChildElement("tutorial"); t;
+         t = t->NextSiblingElement("tutorial")) {
         ExpectFits("tutorial card", *caption, Child(t, "text_caption"), {0, 0, 300, 160});
         ExpectFits("tutorial card", *text, Child(t, "text_description"), {0, 0, 300, 160});
         ++shown;
@@ -456,7 +473,8 @@ TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
     EXPECT_GE(shown, 2);
     // The golden feather set's text in the window that shows the completed set.
     TiXmlDocument feather;
-    ASSERT_TRUE(feather.LoadFile((demo_layout::kData / "Data/Scripts/Objects/GlobalObjects/golden_feather.xml").string()));
+    ASSERT_TRUE(feather.LoadFile(
+        (demo_layout::kData / "Data/Scripts/Objects/GlobalObjects/golden_feather.xml").string()));
     const TWidget* desc = Find(dialogs["find_global_obj_dialog"], "rich_text_desc");
     ASSERT_NE(desc, nullptr);
     ExpectFits("golden feather window", *desc, Child(feather.RootElement(), "desc"), {0, 0, 320, 150});
@@ -465,7 +483,8 @@ TEST_F(DemoLayout, ThePlayScreensDialogsKeepTheirTextsInside) {
 // The closing comics: each of a page's four panels is a drawing (many colours, not a flat panel) with a
 // line of story in the game's light text on a dark strip at its bottom.
 TEST_F(DemoLayout, TheClosingComicsPanelsAreDrawn) {
-    for (const char* page : {"Data/Maps/Demo/Pictures/comic_end1.png", "Data/Maps/Demo/Pictures/comic_end2.png"}) {
+    for (const char* page :
+         {"Data/Maps/Demo/Pictures/comic_end1.png", "Data/Maps/Demo/Pictures/comic_end2.png"}) {
         std::ifstream in(demo_layout::kData / page, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         qelimage::Image picture;

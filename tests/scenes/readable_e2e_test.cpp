@@ -11,7 +11,8 @@
 namespace {
 
 // From a new profile to the location map, then into the attic past its title card.
-constexpr const char* kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+constexpr const char* kOntoTheMap =
+    "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 constexpr const char* kIntoTheAttic = "560 click 512 364\n606 click 512 364\n";
 
 // A button of the dock right of the toolbar (56 x 56 faces, four columns and rows from (784, 532), 60
@@ -30,14 +31,15 @@ class ReadableRun : public GameRunTest {};
 } // namespace
 
 // The buttons every room shows, with the names they read.
-const std::vector<TNamedButton> kEverywhere = {{3, 0, "Guide"}, {0, 1, "Shop"}, {1, 1, "Lab"}, {2, 1, "Levels"},
-                                               {3, 1, "Notes"}, {0, 2, "Hint"}, {2, 2, "Map"},  {3, 2, "Menu"},
-                                               {1, 3, "List"}};
+const std::vector<TNamedButton> kEverywhere = {{3, 0, "Guide"},  {0, 1, "Shop"},  {1, 1, "Lab"},
+                                               {2, 1, "Levels"}, {3, 1, "Notes"}, {0, 2, "Hint"},
+                                               {2, 2, "Map"},    {3, 2, "Menu"},  {1, 3, "List"}};
 
 // In the attic (a hidden-object room) the buttons read their names and the counters left of the toolbar
 // theirs.
 TEST_F(ReadableRun, TheAtticsButtonsAndCountersReadTheirNames) {
-    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + kIntoTheAttic) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0)
+    ASSERT_EQ(
+        Run(Script(std::string(kOntoTheMap) + kIntoTheAttic) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0)
         << output;
     TScreenshot attic;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame690.jpg", &attic));
@@ -50,7 +52,8 @@ TEST_F(ReadableRun, TheAtticsButtonsAndCountersReadTheirNames) {
 // In the study's word search (a mini-game of its own scene) the same buttons read the same names at the
 // same places.
 TEST_F(ReadableRun, TheStudysWordSearchShowsTheSameButtonsAtTheSamePlaces) {
-    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "560 click 73 96\n") + "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=710"),
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "560 click 73 96\n") +
+                  "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=710"),
               0)
         << output;
     ASSERT_NE(TraceFrame("list  reads Lamp"), -1) << "the word search lists its words\n" << output;
@@ -75,10 +78,10 @@ TEST_F(ReadableRun, TheMapsSpotsReadTheirNames) {
         int column, top;
         const char* name;
     };
-    for (const TLabel& label : {TLabel{0, 130, "The study"}, TLabel{1, 130, "The lamp room"},
-                                TLabel{2, 130, "The pantry"}, TLabel{1, 234, "The conservatory"},
-                                TLabel{5, 234, "The hall"}, TLabel{1, 398, "The puzzle room"},
-                                TLabel{0, 536, "Match three"}, TLabel{4, 640, "More puzzles"}})
+    for (const TLabel& label :
+         {TLabel{0, 130, "The study"}, TLabel{1, 130, "The lamp room"}, TLabel{2, 130, "The pantry"},
+          TLabel{1, 234, "The conservatory"}, TLabel{5, 234, "The hall"}, TLabel{1, 398, "The puzzle room"},
+          TLabel{0, 536, "Match three"}, TLabel{4, 640, "More puzzles"}})
         EXPECT_TRUE(ShowsText(map, {146 * label.column + 2, label.top, 142, 22}, {label.name})) << label.name;
     EXPECT_TRUE(ShowsText(map, {441, 430, 142, 22}, {"The attic"}));
     EXPECT_TRUE(ShowsText(map, {24, 708, 100, 44}, {"Menu"}));

@@ -97,6 +97,7 @@ PLACES = [
     ("menu_dialog.xml", "button_resume", None, "play", ""),
     ("menu_dialog.xml", "button_menu", None, "house", ""),
     ("../GlobalMap/help_dialog.xml", "button_ok", None, "ok", ""),
+    ("skip_confirm_dialog.xml", "button_cancel", None, "back", ""),
 ]
 
 
@@ -189,6 +190,7 @@ ICONS = {
                           or disc(u, v, 15, 26, 2)),
     "ok": lambda u, v: segment(u, v, 5, 16, 12, 24, 4) or segment(u, v, 12, 24, 26, 6, 4),
     "next": lambda u, v: arrow(u, v, 4, 15, 26, 15, 10),
+    "back": lambda u, v: arrow(u, v, 26, 15, 4, 15, 10),
     "replay": lambda u, v: (ring(u, v, 15, 15, 10, 3) and not (u > 15 and v < 15)) or arrow(u, v, 15, 5, 25, 5, 6),
     "star": lambda u, v: star(u - 15, v - 15),
     "gear": lambda u, v: (ring(u, v, 15, 15, 8, 4) or
