@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // A new profile, Play, the lamp room's spot on the location map at 560 and its opening comics skipped at
 // 700: the room plays from about 760 on.
 const char* const kToTheLampRoom = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                                   "560 click 232 412\n700 click 945 734\n";
+                                   "560 click 219 96\n700 click 945 734\n";
 
 class LampRoomRun : public GameRunTest {
 protected:
