@@ -15,6 +15,7 @@
 #include "gui/base_gui.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
+#include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
@@ -499,8 +500,7 @@ bool CControllerTutorialHost::LevelEndRunning() {
 }
 
 bool CControllerTutorialHost::LeftButtonHeld() {
-    EngineRef qel;
-    return qel && qel->Input_KeyHeld(1);
+    return gui::KeyDown(1);
 }
 
 bool CControllerTutorialHost::LeftButtonReleased() {

@@ -53,7 +53,7 @@ bool Visible(const char* name) {
 bool CGameController::UpdateServices(float dt) {
     EngineRef qel;
     const bool pressed = qel && qel->Input_KeyPressed(1);
-    const bool mouseHeld = qel && qel->Input_KeyHeld(1);
+    const bool mouseHeld = gui::KeyDown(1);
     const bool menuOpen = IsMenuDialogOpen();
 
     // The first character dialog of a game that waits for the player's click.

@@ -385,7 +385,7 @@ void CDialogsDialog::Update(float dt) {
     }
     bool down = false;
     if (buttonsShown) {
-        down = gui::KeyHeld(1);
+        down = gui::KeyDown(1);
         if (down && skipButton) {
             float mx = 0.0f, my = 0.0f;
             ::GetVirtualMousePos(&mx, &my);

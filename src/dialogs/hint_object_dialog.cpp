@@ -127,7 +127,7 @@ bool CHintObjectDialog::LoadDescription(const std::string& path) {
 }
 
 void CHintObjectDialog::UpdateEffects(float dt) {
-    const bool down = gui::KeyHeld(1);
+    const bool down = gui::KeyDown(1);
     CXDialog::UpdateEffects(dt);
     if (balloonState == BalloonIdle) {
         wasDown = down;

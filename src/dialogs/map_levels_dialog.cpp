@@ -306,7 +306,7 @@ void CMapLevels::UpdateControls(float dt) {
         return;
     float mx = 0.0f, my = 0.0f;
     GetVirtualMousePos(&mx, &my);
-    const bool held = gui::KeyHeld(kKeyLeftButton);
+    const bool held = gui::KeyDown(kKeyLeftButton);
     for (TMapLevelCtrl& control : found->second) {
         if (!control.stateSprites.empty() && control.state != TMapLevelCtrl::StateLocked) {
             const qelSprite* first = control.stateSprites.front();

@@ -116,8 +116,9 @@ bool CFindObject::Init() {
     searchListMode = -1;
     RefreshWorldObjects();
     AttachFindOpenEmitters();
-    buttonHeld = gui::KeyHeld(1);
+    buttonHeld = gui::KeyDown(1);
     buttonWasDown = buttonHeld;
+    tapClickLastFrame = false;
     // The first hint effect's arrival gives the search list back.
     if (hintParticles[0])
         g_GuiEventRegistry.Register(1, HintEventEnded, hintParticles[0].get(), this, [](void*, void* game) {

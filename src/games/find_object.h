@@ -324,6 +324,8 @@ public:
     // The object whose conversation waits for a released click, and whether that click came.
     CWorldObject* pendingConversation = nullptr;
     bool conversationArmed = false;
+    // The last frame's click was a tap: its release came in that frame, with its press.
+    bool tapClickLastFrame = false;
 
 private:
     // False, with a log line naming the scene, when the scene just made lacks objects its layout places

@@ -139,7 +139,7 @@ void CFindObject::Update(float dt) {
     // Completion: the list is exhausted and nothing found is still on its way; with a current
     // sub-location the record's end effect plays first, until its time runs out or the player clicks.
     // Once over it stays over, so that the effect does not start again in the next frame.
-    const bool down = gui::KeyHeld(1);
+    const bool down = gui::KeyDown(1);
     finished = IsListExhausted(true);
     completed = finished && g_worldObjectManager.freeObjects.empty();
     // A location view stays open while its objects still lead to unfinished sub-locations or sub-games.
@@ -219,6 +219,10 @@ void CFindObject::Update(float dt) {
         object = nullptr;
 
     const bool newClick = buttonDown && !buttonHeld;
+    // A conversation that a click starts waits for that click's release; a tap's came in the frame of its
+    // press, before the click moved the object on, so the next frame takes it as that release.
+    const bool tapReleasedBefore = tapClickLastFrame;
+    tapClickLastFrame = newClick && gui::Tapped(1);
     // An early end of the update still takes this frame's button state, so that one press is one click.
     auto endFrame = [this, down]() { buttonWasDown = buttonHeld = down; };
     if (object && buttonDown) {
@@ -316,7 +320,8 @@ void CFindObject::Update(float dt) {
     bool actionRan = false;
     if (!balloonWaits) {
         bool automatic = false;
-        CWorldObject* actionObject = RunActionScans(object, gui::KeyReleased(1), &automatic);
+        CWorldObject* actionObject =
+            RunActionScans(object, gui::KeyReleased(1) || tapReleasedBefore, &automatic);
         if (!timedStateChanged)
             actionRan = DispatchObjectAction(actionObject, automatic, newClick && sceneOpen && !overHud) &&
                         actionObject == object;

@@ -60,7 +60,7 @@ std::wstring CEditField::GetText() const {
 
 void CEditField::Update(float dt) {
     CBaseGui::Update(dt);
-    if (gui::KeyHeld(1)) {
+    if (gui::KeyDown(1)) {
         float mx = 0.0f, my = 0.0f;
         ::GetVirtualMousePos(&mx, &my);
         const bool inside = HitTest(mx, my);

@@ -33,6 +33,10 @@ bool KeyHeld(int key) {
     return qel && qel->Input_KeyHeld(key);
 }
 
+bool KeyDown(int key) {
+    return KeyHeld(key) || KeyPressed(key);
+}
+
 bool Tapped(int key) {
     EngineRef qel;
     if (!qel || !qel->Input_KeyPressed(key) || !qel->Input_KeyReleased(key))

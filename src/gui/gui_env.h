@@ -74,6 +74,10 @@ namespace gui {
 bool KeyPressed(int key);
 bool KeyReleased(int key);
 bool KeyHeld(int key);
+// Held now, or pressed in this frame. Code that takes a click from the held state it saw in the last frame
+// reads this, so that a tap (pressed and let go between two frames, never seen held) is down for its frame
+// and up in the next; code that drags while the button is held reads KeyHeld.
+bool KeyDown(int key);
 // Pressed and let go again within this frame: both edges came from the event queue, and the key is up now.
 bool Tapped(int key);
 int GetWheel();

@@ -207,7 +207,7 @@ void CXPalette::Update(float dt) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile && profile->progress.palette.palette_list_b.empty())
         return;
-    const bool held = gui::KeyHeld(1);
+    const bool held = gui::KeyDown(1);
     const bool newPress = held && !heldLastFrame;
     if (smallMode) {
         dragState = PALETTE_EMPTY;

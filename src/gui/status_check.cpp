@@ -46,7 +46,7 @@ void CStatusCheck::SetFromX(float x) {
 
 void CStatusCheck::Update(float dt) {
     CBaseGui::Update(dt);
-    const bool held = gui::KeyHeld(1);
+    const bool held = gui::KeyDown(1);
     CButton* knob = Knob();
     if (!knob) {
         heldLast = held;

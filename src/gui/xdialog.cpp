@@ -141,7 +141,7 @@ bool CXDialog::PlaysOpenSound() {
 void CXDialog::Update(float dt) {
     float mx = 0.0f, my = 0.0f;
     ::GetVirtualMousePos(&mx, &my);
-    if (HitTest(mx, my) && gui::KeyHeld(1))
+    if (HitTest(mx, my) && gui::KeyDown(1))
         SetFocus();
     CBaseGui::Update(dt);
     for (int handle : emitters)

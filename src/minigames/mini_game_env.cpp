@@ -21,7 +21,7 @@ TMiniGameInput ReadMiniGameInput() {
         return g_MiniGameInputSource();
     TMiniGameInput input;
     GetVirtualMousePos(&input.mouse.x, &input.mouse.y);
-    input.held = gui::KeyHeld(1);
+    input.held = gui::KeyDown(1);
     input.pressed = gui::KeyPressed(1);
     input.released = gui::KeyReleased(1);
     input.rightHeld = gui::KeyHeld(2);

@@ -247,7 +247,9 @@ TEST_F(ConversationTest, ClickToContinueNeedsTheSkipButtonShown) {
         int buttons;
         bool clickToContinue;
         bool clickEndsLine;
-    } cases[] = {{0, true, false}, {1, true, false}, {2, true, true}, {3, false, false}};
+        bool tap = false;
+    } cases[] = {
+        {0, true, false}, {1, true, false}, {2, true, true}, {3, false, false}, {2, true, true, true}};
     for (const Case& c : cases) {
         EventLog().clear();
         WriteFile("click.xml",
@@ -258,9 +260,13 @@ TEST_F(ConversationTest, ClickToContinueNeedsTheSkipButtonShown) {
         dialog->SetDialogFile("click.xml");
         dialog->Start(true);
         Frames(2, 0.05f);
-        ClickAt(300, 300);
+        if (c.tap)
+            TapAt(300, 300);
+        else
+            ClickAt(300, 300);
         Frames(2, 0.05f);
-        EXPECT_EQ(Seen().text, c.clickEndsLine ? L"two" : L"one") << c.buttons << " " << c.clickToContinue;
+        EXPECT_EQ(Seen().text, c.clickEndsLine ? L"two" : L"one")
+            << c.buttons << " " << c.clickToContinue << " " << c.tap;
         dialog->Close(true);
         RunToEnd(nullptr);
         EXPECT_EQ(Ends(), 1);

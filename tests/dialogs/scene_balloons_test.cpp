@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -153,17 +154,22 @@ TEST_F(ObjectBalloonTest, FliesInShowsForItsTextsTimeAndFliesOut) {
 
 TEST_F(ObjectBalloonTest, AClickShortensTheShowingOnlyWhenTheGameAllowsIt) {
     WriteFile("desc.xml", Balloon({"short"}));
-    for (bool allowed : {false, true}) {
+    // A tap (press and release within one frame, never seen held) is a click as well.
+    for (const auto& [allowed, tap] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
         g_GameParams.allow_hide_object_dialog_by_lbm = allowed;
         ASSERT_TRUE(balloon->LoadDescription("desc.xml"));
         balloon->Open();
         for (int i = 0; i < 500 && balloon->balloonState == CHintObjectDialog::BalloonFlyingIn; ++i)
             Frame(0.02f);
         ASSERT_EQ(balloon->balloonState, CHintObjectDialog::BalloonShowing);
-        ClickAt(500, 500);
+        if (tap)
+            TapAt(500, 500);
+        else
+            ClickAt(500, 500);
         EXPECT_EQ(balloon->balloonState,
                   allowed ? CHintObjectDialog::BalloonFlyingOut : CHintObjectDialog::BalloonShowing)
-            << allowed;
+            << allowed << " " << tap;
         for (int i = 0; i < 800 && balloon->balloonState != CHintObjectDialog::BalloonIdle; ++i)
             Frame(0.02f);
         EXPECT_EQ(balloon->balloonState, CHintObjectDialog::BalloonIdle);

@@ -375,6 +375,16 @@ protected:
         Button(false);
         Frame();
     }
+    // Moves over a point, then presses and releases within one frame: a tap, whose two edges only the event
+    // queue sees (the button never reads held); one more frame follows.
+    void TapAt(float x, float y) {
+        MoveMouse(x, y);
+        Frame();
+        Button(true);
+        Button(false);
+        Frame();
+        Frame();
+    }
 
     FakeMedia media;
     FakeGame game;

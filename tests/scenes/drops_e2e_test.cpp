@@ -57,6 +57,32 @@ protected:
     void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
         ExpectPicture(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
     }
+    // The screenshot shows the opaque pixels of a demo picture drawn with its corner at (left, top) where the
+    // test finds them in the picture itself, and not where it does not, for nineteen pixels of twenty: a
+    // blank, a block of the test's colour and another picture each fail.
+    template <class Test>
+    void ExpectShape(const TScreenshot& shot, const std::string& file, int left, int top, Test test,
+                     const char* what) {
+        const std::string bytes = ReadTextFile(fs::path(program).parent_path() / file);
+        qelimage::Image picture;
+        ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
+        int opaque = 0, inPicture = 0, agreeing = 0, r = 0, g = 0, b = 0;
+        for (int y = 0; y < picture.info.height; ++y)
+            for (int x = 0; x < picture.info.width; ++x) {
+                const uint32_t argb = picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+                if ((argb >> 24) != 0xFF || !shot.Pixel(left + x, top + y, &r, &g, &b))
+                    continue;
+                const bool expected =
+                    test(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                         static_cast<int>(argb & 0xFF));
+                ++opaque;
+                inPicture += expected;
+                agreeing += expected == test(r, g, b);
+            }
+        ASSERT_GT(inPicture, opaque / 10) << file << ": the test finds too little of the picture";
+        ASSERT_LT(inPicture, opaque * 9 / 10) << file << ": the test finds nearly all of the picture";
+        EXPECT_GE(agreeing * 20, opaque * 19) << what << ": " << agreeing << " of " << opaque << " pixels";
+    }
     template <class Test>
     static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
         int n = 0, r = 0, g = 0, b = 0;
@@ -141,7 +167,10 @@ TEST_F(DropsRun, WithoutTheKnifeListedTheHandleGoesBackAndAMissLeavesAMark) {
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), miss) << output;
     const auto red = [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; };
     EXPECT_EQ(CountPixels(Shot(715), 604, 604, 637, 637, red), 0) << "no mark before the click";
-    EXPECT_GT(CountPixels(Shot(735), 604, 604, 637, 637, red), 40) << "the mark";
+    // A ring with a cross, not a block: a blank and a red block over the box both fail.
+    const int mark = CountPixels(Shot(735), 604, 604, 637, 637, red);
+    EXPECT_GT(mark, 40) << "the mark";
+    EXPECT_LT(mark, 33 * 33 * 3 / 4) << "the mark is a ring";
     EXPECT_EQ(CountPixels(Shot(790), 604, 604, 637, 637, red), 0) << "the mark has faded";
 
     // The key leaves the chest for the inventory.
@@ -157,16 +186,19 @@ TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
     const std::string lines = std::string(kToTheAttic) +
                               "660 click 294 220\n700 click 872 680\n710 move 330 214\n730 click 330 214\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=690,790"), 0) << output;
-    const int lit = TraceFrame("state demo_candle 1");
-    EXPECT_GE(lit, 730) << output;
-    EXPECT_LE(lit, 732) << output;
+    const int lighted = TraceFrame("state demo_candle 1");
+    EXPECT_GE(lighted, 730) << output;
+    EXPECT_LE(lighted, 732) << output;
     const char* candle = "Data/Maps/Demo/Pictures/candle.png";
     ExpectPicture(Shot(690), candle, 320, 196, 330, 220, "the candle");
     ExpectPicture(Shot(790), candle, 320, 196, 330, 220, "the candle still stands");
     // The flame above the wick.
     const auto flame = [](int r, int g, int b) { return r > 200 && g > 150 && b < 140; };
     EXPECT_EQ(CountPixels(Shot(690), 320, 196, 340, 210, flame), 0) << "no flame before";
-    EXPECT_GT(CountPixels(Shot(790), 320, 196, 340, 210, flame), 10) << "the flame";
+    // The lit candle's picture has 33 flame pixels there.
+    const int lit = CountPixels(Shot(790), 320, 196, 340, 210, flame);
+    EXPECT_GT(lit, 10) << "the flame";
+    EXPECT_LE(lit, 45) << "the flame";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
@@ -213,10 +245,11 @@ TEST_F(DropsRun, TheLetterGoesToTheNotepadAndTheLampComesOn) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsClicked) {
+TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsTapped) {
     // The box on the shelf (40 x 32 at 100, 200) opens at 640; its coin shows in the close-up (a 400 x 300
-    // dialog at 312, 184, the 128 x 128 picture centred on its backdrop) until the picture is clicked.
-    const std::string lines = std::string(kToTheAttic) + "640 click 120 216\n700 click 512 324\n";
+    // dialog at 312, 184, the 128 x 128 picture centred on its backdrop) until the picture is clicked. Both
+    // clicks are taps: press and release reach the program together, between two frames.
+    const std::string lines = std::string(kToTheAttic) + "640 tap 120 216\n700 tap 512 324\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=780 QEL_SCREENSHOTS=630,690,770"), 0) << output;
     const int opened = TraceFrame("dialog Get_Object");
     EXPECT_GE(opened, 640) << output;
@@ -230,7 +263,7 @@ TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsClicked) {
 
     const auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
     EXPECT_EQ(CountPixels(Shot(630), 448, 260, 576, 388, gold), 0) << "no coin before";
-    EXPECT_GT(CountPixels(Shot(690), 448, 260, 576, 388, gold), 3000) << "the coin close up";
+    ExpectShape(Shot(690), "Data/Maps/Demo/Pictures/coin_big.png", 448, 260, gold, "the coin close up");
     EXPECT_EQ(CountPixels(Shot(770), 448, 260, 576, 388, gold), 0) << "the close-up has closed";
     const char* box = "Data/Maps/Demo/Pictures/box_open.png";
     ExpectPicture(Shot(770), box, 100, 200, 120, 213, "the open box");
@@ -276,7 +309,9 @@ TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
     ASSERT_TRUE(carried.Pixel(250, 696, &r, &g, &b));
     EXPECT_NEAR(r, 126, 20) << "the key's slot while it is carried";
     const auto red = [](int r, int g, int b) { return r > 150 && g < 100 && b < 100; };
-    EXPECT_GT(CountPixels(Shot(955), 332, 446, 365, 479, red), 40) << "the mark on the chest";
+    const int mark = CountPixels(Shot(955), 332, 446, 365, 479, red);
+    EXPECT_GT(mark, 40) << "the mark on the chest";
+    EXPECT_LT(mark, 33 * 33 * 3 / 4) << "the mark is a ring";
     ExpectPicture(Shot(990), key, 220, 684, 250, 696, "the key back in its slot");
     ExpectPicture(Shot(990), "Data/Gui/Hiding/Pictures/balloon_back.png", 200, 300, 350, 385,
                   "the chest's refusal in the balloon");

@@ -117,13 +117,15 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
 
 // A click on the keeper starts his conversation (his portrait over the dark room, his lines in order by
 // their time) and, once it has closed, he waits for the next click; that one starts his second talk, which
-// the OK button cuts short after its first line. A click on the note then flies its balloon in.
+// the OK button cuts short after its first line. A click on the note then flies its balloon in. The clicks on
+// the keeper, the OK button and the note are taps: press and release reach the program together, between two
+// frames.
 TEST_F(SceneDialogsRun, TheKeeperTalksTwiceAndTheNoteShowsItsBalloon) {
     // The tutorial card's button first, so the card leaves the room's top to the balloon. The keeper (64 x
     // 96 at 956, 470), his conversation's OK button (40 x 40 at 940, 700), the note (40 x 30 at 640, 240).
     const std::string lines = std::string(kIntoTheRoom) +
-                              "620 click 600 146\n640 click 988 520\n1300 click 988 520\n1400 click 960 720\n"
-                              "1560 click 660 255\n";
+                              "620 click 600 146\n640 tap 988 520\n1300 tap 988 520\n1400 tap 960 720\n"
+                              "1560 tap 660 255\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1640 QEL_SCREENSHOTS=1000,1290,1550,1630"), 0) << output;
 
     // The first talk, read to its end.
