@@ -1,27 +1,132 @@
 // The real program on a real X server without a window manager (Xvfb, started by the test), driven by the
 // X server's own pointer and keyboard (xdotool): the switch to full screen covers the desktop and the picture
 // is scaled onto it, the drawn cursor sits under the pointer, the pointer's clicks land where the player
-// sees the buttons, and Alt+Enter pressed and let go between two frames switches back to the window.
+// sees the buttons, and Alt+Enter pressed and let go between two frames switches back to the window. On a
+// server whose window manager keeps every window at its size, full screen is refused and the game plays on
+// in its window.
 #include "engine/image_codec.h"
 #include "fixtures/followed_run.h"
 
+#include <X11/Xlib.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
+#include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A window manager that gives no window another size: it maps the windows that ask to be mapped and moves
+// them where they ask, but keeps each at its size and tells its client so (a synthetic ConfigureNotify), as
+// a window system that does not grant full screen does. It does not announce itself, so the program takes
+// the server for one without a window manager and asks its window to cover the desktop. It runs on a
+// thread of its own with its own connection.
+class CSizeKeepingWindowManager {
+public:
+    ~CSizeKeepingWindowManager() { Stop(); }
+
+    // True once it holds the redirection of the root window's children (no other window manager does).
+    bool Start(const std::string& display) {
+        display_ = XOpenDisplay(display.c_str());
+        if (!display_)
+            return false;
+        // Errors about windows gone meanwhile are no reason to end the test program (Xlib's default).
+        XSetErrorHandler([](Display*, XErrorEvent* error) {
+            if (error->error_code == BadAccess)
+                redirectRefused_ = true;
+            return 0;
+        });
+        redirectRefused_ = false;
+        XSelectInput(display_, DefaultRootWindow(display_),
+                     SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(display_, False);
+        if (redirectRefused_) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+            return false;
+        }
+        thread_ = std::thread([this] { Serve(); });
+        return true;
+    }
+
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (display_)
+            XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+
+    // How many requests for another size it kept from being carried out.
+    int SizesKept() const { return sizesKept_; }
+
+private:
+    void Serve() {
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        while (!stop_) {
+            if (!XPending(display_)) {
+                ::poll(&connection, 1, 20);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapRequest) {
+                XMapWindow(display_, event.xmaprequest.window);
+            } else if (event.type == ConfigureRequest) {
+                Configure(event.xconfigurerequest);
+            }
+            XFlush(display_);
+        }
+    }
+
+    void Configure(const XConfigureRequestEvent& request) {
+        XWindowAttributes now;
+        if (!XGetWindowAttributes(display_, request.window, &now))
+            return;
+        if (((request.value_mask & CWWidth) && request.width != now.width) ||
+            ((request.value_mask & CWHeight) && request.height != now.height))
+            ++sizesKept_;
+        XWindowChanges changes{};
+        changes.x = request.x;
+        changes.y = request.y;
+        changes.border_width = request.border_width;
+        changes.sibling = request.above;
+        changes.stack_mode = request.detail;
+        XConfigureWindow(display_, request.window, request.value_mask & ~(CWWidth | CWHeight), &changes);
+        XGetWindowAttributes(display_, request.window, &now);
+        XEvent told{};
+        told.xconfigure.type = ConfigureNotify;
+        told.xconfigure.event = request.window;
+        told.xconfigure.window = request.window;
+        told.xconfigure.x = now.x;
+        told.xconfigure.y = now.y;
+        told.xconfigure.width = now.width;
+        told.xconfigure.height = now.height;
+        told.xconfigure.border_width = now.border_width;
+        XSendEvent(display_, request.window, False, StructureNotifyMask, &told);
+    }
+
+    static inline std::atomic<bool> redirectRefused_{false};
+    Display* display_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> sizesKept_{0};
+};
 
 // The first start's name dialog (field, a name, OK), as in the other runs of the demo.
 const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
@@ -140,7 +245,8 @@ protected:
         Send("+1 shot\n");
         TScreenshot shot;
         size_t at = std::string::npos;
-        while ((at = output.find("shot frame", before)) == std::string::npos || output.find(')', at) == std::string::npos)
+        while ((at = output.find("shot frame", before)) == std::string::npos ||
+               output.find(')', at) == std::string::npos)
             if (Probe() < 0)
                 return shot;
         const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
@@ -148,6 +254,15 @@ protected:
         EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
         EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
         return shot;
+    }
+
+    // The lines of the engine's log that hold the text.
+    int LogLines(const std::string& text) const {
+        std::istringstream lines(ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log"));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(text) != std::string::npos;
+        return count;
     }
 
     // The environment words that put the program on the server.
@@ -173,7 +288,8 @@ TEST_F(XServerRun, FullScreenWithoutAWindowManagerCoversTheDesktopAndTakesThePoi
     EXPECT_EQ(window["HEIGHT"], 1080);
 
     // The drawn cursor sits under the X pointer in the scaled picture, wherever the pointer is: at the
-    // picture's (880, 600), desktop (1478, 844), a drawing at the raw desktop position would leave the screen.
+    // picture's (880, 600), desktop (1478, 844), a drawing at the raw desktop position would leave the
+    // screen.
     const float scale = 1080.0f / 768.0f;
     for (const auto& [x, y] : {std::pair<int, int>{1478, 844}, std::pair<int, int>{409, 169}}) {
         Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
@@ -204,6 +320,59 @@ TEST_F(XServerRun, FullScreenWithoutAWindowManagerCoversTheDesktopAndTakesThePoi
     EXPECT_NE(WaitForLine("controller state 2", mapOpened, 600), -1)
         << "the X click on the map's spot was taken\n"
         << output;
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+// A window manager that keeps every window at its size refuses full screen: after Alt+Enter the engine logs
+// the refusal and the game goes on in its 1024 x 768 window with the picture laid out for that window, not
+// for the desktop, and the X pointer's click on Play lands. The setting went back to the window, so the
+// next Alt+Enter asks for full screen again (and is refused again) instead of asking for the window.
+TEST_F(XServerRun, FullScreenRefusedByTheWindowSystemLeavesAPlayableWindow) {
+    ASSERT_TRUE(StartXServer("1920x1080")) << "Xvfb (scripts/setup installs it) did not start";
+    CSizeKeepingWindowManager manager;
+    ASSERT_TRUE(manager.Start(display_));
+    ASSERT_TRUE(Start(std::string(kNewPlayer) + "460 key Alt+Return\n", OnServer())) << output;
+    ASSERT_GE(WaitForFrame(480), 480) << output;
+    EXPECT_GE(manager.SizesKept(), 1) << "the program asked for the desktop's size";
+    EXPECT_EQ(LogLines("Full screen refused"), 1) << output;
+    std::map<std::string, int> window = WindowGeometry();
+    EXPECT_EQ(window["WIDTH"], 1024) << output;
+    EXPECT_EQ(window["HEIGHT"], 768);
+
+    // The picture fills the window pixel for pixel: the menu's backdrop where the demo picture has it.
+    const TScreenshot shot = ShotNow();
+    EXPECT_EQ(shot.width, 1024) << "the picture laid out for the window";
+    EXPECT_EQ(shot.height, 768);
+    const std::string bytes =
+        ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Gui/Authorize/Pictures/menu_back.png");
+    qelimage::Image menu;
+    ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &menu));
+    for (const auto& [x, y] :
+         {std::pair<int, int>{820, 150}, std::pair<int, int>{100, 100}, std::pair<int, int>{900, 60}}) {
+        const uint32_t argb = menu.pixels[static_cast<size_t>(y) * menu.info.width + x];
+        int r = 0, g = 0, b = 0;
+        ASSERT_TRUE(shot.Pixel(x, y, &r, &g, &b));
+        EXPECT_NEAR(r, static_cast<int>((argb >> 16) & 0xFF), 20) << "the menu at " << x << "," << y;
+        EXPECT_NEAR(g, static_cast<int>((argb >> 8) & 0xFF), 20) << "the menu at " << x << "," << y;
+        EXPECT_NEAR(b, static_cast<int>(argb & 0xFF), 20) << "the menu at " << x << "," << y;
+    }
+
+    // Play at the picture's (512, 322), which is the window's.
+    window = WindowGeometry();
+    const int x = window["X"] + 512, y = window["Y"] + 322;
+    WhileStopped([&] { Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); });
+    const long play = Probe();
+    ASSERT_GE(play, 0) << output;
+    EXPECT_NE(WaitForLine("dialog global_map_dialog", play, 600), -1) << "the X click on Play was taken\n"
+                                                                      << output;
+
+    WhileStopped([&] { Xdo("key alt+Return"); });
+    const long again = Probe();
+    ASSERT_GE(WaitForFrame(again + 10), again + 10) << output;
+    EXPECT_EQ(LogLines("Full screen refused"), 2) << "the second Alt+Enter asked for full screen\n" << output;
+    window = WindowGeometry();
+    EXPECT_EQ(window["WIDTH"], 1024);
+    EXPECT_EQ(window["HEIGHT"], 768);
     EXPECT_EQ(Finish(), 0) << output;
 }
 
