@@ -206,11 +206,15 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1328.jpg", &burst));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame1445.jpg", &standing));
     EXPECT_LT(Glowing(before, 232, 250, 432, 392), 5);
+    // Glows and bursts are scattered light, bounded on both sides: a white block over them counts far more.
     EXPECT_GT(Glowing(burst, 232, 250, 432, 392), 150) << "the lamp's burst";
+    EXPECT_LT(Glowing(burst, 232, 250, 432, 392), 200 * 142 / 3) << "the lamp's burst";
     EXPECT_LT(Glowing(standing, 232, 250, 432, 392), 5) << "the burst is over";
     EXPECT_LT(Glowing(before, 302, 170, 362, 250) + Glowing(before, 546, 150, 638, 230), 5);
     EXPECT_GT(Glowing(standing, 302, 170, 362, 250), 100) << "the lamp's glow";
+    EXPECT_LT(Glowing(standing, 302, 170, 362, 250), 60 * 80 / 2) << "the lamp's glow";
     EXPECT_GT(Glowing(standing, 546, 150, 638, 230), 150) << "the telescope's glows";
+    EXPECT_LT(Glowing(standing, 546, 150, 638, 230), 92 * 80 / 2) << "the telescope's glows";
     ExpectPixel(standing, 332, 300, Colour("Data/Gui/Shop/Pictures/lab_lamp.png", 32, 40), "the lamp");
 
     // Started again: the saved game brings everything back, in the menu already and in the room's

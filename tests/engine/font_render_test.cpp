@@ -18,7 +18,9 @@ TEST_F(FontRenderTest, DemoFontDrawsTextWhereItsWidthSays) {
     EXPECT_GT(width, 30.0f);
 
     Lit lit = DrawAndMeasure([&] { font.Render(10, 5, QELTEXT_LEFT, L"Hello"); });
+    // Letters light part of their box, not all of it: a blank and a block both fail.
     EXPECT_GT(lit.count, 60);
+    EXPECT_LT(lit.count, static_cast<int>(width) * 19 / 2);
     EXPECT_GE(lit.minX, 10);
     EXPECT_LE(lit.maxX, 10 + static_cast<int>(width));
     EXPECT_GT(lit.maxX, 10 + static_cast<int>(width) - 4);
@@ -119,7 +121,9 @@ TEST_F(FontRenderTest, ParticlesKeepTheSpriteColourWithNegativeRed) {
     ps.Update(1.0f);
     ASSERT_EQ(ps.particlesAlive, 10);
     Lit lit = DrawAndMeasure([&] { ps.Render(); });
+    // Ten particles of 8 x 8 pixels (the 4 x 4 sprite at size 2) light at most 640 pixels.
     EXPECT_GT(lit.count, 16);
+    EXPECT_LE(lit.count, 10 * 8 * 8);
     EXPECT_EQ(sprite.quad.v[0].col, 0xFF00FF00u); // restored after drawing
     auto screen = ReadScreen();
     EXPECT_EQ(Pixel(screen, 80, 32), 0x00FF00u); // the sprite's own green, not the particle's colour

@@ -586,12 +586,20 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     const auto glow = [](int r, int g, int b) { return r + g + b > 660; };
     const int lying = CountPixels(playing, 110, 270, 220, 380, red);
     ASSERT_GT(lying, 500);
-    EXPECT_GT(CountPixels(swollen, 110, 270, 220, 380, red), lying * 6 / 5) << "the apple swells";
+    // Each count bounded on both sides: one apple, a little larger or smaller, and scattered sparks, where a
+    // block of red or white would count many times more.
+    const int swelled = CountPixels(swollen, 110, 270, 220, 380, red);
+    EXPECT_GT(swelled, lying * 6 / 5) << "the apple swells";
+    EXPECT_LT(swelled, lying * 3) << "the apple swells";
     EXPECT_EQ(CountPixels(flying, 110, 270, 220, 380, red), 0) << "the apple left its place";
-    EXPECT_GT(CountPixels(flying, 0, 340, 140, 700, red), 500) << "the apple flies to the bottom left";
+    const int flown = CountPixels(flying, 0, 340, 140, 700, red);
+    EXPECT_GT(flown, 500) << "the apple flies to the bottom left";
+    EXPECT_LT(flown, lying * 2) << "the apple flies to the bottom left";
     // (Above the toolbar, whose search list shows its rows in light text.)
     EXPECT_EQ(CountPixels(playing, 0, 280, 230, 660, glow), 0);
-    EXPECT_GT(CountPixels(flying, 0, 280, 230, 660, glow), 100) << "the pick-up particles";
+    const int sparks = CountPixels(flying, 0, 280, 230, 660, glow);
+    EXPECT_GT(sparks, 100) << "the pick-up particles";
+    EXPECT_LT(sparks, 230 * 380 / 5) << "the pick-up particles";
     EXPECT_EQ(CountPixels(later, 0, 270, 230, 700, red), 0) << "the apple is gone";
 
     // The search list reads the rows the trace says it shows, named as the demo names them; the apple's row
@@ -623,7 +631,8 @@ TEST_F(AdventureRun, TheCheatModeListsTheLocationsGamesOverTheRoom) {
     // read: the card of a first play can still be up at these frames, and its text is pale too.
     const auto text = [](int r, int g, int b) { return r > 200 && g > 190 && b < 190 && r + g + b > 560; };
     EXPECT_EQ(CountPixels(before, 20, 60, 320, 160, text), 0);
-    EXPECT_GT(CountPixels(listed, 20, 60, 320, 160, text), 100) << "the lists of games";
+    // The first list's title and the attic, its hidden-object scene, read as words.
+    EXPECT_TRUE(ShowsText(listed, {16, 56, 300, 48}, {"HO Scenes", "The attic"}));
     EXPECT_EQ(CountPixels(after, 20, 60, 320, 160, text), 0);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }

@@ -77,7 +77,10 @@ TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
 
     // On the screen the arrow shows above the door once it has faded in, and is gone after its life.
     const TScreenshot before = Shot(655), shown = Shot(700), gone = Shot(880);
-    EXPECT_GT(ChangedPixels(before, shown, 310, 270, 354, 322), 100) << "the arrow over the door";
+    // Part of the 44 x 52 box, not all of it: an arrow, not a block.
+    const int arrowPixels = ChangedPixels(before, shown, 310, 270, 354, 322);
+    EXPECT_GT(arrowPixels, 100) << "the arrow over the door";
+    EXPECT_LT(arrowPixels, 44 * 52 * 4 / 5) << "the arrow over the door";
     EXPECT_LT(ChangedPixels(before, gone, 310, 270, 354, 322), 10) << "the arrow has faded";
     EXPECT_LT(ChangedPixels(before, shown, 600, 100, 900, 300), 10) << "nothing else changed";
 

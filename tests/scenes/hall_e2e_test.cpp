@@ -172,7 +172,9 @@ TEST_F(HallRun, TheHallScrollsToTheLanternBeyondTheFirstScreenAndItsDoorLeadsInt
         return n;
     };
     EXPECT_EQ(glowAround(scrolled), 0);
+    // Scattered sparks, not a light block over the box.
     EXPECT_GT(glowAround(found), 100) << "the lantern's particles";
+    EXPECT_LT(glowAround(found), 200 * 150 / 5) << "the lantern's particles";
 
     // Both finds win the room; play goes on in it, and its door, reached after the view scrolled back,
     // still leads into the attic, whose own list then shows.

@@ -5,6 +5,7 @@
 // location's end shows its comic pages, which turn by themselves after eight seconds until Skip ends them.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +162,9 @@ TEST_F(NavDialogsRun, TheGuideTurnsAndZoomsItsPicturesAndTheListOfGamesOpensTheC
     EXPECT_LE(listed, 952) << output;
     const auto rowText = [](int r, int g, int b) { return r > 200 && g > 180 && b > 120 && r + g + b > 560; };
     EXPECT_EQ(CountPixels(Shot(990), 540, 188, 800, 250, rowText), 0);
-    EXPECT_GT(CountPixels(Shot(990), 220, 188, 500, 210, rowText), 40) << "the corner's row";
-    EXPECT_GT(CountPixels(Shot(1030), 540, 188, 800, 250, rowText), 100) << "the corner's games";
+    // The corner's row reads its game's name; chosen, its games list the chest's puzzle first.
+    EXPECT_TRUE(ShowsText(Shot(990), {220, 186, 280, 26}, {"Quest Game", "corner"}));
+    EXPECT_TRUE(ShowsText(Shot(1030), {540, 186, 260, 26}, {"chest", "puzzle"}));
     // Its first right row, the chest's puzzle, opens in its window and the list closes.
     const int window = TraceFrame("window 1 open");
     EXPECT_GE(window, 1050) << output;

@@ -412,7 +412,10 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     auto whitePixels = [&](const TScreenshot& shot) {
         return std::max(whiteIn(shot, 12, 34), whiteIn(shot, 672, 700));
     };
-    EXPECT_GT(std::max(whitePixels(place), whitePixels(placeLater)), 400);
+    // Letters, not a light band: a third of the band at most.
+    const int placeText = std::max(whitePixels(place), whitePixels(placeLater));
+    EXPECT_GT(placeText, 400);
+    EXPECT_LT(placeText, 756 * 22 / 3);
 
     // The silhouettes: the search list of the silhouette room shows the slate shapes, the first room's not.
     TScreenshot before, list;
@@ -421,6 +424,7 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     EXPECT_LT(SlatePixels(before, 144, 668, 776, 758), 20);
     EXPECT_LT(whiteIn(before, 12, 34), 20) << "no place text over the first room";
     EXPECT_GT(SlatePixels(list, 144, 668, 776, 758), 800);
+    EXPECT_LT(SlatePixels(list, 144, 668, 776, 758), 632 * 90 / 3) << "shapes, not a slate block";
 
     // The difference found through the other picture carries its sign in its own picture; the place of
     // the click in the other picture has none.
