@@ -129,6 +129,8 @@ protected:
         g_worldObjectManager.RenderObjects(game, nullptr);
         game->RenderEffects();
         engine->Gfx_EndScene();
+        // The engine forgets the frame's key edges, as the frame loop does.
+        engine->Input_ClearQueue();
     }
     // A click at a screen point: a frame with the button down, then one with it up.
     void Click(float x, float y) {
