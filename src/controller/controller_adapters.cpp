@@ -323,11 +323,23 @@ void CControllerWindowHost::AddInventoryItem(const std::string& name) {
 }
 
 bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
-    (void)record;
     auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("Get_Object_After_Level"));
     if (!dialog)
         return false;
     g_SoundManager.PlaySound("get_inventory_obj_after_hiden", false);
+    // The panel shows what the game gives: its picture at its place, its title and its description.
+    const TInventoryFinish& reward = record.inventory_finish;
+    if (CBaseGui* image = dialog->FindChild("MainImage")) {
+        qelSprite* sprite = locationResources && !reward.image.empty()
+                                ? locationResources->GetSprite(reward.image.c_str())
+                                : nullptr;
+        image->SetSprite(sprite);
+        image->SetPosition(reward.delta_obj.x, reward.delta_obj.y);
+    }
+    if (auto* title = dynamic_cast<CText*>(dialog->FindChild("title_desc")))
+        title->SetText(g_Localization.GetText(reward.title_text.c_str()));
+    if (auto* text = dynamic_cast<CText*>(dialog->FindChild("text_desc")))
+        text->SetText(g_Localization.GetText(reward.desc_text.c_str()));
     dialog->Open();
     // The scene takes no click until the pick-up is done with (its image clicked or the dialog closed).
     g_controllerCallbacks.clickLocked = true;

@@ -200,7 +200,8 @@ void CGameController::UpdatePlaying(float dt) {
     }
 
     CrossFade(dt);
-    if (currentGame && !gamePaused && !windowsUpdated &&
+    // The frame whose click put the after-level pick-up away does not step the scene: that click is no miss.
+    if (currentGame && !gamePaused && !windowsUpdated && !clicksHeld &&
         (!GetTopDialog() || IsMenuDialogOpen() || GetOpenSubSubLocationDialog())) {
         currentGame->Update(dt);
         currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));

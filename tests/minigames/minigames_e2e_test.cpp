@@ -147,14 +147,20 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     const std::string solve = SolvingClicks(halfDone, 700, 9);
     const int solvedBy = 700 + static_cast<int>(std::count(solve.begin(), solve.end(), '\n')) * 20;
     const int strongboxAt = solvedBy + 150;
+    // The won puzzle's reward panel is read, and put away by a click beside it, before the strongbox.
+    const int rewardRead = solvedBy + 90;
     std::string script = std::string(kBackIntoTheRoom) + Click(620, kChest[0], kChest[1]) + solve +
+                         Click(solvedBy + 110, kBeside[0], kBeside[1]) +
                          Click(strongboxAt, kStrongbox[0], kStrongbox[1]);
     int frame = strongboxAt + 80;
     for (int dial : {0, 1, 1, 2}) {
         script += Click(frame, DialX(dial), kDialY);
         frame += 20;
     }
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 150)), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 150) +
+                  " QEL_SCREENSHOTS=" + std::to_string(rewardRead)),
+              0)
+        << output;
     {
         std::istringstream lines(output);
         std::string restored;
@@ -173,6 +179,27 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     const int closed = TraceFrame("window 1 closed");
     EXPECT_GT(closed, solved) << output;
     EXPECT_LT(closed, strongboxAt) << output;
+
+    // The won puzzle's reward: the after-level pick-up shows the coin with its name and line, and the coin
+    // goes into the inventory; a click beside the panel puts it away.
+    const int rewarded = TraceFrame("dialog Get_Object_After_Level");
+    EXPECT_GE(rewarded, solved) << output;
+    EXPECT_LT(rewarded, rewardRead) << output;
+    EXPECT_NE(TraceFrame("inventory demo_coin 1"), -1) << output;
+    const TScreenshot panel = Shot(rewardRead);
+    EXPECT_TRUE(ShowsText(panel, {312, 194, 400, 34}, {"A coin in the chest"}));
+    EXPECT_TRUE(ShowsText(panel, {312, 430, 400, 44}, {"It goes to your things."}));
+    EXPECT_FALSE(ShowsText(Shot(rewardRead), {312, 194, 400, 34}, {"Apple"}));
+    {
+        std::istringstream lines(output);
+        int after = -1;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("dialog none (frame ", 0) == 0 && std::atoi(line.c_str() + 19) > rewarded &&
+                after == -1)
+                after = std::atoi(line.c_str() + 19);
+        EXPECT_GE(after, solvedBy + 110) << "the panel waits for the click\n" << output;
+        EXPECT_LT(after, strongboxAt) << output;
+    }
 
     // The won puzzle moves its trigger on by one state: the chest opens.
     const int chestOpened = TraceFrame("state demo_chest 1");

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The after-level pick-up in the demo: the play screen's reward panel ("Get_Object_After_Level", laid out
+as the object pick-up), and the chest's puzzle in the demo room handing out a coin through it once won: its
+picture, its name and a line under it.
+
+Run from the repository root; it changes only what it has not added yet."""
+import os
+
+DATA = os.path.join("data", "Data")
+PANEL = ('<ctrl><name>Get_Object_After_Level</name><class_name>CXDialog</class_name><type>Dialog</type>'
+         '<pos x="312" y="184"/><width>400</width><height>300</height><visible>0</visible><enable>0</enable>'
+         '<ext_path>Data/Gui/Hiding/get_object_dialog.xml</ext_path></ctrl>')
+# The reward of the chest's puzzle: the coin's picture in the panel's middle, its name and a line.
+CHEST = "<unique_name>demo_chest</unique_name>"
+REWARD = ("<inventory_finish><image>spt_reward_coin</image><delta_obj><x>136</x><y>64</y></delta_obj>"
+          "<list size=\"1\"><action>demo_coin</action></list><title_text>reward_chest_title</title_text>"
+          "<desc_text>reward_chest_desc</desc_text></inventory_finish>")
+TEXTS = [("reward_chest_title", "A coin in the chest"), ("reward_chest_desc", "It goes to your things.")]
+# The coin's picture among the location's sprites, which the panel takes its picture from.
+RESOURCES = ['Texture tex_reward_coin { filename = "Data/Maps/Demo/Pictures/coin_big.png" }',
+             'Sprite spt_reward_coin { texture = tex_reward_coin rect = 0,0,128,128 }']
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main():
+    main_xml = os.path.join(DATA, "Gui", "Hiding", "main.xml")
+    text = read(main_xml)
+    if "<name>Get_Object_After_Level</name>" not in text:
+        at = text.index("    </ctrls>")
+        text = text[:at] + "        " + PANEL + "\n" + text[at:]
+        write(main_xml, text)
+
+    location = os.path.join(DATA, "Maps", "Demo", "main.xml")
+    text = read(location)
+    start = text.index(CHEST)
+    end = text.index("</Game>", start)
+    if "<inventory_finish>" not in text[start:end]:
+        # The reward follows the record's last member (its game behaviour): the record is read in order.
+        line_end = text.rindex("\n", start, end) + 1
+        indent = " " * (len(text[line_end:end]) - len(text[line_end:end].lstrip(" ")) + 4)
+        text = text[:line_end] + indent + REWARD + "\n" + text[line_end:]
+        write(location, text)
+
+    resources = os.path.join(DATA, "Maps", "Demo", "location.res")
+    text = read(resources)
+    missing = [line for line in RESOURCES if line not in text]
+    if missing:
+        write(resources, text.rstrip("\n") + "\n" + "\n".join(missing) + "\n")
+
+    localization = os.path.join(DATA, "Maps", "Demo", "Localization.xml")
+    text = read(localization)
+    for token, words in TEXTS:
+        if "<Token>{}</Token>".format(token) in text:
+            continue
+        at = text.index("</Localization>")
+        text = text[:at] + "    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, words) + text[at:]
+    write(localization, text)
+
+
+if __name__ == "__main__":
+    main()
