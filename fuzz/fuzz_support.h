@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace fuzz {
@@ -20,16 +22,43 @@ inline std::map<std::string, std::string>& MemoryFiles() {
     return files;
 }
 
+// What the load hook serves for every name MemoryFiles() does not hold, while set (so a catalogue's
+// entries, whatever they name, reach the reader of the files it names).
+inline std::optional<std::string>& OtherFiles() {
+    static std::optional<std::string> other;
+    return other;
+}
+
 inline void* LoadFromMemory(const char* name, uint32_t* size) {
     auto it = MemoryFiles().find(name ? name : "");
-    if (it == MemoryFiles().end())
+    const std::string* bytes = nullptr;
+    if (it != MemoryFiles().end())
+        bytes = &it->second;
+    else if (OtherFiles())
+        bytes = &*OtherFiles();
+    if (!bytes)
         return nullptr;
-    void* buffer = std::malloc(it->second.size() + 1);
-    std::memcpy(buffer, it->second.data(), it->second.size());
-    static_cast<char*>(buffer)[it->second.size()] = 0;
+    void* buffer = std::malloc(bytes->size() + 1);
+    std::memcpy(buffer, bytes->data(), bytes->size());
+    static_cast<char*>(buffer)[bytes->size()] = 0;
     if (size)
-        *size = static_cast<uint32_t>(it->second.size());
+        *size = static_cast<uint32_t>(bytes->size());
     return buffer;
+}
+
+// Forgets every file served from memory.
+inline void ClearFiles() {
+    MemoryFiles().clear();
+    OtherFiles().reset();
+}
+
+// The input split at its first zero byte: what comes before, and what follows (empty without one).
+inline std::pair<std::string, std::string> SplitAtZero(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const size_t zero = bytes.find('\0');
+    if (zero == std::string::npos)
+        return {bytes, std::string()};
+    return {bytes.substr(0, zero), bytes.substr(zero + 1)};
 }
 
 inline void FreeFromMemory(void* buffer) { std::free(buffer); }

@@ -14,11 +14,14 @@
 namespace qelimage {
 namespace {
 
-// Larger images are taken for damaged files.
+// Larger images are taken for damaged files: a side longer than kMaxSide, or more pixels than
+// kMaxImagePixels. Both are checked on the header, before anything is decoded, so a small file that declares
+// a huge picture costs neither the memory nor the time of decoding it.
 constexpr int kMaxSide = 16384;
 
 bool SizeOk(long long width, long long height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxImagePixels;
 }
 
 uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }

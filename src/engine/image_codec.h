@@ -37,6 +37,10 @@ struct Image {
     std::vector<uint8_t> blocks;
 };
 
+// The most pixels a picture may have (4096 x 4096, 64 MiB of ARGB): a header that declares more is
+// refused by ReadInfo and Decode before any pixel is decoded (docs/limits.md).
+constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+
 bool IsDxt(uint32_t format);
 // Reads only the header: size and format.
 bool ReadInfo(const void* data, size_t size, ImageInfo* info);

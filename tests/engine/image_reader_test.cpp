@@ -156,6 +156,51 @@ bool Opens(const Bytes& file) {
     return qelimage::ReadInfo(file.data(), file.size(), &info);
 }
 
+// An 8-bit RGB PNG whose header declares width x height, with the data of its first row only.
+Bytes PngDeclaring(uint32_t width, uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    PutBe32(&header, width);
+    PutBe32(&header, height);
+    for (uint8_t b : {8, 2, 0, 0, 0})
+        header.push_back(b);
+    Chunk(&png, "IHDR", header);
+    const Bytes row(1 + 3 * static_cast<size_t>(width), 0);
+    uLongf packedSize = compressBound(static_cast<uLong>(row.size()));
+    Bytes packed(packedSize);
+    EXPECT_EQ(compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size())), Z_OK);
+    packed.resize(packedSize);
+    Chunk(&png, "IDAT", packed);
+    Chunk(&png, "IEND", {});
+    return png;
+}
+
+TEST(ImageReaders, PicturesOfMoreThanTheirPixelLimitAreRefusedFromTheirHeader) {
+    struct Case {
+        uint32_t width, height;
+        bool opens;
+    } cases[] = {
+        {16384, 16384, false}, {8192, 4096, false}, {4097, 4096, false}, {16384, 1025, false},
+        {4096, 4096, true},    {16384, 1024, true}, {1024, 16384, true}, {16385, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Bytes file = PngDeclaring(c.width, c.height);
+        EXPECT_EQ(Opens(file), c.opens);
+        qelimage::Image image;
+        if (!c.opens) {
+            // Refused before decoding: nothing was allocated for the declared pixels.
+            EXPECT_FALSE(Decodes(file, &image));
+            EXPECT_TRUE(image.pixels.empty());
+        }
+    }
+    // A whole picture at the limit still decodes.
+    const Bytes whole = PngDeclaring(4096, 1);
+    qelimage::Image image;
+    ASSERT_TRUE(Decodes(whole, &image));
+    EXPECT_EQ(image.pixels.size(), 4096u);
+}
+
 TEST(ImageReaders, SixteenBitPngsWithoutGammaAreReadAsSrgb) {
     struct Case {
         const char* name;

@@ -1,0 +1,27 @@
+// Layouts: a screen layout read into a GUI layer as the GUI manager reads its layer files (the parts, the
+// resources, the states and controls, child layouts named by ext_path), with every widget class the game
+// registers (the standard widgets and the dialogs). The input up to its first zero byte is the layout;
+// what follows it is served for every file the layout names (child layouts, resource scripts, fonts).
+// Property: the layer holds an interface exactly when the read reports success, and a failed read leaves
+// the layer as it was (empty here).
+#include "dialogs/register_dialogs.h"
+#include "fuzz_support.h"
+#include "gui/gui_manager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Engine();
+    static const bool registered = [] {
+        RegisterDialogClasses();
+        return true;
+    }();
+    (void)registered;
+    const auto [layout, named] = fuzz::SplitAtZero(data, size);
+    fuzz::MemoryFiles()["Data/Gui/fuzz.xml"] = layout;
+    fuzz::OtherFiles() = named;
+    g_GuiManager.Reset();
+    const bool loaded = g_GuiManager.LoadLayerFile(0, "Data/Gui/fuzz.xml");
+    FUZZ_CHECK(loaded == (g_GuiManager.layers[0] != nullptr));
+    g_GuiManager.Reset();
+    fuzz::ClearFiles();
+    return 0;
+}
