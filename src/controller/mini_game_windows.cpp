@@ -427,9 +427,11 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
         }
         const int s = freeSearchMode ? 1 : h.GetGameState(n);
         const bool stillClosing = s == 2 && windowClosing;
-        const auto reportsDone = [&] {
+        // The record is captured by its own name: a structured binding cannot be captured by every
+        // compiler the project builds with.
+        const auto reportsDone = [&, desc = record] {
             return w->HasOwnRender() || g->IsCompleted() ||
-                   (windowClosing && record->path_inside.empty() && record->path_top.empty());
+                   (windowClosing && desc->path_inside.empty() && desc->path_top.empty());
         };
         const bool finished = s >= 3 || stillClosing || reportsDone();
         if (freeSearchMode && finished) {
