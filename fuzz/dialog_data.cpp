@@ -5,8 +5,9 @@
 // Byte 0 picks the reader; the rest is split at its first zero byte into the file read and the text that
 // every file it names holds (resource scripts, article files, catalogue groups).
 // Properties: a tutorial, conversation or garden file read whole is written by the game to a text that
-// reads back whole and writes the very same text; every level of a mini-games list has a type of -1 or
-// more and a time limit that is a number.
+// reads back whole and writes the very same text; every level of a mini-games list has a game type from
+// -1 to kMaxGameType and a time limit from 0 to kMaxMiniGameLevelSeconds.
+#include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_level_file.h"
 #include "dialogs/conversation_dialog.h"
@@ -27,7 +28,6 @@
 #include "schemas/conversations.h"
 #include "schemas/shop.h"
 
-#include <cmath>
 
 namespace {
 
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CMiniGameLevelList list;
         if (LoadMiniGameLevels(kFile, list))
             for (const TMiniGameLevel& level : list.levels) {
-                FUZZ_CHECK(level.game_type >= -1);
-                FUZZ_CHECK(std::isfinite(level.time_limit));
+                FUZZ_CHECK(level.game_type >= -1 && level.game_type <= kMaxGameType);
+                FUZZ_CHECK(level.time_limit >= 0.0f && level.time_limit <= kMaxMiniGameLevelSeconds);
             }
         break;
     }

@@ -2,10 +2,12 @@
 #include "controller/mini_game_level_file.h"
 
 #include "controller/controller_log.h"
+#include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <tinyxml.h>
@@ -50,12 +52,27 @@ bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list) {
         level.background_sprite = Text(e, "background_sprite");
         level.resource_script = DataName(e, "resources");
         level.scene_path = DataName(e, "scene");
-        level.time_limit = static_cast<float>(std::atof(Text(e, "time_limit").c_str()));
+        const std::string timeLimit = Text(e, "time_limit");
+        const double seconds = std::atof(timeLimit.c_str());
+        // The time left is shown and counted in whole seconds: a limit that is not a number in range
+        // could not be (and would never run out).
+        if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxMiniGameLevelSeconds) {
+            Log("mini-games level list \"" + std::string(path) + "\": the time_limit \"" + timeLimit +
+                "\" is outside 0 to " + std::to_string(static_cast<int>(kMaxMiniGameLevelSeconds)) +
+                "; the level is left out");
+            continue;
+        }
+        level.time_limit = static_cast<float>(seconds);
         level.remaining_time = level.time_limit;
         level.flag = std::atoi(Text(e, "flag").c_str()) != 0 ? 1 : 0;
         level.key = std::atoi(Text(e, "key").c_str());
         const std::string type = Text(e, "game_type");
         level.game_type = type.empty() ? -1 : std::atoi(type.c_str());
+        if (level.game_type < -1 || level.game_type > kMaxGameType) {
+            Log("mini-games level list \"" + std::string(path) + "\": the game_type \"" + type +
+                "\" is no game type; the level is left out");
+            continue;
+        }
         list.levels.push_back(std::move(level));
     }
     return true;

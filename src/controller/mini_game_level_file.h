@@ -5,9 +5,13 @@
 class CMiniGameLevelList;
 
 constexpr const char* kMiniGameLevelsFile = "Data/Maps/MiniGames/levels.xml";
+// The longest time limit of a level, in seconds (a day).
+constexpr float kMaxMiniGameLevelSeconds = 86400.0f;
 
 // Fills the list from a file with root "MiniGameLevels" holding "level" elements (child elements
 // "title", "help_text", "help_sprite", "background_sprite", "resources", "scene", "time_limit", "flag",
 // "key", "game_type"). The list is emptied first; file names that leave the data root are dropped with a
-// log line. False, leaving the list empty, when the file is missing, does not parse or has another root.
+// log line; a level whose time limit is not a number from 0 to kMaxMiniGameLevelSeconds, or whose game type
+// is neither -1 (none) nor one of the game types, is left out with a log line naming the file and the
+// value. False, leaving the list empty, when the file is missing, does not parse or has another root.
 bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list);
