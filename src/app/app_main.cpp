@@ -45,6 +45,7 @@
 #include "profiles/profile_paths.h"
 #include "scenes/adventure_scenes.h"
 #include "scenes/base_scene.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
@@ -56,6 +57,7 @@
 #include "support/shell_state.h"
 #include "world/sprite_cache.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,16 +168,17 @@ CShellSceneGui g_sceneGui;
 CShellMovies g_movies;
 
 // A clock that moves on by a fixed step at every read, for runs whose frames must not depend on the
-// machine's speed (QEL_FIXED_STEP_MS).
+// machine's speed (QEL_FIXED_STEP_MS). Reads of other threads (the sound library's) may come at any time,
+// so a read is one atomic step.
 class CSteppingClock final : public platform::Clock {
 public:
     explicit CSteppingClock(uint32_t step) : step_(step) {}
-    uint32_t NowMs() override { return now_ += step_; }
+    uint32_t NowMs() override { return now_.fetch_add(step_) + step_; }
     void SleepMs(uint32_t) override {}
 
 private:
     uint32_t step_;
-    uint32_t now_ = 1000;
+    std::atomic<uint32_t> now_{1000};
 };
 std::unique_ptr<CSteppingClock> g_steppingClock;
 
@@ -306,6 +309,8 @@ int AppMain(const char* commandLine) {
         if (ms > 0) {
             g_steppingClock = std::make_unique<CSteppingClock>(static_cast<uint32_t>(ms));
             platform::SetClock(g_steppingClock.get());
+            // The loading screen's frames, drawn by a thread of their own, last the same step.
+            CHidingObjectsScene::SetLoadingFrameStep(static_cast<float>(ms) / 1000.0f);
         }
     }
     g_qel = CreateEngine(QEL_VERSION);
@@ -449,6 +454,13 @@ bool AppRun(std::string* reason) {
     if (!g_qel->System_Initiate()) {
         const char* error = g_qel->System_GetErrorText();
         return fail(error && *error ? error : "the engine did not start");
+    }
+    // An unattended run may seed the generator the game deals and shuffles with, so it plays the same
+    // every time (the engine seeds it from the clock).
+    if (const char* seed = std::getenv("QEL_RANDOM_SEED")) {
+        const long value = std::strtol(seed, nullptr, 10);
+        if (value != 0)
+            g_qel->Random_SetSeed(static_cast<int>(value));
     }
     ApplyScreenScale();
     if (!GetVfsInterface())

@@ -3,7 +3,9 @@
 #include "app/input_script.h"
 
 #include "engine/qel.h"
+#include "platform/clock.h"
 #include "platform/synthetic_input.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "support/view_transform.h"
 
@@ -124,6 +126,14 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
             return false;
         }
         result.verb = verb == "end" ? InputVerb::End : InputVerb::Shot;
+    } else if (verb == "wait") {
+        // Optionally the words a trace line starts with, everything after the verb and one space.
+        const size_t verbAt = line.find(verbWord, line.find(frameWord) + frameWord.size());
+        const size_t textAt = verbAt + verbWord.size() + 1;
+        result.verb = InputVerb::Wait;
+        result.text = textAt < line.size() ? line.substr(textAt) : std::string();
+        while (!result.text.empty() && (result.text.back() == ' ' || result.text.back() == '\t'))
+            result.text.pop_back();
     } else if (verb == "text") {
         // Everything after the verb and one space is the text, spaces included.
         const size_t verbAt = line.find(verbWord, line.find(frameWord) + frameWord.size());
@@ -283,6 +293,8 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
     };
     for (const TInputScriptEvent& e : ordered) {
         switch (e.verb) {
+        case InputVerb::Wait:
+            continue;
         case InputVerb::End:
             add(e.frame, TInputStep::End, 0, 0, 0, {});
             break;
@@ -438,6 +450,8 @@ CInputScriptPlayer g_runScript;
 CWindowStepSink g_windowSink;
 bool g_runScriptLoaded = false;
 CFollowedInputScript g_followed;
+// The process that started a followed run: the run ends when it has gone, rather than wait for ever.
+long g_follower = 0;
 
 } // namespace
 
@@ -455,13 +469,18 @@ bool LoadRunInputScript(std::string* error) {
     g_windowSink.ended = false;
     g_followed = CFollowedInputScript();
     const char* follow = std::getenv("QEL_INPUT_FOLLOW");
-    if (follow && std::string(follow) == "1")
+    if (follow && std::string(follow) == "1") {
         g_followed.Start(path);
+        g_follower = platform::ParentProcessId();
+    }
     return true;
 }
 
 void CFollowedInputScript::Start(const std::string& path) {
     path_ = path;
+    runTo_ = 0;
+    waitText_.clear();
+    waitSeen_ = false;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     read_ = in ? static_cast<std::streamoff>(in.tellg()) : 0;
 }
@@ -493,6 +512,10 @@ bool CFollowedInputScript::ReadMore(long frame, CInputScriptPlayer& player, std:
         if (!ParseInputScriptLine(line, &event, &hasEvent, &reason)) {
             *error = "input script " + path_ + " line '" + line + "': " + reason;
             good = false;
+        } else if (hasEvent && event.verb == InputVerb::Wait) {
+            runTo_ = std::max(runTo_, event.relative ? frame + event.frame : event.frame);
+            waitText_ = event.text;
+            waitSeen_ = false;
         } else if (hasEvent) {
             events.push_back(event);
         }
@@ -501,21 +524,56 @@ bool CFollowedInputScript::ReadMore(long frame, CInputScriptPlayer& player, std:
     return good;
 }
 
+bool CFollowedInputScript::Holds(long frame, const CInputScriptPlayer& player) const {
+    return player.Done() && (frame >= runTo_ || (!waitText_.empty() && waitSeen_));
+}
+
+void CFollowedInputScript::Settle(long frame) {
+    runTo_ = frame;
+    waitText_.clear();
+    waitSeen_ = false;
+}
+
+void CFollowedInputScript::NoteTraceLine(const std::string& text) {
+    if (!waitText_.empty() && text.rfind(waitText_, 0) == 0)
+        waitSeen_ = true;
+}
+
 void TickRunInputScript(long frame) {
     if (!g_runScriptLoaded)
         return;
-    std::string error;
-    bool read = false;
-    if (!g_followed.ReadMore(frame, g_runScript, &error, &read)) {
-        // A bad line ends the run, as it does in a script read at start-up.
-        std::fprintf(stderr, "%s\n", error.c_str());
-        g_windowSink.ended = true;
-    }
-    if (read) {
-        std::printf("script read (frame %ld)\n", frame);
-        std::fflush(stdout);
+    if (g_followed.Following() && g_followed.Holds(frame, g_runScript)) {
+        // The run stands here until the follower writes more: its lines are read at this frame whatever
+        // the time it took to write them.
+        g_followed.Settle(frame);
+        for (;;) {
+            std::string error;
+            bool read = false;
+            if (!g_followed.ReadMore(frame, g_runScript, &error, &read)) {
+                // A bad line ends the run, as it does in a script read at start-up.
+                std::fprintf(stderr, "%s\n", error.c_str());
+                g_windowSink.ended = true;
+            }
+            if (read) {
+                std::printf("script read (frame %ld)\n", frame);
+                std::fflush(stdout);
+            }
+            if (g_windowSink.ended || !g_followed.Holds(frame, g_runScript))
+                break;
+            if (platform::ParentProcessId() != g_follower) {
+                std::fprintf(stderr, "input script: the run's follower has gone\n");
+                g_windowSink.ended = true;
+                break;
+            }
+            platform::SystemClock().SleepMs(1);
+        }
     }
     g_runScript.Tick(frame, g_windowSink);
+}
+
+void NoteRunTraceLine(const std::string& text) {
+    if (g_runScriptLoaded)
+        g_followed.NoteTraceLine(text);
 }
 
 bool RunInputScriptEnded() {

@@ -6,7 +6,21 @@
 #include <string>
 #include <vector>
 
-enum class InputVerb { Move, Click, RightClick, Press, Release, Key, Text, End, KeyDown, KeyUp, Shot, Tap };
+enum class InputVerb {
+    Move,
+    Click,
+    RightClick,
+    Press,
+    Release,
+    Key,
+    Text,
+    End,
+    KeyDown,
+    KeyUp,
+    Shot,
+    Tap,
+    Wait
+};
 
 // One line of a script. Coordinates are in the game's picture; key is a virtual-key number.
 struct TInputScriptEvent {
@@ -53,7 +67,8 @@ struct TInputStep {
     int code = 0; // button (1 left, 2 right) or virtual key
     std::string text;
 };
-// "end" ends the run on its frame; "shot" saves the picture of its frame (see SaveScriptShot).
+// "end" ends the run on its frame; "shot" saves the picture of its frame (see SaveScriptShot); "wait" makes
+// no step (it tells a followed script how far to run, see CFollowedInputScript).
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events);
 // Appends the steps of more events after the steps already made: a relative frame counts from `base`, the
 // pointer is where the earlier steps left it, and no new step is due before the last earlier one.
@@ -86,9 +101,12 @@ private:
     size_t next_ = 0;
 };
 
-// A script file followed as it grows: each read takes the whole lines written since the last one (a line
+// A script file followed as it grows, in step with the one who writes it: the run plays the steps it has,
+// and once every step is handed over and the last "wait" is over it stands still until more whole lines
+// come. Only then is the file read: each read takes the whole lines written since the last one (a line
 // still being written waits) and adds their steps to the player, relative frames counted from the frame
-// of the read.
+// of the read. So what the writer sees at a read and where its answer lands are the same frames however
+// fast either side runs.
 class CFollowedInputScript {
 public:
     // Follows the file from its present end on.
@@ -97,24 +115,39 @@ public:
     // False with a message naming the file and the line for a line that cannot be read (what came before
     // it in the same read is still added). *read tells whether whole lines were read (comments count).
     bool ReadMore(long frame, CInputScriptPlayer& player, std::string* error, bool* read = nullptr);
+    // Whether the run stands at this frame for more lines: every step handed over, and the frame of the
+    // last wait reached or the trace line it waits for printed.
+    bool Holds(long frame, const CInputScriptPlayer& player) const;
+    // The run stands at this frame: the wait that brought it here is over.
+    void Settle(long frame);
+    // A trace line printed: ends a wait for a line starting with its words.
+    void NoteTraceLine(const std::string& text);
 
 private:
     std::string path_;
     std::streamoff read_ = 0;
+    // The frame the last wait runs to, and the start of the trace line that ends it sooner ("" none).
+    long runTo_ = 0;
+    std::string waitText_;
+    bool waitSeen_ = false;
 };
 
 // The shell's script of this run (QEL_INPUT_SCRIPT): read at start-up; false with a message when the file
 // cannot be read or holds a bad line. Without the variable there is no script and the result is true.
-// With QEL_INPUT_FOLLOW=1 the file is followed as it grows: the whole lines written to it later are read
-// once a frame and played after the earlier ones, so a test can answer what the trace shows. Each read
-// prints "script read (frame F)" on standard output: the frame its relative frames count from (a comment
-// line alone tells a test which frame the program has reached).
+// With QEL_INPUT_FOLLOW=1 the file is followed as it grows (CFollowedInputScript): the run stands still
+// after its last step until more lines come, so a test can answer what the trace shows. Each read prints
+// "script read (frame F)" on standard output: the frame its relative frames count from, and the frame the
+// trace before it has reached. "+N wait" lets the run go on N frames; "+N wait <words>" until a trace line
+// starting with the words is printed, N frames at most. A run whose starter has ended ends too.
 bool LoadRunInputScript(std::string* error);
 // A script's "shot": the picture the next frame draws is saved into QEL_SCREENSHOT_DIR as
 // "frame<N>.jpg", and "shot frame<N>.jpg (frame F)" is printed on standard output (nothing without the
 // folder).
 void SaveScriptShot();
-// Hands the next due step of the run's script to the engine's window.
+// Hands the next due step of the run's script to the engine's window; a followed script that has no step
+// left waits here for more lines.
 void TickRunInputScript(long frame);
+// Called with every line of the progress trace (without its frame): a followed script's wait may be for it.
+void NoteRunTraceLine(const std::string& text);
 // Whether the script's "end" was played: the run ends through the frame loop.
 bool RunInputScriptEnded();

@@ -3,6 +3,7 @@
 #include "app/run_trace.h"
 
 #include "app/economy_trace.h"
+#include "app/input_script.h"
 #include "app/mini_game_trace.h"
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
@@ -102,6 +103,7 @@ TTraceState g_trace;
 void Print(long frame, const std::string& text) {
     std::printf("%s (frame %ld)\n", text.c_str(), frame);
     std::fflush(stdout);
+    NoteRunTraceLine(text);
 }
 
 // Every sound started since the last frame, by its name in the sound table: a play shows as a channel the

@@ -118,6 +118,10 @@ bool OpenWithDesktop(const std::string& target) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+long ParentProcessId() {
+    return static_cast<long>(::getppid());
+}
+
 int ReadPowerStatus() {
     namespace fs = std::filesystem;
     std::error_code ec;

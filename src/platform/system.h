@@ -32,4 +32,7 @@ struct MachineFacts {
 };
 MachineFacts ReadMachineFacts();
 
+// The process that started this one (its id); another id later means that process has ended.
+long ParentProcessId();
+
 } // namespace platform

@@ -35,6 +35,7 @@ void OnSceneFadeOver(void* source, void*) {
 }
 
 std::atomic<CHidingObjectsScene::LoadingFrameHook> g_loadingFrameHook{nullptr};
+std::atomic<float> g_loadingFrameStep{0.0f};
 
 qelSprite* GlobalSprite(const char* name) {
     return g_pResourceManager ? g_pResourceManager->GetSprite(name) : nullptr;
@@ -44,6 +45,10 @@ qelSprite* GlobalSprite(const char* name) {
 
 void CHidingObjectsScene::SetLoadingFrameHook(LoadingFrameHook hook) {
     g_loadingFrameHook = hook;
+}
+
+void CHidingObjectsScene::SetLoadingFrameStep(float seconds) {
+    g_loadingFrameStep = seconds > 0.0f ? seconds : 0.0f;
 }
 
 CHidingObjectsScene::CHidingObjectsScene() : controller(std::make_unique<CGameController>()) {}
@@ -170,12 +175,17 @@ void CHidingObjectsScene::LoadingScreenThread() {
         return;
     }
     // The loading screen keeps real time: the game's clock stands while the main thread loads (and the
-    // fixed-step clock of an unattended run belongs to the frame loop's thread).
+    // fixed-step clock of an unattended run belongs to the frame loop's thread). On a fixed frame step
+    // each of its frames lasts that step instead, as the frame loop's do.
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    const float fixedStep = g_loadingFrameStep;
+    bool firstFrame = true;
     while (loadingThreadRunning) {
         const Clock::time_point now = Clock::now();
-        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+        const float realStep = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+        const float dt = fixedStep > 0.0f ? (firstFrame ? 0.0f : fixedStep) : realStep;
+        firstFrame = false;
         last = now;
         UpdateLoadingOnThread(dt);
         if (qel->Gfx_BeginScene(nullptr)) {

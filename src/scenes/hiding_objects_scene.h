@@ -41,6 +41,9 @@ public:
     // bar's share in that frame (unattended runs save such frames). Null: none.
     using LoadingFrameHook = void (*)(float percent);
     static void SetLoadingFrameHook(LoadingFrameHook hook);
+    // The time each frame of the loading screen lasts, in seconds, in runs on a fixed frame step (the
+    // game's clock stands while the main thread loads); 0, the default: the loading screen keeps real time.
+    static void SetLoadingFrameStep(float seconds);
 
     // Set while the loading-screen thread must keep drawing; the thread polls it once a frame.
     std::atomic<bool> loadingThreadRunning{false};

@@ -62,7 +62,8 @@ protected:
         return copy / "qelgame";
     }
 
-    // Runs the game with a fixed 20 ms frame; returns its exit code and keeps its standard output.
+    // Runs the game with a fixed 20 ms frame and a seeded random generator (as GameRunTest does); returns
+    // its exit code and keeps its standard output.
     int Run(const std::string& extraEnvironment) { return RunProgram(QEL_GAME_PROGRAM, extraEnvironment); }
     int RunProgram(const std::filesystem::path& program, const std::string& extraEnvironment) {
         const std::string command =
@@ -71,7 +72,7 @@ protected:
             // sanitizer build's leak checker cannot name; the program's shutdown report checks instead
             // that shutdown freed what start-up made.
             "' && env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-            "QEL_FIXED_STEP_MS=20 QEL_DRAW_KEPT_ONLY=1 "
+            "QEL_FIXED_STEP_MS=20 QEL_RANDOM_SEED=1020 QEL_DRAW_KEPT_ONLY=1 "
             "QEL_SHUTDOWN_REPORT=1 XDG_DATA_HOME='" +
             (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "run").string() +
             "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + extraEnvironment + " '" +

@@ -53,6 +53,9 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"+0 click 3 4", 0, InputVerb::Click, 3, 4, 0, ""},
         {"+25 END", 25, InputVerb::End, 0, 0, 0, ""},
         {"+3 shot", 3, InputVerb::Shot, 0, 0, 0, ""},
+        {"+5 wait", 5, InputVerb::Wait, 0, 0, 0, ""},
+        {"40 wait", 40, InputVerb::Wait, 0, 0, 0, ""},
+        {"+300 WAIT dialog none  ", 300, InputVerb::Wait, 0, 0, 0, "dialog none"},
     };
     for (const Case& c : cases) {
         TInputScriptEvent event;
@@ -277,6 +280,11 @@ TEST(InputScriptExpansion, LaterEventsFollowTheStepsAlreadyMade) {
          {Relative(Event(1, InputVerb::Shot)), Relative(Event(2, InputVerb::Click, 1, 1))},
          5,
          "2:move(1,1) 6:shot 7:down(1,1)#1 8:up(1,1)#1 "},
+        // A wait makes no step: it only tells a followed run how far to play.
+        {{Event(2, InputVerb::Move, 1, 1)},
+         {Relative(Event(20, InputVerb::Wait)), Relative(Event(1, InputVerb::Click, 1, 1))},
+         5,
+         "2:move(1,1) 6:down(1,1)#1 7:up(1,1)#1 "},
     };
     for (const Case& c : cases) {
         std::vector<TInputStep> steps = ExpandInputScript(c.first);
@@ -361,6 +369,71 @@ TEST_F(InputScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
     // Nothing new: nothing added.
     EXPECT_TRUE(followed.ReadMore(41, player, &error));
     EXPECT_TRUE(player.Done());
+}
+
+TEST_F(InputScriptFile, AFollowedRunStandsAfterItsLastStepUntilItsWriterLetsItGoOn) {
+    Write("5 click 10 10\n");
+    std::vector<TInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(LoadInputScript(path.string(), &events, &error)) << error;
+    CInputScriptPlayer player;
+    player.Load(ExpandInputScript(events));
+    CFollowedInputScript followed;
+    followed.Start(path.string());
+    RecordingSink sink;
+    auto append = [this](const std::string& text) { std::ofstream(path, std::ios::app) << text; };
+    // Plays frames from `from` as the shell does (a standing run reads what came, settles and goes on
+    // only when the lines let it); the frame it stands at, or -1 when it still runs at `to`.
+    auto playUntilHeld = [&](long from, long to) {
+        for (long frame = from; frame < to; ++frame) {
+            if (followed.Holds(frame, player))
+                return frame;
+            player.Tick(frame, sink);
+        }
+        return -1L;
+    };
+    // Lines written while the run plays are not read before it stands: the click's release comes at
+    // frame 6, and the run stands there.
+    append("+2 click 30 40\n");
+    EXPECT_EQ(playUntilHeld(0, 100), 6);
+    followed.Settle(6);
+    bool read = false;
+    ASSERT_TRUE(followed.ReadMore(6, player, &error, &read)) << error;
+    EXPECT_TRUE(read);
+    EXPECT_EQ(playUntilHeld(6, 100), 9) << "the later click's release, counted from the read at 6";
+    followed.Settle(9);
+    // A comment alone is read and answered; the run still stands.
+    append("# where\n");
+    ASSERT_TRUE(followed.ReadMore(9, player, &error, &read)) << error;
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(followed.Holds(9, player));
+    // A wait lets it play on that many frames; a wait together with steps lasts until both are over.
+    append("+4 wait\n");
+    ASSERT_TRUE(followed.ReadMore(9, player, &error));
+    EXPECT_EQ(playUntilHeld(9, 100), 13);
+    followed.Settle(13);
+    append("+1 click 5 5\n+3 wait\n");
+    ASSERT_TRUE(followed.ReadMore(13, player, &error));
+    EXPECT_EQ(playUntilHeld(13, 100), 16) << "the wait ends at 16, after the release at 15";
+    followed.Settle(16);
+    // A wait for a trace line ends on the first line starting with its words, or at its last frame.
+    append("+50 wait dialog none\n");
+    ASSERT_TRUE(followed.ReadMore(16, player, &error));
+    EXPECT_EQ(playUntilHeld(16, 20), -1);
+    followed.NoteTraceLine("dialog exit_splash");
+    followed.NoteTraceLine("score 10");
+    EXPECT_EQ(playUntilHeld(20, 25), -1) << "no such line yet";
+    followed.NoteTraceLine("dialog none");
+    EXPECT_EQ(playUntilHeld(25, 100), 25);
+    followed.Settle(25);
+    EXPECT_TRUE(followed.Holds(25, player)) << "the wait is over once the run stands";
+    followed.NoteTraceLine("dialog none");
+    append("+5 wait dialog none\n");
+    ASSERT_TRUE(followed.ReadMore(25, player, &error));
+    EXPECT_EQ(playUntilHeld(25, 100), 30) << "a line before the read does not end the new wait";
+    EXPECT_EQ(Describe(sink.delivered),
+              "4:move(10,10) 5:down(10,10)#1 6:up(10,10)#1 7:move(30,40) 8:down(30,40)#1 9:up(30,40)#1 "
+              "13:move(5,5) 14:down(5,5)#1 15:up(5,5)#1 ");
 }
 
 TEST(InputScriptKeys, NamesAndUnknownNames) {

@@ -55,7 +55,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -63,7 +62,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -394,7 +392,6 @@ protected:
                           (b.type == 4 ? b.gun != '-' : !refilled || row.find('.') == std::string::npos)));
             if (ready)
                 return b;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return TMatch3Board();
     }
@@ -465,7 +462,6 @@ protected:
                 for (const std::string& tool : held)
                     if (std::find(left.begin(), left.end(), tool) == left.end())
                         return std::max(now, dropped) + 2;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
         return -1;
@@ -482,7 +478,6 @@ protected:
         for (long now = Probe(); LastBoard().rows == dead; now = Probe()) {
             ASSERT_TRUE(now >= 0 && now < pressed + 1500) << name << ": the board was not dealt again\n"
                                                           << output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
@@ -523,7 +518,6 @@ protected:
     void WaitForWin(const std::string& name, const std::string& game, long since, long from, long frames) {
         for (long now = Probe(); SolvedFrame(game, since) == -1; now = Probe()) {
             ASSERT_TRUE(now >= 0 && now < from + frames) << name << ": " << game << " not won\n" << output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
@@ -604,8 +598,6 @@ protected:
                 if (now < after || std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &asked,
                                                &count, &state) != 3)
                     state = -1;
-                else if (state != 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             const long taken =
                 Send("+2 click 292 " + std::to_string(300 + 110 * asked) + "\n+12 click 662 450\n");

@@ -108,6 +108,26 @@ TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollap
     EXPECT_TRUE(collapsed) << output;
 }
 
+// The board a run deals comes from the generator its environment seeds: a run with the same seed deals
+// the same board, one with another seed another board.
+TEST_F(Match3Run, TheRunsSeedDealsTheBoard) {
+    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), kSpotY);
+    std::vector<std::string> boards;
+    for (const long seed : {kRandomSeed, kRandomSeed, kRandomSeed + 1}) {
+        // A new player every time: the first start's dialog, no saved board.
+        std::filesystem::remove_all(home / "data");
+        std::filesystem::create_directories(home / "data");
+        ASSERT_EQ(Run(Script(open) + "QEL_RANDOM_SEED=" + std::to_string(seed) + " QEL_MAX_FRAMES=720"), 0)
+            << output;
+        int playing = -1;
+        const std::string first = FirstInPlay(&playing);
+        ASSERT_EQ(ParseMatch3Board(first).rows.size(), 8u) << output;
+        boards.push_back(first);
+    }
+    EXPECT_EQ(boards[1], boards[0]) << "the same seed, the same board";
+    EXPECT_NE(ParseMatch3Board(boards[2]).rows, ParseMatch3Board(boards[0]).rows) << "another seed";
+}
+
 // A new player's first swap level: a while into play the card of the board's own play comes up, not the
 // hidden-object game's.
 TEST_F(Match3Run, TheClassicLevelShowsTheCardOfItsOwnPlay) {

@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -63,7 +61,6 @@ protected:
                 if (settled)
                     return b;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return TMatch3Board();
     }
@@ -319,7 +316,6 @@ TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) 
         }
         if (shotFrame != -1 && now > shotFrame + 1)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_FALSE(shotFile.empty()) << output;
     TScreenshot shot;

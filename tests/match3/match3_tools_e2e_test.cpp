@@ -4,9 +4,10 @@
 // the top rows uncover the five tools hidden there, each flying into the level's inventory strip; each
 // tool is dragged out of the strip onto the board and used up; then the level is won and its board
 // collapses. The test reads the board from the trace whenever it rests and chooses its clicks from it.
-// Deals are random: a board left without a group, or a score that could reach the level's goal before the
-// tools are used, is dealt again by a switch to the classic type and back, which sets the score to 0 and
-// keeps the tools found.
+// The deals come from the run's seeded generator and the run stands still while the test thinks, so every
+// run plays the same game. A board left without a group, or a score that could reach the level's goal
+// before the tools are used, is dealt again by a switch to the classic type and back, which sets the score to
+// 0 and keeps the tools found.
 #include "fixtures/followed_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -18,7 +19,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -173,7 +173,6 @@ protected:
                 full = full && row.find_first_of(".*") == std::string::npos;
             if (frame >= after && full && b.rest && b.phase == 0)
                 return b;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     bool Won() const { return LineFrameSince("match3 0 solved", 0) != -1; }
@@ -288,8 +287,8 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
     ASSERT_TRUE(b.read) << output;
     // The last tool may still be flying to the strip.
     for (long frame = Probe(), until = frame + 300;
-         frame != -1 && frame < until && InventoryItems().size() < 5; frame = Probe())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         frame != -1 && frame < until && InventoryItems().size() < 5; frame = Probe()) {
+    }
     std::vector<std::string> items = InventoryItems();
     ASSERT_EQ(std::set<std::string>(items.begin(), items.end()),
               (std::set<std::string>{"bomb", "color_destroy", "destroyer", "rocket", "tri"}))
@@ -345,7 +344,6 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         for (const auto& [frame, line] : Boards())
             if (frame >= won && line.collapsing && collapsed == -1)
                 collapsed = frame;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_NE(collapsed, -1) << output;
     // Play goes on for 1.2 s of the results before the chips drain: 60 frames of 20 ms.
