@@ -88,8 +88,8 @@ struct TTraceState {
     int zoom = kUnknown;
     // The mixer's volume of the music channel at the last frame.
     int musicVolume = kUnknown;
-    // The channels each sound name held at the last frame: a new one is a new play.
-    std::map<std::string, std::set<int>> soundChannels;
+    // How often each sound name had been started at the last frame.
+    std::map<std::string, unsigned> soundPlays;
     // Whether each followed window of the play screen was shown, and the conversation's shown line.
     std::map<std::string, bool> windows;
     std::wstring talkLine;
@@ -106,18 +106,21 @@ void Print(long frame, const std::string& text) {
     NoteRunTraceLine(text);
 }
 
-// Every sound started since the last frame, by its name in the sound table: a play shows as a channel the
-// name did not hold before (a name missing from the table never gets one).
+// Every sound started since the last frame, by its name in the sound table (a name missing from the table is
+// never started). The sound manager counts the starts: a short sound may already have ended and let its
+// channel go by the time the frame is traced, the sooner the busier the machine, since the sound device
+// plays in real time.
 void TraceSounds(long frame) {
     CSoundLockGuard guard;
-    for (const auto& [name, channels] : g_SoundManager.channelsBySound) {
-        std::set<int>& known = g_trace.soundChannels[name];
-        for (int channel : channels)
-            if (channel != 0 && known.count(channel) == 0) {
-                Print(frame, "sound " + name);
-                break;
-            }
-        known = channels;
+    const std::map<std::string, unsigned>& plays = g_SoundManager.playsBySound;
+    for (auto& [name, known] : g_trace.soundPlays)
+        if (plays.count(name) == 0)
+            known = 0; // the sound manager was reset
+    for (const auto& [name, count] : plays) {
+        unsigned& known = g_trace.soundPlays[name];
+        if (count > known)
+            Print(frame, "sound " + name);
+        known = count;
     }
 }
 

@@ -153,6 +153,8 @@ int CSoundManager::PlayEffect(const char* name, bool loop, int volume, bool only
     }
     if (channel != 0 && !loop)
         oneShotChannels[name].push_back(channel);
+    if (channel != 0)
+        ++playsBySound[name];
     channelsBySound[name].insert(channel);
     return channel;
 }
@@ -364,6 +366,7 @@ void CSoundManager::Reset() {
     fadingChannels.clear();
     soundFiles.clear();
     channelsBySound.clear();
+    playsBySound.clear();
     oneShotChannels.clear();
     soundGroups.clear();
     musicFader = 0.0f;

@@ -113,6 +113,9 @@ public:
     std::map<std::string, uint32_t> samples;
     std::map<std::string, std::string> soundFiles;
     std::map<std::string, std::set<int>> channelsBySound;
+    // How often each sound has been started (a play that got a channel), for the progress trace: a short
+    // sound may have ended and let its channel go before anyone looks at the channels.
+    std::map<std::string, unsigned> playsBySound;
     float musicFader = 0.0f;
     int musicChannel = 0;
     int nextMusicChannel = 0;

@@ -197,6 +197,25 @@ TEST_F(SoundManagerTest, RefusedChannelIsAskedOnceMoreAndRecorded) {
     EXPECT_EQ(g_SoundManager.channelsBySound["fx"].count(0), 1u);
 }
 
+// The progress trace reports the sounds started by these counts: a short sound may have ended and let its
+// channel go before the frame is traced.
+TEST_F(SoundManagerTest, EveryStartIsCountedAlsoOnceItsChannelIsGone) {
+    const int a = g_SoundManager.PlaySound("fx", false);
+    const int b = g_SoundManager.PlaySound("fx", false);
+    g_SoundManager.PlaySound("plain", true);
+    EndChannel(a);
+    EndChannel(b);
+    g_SoundManager.ReleaseFinishedSounds();
+    EXPECT_TRUE(g_SoundManager.channelsBySound["fx"].empty()) << "both channels let go";
+    EXPECT_EQ(g_SoundManager.playsBySound["fx"], 2u);
+    EXPECT_EQ(g_SoundManager.playsBySound["plain"], 1u);
+    // A play that got no channel started nothing.
+    mediatest::Mixer().refuseChannels = 2;
+    EXPECT_EQ(g_SoundManager.PlaySound("fx", false), 0);
+    EXPECT_EQ(g_SoundManager.playsBySound["fx"], 2u);
+    EXPECT_EQ(g_SoundManager.playsBySound.count("voice"), 0u) << "never played";
+}
+
 TEST_F(SoundManagerTest, ChannelQueries) {
     EXPECT_FLOAT_EQ(g_SoundManager.GetChannelProgress(-1), -1.0f);
     const int channel = g_SoundManager.PlaySound("plain", false);
