@@ -629,7 +629,7 @@ TEST_F(ScreenshotTest, CropsTheFrameToTheSnapshotAspect) {
 }
 
 TEST_F(GfxTest, UnnamedScreenshotsAreNumberedInTheDocumentsFolder) {
-    std::string folder = testing::TempDir() + "qel_shots";
+    std::string folder = testing::TempDir() + "qel_shots_" + std::to_string(::getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder + "/shot999.jpg"); // a folder: not counted
     const char* saved = std::getenv("XDG_DOCUMENTS_DIR");

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 struct Box {
@@ -133,7 +135,7 @@ TEST_F(ScreenTest, APictureOfAnotherSizeIsLetterboxedAndTheMouseMappedOntoIt) {
 TEST_F(ScreenTest, ScreenshotsReadThePresentedFrameOrTheOpenSceneWithItsBatch) {
     engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, 1);
     engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, 1);
-    const std::string path = testing::TempDir() + "qel_presented.jpg";
+    const std::string path = testing::TempDir() + "qel_presented_" + std::to_string(::getpid()) + ".jpg";
     // Outside a scene: the frame presented last, whatever the back buffer holds since.
     ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
     engine->Gfx_Clear(0xFFFF0000);
@@ -198,7 +200,7 @@ TEST_F(ScreenTest, AnnouncedScreenshotsKeepOnlyTheirFramesAndAnUnannouncedOneTak
     EXPECT_TRUE(engine->System_GetStateBool(QEL_SHOTSANNOUNCED));
     engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, 1);
     engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, 1);
-    const std::string path = testing::TempDir() + "qel_announced.jpg";
+    const std::string path = testing::TempDir() + "qel_announced_" + std::to_string(::getpid()) + ".jpg";
     std::remove(path.c_str());
     const auto frame = [this](uint32_t colour) {
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
@@ -260,7 +262,7 @@ TEST_F(ScreenTest, AnnouncedScreenshotsKeepOnlyTheirFramesAndAnUnannouncedOneTak
 }
 
 TEST_F(ScreenTest, UnnamedScreenshotsTakeTheFirstFreeNumberAndReplaceNothing) {
-    std::string folder = testing::TempDir() + "qel_shot_gap";
+    std::string folder = testing::TempDir() + "qel_shot_gap_" + std::to_string(::getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     for (const char* name : {"/shot000.jpg", "/shot002.jpg"})
@@ -354,7 +356,7 @@ TEST_F(ScreenTest, WithOnlyKeptFramesDrawnAFrameNobodyReadsFillsNothingAndItsSho
     EXPECT_TRUE(engine->System_GetStateBool(QEL_DRAWKEPTONLY));
     engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_W, 1);
     engine->System_SetStateInt(QEL_SNAPSHOT_ASPECT_H, 1);
-    const std::string path = testing::TempDir() + "qel_kept_only.jpg";
+    const std::string path = testing::TempDir() + "qel_kept_only_" + std::to_string(::getpid()) + ".jpg";
     std::remove(path.c_str());
     // The middle pixel of the screen as the device reads it now (0xRRGGBB).
     const auto middle = [this]() {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace soundtest;
 
 namespace {
@@ -68,7 +70,7 @@ TEST_F(EngineSound, MissingOrWrongLibraryFailsWithItsMessage) {
 }
 
 TEST_F(EngineSound, WithoutADeviceItRunsSilentAndReadsNothing) {
-    std::string log = ::testing::TempDir() + "qel_sound_silent.log";
+    std::string log = ::testing::TempDir() + "qel_sound_silent_" + std::to_string(::getpid()) + ".log";
     engine->System_SetStateString(QEL_LOGFILE, log.c_str());
     StartSilent();
     EXPECT_NE(ReadText(log).find("BASS Init failed, using no sound"), std::string::npos);
@@ -243,7 +245,7 @@ uint64_t ClaimedLength(uint32_t) {
 }
 
 TEST_F(EngineSound, DecodingFallbackRefusesClaimsOverTheBound) {
-    std::string log = ::testing::TempDir() + "qel_sound_claims.log";
+    std::string log = ::testing::TempDir() + "qel_sound_claims_" + std::to_string(::getpid()) + ".log";
     std::remove(log.c_str());
     engine->System_SetStateString(QEL_LOGFILE, log.c_str());
     ASSERT_TRUE(engine->Sound_Init());

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 class XmlLoaderTest : public ::testing::Test {
@@ -58,7 +60,9 @@ TEST_F(XmlLoaderTest, RootNamesAreExactAndTheReadIsReported) {
 }
 
 TEST_F(XmlLoaderTest, FilesOnDiskComeFirst) {
-    std::string path = (std::filesystem::temp_directory_path() / "qel_xml_loader_def.xml").string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("qel_xml_loader_def_" + std::to_string(::getpid()) + ".xml"))
+                           .string();
     {
         std::ofstream out(path);
         out << "<Def><music_volume>9</music_volume><full_screen>1</full_screen>"
