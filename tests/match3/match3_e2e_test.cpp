@@ -111,7 +111,7 @@ TEST_F(Match3Run, TheClassicLevelIsWonWithASwapReadFromTheBoardAndItsBoardCollap
 // The board a run deals comes from the generator its environment seeds: a run with the same seed deals
 // the same board, one with another seed another board.
 TEST_F(Match3Run, TheRunsSeedDealsTheBoard) {
-    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), kSpotY);
+    const std::string open = std::string(kOntoTheMap) + Line(560, "click", SpotX(0), SpotY(0));
     std::vector<std::string> boards;
     for (const long seed : {kRandomSeed, kRandomSeed, kRandomSeed + 1}) {
         // A new player every time: the first start's dialog, no saved board.
