@@ -1,8 +1,9 @@
 // The real program run headless on the demo data, in the lamp room: the moth flies off with a click and its
 // state takes the cobweb along and wakes the bell, whose balloon answers clicks only from then on; the books
 // answer no click; the music box plays its tune of rising notes with each click, and the magic lantern, lit
-// by a click, its film over and over; the four little pictures go into the extras, which the saved game
-// records; the door leaves the house, and the demo's only location ends with its closing comics.
+// by a click, its film over and over; the matches from the tin light the lamp once they are carried; the
+// four little pictures go into the extras, which the saved game records; the door leaves the house, and
+// the demo's only location ends with its closing comics.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -186,6 +187,27 @@ TEST_F(LampRoomRun, TheMagicLanternLitByAClickShowsItsFilmOverAndOver) {
     EXPECT_GT(ballX(830), ballX(820) + 3);
     // The frame around the screen stays.
     ExpectThing(Shot(950), "ac_lantern", 200, 300, 203, 330);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, TheMatchesFromTheTinLightTheLampOnceTheyAreCarried) {
+    // The tin (36 x 28 at 460, 420) hands a box of matches over through its close-up, whose picture's click
+    // sends the box into the inventory; a second box, later, lights nothing more.
+    const std::string lines = std::string(kToTheLampRoom) +
+                              "800 click 478 434\n860 click 512 324\n900 click 478 434\n960 click 512 324\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1040 QEL_SCREENSHOTS=790,850,1030"), 0) << output;
+    const int carried = TraceFrame("inventory ac_matches 1");
+    EXPECT_GE(carried, 860) << output;
+    EXPECT_LE(carried, 866) << output;
+    const int lit = TraceFrame("state demo_lamp 1");
+    EXPECT_GE(lit, carried) << output;
+    EXPECT_LE(lit, carried + 2) << output;
+    EXPECT_GT(TraceFrame("inventory ac_matches 2"), 960) << output;
+    EXPECT_EQ(TraceFrame("state demo_lamp 2"), -1) << "the second box lights nothing\n" << output;
+    // The lamp (64 x 90 at 560, 300): off until the box is carried, on from then.
+    ExpectPicture(Shot(790), "Data/Maps/Demo/Pictures/lamp_off.png", 560, 300, 592, 324, "the lamp off");
+    ExpectPicture(Shot(1030), "Data/Maps/Demo/Pictures/lamp_on.png", 560, 300, 592, 324, "the lamp on");
+    ExpectThing(Shot(1030), "ac_tin", 460, 420, 478, 434);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

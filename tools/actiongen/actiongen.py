@@ -14,6 +14,8 @@ and the four little pictures stand between the player and the room's end:
 - the row of books does nothing when clicked ("GroupObj");
 - the music box plays its tune, notes rising from it, with each click ("MoviePlay");
 - the magic lantern, lit by a click, shows its film of a bouncing ball over and over ("AviPlay");
+- the tin hands over a box of matches, which lights the lamp once it is in the inventory
+  ("CombineObjOnCreate", its state's "iterated_objects");
 - the four little pictures below the window go into the extras with a click, leaving their empty frames:
   a wallpaper, a concept picture, a scene and a puzzle to play again ("ExtraContentOpen...", the extras'
   elements they unlock start locked);
@@ -56,10 +58,12 @@ OBJECTS = [("demo_lamp", (560, 300)), ("demo_hourglass", (380, 330))]
 THINGS = [("ac_cobweb", (64, 64), (16, 16)), ("ac_moth", (32, 24), (470, 120)),
           ("ac_books", (72, 40), (100, 192)), ("ac_bell", (32, 40), (200, 192)),
           ("ac_music_box", (48, 36), (290, 196)), ("ac_door", (80, 150), (40, 300)),
-          ("ac_lantern", (80, 60), (200, 300)),
+          ("ac_lantern", (80, 60), (200, 300)), ("ac_tin", (36, 28), (460, 420)),
           ("ac_wallpaper", (40, 32), (660, 320)), ("ac_concept", (40, 32), (720, 320)),
           ("ac_scene", (40, 32), (780, 320)), ("ac_puzzle", (40, 32), (840, 320))]
 INACTIVE = {"ac_bell"}
+# Things that are never placed: the tin hands them over into the inventory.
+CARRIED = [("ac_matches", (32, 20))]
 OBJECTS_ROOT = os.path.join(ROOT, "Objects")
 EXTRA = os.path.join(DATA, "Scripts", "Extra")
 MOVIES = os.path.join(DATA, "Scripts", "Objects", "Varlin_Movie", "Declared.xml")
@@ -159,6 +163,16 @@ def shape(name, w, h):
         # The bell leaning to the right as it swings: each row shifted by its distance from the top.
         return bell(x - (y * 8) // 40 + 3, y)
 
+    def tin(x, y):
+        if y < 4:
+            return (150, 150, 160, 255) if 2 <= x < w - 2 else clear
+        return (200, 60, 40, 255) if 10 <= y < 18 else (170, 170, 180, 255)
+
+    def matches(x, y):
+        if 6 <= y < 14:
+            return (240, 210, 120, 255) if x % 6 else (120, 40, 30, 255)
+        return (40, 90, 160, 255)
+
     def framed(inside):
         def pixel(x, y):
             if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
@@ -172,7 +186,7 @@ def shape(name, w, h):
         return (40, 40, 44, 255)
 
     pictures = {
-        "ac_lantern": lantern,
+        "ac_lantern": lantern, "ac_tin": tin, "ac_matches": matches,
         "ac_wallpaper": framed(lambda x, y: (90, 150, 210, 255) if y < 18 else (80, 160, 80, 255)),
         "ac_concept": framed(lambda x, y: (240, 200, 120, 255) if (x - 20) ** 2 + (y - 16) ** 2 < 64
                              else (60, 50, 110, 255)),
@@ -206,12 +220,12 @@ def listed(tag, types):
     return "<{0}>{1}</{0}>".format(tag, items)
 
 
-def object_file(name, states):
+def object_file(name, states, extra=""):
     pic = "{}/Pictures/{}.png".format(DATA_ROOT, name)
     return ("<Object>\n    <name>{0}</name>\n    <name_desc>{3}</name_desc>\n    <type>{0}</type>\n"
-            "    <states>\n{1}    </states>\n    <sprite>{2}</sprite>\n    <layer>2</layer>\n"
+            "    <states>\n{1}    </states>\n    <sprite>{2}</sprite>{4}\n    <layer>2</layer>\n"
             "    <decor>1</decor>\n    <hide_alpha>255</hide_alpha>\n</Object>\n").format(
-                name, states, pic, name[3:].replace("_", " ").capitalize())
+                name, states, pic, name[3:].replace("_", " ").capitalize(), extra)
 
 
 def thing_states(name):
@@ -233,6 +247,14 @@ def thing_states(name):
         # The film (tools/videogen) shows inside the frame from the first click on, over and over.
         return state(sprite=pic, mode="AviPlay", mode_param="Data/Movies/lantern.avi", mode_param2=1,
                      mode_delta="<x>8</x><y>6</y>")
+    if name == "ac_tin":
+        # A tin of matches: each click hands a box over.
+        return state(sprite=pic, mode="Click", inventory_add_obj="ac_matches")
+    if name == "ac_matches":
+        # The box, once it is in the inventory, lights the lamp by itself, once ("CombineObjOnCreate").
+        return state(sprite=pic, mode="CombineObjOnCreate").replace(
+            "        </state>\n", "            {}\n        </state>\n".format(
+                listed("iterated_objects", ["lamp"]))) + state(sprite=pic)
     if name == "ac_door":
         return state(sprite=pic, mode="NextLocationStart")
     for thing, action, _, element in EXTRAS:
@@ -329,18 +351,22 @@ def write_things():
     sizes = {name: size for name, size, _ in THINGS}
     sizes["ac_frame"] = (40, 32)
     sizes["ac_bell_swung"] = (32, 40)
+    sizes.update(CARRIED)
     for name, (w, h) in sizes.items():
         write_png(os.path.join(PICTURES, name + ".png"), w, h, shape(name, w, h))
     write_png(os.path.join(PICTURES, "ac_note.png"), 20, 26, note_picture)
     for name, _, _ in THINGS:
         write(os.path.join(OBJECTS_ROOT, name + ".xml"), object_file(name, thing_states(name)))
+    for name, _ in CARRIED:
+        write(os.path.join(OBJECTS_ROOT, name + ".xml"), object_file(
+            name, thing_states(name), "\n    <sprite_icon>spt_{}_icon</sprite_icon>".format(name)))
     write(os.path.join(ROOT, "bell_desc.xml"), BELL_DESC)
     write(os.path.join(ROOT, "notes_movie.xml"), NOTES_MOVIE)
 
     objects = os.path.join(DEMO, "Objects.xml")
     drop_lines(objects, DATA_ROOT + "/Objects/")
     add_before(objects, ["    <Object>{}/Objects/{}.xml</Object>\n".format(DATA_ROOT, name)
-                         for name, _, _ in THINGS], "</Objects>")
+                         for name in [t[0] for t in THINGS] + [c[0] for c in CARRIED]], "</Objects>")
     texts = os.path.join(DEMO, "Localization.xml")
     drop_lines(texts, "<Token>ac_")
     add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(k, v)
@@ -413,7 +439,8 @@ def main():
                           for page in (1, 2)])
     # The things' sprites that their descriptions name come with the objects' own resources.
     replace_sprite_block(os.path.join(DEMO, "Objects.res"), THINGS_BEGIN, THINGS_END, DATA_ROOT,
-                         [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None)])
+                         [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None)] +
+                         [("spt_{}_icon".format(name), name + ".png", w, h, None) for name, (w, h) in CARRIED])
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
                            SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
     put_map_spot(CAPTION, SUB_LOCATION,
