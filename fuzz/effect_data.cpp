@@ -39,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Engine();
     if (size < 1)
         return 0;
-    const auto [catalogue, named] = fuzz::SplitAtZero(data + 1, size - 1);
-    fuzz::MemoryFiles()[kCatalogue] = catalogue;
-    fuzz::OtherFiles() = named;
+    const std::string catalogue = fuzz::ServeInput(kCatalogue, data + 1, size - 1);
     switch (data[0] % 5) {
     case 0:
         ReadEffectFile(catalogue);

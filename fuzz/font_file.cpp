@@ -12,9 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Engine();
-    const auto [font, picture] = fuzz::SplitAtZero(data, size);
-    fuzz::MemoryFiles()["Data/Fonts/fuzz.fnt"] = font;
-    fuzz::OtherFiles() = picture;
+    fuzz::ServeInput("Data/Fonts/fuzz.fnt", data, size);
     {
         qelFont read("Data/Fonts/fuzz.fnt");
         constexpr float kLimit = 16777216.0f;

@@ -61,6 +61,15 @@ inline std::pair<std::string, std::string> SplitAtZero(const uint8_t* data, size
     return {bytes.substr(0, zero), bytes.substr(zero + 1)};
 }
 
+// Serves an input as files: what comes before its first zero byte under `name`, what follows as the
+// named files a reader may ask for next. Returns the first part.
+inline std::string ServeInput(const std::string& name, const uint8_t* data, size_t size) {
+    auto [file, named] = SplitAtZero(data, size);
+    MemoryFiles()[name] = file;
+    OtherFiles() = std::move(named);
+    return file;
+}
+
 inline void FreeFromMemory(void* buffer) { std::free(buffer); }
 
 // The engine, made on first use and kept for the run; its log goes nowhere (no log file is set). Files are

@@ -15,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)registered;
-    const auto [layout, named] = fuzz::SplitAtZero(data, size);
-    fuzz::MemoryFiles()["Data/Gui/fuzz.xml"] = layout;
-    fuzz::OtherFiles() = named;
+    fuzz::ServeInput("Data/Gui/fuzz.xml", data, size);
     g_GuiManager.Reset();
     const CInterface* before = g_GuiManager.layers[0];
     if (g_GuiManager.LoadLayerFile(0, "Data/Gui/fuzz.xml"))

@@ -32,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Engine();
     if (size < 1)
         return 0;
-    const auto [file, named] = fuzz::SplitAtZero(data + 1, size - 1);
-    fuzz::MemoryFiles()[kFile] = file;
-    fuzz::OtherFiles() = named;
+    const std::string file = fuzz::ServeInput(kFile, data + 1, size - 1);
     switch (data[0] % 6) {
     case 0: {
         fuzz::MemoryFiles()[std::string(kLocationsFolder) + kLocation + "/main.xml"] = file;
