@@ -443,7 +443,11 @@ bool CControllerTutorialHost::IsBalloonControl(const CBaseGui* widget, const std
 }
 
 bool CControllerTutorialHost::IsWidgetEnabled(const char* name) {
+    // The tutorial asks whether a dialog is open: one that is hidden counts as closed, even when the layout
+    // left it enabled (the level-end dialog, hidden but enabled, held every step of a tutorial script).
     CBaseGui* widget = FindPlayOrMenuWidget(name);
+    if (dynamic_cast<CXDialog*>(widget))
+        return widget->enabled && widget->visible;
     return widget && widget->enabled;
 }
 

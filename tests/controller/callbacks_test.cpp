@@ -572,6 +572,27 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
     EXPECT_FALSE(g_controllerCallbacks.clickLocked);
 }
 
+TEST_F(WiringTest, TutorialTakesAHiddenDialogForClosed) {
+    // The layouts leave hidden dialogs enabled: the tutorial's "is it open" reads them as closed until they
+    // are shown, or the hidden level-end dialog holds every step of a script.
+    LoadPlayScreen(false);
+    CControllerTutorialHost tutorial(*controller);
+    auto* dialog = DialogOf("global_map_dialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetEnabled(true);
+    ASSERT_FALSE(dialog->visible);
+    EXPECT_FALSE(tutorial.IsWidgetEnabled("global_map_dialog"));
+    dialog->Open();
+    EXPECT_TRUE(tutorial.IsWidgetEnabled("global_map_dialog"));
+    dialog->Close(true);
+    EXPECT_FALSE(tutorial.IsWidgetEnabled("global_map_dialog"));
+    // A button is asked by its enabled state alone.
+    CBaseGui* notepad = Child("right_menu", "NotepadBtn");
+    notepad->SetVisible(false);
+    notepad->SetEnabled(true);
+    EXPECT_TRUE(tutorial.IsWidgetEnabled("NotepadBtn"));
+}
+
 TEST_F(WiringTest, TutorialGoesThroughTheInstalledBalloon) {
     LoadPlayScreen(false);
     CControllerTutorialHost tutorial(*controller);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The location map as a newcomer reads it: every spot named by a label under it, the spots in rows in the
 order the demo is played (the study and the lamp room, the hidden-object rooms, the rooms of the house,
-the puzzle rooms round the attic in the middle, the match-3 levels, the last puzzles), none over another,
+the puzzle rooms round the attic in the middle, the match-3 levels, the last puzzles, the porch), none over another,
 over the menu button or over the line that describes the spot pointed at.
 
 The generators of the rooms each put their spot on the map (data/Data/Scripts/Game/Maps.xml); this one
@@ -36,7 +36,7 @@ ORDER = [
     [26, 27, 28, 65, 64, 1, 45],           # the last of them, the boathouse, the gallery, the hall, the workshop
     [44, 31, 66, "attic", 46, 42, 43],     # the word room, the puzzle room, the gem bench, the attic, ...
     [51, 52, 53, 54, 55, 56, 57],          # the match-3 levels
-    [58, 59, 60, 62, 41, 63, None],        # the last match-3 levels, the second match, more puzzles, dead ends
+    [58, 59, 60, 62, 41, 63, 67],          # the last match-3 levels, the second match, more puzzles, dead ends, the porch
 ]
 ATTIC_SUB = 0
 

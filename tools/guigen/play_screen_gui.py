@@ -98,6 +98,7 @@ PLACES = [
     ("menu_dialog.xml", "button_menu", None, "house", ""),
     ("../GlobalMap/help_dialog.xml", "button_ok", None, "ok", ""),
     ("skip_confirm_dialog.xml", "button_cancel", None, "back", ""),
+    ("hint_splash.xml", "button_ok", None, "ok", ""),
 ]
 
 

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Writes the demo's porch into "data/Data/Maps/Demo/Porch": a small hidden-object scene (sub-location 67, its
+spot on the location map placed by tools/guigen/map_spots_gui.py) with a tutorial script of its own. Half a
+second after the room opens the tutorial balloon asks for the lantern by the door and goes once the lantern
+is found; the next balloon asks for the boots, the room's other find, and goes once they are found.
+
+It draws the pictures (the room, the two things, the balloon's panel), writes the objects, the scene layout,
+the tutorial script and its resource script, the texts, the room's picture in the location's sprites, the
+sub-location and its spot on the location map. Shared files are edited additively (between marker lines, or
+by whole entries of this room), so a new run replaces what an earlier run added.
+
+The positions below are what the end-to-end run clicks: keep tests/scenes/porch_e2e_test.cpp in step when
+they change.
+
+Run from the project root: tools/porchgen/porchgen.py, then tools/guigen/map_spots_gui.py and
+tools/guigen/play_screen_gui.py
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
+from pngfile import write_png  # noqa: E402
+from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
+from helpergen import LEVEL_SPOT, MAP_SPOT, SPOT_SIZE, add_before, drop_lines  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Porch")
+PICTURES = os.path.join(ROOT, "Pictures")
+OBJECTS = os.path.join(ROOT, "Objects")
+DATA_ROOT = "Data/Maps/Demo/Porch"
+SUB_LOCATION = 67
+CAPTION = "Porch"
+BEGIN = "; -- porch (tools/porchgen) --"
+END = "; -- end of porch --"
+CLEAR = (0, 0, 0, 0)
+
+# Where the boards of the floor begin and where the door stands in the room's picture.
+FLOOR_TOP = 430
+DOOR = (420, 150, 600, 430)
+
+# The balloon's panel: its size, and where each step shows it.
+BALLOON = (400, 64)
+LANTERN_AT = (312, 40)
+BOOTS_AT = (312, 40)
+
+
+# --- pictures ---------------------------------------------------------------------------------------------
+
+def porch(x, y):
+    """A porch: a wall of grey-blue clapboards with a dark door, a floor of warm boards in front."""
+    if y >= FLOOR_TOP:
+        return (96, 62, 36, 255) if (y - FLOOR_TOP) % 42 < 3 else (150, 104, 64, 255)
+    x0, y0, x1, y1 = DOOR
+    if x0 <= x < x1 and y0 <= y < y1:
+        if x < x0 + 8 or x >= x1 - 8 or y < y0 + 8:
+            return (60, 40, 28, 255)
+        return (88, 52, 36, 255) if not (x1 - 40 <= x < x1 - 28 and 280 <= y < 292) else (220, 190, 90, 255)
+    return (70, 84, 96, 255) if y % 36 < 3 else (112, 128, 140, 255)
+
+
+def lantern(x, y, w, h):
+    """A lantern: a ring to hold it by, a dark cap, a glass of yellow light, a dark foot."""
+    cx = w / 2
+    if y < 12:
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - 8)
+        return (40, 40, 44, 255) if 4 <= d <= 7 and y < 10 else CLEAR
+    if y < 20:
+        return (40, 40, 44, 255) if abs(x + 0.5 - cx) <= 4 + (y - 12) * 1.5 else CLEAR
+    if y < h - 8:
+        if x < 4 or x >= w - 4:
+            return (40, 40, 44, 255)
+        return (255, 214, 90, 255) if abs(x + 0.5 - cx) > 3 else (255, 246, 200, 255)
+    return (40, 40, 44, 255)
+
+
+def boots(x, y, w, h):
+    """A pair of brown boots side by side, toes to the right: a shaft, a foot and a dark sole each."""
+    bx = x % (w // 2)
+    if y < h - 18:
+        return (120, 72, 36, 255) if 4 <= bx < 20 else CLEAR
+    if y < h - 5:
+        return (120, 72, 36, 255) if 4 <= bx < 36 else CLEAR
+    return (62, 36, 20, 255) if 2 <= bx < 38 else CLEAR
+
+
+def balloon(x, y):
+    """The tutorial balloon's panel: dark blue with a light rim, so that its white text reads."""
+    w, h = BALLOON
+    if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+        return (220, 210, 170, 255)
+    return (28, 36, 70, 255)
+
+
+# Name (also the type), picture, size, where it lies.
+THINGS = [
+    ("lantern", lantern, (40, 64), (640, 340)),
+    ("boots", boots, (80, 64), (150, 540)),
+]
+TEXTS = {
+    "porch_find_lantern": "Lantern",
+    "porch_find_boots": "Boots",
+    "tut_porch_lantern": "Click the lantern by the door to find it.",
+    "tut_porch_boots": "Now find the boots on the floor.",
+}
+
+
+def object_file(name):
+    path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    return ("<Object>\n    <name>porch_{n}</name>\n    <name_desc>porch_find_{n}</name_desc>\n"
+            "    <type>porch_{n}</type>\n    <states>\n        <state>\n            <sprite>{p}</sprite>\n"
+            "        </state>\n    </states>\n    <sprite>{p}</sprite>\n    <layer>3</layer>\n    <decor>0</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path)
+
+
+def scene_layout():
+    rows = "".join(
+        "                <object><name>porch_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
+        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, _, _, at in THINGS)
+    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
+            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
+            "</Scene>\n").format(len(THINGS), rows)
+
+
+def hint(text, at):
+    return ("                    <hint_desc>\n"
+            "                        <back_spt>spt_porch_balloon</back_spt>\n"
+            "                        <back_positions><x>{}</x><y>{}</y></back_positions>\n"
+            "                        <text>{}</text>\n"
+            "                        <text_local_pos><x>24</x><y>24</y></text_local_pos>\n"
+            "                        <text_width>352</text_width>\n"
+            "                        <text_height>24</text_height>\n"
+            "                    </hint_desc>\n").format(at[0], at[1], text)
+
+
+def tutorial_script():
+    """One block of two steps: the lantern's balloon half a second in, closed when the lantern is found; then
+    the boots' balloon, shown at once and closed when the boots are found."""
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<hint_behavior>\n    <Blocks size="1">\n        <Block>\n'
+            '            <steps size="2">\n'
+            "                <step>\n                    <type_action>ET_TIME</type_action>\n"
+            "                    <close_type>FIND_OBJ</close_type>\n                    <param1>0.5</param1>\n"
+            "                    <param2>porch_lantern</param2>\n" +
+            hint("tut_porch_lantern", LANTERN_AT) + "                </step>\n"
+            "                <step>\n                    <type_action>ET_TIME_MOD</type_action>\n"
+            "                    <close_type>FIND_OBJ</close_type>\n"
+            "                    <param2>porch_boots</param2>\n" +
+            hint("tut_porch_boots", BOOTS_AT) + "                </step>\n"
+            "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
+
+
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <enable_default>1</enable_default>
+            <Games size="1">
+                <Game>
+                    <n>0</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>porch</unique_name>
+                    <level_time>900</level_time>
+                    <path>{root}/scene.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_porch_room</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:porch_lantern#1|porch_boots#1</action><action>find_count:2</action><action>click_score:100</action></game_params>
+                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
+                    <hint_path_res>{root}/tutorial.res</hint_path_res>
+                </Game>
+            </Games>
+        </SubLocation>
+"""
+
+
+def update_objects():
+    path = os.path.join(DEMO, "Objects.xml")
+    drop_lines(path, DATA_ROOT + "/Objects/")
+    add_before(path, ["    <Object>{}/Objects/porch_{}.xml</Object>\n".format(DATA_ROOT, name)
+                      for name, _, _, _ in THINGS], "</Objects>")
+    path = os.path.join(DEMO, "Localization.xml")
+    drop_lines(path, "<Token>porch_")
+    drop_lines(path, "<Token>tut_porch_")
+    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
+                      for token, text in TEXTS.items()], "</Localization>")
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    os.makedirs(OBJECTS, exist_ok=True)
+    write_png(os.path.join(PICTURES, "porch.png"), 1024, 768, porch)
+    for name, draw, (w, h), _ in THINGS:
+        write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
+        write(os.path.join(OBJECTS, "porch_{}.xml".format(name)), object_file(name))
+    write_png(os.path.join(PICTURES, "balloon.png"), BALLOON[0], BALLOON[1], balloon)
+    write(os.path.join(ROOT, "scene.xml"), scene_layout())
+    write(os.path.join(ROOT, "tutorial.xml"), tutorial_script())
+    write(os.path.join(ROOT, "tutorial.res"),
+          "; The porch tutorial's balloon panel (tools/porchgen).\n"
+          'Texture tex_porch_balloon {{ filename = "{}/Pictures/balloon.png" }}\n'
+          "Sprite spt_porch_balloon {{ texture = tex_porch_balloon rect = 0,0,{},{} }}\n".format(DATA_ROOT, *BALLOON))
+    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
+                         [("spt_porch_room", "porch.png", 1024, 768, None)])
+    update_objects()
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
+    # Its place on the map is set by tools/guigen/map_spots_gui.py.
+    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
+                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+
+
+if __name__ == "__main__":
+    main()
