@@ -168,12 +168,14 @@ CShellSceneGui g_sceneGui;
 CShellMovies g_movies;
 
 // A clock that moves on by a fixed step at every read, for runs whose frames must not depend on the
-// machine's speed (QEL_FIXED_STEP_MS). Reads of other threads (the sound library's) may come at any time,
-// so a read is one atomic step.
+// machine's speed (QEL_FIXED_STEP_MS). Other threads (the sound library's mixing) only peek, so they do
+// not change the frames' steps; a read is one atomic step all the same.
 class CSteppingClock final : public platform::Clock {
 public:
     explicit CSteppingClock(uint32_t step) : step_(step) {}
     uint32_t NowMs() override { return now_.fetch_add(step_) + step_; }
+    uint32_t PeekMs() override { return now_.load(); }
+    bool FollowsFrames() const override { return true; }
     void SleepMs(uint32_t) override {}
 
 private:

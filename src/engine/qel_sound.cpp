@@ -20,9 +20,10 @@ constexpr uint32_t kSampleMaxPlaybacks = 10;
 // Most bytes an effect decoded whole may take: a damaged header can claim gigabytes.
 constexpr uint64_t kMaxDecodedEffectBytes = 256u * 1024u * 1024u;
 
-// The engine's clock in milliseconds, given to the sound library for its no-sound device.
+// The engine's clock in milliseconds, given to the sound library for its no-sound device. A peek: the
+// library reads it whenever it is called, and those reads must not move a frame-stepped clock on.
 uint32_t EngineClockMs() {
-    return platform::CurrentClock().NowMs();
+    return platform::CurrentClock().PeekMs();
 }
 
 // Frequency times a pitch, truncated, kept inside the int range.
@@ -120,7 +121,15 @@ bool Qel_Impl::Sound_Init() {
 
     sound->silent = false;
     void* windowHandle = window ? window->NativeHandle() : nullptr;
-    if (bass.Init(-1, static_cast<uint32_t>(sampleRate), 0, windowHandle, nullptr)) {
+    if (platform::CurrentClock().FollowsFrames() && bass.SetClock) {
+        // Frames on a fixed step: a device would play in real time, and sounds would end after a share
+        // of wall time the frames do not follow. The no-sound device plays every sound (nothing is heard)
+        // and moves its channels on by the frame clock, so they end at the same frame in every run.
+        bass.Init(0, static_cast<uint32_t>(sampleRate), 0, windowHandle, nullptr);
+        bass.SetClock(&EngineClockMs);
+        System_WriteLog("Sound Device: none, sounds follow the frame clock");
+        System_WriteLog("Sample rate: %ld\n", static_cast<long>(sampleRate));
+    } else if (bass.Init(-1, static_cast<uint32_t>(sampleRate), 0, windowHandle, nullptr)) {
         const char* description = bass.GetDeviceDescription(1);
         System_WriteLog("Sound Device: %s", description ? description : "");
         System_WriteLog("Sample rate: %ld\n", static_cast<long>(sampleRate));

@@ -3,6 +3,7 @@
 #include "media/sound_manager.h"
 
 #include "engine/qel.h"
+#include "platform/clock.h"
 #include "support/motion.h"
 
 void CSoundManager::Update(float dt) {
@@ -13,8 +14,13 @@ void CSoundManager::Update(float dt) {
         CSoundLockGuard guard;
         ready = musicTrackReady_;
     }
-    if (ready && musicThread_.joinable())
+    // On frames of a fixed step the loader is waited for, so the track starts at the same frame in every
+    // run rather than whenever the thread happened to finish.
+    if (musicThread_.joinable() && (ready || platform::CurrentClock().FollowsFrames())) {
         musicThread_.join();
+        CSoundLockGuard guard;
+        ready = musicTrackReady_;
+    }
     TSoundVolumes volumes;
     const bool profile = host_ && host_->GetProfileVolumes(volumes);
     if ((ready || !musicThread_.joinable()) && profile) {

@@ -150,6 +150,7 @@ void CHidingObjectsScene::StartLoadingThread() {
         qel->Release();
     loadingThreadRunning = true;
     loadingFirstFrameTried = false;
+    loadingStepsTaken = 0;
     loadingThread = std::thread(&CHidingObjectsScene::LoadingScreenThread, this);
     // The first frame of the loading screen comes before the loading: on a busy machine the thread was
     // otherwise not always scheduled before a short loading had ended, and no loading screen showed.
@@ -166,6 +167,12 @@ void CHidingObjectsScene::StopLoadingThread() {
     EndDeviceSharing(qel);
     if (qel)
         qel->Release();
+    // On a fixed frame step the loading screen always moves on by the same time, however long the
+    // loading took: the steps its thread did not come to are taken here.
+    const float fixedStep = g_loadingFrameStep;
+    if (fixedStep > 0.0f)
+        for (; loadingStepsTaken < kFixedLoadingSteps; ++loadingStepsTaken)
+            UpdateLoadingOnThread(fixedStep);
 }
 
 void CHidingObjectsScene::LoadingScreenThread() {
@@ -177,6 +184,8 @@ void CHidingObjectsScene::LoadingScreenThread() {
     // The loading screen keeps real time: the game's clock stands while the main thread loads (and the
     // fixed-step clock of an unattended run belongs to the frame loop's thread). On a fixed frame step
     // each of its frames lasts that step instead, as the frame loop's do.
+    // Its frames then come as fast as the thread draws them, so their number follows the machine's
+    // speed: the screen moves on by at most kFixedLoadingSteps of them, and the stop takes the rest.
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     const float fixedStep = g_loadingFrameStep;
@@ -184,7 +193,12 @@ void CHidingObjectsScene::LoadingScreenThread() {
     while (loadingThreadRunning) {
         const Clock::time_point now = Clock::now();
         const float realStep = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-        const float dt = fixedStep > 0.0f ? (firstFrame ? 0.0f : fixedStep) : realStep;
+        float dt = realStep;
+        if (fixedStep > 0.0f) {
+            dt = firstFrame || loadingStepsTaken >= kFixedLoadingSteps ? 0.0f : fixedStep;
+            if (dt > 0.0f)
+                ++loadingStepsTaken;
+        }
         firstFrame = false;
         last = now;
         UpdateLoadingOnThread(dt);

@@ -80,5 +80,9 @@ private:
     // The loading animation's step, looping it.
     void StepLoadingAnimation(float dt);
     std::thread loadingThread;
+    // On a fixed frame step: the steps the loading screen moves on by in every loading (longer than its
+    // fade from black), and those taken so far.
+    static constexpr int kFixedLoadingSteps = 50;
+    int loadingStepsTaken = 0;
     bool released = false;
 };
