@@ -65,6 +65,20 @@ def put_map_spot(caption, number, map_spot, level_spot):
         write(path, recount(text[:at] + entry + text[at:], "location", "sub"))
 
 
+
+def add_ctrls_once(path, ctrls):
+    """Adds each control line to the end of a layout's control list, unless the layout already has a control
+    of that name."""
+    text = read(path)
+    for ctrl in ctrls:
+        name = re.search(r"<name>([^<]+)</name>", ctrl).group(1)
+        if "<name>{}</name>".format(name) in text:
+            continue
+        at = text.index("    </ctrls>")
+        text = text[:at] + "        " + ctrl + "\n" + text[at:]
+    write(path, text)
+
+
 # A small spot of the location map and its entry in the level map, filled by caption, sub-location number,
 # position and size.
 MAP_SPOT = """                <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>

@@ -281,59 +281,47 @@ BELL_DESC = """<?xml version="1.0" encoding="utf-8"?>
 </Desc>
 """
 
+# A layer of a movie: a picture placed at (x, y) of the movie's corner, showing from enable_time on for
+# life_time seconds, its alpha rising and falling with the given coefficients; moved by (dx, dy) over its life
+# when move is given.
+MOVIE_LAYER = """        <Layer>
+            <resource>{root}/Pictures/{picture}.png</resource>
+            <create_position><x>{x}</x><y>{y}</y></create_position>
+            <hot_spot>0</hot_spot>
+            <enable_time>{enable}</enable_time>
+            <life_time>{life}</life_time>
+            <alpha_enable_coeff>{alpha_in}</alpha_enable_coeff>
+            <alpha_disable_coeff>{alpha_out}</alpha_disable_coeff>
+            <max_alpha>255</max_alpha>
+{behavior}        </Layer>
+"""
+MOVE_BEHAVIOR = """            <affine_behavior>
+                <action>
+                    <type>move</type>
+                    <coeff>1</coeff>
+                    <move_position><x>{}</x><y>{}</y></move_position>
+                </action>
+            </affine_behavior>
+"""
+
+
+def movie_layer(picture, x, y, enable, life, alpha_in, alpha_out, move=None):
+    return MOVIE_LAYER.format(root=DATA_ROOT, picture=picture, x=x, y=y, enable=enable, life=life,
+                              alpha_in=alpha_in, alpha_out=alpha_out,
+                              behavior=MOVE_BEHAVIOR.format(*move) if move else "")
+
+
 # The music box's tune: two notes rising from the box and fading, two seconds long. The movie stands in for
 # the object's picture while it plays, so the box itself is its first layer.
-NOTES_MOVIE = """<?xml version="1.0" encoding="UTF-8"?>
+NOTES_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 <Scene>
     <life_time>2</life_time>
     <Layers>
-        <Layer>
-            <resource>{root}/Pictures/ac_music_box.png</resource>
-            <create_position><x>0</x><y>0</y></create_position>
-            <hot_spot>0</hot_spot>
-            <enable_time>0</enable_time>
-            <life_time>2</life_time>
-            <alpha_enable_coeff>1000</alpha_enable_coeff>
-            <alpha_disable_coeff>1000</alpha_disable_coeff>
-            <max_alpha>255</max_alpha>
-        </Layer>
-        <Layer>
-            <resource>{root}/Pictures/ac_note.png</resource>
-            <create_position><x>6</x><y>-4</y></create_position>
-            <hot_spot>0</hot_spot>
-            <enable_time>0</enable_time>
-            <life_time>2</life_time>
-            <alpha_enable_coeff>40</alpha_enable_coeff>
-            <alpha_disable_coeff>20</alpha_disable_coeff>
-            <max_alpha>255</max_alpha>
-            <affine_behavior>
-                <action>
-                    <type>move</type>
-                    <coeff>1</coeff>
-                    <move_position><x>0</x><y>-60</y></move_position>
-                </action>
-            </affine_behavior>
-        </Layer>
-        <Layer>
-            <resource>{root}/Pictures/ac_note.png</resource>
-            <create_position><x>26</x><y>-4</y></create_position>
-            <hot_spot>0</hot_spot>
-            <enable_time>0.5</enable_time>
-            <life_time>1.5</life_time>
-            <alpha_enable_coeff>40</alpha_enable_coeff>
-            <alpha_disable_coeff>20</alpha_disable_coeff>
-            <max_alpha>255</max_alpha>
-            <affine_behavior>
-                <action>
-                    <type>move</type>
-                    <coeff>1</coeff>
-                    <move_position><x>40</x><y>-50</y></move_position>
-                </action>
-            </affine_behavior>
-        </Layer>
-    </Layers>
+""" + movie_layer("ac_music_box", 0, 0, 0, 2, 1000, 1000) +
+               movie_layer("ac_note", 6, -4, 0, 2, 40, 20, move=(0, -60)) +
+               movie_layer("ac_note", 26, -4, 0.5, 1.5, 40, 20, move=(40, -50)) + """    </Layers>
 </Scene>
-""".format(root=DATA_ROOT)
+""")
 
 
 def drop_lines(path, mark):

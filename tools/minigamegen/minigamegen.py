@@ -23,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from demo_files import add_ctrls_once  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "MiniGames")
@@ -608,16 +609,7 @@ HELP_LINE = ('        <ctrl><name>help_line_{n}</name><type>Text</type><pos x="0
 
 
 def add_play_screen_widgets():
-    with open(HIDING_MAIN) as f:
-        text = f.read()
-    for ctrl in PLAY_SCREEN_CTRLS:
-        name = re.search(r"<name>([^<]+)</name>", ctrl).group(1)
-        if "<name>{}</name>".format(name) in text:
-            continue
-        at = text.index("    </ctrls>")
-        text = text[:at] + "        " + ctrl + "\n" + text[at:]
-    with open(HIDING_MAIN, "w") as f:
-        f.write(text)
+    add_ctrls_once(HIDING_MAIN, PLAY_SCREEN_CTRLS)
     lines = "\n".join(HELP_LINE.format(n=n, y=70 + 28 * n, text=line) for n, line in enumerate(HELP_LINES))
     with open(os.path.join("data", "Data", "Gui", "Hiding", "minigame_help_dialog.xml"), "w") as f:
         f.write(HELP_DIALOG.format(lines=lines, buttons=BUTTON_SPRITES))

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from demo_files import add_ctrls_once  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 HIDING = os.path.join(DATA, "Gui", "Hiding")
@@ -107,17 +108,7 @@ def append_lines(path, lines):
 
 
 def add_play_screen_widgets():
-    path = os.path.join(HIDING, "main.xml")
-    with open(path) as f:
-        text = f.read()
-    for ctrl in PLAY_SCREEN_CTRLS:
-        name = re.search(r"<name>([^<]+)</name>", ctrl).group(1)
-        if "<name>{}</name>".format(name) in text:
-            continue
-        at = text.index("    </ctrls>")
-        text = text[:at] + "        " + ctrl + "\n" + text[at:]
-    with open(path, "w") as f:
-        f.write(text)
+    add_ctrls_once(os.path.join(HIDING, "main.xml"), PLAY_SCREEN_CTRLS)
     with open(os.path.join(HIDING, "skip_confirm_dialog.xml"), "w") as f:
         f.write(CONFIRM_DIALOG.format(skip=SPRITES, back=ANSWER_SPRITES))
 
