@@ -325,18 +325,28 @@ TEST(InputScriptPlayer, OneStepAFrameNeverEarlyAndNotWhileTheQueueIsBusy) {
     EXPECT_TRUE(player.Done());
 }
 
-TEST_F(InputScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
-    Write("5 click 10 10\n");
-    std::vector<TInputScriptEvent> events;
+// A script file loaded and played, then followed for the lines written to it later.
+class FollowedScriptFile : public InputScriptFile {
+protected:
+    // Writes the first lines, loads them into the player and starts following the file.
+    void StartFollowing(const std::string& text) {
+        Write(text);
+        std::vector<TInputScriptEvent> events;
+        ASSERT_TRUE(LoadInputScript(path.string(), &events, &error)) << error;
+        player.Load(ExpandInputScript(events));
+        followed.Start(path.string());
+    }
+    void Append(const std::string& text) { std::ofstream(path, std::ios::app) << text; }
+
     std::string error;
-    ASSERT_TRUE(LoadInputScript(path.string(), &events, &error)) << error;
     CInputScriptPlayer player;
-    player.Load(ExpandInputScript(events));
     CFollowedInputScript followed;
-    followed.Start(path.string());
-    ASSERT_TRUE(followed.Following());
     RecordingSink sink;
-    auto append = [this](const std::string& text) { std::ofstream(path, std::ios::app) << text; };
+};
+
+TEST_F(FollowedScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
+    ASSERT_NO_FATAL_FAILURE(StartFollowing("5 click 10 10\n"));
+    ASSERT_TRUE(followed.Following());
     auto run = [&](long from, long to) {
         for (long frame = from; frame < to; ++frame) {
             ASSERT_TRUE(followed.ReadMore(frame, player, &error)) << error;
@@ -346,9 +356,9 @@ TEST_F(InputScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
     run(0, 20);
     // The lines read at the start are not read again; a line not yet ended waits for its end.
     ASSERT_EQ(sink.delivered.size(), 3u);
-    append("+2 click 30 40\n+4 e");
+    Append("+2 click 30 40\n+4 e");
     run(20, 30);
-    append("nd\n");
+    Append("nd\n");
     bool read = true;
     ASSERT_TRUE(followed.ReadMore(30, player, &error, &read)) << error;
     EXPECT_TRUE(read);
@@ -359,7 +369,7 @@ TEST_F(InputScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
               "4:move(10,10) 5:down(10,10)#1 6:up(10,10)#1 21:move(30,40) 22:down(30,40)#1 23:up(30,40)#1 "
               "34:end ");
     // A bad line is refused with the file named; the good lines before it are still played.
-    append("+1 move 1 2\n+1 jump\n");
+    Append("+1 move 1 2\n+1 jump\n");
     EXPECT_FALSE(followed.ReadMore(40, player, &error));
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     EXPECT_NE(error.find("jump"), std::string::npos) << error;
@@ -371,17 +381,8 @@ TEST_F(InputScriptFile, AFollowedScriptPlaysTheWholeLinesWrittenLater) {
     EXPECT_TRUE(player.Done());
 }
 
-TEST_F(InputScriptFile, AFollowedRunStandsAfterItsLastStepUntilItsWriterLetsItGoOn) {
-    Write("5 click 10 10\n");
-    std::vector<TInputScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(LoadInputScript(path.string(), &events, &error)) << error;
-    CInputScriptPlayer player;
-    player.Load(ExpandInputScript(events));
-    CFollowedInputScript followed;
-    followed.Start(path.string());
-    RecordingSink sink;
-    auto append = [this](const std::string& text) { std::ofstream(path, std::ios::app) << text; };
+TEST_F(FollowedScriptFile, AFollowedRunStandsAfterItsLastStepUntilItsWriterLetsItGoOn) {
+    ASSERT_NO_FATAL_FAILURE(StartFollowing("5 click 10 10\n"));
     // Plays frames from `from` as the shell does (a standing run reads what came, settles and goes on
     // only when the lines let it); the frame it stands at, or -1 when it still runs at `to`.
     auto playUntilHeld = [&](long from, long to) {
@@ -394,7 +395,7 @@ TEST_F(InputScriptFile, AFollowedRunStandsAfterItsLastStepUntilItsWriterLetsItGo
     };
     // Lines written while the run plays are not read before it stands: the click's release comes at
     // frame 6, and the run stands there.
-    append("+2 click 30 40\n");
+    Append("+2 click 30 40\n");
     EXPECT_EQ(playUntilHeld(0, 100), 6);
     followed.Settle(6);
     bool read = false;
@@ -403,21 +404,21 @@ TEST_F(InputScriptFile, AFollowedRunStandsAfterItsLastStepUntilItsWriterLetsItGo
     EXPECT_EQ(playUntilHeld(6, 100), 9) << "the later click's release, counted from the read at 6";
     followed.Settle(9);
     // A comment alone is read and answered; the run still stands.
-    append("# where\n");
+    Append("# where\n");
     ASSERT_TRUE(followed.ReadMore(9, player, &error, &read)) << error;
     EXPECT_TRUE(read);
     EXPECT_TRUE(followed.Holds(9, player));
     // A wait lets it play on that many frames; a wait together with steps lasts until both are over.
-    append("+4 wait\n");
+    Append("+4 wait\n");
     ASSERT_TRUE(followed.ReadMore(9, player, &error));
     EXPECT_EQ(playUntilHeld(9, 100), 13);
     followed.Settle(13);
-    append("+1 click 5 5\n+3 wait\n");
+    Append("+1 click 5 5\n+3 wait\n");
     ASSERT_TRUE(followed.ReadMore(13, player, &error));
     EXPECT_EQ(playUntilHeld(13, 100), 16) << "the wait ends at 16, after the release at 15";
     followed.Settle(16);
     // A wait for a trace line ends on the first line starting with its words, or at its last frame.
-    append("+50 wait dialog none\n");
+    Append("+50 wait dialog none\n");
     ASSERT_TRUE(followed.ReadMore(16, player, &error));
     EXPECT_EQ(playUntilHeld(16, 20), -1);
     followed.NoteTraceLine("dialog exit_splash");
@@ -428,7 +429,7 @@ TEST_F(InputScriptFile, AFollowedRunStandsAfterItsLastStepUntilItsWriterLetsItGo
     followed.Settle(25);
     EXPECT_TRUE(followed.Holds(25, player)) << "the wait is over once the run stands";
     followed.NoteTraceLine("dialog none");
-    append("+5 wait dialog none\n");
+    Append("+5 wait dialog none\n");
     ASSERT_TRUE(followed.ReadMore(25, player, &error));
     EXPECT_EQ(playUntilHeld(25, 100), 30) << "a line before the read does not end the new wait";
     EXPECT_EQ(Describe(sink.delivered),

@@ -53,6 +53,25 @@ const int kDialY = 150 + 160 + 40;
 
 class MiniGamesRun : public GameRunTest {
 protected:
+    // The window's frame colour where the window look draws it, at (320, 300) of the screen.
+    static constexpr int kFramePoint[2] = {320, 300};
+    static constexpr int kFrameColour[3] = {124, 94, 64};
+    // The screenshot shows the window's frame there.
+    static void ExpectWindowFrame(const TScreenshot& shot) {
+        int r = 0, g = 0, b = 0;
+        ASSERT_TRUE(shot.Pixel(kFramePoint[0], kFramePoint[1], &r, &g, &b));
+        EXPECT_NEAR(r, kFrameColour[0], 16);
+        EXPECT_NEAR(g, kFrameColour[1], 16);
+        EXPECT_NEAR(b, kFrameColour[2], 16);
+    }
+    // The screenshot shows something else than the window's frame there.
+    static void ExpectNoWindowFrame(const TScreenshot& shot, const char* what) {
+        int r = 0, g = 0, b = 0;
+        ASSERT_TRUE(shot.Pixel(kFramePoint[0], kFramePoint[1], &r, &g, &b));
+        EXPECT_GT(
+            std::abs(r - kFrameColour[0]) + std::abs(g - kFrameColour[1]) + std::abs(b - kFrameColour[2]), 48)
+            << what;
+    }
     // The last trace line that starts with the prefix, without its frame; empty when there is none.
     std::string LastLine(const std::string& prefix) const {
         std::istringstream lines(output);
@@ -112,11 +131,7 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     // The window's frame is drawn over the room where the window look puts it.
     TScreenshot shot;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame700.jpg", &shot)) << output;
-    int r = 0, g = 0, b = 0;
-    ASSERT_TRUE(shot.Pixel(320, 300, &r, &g, &b));
-    EXPECT_NEAR(r, 124, 16);
-    EXPECT_NEAR(g, 94, 16);
-    EXPECT_NEAR(b, 64, 16);
+    ExpectWindowFrame(shot);
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << "a click on the chest is no miss\n" << output;
     EXPECT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
 
@@ -251,18 +266,12 @@ TEST_F(MiniGamesRun, TheWindowsCloseButtonPutsThePuzzleAwayAsItIsAndItOpensAgain
     TScreenshot open, shut;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame760.jpg", &open)) << output;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame840.jpg", &shut)) << output;
-    int r = 0, g = 0, b = 0;
-    ASSERT_TRUE(open.Pixel(320, 300, &r, &g, &b));
-    EXPECT_NEAR(r, 124, 16);
-    EXPECT_NEAR(g, 94, 16);
-    EXPECT_NEAR(b, 64, 16);
+    ExpectWindowFrame(open);
     int buttonR = 0, buttonG = 0, buttonB = 0;
     ASSERT_TRUE(open.Pixel(kCloseButton[0], kCloseButton[1], &buttonR, &buttonG, &buttonB));
     EXPECT_GT(std::abs(buttonR - 40) + std::abs(buttonG - 46) + std::abs(buttonB - 60), 60)
         << "the close button covers the window's inside there";
-    ASSERT_TRUE(shut.Pixel(320, 300, &r, &g, &b));
-    EXPECT_GT(std::abs(r - 124) + std::abs(g - 94) + std::abs(b - 64), 48)
-        << "no window frame after the close";
+    ExpectNoWindowFrame(shut, "no window frame after the close");
 }
 
 // A click in the room beside the open window puts the window away, as its close button does, and the room
@@ -283,14 +292,8 @@ TEST_F(MiniGamesRun, AClickBesideTheWindowPutsItAwayAndIsNoMissInTheRoom) {
     TScreenshot open, shut;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame770.jpg", &open)) << output;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame850.jpg", &shut)) << output;
-    int r = 0, g = 0, b = 0;
-    ASSERT_TRUE(open.Pixel(320, 300, &r, &g, &b));
-    EXPECT_NEAR(r, 124, 16);
-    EXPECT_NEAR(g, 94, 16);
-    EXPECT_NEAR(b, 64, 16);
-    ASSERT_TRUE(shut.Pixel(320, 300, &r, &g, &b));
-    EXPECT_GT(std::abs(r - 124) + std::abs(g - 94) + std::abs(b - 64), 48)
-        << "no window frame after the click";
+    ExpectWindowFrame(open);
+    ExpectNoWindowFrame(shut, "no window frame after the click");
 }
 
 // The safe's window shows its skip button in its frame's top left corner; once charged (a second's wait,

@@ -1,6 +1,7 @@
 // The real program run headless on the demo data: the splash hands over to the main menu, whose layer
 // shows its backdrop, and the run ends in order at its frame limit.
 #include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/play_text.h"
 
@@ -23,42 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AdventureRun : public GameRunTest {
+class AdventureRun : public DemoPictureRunTest {
 protected:
-    // The colour a demo picture shows at (px, py) of its own, drawn over a colour.
-    static bool PictureColour(const std::string& file, int px, int py, int under[3], int out[3]) {
-        const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
-        qelimage::Image picture;
-        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
-            px >= picture.info.width || py >= picture.info.height)
-            return false;
-        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
-        const int a = static_cast<int>(argb >> 24);
-        for (int i = 0; i < 3; ++i) {
-            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
-            out[i] = (c * a + under[i] * (255 - a)) / 255;
-        }
-        return true;
-    }
-
-    // How many pixels of a box of the screenshot pass the test.
-    template <class Test>
-    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
-        int n = 0, r = 0, g = 0, b = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
-        return n;
-    }
-
     // A point of a screenshot shows the demo picture's pixel (drawn at left, top) over what lies below.
-    void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
-                       const char* what, int under0 = 0, int under1 = 0, int under2 = 0) {
-        int under[3] = {under0, under1, under2}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
-        ASSERT_TRUE(PictureColour(file, x - left, y - top, under, expected)) << file;
-        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(seen[i], expected[i], 12) << what << " at " << x << "," << y << " channel " << i;
+    static void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x,
+                              int y, const char* what, int under0 = 0, int under1 = 0, int under2 = 0) {
+        const int under[3] = {under0, under1, under2};
+        ExpectPictureOver(shot, file, left, top, x, y, under, 12, what);
     }
 };
 
@@ -546,7 +518,9 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
         ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"), shot))
             << frame;
     const char* room = "Data/Maps/Demo/Pictures/room.png";
-    const auto face = [](const char* look) { return std::string("Data/Gui/Hiding/Pictures/Hud/") + look + ".png"; };
+    const auto face = [](const char* look) {
+        return std::string("Data/Gui/Hiding/Pictures/Hud/") + look + ".png";
+    };
 
     // The toolbar took the game, whose search list has rows: the inventory's open button ("InventoryBtn2")
     // is away, the room shows there, while the switches between the list and the inventory are up.
@@ -561,8 +535,8 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
 
     // The crucible is away until a click on its pot on the shelf hands it over (the pot leaves its ring
     // there); then it rests on its plate (at its button's place with the description's offsets) with its
-    // pot over the button; the plate is looked at between the button and the row above; carried, only the pot is drawn, at the pointer; after the miss it flies back and
-    // rests again.
+    // pot over the button; the plate is looked at between the button and the row above; carried, only the pot
+    // is drawn, at the pointer; after the miss it flies back and rests again.
     const char* plate = "Data/Gui/Hiding/Pictures/crucible_plate.png";
     const char* pot = "Data/Gui/Hiding/Pictures/crucible_front.png";
     const int potTaken = TraceFrame("state demo_pot 1");

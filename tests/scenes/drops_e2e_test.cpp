@@ -7,6 +7,7 @@
 // hands the crucible over, which then lights the candle; the picture on the floor is carried to its nail and
 // turned over there; the letter on the wall goes to the notepad and switches the lamp on.
 #include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
@@ -26,37 +27,8 @@ namespace fs = std::filesystem;
 const char* const kToTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                                 "560 click 512 364\n606 click 512 364\n";
 
-class DropsRun : public GameRunTest {
+class DropsRun : public DemoPictureRunTest {
 protected:
-    // The colour a demo picture shows at (px, py) of its own, drawn over the given colour.
-    bool PictureColour(const std::string& file, int px, int py, const int under[3], int out[3]) const {
-        const std::string bytes = ReadTextFile(fs::path(program).parent_path() / file);
-        qelimage::Image picture;
-        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
-            px >= picture.info.width || py >= picture.info.height)
-            return false;
-        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
-        const int a = static_cast<int>(argb >> 24);
-        for (int i = 0; i < 3; ++i) {
-            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
-            out[i] = (c * a + under[i] * (255 - a)) / 255;
-        }
-        return true;
-    }
-    // The screenshot shows at (x, y) the demo picture's pixel, the picture drawn with its corner at
-    // (left, top) over the room.
-    void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
-                       const char* what) {
-        int under[3] = {0, 0, 0}, room[3] = {0, 0, 0}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
-        ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/room.png", x, y, under, room));
-        ASSERT_TRUE(PictureColour(file, x - left, y - top, room, expected)) << file;
-        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(seen[i], expected[i], 14) << what << " at " << x << "," << y << " channel " << i;
-    }
-    void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
-        ExpectPicture(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
-    }
     // The screenshot shows the opaque pixels of a demo picture drawn with its corner at (left, top) where the
     // test finds them in the picture itself, and not where it does not, for nineteen pixels of twenty: a
     // blank, a block of the test's colour and another picture each fail.
@@ -82,20 +54,6 @@ protected:
         ASSERT_GT(inPicture, opaque / 10) << file << ": the test finds too little of the picture";
         ASSERT_LT(inPicture, opaque * 9 / 10) << file << ": the test finds nearly all of the picture";
         EXPECT_GE(agreeing * 20, opaque * 19) << what << ": " << agreeing << " of " << opaque << " pixels";
-    }
-    template <class Test>
-    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
-        int n = 0, r = 0, g = 0, b = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
-        return n;
-    }
-    size_t CountLines(const std::string& start) const {
-        size_t n = 0;
-        for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1))
-            n += at == 0 || output[at - 1] == '\n' ? 1 : 0;
-        return n;
     }
 };
 
@@ -132,10 +90,10 @@ TEST_F(DropsRun, ACarriedPartPutOnItsPartnerMakesTheListedKnife) {
     const TScreenshot before = Shot(630), carried = Shot(670), after = Shot(780);
     const char* handle = "Data/Maps/Demo/Pictures/handle.png";
     const char* blade = "Data/Maps/Demo/Pictures/blade.png";
-    ExpectPicture(before, handle, 470, 600, 480, 608, "the handle in its place");
-    ExpectPicture(before, blade, 700, 590, 720, 596, "the blade in its place");
+    ExpectPictureOverRoom(before, handle, 470, 600, 480, 608, "the handle in its place");
+    ExpectPictureOverRoom(before, blade, 700, 590, 720, 596, "the blade in its place");
     // Carried, the handle is drawn centred on the pointer and its place is empty.
-    ExpectPicture(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
+    ExpectPictureOverRoom(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
     ExpectRoom(carried, 480, 608, "the handle's place while it is carried");
     // Put together, both parts have left the room.
     ExpectRoom(after, 480, 608, "the handle's place");
@@ -155,9 +113,9 @@ TEST_F(DropsRun, WithoutTheKnifeListedTheHandleGoesBackAndAMissLeavesAMark) {
     const char* handle = "Data/Maps/Demo/Pictures/handle.png";
     const char* blade = "Data/Maps/Demo/Pictures/blade.png";
     const TScreenshot carried = Shot(670), back = Shot(700);
-    ExpectPicture(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
-    ExpectPicture(back, handle, 470, 600, 480, 608, "the handle back in its place");
-    ExpectPicture(back, blade, 700, 590, 720, 596, "the blade still in its place");
+    ExpectPictureOverRoom(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
+    ExpectPictureOverRoom(back, handle, 470, 600, 480, 608, "the handle back in its place");
+    ExpectPictureOverRoom(back, blade, 700, 590, 720, 596, "the blade still in its place");
     ExpectRoom(back, 586, 500, "nothing left at the pointer");
 
     // The miss on the floor: its mark (a red ring, 32 x 32 centred on the click) shows, then fades away.
@@ -190,8 +148,8 @@ TEST_F(DropsRun, TheCrucibleDroppedOnTheCandleLightsIt) {
     EXPECT_GE(lighted, 730) << output;
     EXPECT_LE(lighted, 732) << output;
     const char* candle = "Data/Maps/Demo/Pictures/candle.png";
-    ExpectPicture(Shot(690), candle, 320, 196, 330, 220, "the candle");
-    ExpectPicture(Shot(790), candle, 320, 196, 330, 220, "the candle still stands");
+    ExpectPictureOverRoom(Shot(690), candle, 320, 196, 330, 220, "the candle");
+    ExpectPictureOverRoom(Shot(790), candle, 320, 196, 330, 220, "the candle still stands");
     // The flame above the wick.
     const auto flame = [](int r, int g, int b) { return r > 200 && g > 150 && b < 140; };
     EXPECT_EQ(CountPixels(Shot(690), 320, 196, 340, 210, flame), 0) << "no flame before";
@@ -216,11 +174,11 @@ TEST_F(DropsRun, ThePictureCarriedToItsNailHangsThereAndTurnsOver) {
 
     const char* front = "Data/Maps/Demo/Pictures/picture_front.png";
     const char* back = "Data/Maps/Demo/Pictures/picture_back.png";
-    ExpectPicture(Shot(650), front, 560, 530, 570, 536, "the picture on the floor");
+    ExpectPictureOverRoom(Shot(650), front, 560, 530, 570, 536, "the picture on the floor");
     ExpectRoom(Shot(650), 930, 144, "the wall above the nail");
-    ExpectPicture(Shot(740), front, 920, 138, 930, 144, "the picture on its nail");
+    ExpectPictureOverRoom(Shot(740), front, 920, 138, 930, 144, "the picture on its nail");
     ExpectRoom(Shot(740), 570, 536, "the floor where it lay");
-    ExpectPicture(Shot(830), back, 920, 138, 930, 144, "the picture turned over");
+    ExpectPictureOverRoom(Shot(830), back, 920, 138, 930, 144, "the picture turned over");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
@@ -237,11 +195,13 @@ TEST_F(DropsRun, TheLetterGoesToTheNotepadAndTheLampComesOn) {
     EXPECT_LE(lit, sent + 2) << output;
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
 
-    ExpectPicture(Shot(650), "Data/Maps/Demo/Pictures/letter.png", 420, 296, 425, 308, "the letter");
+    ExpectPictureOverRoom(Shot(650), "Data/Maps/Demo/Pictures/letter.png", 420, 296, 425, 308, "the letter");
     ExpectRoom(Shot(750), 425, 308, "the letter has gone");
-    ExpectPicture(Shot(750), "Data/Maps/Demo/Pictures/nail.png", 420, 296, 424, 300, "its pin");
-    ExpectPicture(Shot(650), "Data/Maps/Demo/Pictures/lamp_off.png", 520, 360, 552, 384, "the lamp off");
-    ExpectPicture(Shot(750), "Data/Maps/Demo/Pictures/lamp_on.png", 520, 360, 552, 384, "the lamp on");
+    ExpectPictureOverRoom(Shot(750), "Data/Maps/Demo/Pictures/nail.png", 420, 296, 424, 300, "its pin");
+    ExpectPictureOverRoom(Shot(650), "Data/Maps/Demo/Pictures/lamp_off.png", 520, 360, 552, 384,
+                          "the lamp off");
+    ExpectPictureOverRoom(Shot(750), "Data/Maps/Demo/Pictures/lamp_on.png", 520, 360, 552, 384,
+                          "the lamp on");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
@@ -266,7 +226,7 @@ TEST_F(DropsRun, TheBoxShowsItsCoinCloseUpUntilThePictureIsTapped) {
     ExpectShape(Shot(690), "Data/Maps/Demo/Pictures/coin_big.png", 448, 260, gold, "the coin close up");
     EXPECT_EQ(CountPixels(Shot(770), 448, 260, 576, 388, gold), 0) << "the close-up has closed";
     const char* box = "Data/Maps/Demo/Pictures/box_open.png";
-    ExpectPicture(Shot(770), box, 100, 200, 120, 213, "the open box");
+    ExpectPictureOverRoom(Shot(770), box, 100, 200, 120, 213, "the open box");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
@@ -300,11 +260,11 @@ TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
     EXPECT_EQ(TraceFrame("sound wrong_use_inv_obj", 1), -1) << output;
 
     const char* key = "Data/Maps/Demo/Pictures/key.png";
-    ExpectPicture(Shot(890), key, 220, 684, 250, 696, "the key in the inventory strip");
+    ExpectPictureOverRoom(Shot(890), key, 220, 684, 250, 696, "the key in the inventory strip");
     // Carried, the key's icon is drawn centred on the pointer and its slot shows it dimmed to half: red
     // halfway between the key's (200) and the strip's (52).
     const TScreenshot carried = Shot(930);
-    ExpectPicture(carried, key, 308, 458, 338, 470, "the key at the pointer");
+    ExpectPictureOverRoom(carried, key, 308, 458, 338, 470, "the key at the pointer");
     int r = 0, g = 0, b = 0;
     ASSERT_TRUE(carried.Pixel(250, 696, &r, &g, &b));
     EXPECT_NEAR(r, 126, 20) << "the key's slot while it is carried";
@@ -312,11 +272,11 @@ TEST_F(DropsRun, TheKeyFromTheInventoryIsRefusedByTheChestAndOpensTheCabinet) {
     const int mark = CountPixels(Shot(955), 332, 446, 365, 479, red);
     EXPECT_GT(mark, 40) << "the mark on the chest";
     EXPECT_LT(mark, 33 * 33 * 3 / 4) << "the mark is a ring";
-    ExpectPicture(Shot(990), key, 220, 684, 250, 696, "the key back in its slot");
-    ExpectPicture(Shot(990), "Data/Gui/Hiding/Pictures/balloon_back.png", 200, 300, 350, 385,
-                  "the chest's refusal in the balloon");
-    ExpectPicture(Shot(1090), "Data/Maps/Demo/Pictures/cabinet_open.png", 30, 330, 70, 380,
-                  "the open cabinet");
+    ExpectPictureOverRoom(Shot(990), key, 220, 684, 250, 696, "the key back in its slot");
+    ExpectPictureOverRoom(Shot(990), "Data/Gui/Hiding/Pictures/balloon_back.png", 200, 300, 350, 385,
+                          "the chest's refusal in the balloon");
+    ExpectPictureOverRoom(Shot(1090), "Data/Maps/Demo/Pictures/cabinet_open.png", 30, 330, 70, 380,
+                          "the open cabinet");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

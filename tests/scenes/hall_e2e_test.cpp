@@ -3,7 +3,7 @@
 // zooms the room while the view stands there, the lantern beyond the first screen width is found, the won
 // room (a game marked for it) opens the laboratory, whose button closes it, and the room's door still leads
 // into the attic.
-#include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 
 #include <gtest/gtest.h>
@@ -22,30 +22,14 @@ namespace fs = std::filesystem;
 const char* const kHall = "Data/Maps/Demo/Hall/Pictures/hall.png";
 const char* const kPictures = "Data/Maps/Demo/Hall/Pictures/";
 
-class HallRun : public GameRunTest {
+class HallRun : public DemoPictureRunTest {
 protected:
-    // The colour a demo picture shows at (px, py) of its own, drawn over black.
-    static bool PictureColour(const std::string& file, int px, int py, int out[3]) {
-        const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
-        qelimage::Image picture;
-        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
-            px >= picture.info.width || py >= picture.info.height)
-            return false;
-        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
-        const int a = static_cast<int>(argb >> 24);
-        for (int i = 0; i < 3; ++i)
-            out[i] = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF) * a / 255;
-        return true;
-    }
-
-    // A point of a screenshot shows the picture's pixel, the picture's top left drawn at (left, top).
+    // A point of a screenshot shows the picture's pixel over black, the picture's top left drawn at
+    // (left, top).
     static void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x,
                               int y, const std::string& what) {
-        int expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
-        ASSERT_TRUE(PictureColour(file, x - left, y - top, expected)) << file << " " << what;
-        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(seen[i], expected[i], 14) << what << " at " << x << "," << y << " channel " << i;
+        const int black[3] = {0, 0, 0};
+        ExpectPictureOver(shot, file, left, top, x, y, black, 14, what);
     }
 
     // Along a line of the screenshot through the gong: where its bronze starts and ends, and how wide the

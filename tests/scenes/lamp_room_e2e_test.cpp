@@ -4,7 +4,7 @@
 // by a click, its film over and over; the matches from the tin light the lamp once they are carried; the
 // four little pictures go into the extras, which the saved game records; the door leaves the house, and
 // the demo's only location ends with its closing comics.
-#include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -24,48 +24,11 @@ namespace fs = std::filesystem;
 const char* const kToTheLampRoom = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                                    "560 click 219 96\n700 click 945 734\n";
 
-class LampRoomRun : public GameRunTest {
+class LampRoomRun : public DemoPictureRunTest {
 protected:
-    // The colour a demo picture shows at (px, py) of its own, drawn over the given colour.
-    bool PictureColour(const std::string& file, int px, int py, const int under[3], int out[3]) const {
-        const std::string bytes = ReadTextFile(fs::path(program).parent_path() / file);
-        qelimage::Image picture;
-        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
-            px >= picture.info.width || py >= picture.info.height)
-            return false;
-        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
-        const int a = static_cast<int>(argb >> 24);
-        for (int i = 0; i < 3; ++i) {
-            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
-            out[i] = (c * a + under[i] * (255 - a)) / 255;
-        }
-        return true;
-    }
-    // The screenshot shows at (x, y) the picture's pixel, the picture drawn with its corner at (left, top)
-    // over the room.
-    void ExpectPicture(const TScreenshot& shot, const std::string& file, int left, int top, int x, int y,
-                       const char* what) {
-        int black[3] = {0, 0, 0}, room[3] = {0, 0, 0}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
-        ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/room.png", x, y, black, room));
-        ASSERT_TRUE(PictureColour(file, x - left, y - top, room, expected)) << file;
-        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(seen[i], expected[i], 14) << what << " at " << x << "," << y << " channel " << i;
-    }
-    void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
-        ExpectPicture(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
-    }
     void ExpectThing(const TScreenshot& shot, const std::string& name, int left, int top, int x, int y) {
-        ExpectPicture(shot, "Data/Maps/Demo/Actions/Pictures/" + name + ".png", left, top, x, y,
-                      name.c_str());
-    }
-    template <class Test>
-    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1, Test test) {
-        int n = 0, r = 0, g = 0, b = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
-        return n;
+        ExpectPictureOverRoom(shot, "Data/Maps/Demo/Actions/Pictures/" + name + ".png", left, top, x, y,
+                              name.c_str());
     }
     // The player's saved game, read whole; empty when there is none.
     std::string SavedGame() const {
@@ -205,8 +168,10 @@ TEST_F(LampRoomRun, TheMatchesFromTheTinLightTheLampOnceTheyAreCarried) {
     EXPECT_GT(TraceFrame("inventory ac_matches 2"), 960) << output;
     EXPECT_EQ(TraceFrame("state demo_lamp 2"), -1) << "the second box lights nothing\n" << output;
     // The lamp (64 x 90 at 560, 300): off until the box is carried, on from then.
-    ExpectPicture(Shot(790), "Data/Maps/Demo/Pictures/lamp_off.png", 560, 300, 592, 324, "the lamp off");
-    ExpectPicture(Shot(1030), "Data/Maps/Demo/Pictures/lamp_on.png", 560, 300, 592, 324, "the lamp on");
+    ExpectPictureOverRoom(Shot(790), "Data/Maps/Demo/Pictures/lamp_off.png", 560, 300, 592, 324,
+                          "the lamp off");
+    ExpectPictureOverRoom(Shot(1030), "Data/Maps/Demo/Pictures/lamp_on.png", 560, 300, 592, 324,
+                          "the lamp on");
     ExpectThing(Shot(1030), "ac_tin", 460, 420, 478, 434);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
@@ -258,7 +223,8 @@ TEST_F(LampRoomRun, TheDoorLeavesTheHouseAndTheAdventureEnds) {
     EXPECT_LT(comics, 900) << output;
     ExpectThing(Shot(790), "ac_door", kDoor[0], kDoor[1], 60, 340);
     // The closing comics' first page fills the screen where the room was.
-    ExpectPicture(Shot(990), "Data/Maps/Demo/Pictures/comic_end1.png", 0, 0, 60, 340, "the closing comics");
+    ExpectPictureOverRoom(Shot(990), "Data/Maps/Demo/Pictures/comic_end1.png", 0, 0, 60, 340,
+                          "the closing comics");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

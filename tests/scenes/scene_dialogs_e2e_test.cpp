@@ -1,7 +1,7 @@
 // The demo room's talking windows in the real program: the tutorial card of the hidden-object game on a
 // new player's first play, the golden feather that completes its set with the global object window, the
 // keeper's two conversations and the note's balloon.
-#include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -21,38 +21,11 @@ constexpr const char* kIntoTheRoom =
     "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
     "560 click 512 364\n606 click 512 364\n";
 
-class SceneDialogsRun : public GameRunTest {
+class SceneDialogsRun : public DemoPictureRunTest {
 protected:
-    // The colour a demo picture shows at (px, py) of its own, drawn over a colour.
-    static bool PictureColour(const std::string& file, int px, int py, const int under[3], int out[3]) {
-        const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
-        qelimage::Image picture;
-        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture) || px < 0 || py < 0 ||
-            px >= picture.info.width || py >= picture.info.height)
-            return false;
-        const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
-        const int a = static_cast<int>(argb >> 24);
-        for (int i = 0; i < 3; ++i) {
-            const int c = static_cast<int>((argb >> (16 - 8 * i)) & 0xFF);
-            out[i] = (c * a + under[i] * (255 - a)) / 255;
-        }
-        return true;
-    }
+    // This room's pictures are checked closer than the fixture's default.
+    static constexpr int kTolerance = 12;
 
-    // A point of a screenshot shows the demo picture's pixel (drawn at left, top) over the room.
-    void ExpectPictureOverRoom(const TScreenshot& shot, const std::string& file, int left, int top, int x,
-                               int y, const char* what) {
-        const int black[3] = {0, 0, 0};
-        int room[3] = {0, 0, 0}, expected[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
-        ASSERT_TRUE(PictureColour("Data/Maps/Demo/Pictures/room.png", x, y, black, room));
-        ASSERT_TRUE(PictureColour(file, x - left, y - top, room, expected)) << file;
-        ASSERT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2]));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(seen[i], expected[i], 12) << what << " at " << x << "," << y << " channel " << i;
-    }
-    void ExpectRoom(const TScreenshot& shot, int x, int y, const char* what) {
-        ExpectPictureOverRoom(shot, "Data/Maps/Demo/Pictures/room.png", 0, 0, x, y, what);
-    }
     // A point of a screenshot shows an opaque pixel of a demo picture drawn with its corner at (left, top).
     void ExpectOpaquePicture(const TScreenshot& shot, const std::string& file, int left, int top, int x,
                              int y, const char* what) {
@@ -99,19 +72,21 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
 
     // The card over the room's wall, and gone again.
     const TScreenshot first = Shot(620), window = Shot(680), after = Shot(760);
-    ExpectPictureOverRoom(first, "Data/Gui/Hiding/Pictures/tutorial_back.png", 330, 16, 350, 140, "the card");
-    ExpectPictureOverRoom(first, "Data/Gui/Hiding/Pictures/tutorial_back.png", 330, 16, 620, 30, "the card");
-    ExpectRoom(after, 350, 140, "the card gone");
+    ExpectPictureOverRoom(first, "Data/Gui/Hiding/Pictures/tutorial_back.png", 330, 16, 350, 140, "the card",
+                          kTolerance);
+    ExpectPictureOverRoom(first, "Data/Gui/Hiding/Pictures/tutorial_back.png", 330, 16, 620, 30, "the card",
+                          kTolerance);
+    ExpectRoom(after, 350, 140, "the card gone", kTolerance);
     // The card reads its caption, the one the trace names, over its text.
     EXPECT_EQ(TraceFrame("tutorial card Hidden things"), card) << output;
     EXPECT_TRUE(ShowsText(first, {332, 18, 296, 100}, {"Hidden things", "Click each thing the list names."}));
     // The window's panel and the feather on it; the feather has left the floor.
-    ExpectPictureOverRoom(window, "Data/Gui/Hiding/Pictures/found_back.png", 352, 300, 362, 440,
-                          "the window");
+    ExpectPictureOverRoom(window, "Data/Gui/Hiding/Pictures/found_back.png", 352, 300, 362, 440, "the window",
+                          kTolerance);
     ExpectPictureOverRoom(window, "Data/Maps/Demo/Pictures/feather.png", 382, 340, 394, 370,
-                          "the set's picture");
-    ExpectRoom(after, 92, 590, "the feather taken");
-    ExpectRoom(after, 600, 440, "the window gone");
+                          "the set's picture", kTolerance);
+    ExpectRoom(after, 92, 590, "the feather taken", kTolerance);
+    ExpectRoom(after, 600, 440, "the window gone", kTolerance);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
@@ -173,10 +148,10 @@ TEST_F(SceneDialogsRun, TheKeeperTalksTwiceAndTheNoteShowsItsBalloon) {
     // flown to 510, 120) where the room showed before the note's click.
     ExpectOpaquePicture(Shot(1000), "Data/Scripts/Dialogs/Pictures/keeper_portrait.png", 80, 300, 180, 390,
                         "the keeper's portrait");
-    ExpectRoom(Shot(1290), 180, 390, "the room after the conversation");
-    ExpectRoom(Shot(1550), 660, 210, "the room before the note's click");
+    ExpectRoom(Shot(1290), 180, 390, "the room after the conversation", kTolerance);
+    ExpectRoom(Shot(1550), 660, 210, "the room before the note's click", kTolerance);
     ExpectPictureOverRoom(Shot(1630), "Data/Gui/Hiding/Pictures/balloon_back.png", 510, 120, 660, 210,
-                          "the note's balloon");
+                          "the note's balloon", kTolerance);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
