@@ -1,5 +1,7 @@
-// Reading the board texts of match-3 descriptions and the press-in-order sequence.
+// Reading the board texts of match-3 descriptions.
 #include "schemas/match3_board_text.h"
+
+#include "xmlbind/value_text.h"
 
 namespace {
 
@@ -40,35 +42,4 @@ std::vector<TMatch3BoardCell> ParseMatch3Board(const TMatch3BoardText& text) {
         cells.push_back(cell);
     }
     return cells;
-}
-
-TMatch3BoardText Match3BoardTextOf(const TWordsDesc& desc) {
-    // Texts are UTF-8 in the file and the narrow encoding is UTF-8 here: no conversion is needed.
-    TMatch3BoardText text;
-    text.words = desc.words;
-    text.iterations_matrix = desc.iterations_matrix;
-    text.alpha_matrix = desc.alpha_matrix;
-    text.spec_obj_matrix = desc.spec_obj_matrix;
-    text.bonus_matrix = desc.bonus_matrix;
-    text.matrix_fill = desc.matrix_fill;
-    text.width = desc.width;
-    return text;
-}
-
-std::vector<int> ParsePressOrder(const std::string& words) {
-    std::vector<int> order;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t blank = words.find(' ', start);
-        std::string piece =
-            words.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-        int value = 0;
-        ParseValue<int>(piece.c_str(), &value);
-        order.push_back(value);
-        if (blank == std::string::npos) {
-            break;
-        }
-        start = blank + 1;
-    }
-    return order;
 }

@@ -1,8 +1,6 @@
 // The board texts of a match-3 description: cells from "words" and the per-cell numbers of the other
-// matrices at the same character positions; and the press-in-order sequence of "words".
+// matrices at the same character positions.
 #pragma once
-
-#include "schemas/template_minigame.h"
 
 #include <cstddef>
 #include <string>
@@ -38,9 +36,3 @@ struct TMatch3BoardText {
 // Cell i lies in column i mod width and row i div width. A matrix shorter than "words" gives 0 past its
 // end; "matrix_fill" gives no fill there. A width below 1 puts every cell on row 0.
 std::vector<TMatch3BoardCell> ParseMatch3Board(const TMatch3BoardText& text);
-
-// The board texts of a description, converted for reading.
-TMatch3BoardText Match3BoardTextOf(const TWordsDesc& desc);
-
-// The press-in-order sequence: "words" split at each blank, every piece read as a decimal integer.
-std::vector<int> ParsePressOrder(const std::string& words);

@@ -196,27 +196,27 @@ TEST(Match3BoardTextTest, CellsComeFromEveryNonBlankCharacter) {
     }
 }
 
-TEST(Match3BoardTextTest, DescriptionTextsAndPressOrder) {
+TEST(Match3BoardTextTest, DescriptionTextsMakeTheBoard) {
     TWordsDesc desc;
     ASSERT_TRUE(LoadText("<TWordsDesc><Puzzle><field_data/></Puzzle><words>1 2</words>"
                          "<matrix_fill>4</matrix_fill><iterations_matrix>2 3</iterations_matrix>"
                          "<bonus_matrix>0 1</bonus_matrix><width>1</width></TWordsDesc>",
                          "TWordsDesc", desc));
-    std::vector<TMatch3BoardCell> cells = ParseMatch3Board(Match3BoardTextOf(desc));
+    TMatch3BoardText text;
+    text.words = desc.words;
+    text.iterations_matrix = desc.iterations_matrix;
+    text.alpha_matrix = desc.alpha_matrix;
+    text.spec_obj_matrix = desc.spec_obj_matrix;
+    text.bonus_matrix = desc.bonus_matrix;
+    text.matrix_fill = desc.matrix_fill;
+    text.width = desc.width;
+    std::vector<TMatch3BoardCell> cells = ParseMatch3Board(text);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[1].row, 1);
     EXPECT_EQ(cells[1].iterations, 3);
     EXPECT_EQ(cells[1].bonus, 1);
     EXPECT_TRUE(cells[0].has_fill);
     EXPECT_EQ(cells[0].fill, 4);
-
-    struct Case {
-        const char* words;
-        std::vector<int> order;
-    } orders[] = {{"3 1 2", {3, 1, 2}}, {"10 2", {10, 2}}, {"4", {4}}, {"1 2 ", {1, 2, 0}}};
-    for (const Case& c : orders) {
-        EXPECT_EQ(ParsePressOrder(c.words), c.order) << c.words;
-    }
 }
 
 // Distinct sprite addresses for a lookup that knows a few names.

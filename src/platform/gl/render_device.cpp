@@ -510,9 +510,6 @@ int RenderDevice::TextureWidth(const GlTexture* texture) const {
 int RenderDevice::TextureHeight(const GlTexture* texture) const {
     return texture ? texture->height : 0;
 }
-bool RenderDevice::IsRenderTarget(const GlTexture* texture) const {
-    return texture && texture->framebuffer;
-}
 
 void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, int height,
                                  const uint32_t* pixels, int pitch) {

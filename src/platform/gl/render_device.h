@@ -96,7 +96,6 @@ public:
     void DestroyTexture(GlTexture* texture);
     int TextureWidth(const GlTexture* texture) const;
     int TextureHeight(const GlTexture* texture) const;
-    bool IsRenderTarget(const GlTexture* texture) const;
     // Uploads a rectangle; rows of the source are pitch pixels apart.
     void UploadTexture(GlTexture* texture, int x, int y, int width, int height, const uint32_t* pixels,
                        int pitch);
