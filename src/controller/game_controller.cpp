@@ -180,7 +180,9 @@ void OnMapChosenDialog(CGameController& c) {
 }
 
 void OnPauseButton(CGameController&) {
-    gamePaused = true;
+    // A press while the room is held plays on: otherwise only the next game start or the help dialog's
+    // close would let it go, and the player stood before a room that answered nothing.
+    gamePaused = !gamePaused;
 }
 
 void OnSkip(CGameController& c) {

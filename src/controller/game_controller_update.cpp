@@ -13,6 +13,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
+#include "gui/check_box.h"
 #include "gui/crucible.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
@@ -152,6 +153,11 @@ bool CGameController::UpdateServices(float dt) {
     MoveValueTowards(windowDimAlpha, dimTarget, 500.0f, &dimDt);
     if (cursorTrail)
         cursorTrail->Update(dt);
+
+    // A pause button that is a check box shows whether the room is held (a game start lets it go).
+    if (auto* pause = dynamic_cast<CCheckBox*>(FindRightMenuChild("ButtonPause"));
+        pause && pause->checked != gamePaused)
+        pause->SetChecked(gamePaused);
 
     if (CBaseGui* mapButton = FindRightMenuChild("ButtonMap"))
         mapButton->SetEnabled(!Enabled("hint_splash") && (!currentGameDesc || !currentGameDesc->disable_lab));

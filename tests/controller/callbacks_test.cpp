@@ -472,10 +472,11 @@ protected:
     }
     // The right menu with its menu button, the confirmation and the map; the menu dialog when asked.
     void LoadPlayScreen(bool withMenu) {
-        std::string body = Dialog("right_menu", ButtonCtrl("Button", "ButtonMenu") +
-                                                    ButtonCtrl("Button", "NotepadBtn", 30)) +
-                           Dialog("return_to_menu_confirm_dialog", "") + Dialog("global_map_dialog", "") +
-                           Dialog("Get_Object_After_Level", ButtonCtrl("Button", "MainImage"));
+        std::string body =
+            Dialog("right_menu", ButtonCtrl("Button", "ButtonMenu") + ButtonCtrl("Button", "NotepadBtn", 30) +
+                                     ButtonCtrl("CheckBox", "ButtonPause", 60)) +
+            Dialog("return_to_menu_confirm_dialog", "") + Dialog("global_map_dialog", "") +
+            Dialog("Get_Object_After_Level", ButtonCtrl("Button", "MainImage"));
         if (withMenu)
             body += Dialog("menu_dialog", "");
         g_GuiEventRegistry.ClearAll();
@@ -570,6 +571,19 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
     ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("Button", "right_menu"))));
     EXPECT_FALSE(windows.ShowRewardPanel(record));
     EXPECT_FALSE(g_controllerCallbacks.clickLocked);
+}
+
+TEST_F(WiringTest, ThePauseButtonHoldsTheRoomAndASecondPressPlaysOn) {
+    LoadPlayScreen(false);
+    ASSERT_FALSE(gamePaused);
+    CBaseGui* pause = Child("right_menu", "ButtonPause");
+    Click(pause);
+    EXPECT_TRUE(gamePaused);
+    Click(pause);
+    EXPECT_FALSE(gamePaused);
+    Click(pause);
+    EXPECT_TRUE(gamePaused);
+    gamePaused = false;
 }
 
 TEST_F(WiringTest, TutorialTakesAHiddenDialogForClosed) {

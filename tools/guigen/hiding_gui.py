@@ -2,8 +2,9 @@
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
 end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
-a picked object; the mark a wrong use of an item leaves on the scene; and the frame-rate text of the play
-screen (added to "main.xml")."""
+a picked object; the mark a wrong use of an item leaves on the scene; the frame-rate text of the play
+screen and the check button of the puzzles that wait for it (added to "main.xml"); and the pause button of the
+right menu (added to "right_menu.xml"). tools/guigen/play_screen_gui.py places and dresses the buttons."""
 import math
 import os
 import sys
@@ -161,6 +162,29 @@ def add_fps_widget():
         f.write(text[:at] + line + text[at:])
 
 
+def add_once(path, name, line):
+    """Adds the widget's line before the end of the layout's controls unless a widget of that name is there."""
+    with open(path) as f:
+        text = f.read()
+    if "<name>{}</name>".format(name) in text:
+        return
+    at = text.index("    </ctrls>")
+    with open(path, "w") as f:
+        f.write(text[:at] + line + text[at:])
+
+
+def add_play_buttons():
+    # The check button of a puzzle that is judged only when asked: hidden until such a puzzle places and
+    # shows it.
+    add_once(os.path.join(HIDING, "main.xml"), "template_btn",
+             "        <ctrl><name>template_btn</name><type>Button</type><pos x=\"0\" y=\"0\"/>{}<width>40</width>"
+             "<height>40</height><visible>0</visible></ctrl>\n".format(BUTTON_SPRITES))
+    # The pause button holds the room; a check box, so that its checked look shows the room held.
+    add_once(os.path.join(HIDING, "right_menu.xml"), "ButtonPause",
+             "        <ctrl><name>ButtonPause</name><type>CheckBox</type><unique_name>pause</unique_name>"
+             "<pos x=\"0\" y=\"0\"/>{}<width>40</width><height>40</height></ctrl>\n".format(BUTTON_SPRITES))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
@@ -185,6 +209,7 @@ def main():
     write_png(os.path.join(OUT, "wrong_click.png"), 32, 32, wrong_click)
     write_layouts()
     add_fps_widget()
+    add_play_buttons()
 
 
 if __name__ == "__main__":

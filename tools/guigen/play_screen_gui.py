@@ -61,6 +61,9 @@ PLACES = [
     ("toolbar.xml", "SearchListBtn", dock(1, 3), "list", "List"),
     ("toolbar.xml", "InventoryBtn2", dock(2, 3), "panel", "Panel"),
     ("toolbar.xml", "LockBtn", dock(3, 3), "pin", "Pin"),
+    # The pause button, in the top right corner, where no room puts a thing to click: its checked looks (the
+    # room held) show the play sign.
+    ("right_menu.xml", "ButtonPause", (COLUMNS[3], 8), "pause", "Pause"),
     # The help of the word search, shown while one is played: above the dock, clear of the mini-game windows'
     # own buttons.
     ("main.xml", "minigame_help_button", (COLUMNS[0], ROWS[0] - SIZE - 4), "help", "Help"),
@@ -99,7 +102,13 @@ PLACES = [
     ("../GlobalMap/help_dialog.xml", "button_ok", None, "ok", ""),
     ("skip_confirm_dialog.xml", "button_cancel", None, "back", ""),
     ("hint_splash.xml", "button_ok", None, "ok", ""),
+    # The check button of a puzzle judged only when asked, which the puzzle places.
+    ("main.xml", "template_btn", None, "check", "Check"),
 ]
+
+# Check boxes whose checked looks (pressed, and pointed at while pressed) show another face: its picture and
+# name.
+CHECKED = {"ButtonPause": ("resume", "Play")}
 
 
 # ---- the pictures: each a test of a point (u, v) of a 30 x 30 box, true where the picture is inked ----
@@ -136,6 +145,8 @@ def arrow(u, v, x0, y0, x1, y1, head=6):
 
 
 ICONS = {
+    # Two upright bars: hold the room.
+    "pause": lambda u, v: box(u, v, 8, 5, 13, 25) or box(u, v, 17, 5, 22, 25),
     # Three bars: the menu.
     "menu": lambda u, v: any(box(u, v, 4, y, 26, y + 3) for y in (6, 13, 20)),
     # A map folded in three, with a path across it.
@@ -215,6 +226,12 @@ ICONS = {
 }
 
 
+# The named faces of pictures that also stand alone on smaller buttons: each face's files are named after its
+# picture.
+ICONS["check"] = ICONS["ok"]
+ICONS["resume"] = ICONS["play"]
+
+
 def star(x, y):
     """A five-pointed star of radius 13 about the origin."""
     angle = math.atan2(y, x) + math.pi / 2
@@ -254,11 +271,12 @@ def write_pictures():
     font = glyphs.Font()
     faces = []
     for place in PLACES:
-        icon, label, size = place[3], place[4], place_size(place)
-        if (icon, label, size) not in faces:
-            faces.append((icon, label, size))
-        if font.width(label) > size - 6:
-            raise ValueError("the name {!r} is wider than its button".format(label))
+        size = place_size(place)
+        for icon, label in [place[3:5]] + ([CHECKED[place[1]]] if place[1] in CHECKED else []):
+            if (icon, label, size) not in faces:
+                faces.append((icon, label, size))
+            if font.width(label) > size - 6:
+                raise ValueError("the name {!r} is wider than its button".format(label))
     os.makedirs(os.path.join(DATA, "..", FOLDER), exist_ok=True)
     lines = [BEGIN]
     for icon, label, size in faces:
@@ -303,8 +321,11 @@ def place_buttons():
         body = ctrl.group(0)
         if place[2] is not None:
             body = re.sub(r'<pos x="-?\d+" y="-?\d+"/>', '<pos x="{}" y="{}"/>'.format(x, y), body, count=1)
-        sprites = "<sprites>{}</sprites>".format("".join("<spt>spt_hud_{}_{}</spt>".format(icon, look)
-                                                        for look in LOOKS))
+        looks = ["spt_hud_{}_{}".format(icon, look) for look in LOOKS]
+        if name in CHECKED:
+            checked = CHECKED[name][0]
+            looks[2:4] = ["spt_hud_{}_normal".format(checked), "spt_hud_{}_hover".format(checked)]
+        sprites = "<sprites>{}</sprites>".format("".join("<spt>{}</spt>".format(look) for look in looks))
         body = re.sub(r"<sprites>.*?</sprites>", sprites, body, count=1, flags=re.S)
         body = re.sub(r"<width>\d+</width>", "<width>{}</width>".format(size), body, count=1)
         body = re.sub(r"<height>\d+</height>", "<height>{}</height>".format(size), body, count=1)

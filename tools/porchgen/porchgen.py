@@ -2,10 +2,14 @@
 """Writes the demo's porch into "data/Data/Maps/Demo/Porch": a small hidden-object scene (sub-location 67, its
 spot on the location map placed by tools/guigen/map_spots_gui.py) with a tutorial script of its own. Half a
 second after the room opens the tutorial balloon asks for the lantern by the door and goes once the lantern
-is found; the next balloon asks for the boots, the room's other find, and goes once they are found.
+is found; the next balloon asks for the boots, the room's other find, and goes once they are found. The
+padlock on the door opens its three dials in a mini-game window, judged only when its check button is
+pressed: the dials turned to the padlock's numbers, then Check, and the padlock opens. The balloons let the
+window's buttons be used while they show.
 
-It draws the pictures (the room, the two things, the balloon's panel), writes the objects, the scene layout,
-the tutorial script and its resource script, the texts, the room's picture in the location's sprites, the
+It draws the pictures (the room, the two things, the padlock shut and open, the balloon's panel), writes the
+objects, the scene layout, the padlock's dials (a safe, with the attic safe's dial pictures), the
+tutorial script and its resource script, the texts, the room's picture in the location's sprites, the
 sub-location and its spot on the location map. Shared files are edited additively (between marker lines, or
 by whole entries of this room), so a new run replaces what an earlier run added.
 
@@ -95,16 +99,41 @@ def balloon(x, y):
     return (28, 36, 70, 255)
 
 
+def padlock(opened):
+    """A padlock: a shackle over a brass body with a keyhole; open, the shackle stands up out of the body."""
+    def pixel(x, y):
+        lift = 8 if opened else 0
+        d = math.hypot(x + 0.5 - 20, y + 0.5 - 18 + lift)
+        if y < 22 - lift + (0 if not opened else 4) and 9 <= d <= 14 and y + lift < 24:
+            return (150, 150, 160, 255)
+        if 22 <= y < 46 and 4 <= x < 36:
+            if 18 <= x < 22 and 28 <= y < 38:
+                return (30, 24, 16, 255)
+            return (200, 160, 50, 255) if x > 6 and y > 24 else (150, 110, 30, 255)
+        return CLEAR
+    return pixel
+
+
 # Name (also the type), picture, size, where it lies.
 THINGS = [
     ("lantern", lantern, (40, 64), (640, 340)),
     ("boots", boots, (80, 64), (150, 540)),
 ]
+# The padlock on the door, and the window of its dials (the mini-game window of the attic's chest, 400 x 400):
+# three dials of three positions side by side (field places; the first, second and third want positions 1, 2
+# and 2), the check button under them.
+PADLOCK = (560, 360)
+PADLOCK_SIZE = (40, 48)
+WINDOW_AT = (312, 150)
+DIALS = [((40, 120), 1), ((160, 120), 2), ((280, 120), 2)]
+CHECK_AT = (172, 260)
+
 TEXTS = {
     "porch_find_lantern": "Lantern",
     "porch_find_boots": "Boots",
     "tut_porch_lantern": "Click the lantern by the door to find it.",
     "tut_porch_boots": "Now find the boots on the floor.",
+    "porch_padlock": "Padlock",
 }
 
 
@@ -116,14 +145,42 @@ def object_file(name):
             "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path)
 
 
+def padlock_file():
+    shut, opened = ("{}/Pictures/padlock{}.png".format(DATA_ROOT, end) for end in ("", "_open"))
+    return ("<Object>\n    <name>porch_padlock</name>\n    <name_desc>porch_padlock</name_desc>\n"
+            "    <type>porch_padlock</type>\n    <states>\n        <state>\n            <sprite>{s}</sprite>\n"
+            "            <mode>Click</mode>\n        </state>\n        <state>\n            <sprite>{o}</sprite>\n"
+            "        </state>\n    </states>\n    <sprite>{s}</sprite>\n    <layer>1</layer>\n    <decor>1</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(s=shut, o=opened)
+
+
+def dials_description():
+    """The padlock's dials, a safe judged only when its check button is pressed."""
+    entries = "".join(
+        "        <Sprite>\n"
+        "            <States size=\"3\"><action>spt_mg_dial_0</action><action>spt_mg_dial_1</action>"
+        "<action>spt_mg_dial_2</action></States>\n"
+        "            <position><x>{x}</x><y>{y}</y></position>\n"
+        "            <need_position><x>{x}</x><y>{y}</y></need_position>\n"
+        "            <first_state>0</first_state>\n            <need_state>{n}</need_state>\n"
+        "            <user_sound1>button_click</user_sound1>\n            <user_sound2>button_click</user_sound2>\n"
+        "        </Sprite>\n".format(x=at[0], y=at[1], n=need) for at, need in DIALS)
+    return ("<TWordsDesc>\n    <Puzzle><field_data><position><x>0</x><y>0</y></position></field_data>"
+            "<check_button_pos><x>{cx}</x><y>{cy}</y></check_button_pos></Puzzle>\n"
+            "    <CheckButtonNeed>1</CheckButtonNeed>\n"
+            "    <Sprites_Desc_States size=\"{n}\">\n{e}    </Sprites_Desc_States>\n</TWordsDesc>\n").format(
+                cx=CHECK_AT[0], cy=CHECK_AT[1], n=len(DIALS), e=entries)
+
+
 def scene_layout():
+    placed = [(name, at) for name, _, _, at in THINGS] + [("padlock", PADLOCK)]
     rows = "".join(
         "                <object><name>porch_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, _, _, at in THINGS)
+        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, at in placed)
     return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
             "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
             "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(THINGS), rows)
+            "</Scene>\n").format(len(placed), rows)
 
 
 def hint(text, at):
@@ -134,6 +191,8 @@ def hint(text, at):
             "                        <text_local_pos><x>24</x><y>24</y></text_local_pos>\n"
             "                        <text_width>352</text_width>\n"
             "                        <text_height>24</text_height>\n"
+            "                        <allow_disabled size=\"3\"><action>template_btn</action>"
+            "<action>CloseMiniWindowBtn</action><action>SkipMiniWindowBtn</action></allow_disabled>\n"
             "                    </hint_desc>\n").format(at[0], at[1], text)
 
 
@@ -156,7 +215,7 @@ def tutorial_script():
 SUB_LOCATION_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
-            <Games size="1">
+            <Games size="2">
                 <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -170,8 +229,22 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_type>0</game_type>
                     <game_params size="3"><action>finds:porch_lantern#1|porch_boots#1</action><action>find_count:2</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <subgames size="1">
+                        <subgame><clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>porch_dials_window</unique_name><back_spt>spt_mg_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>352</x><y>8</y></button_delta><button_skip_delta><x>8</x><y>8</y></button_skip_delta></sub_game_block></subgame>
+                    </subgames>
                     <hint_path_name>{root}/tutorial.xml</hint_path_name>
                     <hint_path_res>{root}/tutorial.res</hint_path_res>
+                </Game>
+                <Game>
+                    <n>1</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>porch_dials</unique_name>
+                    <path>{root}/dials.xml</path>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>17</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
                 </Game>
             </Games>
         </SubLocation>
@@ -182,7 +255,7 @@ def update_objects():
     path = os.path.join(DEMO, "Objects.xml")
     drop_lines(path, DATA_ROOT + "/Objects/")
     add_before(path, ["    <Object>{}/Objects/porch_{}.xml</Object>\n".format(DATA_ROOT, name)
-                      for name, _, _, _ in THINGS], "</Objects>")
+                      for name in [thing[0] for thing in THINGS] + ["padlock"]], "</Objects>")
     path = os.path.join(DEMO, "Localization.xml")
     drop_lines(path, "<Token>porch_")
     drop_lines(path, "<Token>tut_porch_")
@@ -197,6 +270,11 @@ def main():
     for name, draw, (w, h), _ in THINGS:
         write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
         write(os.path.join(OBJECTS, "porch_{}.xml".format(name)), object_file(name))
+    for end, opened in (("", False), ("_open", True)):
+        write_png(os.path.join(PICTURES, "padlock{}.png".format(end)), PADLOCK_SIZE[0], PADLOCK_SIZE[1],
+                  padlock(opened))
+    write(os.path.join(OBJECTS, "porch_padlock.xml"), padlock_file())
+    write(os.path.join(ROOT, "dials.xml"), dials_description())
     write_png(os.path.join(PICTURES, "balloon.png"), BALLOON[0], BALLOON[1], balloon)
     write(os.path.join(ROOT, "scene.xml"), scene_layout())
     write(os.path.join(ROOT, "tutorial.xml"), tutorial_script())
@@ -208,7 +286,7 @@ def main():
                          [("spt_porch_room", "porch.png", 1024, 768, None)])
     update_objects()
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT, wx=WINDOW_AT[0], wy=WINDOW_AT[1]))
     # Its place on the map is set by tools/guigen/map_spots_gui.py.
     put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
                  LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
