@@ -19,7 +19,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, game_entry, put_map_spot,  # noqa: E402
+                        put_sub_location_first, replace_sprite_block, write)
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Discs")
@@ -338,56 +339,21 @@ def background(x, y):
     return (tone, tone + 4, tone + 12, 255)
 
 
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>discs_{name}</unique_name>
-                    <path>{root}/{name}.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_dg_back</action></Backgrounds>
-                    <game_type>{type}</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-"""
-
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
-MAP_SPOT = """                <sub><name>Discs</name><sub_location>{n}</sub_location><start_game>0</start_game>
-                    <default_name_desc>Discs</default_name_desc><n>{n}</n>
-                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
-                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
-                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
-                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
-                    <position><x>{x}</x><y>{y}</y></position>
-                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
-                </sub>
-"""
-
-LEVEL_SPOT = ("        <sub><name>Discs</name><sub_location>{n}</sub_location><start_game>0</start_game>"
-              "<n>{n}</n></sub>\n")
-
-
 def update_resource_script():
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
 
 
 def update_location():
-    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+    games = "".join(game_entry(n, "discs_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_dg_back", kind)
                     for n, (name, kind, _) in enumerate(GAMES))
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
                            SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games))
 
 
 def update_maps():
-    put_map_spot("Discs", SUB_LOCATION, MAP_SPOT.format(n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE), LEVEL_SPOT.format(n=SUB_LOCATION))
+    put_map_spot("Discs", SUB_LOCATION,
+                 MAP_SPOT.format(caption="Discs", n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
+                 LEVEL_SPOT.format(caption="Discs", n=SUB_LOCATION))
 
 
 def main():

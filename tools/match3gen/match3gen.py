@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from demo_files import (read, write, recount, put_sub_location_first, put_map_spot,  # noqa: E402
-                        replace_sprite_block)
+                        replace_sprite_block, SUB_LOCATION_TEXT)
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -458,14 +458,6 @@ GAME_ENTRY = """                <Game>
                     <game_params size="{count}">{params}</game_params>
                     <game_behavior size="1"><action>game</action></game_behavior>
 {inventory}                </Game>
-"""
-
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
 """
 
 

@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write, recount  # noqa: E402
+from demo_files import SUB_LOCATION_TEXT, game_entry, read, recount, write  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "MorePuzzles")
@@ -538,28 +538,6 @@ def background(x, y):
     return (tone, tone + 6, tone + 16, 255)
 
 
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>more_puzzles_{name}</unique_name>
-                    <path>{root}/{name}.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_mp_back</action></Backgrounds>
-                    <game_type>{type}</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-"""
-
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
 MAP_SPOT = """                <sub><name>MorePuzzles</name><sub_location>{n}</sub_location><start_game>0</start_game>
                     <default_name_desc>More puzzles</default_name_desc><n>{n}</n>
                     <state_general><sprite>spt_map_spot_general</sprite><font>fnt_main</font></state_general>
@@ -597,7 +575,7 @@ def update_resource_script():
 def update_location():
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
-    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+    games = "".join(game_entry(n, "more_puzzles_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_mp_back", kind)
                     for n, (name, kind, _) in enumerate(GAMES))
     block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
     mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)

@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write, recount  # noqa: E402
+from demo_files import SUB_LOCATION_TEXT, game_entry, read, recount, write  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Puzzles")
@@ -709,28 +709,6 @@ def background(x, y):
     return (shade + 40, shade + 15, shade - 15, 255)
 
 
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>puzzles_{name}</unique_name>
-                    <path>{root}/{name}.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_pz_back</action></Backgrounds>
-                    <game_type>{type}</game_type>
-{params}                    <game_behavior size="1"><action>game</action></game_behavior>
-{after}                </Game>
-"""
-
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
 MAP_SPOT = """                <sub><name>Puzzles</name><sub_location>{n}</sub_location><start_game>0</start_game>
                     <default_name_desc>The puzzle room</default_name_desc><n>{n}</n>
                     <state_general><sprite>spt_map_spot_general</sprite><font>fnt_main</font></state_general>
@@ -770,8 +748,8 @@ def update_location():
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
     mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind, params=RECORD_EXTRA.get(name, ""),
-                                      after=BEHAVIOUR_AFTER.get(name, ""))
+    games = "".join(game_entry(n, "puzzles_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_pz_back", kind,
+                               RECORD_EXTRA.get(name, ""), BEHAVIOUR_AFTER.get(name, ""))
                     for n, (name, kind, _) in enumerate(GAMES))
     block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
     found = mine.search(text)

@@ -19,7 +19,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, game_entry, put_map_spot,  # noqa: E402
+                        put_sub_location_first, replace_sprite_block, write)
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Swaps")
@@ -360,36 +361,12 @@ def background(x, y):
     return (tone + 10, tone + 4, tone, 255)
 
 
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>swaps_{name}</unique_name>
-                    <path>{root}/{name}.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_sw_back</action></Backgrounds>
-                    <game_type>{type}</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-"""
-
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
-
-
 def update_resource_script():
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
 
 
 def update_location():
-    games = "".join(GAME_ENTRY.format(n=n, name=name, root=DATA_ROOT, type=kind)
+    games = "".join(game_entry(n, "swaps_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_sw_back", kind)
                     for n, (name, kind, _) in enumerate(GAMES))
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
                            SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games))

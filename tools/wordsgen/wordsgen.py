@@ -27,7 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write, recount  # noqa: E402
+from demo_files import SUB_LOCATION_TEXT, game_entry, read, recount, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -171,29 +171,6 @@ def background(x, y):
     return (tone, tone - 12, tone - 40, 255)
 
 
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>{name}</unique_name>
-                    <path>{path}</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>{back}</action></Backgrounds>
-                    <game_type>{type}</game_type>
-{params}                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-"""
-
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
-
 def params(values):
     if not values:
         return ""
@@ -220,7 +197,7 @@ def update_location():
         text = mine.sub("", text)
     blocks = ""
     for room in (WORD_ROOM, PAIRS_ROOM):
-        games = "".join(GAME_ENTRY.format(n=n, name=name, path=file, back=back, type=kind, params=params(values))
+        games = "".join(game_entry(n, name, file, back, kind, params(values))
                         for n, (name, kind, file, back, values) in enumerate(ROOM_GAMES[room["sub"]]))
         blocks += SUB_LOCATION_TEXT.format(n=room["sub"], count=len(ROOM_GAMES[room["sub"]]), games=games)
     # First in the list: the location ends with the last game of its last sub-location, the attic's.
