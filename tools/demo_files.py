@@ -13,6 +13,23 @@ def write(path, text):
         f.write(text)
 
 
+def drop_lines(path, mark):
+    """Takes out the lines an earlier run added (those holding the mark)."""
+    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
+
+
+def add_before(path, lines, before):
+    """Puts the lines in front of the first line that holds `before`."""
+    text = read(path)
+    at = text.rindex("\n", 0, text.index(before)) + 1
+    write(path, text[:at] + "".join(lines) + text[at:])
+
+
+def add_line_once(path, line, before):
+    """Puts the line in front of the first line that holds `before`, unless the file holds it."""
+    if line not in read(path):
+        add_before(path, [line], before)
+
 def recount(text, list_tag, item_tag):
     """Sets the "size" of the first list element named list_tag to the number of its direct items."""
     start = text.index("<{} size=".format(list_tag))

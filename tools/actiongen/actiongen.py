@@ -34,7 +34,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, read, replace_sprite_block, write  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, add_before, drop_lines, put_map_spot,  # noqa: E402
+                        put_sub_location_first, read, replace_sprite_block, write)
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -324,16 +325,6 @@ NOTES_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 """)
 
 
-def drop_lines(path, mark):
-    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
-
-
-def add_before(path, lines, before):
-    text = read(path)
-    at = text.index(before)
-    write(path, text[:at] + "".join(lines) + text[at:])
-
-
 def write_things():
     os.makedirs(OBJECTS_ROOT, exist_ok=True)
     sizes = {name: size for name, size, _ in THINGS}
@@ -392,11 +383,7 @@ def scene():
             "</Scene>\n").format(len(placed), objects)
 
 
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="1">
-                <Game>
+GAME_TEXT = """                <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
                     <return_to_game_n>-1</return_to_game_n>
@@ -409,10 +396,7 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_type>18</game_type>
                     <game_behavior size="2"><action>comics</action><action>game</action></game_behavior>
                 </Game>
-            </Games>
-        </SubLocation>
 """
-
 
 
 def main():
@@ -430,7 +414,7 @@ def main():
                          [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None)] +
                          [("spt_{}_icon".format(name), name + ".png", w, h, None) for name, (w, h) in CARRIED])
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1, games=GAME_TEXT.format(root=DATA_ROOT)))
     put_map_spot(CAPTION, SUB_LOCATION,
                  MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
                  LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))

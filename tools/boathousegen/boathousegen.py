@@ -25,8 +25,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
-from helpergen import LEVEL_SPOT, MAP_SPOT, SPOT_SIZE, add_before, drop_lines  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, add_before, drop_lines, put_map_spot,  # noqa: E402
+                        put_sub_location_first, replace_sprite_block, write)
+from helpergen import SPOT_SIZE  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -170,11 +171,7 @@ def scene_layout():
             "</Scene>\n").format(len(placed), rows)
 
 
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="1">
-                <Game>
+GAME_TEXT = """                <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
                     <return_to_game_n>-1</return_to_game_n>
@@ -188,8 +185,6 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_params size="3"><action>finds:bh_crate#1</action><action>find_count:1</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                 </Game>
-            </Games>
-        </SubLocation>
 """
 
 
@@ -222,7 +217,7 @@ def main():
     replace_sprite_block(os.path.join(DEMO, "Objects.res"), BEGIN, END, DATA_ROOT, icons)
     update_objects()
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT))
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1, games=GAME_TEXT.format(root=DATA_ROOT)))
     put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1],
                                                          s=SPOT_SIZE),
                  LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))

@@ -14,7 +14,6 @@ Run from the project root: tools/discgen/discgen.py
 """
 import math
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))

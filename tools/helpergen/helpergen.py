@@ -25,14 +25,14 @@ Run from the project root: tools/helpergen/helpergen.py
 """
 import math
 import os
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "variantgen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, read, replace_sprite_block, write  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
+                        put_sub_location_first, read, replace_sprite_block, write)
 from variantgen import bottle, disc, gem, jar, key_shape  # noqa: E402
 
 DATA = os.path.join("data", "Data")
@@ -445,17 +445,6 @@ BENCH_TEXT = """        <SubLocation>
             </Games>
         </SubLocation>
 """
-
-
-
-def drop_lines(path, mark):
-    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
-
-
-def add_before(path, lines, before):
-    text = read(path)
-    at = text.rindex("\n", 0, text.index(before)) + 1
-    write(path, text[:at] + "".join(lines) + text[at:])
 
 
 def update_objects():

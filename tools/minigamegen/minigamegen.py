@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import add_ctrls_once  # noqa: E402
+from demo_files import add_ctrls_once, add_line_once  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "MiniGames")
@@ -205,18 +205,6 @@ def update_resource_script():
         text += "\n"
     with open(path, "w") as f:
         f.write(text + resources())
-
-
-def add_line_once(path, line, before):
-    """Puts the line in front of the first line that starts with `before`, unless the file holds it."""
-    with open(path) as f:
-        text = f.read()
-    if line in text:
-        return
-    at = text.index(before)
-    at = text.rindex("\n", 0, at) + 1
-    with open(path, "w") as f:
-        f.write(text[:at] + line + text[at:])
 
 
 def add_strongbox():

@@ -27,8 +27,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import put_map_spot, put_sub_location_first, replace_sprite_block, write  # noqa: E402
-from helpergen import LEVEL_SPOT, MAP_SPOT, SPOT_SIZE, add_before, drop_lines  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
+                        put_sub_location_first, replace_sprite_block, write)
+from helpergen import SPOT_SIZE  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")

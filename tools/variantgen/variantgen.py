@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write  # noqa: E402
+from demo_files import add_line_once, drop_lines, read, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -507,16 +507,6 @@ def replace_block(path, lines):
     write(path, text + block + "\n")
 
 
-def add_line_once(path, line, before):
-    """Puts the line in front of the first line that holds `before`, unless the file holds it."""
-    text = read(path)
-    if line in text:
-        return
-    at = text.index(before)
-    at = text.rindex("\n", 0, at) + 1
-    write(path, text[:at] + line + text[at:])
-
-
 def recount(text, tag, item):
     """Sets the size of the first list `tag` to the number of `item` entries in the text."""
     count = text.count("<{}>".format(item))
@@ -670,11 +660,6 @@ def names_text():
         if room["desc"]:
             entries.append(("var_{}_desc".format(room["key"]), room["desc"]))
     return entries
-
-
-def drop_lines(path, mark):
-    """Takes out the lines an older run added (those holding the mark)."""
-    write(path, "".join(line for line in read(path).splitlines(True) if mark not in line))
 
 
 def update_localization():
