@@ -45,22 +45,6 @@ public:
     }
 };
 
-class CursorGame : public IGuiGame {
-public:
-    std::vector<int> selected;
-    bool IsButtonAllowed(CBaseGui*) override { return true; }
-    void NoteButtonPressed(const std::string&) override {}
-    void NoteDialogOpened(const std::string&) override {}
-    void NoteDialogClosed(const std::string&) override {}
-    int CurrentGameType() override { return 14; }
-    bool IsSpotDifferenceGame() override { return false; }
-    int FindCursor(const char* name) override { return std::string(name) == "hand" ? 5 : -1; }
-    void SelectCursor(int index) override { selected.push_back(index); }
-    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
-    std::string GetWorldObjectName(intptr_t) override { return std::string(); }
-    std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
-};
-
 class Effects : public Match3Test {
 protected:
     void SetUp() override {
@@ -88,20 +72,6 @@ protected:
         ASSERT_TRUE(StartGame(d));
         board->parameters = params;
         ASSERT_TRUE(board->Init());
-    }
-    void Play(int frames, float dt = 1.0f / 30.0f) {
-        for (int i = 0; i < frames; ++i) {
-            board->Update(dt);
-            g_worldObjectManager.Update(dt);
-        }
-    }
-    bool UntilPlaying(int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (board->board_phase == 0 && !board->appearing)
-                return true;
-            Play(1);
-        }
-        return false;
     }
     template <class T> T* AddWidget(const char* name) {
         auto* widget = new T;

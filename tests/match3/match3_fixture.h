@@ -4,6 +4,7 @@
 #pragma once
 
 #include "games/games_fixture.h"
+#include "gui/gui_services.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "minigames/mini_game_env.h"
@@ -71,6 +72,24 @@ struct LevelSpec {
     std::vector<std::string> fill;
     std::vector<std::string> objects = {"red", "green", "blue", "yellow"};
     int cell = 40;
+};
+
+// The match-3 game type (14) as the GUI asks for it, its "hand" cursor numbered 5 and the cursors selected
+// kept in order; every button allowed.
+class CursorGame : public IGuiGame {
+public:
+    std::vector<int> selected;
+    bool IsButtonAllowed(CBaseGui*) override { return true; }
+    void NoteButtonPressed(const std::string&) override {}
+    void NoteDialogOpened(const std::string&) override {}
+    void NoteDialogClosed(const std::string&) override {}
+    int CurrentGameType() override { return 14; }
+    bool IsSpotDifferenceGame() override { return false; }
+    int FindCursor(const char* name) override { return std::string(name) == "hand" ? 5 : -1; }
+    void SelectCursor(int index) override { selected.push_back(index); }
+    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
+    std::string GetWorldObjectName(intptr_t) override { return std::string(); }
+    std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
 };
 
 class Match3Test : public GamesTest {
@@ -275,6 +294,23 @@ protected:
         Frame(true);
         Frame(false);
         Frame(false);
+    }
+
+    // Frames of the game's own update, then the world objects'.
+    void Play(int frames, float dt = 1.0f / 30.0f) {
+        for (int i = 0; i < frames; ++i) {
+            board->Update(dt);
+            g_worldObjectManager.Update(dt);
+        }
+    }
+    // Frames until the board stands in play (phase 0), at most `limit`.
+    bool UntilPlaying(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (board->board_phase == 0 && !board->appearing)
+                return true;
+            Play(1);
+        }
+        return false;
     }
 
     ChipMedia chipMedia;

@@ -28,22 +28,6 @@ protected:
         board->parameters = params;
         ASSERT_TRUE(board->Init());
     }
-    // Frames of the game's own update, then the world objects'.
-    void Play(int frames, float dt = 1.0f / 30.0f) {
-        for (int i = 0; i < frames; ++i) {
-            board->Update(dt);
-            g_worldObjectManager.Update(dt);
-        }
-    }
-    // Frames until the board stands in play (phase 0), at most `limit`.
-    bool UntilPlaying(int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (board->board_phase == 0 && !board->appearing)
-                return true;
-            Play(1);
-        }
-        return false;
-    }
     int* Stored() { return board->StoredTypeChoice(); }
     TInventoryItemList& Items() {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();

@@ -58,12 +58,6 @@ protected:
         board->parameters = params;
         ASSERT_TRUE(board->Init());
     }
-    void Play(int frames, float dt = 1.0f / 30.0f) {
-        for (int i = 0; i < frames; ++i) {
-            board->Update(dt);
-            g_worldObjectManager.Update(dt);
-        }
-    }
     // Frames until every chip stands on its cell at full alpha and nothing is under way.
     bool UntilAtRest(int limit = 600) {
         for (int i = 0; i < limit; ++i) {

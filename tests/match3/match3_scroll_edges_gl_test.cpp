@@ -13,22 +13,6 @@
 
 namespace {
 
-class CursorGame : public IGuiGame {
-public:
-    std::vector<int> selected;
-    bool IsButtonAllowed(CBaseGui*) override { return true; }
-    void NoteButtonPressed(const std::string&) override {}
-    void NoteDialogOpened(const std::string&) override {}
-    void NoteDialogClosed(const std::string&) override {}
-    int CurrentGameType() override { return 14; }
-    bool IsSpotDifferenceGame() override { return false; }
-    int FindCursor(const char* name) override { return std::string(name) == "hand" ? 5 : -1; }
-    void SelectCursor(int index) override { selected.push_back(index); }
-    qelSprite* GetLocationSprite(const char*) override { return nullptr; }
-    std::string GetWorldObjectName(intptr_t) override { return std::string(); }
-    std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
-};
-
 class SpriteLog : public IGuiDrawRecorder {
 public:
     std::vector<TGuiDrawRecord> draws;

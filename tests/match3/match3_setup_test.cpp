@@ -90,20 +90,6 @@ protected:
         board->parameters = params;
         ASSERT_TRUE(board->Init());
     }
-    void Play(int frames, float dt = 1.0f / 30.0f) {
-        for (int i = 0; i < frames; ++i) {
-            board->Update(dt);
-            g_worldObjectManager.Update(dt);
-        }
-    }
-    bool UntilPlaying(int limit = 2000) {
-        for (int i = 0; i < limit; ++i) {
-            if (board->board_phase == 0 && !board->appearing)
-                return true;
-            Play(1);
-        }
-        return false;
-    }
     int* Stored() { return board ? board->StoredTypeChoice() : nullptr; }
     int& StoredOfPlayer() {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
@@ -190,7 +176,7 @@ TEST_F(Setup, TheStartingTypeFollowsTheStoredChoiceAndTheTypesOnOffer) {
             if (seed > 1)
                 continue;
             // In play the turn buttons show in every type but the gun, usable unless turning is disabled.
-            ASSERT_TRUE(UntilPlaying()) << c.label;
+            ASSERT_TRUE(UntilPlaying(2000)) << c.label;
             Play(2);
             for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
                 EXPECT_EQ(Widget(name)->visible, type != kMatch3Gun) << c.label << " " << name;
@@ -222,7 +208,7 @@ TEST_F(Setup, TheStoredChoiceIsWrittenWithTheSavedGame) {
                  {"gun_btn", kMatch3Gun},
                  {"classic_btn", kMatch3Classic}};
     for (const Step& s : steps) {
-        ASSERT_TRUE(UntilPlaying());
+        ASSERT_TRUE(UntilPlaying(2000));
         board->OnGameTypeButton(s.button ? Widget(s.button) : nullptr);
         EXPECT_EQ(saved(), s.type) << (s.button ? s.button : "restart");
         EXPECT_EQ(board->game_type, s.type);
@@ -250,7 +236,7 @@ TEST_F(Setup, EveryRebuildStartsAgainFromNothingFoundScoredOrCleared) {
         InitGame({"game_accept:find_objects"}, spec);
         board->findLists[1] = {{"red", 5}};
         board->BuildFindCounters();
-        ASSERT_TRUE(UntilPlaying()) << c.label;
+        ASSERT_TRUE(UntilPlaying(2000)) << c.label;
         ASSERT_EQ(board->game_type, c.from) << c.label;
         ASSERT_EQ(board->finds["red"].needed, 5) << c.label;
         // Progress made in the old board, and a save of it taken during play.
@@ -289,7 +275,7 @@ TEST_F(Setup, EveryRebuildStartsAgainFromNothingFoundScoredOrCleared) {
 
         // The new board comes in with every layer back and nothing found, also after the counters are
         // built again for it.
-        ASSERT_TRUE(UntilPlaying()) << c.label;
+        ASSERT_TRUE(UntilPlaying(2000)) << c.label;
         for (int cell = 0; cell < board->CellCount(); ++cell)
             EXPECT_EQ(board->cell_progress[cell], 0) << c.label << " cell " << cell;
         EXPECT_EQ(board->finds["red"].found, 0) << c.label << ": no count comes back from the save";
@@ -411,7 +397,7 @@ TEST_F(Setup, FindSlotsStandOnTheOpenCirclesOfTheirIndexes) {
         for (size_t i = 0; i < 3; ++i)
             board->level.find_counters_interface_pos[i].position = qelVector(1.0f, 1.0f);
         board->Restart();
-        ASSERT_TRUE(UntilPlaying());
+        ASSERT_TRUE(UntilPlaying(2000));
     }
     g_Circles.desc = TCirclesDesc();
 }

@@ -54,12 +54,6 @@ protected:
         board->parameters = params;
         ASSERT_TRUE(board->Init());
     }
-    void Play(int frames, float dt = 1.0f / 30.0f) {
-        for (int i = 0; i < frames; ++i) {
-            board->Update(dt);
-            g_worldObjectManager.Update(dt);
-        }
-    }
     // Frames until the board is in play with every chip home and nothing under way.
     bool UntilAtRest(int limit = 900) {
         for (int i = 0; i < limit; ++i) {
