@@ -4,6 +4,7 @@
 // chest's puzzle; the attic played to its end shows its closing picture for three seconds, and the
 // location's end shows its comic pages, which turn by themselves after eight seconds until Skip ends them.
 #include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -11,7 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace {
@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 const char* const kToTheRoom = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                                "560 click 512 364\n606 click 512 364\n";
 
-class NavDialogsRun : public GameRunTest {
+class NavDialogsRun : public DemoPictureRunTest {
 protected:
     // The colour of a point of a picture of the demo data beside the program.
-    static void PictureColour(const std::string& file, int px, int py, int rgb[3]) {
+    static void PictureRgb(const std::string& file, int px, int py, int rgb[3]) {
         const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
         qelimage::Image picture;
         ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
@@ -37,7 +37,7 @@ protected:
     // How far a point of the screen is from a point of a picture (the sum over the channels).
     int Distance(const TScreenshot& shot, int x, int y, const std::string& file, int px, int py) {
         int expected[3] = {0, 0, 0};
-        PictureColour(file, px, py, expected);
+        PictureRgb(file, px, py, expected);
         int seen[3] = {0, 0, 0};
         EXPECT_TRUE(shot.Pixel(x, y, &seen[0], &seen[1], &seen[2])) << x << "," << y;
         return std::abs(seen[0] - expected[0]) + std::abs(seen[1] - expected[1]) +
@@ -48,23 +48,6 @@ protected:
     }
     void ExpectNotShows(const TScreenshot& shot, int x, int y, const std::string& file, int px, int py) {
         EXPECT_GT(Distance(shot, x, y, file, px, py), 80) << file << " at " << x << "," << y;
-    }
-    static int CountPixels(const TScreenshot& shot, int x0, int y0, int x1, int y1,
-                           const std::function<bool(int, int, int)>& match) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                int r = 0, g = 0, b = 0;
-                if (shot.Pixel(x, y, &r, &g, &b) && match(r, g, b))
-                    ++n;
-            }
-        return n;
-    }
-    size_t CountLines(const std::string& start) const {
-        size_t n = 0;
-        for (size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1))
-            n += at == 0 || output[at - 1] == '\n' ? 1 : 0;
-        return n;
     }
 };
 
