@@ -2,8 +2,8 @@
 // play whose current state takes the crucible and whose click mask meets the dragged crucible, with that
 // object's rest time; nothing for another game's objects, a state that does not take it, or a miss.
 #include "app/game_screen_adapter.h"
-#include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/square_pictures.h"
 #include "games/find_object.h"
 #include "gui/game_screen.h"
 #include "world/world_fixture.h"
@@ -32,29 +32,12 @@ protected:
     void TearDown() override {
         ResetGameScreen();
         g_worldObjectManager.Reset();
-        sprites.clear();
-        for (HTEXTURE t : textures)
-            engine->Texture_Release(t);
+        squares.Release(engine);
         engine->System_Finish();
         WorldTest::TearDown();
     }
     // An opaque square picture whose one-bit mask the engine has built.
-    qelSprite* Square(int size) {
-        // Made from a picture file's bytes, as the game's pictures are: its click mask comes with it.
-        std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0xFFFFFFFFu);
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(qelimage::EncodePng(size, size, pixels.data(), &png));
-        const std::string name = "square" + std::to_string(textures.size()) + ".png";
-        Files()[name] = std::string(png.begin(), png.end());
-        HTEXTURE t = engine->Texture_Open(name.c_str(), 0, false);
-        EXPECT_NE(t, nullptr);
-        engine->Texture_Lock(t, true, 0, 0, 0, 0);
-        engine->Texture_Unlock(t);
-        textures.push_back(t);
-        sprites.push_back(
-            std::make_unique<qelSprite>(t, 0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)));
-        return sprites.back().get();
-    }
+    qelSprite* Square(int size) { return squares.Make(engine, Files(), size); }
     CWorldObject* Place(const char* name, float x, float y, CBaseGame* game, qelSprite* mask) {
         CWorldObject* o = g_worldObjectManager.CreateObjectAt(name, x, y, game);
         EXPECT_NE(o, nullptr) << name;
@@ -63,8 +46,7 @@ protected:
         return o;
     }
 
-    std::vector<HTEXTURE> textures;
-    std::vector<std::unique_ptr<qelSprite>> sprites;
+    TSquarePictures squares;
 };
 
 TEST_F(CrucibleTarget, TheFirstObjectWhoseStateTakesItUnderTheDragSprite) {

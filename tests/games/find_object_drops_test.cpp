@@ -5,8 +5,8 @@
 // down on the other; two inventory items combined by letting one go on the other in the strip; one
 // misclick penalty effect alive at a time.
 #include "controller/game_controller_state.h"
-#include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/square_pictures.h"
 #include "fixtures/working_folder.h"
 #include "games/find_object.h"
 #include "gui/game_screen.h"
@@ -111,31 +111,14 @@ protected:
         g_SoundManager.channelsBySound.clear();
         g_SoundManager.samples.clear();
         g_GameParams = TGameParams();
-        sprites.clear();
-        for (HTEXTURE t : textures)
-            engine->Texture_Release(t);
+        squares.Release(engine);
         engine->System_Finish();
         GuiTest::TearDown();
         Files().clear();
     }
 
     // An opaque square picture (its click mask is built when it is made).
-    qelSprite* Square(int size) {
-        // Made from a picture file's bytes, as the game's pictures are: its click mask comes with it.
-        std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0xFFFFFFFFu);
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(qelimage::EncodePng(size, size, pixels.data(), &png));
-        const std::string name = "square" + std::to_string(textures.size()) + ".png";
-        Files()[name] = std::string(png.begin(), png.end());
-        HTEXTURE t = engine->Texture_Open(name.c_str(), 0, false);
-        EXPECT_NE(t, nullptr);
-        engine->Texture_Lock(t, true, 0, 0, 0, 0);
-        engine->Texture_Unlock(t);
-        textures.push_back(t);
-        sprites.push_back(
-            std::make_unique<qelSprite>(t, 0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)));
-        return sprites.back().get();
-    }
+    qelSprite* Square(int size) { return squares.Make(engine, Files(), size); }
 
     // The play screen: the right menu (the toolbar's place: 400 x 100 at the bottom right) and the
     // inventory strip holding the player's items.
@@ -270,8 +253,7 @@ protected:
     CInventory* strip = nullptr;
     std::unique_ptr<Game> game;
     std::map<std::string, CWorldObject*> objects;
-    std::vector<HTEXTURE> textures;
-    std::vector<std::unique_ptr<qelSprite>> sprites;
+    TSquarePictures squares;
 };
 
 // The door takes the key and opens (its state moves on); the chest takes nothing; the right menu stands
