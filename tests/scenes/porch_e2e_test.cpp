@@ -46,7 +46,7 @@ protected:
 TEST_F(PorchRun, TheTutorialBalloonAsksForEachFindInTurn) {
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
                                Click(880, kLantern) + Click(960, kBoots);
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=740,800,940,1040 QEL_MAX_FRAMES=1060"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=740,800,940,1040 QEL_MAX_FRAMES=1100"), 0) << output;
 
     ASSERT_NE(TraceFrame("list porch_lantern reads Lantern"), -1) << output;
     // The hidden-object card comes first; the balloon waits for it, then half a second (25 frames of 20 ms).
@@ -66,6 +66,11 @@ TEST_F(PorchRun, TheTutorialBalloonAsksForEachFindInTurn) {
     EXPECT_GE(boots, 960) << output;
     EXPECT_LE(boots, 963) << output;
     EXPECT_EQ(TraceFrame("sound hint_activate", 2), -1) << output;
+    // Won, the porch plays on as a room whose last game is won does, and tells the player so; the padlock's
+    // dials, a sub-game played in its window, do not start after it.
+    EXPECT_GT(TraceFrame("notice This place is done. The map button leads on to the others."), boots)
+        << output;
+    EXPECT_EQ(output.find("safe 1 "), std::string::npos) << output;
     // No click of the run missed.
     EXPECT_EQ(output.find("misclick"), std::string::npos) << output;
 

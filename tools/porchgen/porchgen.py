@@ -213,10 +213,25 @@ def tutorial_script():
             "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
 
 
+# The padlock's dials come before the room in the list of games: the room is the sub-location's last game,
+# so that its win ends the sub-location, and the dials, a sub-game, are played only in their window.
 SUB_LOCATION_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
             <Games size="2">
+                <Game>
+                    <n>1</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>porch_dials</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{root}/dials.xml</path>
+                    <game_name>The padlock's dials</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>17</game_type>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                </Game>
                 <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -235,17 +250,6 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     </subgames>
                     <hint_path_name>{root}/tutorial.xml</hint_path_name>
                     <hint_path_res>{root}/tutorial.res</hint_path_res>
-                </Game>
-                <Game>
-                    <n>1</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>porch_dials</unique_name>
-                    <path>{root}/dials.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>17</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
                 </Game>
             </Games>
         </SubLocation>
