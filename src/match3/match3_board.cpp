@@ -30,6 +30,7 @@ struct TTurn {
         }
         return qelVector(v.x * c - v.y * s, v.x * s + v.y * c);
     }
+    void Take(float a) { Apply(qelVector(0.0f, 0.0f), a); }
 };
 thread_local TTurn g_turn;
 
@@ -79,14 +80,7 @@ CMatch3::~CMatch3() {
 bool CMatch3::CellCorner(int cell, qelVector* out, bool any) const {
     if (!out || (!any && !IsInside(cell)) || columns <= 0)
         return false;
-    const int column = cell % columns, row = cell / columns;
-    // The board turns about its middle, so that a quarter turn either way keeps it where it stands; upright
-    // it lies from the origin as before, at any scale.
-    const qelVector pivot = TurnPivot();
-    const qelVector local(column * CellWidth() * board_scale - (pivot.x - Origin().x),
-                          row * CellHeight() * board_scale - (pivot.y - Origin().y));
-    const qelVector turned = g_turn.Apply(local, board_angle);
-    *out = qelVector(pivot.x + turned.x, pivot.y + turned.y);
+    *out = CellPlacement(false).Corner(cell % columns, cell / columns);
     return true;
 }
 
@@ -95,12 +89,32 @@ qelVector CMatch3::TurnPivot() const {
                      Origin().y + rows * CellHeight() * board_scale / 2.0f);
 }
 
+CMatch3::TCellPlacement CMatch3::CellPlacement(bool withHalf) const {
+    // The board turns about its middle, so that a quarter turn either way keeps it where it stands; upright
+    // it lies from the origin as before, at any scale.
+    TCellPlacement p;
+    p.pivot = TurnPivot();
+    p.shift = qelVector(p.pivot.x - Origin().x, p.pivot.y - Origin().y);
+    p.width = CellWidth();
+    p.height = CellHeight();
+    p.scale = board_scale;
+    g_turn.Take(board_angle);
+    p.cosine = g_turn.c;
+    p.sine = g_turn.s;
+    if (withHalf)
+        p.half = g_turn.Apply(qelVector(CellWidth() * board_scale / 2.0f, CellHeight() * board_scale / 2.0f),
+                              board_angle);
+    return p;
+}
+
 qelVector CMatch3::CellCentre(int cell) const {
-    qelVector corner;
-    CellCorner(cell, &corner, true);
-    const qelVector half = g_turn.Apply(
-        qelVector(CellWidth() * board_scale / 2.0f, CellHeight() * board_scale / 2.0f), board_angle);
-    return qelVector(corner.x + half.x, corner.y + half.y);
+    if (columns <= 0) {
+        // No board: the corner is left at the origin of the view, as before.
+        qelVector corner;
+        const TCellPlacement p = CellPlacement();
+        return qelVector(corner.x + p.half.x, corner.y + p.half.y);
+    }
+    return CellPlacement().Centre(cell % columns, cell / columns);
 }
 
 int CMatch3::EffectiveKindAt(int column, int row) const {

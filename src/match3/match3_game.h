@@ -313,6 +313,24 @@ public:
     qelVector TurnPivot() const;
     // Where a chip of the cell stands: the corner plus the turned half cell.
     qelVector CellCentre(int cell) const;
+    // The board's pivot, scale and turn taken once for a pass over many cells: Corner and Centre give
+    // what CellCorner (any cell) and CellCentre give while the board stands as it stood when taken.
+    struct TCellPlacement {
+        qelVector pivot, shift, half;
+        float width = 0.0f, height = 0.0f, scale = 1.0f, cosine = 1.0f, sine = 0.0f;
+        qelVector Corner(int column, int row) const {
+            const qelVector local(static_cast<float>(column) * width * scale - shift.x,
+                                  static_cast<float>(row) * height * scale - shift.y);
+            return qelVector(pivot.x + (local.x * cosine - local.y * sine),
+                             pivot.y + (local.x * sine + local.y * cosine));
+        }
+        qelVector Centre(int column, int row) const {
+            const qelVector corner = Corner(column, row);
+            return qelVector(corner.x + half.x, corner.y + half.y);
+        }
+    };
+    // Without withHalf the placement gives corners only.
+    TCellPlacement CellPlacement(bool withHalf = true) const;
     int LayersLeft(int cell) const {
         if (!IsInside(cell))
             return 0;
@@ -556,6 +574,8 @@ public:
 
     // Matching and clearing.
     std::vector<TMatchLine> match_lines;
+    // The run finder's colour of every cell (-1 where a run breaks), kept between frames for its room.
+    std::vector<int> run_colours;
     std::set<std::pair<int, int>> resolved_keys;
     std::set<CMatch3WorldObject*> special_bonus_counted;
     std::vector<std::pair<int, int>> layer_anims; // (animation, cell) of the running layer changes

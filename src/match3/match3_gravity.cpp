@@ -141,12 +141,13 @@ float CMatch3::FallSpeed(bool aslant) const {
 
 bool CMatch3::MoveFallingChips(float dt) {
     bool moving = false;
+    const TCellPlacement place = CellPlacement();
     for (const auto& [source, target] : fall_moves) {
         CMatch3WorldObject* chip = ChipAtCell(source);
         if (!chip)
             continue;
         qelVector at = chip->position;
-        const qelVector to = CellCentre(target);
+        const qelVector to = columns > 0 ? place.Centre(target % columns, target / columns) : CellCentre(target);
         if (StepPointTowards(at, to, FallSpeed(std::fabs(at.x - to.x) > 0.0001f), dt))
             moving = true;
         chip->SetPosition(at.x, at.y);
@@ -259,13 +260,15 @@ bool CMatch3::MoveChipsHome(float dt) {
     ForgetDeadChips();
     const float speed = snap_moves ? 10000.0f : stop_chip_emitters ? drain_speed : 2.0f * drain_speed;
     bool moving = false;
+    const TCellPlacement place = CellPlacement();
     for (int cell = 0; cell < static_cast<int>(chips.size()); ++cell) {
         CMatch3WorldObject* chip = chips[cell];
         if (!chip)
             continue;
         qelVector at = chip->position;
+        const qelVector home = columns > 0 ? place.Centre(cell % columns, cell / columns) : CellCentre(cell);
         // A speed of s covers s * 333 units a second.
-        if (StepPointTowards(at, CellCentre(cell), speed * 333.0f, dt))
+        if (StepPointTowards(at, home, speed * 333.0f, dt))
             moving = true;
         chip->SetPosition(at.x, at.y);
     }

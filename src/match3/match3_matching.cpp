@@ -52,18 +52,20 @@ bool CMatch3::FindMatches() {
         const int kind = EffectiveCellKind(cell);
         return kind == kCellGap || kind < 1 || kind == kCellWall || (blockedBreaks && kind == kCellBlocked);
     };
+    // Every cell is asked once, and the lines walk its answers: a cell lies on a column and on a row.
+    const int total = columns > 0 && rows > 0 ? columns * rows : 0;
+    run_colours.resize(static_cast<size_t>(total));
+    for (int cell = 0; cell < total; ++cell)
+        run_colours[static_cast<size_t>(cell)] =
+            cell >= CellCount() || isBreak(cell) ? -1 : chips[static_cast<size_t>(cell)]->colour;
     // Each line keeps its first longest run; only that run is copied out.
-    auto walk = [&](int count, auto cellAt) {
+    auto walk = [&](int count, int first, int step) {
         int bestStart = 0, bestLength = 0;
         ForEachRun(
-            count, m,
-            [&](int i) {
-                const int cell = cellAt(i);
-                return cell < 0 || isBreak(cell) ? -1 : chips[cell]->colour;
-            },
-            [&](int first, int length) {
+            count, m, [&](int i) { return run_colours[static_cast<size_t>(first + i * step)]; },
+            [&](int start, int length) {
                 if (length > bestLength) {
-                    bestStart = first;
+                    bestStart = start;
                     bestLength = length;
                 }
             });
@@ -71,14 +73,14 @@ bool CMatch3::FindMatches() {
             return;
         TMatchLine& line = match_lines.emplace_back();
         for (int i = bestStart; i < bestStart + bestLength; ++i) {
-            const int cell = cellAt(i);
-            line.push_back({chips[cell]->colour, cell});
+            const int cell = first + i * step;
+            line.push_back({chips[static_cast<size_t>(cell)]->colour, cell});
         }
     };
-    for (int column = 0; column < columns; ++column)
-        walk(rows, [&](int row) { return CellIndex(column, row); });
-    for (int row = 0; row < rows; ++row)
-        walk(columns, [&](int column) { return CellIndex(column, row); });
+    for (int column = 0; column < columns && total > 0; ++column)
+        walk(rows, column, columns);
+    for (int row = 0; row < rows && total > 0; ++row)
+        walk(columns, row * columns, 1);
     return !match_lines.empty();
 }
 

@@ -276,11 +276,15 @@ void CMatch3::RenderAfter() {
         FindMiniGameSprite(level.back_counter_check_spt3), FindMiniGameSprite(level.back_counter_check_spt4),
         FindMiniGameSprite(level.back_counter_check_spt5)};
     const TMiniGameInput input = ReadMiniGameInput();
-    for (int cell = 0; cell < CellCount(); ++cell) {
-        qelVector corner;
-        if (!CellCorner(cell, &corner, false))
-            continue;
-        const int column = cell % columns, row = cell / columns;
+    const TCellPlacement place = CellPlacement();
+    // The cells in order, their column and row counted along (no division per cell).
+    for (int cell = 0, nextColumn = 0, nextRow = 0; cell < CellCount() && columns > 0; ++cell) {
+        const int column = nextColumn, row = nextRow;
+        if (++nextColumn == columns) {
+            nextColumn = 0;
+            ++nextRow;
+        }
+        const qelVector corner = place.Corner(column, row);
         bool hinted = false;
         if (prompt_shown) {
             hinted = (prompt_cells[0] == column && prompt_cells[1] == row) ||

@@ -6,6 +6,8 @@
 #include "world/world_services.h"
 #include "world/world_view.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWindowLayerKey = 51;
@@ -19,11 +21,14 @@ const TSubLocationWindow* g_openSubLocationWindow = nullptr;
 void CWorldObjectManager::RenderObjects(CBaseGame* game, const int* alphaCap) {
     IWorldGame& services = WorldGame();
     float gameZoom = game ? services.GameZoom(game) : 1.0f;
-    std::map<int, std::vector<CWorldObject*>> layers;
+    // The objects to draw with their layer keys, in the fields' order; drawn by key, in that order within a
+    // key. Most frames every object shares one key and the list is in order as gathered.
+    std::vector<std::pair<int, CWorldObject*>> drawn;
     std::set<CWorldObject*> after;
     for (auto& [index, field] : fields) {
         if (game && field.owner != game)
             continue;
+        drawn.reserve(drawn.size() + field.objects.size());
         for (CWorldObject* o : field.objects) {
             o->zoom = gameZoom;
             o->owner_game = game;
@@ -37,23 +42,26 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, const int* alphaCap) {
             if (o->hide_object_mutex == -1 && o->time_secret_last < 3.0f)
                 o->alpha = ((o->time_secret_last - 0.2f) / 3.0f) * 100.0f * 2.55f;
             // Objects of a close-up group lie above the scene layers below 51.
-            layers[o->sub_object != 0 ? kWindowLayerKey : static_cast<int>(o->draw_layer)].push_back(o);
+            drawn.emplace_back(o->sub_object != 0 ? kWindowLayerKey : static_cast<int>(o->draw_layer), o);
         }
     }
+    auto byKey = [](const std::pair<int, CWorldObject*>& a, const std::pair<int, CWorldObject*>& b) {
+        return a.first < b.first;
+    };
+    if (!std::is_sorted(drawn.begin(), drawn.end(), byKey))
+        std::stable_sort(drawn.begin(), drawn.end(), byKey);
     g_openSubLocationWindow = services.GetOpenSubLocationWindow(g_windowStorage) ? &g_windowStorage : nullptr;
-    for (auto& [key, list] : layers) {
-        for (CWorldObject* o : list) {
-            if (o->sub_object != 0 &&
-                (!g_openSubLocationWindow || o->sub_object != g_openSubLocationWindow->group))
-                continue;
-            if (alphaCap && o->alpha >= static_cast<float>(*alphaCap)) {
-                float saved = o->alpha;
-                o->alpha = static_cast<float>(*alphaCap);
-                o->Render();
-                o->alpha = saved;
-            } else {
-                o->Render();
-            }
+    for (const auto& [key, o] : drawn) {
+        if (o->sub_object != 0 &&
+            (!g_openSubLocationWindow || o->sub_object != g_openSubLocationWindow->group))
+            continue;
+        if (alphaCap && o->alpha >= static_cast<float>(*alphaCap)) {
+            float saved = o->alpha;
+            o->alpha = static_cast<float>(*alphaCap);
+            o->Render();
+            o->alpha = saved;
+        } else {
+            o->Render();
         }
     }
     for (CWorldObject* o : after)
