@@ -147,7 +147,8 @@ bool CMatch3::MoveFallingChips(float dt) {
         if (!chip)
             continue;
         qelVector at = chip->position;
-        const qelVector to = columns > 0 ? place.Centre(target % columns, target / columns) : CellCentre(target);
+        const qelVector to =
+            columns > 0 ? place.Centre(target % columns, target / columns) : CellCentre(target);
         if (StepPointTowards(at, to, FallSpeed(std::fabs(at.x - to.x) > 0.0001f), dt))
             moving = true;
         chip->SetPosition(at.x, at.y);

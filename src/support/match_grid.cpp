@@ -1,7 +1,6 @@
 // The swaps that complete a run on a grid of matching pieces.
 #include "support/match_grid.h"
 
-
 namespace {
 
 class SwapFinder {

@@ -26,10 +26,12 @@ bool Coloured(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 0 && ((pixel >> 8) & 0xFF) > 0 && (pixel & 0xFF) > 0;
 }
 
-// One region of a mask: the pixels it holds (its coloured pixels and the ring of uncoloured ones
-// around them), as indices into the mask, and its bounds.
+// One region of a mask: its bounds and the pixels it holds (its coloured pixels and the ring of
+// uncoloured ones around them), which are the pixels within the bounds that its fill marked as queued by
+// it (the fill's marks per mask pixel, the region's mark).
 struct Region {
-    std::vector<int> cells;
+    const int* queuedBy = nullptr;
+    int mark = 0;
     int left = 10000, top = 10000, right = 0, bottom = 0;
 };
 
@@ -49,16 +51,17 @@ void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int heig
     ++marks.region;
     std::vector<int>& queue = marks.queue;
     queue.clear();
-    auto push = [&](int px, int py) {
-        if (px < 0 || py < 0 || px >= width || py >= height)
-            return;
-        const int at = py * width + px;
-        if (marks.queuedBy[static_cast<size_t>(at)] != marks.region) {
-            marks.queuedBy[static_cast<size_t>(at)] = marks.region;
+    int* queuedBy = marks.queuedBy.data();
+    const int mark = marks.region;
+    auto push = [&](int at) __attribute__((always_inline)) {
+        if (queuedBy[at] != mark) {
+            queuedBy[at] = mark;
             queue.push_back(at);
         }
     };
-    push(x, y);
+    push(y * width + x);
+    region.queuedBy = queuedBy;
+    region.mark = mark;
     for (size_t head = 0; head < queue.size(); ++head) {
         const int at = queue[head];
         const int cx = at % width, cy = at / width;
@@ -66,13 +69,17 @@ void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int heig
         region.top = std::min(region.top, cy);
         region.right = std::max(region.right, cx);
         region.bottom = std::max(region.bottom, cy);
-        region.cells.push_back(at);
         marks.visited[static_cast<size_t>(at)] = 1;
         if (Coloured(mask[static_cast<size_t>(cy) * pitch + cx])) {
-            push(cx + 1, cy);
-            push(cx - 1, cy);
-            push(cx, cy + 1);
-            push(cx, cy - 1);
+            // The neighbours inside the mask: right, left, below, above.
+            if (cx + 1 < width)
+                push(at + 1);
+            if (cx > 0)
+                push(at - 1);
+            if (cy + 1 < height)
+                push(at + width);
+            if (cy > 0)
+                push(at - width);
         }
     }
 }
@@ -80,6 +87,10 @@ void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int heig
 qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* picture, const uint32_t* alpha,
                             int pitch, int maskHeight) {
     int width = region.right - region.left, height = region.bottom - region.top;
+    // A region 5 pixels across or less makes no piece (its texture, as wide as the region, would be
+    // dropped below): no texture is made for it.
+    if (!region.queuedBy || width + 1 <= 5 || height + 1 <= 5)
+        return nullptr;
     HTEXTURE texture = qel->Texture_Create(width + 1, height + 1, 0);
     if (!texture)
         return nullptr;
@@ -89,16 +100,19 @@ qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* pict
         qel->Texture_Release(texture);
         return nullptr;
     }
-    for (const int cell : region.cells) {
-        const int cellX = cell % pitch, cellY = cell / pitch;
-        int tx = cellX - region.left, ty = cellY - region.top;
-        if (tx >= tw || ty >= th)
-            continue;
-        size_t at = static_cast<size_t>(cellY) * pitch + cellX;
-        uint32_t p = picture[at];
-        if (alpha)
-            p = (p & 0x00FFFFFFu) | (((alpha[at] >> 16) & 0xFFu) << 24);
-        pixels[static_cast<size_t>(ty) * tw + tx] = p;
+    // The region's pixels, row by row over its bounds; the rest of the texture stays clear.
+    for (int ty = 0; ty < th && ty <= height; ++ty) {
+        const size_t row = static_cast<size_t>(region.top + ty) * pitch + region.left;
+        uint32_t* out = pixels + static_cast<size_t>(ty) * tw;
+        for (int tx = 0; tx < tw && tx <= width; ++tx) {
+            const size_t at = row + tx;
+            if (region.queuedBy[at] != region.mark)
+                continue;
+            uint32_t p = picture[at];
+            if (alpha)
+                p = (p & 0x00FFFFFFu) | (((alpha[at] >> 16) & 0xFFu) << 24);
+            out[tx] = p;
+        }
     }
     // The region's shading takes its alpha from the alpha picture; without one the picture's own alpha stays.
     if (alpha)

@@ -1,7 +1,7 @@
 // Click masks, the sprite pixel test, colour keys, brightening and region shading.
+#include "engine/gfx_fixture.h"
 #include "support/pixel_mask.h"
 #include "support/texture_pixels.h"
-#include "engine/gfx_fixture.h"
 
 #include <vector>
 
@@ -31,7 +31,8 @@ TEST_F(MaskTest, ThreeByThreeMaskWithAnOpaqueCentre) {
     struct Case {
         float x, y;
         bool hit;
-    } cases[] = {{1, 1, true}, {1.9f, 1.2f, true}, {3, 0, false}, {-0.5f, 1, false}, {0, 0, false}, {2, 2, false}};
+    } cases[] = {{1, 1, true},      {1.9f, 1.2f, true}, {3, 0, false},
+                 {-0.5f, 1, false}, {0, 0, false},      {2, 2, false}};
     for (const Case& c : cases)
         EXPECT_EQ(TestPixelMask(&state, qelVector(c.x, c.y)), c.hit) << c.x << "," << c.y;
     EXPECT_TRUE(BuildPixelMask(&state, nullptr)); // built once
@@ -63,7 +64,7 @@ TEST_F(MaskTest, MasksUseTheirOwnRectangle) {
     TPixelMask local;
     ASSERT_TRUE(BuildPixelMask(&local, &part));
     EXPECT_EQ(local.maskBytes, 1);
-    EXPECT_TRUE(TestPixelMask(&local, qelVector(1, 1)));  // texture pixel (3, 2)
+    EXPECT_TRUE(TestPixelMask(&local, qelVector(1, 1))); // texture pixel (3, 2)
     EXPECT_FALSE(TestPixelMask(&local, qelVector(0, 1)));
     EXPECT_FALSE(TestPixelMask(&local, qelVector(2, 1))); // outside the sprite
     FreePixelMask(&whole);
@@ -109,7 +110,7 @@ TEST(BrightenColor, AddsToTheColourChannelsOnly) {
         float amount;
         uint32_t out;
     } cases[] = {
-        {0xFF808080, 0.2f, 0xFFB3B3B3}, {0xFF808080, 1.0f, 0xFFFFFFFF}, {0x00808080, 0.5f, 0x00808080},
+        {0xFF808080, 0.2f, 0xFFB3B3B3},  {0xFF808080, 1.0f, 0xFFFFFFFF}, {0x00808080, 0.5f, 0x00808080},
         {0x40808080, -1.0f, 0x40000000}, {0xFF102030, 0.0f, 0xFF102030},
     };
     for (const Case& c : cases) {
@@ -126,16 +127,102 @@ TEST(ShadeRegionPixels, OpaqueRegionGetsABevel) {
     std::vector<uint32_t> mask(w * h, 0xFFFFFFFF);
     ShadeRegionPixels(region.data(), w, h, mask.data(), 0, 0, w, h);
     auto at = [&](int x, int y) { return region[y * w + x] & 0xFF; };
-    EXPECT_EQ(at(0, 0), 0x80u);     // corner: no neighbour change
-    EXPECT_EQ(at(2, 1), 0xB3u);     // row 1 lightened by 0.2
-    EXPECT_EQ(at(1, 2), 0xB3u);     // column 1 lightened by 0.2
-    EXPECT_EQ(at(1, 1), 0xE6u);     // both ways
-    EXPECT_EQ(at(4, 2), 0x4Du);     // column W - 2 darkened by 0.2
-    EXPECT_EQ(at(2, 3), 0x4Du);     // row H - 2 darkened
-    EXPECT_EQ(at(4, 1), 0x80u);     // lightened and darkened once each
-    EXPECT_EQ(at(2, 2), 0x80u);     // inside: unchanged
+    EXPECT_EQ(at(0, 0), 0x80u);        // corner: no neighbour change
+    EXPECT_EQ(at(2, 1), 0xB3u);        // row 1 lightened by 0.2
+    EXPECT_EQ(at(1, 2), 0xB3u);        // column 1 lightened by 0.2
+    EXPECT_EQ(at(1, 1), 0xE6u);        // both ways
+    EXPECT_EQ(at(4, 2), 0x4Du);        // column W - 2 darkened by 0.2
+    EXPECT_EQ(at(2, 3), 0x4Du);        // row H - 2 darkened
+    EXPECT_EQ(at(4, 1), 0x80u);        // lightened and darkened once each
+    EXPECT_EQ(at(2, 2), 0x80u);        // inside: unchanged
     EXPECT_EQ(region[0] >> 24, 0xFFu); // the alphas written during the pass are not kept
     ShadeRegionPixels(nullptr, w, h, mask.data(), 0, 0, w, h);
+}
+
+// The shading worked out channel by channel in floats, as BrightenColor adds an amount: the reference the
+// shading must give pixel for pixel, whatever shortcuts it takes.
+uint32_t ReferenceMaskAt(const std::vector<uint32_t>& mask, int column, int row, int pitch, int rows) {
+    if (column < 0 || column >= pitch || row < 0 || row >= rows)
+        return 0;
+    return mask[static_cast<size_t>(row) * pitch + column];
+}
+
+float ReferenceFraction(uint32_t color, int shift) {
+    return static_cast<float>((color >> shift) & 0xFF) / 255.0f;
+}
+
+void ReferenceShade(std::vector<uint32_t>& pixels, int width, int height, const std::vector<uint32_t>& mask,
+                    int x0, int y0, int pitch, int rows) {
+    auto at = [&](int x, int y) -> uint32_t& { return pixels[static_cast<size_t>(y) * width + x]; };
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if ((at(x, y) >> 24) != 0 && y <= height / 2)
+                BrightenColor(&at(x, y), 1.0f - ReferenceFraction(
+                                                    ReferenceMaskAt(mask, x + x0, y + y0, pitch, rows), 16));
+    std::vector<uint32_t> work = pixels;
+    auto alphaOf = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0.0f : ReferenceFraction(at(x, y), 24);
+    };
+    auto maskAlpha = [&](int c, int r) {
+        return ReferenceFraction(ReferenceMaskAt(mask, c, r, pitch, rows), 24);
+    };
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            uint32_t& p = at(x, y);
+            if ((p >> 24) != 0)
+                p = (p & 0x00FFFFFFu) | ((ReferenceMaskAt(mask, x + x0, y + y0, pitch, rows) >> 16) & 0xFF)
+                                            << 24;
+            const float left = alphaOf(x - 1, y), right = alphaOf(x + 1, y), up = alphaOf(x, y - 1),
+                        down = alphaOf(x, y + 1);
+            const int mx = x + x0, my = y + y0;
+            if (left < 0.01f && right > 0.01f)
+                BrightenColor(&work[static_cast<size_t>(y) * width + x + 1],
+                              (1.0f - maskAlpha(mx + 1, my)) + 0.2f);
+            if (up < 0.01f && down > 0.01f)
+                BrightenColor(&work[static_cast<size_t>(y + 1) * width + x],
+                              (1.0f - maskAlpha(mx, my + 1)) + 0.2f);
+            if (right < 0.01f && left > 0.01f)
+                BrightenColor(&work[static_cast<size_t>(y) * width + x - 1],
+                              -((1.0f - maskAlpha(mx - 1, my)) + 0.2f));
+            if (down < 0.01f && up > 0.01f)
+                BrightenColor(&work[static_cast<size_t>(y - 1) * width + x],
+                              -((1.0f - maskAlpha(mx, my - 1)) + 0.2f));
+        }
+    pixels = work;
+}
+
+TEST(ShadeRegionPixels, GivesTheChannelByChannelShadingOnRaggedRegions) {
+    // Regions with holes and faint edges (alphas 0 to 4 around the 0.01 threshold), masks of every byte,
+    // placed inside the mask, across its edge and partly past it.
+    struct Case {
+        int width, height, x0, y0, pitch, rows;
+    } cases[] = {{9, 7, 0, 0, 9, 7},
+                 {16, 11, 3, 2, 20, 14},
+                 {12, 12, 14, 9, 20, 14},
+                 {1, 1, 0, 0, 1, 1},
+                 {30, 3, 0, 12, 40, 14}};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> mask(static_cast<size_t>(c.pitch) * c.rows);
+        for (uint32_t& m : mask)
+            m = next() % 4 == 0 ? 0u : (next() & 0xFFFFFFu) | (next() % 256) << 24;
+        std::vector<uint32_t> region(static_cast<size_t>(c.width) * c.height);
+        const uint32_t alphas[] = {0, 0, 1, 2, 3, 4, 128, 255, 255};
+        for (uint32_t& p : region)
+            p = (next() & 0xFFFFFFu) | alphas[next() % 9] << 24;
+        const std::vector<uint32_t> before = region;
+        std::vector<uint32_t> expected = region;
+        ReferenceShade(expected, c.width, c.height, mask, c.x0, c.y0, c.pitch, c.rows);
+        ShadeRegionPixels(region.data(), c.width, c.height, mask.data(), c.x0, c.y0, c.pitch, c.rows);
+        EXPECT_EQ(region, expected) << c.width << "x" << c.height << " at " << c.x0 << "," << c.y0;
+        if (c.width > 1) {
+            EXPECT_NE(expected, before); // the case shades something
+        }
+    }
 }
 
 } // namespace

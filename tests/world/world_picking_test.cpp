@@ -8,6 +8,7 @@
 #include "engine/texture_area.h"
 #include "fixtures/working_folder.h"
 #include "platform/system.h"
+#include "support/texture_pixels.h"
 #include "support/view_transform.h"
 #include "world/scene_description.h"
 #include "world/sprite_cache.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -134,9 +136,10 @@ TEST_F(WorldGfxTest, ALayoutReportsObjectsItCouldNotMakeAndMissingPictures) {
         // The same objects owned by no game leave the game's report empty.
         EXPECT_EQ(FindMissingObjectPicture(nullptr), "") << c.what;
         g_worldObjectManager.Reset();
-        LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
-                     {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/gone.png</sprite>"), 1, "img/a.png")},
-                     {"o/c.xml", ObjectXml("c", "t", State("<sprite>img/a.png</sprite>"), 1, "img/lost.png")}});
+        LoadObjects(
+            {{"o/a.xml", ObjectXml("a", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")},
+             {"o/b.xml", ObjectXml("b", "t", State("<sprite>img/gone.png</sprite>"), 1, "img/a.png")},
+             {"o/c.xml", ObjectXml("c", "t", State("<sprite>img/a.png</sprite>"), 1, "img/lost.png")}});
     }
 }
 
@@ -592,6 +595,95 @@ TEST_F(WorldGfxTest, AColourMaskCutFromDecodedPixelsMakesTheSamePieces) {
             engine->Texture_Release(sprite->quad.tex);
             delete sprite;
         }
+}
+
+// Each piece of a cut holds exactly its region's pixels: a region is its coloured mask pixels, 4-connected,
+// and the ring of uncoloured pixels around them (a ring pixel between two regions is in both), the piece
+// is the region's bounds plus one pixel, clear outside the region, with the picture's colours and the
+// alpha picture's red as alpha, then shaded. Worked out here by a plain flood fill and compared pixel for
+// pixel; the mask has a region bent round a hole, two regions that share their ring, and a speck too small
+// to be a piece.
+TEST_F(WorldGfxTest, AColourMaskCutsPiecesHoldingExactlyTheirRegionsPixels) {
+    const int w = 48, h = 36;
+    std::vector<uint32_t> mask(static_cast<size_t>(w) * h, 0xFF000000u), picture(mask.size()),
+        alpha(mask.size());
+    auto coloured = [](uint32_t p) { return (p & 0xFF0000u) && (p & 0xFF00u) && (p & 0xFFu); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + x;
+            // A U round a hole (columns 8-11 of rows 3-13 are left out), open at the top.
+            if (y >= 3 && y < 18 && x >= 3 && x < 17 && !(x >= 8 && x < 12 && y < 14))
+                mask[at] = 0xFFC0C0C0u;
+            // Two blocks one uncoloured column apart: that column is in both rings.
+            if (y >= 20 && y < 32 && x >= 4 && x < 14)
+                mask[at] = 0xFF8090A0u;
+            if (y >= 20 && y < 32 && x >= 15 && x < 30)
+                mask[at] = 0xFF506070u;
+            // A speck of 2 x 2.
+            if (y >= 5 && y < 7 && x >= 40 && x < 42)
+                mask[at] = 0xFFFFFFFFu;
+            picture[at] = 0xFF000000u | static_cast<uint32_t>(x * 5) << 16 |
+                          static_cast<uint32_t>(y * 7) << 8 | static_cast<uint32_t>((x * y) & 0xFF);
+            alpha[at] = static_cast<uint32_t>(200 + (x + y) % 50) << 24 |
+                        static_cast<uint32_t>(x % 7 == 0 ? 1 : 255 - (x * 3 + y) % 90) << 16;
+        }
+    // The plain cut.
+    std::map<std::pair<int, int>, std::vector<uint32_t>> expected;
+    std::map<std::pair<int, int>, std::pair<int, int>> sizes;
+    std::vector<uint8_t> taken(mask.size(), 0);
+    for (int start = 0; start < w * h; ++start) {
+        if (!coloured(mask[static_cast<size_t>(start)]) || taken[static_cast<size_t>(start)])
+            continue;
+        std::vector<int> region{start};
+        std::vector<uint8_t> queued(mask.size(), 0);
+        queued[static_cast<size_t>(start)] = 1;
+        for (size_t head = 0; head < region.size(); ++head) {
+            const int i = region[head], x = i % w, y = i / w;
+            taken[static_cast<size_t>(i)] = 1;
+            if (!coloured(mask[static_cast<size_t>(i)]))
+                continue;
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h && !queued[static_cast<size_t>(ny * w + nx)]) {
+                    queued[static_cast<size_t>(ny * w + nx)] = 1;
+                    region.push_back(ny * w + nx);
+                }
+        }
+        int left = w, top = h, right = 0, bottom = 0;
+        for (const int i : region)
+            left = std::min(left, i % w), top = std::min(top, i / w), right = std::max(right, i % w),
+            bottom = std::max(bottom, i / w);
+        const int pw = right - left + 1, ph = bottom - top + 1;
+        if (pw <= 5 || ph <= 5)
+            continue;
+        std::vector<uint32_t> piece(static_cast<size_t>(pw) * ph, 0u);
+        for (const int i : region)
+            piece[static_cast<size_t>(i / w - top) * pw + (i % w - left)] =
+                (picture[static_cast<size_t>(i)] & 0x00FFFFFFu) |
+                ((alpha[static_cast<size_t>(i)] >> 16) & 0xFFu) << 24;
+        ShadeRegionPixels(piece.data(), pw, ph, alpha.data(), left, top, w, h);
+        expected[{left, top}] = piece;
+        sizes[{left, top}] = {pw, ph};
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    TRegionSprites cut;
+    ASSERT_TRUE(CutSpritesByColourMaskPixels(mask.data(), picture.data(), alpha.data(), w, h, cut));
+    ASSERT_EQ(cut.size(), expected.size());
+    for (auto& [key, sprite] : cut) {
+        ASSERT_TRUE(expected.count(key)) << key.first << "," << key.second;
+        HTEXTURE tex = sprite->quad.tex;
+        const auto [pw, ph] = sizes[key];
+        ASSERT_EQ(engine->Texture_GetWidth(&tex, false), pw);
+        ASSERT_EQ(engine->Texture_GetHeight(&tex, false), ph);
+        const uint32_t* pixels = engine->Texture_Lock(tex, true, 0, 0, 0, 0);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_TRUE(std::equal(pixels, pixels + static_cast<size_t>(pw) * ph, expected[key].begin()))
+            << key.first << "," << key.second;
+        engine->Texture_Unlock(tex);
+    }
+    for (auto& [key, sprite] : cut) {
+        engine->Texture_Release(sprite->quad.tex);
+        delete sprite;
+    }
 }
 
 } // namespace
