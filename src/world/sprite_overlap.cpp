@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +41,8 @@ struct Region {
 struct FillMarks {
     std::vector<uint8_t> visited;
     std::vector<int> queuedBy;
-    std::vector<int> queue;
+    // The pixels queued, by column and row.
+    std::vector<std::pair<int, int>> queue;
     int region = 0;
 };
 
@@ -49,37 +51,37 @@ void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int heig
     if (x < 0 || y < 0 || x >= width || y >= height || marks.visited[static_cast<size_t>(y) * width + x])
         return;
     ++marks.region;
-    std::vector<int>& queue = marks.queue;
+    std::vector<std::pair<int, int>>& queue = marks.queue;
     queue.clear();
     int* queuedBy = marks.queuedBy.data();
     const int mark = marks.region;
-    auto push = [&](int at) __attribute__((always_inline)) {
+    auto push = [&](int px, int py) __attribute__((always_inline)) {
+        const int at = py * width + px;
         if (queuedBy[at] != mark) {
             queuedBy[at] = mark;
-            queue.push_back(at);
+            queue.emplace_back(px, py);
         }
     };
-    push(y * width + x);
+    push(x, y);
     region.queuedBy = queuedBy;
     region.mark = mark;
     for (size_t head = 0; head < queue.size(); ++head) {
-        const int at = queue[head];
-        const int cx = at % width, cy = at / width;
+        const auto [cx, cy] = queue[head];
         region.left = std::min(region.left, cx);
         region.top = std::min(region.top, cy);
         region.right = std::max(region.right, cx);
         region.bottom = std::max(region.bottom, cy);
-        marks.visited[static_cast<size_t>(at)] = 1;
+        marks.visited[static_cast<size_t>(cy) * width + cx] = 1;
         if (Coloured(mask[static_cast<size_t>(cy) * pitch + cx])) {
             // The neighbours inside the mask: right, left, below, above.
             if (cx + 1 < width)
-                push(at + 1);
+                push(cx + 1, cy);
             if (cx > 0)
-                push(at - 1);
+                push(cx - 1, cy);
             if (cy + 1 < height)
-                push(at + width);
+                push(cx, cy + 1);
             if (cy > 0)
-                push(at - width);
+                push(cx, cy - 1);
         }
     }
 }
