@@ -133,28 +133,41 @@ void ShadeRegionPixels(uint32_t* pixels, int width, int height, const uint32_t* 
     const int pw = width + 4;
     std::vector<uint8_t> oldAlpha(static_cast<size_t>(pw) * (height + 4), 0);
     std::vector<uint8_t> newAlpha(oldAlpha.size(), 0);
+    // A region that lies inside the mask reads the mask's rows straight; one that reaches past it, pixel by
+    // pixel with 0 outside.
+    const bool inside = mask && x0 >= 0 && y0 >= 0 && x0 + width <= maskPitch && y0 + height <= maskHeight;
+    std::vector<uint32_t> edgeRow(inside ? 0 : static_cast<size_t>(width));
+    auto maskRow = [&](int y) -> const uint32_t* {
+        if (inside)
+            return mask + static_cast<size_t>(y + y0) * maskPitch + x0;
+        for (int x = 0; x < width; ++x)
+            edgeRow[static_cast<size_t>(x)] = MaskAt(mask, x + x0, y + y0, maskPitch, maskHeight);
+        return edgeRow.data();
+    };
     for (int y = 0; y < height; ++y) {
         const uint32_t* in = pixels + static_cast<size_t>(y) * width;
+        const uint32_t* masks = maskRow(y);
         const size_t row = static_cast<size_t>(y + 2) * pw + 2;
         for (int x = 0; x < width; ++x) {
             const uint32_t alpha = in[x] >> 24;
             oldAlpha[row + x] = static_cast<uint8_t>(alpha);
             if (alpha != 0)
-                newAlpha[row + x] =
-                    static_cast<uint8_t>(MaskAt(mask, x + x0, y + y0, maskPitch, maskHeight) >> 16);
+                newAlpha[row + x] = static_cast<uint8_t>(masks[x] >> 16);
         }
     }
     const size_t up = 2 * static_cast<size_t>(pw);
     for (int y = 0; y < height; ++y) {
         uint32_t* line = pixels + static_cast<size_t>(y) * width;
+        const uint32_t* masks = maskRow(y);
         const size_t row = static_cast<size_t>(y + 2) * pw + 2;
+        const bool upper = y <= height / 2;
         for (int x = 0; x < width; ++x) {
             uint32_t& p = line[x];
             // Neither pass changes a pixel of alpha 0.
             if ((p >> 24) == 0)
                 continue;
-            const uint32_t m = MaskAt(mask, x + x0, y + y0, maskPitch, maskHeight);
-            if (y <= height / 2)
+            const uint32_t m = masks[x];
+            if (upper)
                 BrightenBy(p, t.light[(m >> 16) & 0xFF]);
             const size_t at = row + x;
             // From the pixel on the left, from the one above, from the one below, from the one on the right:

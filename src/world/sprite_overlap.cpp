@@ -36,19 +36,20 @@ struct Region {
     int left = 10000, top = 10000, right = 0, bottom = 0;
 };
 
-// The marks a cutting keeps per mask pixel: whether a region took it, and the last region that queued it
-// (a ring pixel between two regions belongs to both).
+// The marks a cutting keeps per mask pixel: the last region that queued it (a ring pixel between two
+// regions belongs to both), 0 for none. A fill takes every pixel it queues, so a pixel some region queued
+// is taken.
 struct FillMarks {
-    std::vector<uint8_t> visited;
     std::vector<int> queuedBy;
     // The pixels queued, by column and row.
     std::vector<std::pair<int, int>> queue;
     int region = 0;
+    bool Taken(size_t at) const { return queuedBy[at] != 0; }
 };
 
 void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height, int pitch,
                          FillMarks& marks, Region& region) {
-    if (x < 0 || y < 0 || x >= width || y >= height || marks.visited[static_cast<size_t>(y) * width + x])
+    if (x < 0 || y < 0 || x >= width || y >= height || marks.Taken(static_cast<size_t>(y) * width + x))
         return;
     ++marks.region;
     std::vector<std::pair<int, int>>& queue = marks.queue;
@@ -71,7 +72,6 @@ void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int heig
         region.top = std::min(region.top, cy);
         region.right = std::max(region.right, cx);
         region.bottom = std::max(region.bottom, cy);
-        marks.visited[static_cast<size_t>(cy) * width + cx] = 1;
         if (Coloured(mask[static_cast<size_t>(cy) * pitch + cx])) {
             // The neighbours inside the mask: right, left, below, above.
             if (cx + 1 < width)
@@ -232,12 +232,11 @@ bool CutSpritesByColourMaskPixels(const uint32_t* maskPixels, const uint32_t* pi
     if (!qel || !qel->Gfx_GetDirect3D() || !maskPixels || !picturePixels || width <= 0 || height <= 0)
         return false;
     FillMarks marks;
-    marks.visited.assign(static_cast<size_t>(width) * height, 0);
     marks.queuedBy.assign(static_cast<size_t>(width) * height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const size_t at = static_cast<size_t>(y) * width + x;
-            if (!Coloured(maskPixels[at]) || marks.visited[at])
+            if (!Coloured(maskPixels[at]) || marks.Taken(at))
                 continue;
             Region region;
             FloodFillMaskRegion(x, y, maskPixels, width, height, width, marks, region);
