@@ -46,9 +46,10 @@ protected:
         g_GameParams = TGameParams();
         MediaTest::TearDown();
     }
-    // Waits (briefly, in real time) until the music loader thread has stored its channel.
+    // Waits until the music loader thread has stored its channel; the bound only guards against a loader
+    // that never finishes, far above what a loaded machine takes.
     void WaitForTrack() {
-        for (int i = 0; i < 2000 && !g_SoundManager.IsMusicTrackReady(); ++i)
+        for (int i = 0; i < 60000 && !g_SoundManager.IsMusicTrackReady(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(g_SoundManager.IsMusicTrackReady());
     }
