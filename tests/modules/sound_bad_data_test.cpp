@@ -148,7 +148,7 @@ TEST_F(SoundBadData, MadeSamplesAreBounded) {
     EXPECT_EQ(Render(1)[0], 1234);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QEL_SANITIZED)
 // Running out of memory while a sound decodes is the load's failure, not the end of the program. The
 // address-space limit that provokes it is set in a child process (the sanitizers reserve far more
 // address space than any such limit allows).
