@@ -5,6 +5,10 @@ picture, its name and a line under it.
 
 Run from the repository root; it changes only what it has not added yet."""
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from demo_files import read, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 PANEL = ('<ctrl><name>Get_Object_After_Level</name><class_name>CXDialog</class_name><type>Dialog</type>'
@@ -19,16 +23,6 @@ TEXTS = [("reward_chest_title", "A coin in the chest"), ("reward_chest_desc", "I
 # The coin's picture among the location's sprites, which the panel takes its picture from.
 RESOURCES = ['Texture tex_reward_coin { filename = "Data/Maps/Demo/Pictures/coin_big.png" }',
              'Sprite spt_reward_coin { texture = tex_reward_coin rect = 0,0,128,128 }']
-
-
-def read(path):
-    with open(path) as f:
-        return f.read()
-
-
-def write(path, text):
-    with open(path, "w") as f:
-        f.write(text)
 
 
 def main():
