@@ -1,5 +1,5 @@
 // Cost of loading the demo location the way the game does (the location description with its player
-// map, the object descriptions, the first game's layout, background and object pictures) over the cost
+// map, the object descriptions, the starting game's layout, background and object pictures) over the cost
 // of reading and decoding the same files with no game logic. The raw side replays exactly the files the
 // engine's load read, in the same order and as often (recorded through the data reader during one load of
 // the game), from the same data tree: XML files parsed, pictures decoded when the load holds their pixels
@@ -116,10 +116,15 @@ std::set<std::string> DecodedPictures(double* bytes) {
 // The game's load; `whileHeld` runs once everything is loaded, before it is let go.
 bool LoadThroughGame(const std::function<void()>& whileHeld) {
     CGameController controller;
-    if (!controller.LoadLocation("Demo") || currentLocation.Location.empty() ||
-        currentLocation.Location[0].Games.empty())
+    if (!controller.LoadLocation("Demo") || currentLocation.Location.empty())
         return false;
-    TGame& game = currentLocation.Location[0].Games[0];
+    // The game a new player starts in: the first player's starting game of the first sub-location (not
+    // the sub-location's first listed game, which may be a puzzle opened from that room).
+    const TPlayerBlockDesc* player = currentLocation.FindPlayerBlock(0);
+    TGame* start = currentLocation.Location[0].FindGame(player ? player->start_game : 0);
+    if (!start)
+        return false;
+    TGame& game = *start;
     std::vector<qelSprite*> backgrounds;
     LoadBackgroundSprites(game, locationResources.get(), backgrounds);
     THOScene scene;
