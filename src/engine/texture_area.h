@@ -99,8 +99,10 @@ struct TextureArea {
         if (lastBound == entry)
             lastBound = nullptr;
         entry->texture = nullptr;
-        entry->pixels = {};
-        entry->blocks = {};
+        // Swapped with empty vectors: assigning {} would keep their memory (an empty assignment keeps
+        // the capacity), and a retired record stays in quarantine for many releases.
+        std::vector<uint32_t>().swap(entry->pixels);
+        std::vector<uint8_t>().swap(entry->blocks);
         entry->mask.reset();
         entry->maskSize = 0;
         qelTextureEntry* freed = nullptr;

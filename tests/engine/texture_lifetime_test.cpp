@@ -4,6 +4,8 @@
 #include "engine/qel_font.h"
 #include "resmgr_gl_fixture.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,6 +134,35 @@ TEST_F(TextureLifetimeTest, AStaleHandleReleasedTwiceNeverFreesAnotherTexture) {
     engine->Texture_Release(reinterpret_cast<HTEXTURE>(&notATexture));
     EXPECT_NE(Log().find("Texture_Release: refused a handle that is no texture of the engine"),
               std::string::npos);
+}
+
+// A location load opens its pictures with their pixels and releases them all when the location goes:
+// the pixels must go back with each release, not stay with the released record it keeps to recognise a
+// stale handle. Opened and released many times, a picture leaves the heap as it found it.
+TEST_F(TextureLifetimeTest, AReleasedPictureGivesItsPixelsBack) {
+    Start();
+    const char* const picture = "Data/Fonts/sans16.png";
+    const size_t pictureBytes = 256 * 256 * sizeof(uint32_t);
+    auto heapInUse = [] { return static_cast<size_t>(mallinfo2().uordblks); };
+    auto openAndRelease = [&] {
+        HTEXTURE texture = engine->Texture_OpenNamed(picture, false, false, true);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(texture->pixels.size() * sizeof(uint32_t), pictureBytes);
+        // The mask and the device texture are made from the pixels too.
+        ASSERT_TRUE(engine->Texture_Realize(texture));
+        engine->Texture_Release(texture);
+        EXPECT_FALSE(engine->Texture_IsAlive(texture));
+    };
+    openAndRelease();
+    const size_t before = heapInUse();
+    constexpr int kLoads = 20;
+    for (int i = 0; i < kLoads; ++i)
+        openAndRelease();
+    const size_t after = heapInUse();
+    // Kept pixels would add kLoads pictures; a released record alone is a few hundred bytes.
+    EXPECT_LT(after, before + pictureBytes) << "the heap grew by " << (after - before) << " bytes over "
+                                            << kLoads << " releases of a " << pictureBytes
+                                            << "-byte picture";
 }
 
 const char* const kAchievementPictures[] = {"Data/Scripts/Game/Achievements/Pictures/sharp_eye.png",
