@@ -246,6 +246,8 @@ void CFindObject::Update(float dt) {
             endFrame();
             return;
         }
+        // The clicked object's state plays its click animation over it, whatever its action does.
+        object->PlayClickAnim();
     }
 
     // The inventory's background holds the pointer; elsewhere the record's cursor shows.

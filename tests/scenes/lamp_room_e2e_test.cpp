@@ -1,9 +1,9 @@
 // The real program run headless on the demo data, in the lamp room: the moth flies off with a click and its
 // state takes the cobweb along and wakes the bell, whose balloon answers clicks only from then on; the books
-// answer no click; the music box plays its tune of rising notes with each click, and the magic lantern, lit
-// by a click, its film over and over; the matches from the tin light the lamp once they are carried; the
-// four little pictures go into the extras, which the saved game records; the door leaves the house, and
-// the demo's only location ends with its closing comics.
+// keep their state, but a puff of dust rises from them with each click; the music box plays its tune of
+// rising notes with each click, and the magic lantern, lit by a click, its film over and over; the matches
+// from the tin light the lamp once they are carried; the four little pictures go into the extras, which the
+// saved game records; the door leaves the house, and the demo's only location ends with its closing comics.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -95,6 +95,43 @@ TEST_F(LampRoomRun, TheMothTakesTheCobwebAlongAndWakesTheBellWhileTheBooksStayPu
     const std::string said = ReadScreenText(Shot(1180), TTextBox(530, 140, 260, 60));
     EXPECT_NE(said.find("bell"), std::string::npos) << said;
     EXPECT_NE(said.find("awake"), std::string::npos) << said;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, APuffOfDustRisesFromTheClickedBooksAndClears) {
+    // Two clicks on the books, the second once the first puff has cleared.
+    const std::string lines = std::string(kToTheLampRoom) + "800 click 136 212\n900 click 136 212\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=960 QEL_SCREENSHOTS=790,806,830,880,906"), 0) << output;
+    // The dust is a grey brown; the wall above the books is lighter, the books' spines more colourful.
+    const auto dust = [](int r, int g, int b) {
+        return r >= 90 && r <= 165 && g >= 80 && g <= 155 && b >= 70 && b <= 145 && r >= b && r - b <= 35;
+    };
+    // Above the books (72 x 40 at 100, 192), where the puff rises, and the height of its middle there.
+    const auto puff = [&](int frame) { return CountPixels(Shot(frame), 100, 130, 180, 192, dust); };
+    const auto middle = [&](int frame) {
+        int sum = 0, n = 0, r = 0, g = 0, b = 0;
+        const TScreenshot shot = Shot(frame);
+        for (int y = 130; y < 192; ++y)
+            for (int x = 100; x < 180; ++x)
+                if (shot.Pixel(x, y, &r, &g, &b) && dust(r, g, b)) {
+                    sum += y;
+                    ++n;
+                }
+        return n ? sum / n : -1;
+    };
+    EXPECT_LT(puff(790), 20) << "no dust before the click";
+    EXPECT_GT(puff(806), 600) << "the puff right after the click";
+    EXPECT_GT(puff(830), 200) << "still rising";
+    EXPECT_LT(middle(830), middle(806) - 5) << "it rises";
+    EXPECT_LT(puff(880), 20) << "cleared away";
+    EXPECT_GT(puff(906), 600) << "the second click raises it again";
+    // Nowhere else: the wall right of the books stays bare.
+    EXPECT_LT(CountPixels(Shot(806), 180, 130, 196, 192, dust), 10);
+    ExpectRoom(Shot(880), 136, 170, "where the dust was");
+    // The books themselves stay as they were, under the dust and after it.
+    for (const int frame : {806, 830, 880})
+        ExpectThing(Shot(frame), "ac_books", kBooks[0], kBooks[1], 104, 220);
+    EXPECT_EQ(TraceFrame("state ac_books 1"), -1) << "the books keep their state\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -11,7 +11,8 @@ and the four little pictures stand between the player and the room's end:
   cobweb in the corner, which goes with it;
 - the bell on the shelf swings with each click ("SwapSpriteStates") and, swung out, rings out its balloon,
   but only once the moth has activated it (it is placed inactive);
-- the row of books does nothing when clicked ("GroupObj");
+- the row of books does nothing when clicked ("GroupObj"), but a puff of dust rises from them and clears
+  away with each click (the state's click animation);
 - the music box plays its tune, notes rising from it, with each click ("MoviePlay");
 - the magic lantern, lit by a click, shows its film of a bouncing ball over and over ("AviPlay");
 - the tin hands over a box of matches, which lights the lamp once it is in the inventory
@@ -211,6 +212,14 @@ def note_picture(x, y):
     return (0, 0, 0, 0)
 
 
+def dust_picture(x, y):
+    """A grey puff of dust for the books' click animation: three overlapping round clouds."""
+    for cx, cy, r in ((12, 16, 10), (24, 11, 11), (35, 17, 9)):
+        if (x - cx) ** 2 + (y - cy) ** 2 < r * r:
+            return (120, 110, 100, 235)
+    return (0, 0, 0, 0)
+
+
 def state(**members):
     return "        <state>\n" + "".join("            <{0}>{1}</{0}>\n".format(k, v)
                                           for k, v in members.items()) + "        </state>\n"
@@ -241,7 +250,7 @@ def thing_states(name):
         return state(sprite=pic, sprite_second_state="spt_ac_bell_swung", mode="SwapSpriteStates",
                      mode_param=DATA_ROOT + "/bell_desc.xml")
     if name == "ac_books":
-        return state(sprite=pic, mode="GroupObj")
+        return state(sprite=pic, mode="GroupObj", click_anim="ac_books_dust")
     if name == "ac_music_box":
         return state(sprite=pic, mode="MoviePlay", mode_param="ac_music_notes")
     if name == "ac_lantern":
@@ -325,6 +334,19 @@ NOTES_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 """)
 
 
+# The books' click animation: a puff of dust that rises from their tops towards (12, -50) and clears away;
+# the movie has ended a little less than two seconds after the click. The books stay drawn underneath.
+DUST_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
+<Scene>
+    <life_time>0.9</life_time>
+    <Layers>
+""" + movie_layer("ac_dust", 12, -22, 0, 0.8, 1000, 20, move=(12, -50)) + """    </Layers>
+</Scene>
+""")
+# The room's scripted movies, by name and file.
+ROOM_MOVIES = [("ac_music_notes", "notes_movie.xml"), ("ac_books_dust", "dust_movie.xml")]
+
+
 def write_things():
     os.makedirs(OBJECTS_ROOT, exist_ok=True)
     sizes = {name: size for name, size, _ in THINGS}
@@ -334,6 +356,7 @@ def write_things():
     for name, (w, h) in sizes.items():
         write_png(os.path.join(PICTURES, name + ".png"), w, h, shape(name, w, h))
     write_png(os.path.join(PICTURES, "ac_note.png"), 20, 26, note_picture)
+    write_png(os.path.join(PICTURES, "ac_dust.png"), 48, 28, dust_picture)
     for name, _, _ in THINGS:
         write(os.path.join(OBJECTS_ROOT, name + ".xml"), object_file(name, thing_states(name)))
     for name, _ in CARRIED:
@@ -341,6 +364,7 @@ def write_things():
             name, thing_states(name), "\n    <sprite_icon>spt_{}_icon</sprite_icon>".format(name)))
     write(os.path.join(ROOT, "bell_desc.xml"), BELL_DESC)
     write(os.path.join(ROOT, "notes_movie.xml"), NOTES_MOVIE)
+    write(os.path.join(ROOT, "dust_movie.xml"), DUST_MOVIE)
 
     objects = os.path.join(DEMO, "Objects.xml")
     drop_lines(objects, DATA_ROOT + "/Objects/")
@@ -351,10 +375,12 @@ def write_things():
     add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(k, v)
                        for k, v in TEXTS.items()], "</Localization>")
     text = read(MOVIES)
-    text = re.sub(r"\s*<Movie>\s*<Name>ac_music_notes</Name>.*?</Movie>", "", text, flags=re.S)
+    for movie, _ in ROOM_MOVIES:
+        text = re.sub(r"\s*<Movie>\s*<Name>{}</Name>.*?</Movie>".format(movie), "", text, flags=re.S)
     at = text.index("    </Movies_array>")
-    write(MOVIES, text[:at] + "        <Movie>\n            <Name>ac_music_notes</Name>\n"
-          "            <Dir>{}/notes_movie.xml</Dir>\n        </Movie>\n".format(DATA_ROOT) + text[at:])
+    declared = "".join("        <Movie>\n            <Name>{}</Name>\n            <Dir>{}/{}</Dir>\n        </Movie>\n"
+                       .format(movie, DATA_ROOT, path) for movie, path in ROOM_MOVIES)
+    write(MOVIES, text[:at] + declared + text[at:])
 
 
 def write_extras():
