@@ -15,8 +15,9 @@ bool IAmbientPlayer::IsActive(TSoundDesc& sound) {
     return !(sound.shotChannel > 0 && !sound.IsShotPlaying());
 }
 void IAmbientPlayer::Stop(TSoundDesc& sound) {
-    sound.StopLoop(false);
-    sound.StopShot(false);
+    // Handed over to the sound manager, the game's sounds fade out rather than break off.
+    sound.StopShot(true);
+    sound.StopLoop(true);
 }
 
 IAmbientPlayer& CAmbientSounds::Player() {

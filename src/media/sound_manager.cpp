@@ -414,7 +414,9 @@ namespace {
 
 void EndDescChannel(int channel, bool release) {
     if (release) {
+        // Handed back at its group's volume, the channel fades out to silence and stops.
         g_SoundManager.UpdateChannelVolume(channel);
+        g_SoundManager.FadeOutChannel(channel);
     } else {
         g_SoundManager.SetChannelVolume(channel, 0);
         g_SoundManager.StopChannel(channel);

@@ -2,6 +2,7 @@
 // restarts every sound that has ended; stopping forgets the set.
 #include "controller/ambient_sounds.h"
 #include "fixtures/engine_fixture.h"
+#include "media/sound_manager.h"
 #include "schemas/locations.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,50 @@ TEST_F(AmbientSoundsTest, StopEndsEverySoundAndForgetsTheSet) {
     EXPECT_EQ(ambient.index, -1);
     ambient.Update(10.0f);
     EXPECT_TRUE(player.starts.empty());
+}
+
+// A player's volumes, so that the sound manager has a profile to fade from.
+class ProfileVolumes : public ISoundHost {
+public:
+    bool GetProfileVolumes(TSoundVolumes& volumes) override {
+        volumes = TSoundVolumes{60, 50, 40, 30, 20};
+        return true;
+    }
+    bool IsMenuDialogVisible() override { return false; }
+    std::string GetTopDialogName() override { return {}; }
+    void GetLocationMusic(std::vector<std::string>&, std::vector<float>&) override {}
+};
+
+class AmbientFadeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_SoundManager.SetHost(&volumes);
+    }
+    void TearDown() override {
+        g_SoundManager.Reset();
+        EngineTest::TearDown();
+    }
+    ProfileVolumes volumes;
+};
+
+TEST_F(AmbientFadeTest, LeavingTheGameHandsItsLoopsToTheSoundManagerToFadeOut) {
+    // A looped environment sound playing on channel 77, as the sound manager recorded it.
+    g_SoundManager.soundGroups["wind"] = 2;
+    g_SoundManager.channelsBySound["wind"] = {77};
+    TGame record;
+    TSoundDesc wind;
+    wind.name = "wind";
+    wind.loop = true;
+    wind.loopChannel = 77;
+    wind.shotChannel = -1;
+    record.SoundsBack.sounds.push_back(wind);
+    CAmbientSounds ambient;
+    ambient.game = &record;
+    ambient.Stop();
+    EXPECT_EQ(record.SoundsBack.sounds[0].loopChannel, -1) << "no longer the game's";
+    ASSERT_EQ(g_SoundManager.fadingChannels.count(77), 1u) << "the manager fades it out";
+    EXPECT_FLOAT_EQ(g_SoundManager.fadingChannels[77], 30.0f) << "from the environment volume";
 }
 
 } // namespace

@@ -426,4 +426,33 @@ TEST_F(SoundManagerTest, StopShotHandsTheChannelBackOrStopsIt) {
     EXPECT_FALSE(desc.IsShotPlaying());
 }
 
+TEST_F(SoundManagerTest, AHandedOverLoopFadesOutAndStops) {
+    for (const bool handOver : {true, false}) {
+        TSoundDesc desc;
+        desc.name = "env";
+        desc.loop = true;
+        desc.Start();
+        const int channel = desc.loopChannel;
+        ASSERT_GT(channel, 0);
+        desc.StopLoop(handOver);
+        EXPECT_EQ(desc.loopChannel, -1);
+        if (!handOver) {
+            EXPECT_FALSE(g_SoundManager.IsChannelPlaying(channel))
+                << "without the hand-over it stops at once";
+            EXPECT_EQ(g_SoundManager.fadingChannels.count(channel), 0u);
+            continue;
+        }
+        // From the environment volume, 30, at 50 a second: 20 after 0.2 s, silent and stopped after 0.6 s.
+        EXPECT_TRUE(g_SoundManager.IsChannelPlaying(channel)) << "it fades rather than breaks off";
+        Frame(0.2f);
+        g_SoundManager.UpdateFadeOuts(0.2f);
+        EXPECT_EQ(VolumeOf(channel), 20);
+        EXPECT_TRUE(g_SoundManager.IsChannelPlaying(channel));
+        Frame(0.4f);
+        g_SoundManager.UpdateFadeOuts(0.4f);
+        EXPECT_FALSE(g_SoundManager.IsChannelPlaying(channel));
+        EXPECT_TRUE(g_SoundManager.fadingChannels.empty());
+    }
+}
+
 } // namespace
