@@ -22,6 +22,7 @@
 #include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
+#include "world/world_view.h"
 
 #include <algorithm>
 
@@ -161,18 +162,19 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
             target =
                 target + qelVector(flying->hotX - flying->width * 0.5f, flying->hotY - flying->height * 0.5f);
     }
-    // Before the player has met the inventory, the first item flies to the button that opens it.
-    if (game && g_GameParams.first_inventory_kill)
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile();
-            profile && !profile->settings.inventory_introduced && !profile->progress.toolbar_hint_shown)
-            if (CBaseGui* button = GetToolbarInventoryBtn2())
-                target = button->GetScreenPos(true) +
-                         qelVector(static_cast<float>(button->rect.width / 2) - flying->width * 0.5f,
-                                   static_cast<float>(button->rect.height / 2));
     const std::string particle = desc->accept_particle.empty() ? "get_object" : desc->accept_particle;
     const qelVector from = start ? *start : qelVector();
     auto effect = std::make_unique<CSpriteEffectCurveFly>(flying, from, target, 100.0f, particle.c_str());
     effect->SetSlot(flight->index, flight->offScreen);
+    // Before the player has met the inventory, the first item is re-aimed at the button that opens it.
+    if (game && g_GameParams.first_inventory_kill)
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            profile && !profile->settings.inventory_introduced && !profile->progress.toolbar_hint_shown)
+            if (CBaseGui* button = GetToolbarInventoryBtn2())
+                effect->SetTarget(WorldScreenToView(
+                    button->GetScreenPos(true) +
+                    qelVector(static_cast<float>(button->rect.width / 2) - flying->width * 0.5f,
+                              static_cast<float>(button->rect.height / 2))));
     flight->effect = std::move(effect);
     flight->intoInventory = countFlag;
     if (start) {
