@@ -14,8 +14,11 @@
 #include "games/find_object.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
+#include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "gui/xdialog.h"
 #include "media/game_services.h"
 #include "media/particle_view.h"
@@ -28,6 +31,7 @@
 #include "scenes/mini_game_session.h"
 #include "scenes/scene_manager.h"
 #include "support/draw_helpers.h"
+#include "support/localization.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
@@ -179,6 +183,16 @@ public:
             return false;
         dialog->Open();
         return true;
+    }
+    // The object list's row of the activated object takes the font its interface's "text_template" names.
+    void MarkLinkedObjectsRow(const std::string& nameDesc) override {
+        auto* list = dynamic_cast<CBaseListBox*>(GetToolbarObjectList());
+        CInterface* rows = list ? list->GetChildInterface() : nullptr;
+        CBaseGui* textTemplate = rows ? rows->FindWidgetByName("text_template") : nullptr;
+        if (!textTemplate || !g_pResourceManager)
+            return;
+        if (CListBoxBaseElement* row = list->FindRowByText(g_Localization.GetText(nameDesc.c_str())))
+            row->font = g_pResourceManager->GetFont(textTemplate->GetProperty("font_name").c_str());
     }
     // The running game shows the close-up of an object that a state event activates.
     void OpenObjectCloseUp(CWorldObject* object) override {

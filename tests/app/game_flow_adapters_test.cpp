@@ -8,6 +8,7 @@
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
@@ -15,6 +16,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "media/game_services.h"
 #include "media/movie_player.h"
 #include "media/particle_view.h"
@@ -29,6 +31,7 @@
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "support/draw_helpers.h"
+#include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/sprite_world_object.h"
 #include "world/world_object.h"
@@ -40,7 +43,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -330,6 +335,73 @@ public:
     void Render() override {}
     bool HitTest(float, float) override { return false; }
 };
+
+// A state with linked objects marks its object's row in the play screen's object list: the row showing the
+// description's name takes the font that the list's "text_template" names; other rows keep theirs, and
+// without the template nothing changes.
+class LinkedObjectsRow : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_GuiManager.Reset();
+        InstallGameFlowAdapters();
+        folder = std::filesystem::temp_directory_path() / ("qel_linked_row_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "fonts.res") << "Font fnt_plain { filename = plain.fnt }\n"
+                                               "Font fnt_linked { filename = linked.fnt color = FFFFD040 }\n";
+        resources = std::make_unique<qelResourceManager>((folder / "fonts.res").string().c_str());
+        g_pResourceManager = resources.get();
+
+        auto* panel = new CBaseGui;
+        panel->name = "toolbar_panel";
+        g_GuiManager.layers[2]->controls.push_back(panel);
+        list = new CBaseListBox;
+        list->name = "list_game";
+        panelChildren.controls.push_back(list);
+        panel->AttachChildInterface(77, &panelChildren);
+        textTemplate = new CBaseGui;
+        textTemplate->name = "text_template";
+        textTemplate->SetProperty("font_name", "fnt_linked");
+        listChildren.controls.push_back(textTemplate);
+        list->AttachChildInterface(78, &listChildren);
+        plain = resources->GetFont("fnt_plain");
+        for (const wchar_t* text : {L"Lantern", L"Boots"})
+            list->AddRow(text, 0, plain);
+    }
+    void TearDown() override {
+        list->AttachChildInterface(-1, nullptr);
+        g_GuiManager.layers[2]->controls.front()->AttachChildInterface(-1, nullptr);
+        g_GuiManager.Reset();
+        RemoveGameFlowAdapters();
+        g_pResourceManager = nullptr;
+        resources.reset();
+        std::filesystem::remove_all(folder);
+        EngineTest::TearDown();
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<qelResourceManager> resources;
+    CInterface panelChildren, listChildren;
+    CBaseListBox* list = nullptr;
+    CBaseGui* textTemplate = nullptr;
+    qelFont* plain = nullptr;
+};
+
+TEST_F(LinkedObjectsRow, TheActivatedObjectsRowTakesTheTemplatesFont) {
+    qelFont* linked = resources->GetFont("fnt_linked");
+    ASSERT_NE(linked, nullptr);
+    ASSERT_NE(plain, nullptr);
+    WorldGame().MarkLinkedObjectsRow("Boots");
+    EXPECT_EQ(list->rows[1].font, linked);
+    EXPECT_EQ(list->rows[0].font, plain);
+
+    WorldGame().MarkLinkedObjectsRow("Hat");
+    EXPECT_EQ(list->rows[0].font, plain) << "no row of that name";
+
+    listChildren.controls.clear();
+    delete textTemplate;
+    WorldGame().MarkLinkedObjectsRow("Lantern");
+    EXPECT_EQ(list->rows[0].font, plain) << "without the template the row keeps its font";
+}
 
 // A world object's state movie shows the play screen's skip buttons; "ButtonSkip" ends the movie and
 // "ButtonSkipToContinue" lets it run on, and while it plays window close requests wait.
