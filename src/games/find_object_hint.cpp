@@ -559,8 +559,8 @@ void CFindObject::OpenInventoryForHint() {
         searchListMode = 1;
     panel->SetChildVisible(TOOLBAR_LIST, false, true);
     panel->SetChildVisible(TOOLBAR_INVENTORY, true, true);
-    if (panel->inventoryBtn)
-        panel->inventoryBtn->SetChecked(true);
+    if (auto* button = dynamic_cast<CCheckBox*>(GetToolbarInventoryBtn()))
+        button->SetChecked(true);
     panel->MoveChildToHomePos(TOOLBAR_INVENTORY, false);
 }
 

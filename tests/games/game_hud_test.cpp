@@ -5,6 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
 #include "gui/button.h"
+#include "gui/check_box.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_fixture.h"
 #include "gui/hint_button.h"
@@ -237,6 +238,29 @@ TEST_F(GameHud, TheRechargingHintButtonTakesItsClick) {
     hintChargeTimer = 1000.0f;
     g_GameParams = TGameParams();
     toolbar->AttachChildInterface(0, nullptr);
+}
+
+// A hint that points into the inventory opens it: the toolbar's "InventoryBtn" check box, looked up on the
+// play screen, is pressed, and the panel holds still for the hint. Without the box nothing else changes.
+TEST_F(GameHud, AHintIntoTheInventoryPressesTheInventoryButton) {
+    auto* toolbar = new CToolbarPanel();
+    toolbar->name = "toolbar_panel";
+    auto* box = new CCheckBox();
+    box->name = "InventoryBtn";
+    CInterface children;
+    children.controls.push_back(box);
+    toolbar->AttachChildInterface(98, &children);
+    g_GuiManager.layers[2]->controls.push_back(toolbar);
+
+    game.OpenInventoryForHint();
+    EXPECT_TRUE(box->checked);
+    EXPECT_TRUE(toolbar->hintHold);
+
+    box->SetChecked(false);
+    box->name = "OtherBtn";
+    game.OpenInventoryForHint();
+    EXPECT_FALSE(box->checked) << "only the inventory's button";
+    toolbar->AttachChildInterface(-1, nullptr);
 }
 
 } // namespace
