@@ -4,9 +4,9 @@
 // extras catalogue, the collection of global objects, the close-up hints and the strategy guide.
 // Byte 0 picks the reader; the rest is split at its first zero byte into the file read and the text that
 // every file it names holds (resource scripts, article files, catalogue groups).
-// Properties: a tutorial, conversation or garden file read whole is written by the game to a text that
-// reads back whole and writes the very same text; every level of a mini-games list has a game type from
-// -1 to kMaxGameType and a time limit from 0 to kMaxMiniGameLevelSeconds.
+// Properties: of a tutorial, conversation or garden file read whole, the text the game writes reads back
+// whole and writes the very same text; every level of a mini-games list has a game type from -1 to
+// kMaxGameType and a time limit from 0 to kMaxMiniGameLevelSeconds.
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_level_file.h"
@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: {
         CTutorialDialog dialog;
         dialog.LoadCards(kFile);
-        fuzz::CheckRecordRoundTrip<TTutorialDesc>(file, "Tutorial_Desc");
+        fuzz::CheckWrittenRecordRoundTrip<TTutorialDesc>(file, "Tutorial_Desc");
         break;
     }
     case 2:
-        fuzz::CheckRecordRoundTrip<TPersDialogs>(file, kConversationRoot);
+        fuzz::CheckWrittenRecordRoundTrip<TPersDialogs>(file, kConversationRoot);
         break;
     case 3: {
         CShopDialog dialog;
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: {
         CShopDialog dialog;
         dialog.LoadGarden(kFile);
-        fuzz::CheckRecordRoundTrip<TGardenDesc>(file, "garden");
+        fuzz::CheckWrittenRecordRoundTrip<TGardenDesc>(file, "garden");
         break;
     }
     case 5: {

@@ -21,4 +21,15 @@ template <class T> void CheckRecordRoundTrip(const std::string& bytes, const cha
     FUZZ_CHECK(XmlRecordToText(second, rootName) == written);
 }
 
+// For records the game reads from data files and never writes: an optional number is left out when written
+// as 0, and reads back as the member's own default where that is not 0 (a tutorial card's game type -1, a
+// conversation's time 2), so a file holding such a 0 does not survive the trip. The round trip starts
+// instead from the text the writer makes of the record read: that text reads back whole and writes the
+// very same text.
+template <class T> void CheckWrittenRecordRoundTrip(const std::string& bytes, const char* rootName) {
+    T record;
+    if (XmlRecordFromText(bytes, rootName, record) == XmlLoadResult::Complete)
+        CheckRecordRoundTrip<T>(XmlRecordToText(record, rootName), rootName);
+}
+
 } // namespace fuzz
