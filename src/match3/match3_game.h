@@ -425,6 +425,9 @@ public:
 
     // ---- gravity, spawning and cascades ----
     bool PlanFalls();
+    // Whether the board holds what a fall needs (a cell a chip can land on, or a chip that drops off the
+    // far edge); false means PlanFalls plans nothing and changes nothing.
+    bool MayPlanFalls() const;
     void PlanCellFall(int column, int row);
     bool TryFall(int source, int target);
     void ApplyFalls();

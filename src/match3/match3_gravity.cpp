@@ -36,10 +36,29 @@ TFallGeometry GeometryOf(int orientation) {
 
 } // namespace
 
+bool CMatch3::MayPlanFalls() const {
+    // A fall lands on a cell without a chip (or on one whose chip falls in the same pass, which needs a
+    // first fall onto an empty cell); a chip that drops off the far edge stands above a "fallen_down" chip.
+    // A board with neither plans nothing, and the walk below would only find that out cell by cell.
+    const int count = CellCount();
+    for (int cell = 0; cell < count; ++cell) {
+        const CMatch3WorldObject* chip = cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
+        if (chip) {
+            if (chip->IsFallenDown())
+                return true;
+            continue;
+        }
+        const int kind = EffectiveCellKind(cell);
+        if (kind >= 1 && kind != kCellGap && !HasPendingBonus(cell) && !(second_rules && IsLayeredCell(cell)))
+            return true;
+    }
+    return false;
+}
+
 bool CMatch3::PlanFalls() {
     fall_targets.clear();
     fall_moves.clear();
-    if (!GunRowsOwed())
+    if (!GunRowsOwed() || !MayPlanFalls())
         return false;
     switch (orientation & 3) {
     case 0:

@@ -234,6 +234,9 @@ TEST_F(Rules, OneGravityStepPerOrientation) {
          0},
         {"a falling object leaves the board", {"1", "1"}, {}, {"r", "p"}, 0, {{0, 1}}, 1},
         {"a falling object with nothing above stays", {"1", "1"}, {}, {".", "p"}, 0, {}, 0},
+        {"a full board plans nothing", {"111", "111"}, {}, {"rgb", "ygr"}, 0, {}, 0},
+        {"an empty gap takes no chip", {"111", "161"}, {}, {"rgb", "y.r"}, 0, {}, 0},
+        {"an empty blocked cell with layers takes one", {"1", "2"}, {"0", "1"}, {"r", "."}, 0, {{0, 1}}, 0},
     };
     for (const Case& c : cases) {
         StartRows(c.kinds, c.iterations);
