@@ -277,20 +277,17 @@ void CMatch3::RenderAfter() {
         FindMiniGameSprite(level.back_counter_check_spt5)};
     const TMiniGameInput input = ReadMiniGameInput();
     const TCellPlacement place = CellPlacement();
+    const bool anySprite =
+        back || std::any_of(std::begin(checks), std::end(checks), [](auto* c) { return c; });
+    // Whether the peek's alphas may be handed to the chips at all this frame.
+    const bool chipAlphas = !input.ctrlHeld && !InResults() && board_phase == 0 && drag_state != 1;
+    const bool hints = prompt_shown && hint_anim != -1;
     // The cells in order, their column and row counted along (no division per cell).
     for (int cell = 0, nextColumn = 0, nextRow = 0; cell < CellCount() && columns > 0; ++cell) {
         const int column = nextColumn, row = nextRow;
         if (++nextColumn == columns) {
             nextColumn = 0;
             ++nextRow;
-        }
-        const qelVector corner = place.Corner(column, row);
-        bool hinted = false;
-        if (prompt_shown) {
-            hinted = (prompt_cells[0] == column && prompt_cells[1] == row) ||
-                     (prompt_cells[2] == column && prompt_cells[3] == row);
-            for (const TPromptCells& entry : prompt_group)
-                hinted = hinted || (entry[0] == column && entry[1] == row);
         }
         // The Ctrl peek comes back while Ctrl is up: once per cell, so a bigger board recovers faster.
         // Without a peek the chips keep their own alphas.
@@ -301,24 +298,39 @@ void CMatch3::RenderAfter() {
             if (!input.held)
                 chip_alpha = peek_alpha;
         }
-        int v = static_cast<int>(peek_alpha);
         // A cell whose alpha is set lets its chip show through at half strength at most.
         const bool halfCell = alpha_cells[static_cast<size_t>(cell)] != 0;
-        if (!input.ctrlHeld && halfCell)
-            v = std::min(128, v);
-        if (CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)])
-            if ((peeking || (halfCell && !second_rules)) && !drag_cells.count(cell) && !input.ctrlHeld &&
-                !InResults() && board_phase == 0 && drag_state != 1)
+        if (chipAlphas && (peeking || (halfCell && !second_rules)))
+            if (CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)];
+                chip && !drag_cells.count(cell)) {
+                int v = static_cast<int>(peek_alpha);
+                if (halfCell)
+                    v = std::min(128, v);
                 chip->alpha = static_cast<float>(v);
-        const int choice = Match3BackgroundChoice(EffectiveCellKind(cell), LayersLeft(cell));
-        qelSprite* sprite = choice < 0 ? nullptr : choice == 0 ? back : checks[choice - 1];
-        const qelVector at = Drawn(corner);
+            }
+        // Most cells draw nothing of their own (no background sprite, no layer change, no hint): their
+        // place is worked out only for those that do.
+        qelSprite* sprite = nullptr;
+        if (anySprite) {
+            const int choice = Match3BackgroundChoice(EffectiveCellKind(cell), LayersLeft(cell));
+            sprite = choice < 0 ? nullptr : choice == 0 ? back : checks[choice - 1];
+        }
+        bool hinted = false;
+        if (hints) {
+            hinted = (prompt_cells[0] == column && prompt_cells[1] == row) ||
+                     (prompt_cells[2] == column && prompt_cells[3] == row);
+            for (const TPromptCells& entry : prompt_group)
+                hinted = hinted || (entry[0] == column && entry[1] == row);
+        }
+        if (!sprite && !hinted && layer_anims.empty())
+            continue;
+        const qelVector at = Drawn(place.Corner(column, row));
         if (sprite)
             gui::DrawSpriteEx(sprite, at.x, at.y, theta, s, 0.0f, &colour);
         for (const auto& [animation, animCell] : layer_anims)
             if (animCell == cell)
                 media.RenderAnimation(animation, at.x, at.y, theta, s, 255);
-        if (hinted && hint_anim != -1)
+        if (hinted)
             media.RenderAnimation(hint_anim, at.x, at.y, theta, s, 255);
     }
 }
