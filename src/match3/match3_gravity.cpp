@@ -161,6 +161,8 @@ float CMatch3::FallSpeed(bool aslant) const {
 bool CMatch3::MoveFallingChips(float dt) {
     bool moving = false;
     const TCellPlacement place = CellPlacement();
+    // The speeds are the same for every chip of a frame.
+    const float straight = FallSpeed(false), aslant = FallSpeed(true);
     for (const auto& [source, target] : fall_moves) {
         CMatch3WorldObject* chip = ChipAtCell(source);
         if (!chip)
@@ -168,7 +170,7 @@ bool CMatch3::MoveFallingChips(float dt) {
         qelVector at = chip->position;
         const qelVector to =
             columns > 0 ? place.Centre(target % columns, target / columns) : CellCentre(target);
-        if (StepPointTowards(at, to, FallSpeed(std::fabs(at.x - to.x) > 0.0001f), dt))
+        if (StepPointTowards(at, to, std::fabs(at.x - to.x) > 0.0001f ? aslant : straight, dt))
             moving = true;
         chip->SetPosition(at.x, at.y);
     }
@@ -281,12 +283,21 @@ bool CMatch3::MoveChipsHome(float dt) {
     const float speed = snap_moves ? 10000.0f : stop_chip_emitters ? drain_speed : 2.0f * drain_speed;
     bool moving = false;
     const TCellPlacement place = CellPlacement();
-    for (int cell = 0; cell < static_cast<int>(chips.size()); ++cell) {
+    // The cells in order, their column and row counted along (no division per cell).
+    for (int cell = 0, column = 0, row = 0; cell < static_cast<int>(chips.size()); ++cell) {
         CMatch3WorldObject* chip = chips[cell];
+        const int c = column, r = row;
+        if (columns > 0 && ++column == columns) {
+            column = 0;
+            ++row;
+        }
         if (!chip)
             continue;
+        const qelVector home = columns > 0 ? place.Centre(c, r) : CellCentre(cell);
+        // A chip at home stays there (most chips on most frames).
+        if (chip->position.x == home.x && chip->position.y == home.y)
+            continue;
         qelVector at = chip->position;
-        const qelVector home = columns > 0 ? place.Centre(cell % columns, cell / columns) : CellCentre(cell);
         // A speed of s covers s * 333 units a second.
         if (StepPointTowards(at, home, speed * 333.0f, dt))
             moving = true;
