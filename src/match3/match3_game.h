@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/qel_vector.h"
+#include "match3/match3_chip_table.h"
 #include "match3/match3_fall_plan.h"
 #include "minigames/puzzle_game.h"
 #include "schemas/minigame_saves.h"
@@ -539,6 +540,8 @@ public:
     std::vector<const CMatch3WorldObject*> live_checked_chips;
     std::vector<const CMatch3WorldObject*> live_checked_hidden;
     uint64_t live_checked_stamp = ~0ull;
+    // The board's chips by address for the passes over its fields' objects.
+    TChipTable chip_table;
     std::set<int> hard_cells;
     std::set<std::string> counted_names;
     TActiveWorldField* board_field = nullptr;
