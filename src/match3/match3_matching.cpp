@@ -38,26 +38,38 @@ bool CMatch3::FindMatches() {
     // The second game's first fast falls treat blocked cells as gaps.
     const bool blockedBreaks = second_rules && speed_factor > 1.0f;
     const bool anyBonus = bonus_cell_anims.size() == cells.size();
-    auto isBreak = [&](int cell) {
-        const CMatch3WorldObject* chip = cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
-        if (!chip || chip->colour < 0 || alpha_cells[cell] != 0)
-            return true;
-        const TObjectDesc* d = chip->desc;
-        if (d && (d->artefact || d->fallen_down || d->mutex != 0))
-            return true;
-        if (anyFalling && (IsCellFalling(cell) || (cell - columns >= 0 && IsCellFalling(cell - columns))))
-            return true;
-        if (anyBonus && bonus_cell_anims[cell].pending)
-            return true;
-        const int kind = EffectiveCellKind(cell);
-        return kind == kCellGap || kind < 1 || kind == kCellWall || (blockedBreaks && kind == kCellBlocked);
-    };
     // Every cell is asked once, and the lines walk its answers: a cell lies on a column and on a row.
     const int total = columns > 0 && rows > 0 ? columns * rows : 0;
     run_colours.resize(static_cast<size_t>(total));
-    for (int cell = 0; cell < total; ++cell)
-        run_colours[static_cast<size_t>(cell)] =
-            cell >= CellCount() || isBreak(cell) ? -1 : chips[static_cast<size_t>(cell)]->colour;
+    // A cell past the board's cells, or past its chips, holds no chip.
+    const int withChips = std::min({total, CellCount(), static_cast<int>(chips.size())});
+    int* colours = run_colours.data();
+    std::fill(colours + withChips, colours + total, -1);
+    const int* kinds = cells.data();
+    const int* alphas = alpha_cells.data();
+    CMatch3WorldObject* const* chipAt = chips.data();
+    for (int cell = 0; cell < withChips; ++cell) {
+        const CMatch3WorldObject* chip = chipAt[cell];
+        int colour = -1;
+        if (chip && chip->colour >= 0 && alphas[cell] == 0) {
+            const TObjectDesc* d = chip->desc;
+            // The kind as EffectiveCellKind gives it, without its bounds test: the cell is on the board.
+            const int kind = kinds[cell];
+            const int effective = kind >= kCellBlocked && kind <= kCellWall
+                                      ? (LayersLeft(cell) > 0 ? kind : kCellPlain)
+                                  : kind >= kCellFalling && kind <= kCellArtefact ? kCellPlain
+                                                                                  : kind;
+            const bool breaks =
+                (d && (d->artefact || d->fallen_down || d->mutex != 0)) ||
+                (anyFalling &&
+                 (IsCellFalling(cell) || (cell - columns >= 0 && IsCellFalling(cell - columns)))) ||
+                (anyBonus && bonus_cell_anims[cell].pending) || effective == kCellGap || effective < 1 ||
+                effective == kCellWall || (blockedBreaks && effective == kCellBlocked);
+            if (!breaks)
+                colour = chip->colour;
+        }
+        colours[cell] = colour;
+    }
     // Each line keeps its first longest run; only that run is copied out.
     auto walk = [&](int count, int first, int step) {
         int bestStart = 0, bestLength = 0;
