@@ -82,7 +82,6 @@ public:
     int bonus_emitter = -1;
     qelVector bonus_emitter_offset;
     float start_delay = 0.0f;
-    std::map<int, TChipStateAnims> state_anims;
     int state = 3;
     int teleport_emitter = -1;
     bool freed_no_image = false;
@@ -93,6 +92,8 @@ public:
     bool under_layer = false;
     // A hidden object the chip took along when its cell lost its last layer.
     CMatch3WorldObject* carried = nullptr;
+    // The animations of each look, read when the look changes.
+    std::map<int, TChipStateAnims> state_anims;
 };
 
 // Installs the chip as the world-object manager's object of kind 2.

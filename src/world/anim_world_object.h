@@ -38,7 +38,7 @@ public:
     int phase = 0;
     float anim_idle = 0.0f;
     float anim_begin = 0.0f;
-    std::map<std::string, TAnimStateInstances> state_instances;
     int anim_main = -1;
     int anim_second = -1;
+    std::map<std::string, TAnimStateInstances> state_instances;
 };

@@ -177,7 +177,6 @@ public:
     bool enabled = true;
     int previous_state_index = -1;
     void* game_pointer = nullptr;
-    std::string inventory_obj;
     int click_type = 0;
     qelVector draw_offset;
     bool appearing = false;
@@ -191,10 +190,6 @@ public:
     bool combi_highlight = false;
     qelSprite* combi_highlight_sprite = nullptr;
     int home_layer = -1;
-    // The pick-up effect of a found sprite object (grow, pulse, fly off or vanish, with its particles) and
-    // the short swell of StartScaleEffect; empty until started.
-    std::optional<CScaleFadeEffect> collect_effect;
-    std::optional<CScaleEffect> scale_effect;
     int effect_state = 0;
     int hide_type = 0;
     bool loop = false;
@@ -210,6 +205,13 @@ public:
     float particle_wait = 0.0f;
     float particle_fire = 0.0f;
     int loop_channel = -1;
+    // The fields above are read by every frame's update and drawing; the larger ones below seldom, and
+    // they stand apart so that an object's frame reads few cache lines.
+    std::string inventory_obj;
+    // The pick-up effect of a found sprite object (grow, pulse, fly off or vanish, with its particles) and
+    // the short swell of StartScaleEffect; empty until started.
+    std::optional<CScaleFadeEffect> collect_effect;
+    std::optional<CScaleEffect> scale_effect;
 
 protected:
     // Binds the object to a description (one more user of its shared media); null unbinds.
