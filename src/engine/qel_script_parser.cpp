@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 struct Keyword {
-    const char* text;
+    std::string_view text;
     int kind;
 };
 
@@ -155,41 +156,46 @@ int qelScriptParser::GetToken() {
         return kind;
     }
 
+    const char* start = position;
     if (IsDigit(*position) || *position == '.' || *position == '-') {
         kind = TTNUMBER;
         while (IsDigit(*position) || *position == '.' || *position == '-')
-            text += *position++;
+            ++position;
         if (IsHexLetter(*position)) {
             kind = TTSTRING;
             while (IsHexLetter(*position))
-                text += *position++;
+                ++position;
         }
+        text.assign(start, position);
         return kind;
     }
 
     if (*position == '"') {
         kind = TTSTRING;
-        ++position;
+        start = ++position;
         while (*position && *position != '"' && *position != '\r' && *position != '\n')
-            text += *position++;
+            ++position;
+        text.assign(start, position);
         if (*position)
             ++position;
         return kind;
     }
 
+    // Only keywords that begin with the text's first character can match; a keyword longer than the
+    // text left stops at its terminating zero, which no keyword holds.
     for (const Keyword& k : kKeywords) {
-        size_t len = std::strlen(k.text);
-        if (std::strncmp(position, k.text, len) == 0) {
-            kind = k.kind;
-            text = k.text;
-            position += len;
-            return kind;
-        }
+        if (k.text[0] != *position || std::strncmp(position, k.text.data(), k.text.size()) != 0)
+            continue;
+        kind = k.kind;
+        text.assign(k.text);
+        position += k.text.size();
+        return kind;
     }
 
     kind = TTSTRING;
     while (!EndsWord(*position))
-        text += *position++;
+        ++position;
+    text.assign(start, position);
     return kind;
 }
 

@@ -29,15 +29,29 @@ void BuildMask(qelTextureEntry* entry) {
     entry->maskSize = entry->width * entry->height / 8 + 1;
     entry->mask = std::make_unique<uint8_t[]>(entry->maskSize);
     std::memset(entry->mask.get(), 0, entry->maskSize);
-    int w = std::min(entry->width, entry->surfaceWidth);
-    int h = std::min(entry->height, entry->surfaceHeight);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if ((entry->pixels[static_cast<size_t>(y) * entry->surfaceWidth + x] >> 24) == 0)
-                continue;
-            int i = y * entry->width + x;
-            entry->mask[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+    const size_t w = static_cast<size_t>(std::max(0, std::min(entry->width, entry->surfaceWidth)));
+    const int h = std::min(entry->height, entry->surfaceHeight);
+    uint8_t* mask = entry->mask.get();
+    // Bit i of the mask is pixel i of the image's rows laid end to end: whole bytes are made eight pixels
+    // at a time, the bits before and after them one by one.
+    auto setBit = [mask](size_t i, uint32_t pixel) {
+        mask[i / 8] |= static_cast<uint8_t>(((pixel >> 24) != 0 ? 0x80u : 0u) >> (i % 8));
+    };
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = entry->pixels.data() + static_cast<size_t>(y) * entry->surfaceWidth;
+        size_t i = static_cast<size_t>(y) * static_cast<size_t>(entry->width);
+        size_t x = 0;
+        for (; x < w && i % 8 != 0; ++x, ++i)
+            setBit(i, row[x]);
+        for (; x + 8 <= w; x += 8, i += 8) {
+            uint8_t byte = 0;
+            for (size_t k = 0; k < 8; ++k)
+                byte |= static_cast<uint8_t>(((row[x + k] >> 24) != 0 ? 0x80u : 0u) >> k);
+            mask[i / 8] |= byte;
         }
+        for (; x < w; ++x, ++i)
+            setBit(i, row[x]);
+    }
 }
 
 void FillInfo(const qelimage::ImageInfo& from, qelImageInfo* info) {

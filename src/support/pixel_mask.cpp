@@ -31,11 +31,28 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
     state->maskTop = static_cast<float>(top);
     state->maskBytes = (rows * columns + 7) / 8;
     state->maskBits = new uint8_t[state->maskBytes > 0 ? state->maskBytes : 1]();
-    int bit = 0;
-    for (int r = top; r < top + rows; ++r)
-        for (int c = left; c < left + columns; ++c, ++bit)
-            if ((pixels[static_cast<size_t>(r) * texWidth + c] >> 24) != 0)
-                state->maskBits[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+    // Bit k is pixel k of the rectangle's rows laid end to end: whole bytes are made eight pixels at a
+    // time, the bits before and after them one by one.
+    uint8_t* bits = state->maskBits;
+    auto setBit = [bits](size_t k, uint32_t pixel) {
+        bits[k / 8] |= static_cast<uint8_t>(((pixel >> 24) != 0 ? 1u : 0u) << (k % 8));
+    };
+    size_t bit = 0;
+    for (int r = top; r < top + rows; ++r) {
+        const uint32_t* row = pixels + static_cast<size_t>(r) * texWidth + left;
+        const size_t n = static_cast<size_t>(columns);
+        size_t c = 0;
+        for (; c < n && bit % 8 != 0; ++c, ++bit)
+            setBit(bit, row[c]);
+        for (; c + 8 <= n; c += 8, bit += 8) {
+            uint8_t byte = 0;
+            for (size_t k = 0; k < 8; ++k)
+                byte |= static_cast<uint8_t>(((row[c + k] >> 24) != 0 ? 1u : 0u) << k);
+            bits[bit / 8] = byte;
+        }
+        for (; c < n; ++c, ++bit)
+            setBit(bit, row[c]);
+    }
     qel->Texture_Unlock(tex);
     qel->Release();
     return true;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -314,6 +315,31 @@ TEST_F(TextureTest, ThreeByThreeMaskAndPixelTestsAtTheEdges) {
     EXPECT_TRUE(engine->Texture_TestPixel(plain, 1, 1, false));
     EXPECT_FALSE(engine->Texture_TestPixel(plain, 0, 1, false));
     engine->Texture_Release(plain);
+    engine->Texture_Release(tex);
+}
+
+// The mask of a picture whose rows do not fill whole bytes of it: every pixel's bit follows its alpha,
+// alpha 1 included, on rows that start at every bit of a byte.
+TEST_F(TextureTest, TheMaskOfAnOddSizedPictureFollowsEveryPixelsAlpha) {
+    constexpr int kW = 37, kH = 23;
+    std::mt19937 random(56);
+    std::vector<uint32_t> pixels(kW * kH);
+    for (uint32_t& pixel : pixels) {
+        const uint32_t draw = random() % 4;
+        pixel = (draw == 0 ? 0x00u : draw == 1 ? 0x01u : draw == 2 ? 0xFFu : random() % 256) << 24 |
+                (random() & 0x00FFFFFFu);
+    }
+    g_files["odd.png"] = Png(kW, kH, pixels);
+    HTEXTURE tex = engine->Texture_Open("odd.png", 0, false);
+    ASSERT_TRUE(engine->Texture_Realize(tex));
+    ASSERT_EQ(tex->maskSize, kW * kH / 8 + 1);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            wrong += engine->Texture_TestPixel(tex, x, y, false) != ((pixels[y * kW + x] >> 24) != 0);
+    EXPECT_EQ(wrong, 0);
+    // The bits past the last pixel stay clear.
+    EXPECT_EQ(tex->mask[kW * kH / 8] & (0xFF >> (kW * kH % 8)), 0);
     engine->Texture_Release(tex);
 }
 

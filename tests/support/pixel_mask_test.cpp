@@ -3,6 +3,7 @@
 #include "support/pixel_mask.h"
 #include "support/texture_pixels.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -69,6 +70,40 @@ TEST_F(MaskTest, MasksUseTheirOwnRectangle) {
     EXPECT_FALSE(TestPixelMask(&local, qelVector(2, 1))); // outside the sprite
     FreePixelMask(&whole);
     FreePixelMask(&local);
+    engine->Texture_Release(tex);
+}
+
+// Sprites of odd sizes and places in a picture of random alpha: every pixel of the sprite answers as its
+// alpha says, on rows that start at every bit of a byte, and nothing outside the sprite is hit.
+TEST_F(MaskTest, EveryPixelOfAnOddSpriteAnswersByItsAlpha) {
+    constexpr int kW = 41, kH = 29;
+    std::mt19937 random(56);
+    std::vector<uint32_t> pixels(kW * kH);
+    for (uint32_t& pixel : pixels) {
+        const uint32_t draw = random() % 4;
+        pixel = (draw == 0 ? 0x00u : draw == 1 ? 0x01u : draw == 2 ? 0xFFu : random() % 256) << 24 |
+                (random() & 0x00FFFFFFu);
+    }
+    HTEXTURE tex = Texture(kW, kH, pixels);
+    struct Rect {
+        int x, y, w, h;
+    } sprites[] = {{0, 0, kW, kH}, {5, 3, 29, 17}, {1, 2, 7, 5}, {3, 0, 13, 29}, {40, 28, 1, 1}};
+    for (const Rect& r : sprites) {
+        qelSprite sprite(tex, static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                         static_cast<float>(r.h));
+        TPixelMask mask;
+        ASSERT_TRUE(BuildPixelMask(&mask, &sprite));
+        EXPECT_EQ(mask.maskBytes, (r.w * r.h + 7) / 8);
+        int wrong = 0;
+        for (int y = -1; y <= r.h; ++y)
+            for (int x = -1; x <= r.w; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < r.w && y < r.h;
+                const bool opaque = inside && (pixels[(r.y + y) * kW + r.x + x] >> 24) != 0;
+                wrong += TestPixelMask(&mask, qelVector(static_cast<float>(x), static_cast<float>(y))) != opaque;
+            }
+        EXPECT_EQ(wrong, 0) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        FreePixelMask(&mask);
+    }
     engine->Texture_Release(tex);
 }
 
