@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform {
@@ -122,11 +123,17 @@ struct FolderIndex {
 std::mutex g_indexMutex;
 std::atomic<DataReadObserver> g_readObserver{nullptr};
 std::unordered_map<std::string, FolderIndex> g_index;
+// Paths the listings resolved, by the path as asked for: a walk that finds every part trusts the listings
+// on the way without looking at the disk, so its answer stands until a listing is read again. Emptied
+// whenever one is (or the index is forgotten), and when it grows past its bound.
+std::unordered_map<std::string, std::string> g_found;
+constexpr size_t kFoundBound = 16384;
 
 std::atomic<uint64_t> g_lastScope{0};
 thread_local uint64_t t_scope = 0;
 
 void ReadIndex(const std::string& folder, FolderIndex& index) {
+    g_found.clear();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     index.names.clear();
@@ -170,53 +177,77 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-std::vector<std::string> SplitParts(const std::string& normalized) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= normalized.size()) {
-        size_t end = normalized.find('/', start);
-        if (end == std::string::npos)
-            end = normalized.size();
-        if (end > start)
-            parts.push_back(normalized.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 enum class WalkResult { Found, Missing, AskDisk };
+
+// Appends a name to a folder path as Join does.
+void AppendPart(std::string& path, std::string_view name) {
+    if (!path.empty() && path != "/")
+        path += '/';
+    path += name;
+}
 
 // Matches the parts one by one against the folder indexes; stops at the first part that does not
 // exist and appends the rest as written. A part missing from its folder's index looks at that folder
 // once more when it may have changed since it was listed; with checkEvery, every folder on the way is
 // checked so (after a match that turned out not to exist). AskDisk when a folder on the way cannot be
-// listed, so only the disk can tell.
-WalkResult Walk(const std::string& normalized, bool checkEvery, std::string* out) {
+// listed, so only the disk can tell. The path is built in place and the lower-case key in one buffer:
+// every data read walks its path.
+WalkResult WalkParts(const std::string& normalized, bool checkEvery, std::string* out) {
     std::string current = !normalized.empty() && normalized[0] == '/' ? "/" : "";
-    std::vector<std::string> parts = SplitParts(normalized);
+    current.reserve(normalized.size() + 1);
+    std::string key;
     WalkResult result = WalkResult::Found;
-    for (const std::string& part : parts) {
+    size_t start = 0;
+    while (start <= normalized.size()) {
+        size_t end = normalized.find('/', start);
+        if (end == std::string::npos)
+            end = normalized.size();
+        const std::string_view part(normalized.data() + start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
         if (result != WalkResult::Found || part == "." || part == "..") {
-            current = Join(current, part);
+            AppendPart(current, part);
             continue;
         }
         FolderIndex& index = IndexOf(current);
         if (checkEvery)
             Refresh(current, index, true);
-        const std::string key = Lower(part);
+        key.assign(part);
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
         auto it = index.names.find(key);
         if (it == index.names.end() && !checkEvery && Refresh(current, index))
             it = index.names.find(key);
         if (it == index.names.end()) {
             result = index.unreadable ? WalkResult::AskDisk : WalkResult::Missing;
-            current = Join(current, part);
+            AppendPart(current, part);
             continue;
         }
         const std::vector<std::string>& names = it->second;
-        bool exact = std::find(names.begin(), names.end(), part) != names.end();
-        current = Join(current, exact ? part : names.front());
+        const bool exact = std::find(names.begin(), names.end(), part) != names.end();
+        AppendPart(current, exact ? part : std::string_view(names.front()));
     }
-    *out = current;
+    *out = std::move(current);
+    return result;
+}
+
+// WalkParts, answered from the found paths when the listings were not read again since.
+WalkResult Walk(const std::string& normalized, bool checkEvery, std::string* out) {
+    if (!checkEvery) {
+        auto found = g_found.find(normalized);
+        if (found != g_found.end()) {
+            *out = found->second;
+            return WalkResult::Found;
+        }
+    }
+    const WalkResult result = WalkParts(normalized, checkEvery, out);
+    if (result == WalkResult::Found) {
+        if (g_found.size() >= kFoundBound)
+            g_found.clear();
+        g_found[normalized] = *out;
+    }
     return result;
 }
 
@@ -328,6 +359,7 @@ DataPathLoadScope::~DataPathLoadScope() {
 void ForgetDataPathIndex() {
     std::lock_guard<std::mutex> lock(g_indexMutex);
     g_index.clear();
+    g_found.clear();
 }
 
 bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
