@@ -126,8 +126,18 @@ std::unordered_map<std::string, FolderIndex> g_index;
 // Paths the listings resolved, by the path as asked for: a walk that finds every part trusts the listings
 // on the way without looking at the disk, so its answer stands until a listing is read again. Emptied
 // whenever one is (or the index is forgotten), and when it grows past its bound.
-std::unordered_map<std::string, std::string> g_found;
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+std::unordered_map<std::string, std::string, PathHash, std::equal_to<>> g_found;
 constexpr size_t kFoundBound = 16384;
+
+void RememberFound(std::string_view asked, const std::string& real) {
+    if (g_found.size() >= kFoundBound)
+        g_found.clear();
+    g_found.insert_or_assign(std::string(asked), real);
+}
 
 std::atomic<uint64_t> g_lastScope{0};
 thread_local uint64_t t_scope = 0;
@@ -186,12 +196,38 @@ void AppendPart(std::string& path, std::string_view name) {
     path += name;
 }
 
-// Matches the parts one by one against the folder indexes; stops at the first part that does not
-// exist and appends the rest as written. A part missing from its folder's index looks at that folder
-// once more when it may have changed since it was listed; with checkEvery, every folder on the way is
-// checked so (after a match that turned out not to exist). AskDisk when a folder on the way cannot be
-// listed, so only the disk can tell. The path is built in place and the lower-case key in one buffer:
-// every data read walks its path.
+// Takes one part of a path on from the folder `current` (real spelling), appending the part as the
+// folder's listing spells it, or as written once a part is missing. A part missing from its folder's index
+// looks at that folder once more when it may have changed since it was listed; with checkEvery the folder
+// is checked so first (after a match that turned out not to exist). AskDisk when the folder cannot be
+// listed, so only the disk can tell. `key` is a buffer for the part in lower case.
+void Step(std::string& current, std::string_view part, bool checkEvery, std::string& key, WalkResult& result) {
+    if (result != WalkResult::Found || part == "." || part == "..") {
+        AppendPart(current, part);
+        return;
+    }
+    FolderIndex& index = IndexOf(current);
+    if (checkEvery)
+        Refresh(current, index, true);
+    key.assign(part);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    auto it = index.names.find(key);
+    if (it == index.names.end() && !checkEvery && Refresh(current, index))
+        it = index.names.find(key);
+    if (it == index.names.end()) {
+        result = index.unreadable ? WalkResult::AskDisk : WalkResult::Missing;
+        AppendPart(current, part);
+        return;
+    }
+    const std::vector<std::string>& names = it->second;
+    const bool exact = std::find(names.begin(), names.end(), part) != names.end();
+    AppendPart(current, exact ? part : std::string_view(names.front()));
+}
+
+// Matches the parts one by one against the folder indexes (Step); stops at the first part that does not
+// exist and appends the rest as written. The folder of the last part is remembered once found.
 WalkResult WalkParts(const std::string& normalized, bool checkEvery, std::string* out) {
     std::string current = !normalized.empty() && normalized[0] == '/' ? "/" : "";
     current.reserve(normalized.size() + 1);
@@ -203,51 +239,45 @@ WalkResult WalkParts(const std::string& normalized, bool checkEvery, std::string
         if (end == std::string::npos)
             end = normalized.size();
         const std::string_view part(normalized.data() + start, end - start);
+        if (end == normalized.size() && start > 1 && result == WalkResult::Found && !part.empty())
+            RememberFound(std::string_view(normalized.data(), start - 1), current);
         start = end + 1;
-        if (part.empty())
-            continue;
-        if (result != WalkResult::Found || part == "." || part == "..") {
-            AppendPart(current, part);
-            continue;
-        }
-        FolderIndex& index = IndexOf(current);
-        if (checkEvery)
-            Refresh(current, index, true);
-        key.assign(part);
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + ('a' - 'A'));
-        auto it = index.names.find(key);
-        if (it == index.names.end() && !checkEvery && Refresh(current, index))
-            it = index.names.find(key);
-        if (it == index.names.end()) {
-            result = index.unreadable ? WalkResult::AskDisk : WalkResult::Missing;
-            AppendPart(current, part);
-            continue;
-        }
-        const std::vector<std::string>& names = it->second;
-        const bool exact = std::find(names.begin(), names.end(), part) != names.end();
-        AppendPart(current, exact ? part : std::string_view(names.front()));
+        if (!part.empty())
+            Step(current, part, checkEvery, key, result);
     }
     *out = std::move(current);
     return result;
 }
 
-// WalkParts, answered from the found paths when the listings were not read again since.
+// WalkParts, answered from the paths found while the listings were not read again since: a path found
+// before is taken as it was, and a name in a folder found before is looked for in that folder alone.
 WalkResult Walk(const std::string& normalized, bool checkEvery, std::string* out) {
+    WalkResult result = WalkResult::Found;
     if (!checkEvery) {
-        auto found = g_found.find(normalized);
+        auto found = g_found.find(std::string_view(normalized));
         if (found != g_found.end()) {
             *out = found->second;
-            return WalkResult::Found;
+            return result;
+        }
+        const size_t slash = normalized.rfind('/');
+        if (slash != std::string::npos && slash > 0 && slash + 1 < normalized.size()) {
+            auto folder = g_found.find(std::string_view(normalized.data(), slash));
+            if (folder != g_found.end()) {
+                std::string current;
+                current.reserve(normalized.size() + 1);
+                current = folder->second;
+                std::string key;
+                Step(current, std::string_view(normalized).substr(slash + 1), false, key, result);
+                if (result == WalkResult::Found)
+                    RememberFound(normalized, current);
+                *out = std::move(current);
+                return result;
+            }
         }
     }
-    const WalkResult result = WalkParts(normalized, checkEvery, out);
-    if (result == WalkResult::Found) {
-        if (g_found.size() >= kFoundBound)
-            g_found.clear();
-        g_found[normalized] = *out;
-    }
+    result = WalkParts(normalized, checkEvery, out);
+    if (result == WalkResult::Found)
+        RememberFound(normalized, *out);
     return result;
 }
 
