@@ -100,9 +100,15 @@ int XmlNestingDepth(std::string_view text, int limit) {
 bool ParseXmlData(std::string_view bytes, const std::string& source, TiXmlDocument& document) {
     document.Clear();
     document.ClearError();
-    std::string text = ValidUtf8Text(std::string(bytes));
-    if (text != bytes)
+    // Valid text (the usual case) is copied once, with room for the padding.
+    std::string text;
+    if (ValidUtf8Length(bytes) == bytes.size()) {
+        text.reserve(bytes.size() + kZeroPadding);
+        text.assign(bytes);
+    } else {
+        text = ValidUtf8Text(std::string(bytes));
         Log(source, "bytes that are not UTF-8 were replaced by U+FFFD");
+    }
     if (XmlNestingDepth(text, kMaxXmlNesting) > kMaxXmlNesting) {
         Log(source, "elements nested deeper than " + std::to_string(kMaxXmlNesting) + " levels, not read");
         return false;

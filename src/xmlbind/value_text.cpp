@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -221,53 +222,95 @@ template <> const char* FormatValue<std::string>(const std::string& value) {
     return result.c_str();
 }
 
-std::string ValidUtf8Text(const std::string& text) {
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// The length of the valid UTF-8 sequence at p[i] (1 for a byte below 0x80), or 0 when the bytes there
+// are not one; *invalid is then the length of the maximal invalid part that starts there.
+size_t ValidSequence(const unsigned char* p, size_t n, size_t i, size_t* invalid) {
+    const unsigned char c = p[i];
+    if (c < 0x80)
+        return 1;
+    // Length of the sequence and the range its second byte must fall in (the narrower ranges shut
+    // out overlong forms, surrogates and values above U+10FFFF).
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0;
+        else if (c == 0xED)
+            high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F;
+    }
+    size_t valid = length == 0 ? 0 : 1;
+    if (valid && i + 1 < n && p[i + 1] >= low && p[i + 1] <= high) {
+        valid = 2;
+        while (valid < length && i + valid < n && p[i + valid] >= 0x80 && p[i + valid] <= 0xBF)
+            ++valid;
+    }
+    if (length != 0 && valid == length)
+        return length;
+    *invalid = valid == 0 ? 1 : valid;
+    return 0;
+}
+
+} // namespace
+
+size_t ValidUtf8Length(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
+        // Eight bytes below 0x80 at a time: most data text is plain ASCII.
+        while (i + 8 <= n) {
+            uint64_t eight;
+            std::memcpy(&eight, p + i, 8);
+            if (eight & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        size_t invalid = 0;
+        const size_t length = ValidSequence(p, n, i, &invalid);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return n;
+}
+
+std::string ValidUtf8Text(const std::string& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    size_t i = ValidUtf8Length(text);
+    if (i == text.size())
+        return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    // Valid runs are copied whole; each maximal invalid part becomes one U+FFFD.
+    size_t run = 0;
+    while (i < n) {
+        size_t invalid = 0;
+        const size_t length = ValidSequence(p, n, i, &invalid);
+        if (length != 0) {
+            i += length;
             continue;
         }
-        // Length of the sequence and the range its second byte must fall in (the narrower ranges shut
-        // out overlong forms, surrogates and values above U+10FFFF).
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        }
-        size_t valid = length == 0 ? 0 : 1;
-        if (valid && i + 1 < n && p[i + 1] >= low && p[i + 1] <= high) {
-            valid = 2;
-            while (valid < length && i + valid < n && p[i + valid] >= 0x80 && p[i + valid] <= 0xBF)
-                ++valid;
-        }
-        if (length != 0 && valid == length) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out.append(kReplacement);
-            i += valid == 0 ? 1 : valid;
-        }
+        out.append(text, run, i - run);
+        out.append(kReplacement);
+        i += invalid;
+        run = i;
     }
+    out.append(text, run, n - run);
     return out;
 }
 

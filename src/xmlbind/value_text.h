@@ -1,7 +1,9 @@
 // Text conversions of the primitive values stored in XML elements, and element-name comparison.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Sets *out from the leading number of text (classic conventions: "." as decimal point, decimal
 // integers, flags as 0 or 1, leading white space skipped, trailing text ignored). A null text, a text
@@ -31,6 +33,8 @@ template <> const char* FormatValue<std::string>(const std::string& value);
 // part; valid text comes back unchanged. Written texts pass through it: a declared UTF-8 document with
 // a lone lead byte would not parse again.
 std::string ValidUtf8Text(const std::string& text);
+// The length of the longest start of the text that is valid UTF-8 (the whole length for valid text).
+size_t ValidUtf8Length(std::string_view text);
 
 // Element names compare equal ignoring the case of ASCII letters only; every other byte must match.
 bool XmlNamesEqual(const char* a, const char* b);

@@ -35,9 +35,20 @@ TEST(ValidUtf8TextTest, KeepsValidTextAndReplacesEachInvalidPart) {
         {"bytes never used", "\xFE\xFF", kR + kR},
         {"largest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
         {"empty", "", ""},
+        {"invalid byte after long ASCII runs", "0123456789abcdef0123\xE9xyz0123456789",
+         "0123456789abcdef0123" + kR + "xyz0123456789"},
+        {"sequences between long ASCII runs", "0123456789\xC3\xA9" "0123456789\xE2\x82\xAC" "01234567",
+         "0123456789\xC3\xA9" "0123456789\xE2\x82\xAC" "01234567"},
+        {"truncated sequence at the end of a long text", "0123456789abcdef\xF0\x9F\x98",
+         "0123456789abcdef" + kR},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ValidUtf8Text(c.in), c.out) << c.what;
+        // The valid start is all of a valid text, and ends where the first replacement begins otherwise.
+        const size_t replaced = c.out.find(kR);
+        const size_t expected = c.in == c.out ? c.in.size() : replaced;
+        EXPECT_EQ(ValidUtf8Length(c.in), expected) << c.what;
+    }
 }
 
 // A saved record with invalid text, written under the "1.0" declaration, printed and parsed again.
