@@ -73,14 +73,13 @@ HTEXTURE Qel_Impl::Texture_AddRecord(int width, int height, const char* name, ui
     entry->height = entry->surfaceHeight = height;
     entry->flags = flags;
     entry->name = name ? name : "";
-    textures->list.push_back(entry);
+    textures->List(entry);
     textures->Insert(entry);
     return entry;
 }
 
 void Qel_Impl::Texture_FreeAll() {
-    std::vector<qelTextureEntry*> all;
-    all.swap(textures->list);
+    std::vector<qelTextureEntry*> all = textures->UnlistAll();
     for (qelTextureEntry* entry : all) {
         if (gfx->device && entry->texture)
             gfx->device->DestroyTexture(entry->texture);
@@ -115,11 +114,10 @@ HTEXTURE Qel_Impl::Texture_Create(int width, int height, int kind) {
 HTEXTURE Qel_Impl::Texture_CreateFromMemory(const void* data, uint32_t size, qelImageInfo* info,
                                             const char* name) {
     if (name && *name) {
-        for (qelTextureEntry* entry : textures->list)
-            if (entry->name == name) {
-                ++entry->refCount;
-                return entry;
-            }
+        if (qelTextureEntry* entry = textures->FindNamed(name)) {
+            ++entry->refCount;
+            return entry;
+        }
     }
     qelimage::Image image;
     if (!qelimage::Decode(data, size, &image))
@@ -166,11 +164,10 @@ HTEXTURE Qel_Impl::Texture_Open(const char* filenameOrData, uint32_t size, bool 
 
 HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool quietWhenMissing,
                                      bool withPixels) {
-    for (qelTextureEntry* entry : textures->list)
-        if (entry->name == filename) {
-            ++entry->refCount;
-            return entry;
-        }
+    if (qelTextureEntry* entry = textures->FindNamed(filename)) {
+        ++entry->refCount;
+        return entry;
+    }
     uint32_t bytes = 0;
     void* data = Resource_ReadFile(filename, &bytes);
     if (!data && quietWhenMissing)
@@ -336,7 +333,7 @@ void Qel_Impl::Texture_Release(HTEXTURE entry) {
         textures->lastBound = nullptr;
     if (entry->texture && gfx->device)
         gfx->device->DestroyTexture(entry->texture);
-    textures->list.erase(std::find(textures->list.begin(), textures->list.end(), entry));
+    textures->Unlist(entry);
     textures->Retire(entry);
 }
 

@@ -3,11 +3,13 @@
 
 #include "engine/qel_types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,6 +71,7 @@ constexpr size_t kTextureQuarantine = 65536;
 struct TextureArea {
     // Records in creation order, and the same set for membership tests. The set is also read by a thread
     // that draws while the main thread opens textures, so it is changed and read under its own lock.
+    // Records join and leave the list through List and Unlist, which keep the names' index.
     std::vector<qelTextureEntry*> list;
     std::unordered_set<qelTextureEntry*> live;
     mutable std::mutex liveMutex;
@@ -140,6 +143,39 @@ struct TextureArea {
         *firstRefusal = foreignReported.insert(entry).second;
         return HandleKind::Unknown;
     }
+    // The first record of the list with the name (names are compared exactly), or null.
+    qelTextureEntry* FindNamed(std::string_view name) const {
+        auto it = firstNamed_.find(name);
+        return it == firstNamed_.end() ? nullptr : it->second;
+    }
+    // Appends a record to the list.
+    void List(qelTextureEntry* entry) {
+        list.push_back(entry);
+        firstNamed_.try_emplace(entry->name, entry);
+    }
+    // Takes a record out of the list; the next record of the same name, if any, is then the first.
+    void Unlist(qelTextureEntry* entry) {
+        auto at = std::find(list.begin(), list.end(), entry);
+        if (at == list.end())
+            return;
+        list.erase(at);
+        auto named = firstNamed_.find(std::string_view(entry->name));
+        if (named == firstNamed_.end() || named->second != entry)
+            return;
+        auto next = std::find_if(list.begin(), list.end(),
+                                 [entry](const qelTextureEntry* other) { return other->name == entry->name; });
+        if (next != list.end())
+            named->second = *next;
+        else
+            firstNamed_.erase(named);
+    }
+    // Empties the list; the records are the caller's.
+    std::vector<qelTextureEntry*> UnlistAll() {
+        std::vector<qelTextureEntry*> all;
+        all.swap(list);
+        firstNamed_.clear();
+        return all;
+    }
     bool Contains(const qelTextureEntry* entry) const {
         if (!entry)
             return false;
@@ -158,4 +194,12 @@ struct TextureArea {
         std::lock_guard<std::mutex> lock(liveMutex);
         live.clear();
     }
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // Opening a picture by name looks its name up here instead of comparing every record's name.
+    std::unordered_map<std::string, qelTextureEntry*, NameHash, std::equal_to<>> firstNamed_;
 };

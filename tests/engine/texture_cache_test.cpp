@@ -101,6 +101,19 @@ TEST_F(TextureTest, OpenByNameCountsReferencesAndTellsCasesApart) {
     engine->Texture_Release(first);                      // ignored
     engine->Texture_Release(other);
 
+    // Opened again after its last release, a name makes a live record of its own from the file.
+    const int readsBefore = g_reads;
+    HTEXTURE again = engine->Texture_Open("Data/a.png", 0, false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(engine->Texture_IsAlive(again));
+    EXPECT_EQ(again->refCount, 1);
+    EXPECT_EQ(engine->Texture_GetWidth(&again, true), 2);
+    EXPECT_EQ(g_reads, readsBefore + 1);
+    EXPECT_EQ(engine->Texture_Open("Data/a.png", 0, false), again);
+    engine->Texture_Release(again);
+    engine->Texture_Release(again);
+    EXPECT_FALSE(engine->Texture_IsAlive(again));
+
     EXPECT_EQ(engine->Texture_Open("missing.png", 0, false), nullptr);
     EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture missing.png");
     HTEXTURE none = nullptr;
