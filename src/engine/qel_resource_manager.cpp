@@ -5,6 +5,8 @@
 #include "engine/qel_string_table.h"
 #include "engine/res_desc.h"
 
+#include <string_view>
+
 qelResourceManager::qelResourceManager(const char* scriptName) : qel(CreateEngine(QEL_VERSION)) {
     LoadScript(scriptName);
 }
@@ -64,7 +66,7 @@ bool qelResourceManager::Register(int type, ResDesc* resource) {
 ResDesc* qelResourceManager::FindResource(int type, const char* name) {
     if (type < 0 || type >= RES_TYPE_COUNT || !name)
         return nullptr;
-    auto it = maps[type].find(name);
+    auto it = maps[type].find(std::string_view(name));
     return it == maps[type].end() ? nullptr : it->second.get();
 }
 

@@ -52,7 +52,8 @@ public:
     void ReleaseSprite(qelSprite* sprite);
 
 private:
-    using ResMap = std::map<std::string, std::unique_ptr<ResDesc>>;
+    // Ordered by name; looked up by a name of any string type without making a string of it.
+    using ResMap = std::map<std::string, std::unique_ptr<ResDesc>, std::less<>>;
     uintptr_t GetHandle(int type, const char* name);
     // AddResource's work; true when the description was stored.
     bool Register(int type, ResDesc* resource);
