@@ -2,6 +2,7 @@
 // alpha masks for pixel and overlap tests, and the sweep that gives back unused device textures.
 #include "engine/gfx_area.h"
 #include "engine/image_codec.h"
+#include "engine/opaque_bits.h"
 #include "engine/qel_impl.h"
 #include "engine/texture_area.h"
 #include "engine/texture_open.h"
@@ -43,12 +44,8 @@ void BuildMask(qelTextureEntry* entry) {
         size_t x = 0;
         for (; x < w && i % 8 != 0; ++x, ++i)
             setBit(i, row[x]);
-        for (; x + 8 <= w; x += 8, i += 8) {
-            uint8_t byte = 0;
-            for (size_t k = 0; k < 8; ++k)
-                byte |= static_cast<uint8_t>(((row[x + k] >> 24) != 0 ? 0x80u : 0u) >> k);
-            mask[i / 8] |= byte;
-        }
+        for (; x + 8 <= w; x += 8, i += 8)
+            mask[i / 8] |= OpaqueBitsMsbFirst(row + x);
         for (; x < w; ++x, ++i)
             setBit(i, row[x]);
     }

@@ -1,6 +1,8 @@
 // Click masks of object states and the point-in-sprite test.
 #include "support/pixel_mask.h"
 
+#include "engine/opaque_bits.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -44,12 +46,8 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
         size_t c = 0;
         for (; c < n && bit % 8 != 0; ++c, ++bit)
             setBit(bit, row[c]);
-        for (; c + 8 <= n; c += 8, bit += 8) {
-            uint8_t byte = 0;
-            for (size_t k = 0; k < 8; ++k)
-                byte |= static_cast<uint8_t>(((row[c + k] >> 24) != 0 ? 1u : 0u) << k);
-            bits[bit / 8] = byte;
-        }
+        for (; c + 8 <= n; c += 8, bit += 8)
+            bits[bit / 8] = OpaqueBitsLsbFirst(row + c);
         for (; c < n; ++c, ++bit)
             setBit(bit, row[c]);
     }
