@@ -3,10 +3,12 @@
 
 #include "engine/qel_impl.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,17 @@ const Keyword kKeywords[] = {
     {"RECT", TTCON_RECT},
     {"ALPHA", TTCON_ALPHA},
 };
+
+// For each first character, the keywords that begin with it, in the order above.
+const std::array<std::vector<const Keyword*>, 256>& KeywordsByFirstCharacter() {
+    static const std::array<std::vector<const Keyword*>, 256> table = [] {
+        std::array<std::vector<const Keyword*>, 256> byFirst;
+        for (const Keyword& k : kKeywords)
+            byFirst[static_cast<unsigned char>(k.text[0])].push_back(&k);
+        return byFirst;
+    }();
+    return table;
+}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -183,12 +196,12 @@ int qelScriptParser::GetToken() {
 
     // Only keywords that begin with the text's first character can match; a keyword longer than the
     // text left stops at its terminating zero, which no keyword holds.
-    for (const Keyword& k : kKeywords) {
-        if (k.text[0] != *position || std::strncmp(position, k.text.data(), k.text.size()) != 0)
+    for (const Keyword* k : KeywordsByFirstCharacter()[static_cast<unsigned char>(*position)]) {
+        if (std::strncmp(position, k->text.data(), k->text.size()) != 0)
             continue;
-        kind = k.kind;
-        text.assign(k.text);
-        position += k.text.size();
+        kind = k->kind;
+        text.assign(k->text);
+        position += k->text.size();
         return kind;
     }
 
