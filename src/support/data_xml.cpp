@@ -51,14 +51,16 @@ int XmlNestingDepth(std::string_view text, int limit) {
         i = text.find('<', i);
         if (i == std::string_view::npos)
             break;
-        if (StartsWith(text, i, "</")) {
+        // The character after '<' tells most tags apart without comparing strings.
+        const char next = i + 1 < n ? text[i + 1] : '\0';
+        if (next == '/') {
             // An end tag closes the element it is met in; outside every element the parser skips it.
             if (depth > 0)
                 --depth;
             i = SkipPast(text, i + 2, ">");
-        } else if (StartsWith(text, i, "<!--")) {
+        } else if (next == '!' && StartsWith(text, i, "<!--")) {
             i = SkipPast(text, i + 4, "-->");
-        } else if (StartsWith(text, i, "<![CDATA[")) {
+        } else if (next == '!' && StartsWith(text, i, "<![CDATA[")) {
             i = SkipPast(text, i + 9, "]]>");
         } else if (!StartsElement(text, i)) {
             // Declarations, doctypes and unknown tags end at the first '>' at the latest.
