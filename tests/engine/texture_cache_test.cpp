@@ -2,6 +2,7 @@
 // and compressed textures, alpha masks and pixel and overlap tests.
 #include "engine/image_codec.h"
 #include "engine/texture_open.h"
+#include "fixtures/random_alpha_pixels.h"
 #include "gfx_fixture.h"
 
 #include <squish.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <random>
 #include <string>
 
 namespace {
@@ -335,13 +335,7 @@ TEST_F(TextureTest, ThreeByThreeMaskAndPixelTestsAtTheEdges) {
 // alpha 1 included, on rows that start at every bit of a byte.
 TEST_F(TextureTest, TheMaskOfAnOddSizedPictureFollowsEveryPixelsAlpha) {
     constexpr int kW = 37, kH = 23;
-    std::mt19937 random(56);
-    std::vector<uint32_t> pixels(kW * kH);
-    for (uint32_t& pixel : pixels) {
-        const uint32_t draw = random() % 4;
-        pixel = (draw == 0 ? 0x00u : draw == 1 ? 0x01u : draw == 2 ? 0xFFu : random() % 256) << 24 |
-                (random() & 0x00FFFFFFu);
-    }
+    const std::vector<uint32_t> pixels = RandomAlphaPixels(kW, kH, 56);
     g_files["odd.png"] = Png(kW, kH, pixels);
     HTEXTURE tex = engine->Texture_Open("odd.png", 0, false);
     ASSERT_TRUE(engine->Texture_Realize(tex));

@@ -1,9 +1,9 @@
 // Click masks, the sprite pixel test, colour keys, brightening and region shading.
 #include "engine/gfx_fixture.h"
+#include "fixtures/random_alpha_pixels.h"
 #include "support/pixel_mask.h"
 #include "support/texture_pixels.h"
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -77,13 +77,7 @@ TEST_F(MaskTest, MasksUseTheirOwnRectangle) {
 // alpha says, on rows that start at every bit of a byte, and nothing outside the sprite is hit.
 TEST_F(MaskTest, EveryPixelOfAnOddSpriteAnswersByItsAlpha) {
     constexpr int kW = 41, kH = 29;
-    std::mt19937 random(56);
-    std::vector<uint32_t> pixels(kW * kH);
-    for (uint32_t& pixel : pixels) {
-        const uint32_t draw = random() % 4;
-        pixel = (draw == 0 ? 0x00u : draw == 1 ? 0x01u : draw == 2 ? 0xFFu : random() % 256) << 24 |
-                (random() & 0x00FFFFFFu);
-    }
+    const std::vector<uint32_t> pixels = RandomAlphaPixels(kW, kH, 56);
     HTEXTURE tex = Texture(kW, kH, pixels);
     struct Rect {
         int x, y, w, h;
