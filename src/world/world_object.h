@@ -154,22 +154,38 @@ protected:
     bool hitFirst_ = true;
 
 public:
+    // Read by every frame's update and drawing of an object: kept together, next to the hit test's values,
+    // so that a frame reads few of the object's cache lines.
+    TObjectDesc* desc = nullptr;
+    CBaseGame* owner_game = nullptr;
+    CVarlinMovie* state_movie = nullptr;
+    CAVIObject* playing_avi = nullptr;
+    qelVector draw_offset;
     int trans_particle = -1;
+    float click_anim_alpha = -1.0f;
+    float zoom = 1.0f;
+    float scale = 1.0f;
+    int particle = -1;
+    TPickKey sub_object = 0;
+    float rotation = 0.0f;
+    TPickKey draw_layer = 0;
+    int effect_state = 0;
+    int hide_type = 0;
+    int receiver_mutex = 0;
+    int hide_object_mutex = 0;
+    float time_secret_last = 0.0f;
+    float alpha = 255.0f;
+    bool appearing = false;
+    // Read by the scenario, the picking and the effects.
     qelVector trans_particle_pos;
     float trans_particle_time = 0.0f;
-    CVarlinMovie* state_movie = nullptr;
     uint8_t game_byte = 0;
     float highlight_alpha = 0.0f;
-    float click_anim_alpha = -1.0f;
     int click_anim_phase = 1;
     int32_t game_int = 0;
-    CAVIObject* playing_avi = nullptr;
-    float zoom = 1.0f;
     bool visible = true;
     bool game_flag = true;
-    float scale = 1.0f;
     float extra_scale = 1.0f;
-    int particle = -1;
     bool draw_as_silhouette = false;
     bool manual_render = false;
     uint8_t game_byte2 = 0;
@@ -178,30 +194,17 @@ public:
     int previous_state_index = -1;
     void* game_pointer = nullptr;
     int click_type = 0;
-    qelVector draw_offset;
-    bool appearing = false;
-    TPickKey sub_object = 0;
-    float rotation = 0.0f;
     TPickKey kind = -1;
-    TObjectDesc* desc = nullptr;
     bool hide = false;
-    TPickKey draw_layer = 0;
     int desc_layer = 0;
     bool combi_highlight = false;
     qelSprite* combi_highlight_sprite = nullptr;
     int home_layer = -1;
-    int effect_state = 0;
-    int hide_type = 0;
     bool loop = false;
-    int receiver_mutex = 0;
     int combi_mutex = 0;
     int hide_mutex_secret = 0;
-    int hide_object_mutex = 0;
-    float time_secret_last = 0.0f;
-    float alpha = 255.0f;
     int bonus_score = 0;
     int layer = 0;
-    CBaseGame* owner_game = nullptr;
     float particle_wait = 0.0f;
     float particle_fire = 0.0f;
     int loop_channel = -1;
