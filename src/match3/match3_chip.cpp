@@ -267,8 +267,11 @@ void CMatch3WorldObject::Update(float dt) {
         }
     }
     delaying = 0;
+    // The hover zoom: nothing to do once it has arrived (most chips on most frames).
+    const float zoomTarget = hovered ? 1.1f : scale;
     float step = dt;
-    MoveValueTowards(display_scale, hovered ? 1.1f : scale, 2.0f, &step);
+    if (display_scale != zoomTarget)
+        MoveValueTowards(display_scale, zoomTarget, 2.0f, &step);
 }
 
 void CMatch3WorldObject::Render() {

@@ -600,8 +600,10 @@ void CWorldObject::Update(float dt) {
     IWorldMedia& media = WorldMedia();
     IWorldGame& game = WorldGame();
     TObjectDesc* d = GetDesc();
-    TStateHidingObjDesc* s = GetCurrentState();
-    TStateRuntime* rt = GetCurrentRuntime();
+    // The current state and its run-time pieces, the state looked up once.
+    const int stateIndex = CurrentStateIndex();
+    TStateHidingObjDesc* s = stateIndex < 0 ? nullptr : &desc->states[static_cast<size_t>(stateIndex)];
+    TStateRuntime* rt = stateIndex < 0 ? nullptr : desc->Runtime(stateIndex);
 
     if (click_anim_alpha >= 0.0f && click_anim_alpha <= 255.0f) {
         float speed = g_GameParams.click_anim_alpha_change_factor;
