@@ -282,6 +282,13 @@ void CMatch3::RenderAfter() {
     // Whether the peek's alphas may be handed to the chips at all this frame.
     const bool chipAlphas = !input.ctrlHeld && !InResults() && board_phase == 0 && drag_state != 1;
     const bool hints = prompt_shown && hint_anim != -1;
+    // Most frames nothing here has work: no peek under way, no half-strength cell (or the second game,
+    // which leaves its chips' alphas alone), nothing to draw.
+    const bool peekAtStart = !second_rules && (input.ctrlHeld || peek_alpha < 255.0f);
+    const bool halfCells =
+        !second_rules && std::any_of(alpha_cells.begin(), alpha_cells.end(), [](int a) { return a != 0; });
+    if (!peekAtStart && !halfCells && !anySprite && !hints && layer_anims.empty())
+        return;
     // The cells in order, their column and row counted along (no division per cell).
     for (int cell = 0, nextColumn = 0, nextRow = 0; cell < CellCount() && columns > 0; ++cell) {
         const int column = nextColumn, row = nextRow;
