@@ -84,6 +84,7 @@ struct TTraceState {
     std::vector<std::pair<int, int>> arrows;
     // How the button to the other location views showed at the last frame: hidden, off or on.
     std::string moveButton;
+    std::string playing;
     // The running game's zoom in percent at the last frame.
     int zoom = kUnknown;
     // The mixer's volume of the music channel at the last frame.
@@ -415,6 +416,14 @@ void TraceRunProgress(long frame) {
             g_trace.objectStates.clear();
             g_trace.arrows.clear();
         }
+        // The game played and who plays it, as either changes.
+        const std::string playing = currentGame ? "playing " + std::to_string(currentSubLocationN) + " " +
+                                                      std::to_string(currentGameN) + " player " +
+                                                      std::to_string(currentPlayer)
+                                                : std::string();
+        if (playing != g_trace.playing && !playing.empty())
+            Print(frame, playing);
+        g_trace.playing = playing;
         // The button to the other location views as it shows, hides, is enabled or disabled.
         if (CBaseGui* button = g_GuiManager.FindWidget(2, "ShowMoveLocation")) {
             const std::string look = !button->visible ? "hidden" : button->enabled ? "on" : "off";

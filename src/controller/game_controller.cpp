@@ -15,6 +15,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
+#include "gui/check_box.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
@@ -460,9 +461,12 @@ void CGameController::WireWidgets() {
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperGame"), GUI_EVENT_CLICK, this);
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperMatch3"), GUI_EVENT_CLICK, this);
     Bind<&OnHiddenGameButton>(Child(menu, "ButtonSwitchToHiddenGame"), GUI_EVENT_CLICK, this);
+    // The player buttons keep the active player's checked: a press on it is no switch. They show once a game
+    // of a place where both players play starts.
     for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"})
-        if (CBaseGui* button = Child(menu, name))
-            button->SetVisible(true);
+        if (auto* button = dynamic_cast<CCheckBox*>(Child(menu, name)))
+            button->SetKeepChecked(true);
+    ShowPlayerButtons();
     Bind<&OnPlayer1Button>(Child(menu, "ButtonPlayer1"), GUI_EVENT_CLICK, this);
     Bind<&OnPlayer2Button>(Child(menu, "ButtonPlayer2"), GUI_EVENT_CLICK, this);
     Bind<&OnExtrasMapClosed>(Widget("global_map_dialog_locations"), GUI_EVENT_DIALOG_CANCEL, this);

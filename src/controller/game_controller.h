@@ -221,6 +221,11 @@ public:
     // The play screen's player look and buttons.
     void ApplyPlayerLook();
     void SelectPlayerButton(bool second);
+    // Where both players play: the location has a block for each, and the current game's sub-location names
+    // the second block ("player_index" 1).
+    bool BothPlayersPlayHere() const;
+    // The player buttons show (and take clicks) only where both players play and the toolbar is not locked.
+    void ShowPlayerButtons();
     void SetBonusToolButtonsState(bool on);
 
     // The last result of the location load (for the scenes and tests).
@@ -359,6 +364,9 @@ private:
     void ReportMissingGame(int gameN);
     void ForgetInsideViewsOfFinishedSubGame();
     void OnPlayerButton(int player);
+    // The game a switch to the player goes to: the one the profile remembers for him, or the game his block
+    // starts with while none is remembered; -1 when the current sub-location has no such game.
+    int GameOfPlayer(int player) const;
 
     std::unique_ptr<TControllerAdapters> adapters;
     // The games whose default game is being started, so a chain that leads back is caught.

@@ -637,6 +637,7 @@ void CGameController::ForgetInsideViewsOfFinishedSubGame() {
 void CGameController::LeaveToMap() {
     DropCurrentGame();
     currentSubLocationN = currentGameN = -1;
+    ShowPlayerButtons();
     state = StateStages;
     stageQueue.push_front(StageGame);
     currentStage = StageGlobalMap;

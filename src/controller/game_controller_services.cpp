@@ -170,6 +170,8 @@ void CGameController::LockToolbar(bool lock) {
     if (!adapters)
         adapters = std::make_unique<TControllerAdapters>(*this);
     toolbarLock.Lock(lock, adapters->toolbar);
+    // Unlocked, the player buttons come back only where both players play.
+    ShowPlayerButtons();
 }
 
 void CGameController::StartViewShift(float amplitude) {

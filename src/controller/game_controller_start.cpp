@@ -222,6 +222,19 @@ void CGameController::SelectPlayerButton(bool second) {
         (second ? other : first)->SetChecked(true);
 }
 
+bool CGameController::BothPlayersPlayHere() const {
+    if (!currentGame || !currentLocation.FindPlayerBlock(0) || !currentLocation.FindPlayerBlock(1))
+        return false;
+    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
+    return sub && sub->player_index == 1;
+}
+
+void CGameController::ShowPlayerButtons() {
+    const bool shown = !toolbarLocked && BothPlayersPlayHere();
+    for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"})
+        ShowWidget(Child(rightMenu, name), shown);
+}
+
 void CGameController::ApplyPlayerLook() {
     // The right menu, the inventory and the toolbar's list and description panels show the current
     // player's state.
@@ -424,6 +437,10 @@ bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, const 
             copy.scene_text = copy.state_text = copy.resume_text;
         if (!savedText.empty())
             copy.scene_text = copy.start_scene_text = copy.state_text = copy.resume_text = savedText;
+        else if (record.alone_game)
+            // A scene of its own that left no text of its own starts from its layout: the texts the
+            // sub-location's state holds are those of another game stored there.
+            copy.scene_text = copy.start_scene_text = copy.state_text = copy.resume_text = std::string();
         copy.game_path = record.path;
         if (currentGame->LoadSavedState(copy, restart)) {
             *fresh = false;
@@ -631,6 +648,7 @@ void CGameController::FinishStart(const TGame& record) {
         playerSwitchPending = false;
         ApplyPlayerLook();
     }
+    ShowPlayerButtons();
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     SelectPlayerButton(profile && profile->progress.player_index == 1);
     SetHintButtonMode(record.disable_hint ? 2 : 0);

@@ -9,6 +9,7 @@
 #include "gui/gui_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "schemas/locations.h"
 
 #include <cstdlib>
 
@@ -50,12 +51,31 @@ void CGameController::OnSwitchToHiddenGame() {
     CloseMiniGameWindow();
 }
 
+int CGameController::GameOfPlayer(int player) const {
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return -1;
+    int game = player == 1 ? profile->progress.player1_game : profile->progress.player0_game;
+    // A player who has not played in the location yet goes to the game his block starts with.
+    if (game == -1)
+        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
+            game = block->start_game;
+    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
+    return sub && sub->FindGame(game) ? game : -1;
+}
+
 void CGameController::OnPlayerButton(int player) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!currentGame || !profile || (player != 0 && player != 1) || profile->progress.player_index == player)
         return;
+    // Without a game of the player's here the switch would make him the active player over the other's
+    // game: the press changes nothing, and the buttons show who still plays.
+    const int game = GameOfPlayer(player);
+    if (game == -1) {
+        SelectPlayerButton(profile->progress.player_index == 1);
+        return;
+    }
     TPlayerProgress& progress = profile->progress;
-    const int game = player == 1 ? progress.player1_game : progress.player0_game;
     progress.player_index = player;
     progress.last_player_index = player;
     CloseMiniGameWindow();

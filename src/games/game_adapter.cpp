@@ -11,6 +11,10 @@
 #include "games/pair_game.h"
 #include "games/silhouette_game.h"
 #include "profiles/player_progress.h"
+#include "schemas/locations.h"
+
+#include <set>
+#include <string>
 
 CGameAdapter::CGameAdapter(std::unique_ptr<CBaseGame> game) : game_(std::move(game)) {
     // The hint effects scale with the zoom of the game that owns them.
@@ -46,6 +50,16 @@ bool CGameAdapter::LoadSavedState(TSavedGameState& state, bool restart) {
     game_->awardedTrophies = state.achievement_names;
     // What was found stays found: the search list built at the game's start leaves those out.
     game_->foundCounts = state.found_counts;
+    // The sub-location's state keeps the finds of all its games; a scene of its own takes back only those of
+    // its own list, or the finds of another scene there would count towards its end.
+    if (game_->record && game_->record->alone_game) {
+        const TFindLists own = ParseFindsText(game_->GetParam("finds"));
+        std::set<std::string> listed;
+        for (const auto* list : {&own.first, &own.second})
+            for (const TFindEntry& entry : *list)
+                listed.insert(entry.first);
+        std::erase_if(game_->foundCounts, [&](const auto& found) { return !listed.count(found.first); });
+    }
     game_->totalTime = static_cast<float>(state.play_seconds);
     return true;
 }

@@ -79,6 +79,10 @@ void TProfile::StoreGameState(const TLocation* location, const TSubLocation* sub
         t.counters_b = older->counters_b;
         t.counters_c = older->counters_c;
         t.number_set = older->number_set;
+        // The finds of the sub-location's other games stay found: two games with scenes of their own (the
+        // two players' scenes of one place) are stored in turn under the same sub-location.
+        for (const auto& [type, count] : older->found_counts)
+            t.found_counts.emplace(type, count);
     }
     t.value_c = running->GetCurrentCounter();
     for (const auto& [object, number] : running->GetObjectTable()) {

@@ -182,6 +182,92 @@ TEST_F(SwitchButtonsTest, APlayerButtonSwitchesToThatPlayersGame) {
     EXPECT_TRUE(playerSwitchPending);
 }
 
+TEST_F(SwitchButtonsTest, APlayerWithoutAGameHereIsNotSwitchedTo) {
+    MakeProfile();
+    UseLocation({Game(0), Game(1)});
+    TPlayerBlockDesc second;
+    second.Name = "Theo";
+    second.player_index = 1;
+    second.start_game = 1;
+    currentLocation.Players_Desc_Blocks.push_back(second);
+    controller->rightMenu = menu;
+    ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+    TPlayerProgress& progress = Profile().progress;
+    progress.player_index = 0;
+    // No game of the second player is remembered yet: the press goes to the game his block starts with.
+    progress.player1_game = -1;
+    controller->OnPlayerButton2();
+    EXPECT_EQ(controller->state, StateOpenClickedGame);
+    EXPECT_EQ(controller->clickedSubGameN, 1);
+    EXPECT_EQ(progress.player_index, 1);
+
+    // A player whose game is not one of this sub-location's is not made the active player over the
+    // other's game.
+    struct TCase {
+        const char* what;
+        int remembered;
+        int blockStart;
+    };
+    for (const TCase& c : {TCase{"a remembered game the sub-location lacks", 7, 1},
+                           TCase{"no remembered game, the block's start game lacking", -1, 7}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+        controller->state = StatePlaying;
+        controller->clickedSubGameN = -1;
+        progress.player_index = 0;
+        currentPlayer = 0;
+        playerSwitchPending = false;
+        progress.player1_game = c.remembered;
+        currentLocation.Players_Desc_Blocks[1].start_game = c.blockStart;
+        controller->OnPlayerButton2();
+        EXPECT_EQ(controller->state, StatePlaying);
+        EXPECT_EQ(controller->clickedSubGameN, -1);
+        EXPECT_EQ(progress.player_index, 0);
+        EXPECT_EQ(currentPlayer, 0);
+        EXPECT_FALSE(playerSwitchPending);
+    }
+}
+
+TEST_F(SwitchButtonsTest, ThePlayerButtonsShowOnlyWhereBothPlayersPlay) {
+    MakeProfile();
+    struct TCase {
+        const char* what;
+        bool secondBlock;
+        int subPlayer;
+        bool locked;
+        bool shown;
+    };
+    for (const TCase& c :
+         {TCase{"both blocks, a place of both", true, 1, false, true},
+          TCase{"both blocks, a place of the first player's", true, 0, false, false},
+          TCase{"one block", false, 1, false, false}, TCase{"a locked toolbar", true, 1, true, false}}) {
+        SCOPED_TRACE(c.what);
+        UseLocation({Game(0), Game(1)});
+        if (c.secondBlock) {
+            TPlayerBlockDesc second;
+            second.player_index = 1;
+            currentLocation.Players_Desc_Blocks.push_back(second);
+        }
+        currentLocation.Location[0].player_index = c.subPlayer;
+        controller->rightMenu = menu;
+        toolbarLocked = c.locked;
+        ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
+        EXPECT_EQ(Shown("ButtonPlayer1"), c.shown);
+        EXPECT_EQ(Shown("ButtonPlayer2"), c.shown);
+        EXPECT_EQ(menu->FindChild("ButtonPlayer2")->enabled, c.shown);
+        toolbarLocked = false;
+        // Unlocked after a lock, they come back only where both play; on the map they are gone.
+        controller->LockToolbar(true);
+        EXPECT_FALSE(Shown("ButtonPlayer2"));
+        controller->LockToolbar(false);
+        EXPECT_EQ(Shown("ButtonPlayer2"), c.secondBlock && c.subPlayer == 1);
+        controller->LeaveToMap();
+        EXPECT_FALSE(Shown("ButtonPlayer1"));
+        EXPECT_FALSE(Shown("ButtonPlayer2"));
+        controller.reset();
+    }
+}
+
 TEST_F(ControllerBookkeepingTest, TheExtrasMapStartsItsTarget) {
     MakeProfile();
     const std::string game =

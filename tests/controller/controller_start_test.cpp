@@ -606,6 +606,28 @@ TEST_F(ControllerStartScreenTest, TheGameTakesOverItsRecordAndTheSavedProgressOf
     EXPECT_EQ(Current()->startValues.timeLimit, 0);
 }
 
+TEST_F(ControllerStartScreenTest, ASceneOfItsOwnThatLeftNoTextStartsFromItsLayout) {
+    MakeProfile();
+    TGame own = Game(1);
+    own.alone_game = true;
+    UseLocation({Game(0), own});
+    TSavedGameState saved;
+    saved.game_by_player[0] = 0;
+    // The sub-location's state holds the scene the other game stored last.
+    saved.scene_text = saved.start_scene_text = "the other game's scene";
+    Profile().progress.sub_location_states[0] = saved;
+    FakeGame::onCreate = [](FakeGame& g) { g.restoreAnswer = true; };
+    Start(1);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->restoredText, "");
+    // With a text of its own, that text comes back.
+    ui.locationTexts[{0, 1}] = "its own scene";
+    Start(1);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->restoredText, "its own scene");
+    FakeGame::onCreate = nullptr;
+}
+
 TEST_F(ControllerStartScreenTest, AStartKeepsTheProfilesNotepadAndReturnGame) {
     MakeProfile();
     g_GameParams.pages_notebook_first = {2, 5};

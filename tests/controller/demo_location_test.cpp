@@ -46,16 +46,37 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     CGameController controller;
     ASSERT_TRUE(controller.LoadLocation("Demo"));
     EXPECT_EQ(currentLocation.TechName, "Demo");
-    ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 1u);
-    EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].rooms.Rooms.size(), 1u);
-    // The porch (67), the gallery (64), the boathouse (65), the dead-ends match-3 level (63), the gem bench
-    // (66), the lamp room (48), the second match-3 game's level (62), the workshop (45), the word room (44),
-    // the pairs room (46), the match-3 levels (51 to 60), the swaps room (43), the discs room (42), the
-    // puzzle room (31), the "more puzzles" room (41), the variant rooms (21 to 28), the hall (sub-location
-    // 1), the study (14) and the attic (0): the attic comes last, so the location ends with the attic's last
-    // game.
-    const std::vector<int> order = {67, 64, 65, 63, 66, 48, 62, 45, 44, 46, 51, 52, 53, 54, 55, 56, 57, 58,
-                                    59, 60, 43, 42, 31, 41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
+    // Two players, Mira and Theo, each with the location map.
+    ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 2u);
+    for (int player = 0; player < 2; ++player) {
+        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
+        ASSERT_NE(block, nullptr) << player;
+        EXPECT_EQ(block->rooms.Rooms.size(), 1u) << player;
+    }
+    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->Name, "Mira");
+    EXPECT_EQ(currentLocation.FindPlayerBlock(1)->Name, "Theo");
+    // Only the two desks (68) is a place of both: it holds the game each player's block starts with, her
+    // desk and his, each a scene of its own.
+    for (const TSubLocation& sub : currentLocation.Location)
+        EXPECT_EQ(sub.player_index, sub.n == 68 ? 1 : 0) << sub.n;
+    const TSubLocation* desks = currentLocation.FindSubLocation(68);
+    ASSERT_NE(desks, nullptr);
+    for (int player = 0; player < 2; ++player) {
+        const TGame* desk = desks->FindGame(currentLocation.FindPlayerBlock(player)->start_game);
+        ASSERT_NE(desk, nullptr) << player;
+        EXPECT_TRUE(desk->alone_game) << player;
+        EXPECT_FALSE(desk->sub_game) << player;
+        EXPECT_EQ(desk->path,
+                  player == 0 ? "Data/Maps/Demo/Twins/mira.xml" : "Data/Maps/Demo/Twins/theo.xml");
+    }
+    // The two desks (68), the porch (67), the gallery (64), the boathouse (65), the dead-ends match-3 level
+    // (63), the gem bench (66), the lamp room (48), the second match-3 game's level (62), the workshop (45),
+    // the word room (44), the pairs room (46), the match-3 levels (51 to 60), the swaps room (43), the discs
+    // room (42), the puzzle room (31), the "more puzzles" room (41), the variant rooms (21 to 28), the hall
+    // (sub-location 1), the study (14) and the attic (0): the attic comes last, so the location ends with the
+    // attic's last game.
+    const std::vector<int> order = {68, 67, 64, 65, 63, 66, 48, 62, 45, 44, 46, 51, 52, 53, 54, 55, 56, 57,
+                                    58, 59, 60, 43, 42, 31, 41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
     ASSERT_EQ(currentLocation.Location.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;

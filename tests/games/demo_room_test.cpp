@@ -332,6 +332,52 @@ TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
     EXPECT_TRUE(game->IsListExhausted(true));
 }
 
+// A scene of its own shares its sub-location's state with another game's scene (the two players' scenes of
+// one place): resumed, it takes back the finds of its own list only, so the other scene's finds neither
+// shorten its list nor end it.
+TEST_F(DemoRoom, AResumedSceneOfItsOwnTakesBackOnlyItsOwnFinds) {
+    auto start = [this](TSavedGameState* saved) {
+        adapter.reset();
+        adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
+        game = static_cast<CFindObject*>(adapter->Game());
+        adapter->SetSceneRecord(record);
+        if (saved) {
+            ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
+        } else
+            adapter->LoadInitialState(record);
+        adapter->Init();
+        Frame(false);
+    };
+    auto activeRows = [this] {
+        std::vector<std::string> types;
+        for (const CListBoxBaseElement& row : game->listWidget->rows)
+            if (row.active)
+                types.push_back(row.tag);
+        return types;
+    };
+    record->alone_game = true;
+    for (std::string& parameter : record->game_params)
+        if (parameter.rfind("find_count:", 0) == 0)
+            parameter = "find_count:2";
+    start(nullptr);
+    const std::vector<std::string> listed = activeRows();
+    ASSERT_EQ(listed.size(), 2u);
+    for (const TDemoObject& o : kDemoObjects)
+        if (listed[0] == o.type)
+            Click(o.x, o.y);
+    ASSERT_EQ(game->foundCounts[listed[0]], 1) << listed[0];
+
+    TSavedGameState saved;
+    ASSERT_TRUE(adapter->SaveState(saved));
+    saved.found_counts = adapter->GetFoundCounts();
+    saved.found_counts["twins_kite"] = 1;
+    start(&saved);
+    EXPECT_EQ(game->foundCounts, (std::map<std::string, int>{{listed[0], 1}}));
+    EXPECT_EQ(game->GetProgressText(), "(1/2)");
+    EXPECT_EQ(activeRows().size(), 1u);
+    EXPECT_FALSE(game->IsListExhausted(true));
+}
+
 TEST_F(DemoRoom, ADamagedSavedSceneFallsBackToTheRoomsLayout) {
     Click(164, 324);
     ASSERT_EQ(ObjectOf("apple"), nullptr);

@@ -155,6 +155,15 @@ TEST_F(ProgressRecordingTest, SecondRecordingKeepsOlderTexts) {
     EXPECT_EQ(State().resume_text, "");
 }
 
+TEST_F(ProgressRecordingTest, AGameStoredAfterAnotherKeepsTheOthersFinds) {
+    // Another game of the sub-location found a ribbon and one lamp; the game stored now found two lamps and
+    // a cup: its own counts stand, and the ribbon stays found.
+    bob->progress.sub_location_states[2].found_counts = {{"t_lamp", 1}, {"twins_ribbon", 1}};
+    bob->StoreGameState(&location, &subLocation, &game, false);
+    EXPECT_EQ(State().found_counts,
+              (std::map<std::string, int>{{"t_cup", 1}, {"t_lamp", 2}, {"twins_ribbon", 1}}));
+}
+
 TEST_F(ProgressRecordingTest, HiddenObjectScenesUseTheirSceneAsStartScene) {
     flow.game.hidden = true;
     flow.game.stateText = "<Scene/>";

@@ -3,8 +3,8 @@
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
 end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
 a picked object; the mark a wrong use of an item leaves on the scene; the frame-rate text of the play
-screen and the check button of the puzzles that wait for it (added to "main.xml"); and the pause button of the
-right menu (added to "right_menu.xml"). tools/guigen/play_screen_gui.py places and dresses the buttons."""
+screen and the check button of the puzzles that wait for it (added to "main.xml"); and the pause and player
+buttons of the right menu (added to "right_menu.xml"). tools/guigen/play_screen_gui.py places and dresses the buttons."""
 import math
 import os
 import sys
@@ -183,6 +183,13 @@ def add_play_buttons():
     add_once(os.path.join(HIDING, "right_menu.xml"), "ButtonPause",
              "        <ctrl><name>ButtonPause</name><type>CheckBox</type><unique_name>pause</unique_name>"
              "<pos x=\"0\" y=\"0\"/>{}<width>40</width><height>40</height></ctrl>\n".format(BUTTON_SPRITES))
+    # The player buttons, one per player of a location with two: check boxes of one group, so that the checked
+    # one shows who plays. The controller shows them only where both players play.
+    for n in (1, 2):
+        add_once(os.path.join(HIDING, "right_menu.xml"), "ButtonPlayer{}".format(n),
+                 "        <ctrl><name>ButtonPlayer{0}</name><type>CheckBox</type><unique_name>player{0}</unique_name>"
+                 "<pos x=\"0\" y=\"0\"/>{1}<width>40</width><height>40</height><mutex>1</mutex>"
+                 "<visible>0</visible></ctrl>\n".format(n, BUTTON_SPRITES))
 
 
 def main():

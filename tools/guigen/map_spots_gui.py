@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The location map as a newcomer reads it: every spot named by a label under it, the spots in rows in the
 order the demo is played (the study and the lamp room, the hidden-object rooms, the rooms of the house,
-the puzzle rooms round the attic in the middle, the match-3 levels, the last puzzles, the porch), none over another,
-over the menu button or over the line that describes the spot pointed at.
+the puzzle rooms round the attic in the middle, the match-3 levels, the last puzzles, the porch, the two desks),
+none over another, over the menu button or over the line that describes the spot pointed at.
 
 The generators of the rooms each put their spot on the map (data/Data/Scripts/Game/Maps.xml); this one
 runs after them and moves every spot to its place in ORDER, all of the small size but the attic's, and
@@ -26,7 +26,7 @@ RES_BEGIN, RES_END = "; -- spot labels (tools/guigen/map_spots_gui.py) --", "; -
 # map's picture draws the house and its path.
 PITCH = 146
 SMALL, BIG = 64, 128
-ROWS = (64, 168, 332, 470, 574)
+ROWS = (64, 168, 332, 470, 574, 676)
 ATTIC = (448, 300)
 LABEL_W, LABEL_H = 142, 22
 
@@ -37,6 +37,7 @@ ORDER = [
     [44, 31, 66, "attic", 46, 42, 43],     # the word room, the puzzle room, the gem bench, the attic, ...
     [51, 52, 53, 54, 55, 56, 57],          # the match-3 levels
     [58, 59, 60, 62, 41, 63, 67],          # the last match-3 levels, the second match, more puzzles, dead ends, the porch
+    [None, None, None, None, None, None, 68],  # the two desks, right of the line that describes a spot
 ]
 ATTIC_SUB = 0
 

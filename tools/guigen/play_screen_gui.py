@@ -64,6 +64,10 @@ PLACES = [
     # The pause button, in the top right corner, where no room puts a thing to click: its checked looks (the
     # room held) show the play sign.
     ("right_menu.xml", "ButtonPause", (COLUMNS[3], 8), "pause", "Pause"),
+    # The player buttons beside it, shown only in a room where two players play: each player's figure and name;
+    # the checked one (who plays) shows the figure in a ring.
+    ("right_menu.xml", "ButtonPlayer1", (COLUMNS[1], 8), "mira", "Mira"),
+    ("right_menu.xml", "ButtonPlayer2", (COLUMNS[2], 8), "theo", "Theo"),
     # The help of the word search, shown while one is played: above the dock, clear of the mini-game windows'
     # own buttons.
     ("main.xml", "minigame_help_button", (COLUMNS[0], ROWS[0] - SIZE - 4), "help", "Help"),
@@ -108,7 +112,8 @@ PLACES = [
 
 # Check boxes whose checked looks (pressed, and pointed at while pressed) show another face: its picture and
 # name.
-CHECKED = {"ButtonPause": ("resume", "Play")}
+CHECKED = {"ButtonPause": ("resume", "Play"), "ButtonPlayer1": ("mira_on", "Mira"),
+           "ButtonPlayer2": ("theo_on", "Theo")}
 
 
 # ---- the pictures: each a test of a point (u, v) of a 30 x 30 box, true where the picture is inked ----
@@ -223,6 +228,11 @@ ICONS = {
     "gun": lambda u, v: ring(u, v, 15, 15, 9, 2.5) or box(u, v, 14, 2, 16, 28) or box(u, v, 2, 14, 28, 16),
     "up": lambda u, v: arrow(u, v, 15, 27, 15, 3, 9),
     "down": lambda u, v: arrow(u, v, 15, 3, 15, 27, 9),
+    # The two players: Mira, a head with long hair over a dress; Theo, a head in a cap over a shirt and legs.
+    "mira": lambda u, v: (disc(u, v, 15, 8, 4.5) or box(u, v, 9, 6, 11, 15) or box(u, v, 19, 6, 21, 15) or
+                          (14 <= v <= 27 and abs(u - 15) <= 3 + (v - 14) * 0.6)),
+    "theo": lambda u, v: (disc(u, v, 15, 9, 4.5) or box(u, v, 10, 2, 20, 6) or box(u, v, 18, 4, 24, 6) or
+                          box(u, v, 9, 15, 21, 21) or box(u, v, 10, 21, 14, 28) or box(u, v, 16, 21, 20, 28)),
 }
 
 
@@ -230,6 +240,9 @@ ICONS = {
 # picture.
 ICONS["check"] = ICONS["ok"]
 ICONS["resume"] = ICONS["play"]
+# The player who plays: the figure in a frame.
+ICONS["mira_on"] = lambda u, v: ICONS["mira"](u, v) or outline(u, v, 1, 1, 29, 29, 1.5)
+ICONS["theo_on"] = lambda u, v: ICONS["theo"](u, v) or outline(u, v, 1, 1, 29, 29, 1.5)
 
 
 def star(x, y):

@@ -1,0 +1,145 @@
+// The two players in the running program, with the places the demo's files give (tools/twinsgen/twinsgen.py,
+// tools/guigen/play_screen_gui.py): the right menu's player buttons, named Mira and Theo, show in the room
+// of the two desks and nowhere else. Entered from the map, the room is Mira's desk; a press on Theo's button
+// opens Theo's desk behind the fade to black, where a find counts, and a press on Mira's brings her desk back
+// as she left it.
+#include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+// The room's spot (64 x 64 at 917, 676), the hidden-object card's button.
+const int kSpot[2] = {917 + 32, 676 + 32};
+const int kCardOk[2] = {600, 146};
+// The player buttons (56 x 56 at 844, 8 and 904, 8) and the line of each one's name under its picture.
+const int kMira[2] = {872, 36};
+const int kTheo[2] = {932, 36};
+const TTextBox kMiraName(846, 40, 52, 20);
+const TTextBox kTheoName(906, 40, 52, 20);
+// The sign over the desk (320 x 80 at 352, 120) with its owner's name.
+const TTextBox kSign(360, 128, 304, 64);
+// Mira's ribbon (64 x 40 at 240, 360; clicked on its knot) and pencil (96 x 20 at 600, 396); Theo's kite
+// (56 x 80 at 280, 300; clicked on its sail).
+const int kRibbon[4] = {240, 360, 64, 40};
+const int kRibbonKnot[2] = {272, 380};
+const int kPencil[4] = {600, 396, 96, 20};
+const int kKite[2] = {308, 320};
+
+std::string Click(int frame, const int at[2]) {
+    return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+}
+
+bool Red(int r, int g, int b) {
+    return r > 150 && g < 90 && b < 100;
+}
+
+bool Yellow(int r, int g, int b) {
+    return r > 180 && g > 140 && b < 90;
+}
+
+class PlayersRun : public GameRunTest {
+protected:
+    static int Count(const TScreenshot& shot, const int box[4], bool (*test)(int, int, int)) {
+        int n = 0, r = 0, g = 0, b = 0;
+        for (int y = box[1]; y < box[1] + box[3]; ++y)
+            for (int x = box[0]; x < box[0] + box[2]; ++x)
+                n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
+        return n;
+    }
+    // The mean brightness of the whole picture.
+    static int Brightness(const TScreenshot& shot) {
+        long sum = 0, n = 0;
+        int r = 0, g = 0, b = 0;
+        for (int y = 0; y < shot.height; y += 4)
+            for (int x = 0; x < shot.width; x += 4)
+                if (shot.Pixel(x, y, &r, &g, &b)) {
+                    sum += (r * 299 + g * 587 + b * 114) / 1000;
+                    ++n;
+                }
+        return n ? static_cast<int>(sum / n) : 0;
+    }
+};
+
+TEST_F(PlayersRun, ThePlayerButtonsSwitchBetweenTheTwoDesks) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                               Click(780, kRibbonKnot) + Click(820, kTheo) + Click(940, kKite) +
+                               Click(980, kMira);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=760,832,844,920,970,1100 QEL_MAX_FRAMES=1120"), 0)
+        << output;
+
+    // Mira's desk from the map; Theo's after his button; Mira's again after hers.
+    const int mira = TraceFrame("playing 68 0 player 0");
+    ASSERT_GE(mira, 560) << output;
+    ASSERT_LE(mira, 720) << output;
+    const int theo = TraceFrame("playing 68 1 player 1");
+    ASSERT_GT(theo, 820) << output;
+    // The switch waits for the fade to black (600 a second from clear: under half a second).
+    EXPECT_LE(theo, 850) << output;
+    const int back = TraceFrame("playing 68 0 player 0", 1);
+    ASSERT_GT(back, 980) << output;
+    EXPECT_LE(back, 1010) << output;
+    EXPECT_EQ(TraceFrame("playing 68 1 player 1", 1), -1) << output;
+
+    // A find in each player's desk counts; the ribbon, found before the switch, is not found again.
+    const int ribbon = TraceFrame("found twins_ribbon");
+    EXPECT_GE(ribbon, 780) << output;
+    EXPECT_LE(ribbon, 783) << output;
+    const int kite = TraceFrame("found twins_kite");
+    EXPECT_GE(kite, 940) << output;
+    EXPECT_LE(kite, 943) << output;
+    EXPECT_EQ(TraceFrame("found twins_ribbon", 1), -1) << output;
+    EXPECT_EQ(output.find("misclick"), std::string::npos) << output;
+
+    const TScreenshot first = Shot(760), fading = Shot(832), dark = Shot(844), theoShot = Shot(920),
+                      theoFound = Shot(970), again = Shot(1100);
+    // The two buttons read the players' names while Mira's desk shows.
+    EXPECT_TRUE(ShowsText(first, kMiraName, {"Mira"}));
+    EXPECT_TRUE(ShowsText(first, kTheoName, {"Theo"}));
+    EXPECT_FALSE(ShowsText(first, kMiraName, {"Theo"}));
+    // Whose desk shows: its sign, with the other desk's name not read there.
+    EXPECT_TRUE(ShowsText(first, kSign, {"Mira's desk"}));
+    EXPECT_FALSE(ShowsText(first, kSign, {"Theo"}));
+    EXPECT_TRUE(ShowsText(theoShot, kSign, {"Theo's desk"}));
+    EXPECT_FALSE(ShowsText(theoShot, kSign, {"Mira"}));
+    EXPECT_TRUE(ShowsText(theoFound, kSign, {"Theo's desk"}));
+    EXPECT_TRUE(ShowsText(theoShot, kMiraName, {"Mira"}));
+    EXPECT_TRUE(ShowsText(theoShot, kTheoName, {"Theo"}));
+    EXPECT_TRUE(ShowsText(again, kSign, {"Mira's desk"}));
+    EXPECT_FALSE(ShowsText(again, kSign, {"Theo"}));
+    // The switch goes through black: the picture darkens from Mira's desk towards black before Theo's shows.
+    EXPECT_LT(Brightness(fading), Brightness(first) - 10);
+    EXPECT_LT(Brightness(dark), 30);
+    EXPECT_GT(Brightness(theoShot), 60);
+    // Mira's desk comes back as she left it: the ribbon found before the switch is gone, the pencil is there.
+    const int ribbonArea = kRibbon[2] * kRibbon[3];
+    EXPECT_GT(Count(first, kRibbon, Red), ribbonArea / 8) << "the ribbon at first";
+    EXPECT_EQ(Count(again, kRibbon, Red), 0) << "the ribbon was found";
+    EXPECT_GT(Count(again, kPencil, Yellow), kPencil[2] * kPencil[3] / 4) << "the pencil is still there";
+    EXPECT_EQ(Count(theoShot, kPencil, Yellow), 0) << "Theo's desk has no pencil";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(PlayersRun, ThePlayerButtonsAreHiddenWhereOnePlayerPlays) {
+    // The porch's spot (64 x 64 at 917, 574): a room of Mira's alone.
+    const int porch[2] = {917 + 32, 574 + 32};
+    const std::string script =
+        std::string(kOntoTheMap) + Click(560, porch) + Click(720, kCardOk) + Click(760, kTheo);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=740,800 QEL_MAX_FRAMES=820"), 0) << output;
+    ASSERT_NE(TraceFrame("playing 67 0 player 0"), -1) << output;
+    // No name where the buttons would be, and a press there switches nobody.
+    for (const int frame : {740, 800}) {
+        const TScreenshot shot = Shot(frame);
+        EXPECT_FALSE(ShowsText(shot, kMiraName, {"Mira"})) << frame;
+        EXPECT_FALSE(ShowsText(shot, kTheoName, {"Theo"})) << frame;
+    }
+    EXPECT_EQ(output.find("player 1"), std::string::npos) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Writes the demo's room of the two players into "data/Data/Maps/Demo/Twins": the location's second player
+block (Theo, beside Mira) and a small room on the location map (sub-location 68, its spot placed by
+tools/guigen/map_spots_gui.py) where each of the two plays a hidden-object scene of their own: Mira searches
+her desk, Theo his. The room is the one sub-location that names the second block ("player_index" 1), so the
+right menu's player buttons (Mira, Theo; tools/guigen/hiding_gui.py adds them, play_screen_gui.py dresses
+them) show there and nowhere else; a press on Theo's opens Theo's desk, a press on Mira's brings hers back as
+she left it.
+
+It draws the two desks (each with its owner's name on a sign over the desk) and the four things to find,
+writes the objects, the two scene layouts, the texts, the desks' pictures in the location's sprites, the
+second player block, the sub-location and its spot on the location map. Shared files are edited additively
+(between marker lines, or by whole entries of this room), so a new run replaces what an earlier run added.
+
+The positions below are what the end-to-end run clicks: keep tests/scenes/players_e2e_test.cpp in step when
+they change.
+
+Run from the project root: tools/twinsgen/twinsgen.py, then tools/guigen/map_spots_gui.py and
+tools/guigen/play_screen_gui.py
+"""
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "guigen"))
+sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
+from pngfile import write_png  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
+                        put_sub_location_first, read, recount, replace_sprite_block, write)
+from helpergen import SPOT_SIZE  # noqa: E402
+import glyphs  # noqa: E402
+
+DATA = os.path.join("data", "Data")
+DEMO = os.path.join(DATA, "Maps", "Demo")
+ROOT = os.path.join(DEMO, "Twins")
+PICTURES = os.path.join(ROOT, "Pictures")
+OBJECTS = os.path.join(ROOT, "Objects")
+DATA_ROOT = "Data/Maps/Demo/Twins"
+SUB_LOCATION = 68
+CAPTION = "Two desks"
+BEGIN = "; -- two desks (tools/twinsgen) --"
+END = "; -- end of two desks --"
+CLEAR = (0, 0, 0, 0)
+
+# The second player: the name of the block and of its button, and the game of the room that is Theo's.
+SECOND_PLAYER = "Theo"
+MIRA_GAME, THEO_GAME = 0, 1
+
+# The desk's top and legs, and the dark sign over it with its owner's name in light glyphs twice the font's size.
+DESK = (160, 420, 864, 460)
+LEGS = ((180, 460, 220, 700), (804, 460, 844, 700))
+SIGN = (352, 120, 672, 200)
+SIGN_SCALE = 2
+
+# Each desk: its owner's name on the sign, the wall's colours and its two things (name, picture, size, where
+# it lies).
+DESKS = {
+    "mira": ("Mira's desk", (214, 150, 160), (190, 128, 140)),
+    "theo": ("Theo's desk", (120, 170, 150), (100, 148, 130)),
+}
+
+
+def ribbon(x, y, w, h):
+    """A red bow: two loops either side of a knot."""
+    cx, cy = w / 2, h / 2
+    if abs(x + 0.5 - cx) < 5 and abs(y + 0.5 - cy) < 6:
+        return (150, 20, 30, 255)
+    dx = abs(x + 0.5 - cx) - 5
+    return (210, 40, 50, 255) if 0 <= dx and abs(y + 0.5 - cy) <= 4 + dx * 0.6 and dx < w / 2 - 6 else CLEAR
+
+
+def pencil(x, y, w, h):
+    """A yellow pencil lying flat: a pink end, the yellow body, a wooden point with a dark lead."""
+    if abs(y + 0.5 - h / 2) > 7:
+        return CLEAR
+    if x < 10:
+        return (230, 140, 160, 255)
+    if x < w - 22:
+        return (240, 200, 40, 255) if abs(y + 0.5 - h / 2) < 5 else (200, 160, 20, 255)
+    reach = (w - x) / 22 * 7
+    if abs(y + 0.5 - h / 2) > reach:
+        return CLEAR
+    return (60, 60, 60, 255) if x >= w - 8 else (220, 180, 130, 255)
+
+
+def kite(x, y, w, h):
+    """A blue and yellow kite: a diamond cut in four, a tail of small bows under it."""
+    cx, top = w / 2, 0
+    body = 56
+    u, v = abs(x + 0.5 - cx) / (w / 2), (y + 0.5 - top) / body
+    if v < 1:
+        reach = v / 0.35 if v < 0.35 else (1 - v) / 0.65
+        if u <= reach:
+            left, upper = x < cx, v < 0.35
+            return (50, 90, 200, 255) if left == upper else (240, 210, 50, 255)
+        return CLEAR
+    if abs(x + 0.5 - cx) < 1.5 or (abs(x + 0.5 - cx) < 5 and (y - body) % 10 < 3):
+        return (200, 40, 40, 255)
+    return CLEAR
+
+
+def ball(x, y, w, h):
+    """A blue ball with a white band."""
+    d = math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2)
+    if d > w / 2 - 1:
+        return CLEAR
+    if abs(y + 0.5 - h / 2) < 4:
+        return (245, 245, 245, 255)
+    return (40, 80, 200, 255) if d < w / 2 - 3 else (20, 40, 120, 255)
+
+
+THINGS = {
+    "mira": [("ribbon", ribbon, (64, 40), (240, 360)), ("pencil", pencil, (96, 20), (600, 396))],
+    "theo": [("kite", kite, (56, 80), (280, 300)), ("ball", ball, (48, 48), (620, 368))],
+}
+
+TEXTS = {
+    "twins_find_ribbon": "Ribbon",
+    "twins_find_pencil": "Pencil",
+    "twins_find_kite": "Kite",
+    "twins_find_ball": "Ball",
+}
+
+
+def desk_room(owner):
+    """A wall with the owner's sign, a wooden desk with two legs, a floor of boards."""
+    name, wall, stripe = DESKS[owner]
+    font = glyphs.Font()
+    cover = font.coverage(name)
+    sx0, sy0, sx1, sy1 = SIGN
+    left = sx0 + (sx1 - sx0 - font.width(name) * SIGN_SCALE) // 2
+    top = sy0 + (sy1 - sy0 - font.height * SIGN_SCALE) // 2
+
+    def pixel(x, y):
+        if sx0 <= x < sx1 and sy0 <= y < sy1:
+            if x < sx0 + 4 or y < sy0 + 4 or x >= sx1 - 4 or y >= sy1 - 4:
+                return (200, 160, 90, 255)
+            colour = (70, 45, 28, 255)
+            alpha = cover.get(((x - left) // SIGN_SCALE, (y - top) // SIGN_SCALE), 0) if x >= left and y >= top else 0
+            return glyphs.blend(colour, (250, 240, 210), alpha) if alpha else colour
+        x0, y0, x1, y1 = DESK
+        if x0 <= x < x1 and y0 <= y < y1:
+            return (110, 70, 40, 255) if y < y0 + 6 else (140, 92, 52, 255)
+        for lx0, ly0, lx1, ly1 in LEGS:
+            if lx0 <= x < lx1 and ly0 <= y < ly1:
+                return (110, 70, 40, 255)
+        if y >= 600:
+            return (96, 62, 36, 255) if (y - 600) % 42 < 3 else (150, 104, 64, 255)
+        return (stripe if x % 64 < 32 else wall) + (255,)
+    return pixel
+
+
+def object_file(name):
+    path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    return ("<Object>\n    <name>twins_{n}</name>\n    <name_desc>twins_find_{n}</name_desc>\n"
+            "    <type>twins_{n}</type>\n    <states>\n        <state>\n            <sprite>{p}</sprite>\n"
+            "        </state>\n    </states>\n    <sprite>{p}</sprite>\n    <layer>3</layer>\n    <decor>0</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path)
+
+
+def scene_layout(owner):
+    rows = "".join(
+        "                <object><name>twins_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
+        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, _, _, at in THINGS[owner])
+    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
+            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
+            "</Scene>\n").format(len(THINGS[owner]), rows)
+
+
+def game(n, owner, caption):
+    finds = "|".join("twins_{}#1".format(name) for name, _, _, _ in THINGS[owner])
+    # Each desk is a scene of its own ("alone_game"): neither takes the other's scene when it comes back.
+    return """                <Game>
+                    <n>{n}</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <alone_game>1</alone_game>
+                    <unique_name>twins_{o}</unique_name>
+                    <path>{root}/{o}.xml</path>
+                    <game_name>{c}</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <Backgrounds size="1"><action>spt_twins_{o}_room</action></Backgrounds>
+                    <game_type>0</game_type>
+                    <game_params size="3"><action>finds:{f}</action><action>find_count:{k}</action><action>click_score:100</action></game_params>
+                    <game_behavior size="1"><action>game</action></game_behavior>
+                </Game>
+""".format(n=n, o=owner, root=DATA_ROOT, c=caption, f=finds, k=len(THINGS[owner]))
+
+
+# Theo's desk comes first in the list of games, Mira's last: the room is entered on hers (the map's spot
+# starts game 0), and her desk, won, plays on as the last game of a room does.
+SUB_LOCATION_TEXT = """        <SubLocation>
+            <n>{n}</n>
+            <player_index>1</player_index>
+            <enable_default>1</enable_default>
+            <Games size="2">
+{theo}{mira}            </Games>
+        </SubLocation>
+"""
+
+
+def put_second_player():
+    """The location's block of the second player: Mira's block with Theo's name, index and start game, so
+    that the map, the time and the closing comics are the same whoever plays."""
+    path = os.path.join(DEMO, "main.xml")
+    text = read(path)
+    text = re.sub(r"        <block>\s*<Name>[^<]*</Name>\s*<player_index>1</player_index>.*?</block>\n", "", text,
+                  flags=re.S)
+    first = re.search(r"        <block>\s*<Name>[^<]*</Name>\s*<player_index>0</player_index>.*?</block>\n", text,
+                      re.S).group(0)
+    second = re.sub(r"<Name>[^<]*</Name>", "<Name>{}</Name>".format(SECOND_PLAYER), first, count=1)
+    second = second.replace("<player_index>0</player_index>", "<player_index>1</player_index>", 1)
+    second = re.sub(r"<start_game>-?\d+</start_game>", "<start_game>{}</start_game>".format(THEO_GAME), second)
+    at = text.index("    </Players_Desc_Blocks>")
+    write(path, recount(text[:at] + second + text[at:], "Players_Desc_Blocks", "block"))
+
+
+def update_objects():
+    path = os.path.join(DEMO, "Objects.xml")
+    drop_lines(path, DATA_ROOT + "/Objects/")
+    add_before(path, ["    <Object>{}/Objects/twins_{}.xml</Object>\n".format(DATA_ROOT, name)
+                      for owner in DESKS for name, _, _, _ in THINGS[owner]], "</Objects>")
+    path = os.path.join(DEMO, "Localization.xml")
+    drop_lines(path, "<Token>twins_")
+    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
+                      for token, text in TEXTS.items()], "</Localization>")
+
+
+def main():
+    os.makedirs(PICTURES, exist_ok=True)
+    os.makedirs(OBJECTS, exist_ok=True)
+    sprites = []
+    for owner in DESKS:
+        write_png(os.path.join(PICTURES, owner + ".png"), 1024, 768, desk_room(owner))
+        sprites.append(("spt_twins_{}_room".format(owner), owner + ".png", 1024, 768, None))
+        for name, draw, (w, h), _ in THINGS[owner]:
+            write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
+            write(os.path.join(OBJECTS, "twins_{}.xml".format(name)), object_file(name))
+        write(os.path.join(ROOT, owner + ".xml"), scene_layout(owner))
+    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
+    update_objects()
+    put_second_player()
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, theo=game(THEO_GAME, "theo", DESKS["theo"][0]),
+                                                    mira=game(MIRA_GAME, "mira", DESKS["mira"][0])))
+    # Its place on the map is set by tools/guigen/map_spots_gui.py.
+    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
+                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+
+
+if __name__ == "__main__":
+    main()
