@@ -31,6 +31,9 @@ public:
     virtual void SetStartValues(const TGameStartValues& /*values*/) {}
     // The prompt texts of the player's block the game's prompt triggers name.
     virtual void AssignProgressList(const std::vector<TPromt>& /*prompts*/) {}
+    // Whose game this is: the active player's block name, the sub-location and the game number. The
+    // prompts the game shows are remembered as shown under them.
+    virtual void SetOwnerKey(const std::string& /*blockName*/, int /*subLocation*/, int /*game*/) {}
     // The per-window skip waits (whole seconds) and charges (whole percent) by game number, as saved.
     virtual void SetWindowSkipTables(const std::map<int, int>& /*waits*/,
                                      const std::map<int, int>& /*charges*/) {}

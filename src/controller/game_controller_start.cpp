@@ -533,6 +533,10 @@ void CGameController::SetUpStartedScene(TGame& record) {
     g_Circles.PrepareOpenCircles(usedCircles);
     currentGame->Init();
     ReplaceWind(record.wind_name);
+    // The game takes the active player's block as its owner: its prompts count as shown for that player,
+    // room and game only.
+    const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+    currentGame->SetOwnerKey(block ? block->Name : std::string(), currentSubLocationN, currentGameN);
 }
 
 void CGameController::RunStartStages(TGame& record, TSubLocation& sub, bool fresh, bool resumeTime,

@@ -29,6 +29,9 @@ public:
     void AssignProgressList(const std::vector<TPromt>& prompts) override {
         game_->AssignProgressList(prompts);
     }
+    void SetOwnerKey(const std::string& blockName, int subLocation, int game) override {
+        game_->SetPromptKey(blockName, subLocation, game);
+    }
     void SetWindowSkipTables(const std::map<int, int>& waits, const std::map<int, int>& charges) override {
         game_->savedSkipWaits = waits;
         game_->savedSkipProgress = charges;

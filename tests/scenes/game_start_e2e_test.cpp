@@ -1,6 +1,6 @@
 // The real program on a copy of the demo data whose player block names a prompt file and whose attic
 // prompts on its first find: the started room takes the player's prompt texts, so finding the apple opens
-// the prompt window with that text over the room.
+// the prompt window with that text over the room, and the prompt is remembered as shown for its owner.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -67,6 +68,21 @@ TEST_F(GameStartRun, TheRoomShowsThePlayersPromptWhenItsTriggerFires) {
             changed += std::abs(r0 - r1) + std::abs(g0 - g1) + std::abs(b0 - b1) > 40 ? 1 : 0;
         }
     EXPECT_GT(changed, 12 * 47 / 2) << "the prompt window covers its place";
+
+    // The shown prompt is remembered for the game's owner: the active player's block, the room and the
+    // game the trace says were playing, so the same prompt of another room or player still shows.
+    int sub = -1, game = -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("playing ", 0) == 0)
+            std::istringstream(line.substr(8)) >> sub >> game;
+    ASSERT_GE(sub, 0) << output;
+    const std::string key = "Mira_" + std::to_string(sub) + "_" + std::to_string(game) + "_first_find";
+    std::string saved;
+    for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
+        if (entry.is_regular_file())
+            saved += ReadTextFile(entry.path());
+    EXPECT_NE(saved.find(key), std::string::npos) << key;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
