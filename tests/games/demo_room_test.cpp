@@ -95,10 +95,18 @@ protected:
         ASSERT_NE(currentSubLocation, nullptr);
         record = currentSubLocation->FindGame(0);
         ASSERT_NE(record, nullptr);
+        StartGame(nullptr);
+    }
+    // Starts the room's game afresh: from its layout, or from the saved state given.
+    void StartGame(TSavedGameState* saved) {
+        adapter.reset();
         adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
         game = static_cast<CFindObject*>(adapter->Game());
         adapter->SetSceneRecord(record);
-        adapter->LoadInitialState(record);
+        if (saved) {
+            ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
+        } else
+            adapter->LoadInitialState(record);
         adapter->Init();
         Frame(false);
     }
@@ -279,22 +287,10 @@ TEST_F(DemoRoom, SceneStateSavedMidGameComesBack) {
 // A room that lists fewer finds than it has types: a game resumed from its saved state remembers what was
 // found, so the list asks only for what is left and the counter goes on from where it was.
 TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
-    auto start = [this](TSavedGameState* saved) {
-        adapter.reset();
-        adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
-        game = static_cast<CFindObject*>(adapter->Game());
-        adapter->SetSceneRecord(record);
-        if (saved) {
-            ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
-        } else
-            adapter->LoadInitialState(record);
-        adapter->Init();
-        Frame(false);
-    };
     for (std::string& parameter : record->game_params)
         if (parameter.rfind("find_count:", 0) == 0)
             parameter = "find_count:2";
-    start(nullptr);
+    StartGame(nullptr);
     ASSERT_EQ(game->findCount, 2);
     auto activeRows = [this] {
         std::vector<std::string> types;
@@ -316,7 +312,7 @@ TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
     ASSERT_TRUE(adapter->SaveState(saved));
     saved.found_counts = adapter->GetFoundCounts();
     EXPECT_EQ(saved.found_counts, (std::map<std::string, int>{{first, 1}}));
-    start(&saved);
+    StartGame(&saved);
     EXPECT_EQ(game->foundCounts, saved.found_counts);
     EXPECT_EQ(game->GetProgressText(), "(1/2)");
     const std::vector<std::string> left = activeRows();
@@ -336,18 +332,6 @@ TEST_F(DemoRoom, AResumedGameRemembersWhatWasFound) {
 // one place): resumed, it takes back the finds of its own list only, so the other scene's finds neither
 // shorten its list nor end it.
 TEST_F(DemoRoom, AResumedSceneOfItsOwnTakesBackOnlyItsOwnFinds) {
-    auto start = [this](TSavedGameState* saved) {
-        adapter.reset();
-        adapter = std::make_unique<CGameAdapter>(std::make_unique<CFindObject>());
-        game = static_cast<CFindObject*>(adapter->Game());
-        adapter->SetSceneRecord(record);
-        if (saved) {
-            ASSERT_TRUE(adapter->LoadSavedState(*saved, false));
-        } else
-            adapter->LoadInitialState(record);
-        adapter->Init();
-        Frame(false);
-    };
     auto activeRows = [this] {
         std::vector<std::string> types;
         for (const CListBoxBaseElement& row : game->listWidget->rows)
@@ -359,7 +343,7 @@ TEST_F(DemoRoom, AResumedSceneOfItsOwnTakesBackOnlyItsOwnFinds) {
     for (std::string& parameter : record->game_params)
         if (parameter.rfind("find_count:", 0) == 0)
             parameter = "find_count:2";
-    start(nullptr);
+    StartGame(nullptr);
     const std::vector<std::string> listed = activeRows();
     ASSERT_EQ(listed.size(), 2u);
     for (const TDemoObject& o : kDemoObjects)
@@ -371,7 +355,7 @@ TEST_F(DemoRoom, AResumedSceneOfItsOwnTakesBackOnlyItsOwnFinds) {
     ASSERT_TRUE(adapter->SaveState(saved));
     saved.found_counts = adapter->GetFoundCounts();
     saved.found_counts["twins_kite"] = 1;
-    start(&saved);
+    StartGame(&saved);
     EXPECT_EQ(game->foundCounts, (std::map<std::string, int>{{listed[0], 1}}));
     EXPECT_EQ(game->GetProgressText(), "(1/2)");
     EXPECT_EQ(activeRows().size(), 1u);
