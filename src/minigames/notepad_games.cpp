@@ -214,9 +214,10 @@ bool CPaletteFlower::DeserializeState(const std::string& text) {
     TSerializePaletteFlower record;
     if (!DeserializeRecord(text, record, "a palette flower"))
         return false;
-    // The stages run from 0 up to the first number no element has, where the flower is finished; a stage
-    // outside them is damage (a stage past the end would restore a finished flower).
-    int end = 0;
+    // The stages run from 0 up to the first number above 0 that no element has, where the flower is
+    // finished; a stage outside them is damage (a stage past the end would restore a finished flower).
+    // Stage 0 always counts: a flower without elements of stage 0 passes it at once and stands at stage 1.
+    int end = 1;
     while (std::any_of(elements.begin(), elements.end(),
                        [&](const TTemplateElement& e) { return e.mutex == end; }))
         ++end;

@@ -293,6 +293,22 @@ TEST_F(PaletteFlowerTest, TheStageAndItsPaintedElementsAreSavedAndRestored) {
     EXPECT_EQ(fresh.requiredSequence, (std::vector<int>{0, 1}));
 }
 
+TEST_F(PaletteFlowerTest, AFlowerWithoutStageZeroPassesItAndItsSavedStageComesBack) {
+    // Stage 1: elements 0 and 2; stage 2: element 1. Stage 0 has nothing to paint.
+    Start(game, {1, 2, 1});
+    ASSERT_EQ(game.stage, 1);
+    Press(game, 0);
+    const std::string text = game.SerializeState();
+
+    CPaletteFlower restored;
+    ASSERT_TRUE(Restore(game, restored)) << text;
+    ASSERT_TRUE(restored.Init());
+    EXPECT_EQ(restored.stage, 1);
+    EXPECT_EQ(restored.elements[0].press_state, kPressFinished);
+    EXPECT_EQ(restored.requiredSequence, (std::vector<int>{0, 2}));
+    EXPECT_FALSE(restored.solved);
+}
+
 TEST_F(PaletteFlowerTest, ASavedStageOutsideTheFlowersStagesIsRefused) {
     CaptureLog();
     // Stages 0, 1 and 2; stage 3 is the finished flower.
