@@ -220,7 +220,12 @@ void CollectGameObjectEntries(THOScene& scene, CBaseGame* game) {
         TWorldField record;
         record.index = field.index;
         record.rect = field.rect;
-        for (CWorldObject* o : field.objects) {
+        // The field keeps its objects by address; the file lists them in the order they were made.
+        std::vector<CWorldObject*> objects(field.objects.begin(), field.objects.end());
+        std::sort(objects.begin(), objects.end(), [](const CWorldObject* a, const CWorldObject* b) {
+            return a->creation_number < b->creation_number;
+        });
+        for (CWorldObject* o : objects) {
             if (o->kind == 4)
                 continue;
             THOObject entry;

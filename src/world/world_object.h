@@ -209,6 +209,9 @@ public:
     // the short swell of StartScaleEffect; empty until started.
     std::optional<CScaleFadeEffect> collect_effect;
     std::optional<CScaleEffect> scale_effect;
+    // Counts the objects in the order they were made, so that what lists them in a file (a saved scene)
+    // writes one game state the same way whatever addresses the objects were given.
+    const uint64_t creation_number = ++creationCount_;
 
 protected:
     // Binds the object to a description (one more user of its shared media); null unbinds.
@@ -226,6 +229,7 @@ private:
                           float fireMax, float dt);
     void RenderEmitterAt(int emitter, const qelVector& at, const qelVector& offset, int alphaLimit);
     bool bound_ = false;
+    static inline uint64_t creationCount_ = 0;
 };
 
 // The state media every object of the description shares: particles, movies, videos, sprites and masks.

@@ -101,6 +101,36 @@ TEST_F(WorldSceneFiles, StateOfAGameRoundTrips) {
     EXPECT_EQ(untouched.name, "keep");
 }
 
+TEST_F(WorldSceneFiles, AWrittenSceneListsEachFieldsObjectsInTheOrderTheyWereMade) {
+    LoadObjects({{"o/a.xml", ObjectXml("a", "t", State(""))}});
+    // Six objects of one description, told apart by their places 1 to 6.
+    std::string layout = "<Scene><fields><field><index>7</index><rect><left>0</left><top>0</top>"
+                         "<right>100</right><bottom>80</bottom></rect><objects>";
+    for (int x = 1; x <= 6; ++x)
+        layout += "<object><name>a</name><position><x>" + std::to_string(x) +
+                  "</x><y>0</y></position><rotation>0</rotation><hide>0</hide><type>0</type></object>";
+    layout += "</objects></field></fields></Scene>";
+    auto places = [] {
+        char* text = nullptr;
+        EXPECT_TRUE(SceneDescriptionToText(&text, nullptr));
+        std::unique_ptr<char[]> owned(text);
+        std::string written = text ? text : "";
+        std::string order;
+        for (size_t at = written.find("<x>"); at != std::string::npos; at = written.find("<x>", at + 1))
+            order += written[at + 3];
+        return order;
+    };
+    ASSERT_TRUE(ApplySceneDescription(layout.c_str(), nullptr));
+    EXPECT_EQ(places(), "123456");
+    // Made again where the first ones stood (freed memory is handed out again, often last freed first),
+    // they are still listed as the layout made them.
+    for (int round = 0; round < 3; ++round) {
+        g_worldObjectManager.DeleteAllObjects();
+        ASSERT_TRUE(ApplySceneDescription(layout.c_str(), nullptr));
+        EXPECT_EQ(places(), "123456") << round;
+    }
+}
+
 TEST_F(WorldSceneFiles, SavedStateIndexesAreKeptInsideTheStates) {
     LoadObjects(
         {{"o/a.xml", ObjectXml("a", "t", State("<mode>Click</mode>") + State("<mode>Click</mode>"))}});
