@@ -45,7 +45,7 @@ TEST(YuvConvertTest, EveryLumaAndChromaValueGivesLibyuvsPixel) {
         for (size_t i = 0; i < pixels.size(); ++i)
             mismatches += pixels[i] != expected[i];
     }
-    EXPECT_EQ(mismatches, 0) << (WideYuvConversionInUse() ? "512-bit path" : "libyuv path");
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(YuvConvertTest, AnySizeAndBandGivesLibyuvsPixelsAndLeavesThePitchAlone) {

@@ -151,14 +151,6 @@ QEL_WIDE_TARGET void ConvertWide(const uint8_t* y, int yStride, const uint8_t* u
 
 } // namespace
 
-bool WideYuvConversionInUse() {
-#ifdef QEL_WIDE_YUV
-    return Wide().usable;
-#else
-    return false;
-#endif
-}
-
 bool ConvertI420ToArgb(const uint8_t* y, int yStride, const uint8_t* u, int uStride, const uint8_t* v,
                        int vStride, uint32_t* pixels, int pitch, int width, int rows) {
 #ifdef QEL_WIDE_YUV

@@ -11,6 +11,3 @@
 // the arguments.
 bool ConvertI420ToArgb(const uint8_t* y, int yStride, const uint8_t* u, int uStride, const uint8_t* v,
                        int vStride, uint32_t* pixels, int pitch, int width, int rows);
-
-// True when the conversion above takes the 512-bit path on this processor (else it is libyuv's own).
-bool WideYuvConversionInUse();
