@@ -568,13 +568,24 @@ void CWorldObject::RunParticleCycle(int& emitter, float& wait, float& fire, floa
 }
 
 void CWorldObject::Update(float dt) {
-    IWorldMedia& media = WorldMedia();
-    IWorldGame& game = WorldGame();
+    // The current state and its run-time pieces, the state looked up once (as CurrentStateIndex does).
     TObjectDesc* d = GetDesc();
-    // The current state and its run-time pieces, the state looked up once.
-    const int stateIndex = CurrentStateIndex();
+    const int stateIndex = !d || d->states.empty() || state_index < 0
+                               ? -1
+                               : std::min(state_index, static_cast<int>(d->states.size()) - 1);
     TStateHidingObjDesc* s = stateIndex < 0 ? nullptr : &desc->states[static_cast<size_t>(stateIndex)];
     TStateRuntime* rt = stateIndex < 0 ? nullptr : desc->Runtime(stateIndex);
+    // Most objects on most frames have nothing running (no click animation, movie, video or transition
+    // particle, and a state without light, movies, video or particles): nothing below would act.
+    if (!(click_anim_alpha >= 0.0f && click_anim_alpha <= 255.0f) && !state_movie && !playing_avi &&
+        trans_particle == -1 &&
+        (!s || !rt ||
+         (!rt->light && !rt->movie && !rt->mode_param_movie && !rt->click_anim_movie &&
+          !rt->mode_param_video && rt->particle_emitter == -1 && s->particle.empty() &&
+          s->particles_array.empty() && rt->particle_timers.empty())))
+        return;
+    IWorldMedia& media = WorldMedia();
+    IWorldGame& game = WorldGame();
 
     if (click_anim_alpha >= 0.0f && click_anim_alpha <= 255.0f) {
         float speed = g_GameParams.click_anim_alpha_change_factor;

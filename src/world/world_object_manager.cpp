@@ -206,13 +206,19 @@ bool CWorldObjectManager::FieldHolds(const CWorldObject* object) const {
 void CWorldObjectManager::Update(float dt) {
     // The fields' sets and the free set are walked over copies: an object's update may queue itself or
     // others, and a game's callback may change the fields. Only objects still alive are updated.
+    // The snapshot keeps its room from frame to frame (an update reached from an object's update gets a
+    // list of its own).
+    static std::vector<CWorldObject*> spare;
     std::vector<CWorldObject*> snapshot;
+    snapshot.swap(spare);
+    snapshot.clear();
     for (const auto& [index, field] : fields)
         snapshot.insert(snapshot.end(), field.objects.begin(), field.objects.end());
     const uint64_t destroyed = DestroyedCount();
     for (CWorldObject* o : snapshot)
         if (DestroyedCount() == destroyed || AliveObjects().count(o))
             o->Update(dt);
+    snapshot.swap(spare);
     std::vector<CWorldObject*> freeSnapshot(freeObjects.begin(), freeObjects.end());
     const uint64_t freeDestroyed = DestroyedCount();
     for (CWorldObject* o : freeSnapshot)

@@ -33,12 +33,14 @@ public:
         other.items_.clear();
         ++other.version_;
         Changed();
+        Removed();
     }
     TObjectSet& operator=(const TObjectSet& other) {
         if (this != &other) {
             items_ = other.items_;
             ++version_;
             Changed();
+            Removed();
         }
         return *this;
     }
@@ -49,12 +51,15 @@ public:
             ++version_;
             ++other.version_;
             Changed();
+            Removed();
         }
         return *this;
     }
     ~TObjectSet() {
-        if (!items_.empty())
+        if (!items_.empty()) {
             Changed();
+            Removed();
+        }
     }
     bool insert(CWorldObject* o) {
         auto it = std::lower_bound(items_.begin(), items_.end(), o);
@@ -72,6 +77,7 @@ public:
         items_.erase(it);
         ++version_;
         Changed();
+        Removed();
         return true;
     }
     bool contains(const CWorldObject* o) const {
@@ -80,6 +86,8 @@ public:
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     void clear() {
+        if (!items_.empty())
+            Removed();
         items_.clear();
         ++version_;
         Changed();
@@ -89,16 +97,21 @@ public:
     // Counts the changes of every set's membership (insertions, removals, sets that go or are filled by
     // a copy or move): while it stands still, no object entered or left any set.
     static uint64_t MembershipChanges() { return changes_; }
+    // Counts only the changes that may take an object out of a set (removals, sets that go, are cleared or
+    // are overwritten): while it stands still, every object that was in some set still is.
+    static uint64_t Removals() { return removals_; }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
     const std::vector<CWorldObject*>& items() const { return items_; }
 
 private:
     static void Changed() { ++changes_; }
+    static void Removed() { ++removals_; }
 
     std::vector<CWorldObject*> items_;
     uint64_t version_ = 0;
     static inline uint64_t changes_ = 0;
+    static inline uint64_t removals_ = 0;
 };
 
 // One object of a field's picking order with its layer key.
@@ -170,6 +183,9 @@ public:
     // Changes whenever an object enters or leaves a field (or a field holding objects goes): while it
     // stands still, ContainsObject answers every object as it did.
     uint64_t FieldMembershipStamp() const { return TObjectSet::MembershipChanges(); }
+    // Moves whenever an object may have left a field; insertions leave it standing, so an object found in
+    // a field earlier is still in one while it stands still.
+    uint64_t FieldRemovalStamp() const { return TObjectSet::Removals(); }
     bool IsObjectListed(const CWorldObject* object) const;
     CWorldObject* FindObjectByTypeInGame(const std::string& type, CBaseGame* game);
     CWorldObject* FindObjectByReceiverMutex(int value);

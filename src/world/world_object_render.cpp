@@ -23,15 +23,23 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, const int* alphaCap) {
     float gameZoom = game ? services.GameZoom(game) : 1.0f;
     // The objects to draw with their layer keys, in the fields' order; drawn by key, in that order within a
     // key. Most frames every object shares one key and the list is in order as gathered.
+    // The list keeps its room from frame to frame; a drawing call that draws objects again (a game drawn
+    // inside an object) gets a list of its own.
+    static std::vector<std::pair<int, CWorldObject*>> spare;
     std::vector<std::pair<int, CWorldObject*>> drawn;
+    drawn.swap(spare);
+    drawn.clear();
     std::set<CWorldObject*> after;
     for (auto& [index, field] : fields) {
         if (game && field.owner != game)
             continue;
         drawn.reserve(drawn.size() + field.objects.size());
         for (CWorldObject* o : field.objects) {
-            o->zoom = gameZoom;
-            o->owner_game = game;
+            // Written only when they change, so that an object drawn as before is only read.
+            if (o->zoom != gameZoom)
+                o->zoom = gameZoom;
+            if (o->owner_game != game)
+                o->owner_game = game;
             if (o->effect_state == 1) {
                 after.insert(o);
                 continue;
@@ -74,6 +82,7 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, const int* alphaCap) {
         if (o->owner_game == game)
             o->Render();
     drawOnTop.clear();
+    drawn.swap(spare);
 }
 
 CWorldObject* CWorldObjectManager::GetObjectAtPoint(float x, float y, CBaseGame* game, bool preferSubGames) {
