@@ -10,10 +10,11 @@
 #include "world/world_services.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-const char* const kStateNames[] = {
+constexpr std::string_view kStateNames[] = {
     "base_default", "base_block",   "base_block_no_image", "idle",
     "over",         "fall",         "over_artefact",       "selected",
     "blocked",      "blocked_free", "blocked_no_image",    "blocked_no_image_free",
@@ -41,6 +42,7 @@ CMatch3WorldObject::~CMatch3WorldObject() {
         media.DestroyEmitter(bonus_emitter);
     if (CMatch3* game = CurrentMatch3())
         game->ForgetSelectedChip(this);
+    DeleteAnimations();
 }
 
 int CMatch3WorldObject::StateIndexByName(const std::string& name) {
@@ -50,39 +52,111 @@ int CMatch3WorldObject::StateIndexByName(const std::string& name) {
     return -1;
 }
 
-void CMatch3WorldObject::LoadAnimations() {
-    CAnimWorldObject::LoadAnimations();
-    base_look = -1;
-    anim_main = -1;
-    anim_second = -1;
-    int idleA = -1, idleB = -1;
-    for (const auto& [name, lists] : state_instances) {
-        const int number = StateIndexByName(name);
-        if (number < 0)
-            continue;
-        state_anims[number] = TChipStateAnims{lists.first, lists.second};
-        if (number == kChipPlain) {
-            if (!lists.first.empty()) {
-                anim_main = lists.first.front();
-                base_look = kChipPlain;
-            }
-            if (!lists.second.empty())
-                anim_second = lists.second.front();
-        } else if (number == kChipIdle) {
-            idleA = lists.first.empty() ? -1 : lists.first.front();
-            idleB = lists.second.empty() ? -1 : lists.second.front();
-        }
+TChipStateAnims& TChipLooks::operator[](int look) {
+    static TChipStateAnims none;
+    if (look < 0 || look >= kCount) {
+        none = {};
+        return none;
     }
+    if (at_[look] < 0) {
+        at_[look] = static_cast<int8_t>(lists_.size());
+        lists_.emplace_back();
+    }
+    return lists_[static_cast<size_t>(at_[look])];
+}
+
+void TChipLooks::clear() {
+    lists_.clear();
+    std::fill(std::begin(at_), std::end(at_), static_cast<int8_t>(-1));
+}
+
+void CMatch3WorldObject::LoadAnimations() {
+    // The chip binds its looks itself: every binding of the description makes and plays its animations
+    // as an animated object's do, and the chip's looks are kept by number, with no table by name.
+    if (TObjectDesc* d = GetDesc()) {
+        ReleaseAnimations();
+        IWorldMedia& media = WorldMedia();
+        // One instance per animation name; a chip names a handful, so a list is searched.
+        std::vector<std::pair<const std::string*, int>> made;
+        auto instance = [&](const std::string& name) {
+            for (const auto& [madeName, id] : made)
+                if (*madeName == name)
+                    return id;
+            const int id = media.CreateAnimation(name);
+            made.emplace_back(&name, id);
+            return id;
+        };
+        auto isMain = [](const std::string& name) {
+            return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
+        };
+        // A binding named again replaces the earlier one of that name.
+        made.reserve(d->animation_descs.size());
+        std::vector<std::pair<const std::string*, TChipStateAnims>> binds;
+        binds.reserve(d->animation_descs.size());
+        for (const TWorldAnimBind& bind : d->animation_descs) {
+            TChipStateAnims lists;
+            const bool main = isMain(bind.name);
+            for (const std::string& name : bind.states) {
+                const int id = instance(name);
+                lists.a.push_back(id);
+                if (main) {
+                    media.SetAnimationLoop(id, true);
+                    anim_main = id;
+                }
+                media.PlayAnimation(id, true, false, false);
+            }
+            for (const std::string& name : bind.states_second) {
+                const int id = instance(name);
+                lists.b.push_back(id);
+                if (main) {
+                    media.SetAnimationLoop(id, true);
+                    anim_second = id;
+                }
+                media.PlayAnimation(id, true, false, false);
+            }
+            auto same = std::find_if(binds.begin(), binds.end(),
+                                     [&](const auto& entry) { return *entry.first == bind.name; });
+            if (same != binds.end())
+                same->second = std::move(lists);
+            else
+                binds.emplace_back(&bind.name, std::move(lists));
+        }
+        state_anims.Reserve(binds.size());
+        for (auto& [name, lists] : binds) {
+            instances_.insert(instances_.end(), lists.a.begin(), lists.a.end());
+            instances_.insert(instances_.end(), lists.b.begin(), lists.b.end());
+            const int number = StateIndexByName(*name);
+            if (number >= 0)
+                state_anims[number] = std::move(lists);
+        }
+        std::sort(instances_.begin(), instances_.end());
+        instances_.erase(std::unique(instances_.begin(), instances_.end()), instances_.end());
+        std::erase(instances_, -1);
+    }
+    const TChipStateAnims* plain = state_anims.Find(kChipPlain);
+    const TChipStateAnims* idle = state_anims.Find(kChipIdle);
+    anim_main = plain && !plain->a.empty() ? plain->a.front() : -1;
     if (anim_main != -1) {
         anim_second = anim_main;
+        base_look = kChipPlain;
     } else {
-        anim_second = idleB;
-        base_look = idleA != -1 ? kChipIdle : -1;
+        anim_second = idle && !idle->b.empty() ? idle->b.front() : -1;
+        base_look = idle && !idle->a.empty() && idle->a.front() != -1 ? kChipIdle : -1;
     }
+}
+
+void CMatch3WorldObject::DeleteAnimations() {
+    // Each instance once, in the order of its number.
+    for (int id : instances_) {
+        int handle = id;
+        WorldMedia().DeleteAnimation(handle);
+    }
+    instances_.clear();
 }
 
 void CMatch3WorldObject::ReleaseAnimations() {
     CAnimWorldObject::ReleaseAnimations();
+    DeleteAnimations();
     state_anims.clear();
 }
 
@@ -95,10 +169,10 @@ bool CMatch3WorldObject::InitFromDesc(TObjectDesc* d) {
 
 int CMatch3WorldObject::GetStateAnimation(int stateNumber, int layerCount, bool listB) {
     state = stateNumber;
-    auto it = state_anims.find(stateNumber);
-    if (it == state_anims.end())
+    const TChipStateAnims* looks = state_anims.Find(stateNumber);
+    if (!looks)
         return -1;
-    const std::vector<int>& list = listB ? it->second.b : it->second.a;
+    const std::vector<int>& list = listB ? looks->b : looks->a;
     if (list.empty())
         return -1;
     const size_t index = std::min(static_cast<size_t>(std::max(layerCount, 0)), list.size() - 1);
@@ -294,18 +368,6 @@ void CMatch3WorldObject::Render() {
         media.MoveEmitter(teleport_emitter, position.x - ox, position.y + oy, true);
         media.RenderEmitter(teleport_emitter, 255);
     }
-}
-
-bool CMatch3WorldObject::IsArtefact() const {
-    return desc && desc->artefact;
-}
-
-bool CMatch3WorldObject::IsFallenDown() const {
-    return desc && desc->fallen_down;
-}
-
-int CMatch3WorldObject::Mutex() const {
-    return desc ? desc->mutex : 0;
 }
 
 const std::string& CMatch3WorldObject::Type() const {

@@ -5,8 +5,9 @@
 
 #include "engine/qel_vector.h"
 #include "world/anim_world_object.h"
+#include "world/object_desc.h"
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,26 @@ struct TChipStateAnims {
     std::vector<int> b;
 };
 
+// The animation lists of a chip's looks, by look number: the lists in the order they were bound, and a
+// table from look number to its entry. A look without an entry has empty lists.
+class TChipLooks {
+public:
+    static constexpr int kCount = 13;
+    // The entry of the look; null when the look has none or the number is no look.
+    const TChipStateAnims* Find(int look) const {
+        return look >= 0 && look < kCount && at_[look] >= 0 ? &lists_[static_cast<size_t>(at_[look])]
+                                                            : nullptr;
+    }
+    // The entry of the look, made empty when it has none (a number that is no look gets a scratch entry).
+    TChipStateAnims& operator[](int look);
+    void Reserve(size_t looks) { lists_.reserve(looks); }
+    void clear();
+
+private:
+    std::vector<TChipStateAnims> lists_;
+    int8_t at_[kCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
 class CMatch3WorldObject : public CAnimWorldObject {
 public:
     CMatch3WorldObject() = default;
@@ -57,9 +78,9 @@ public:
     void ClearHover() { hovered = false; }
 
     // The description's flags that keep a chip out of runs and groups.
-    bool IsArtefact() const;
-    bool IsFallenDown() const;
-    int Mutex() const;
+    bool IsArtefact() const { return desc && desc->artefact; }
+    bool IsFallenDown() const { return desc && desc->fallen_down; }
+    int Mutex() const { return desc ? desc->mutex : 0; }
     const std::string& Type() const;
 
     bool special_active = false;
@@ -93,7 +114,12 @@ public:
     // A hidden object the chip took along when its cell lost its last layer.
     CMatch3WorldObject* carried = nullptr;
     // The animations of each look, read when the look changes.
-    std::map<int, TChipStateAnims> state_anims;
+    TChipLooks state_anims;
+
+private:
+    void DeleteAnimations();
+    // Every animation instance the chip made, each once: deleted when the chip lets its looks go.
+    std::vector<int> instances_;
 };
 
 // Installs the chip as the world-object manager's object of kind 2.

@@ -17,6 +17,7 @@ public:
     void Track(const std::vector<CMatch3WorldObject*>& chips) {
         if (chips == source_)
             return;
+        ++generation_;
         source_ = chips;
         size_t size = 16;
         while (size < chips.size() * 2)
@@ -39,6 +40,9 @@ public:
         }
     }
 
+    // Counts the refills: while it stands still, the table holds the same chips.
+    uint64_t Generation() const { return generation_; }
+
 private:
     size_t Slot(const void* object) const {
         uint64_t key = reinterpret_cast<uintptr_t>(object);
@@ -56,4 +60,5 @@ private:
     std::vector<CMatch3WorldObject*> source_;
     std::vector<const void*> slots_;
     size_t mask_ = 0;
+    uint64_t generation_ = 0;
 };

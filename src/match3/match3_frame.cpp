@@ -321,6 +321,10 @@ void CMatch3::DiscardDealtChips() {
 
 // ---- the frame ----
 
+TMiniGameInput CMatch3::FrameInput() const {
+    return frame_input ? *frame_input : ReadMiniGameInput();
+}
+
 bool CMatch3::UpdateAppearAnimation(float dt) {
     board_alpha = std::min(255.0f, board_alpha + 400.0f * dt);
     if (!appearing)
@@ -594,6 +598,7 @@ void CMatch3::Update(float dt) {
     UpdateEffectAnimations(dt);
     AdoptUncoveredObjects();
     const TMiniGameInput input = ReadMiniGameInput();
+    const TFrameInputScope scope(this, input);
     const bool held = input.held;
     ApplyPendingClears();
     UpdateTypeButtons();

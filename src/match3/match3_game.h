@@ -29,6 +29,7 @@ class TInventoryItemList;
 class qelSprite;
 struct TActiveWorldField;
 struct THidingObjectDesc;
+struct TMiniGameInput;
 
 // Game types.
 enum EMatch3GameType : int {
@@ -542,6 +543,19 @@ public:
     uint64_t live_checked_stamp = ~0ull;
     // The board's chips by address for the passes over its fields' objects.
     TChipTable chip_table;
+    // What the last walk over the board's fields saw when every object in them was one of the board's
+    // chips: the fields' membership stamp, the chip table's generation and the fields the game owned.
+    // While all three are as they were, a walk would pass over every object again.
+    struct TOnlyChips {
+        bool valid = false;
+        uint64_t stamp = 0;
+        uint64_t generation = 0;
+        std::vector<const void*> fields;
+    } only_chips;
+    // Whether the fields the game owns hold nothing but its chips, as the last walk found; then
+    // NoteOnlyChips records a walk that found so.
+    bool FieldsHoldOnlyChips();
+    void NoteOnlyChips(bool onlyChips);
     std::set<int> hard_cells;
     std::set<std::string> counted_names;
     TActiveWorldField* board_field = nullptr;
@@ -582,6 +596,17 @@ public:
     std::vector<TMatchLine> match_lines;
     // The run finder's colour of every cell (-1 where a run breaks), kept between frames for its room.
     std::vector<int> run_colours;
+    // The input of the frame being updated, read once by Update for all its steps; null outside Update,
+    // where a step reads the input itself.
+    const TMiniGameInput* frame_input = nullptr;
+    TMiniGameInput FrameInput() const;
+    // What the run finder's last walk over run_colours was asked and whether it found nothing.
+    struct TQuietSearch {
+        bool nothingFound = false;
+        int shortest = 0;
+        int columns = 0;
+        int rows = 0;
+    } quiet_search;
     std::set<std::pair<int, int>> resolved_keys;
     std::set<CMatch3WorldObject*> special_bonus_counted;
     std::vector<std::pair<int, int>> layer_anims; // (animation, cell) of the running layer changes
@@ -697,4 +722,19 @@ public:
     bool chips_rising = false;
     float spawn_period = 1000.0f;
     qelVector gun_position;
+};
+
+// Lends the input read at the start of an Update to the steps of that Update.
+class TFrameInputScope {
+public:
+    TFrameInputScope(CMatch3* game, const TMiniGameInput& input) : game_(game), previous_(game->frame_input) {
+        game_->frame_input = &input;
+    }
+    ~TFrameInputScope() { game_->frame_input = previous_; }
+    TFrameInputScope(const TFrameInputScope&) = delete;
+    TFrameInputScope& operator=(const TFrameInputScope&) = delete;
+
+private:
+    CMatch3* game_;
+    const TMiniGameInput* previous_;
 };

@@ -37,10 +37,20 @@ TFallGeometry GeometryOf(int orientation) {
 } // namespace
 
 bool CMatch3::MayPlanFalls() const {
-    // A fall lands on a cell without a chip (or on one whose chip falls in the same pass, which needs a
-    // first fall onto an empty cell); a chip that drops off the far edge stands above a "fallen_down" chip.
-    // A board with neither plans nothing, and the walk below would only find that out cell by cell.
-    const int count = CellCount();
+    // A chip that drops off the far edge stands above a "fallen_down" chip. Every other fall lands on a
+    // cell without a chip, or on one whose chip falls in the same pass, which needs a first fall onto a
+    // cell without a chip: made by a chip free to fall from the cell above it or aslant above it. A board
+    // with neither plans nothing, and the walk below would only find that out cell by cell: a full board
+    // at rest, or holes under chips still playing their end.
+    const TFallGeometry g = GeometryOf(orientation);
+    auto freeToFall = [this](int source) {
+        if (source < 0)
+            return false;
+        const CMatch3WorldObject* chip = ChipAtCell(source);
+        return chip && !IsLayeredCell(source) && chip->state != kChipBlockedFree &&
+               chip->state != kChipBlockedNoImageFree && chip->state != kChipAccepted && !chip->carried;
+    };
+    const int count = columns > 0 ? CellCount() : 0;
     for (int cell = 0; cell < count; ++cell) {
         const CMatch3WorldObject* chip = cell < static_cast<int>(chips.size()) ? chips[cell] : nullptr;
         if (chip) {
@@ -49,7 +59,12 @@ bool CMatch3::MayPlanFalls() const {
             continue;
         }
         const int kind = EffectiveCellKind(cell);
-        if (kind >= 1 && kind != kCellGap && !HasPendingBonus(cell) && !(second_rules && IsLayeredCell(cell)))
+        if (kind < 1 || kind == kCellGap || HasPendingBonus(cell) || (second_rules && IsLayeredCell(cell)))
+            continue;
+        const int column = cell % columns, row = cell / columns;
+        if (freeToFall(CellIndex(column - g.dc, row - g.dr)) ||
+            freeToFall(CellIndex(column - g.dc - g.ac, row - g.dr - g.ar)) ||
+            freeToFall(CellIndex(column - g.dc - g.bc, row - g.dr - g.br)))
             return true;
     }
     return false;
@@ -311,18 +326,23 @@ bool CMatch3::MoveChipsHome(float dt) {
 
 void CMatch3::ForgetDeadChips() {
     // A slot that still holds what the last pass found in the scene needs no look-up while no object has
-    // entered or left a field since: only the slots changed since then are looked up.
-    const uint64_t stamp = g_worldObjectManager.FieldMembershipStamp();
+    // left a field since (objects entering a field, as new chips do, take none out): only the slots
+    // changed since then are looked up.
+    const uint64_t stamp = g_worldObjectManager.FieldRemovalStamp();
     const bool unchanged = stamp == live_checked_stamp;
     auto forget = [unchanged](std::vector<CMatch3WorldObject*>& list,
                               std::vector<const CMatch3WorldObject*>& checked) {
         const bool sameSize = unchanged && checked.size() == list.size();
+        if (!sameSize)
+            checked.assign(list.size(), nullptr);
         for (size_t i = 0; i < list.size(); ++i) {
             CMatch3WorldObject*& entry = list[i];
-            if (entry && !(sameSize && checked[i] == entry) && !g_worldObjectManager.ContainsObject(entry))
+            if (sameSize && checked[i] == entry)
+                continue;
+            if (entry && !g_worldObjectManager.ContainsObject(entry))
                 entry = nullptr;
+            checked[i] = entry;
         }
-        checked.assign(list.begin(), list.end());
     };
     forget(chips, live_checked_chips);
     forget(hidden_objects, live_checked_hidden);

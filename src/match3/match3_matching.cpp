@@ -44,7 +44,14 @@ bool CMatch3::FindMatches() {
     // A cell past the board's cells, or past its chips, holds no chip.
     const int withChips = std::min({total, CellCount(), static_cast<int>(chips.size())});
     int* colours = run_colours.data();
-    std::fill(colours + withChips, colours + total, -1);
+    // The walk along the lines is skipped when its last search found nothing on the same colours, shape
+    // and shortest run: it would find nothing again.
+    bool changed = !quiet_search.nothingFound || quiet_search.shortest != m ||
+                   quiet_search.columns != columns || quiet_search.rows != rows;
+    for (int cell = withChips; cell < total; ++cell) {
+        changed |= colours[cell] != -1;
+        colours[cell] = -1;
+    }
     const int* kinds = cells.data();
     const int* alphas = alpha_cells.data();
     CMatch3WorldObject* const* chipAt = chips.data();
@@ -68,8 +75,11 @@ bool CMatch3::FindMatches() {
             if (!breaks)
                 colour = chip->colour;
         }
+        changed |= colours[cell] != colour;
         colours[cell] = colour;
     }
+    if (!changed)
+        return false;
     // Each line keeps its first longest run; only that run is copied out.
     auto walk = [&](int count, int first, int step) {
         int bestStart = 0, bestLength = 0;
@@ -93,6 +103,7 @@ bool CMatch3::FindMatches() {
         walk(rows, column, columns);
     for (int row = 0; row < rows && total > 0; ++row)
         walk(columns, row * columns, 1);
+    quiet_search = {match_lines.empty(), m, columns, rows};
     return !match_lines.empty();
 }
 
@@ -360,9 +371,11 @@ void CMatch3::DeliverArtefacts() {
     if (drag_state == 1)
         return;
     std::vector<int> delivered;
-    for (int cell = 0; cell < CellCount(); ++cell) {
+    for (int cell = 0, count = CellCount(); cell < count; ++cell) {
+        if (cells[cell] != kCellTrap)
+            continue;
         const CMatch3WorldObject* chip = ChipAtCell(cell);
-        if (cells[cell] == kCellTrap && LayersLeft(cell) > 0 && chip && chip->IsArtefact())
+        if (LayersLeft(cell) > 0 && chip && chip->IsArtefact())
             delivered.push_back(cell);
     }
     for (int cell : delivered)
@@ -373,8 +386,8 @@ void CMatch3::DeliverArtefacts() {
 
 void CMatch3::ClearMutexPairs() {
     std::set<int> paired;
-    for (int cell = 0; cell < CellCount(); ++cell) {
-        const CMatch3WorldObject* chip = ChipAtCell(cell);
+    for (int cell = 0, count = std::min(CellCount(), static_cast<int>(chips.size())); cell < count; ++cell) {
+        const CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)];
         if (!chip || chip->Mutex() == 0 || !g_worldObjectManager.IsObjectListed(chip))
             continue;
         const int column = cell % columns, row = cell / columns;

@@ -88,6 +88,7 @@ void CMatch3Mini::Update(float dt) {
         return;
     CBaseGame::Update(dt);
     const TMiniGameInput input = ReadMiniGameInput();
+    const TFrameInputScope scope(this, input);
     UpdateTypeButtons();
     if (arrow_spend_anim != -1)
         WorldMedia().UpdateAnimation(arrow_spend_anim, dt);
@@ -160,7 +161,7 @@ void CMatch3Mini::Update(float dt) {
 
 void CMatch3Mini::StepBoard(float dt) {
     frame_dt = dt;
-    const TMiniGameInput input = ReadMiniGameInput();
+    const TMiniGameInput input = FrameInput();
     if (board_angle != target_angle) {
         // While the board turns its chips settle onto the turning cells and nothing else is played; a
         // swap or a cascade under way ends.

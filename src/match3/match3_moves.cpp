@@ -185,7 +185,7 @@ void CMatch3::StartChipSwap(CMatch3WorldObject* a, CMatch3WorldObject* b) {
 }
 
 void CMatch3::AdvanceSwap(float dt) {
-    const TMiniGameInput input = ReadMiniGameInput();
+    const TMiniGameInput input = FrameInput();
     if (swap_state == 5) {
         if (!input.held && !mouse_was_held)
             swap_state = 0;
@@ -268,7 +268,7 @@ bool CMatch3::IsLineDraggable(int axis, int column, int row) const {
 }
 
 void CMatch3::HandleInput(bool accept) {
-    const TMiniGameInput input = ReadMiniGameInput();
+    const TMiniGameInput input = FrameInput();
     const bool held = input.held;
     const bool moving = accept ? MoveChipsHome(frame_dt) : false;
     DeliverArtefacts();
@@ -477,7 +477,7 @@ void CMatch3::ResolveAutomaticRuns(bool held) {
 
 void CMatch3::StepBoard(float dt) {
     frame_dt = dt;
-    const TMiniGameInput input = ReadMiniGameInput();
+    const TMiniGameInput input = FrameInput();
     if (board_angle != target_angle) {
         // While the board turns its chips stand on the turning cells (also while a cascade waits, when the
         // input pass would not move them) and only the input pass runs; a swap under way ends and the

@@ -14,7 +14,39 @@ bool IsDropping(const std::vector<CMatch3WorldObject*>& dropping, const CWorldOb
     return std::find(dropping.begin(), dropping.end(), object) != dropping.end();
 }
 
+void OwnedFields(const CMatch3* game, std::vector<const void*>& out) {
+    out.clear();
+    for (const auto& [index, field] : g_worldObjectManager.fields)
+        if (field.owner == game)
+            out.push_back(&field);
+}
+
 } // namespace
+
+bool CMatch3::FieldsHoldOnlyChips() {
+    if (!only_chips.valid || only_chips.stamp != g_worldObjectManager.FieldMembershipStamp() ||
+        only_chips.generation != chip_table.Generation())
+        return false;
+    // The fields are few: their list is compared as it is.
+    size_t owned = 0;
+    for (const auto& [index, field] : g_worldObjectManager.fields) {
+        if (field.owner != this)
+            continue;
+        if (owned >= only_chips.fields.size() || only_chips.fields[owned] != &field)
+            return false;
+        ++owned;
+    }
+    return owned == only_chips.fields.size();
+}
+
+void CMatch3::NoteOnlyChips(bool onlyChips) {
+    only_chips.valid = onlyChips;
+    if (!onlyChips)
+        return;
+    only_chips.stamp = g_worldObjectManager.FieldMembershipStamp();
+    only_chips.generation = chip_table.Generation();
+    OwnedFields(this, only_chips.fields);
+}
 
 void CMatch3::AdoptUncoveredObjects() {
     if (InResults() || board_phase != 0)
@@ -23,11 +55,17 @@ void CMatch3::AdoptUncoveredObjects() {
     // objects are walked in the field's order. The chips standing on the board are told by their address
     // first, without reading them.
     chip_table.Track(chips);
+    if (FieldsHoldOnlyChips())
+        return;
+    bool onlyChips = true;
     for (auto& [index, field] : g_worldObjectManager.fields) {
         if (field.owner != this)
             continue;
         for (CWorldObject* object : field.objects) {
-            if (chip_table.Holds(object) || static_cast<int>(object->draw_layer) <= 1)
+            if (chip_table.Holds(object))
+                continue;
+            onlyChips = false;
+            if (static_cast<int>(object->draw_layer) <= 1)
                 continue;
             auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
             if (!piece || piece == gun_chip || IsDropping(dropping_objects, piece))
@@ -48,18 +86,25 @@ void CMatch3::AdoptUncoveredObjects() {
                     hidden = nullptr;
         }
     }
+    NoteOnlyChips(onlyChips);
 }
 
 void CMatch3::RemoveStackedObjects() {
     if ((drag_state >= 1 && drag_state <= 3) || chips_moving)
         return;
     chip_table.Track(chips);
+    if (FieldsHoldOnlyChips())
+        return;
+    bool onlyChips = true;
     std::vector<CWorldObject*> stacked;
     for (auto& [index, field] : g_worldObjectManager.fields) {
         if (field.owner != this)
             continue;
         for (CWorldObject* object : field.objects) {
-            if (chip_table.Holds(object) || IsDropping(dropping_objects, object))
+            if (chip_table.Holds(object))
+                continue;
+            onlyChips = false;
+            if (IsDropping(dropping_objects, object))
                 continue;
             const auto* piece = dynamic_cast<const CMatch3WorldObject*>(object);
             if (piece && (piece->state == kChipAccepted || piece->under_layer))
@@ -72,6 +117,7 @@ void CMatch3::RemoveStackedObjects() {
                 }
         }
     }
+    NoteOnlyChips(onlyChips);
     // Taken out of the scene as the board's other leftovers are, at the end of the objects' update.
     for (CWorldObject* object : stacked)
         g_worldObjectManager.QueueDelete(object);

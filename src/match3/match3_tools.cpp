@@ -154,7 +154,7 @@ CMultiElement* CMatch3::ToolInventory() {
 }
 
 bool CMatch3::UseBonusTool() {
-    const TMiniGameInput input = ReadMiniGameInput();
+    const TMiniGameInput input = FrameInput();
     CMultiElement* inventory = ToolInventory();
     if (!inventory)
         return false;
@@ -355,7 +355,7 @@ void CMatch3::UpdateGun(float dt) {
         }
         return;
     }
-    const TMiniGameInput input = ReadMiniGameInput();
+    const TMiniGameInput input = FrameInput();
     // The gun stands under the bottom-row cell nearest the mouse.
     gun_position = GunPosition(input.mouse.x);
     if (gun_chip)

@@ -3,6 +3,7 @@
 // every game type and the move hints.
 #include "match3_fixture.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -245,6 +246,112 @@ TEST_F(Rules, OneGravityStepPerOrientation) {
         EXPECT_EQ(board->PlanFalls(), !c.falls.empty()) << c.what;
         EXPECT_EQ(board->fall_moves, c.falls) << c.what;
         EXPECT_EQ(static_cast<int>(board->dropping_objects.size()), c.dropped) << c.what;
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
+}
+
+// The planning passes over holes that no chip can fall into: under chips playing their end or held by
+// layers. A hole with a chip free to fall above it, or aslant above it, is planned as before.
+TEST_F(Rules, HolesUnderChipsThatCannotFallPlanNothingUntilAChipCanFall) {
+    MakeProfile(0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> kinds, iterations, chips;
+        std::vector<int> accepted;
+        std::map<int, int> falls;
+    } cases[] = {
+        {"under a chip playing its end", {"1", "1", "1"}, {}, {"r", "g", "."}, {1}, {}},
+        {"under a row playing its end", {"111", "111"}, {}, {"rgb", "..."}, {0, 1, 2}, {}},
+        {"under a chip held by its layer", {"1", "2", "1"}, {"0", "1", "0"}, {"r", "g", "."}, {}, {}},
+        {"the chip above has gone", {"1", "1", "1"}, {}, {"r", ".", "."}, {}, {{0, 1}}},
+        {"beside a chip playing its end", {"111", "111"}, {}, {"rgb", "y.r"}, {0, 2}, {{1, 4}}},
+        {"aslant past a chip held by its layer",
+         {"121", "111"},
+         {"010", "000"},
+         {"rgb", "y.r"},
+         {},
+         {{0, 4}}},
+    };
+    for (const Case& c : cases) {
+        StartRows(c.kinds, c.iterations);
+        Lay(c.chips);
+        for (int cell : c.accepted)
+            board->chips[cell]->state = kChipAccepted;
+        EXPECT_EQ(board->PlanFalls(), !c.falls.empty()) << c.what;
+        EXPECT_EQ(board->fall_moves, c.falls) << c.what;
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
+}
+
+// The finder skips its walk along the lines while the colours, the board and the shortest run are those
+// of a search that found nothing; any change of one of them is searched again.
+TEST_F(Rules, TheFinderSearchesAgainOnceAColourACellOrTheShortestRunChanges) {
+    struct Case {
+        const char* what;
+        const char* row;
+        int difficulty;
+        int halfStrengthCell;
+        std::function<void(CMatch3&)> change;
+        std::vector<std::vector<int>> lines;
+    } cases[] = {
+        {"a chip takes another colour",
+         "rrgr",
+         0,
+         -1,
+         [](CMatch3& b) { b.chips[2]->colour = 0; },
+         {{0, 1, 2, 3}}},
+        {"a shorter run is enough", "rrrg", 1, -1, [this](CMatch3&) { Difficulty(0); }, {{0, 1, 2}}},
+        {"a longer run is needed", "rrrg", 0, -1, [this](CMatch3&) { Difficulty(1); }, {}},
+        {"a half-strength cell comes back",
+         "rrrg",
+         0,
+         1,
+         [](CMatch3& b) { b.alpha_cells[1] = 0; },
+         {{0, 1, 2}}},
+        {"nothing changes", "rrgr", 0, -1, [](CMatch3&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        Difficulty(c.difficulty);
+        StartRows({"1111"});
+        Lay({c.row});
+        if (c.halfStrengthCell >= 0)
+            board->alpha_cells[static_cast<size_t>(c.halfStrengthCell)] = 1;
+        const bool before = board->FindMatches();
+        EXPECT_EQ(board->FindMatches(), before) << c.what << ": asked again unchanged";
+        c.change(*board);
+        EXPECT_EQ(board->FindMatches(), !c.lines.empty()) << c.what;
+        EXPECT_EQ(LineCells(), c.lines) << c.what;
+        g_worldObjectManager.DestroyGameFields(board.get());
+    }
+}
+
+// The board forgets a chip that left the scene also when other chips entered it since its last look.
+TEST_F(Rules, ChipsThatLeftTheSceneAreForgottenWhateverEnteredIt) {
+    MakeProfile(0);
+    struct Case {
+        const char* what;
+        bool removeOne;
+        bool addOne;
+    } cases[] = {
+        {"one leaves", true, false},
+        {"one enters", false, true},
+        {"one leaves and one enters", true, true},
+    };
+    for (const Case& c : cases) {
+        StartRows({"111"});
+        Lay({"rg."});
+        board->ForgetDeadChips();
+        CMatch3WorldObject* red = board->chips[0];
+        if (c.removeOne) {
+            g_worldObjectManager.QueueDelete(red);
+            g_worldObjectManager.Update(0.0f);
+        }
+        if (c.addOne)
+            ASSERT_NE(board->CreateChip(2, "blue"), nullptr) << c.what;
+        board->ForgetDeadChips();
+        EXPECT_EQ(board->chips[0] == nullptr, c.removeOne) << c.what;
+        EXPECT_NE(board->chips[1], nullptr) << c.what;
+        EXPECT_EQ(board->chips[2] != nullptr, c.addOne) << c.what;
         g_worldObjectManager.DestroyGameFields(board.get());
     }
 }
