@@ -6,7 +6,10 @@
 // "during a cascade"), then plays frames on the quiet board ("at rest"); the board sizes alternate their
 // order from round to round. Every frame is timed on its own and divided by the board's chip count.
 // There is no reference side: the figure is a cost per chip, and the 20 x 20 over 10 x 10 ratio says
-// whether the frame grows faster than the board. Prints one line per board and phase and, last, the
+// whether the frame grows faster than the board. The chips and the level are set up as the demo's match-3
+// levels are: every look of a chip bound (on three animations), idle variants every 4 to 8 s and the move
+// prompt after 30 to 40 s (a prompt after 0 s, as an earlier set-up had it, searched the board for a move
+// again after every prompt's 3 s, which no level does). Prints one line per board and phase and, last, the
 // worst of them: "match3: ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S".
 #include "bench_support.h"
 #include "engine/qel_impl.h"
@@ -135,7 +138,12 @@ struct TGameBoard {
         d.iterations_matrix = d.alpha_matrix = d.bonus_matrix = d.spec_obj_matrix = zeros;
         for (const char* name : kNames)
             d.random_objects.push_back(name);
-        d.min_time_limit = d.max_time_limit = 100.0f;
+        // The idle variants and the move prompt come when the demo's levels have them come.
+        d.min_time_limit = 4.0f;
+        d.max_time_limit = 8.0f;
+        d.prompt_time_min_limit = 30.0f;
+        d.prompt_time_max_limit = 40.0f;
+        d.prompt_life_time = 3.0f;
         record.path = "board" + std::to_string(n) + ".xml";
         BenchFiles()[record.path] = XmlOf("TWordsDesc", d);
         game = std::make_unique<CMatch3>();
@@ -290,10 +298,24 @@ int main(int argc, char** argv) {
         THidingObjectDesc d;
         d.name = d.name_desc = d.type = name;
         d.sprite = "pic.png";
-        for (const char* look : {"base_default", "accepted"}) {
+        // Every look of a chip, on three animations, as the demo's chips bind them.
+        const std::pair<const char*, const char*> looks[] = {{"base_default", "plain"},
+                                                             {"base_block", "plain"},
+                                                             {"base_block_no_image", "plain"},
+                                                             {"idle", "plain"},
+                                                             {"over", "lit"},
+                                                             {"fall", "plain"},
+                                                             {"over_artefact", "lit"},
+                                                             {"selected", "lit"},
+                                                             {"blocked", "plain"},
+                                                             {"blocked_free", "gone"},
+                                                             {"blocked_no_image", "plain"},
+                                                             {"blocked_no_image_free", "gone"},
+                                                             {"accepted", "gone"}};
+        for (const auto& [look, animation] : looks) {
             TWorldAnimBind bind;
             bind.name = look;
-            bind.states = {std::string(name) + "_" + look};
+            bind.states = {std::string(name) + "_" + animation};
             d.animation_descs.push_back(bind);
         }
         BenchFiles()[std::string(name) + ".xml"] = XmlOf("Object", d);
