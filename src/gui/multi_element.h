@@ -74,7 +74,6 @@ public:
     virtual float GetWidthSegment();
     virtual float GetHeightSegment();
     virtual int GetMaxVisible();
-    virtual void GetTargetHotSpot(qelVector* out);
     virtual int GetScrollIndex();
     virtual void GetSegmentSize(qelVector* out);
     virtual void CompleteSlots();
@@ -90,7 +89,6 @@ public:
                     bool withParticle, int gameKind, int gameNumber);
     void RemoveElement(const std::string& elementName);
     void RemoveElementsOfGroup(const std::string& group);
-    void RemoveCurrentElement();
     int GetElementCount() const;
     std::string GetElementName(int n) const;
     std::string GetSelectedName() const;
@@ -126,7 +124,6 @@ public:
     float segmentWidth = 0.0f;
     float segmentHeight = 0.0f;
     qelVector hotSpot;
-    qelVector hotSpot2;
     float clipWidth = 0.0f;
     float clipHeight = 0.0f;
     bool horizontal = false;

@@ -13,10 +13,6 @@ void SetPlayerNoticeSink(IPlayerNoticeSink* sink) {
     g_noticeSink = sink;
 }
 
-IPlayerNoticeSink* GetPlayerNoticeSink() {
-    return g_noticeSink;
-}
-
 void ShowPlayerNotice(const std::string& text) {
     if (text.empty())
         return;

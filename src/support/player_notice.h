@@ -13,7 +13,6 @@ public:
 
 // The sink that shows notices; null (the default) keeps them in the log only.
 void SetPlayerNoticeSink(IPlayerNoticeSink* sink);
-IPlayerNoticeSink* GetPlayerNoticeSink();
 
 // Tells the player a short message (UTF-8, one or a few lines) without stopping the game.
 void ShowPlayerNotice(const std::string& text);

@@ -96,7 +96,6 @@ TEST_F(NoticeBoardTest, PlayerNoticesReachTheInstalledBoardOnly) {
     ShowPlayerNotice("before");
     EXPECT_TRUE(board.Current().empty());
     SetPlayerNoticeSink(&board);
-    EXPECT_EQ(GetPlayerNoticeSink(), &board);
     ShowPlayerNotice("The game could not be saved");
     EXPECT_EQ(board.Current(), "The game could not be saved");
     SetPlayerNoticeSink(nullptr);
