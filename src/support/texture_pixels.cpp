@@ -94,12 +94,17 @@ struct TShadeTables {
             const float raiseAmount = (1.0f - fraction) + 0.2f;
             const float lowerAmount = -((1.0f - fraction) + 0.2f);
             for (uint32_t c = 0; c < 256; ++c) {
-                const float channel = Fraction(c, 0);
-                light[m][c] = static_cast<uint8_t>(ToByte(channel + lightAmount));
-                raise[m][c] = static_cast<uint8_t>(ToByte(channel + raiseAmount));
-                lower[m][c] = static_cast<uint8_t>(ToByte(channel + lowerAmount));
+                light[m][c] = Brightened(c, lightAmount);
+                raise[m][c] = Brightened(c, raiseAmount);
+                lower[m][c] = Brightened(c, lowerAmount);
             }
         }
+    }
+    // The byte BrightenColor makes of a channel byte, read from the blue channel of an opaque colour.
+    static uint8_t Brightened(uint32_t channel, float amount) {
+        uint32_t color = 0xFF000000u | channel;
+        BrightenColor(&color, amount);
+        return static_cast<uint8_t>(color & 0xFF);
     }
 };
 
