@@ -450,8 +450,13 @@ bool CReadWords::LoadSavedState(TSavedGameState* state, bool) {
 }
 
 std::string CReadWords::SerializeState() {
+    // The save keeps the words in the narrow encoding and the game in UTF-8.
     TSVecStringSerialize saved;
-    saved.serialize_string.assign(readWords.begin(), readWords.end());
+    for (const std::string& word : readWords) {
+        std::string narrow;
+        Utf8ToAnsi(word, narrow);
+        saved.serialize_string.push_back(narrow);
+    }
     return SerializeRecord(saved);
 }
 
@@ -461,6 +466,10 @@ bool CReadWords::DeserializeState(const std::string& text) {
     if (!DeserializeRecord(text, saved, "the read-words game"))
         return false;
     readWords.clear();
-    readWords.insert(saved.serialize_string.begin(), saved.serialize_string.end());
+    for (const std::string& narrow : saved.serialize_string) {
+        std::string word;
+        AnsiToUtf8(narrow, word);
+        readWords.insert(word);
+    }
     return true;
 }
