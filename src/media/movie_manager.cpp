@@ -49,7 +49,7 @@ bool CVarlinMovieManager::LoadDeclarations(const char* cataloguePath) {
     return true;
 }
 
-const TVarlinMovie* CVarlinMovieManager::FindDeclaration(const std::string& name) const {
+TVarlinMovie* CVarlinMovieManager::FindDeclaration(const std::string& name) {
     auto it = declarations_.find(name);
     return it == declarations_.end() ? nullptr : it->second.get();
 }
@@ -61,10 +61,10 @@ CVarlinMovie* CVarlinMovieManager::OpenMovie(const std::string& name) {
         live->SetUseCount(live->GetUseCount() + 1);
         return live;
     }
-    auto declaration = declarations_.find(name);
-    if (declaration == declarations_.end())
+    TVarlinMovie* declaration = FindDeclaration(name);
+    if (!declaration)
         return nullptr;
-    auto movie = std::make_unique<CVarlinMovie>(declaration->second.get());
+    auto movie = std::make_unique<CVarlinMovie>(declaration);
     movie->SetUseCount(1);
     movie->Start(true);
     movie->SetName(name);

@@ -36,7 +36,8 @@ public:
     // Destroys every live movie.
     void CloseAll();
 
-    const TVarlinMovie* FindDeclaration(const std::string& name) const;
+    // The declaration read for that name, null when none; a movie opened from it may clamp its values.
+    TVarlinMovie* FindDeclaration(const std::string& name);
     size_t LiveCount() const { return live_.size(); }
     // Back to the state after construction: no movies, no declarations (for tests).
     void Reset();

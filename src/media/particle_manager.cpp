@@ -246,9 +246,11 @@ void CParticleManager::RenderEmitter(int handle, const int* alphaLimit, bool inV
     MP_Emitter* e = Emitter(handle);
     if (!e)
         return;
+    qelVector draw;
+    GetEmitterPosition(handle, &draw);
     MAGIC_POSITION logical;
-    Magic_GetEmitterPosition(handle, &logical);
-    qelVector draw(logical.x, logical.y);
+    logical.x = draw.x;
+    logical.y = draw.y;
     if (inView)
         draw = EffectView().ViewToScreen(draw);
     // Draw at the screen position with the particles moved along, then put everything back.
