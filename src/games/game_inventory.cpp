@@ -81,7 +81,9 @@ qelVector SlotCentre(CInventory& inventory, int index) {
     qelVector slot;
     inventory.GetElementPos(&slot, index, false);
     const qelVector origin = inventory.GetScreenPos(true) - inventory.position;
-    return slot + origin + qelVector(inventory.GetWidthSegment() * 0.5f, inventory.GetHeightSegment() * 0.5f);
+    qelVector segment;
+    inventory.GetSegmentSize(&segment);
+    return slot + origin + qelVector(segment.x * 0.5f, segment.y * 0.5f);
 }
 
 // The player's item list counts a picked-up item from the start of its flight: a new entry for a type it

@@ -22,8 +22,7 @@ qelSprite* CAnimObject::GetCurrentSprite() {
 bool CAnimObject::HitTest(float x, float y) {
     if (std::isnan(x) || std::isnan(y))
         return false;
-    return position.x <= x && x <= position.x + static_cast<float>(rect.width) && position.y <= y &&
-           y <= position.y + static_cast<float>(rect.height);
+    return HitTestX(x, y) && HitTestY(x, y);
 }
 
 bool CAnimObject::HitTestX(float x, float) {
@@ -141,21 +140,15 @@ void CAnimObject::SetSprite(qelSprite* sprite) {
     if (!sprite)
         return;
     ClearAnimations();
-    TAnimTrack track;
-    track.frames.push_back({sprite, 0.0f, 0.0f});
-    tracks.push_back(std::move(track));
-    rect = {static_cast<int>(sprite->tx), static_cast<int>(sprite->ty), static_cast<int>(sprite->width),
-            static_cast<int>(sprite->height)};
+    AddSprite(sprite);
 }
 
 void CAnimObject::AddSprite(qelSprite* sprite) {
     if (!sprite)
         return;
-    TAnimTrack track;
-    track.frames.push_back({sprite, 0.0f, 0.0f});
-    tracks.push_back(std::move(track));
-    rect = {static_cast<int>(sprite->tx), static_cast<int>(sprite->ty), static_cast<int>(sprite->width),
-            static_cast<int>(sprite->height)};
+    AddAnimation({sprite, 0.0f, 0.0f}, nullptr);
+    SetRect(static_cast<int>(sprite->tx), static_cast<int>(sprite->ty), static_cast<int>(sprite->width),
+            static_cast<int>(sprite->height));
 }
 
 void CAnimObject::SetFramesRect(float x, float y, float w, float h) {

@@ -105,11 +105,7 @@ bool CButton::HitTest(float x, float y) {
 bool CButton::HitTestSprite(float x, float y, bool useMaskSprite) {
     const float rx = x - position.x;
     const float ry = y - position.y;
-    TAnimTrack* track = nullptr;
-    if (firstFrameTest)
-        track = tracks.empty() ? nullptr : &tracks.front();
-    else
-        track = GetCurrentAnimation();
+    TAnimTrack* track = firstFrameTest ? GetAnimations() : GetCurrentAnimation();
     if (!track)
         return false;
     const bool frameValid = currentFrame >= 0 && currentFrame < static_cast<int>(track->frames.size());

@@ -494,12 +494,6 @@ void CMultiElement::EndDrag(bool silent) {
     dragState = DRAG_RELEASED;
 }
 
-float CMultiElement::GetWidthSegment() {
-    return segmentWidth;
-}
-float CMultiElement::GetHeightSegment() {
-    return segmentHeight;
-}
 int CMultiElement::GetMaxVisible() {
     return maxVisible;
 }

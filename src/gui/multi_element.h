@@ -71,8 +71,6 @@ public:
     virtual void RebuildItems();
     virtual void GetElementPosByName(qelVector* out, const std::string& elementName, bool current);
     virtual void EndDrag(bool silent);
-    virtual float GetWidthSegment();
-    virtual float GetHeightSegment();
     virtual int GetMaxVisible();
     virtual int GetScrollIndex();
     virtual void GetSegmentSize(qelVector* out);

@@ -152,6 +152,43 @@ TEST_F(Flights, AWindowGamesFlightBelongsToItsHost) {
     currentGame = nullptr;
 }
 
+// A picked-up item flies to the middle of the slot it will take: the strip's resting place and hot spot,
+// the slots before it, and half a slot across and down.
+TEST_F(Flights, AnItemFliesToTheMiddleOfItsSlot) {
+    ASSERT_NE(MakeProfile(), nullptr);
+    struct Case {
+        bool horizontal;
+        int before;
+        qelVector target;
+    } cases[] = {
+        {true, 0, {200 + 5 + 20, 50 + 6 + 15}},
+        {true, 2, {200 + 5 + 2 * 40 + 20, 50 + 6 + 15}},
+        {false, 1, {200 + 5 + 20, 50 + 6 + 30 + 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.before);
+        CInventory* inventory = AddInventory();
+        inventory->home = qelVector(200, 50);
+        inventory->position = qelVector(900, 900);
+        inventory->hotSpot = qelVector(5, 6);
+        inventory->segmentWidth = 40;
+        inventory->segmentHeight = 30;
+        inventory->horizontal = c.horizontal;
+        for (int i = 0; i < c.before; ++i)
+            inventory->AddExtraName("other" + std::to_string(i), i);
+        TestFindGame game;
+        const qelVector from(100, 100);
+        FlyObjectToInventory("apple", &game, &from, 0, false, nullptr, 0, false, true);
+        ASSERT_EQ(game.flyingObjects.size(), 1u);
+        EXPECT_EQ(game.flyingObjects[0]->index, c.before);
+        auto* fly = dynamic_cast<CSpriteEffectCurveFly*>(game.flyingObjects[0]->effect.get());
+        ASSERT_NE(fly, nullptr);
+        EXPECT_EQ(fly->target.x, c.target.x);
+        EXPECT_EQ(fly->target.y, c.target.y);
+        g_GuiManager.Reset();
+    }
+}
+
 // Palette pick-ups and notes fade toward their panel instead of flying into the strip: the palette's
 // flight is counted in the item list and aims at the palette plus half the icon; a note aims at the
 // middle of the notepad button and belongs to the current game.

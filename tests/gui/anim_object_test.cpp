@@ -110,6 +110,28 @@ TEST_F(AnimObject, SetSpriteReplacesTracksAndTakesTheTextureRectangle) {
     EXPECT_EQ(o.tracks.size(), 1u);
 }
 
+TEST_F(AnimObject, AddSpriteAppendsASingleFrameLookAndTakesItsTextureRectangle) {
+    CAnimObject o(resources.get());
+    o.AddAnimationFromNames({"a"}, true, 0.5f);
+    o.SetAnimation(0);
+    o.SetRect(0, 0, 5, 5);
+    qelSprite sprite(nullptr, 3, 4, 30, 20);
+    o.AddSprite(&sprite);
+    ASSERT_EQ(o.tracks.size(), 2u);
+    EXPECT_EQ(o.tracks[0].frames[0].sprite, resources->GetSprite("a")) << "the earlier look stays";
+    ASSERT_EQ(o.tracks[1].frames.size(), 1u);
+    EXPECT_EQ(o.tracks[1].frames[0].sprite, &sprite);
+    EXPECT_EQ(o.tracks[1].mask, nullptr);
+    EXPECT_EQ(o.currentTrack, 0) << "the current look is kept";
+    EXPECT_EQ(o.rect.left, 3);
+    EXPECT_EQ(o.rect.top, 4);
+    EXPECT_EQ(o.rect.width, 30);
+    EXPECT_EQ(o.rect.height, 20);
+    o.AddSprite(nullptr);
+    EXPECT_EQ(o.tracks.size(), 2u);
+    EXPECT_EQ(o.rect.width, 30);
+}
+
 TEST_F(AnimObject, SwapExchangesContentsButNotTheResourceList) {
     qelResourceManager other(nullptr);
     CAnimObject a(resources.get()), b(&other);

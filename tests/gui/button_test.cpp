@@ -234,6 +234,48 @@ TEST_F(Buttons, HitShapes) {
     EXPECT_FALSE(circle->HitTest(20, 20));
 }
 
+TEST_F(Buttons, AFirstFrameTestHitsByTheFirstLookWhateverTheCurrentOne) {
+    // Box buttons whose sprites do not exist are hit by their second rectangle once they have a look to
+    // test; "first" tests its first look, "current" the look it shows.
+    const std::string box = "<width>40</width><height>40</height><subtype>box</subtype>"
+                            "<client_width>10</client_width><client_height>5</client_height>";
+    ASSERT_TRUE(LoadLayout(
+        Ctrls(Ctrl("<type>Button</type><name>current</name><pos x=\"0\" y=\"0\"/>"
+                   "<sprites><spt>n0</spt><spt>n1</spt></sprites>" +
+                   box) +
+              Ctrl("<type>Button</type><name>first</name><pos x=\"0\" y=\"0\"/>"
+                   "<sprites><spt>n0</spt><spt>n1</spt></sprites><first_frame_test>1</first_frame_test>" +
+                   box) +
+              Ctrl("<type>Button</type><name>bare</name><pos x=\"0\" "
+                   "y=\"0\"/><first_frame_test>1</first_frame_test>" +
+                   box))));
+    auto* current = FindAs<CButton>("current");
+    auto* first = FindAs<CButton>("first");
+    ASSERT_TRUE(first->firstFrameTest);
+    ASSERT_FALSE(current->firstFrameTest);
+    struct Case {
+        const char* what;
+        int track, frame;
+        bool currentHit, firstHit;
+    } cases[] = {
+        {"the first look shown", 0, 0, true, true},
+        {"another look shown", 1, 0, true, true},
+        {"a look that does not exist", 9, 0, false, true},
+        {"no frame of the look", 0, -1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CButton* button : {current, first}) {
+            button->currentTrack = c.track;
+            button->currentFrame = c.frame;
+        }
+        EXPECT_EQ(current->HitTest(5, 2), c.currentHit);
+        EXPECT_EQ(first->HitTest(5, 2), c.firstHit);
+        EXPECT_FALSE(first->HitTest(11, 2)) << "outside the rectangle";
+    }
+    EXPECT_FALSE(FindAs<CButton>("bare")->HitTest(5, 2)) << "a button without any look is never hit";
+}
+
 TEST_F(Buttons, CheckBoxesToggleAndKeepOneCheckedPerRadioSet) {
     ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("CheckBox", "r1", 0, "<mutex>1</mutex>") +
                                  ButtonCtrl("CheckBox", "r2", 100, "<mutex>7</mutex>") +
