@@ -242,10 +242,6 @@ IToolbarGameActions* ToolbarActionsOf(IAdventureGame* game) {
     return dynamic_cast<IToolbarGameActions*>(game);
 }
 
-void ResetControllerCallbacks() {
-    g_controllerCallbacks = TControllerCallbackState();
-}
-
 void WireControllerCallbacks(CGameController& c) {
     TakeProfileDifficulty();
 

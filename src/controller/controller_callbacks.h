@@ -77,7 +77,7 @@ void SetControllerUiServices(IControllerUiServices* services);
 // Never null: the installed services, else the "nothing there" answers.
 IControllerUiServices& ControllerUi();
 
-// The state the callbacks keep for the play, brought back to its start by ResetControllerCallbacks.
+// The state the callbacks keep for the play.
 struct TControllerCallbackState {
     // The chosen difficulty (0 easy, 1 normal, 2 hard, 3 custom) and the custom difficulty's working copy.
     int difficulty = 0;
@@ -93,7 +93,6 @@ extern TControllerCallbackState g_controllerCallbacks;
 // Binds every remaining play-screen callback to its widget (missing widgets are skipped) and takes the
 // profile's difficulty into the working copies.
 void WireControllerCallbacks(CGameController& controller);
-void ResetControllerCallbacks();
 
 // Operations the callbacks run and that other code calls.
 void ApplyDifficulty(int d);

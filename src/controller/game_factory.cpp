@@ -29,10 +29,6 @@ bool IsGameTypeRegistered(int type) {
     return IsValidType(type) && Table()[static_cast<size_t>(type)] != nullptr;
 }
 
-void ClearGameTypes() {
-    Table().fill(nullptr);
-}
-
 std::unique_ptr<IAdventureGame> CreateGame(int type) {
     if (!IsGameTypeRegistered(type))
         return nullptr;

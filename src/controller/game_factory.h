@@ -14,8 +14,6 @@ constexpr int kMaxGameType = 71;
 // Registers (or replaces, or with null removes) the class of a type; types 1 and outside 0-71 are refused.
 bool RegisterGameType(int type, GameConstructor constructor);
 bool IsGameTypeRegistered(int type);
-// Forgets every registration (tests).
-void ClearGameTypes();
 
 // A new game of the type's class, owned by the caller; null for a type without a class.
 std::unique_ptr<IAdventureGame> CreateGame(int type);

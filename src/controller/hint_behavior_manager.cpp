@@ -74,11 +74,6 @@ void NoteDialogClosed(std::string name) {
     g_TutorialNotes.closedDialogs.insert(std::move(name));
 }
 
-void ResetTutorialNotes() {
-    g_TutorialNotes = TTutorialNotes{};
-    g_TutorialCheck = TTutorialCheck{};
-}
-
 CHintBehaviorManager::CHintBehaviorManager() = default;
 CHintBehaviorManager::~CHintBehaviorManager() = default;
 

@@ -239,6 +239,3 @@ private:
 };
 
 extern CHintBehaviorManager g_HintBehaviorManager;
-
-// The first step of every block back at rest and the notes cleared (tests and a new adventure).
-void ResetTutorialNotes();

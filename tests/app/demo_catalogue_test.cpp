@@ -5,6 +5,7 @@
 #include "controller/adventure_game.h"
 #include "controller/game_factory.h"
 #include "dialogs/register_dialogs.h"
+#include "fixtures/game_types.h"
 #include "gui/base_gui.h"
 #include "gui/gui_factory.h"
 #include "schemas/locations.h"

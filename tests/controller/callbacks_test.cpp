@@ -11,6 +11,7 @@
 #include "controller/scene_editor.h"
 #include "controller/scene_editor_host.h"
 #include "controller/scene_editor_paths.h"
+#include "fixtures/controller_state.h"
 #include "fixtures/registry_sink.h"
 #include "gui/check_box.h"
 #include "gui/gui_env.h"

@@ -10,6 +10,7 @@
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/game_types.h"
 #include "fixtures/registry_sink.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"

@@ -10,6 +10,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/controller_state.h"
 #include "gui/button.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"

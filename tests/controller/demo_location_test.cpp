@@ -7,6 +7,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/game_types.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/view_transform.h"

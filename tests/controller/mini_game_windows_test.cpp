@@ -5,6 +5,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
+#include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"

@@ -2,6 +2,7 @@
 // step skipped when its end came first, "sleep_step", two blocks side by side and the button gating.
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
 #include "gui/base_gui.h"
 #include "schemas/conversations.h"

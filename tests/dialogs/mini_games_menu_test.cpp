@@ -7,6 +7,7 @@
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/part_map_dialog.h"
 #include "dialogs_fixture.h"
+#include "fixtures/game_types.h"
 #include "profiles/profile.h"
 #include "scenes/mini_game_session.h"
 #include "scenes/scene_manager.h"

@@ -4,6 +4,7 @@
 
 #include "controller/game_factory.h"
 #include "controller/hint_behavior_manager.h"
+#include "fixtures/game_types.h"
 #include "games/game_adapter.h"
 #include "profiles/player_progress.h"
 

@@ -6,6 +6,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/game_types.h"
 #include "games/collect_all_game.h"
 #include "games/difference_game.h"
 #include "games/game_adapter.h"
