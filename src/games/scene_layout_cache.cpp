@@ -10,12 +10,9 @@
 #include <string>
 #include <tinyxml.h>
 
-namespace {
+std::map<std::string, THOScene> g_sceneLayouts;
 
-std::map<std::string, THOScene>& Cache() {
-    static std::map<std::string, THOScene> cache;
-    return cache;
-}
+namespace {
 
 // The root element of a data file, null when the name is unsafe or the file unreadable.
 const TiXmlElement* LoadRoot(const std::string& path, TiXmlDocument& document) {
@@ -28,7 +25,7 @@ const TiXmlElement* LoadRoot(const std::string& path, TiXmlDocument& document) {
 
 bool LoadSceneLayout(const TGame& record, THOScene& out) {
     const std::string& name = record.file_name.empty() ? record.path : record.file_name;
-    if (auto it = Cache().find(name); it != Cache().end()) {
+    if (auto it = g_sceneLayouts.find(name); it != g_sceneLayouts.end()) {
         out = it->second;
         return true;
     }
@@ -39,7 +36,7 @@ bool LoadSceneLayout(const TGame& record, THOScene& out) {
     if (std::strcmp(root->Value(), "Scene") == 0) {
         THOScene scene;
         ReadXmlStruct(*root, scene);
-        Cache()[name] = scene;
+        g_sceneLayouts[name] = scene;
         out = std::move(scene);
         return true;
     }
@@ -51,11 +48,7 @@ bool LoadSceneLayout(const TGame& record, THOScene& out) {
         return false;
     THOScene scene;
     ReadXmlStruct(*topRoot, scene);
-    Cache()[record.path_top] = scene;
+    g_sceneLayouts[record.path_top] = scene;
     out = std::move(scene);
     return true;
-}
-
-void ClearSceneLayoutCache() {
-    Cache().clear();
 }

@@ -1,5 +1,6 @@
 // Cached scene layouts: one read per file, the top view behind a template description, and refusals that
 // leave the out record alone.
+#include "fixtures/scene_layouts.h"
 #include "games/scene_layout_cache.h"
 #include "games_fixture.h"
 
