@@ -3,7 +3,6 @@
 #include "gui/game_screen.h"
 
 #include "gui/base_gui.h"
-#include "gui/crucible.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
@@ -23,12 +22,6 @@ IGameScreenServices* g_GameScreenServices = nullptr;
 IGameScreenServices& GameScreen() {
     static IGameScreenServices noGame;
     return g_GameScreenServices ? *g_GameScreenServices : noGame;
-}
-
-void ResetGameScreen() {
-    g_GameScreen = TGameScreenState();
-    g_GameScreenServices = nullptr;
-    CTiegel::DestroyInstance();
 }
 
 namespace {

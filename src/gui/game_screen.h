@@ -114,9 +114,6 @@ extern IGameScreenServices* g_GameScreenServices;
 // Never null: the installed services, else the "no game" answers.
 IGameScreenServices& GameScreen();
 
-// Back to the starting state (state, services, crucible).
-void ResetGameScreen();
-
 // Installs the game-screen classes into the widget tables ("CToolbarPanel", "CMultiElement",
 // "CInventory", "CStaticInventory", the type words "MultiElement" and "Palette"). The shell calls it once
 // at start-up, after the standard widgets.

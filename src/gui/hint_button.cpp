@@ -11,11 +11,9 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 
-namespace {
+THintButtonState g_HintButton;
 
-CButton* g_hintButton = nullptr;
-int g_hintButtonMode = HINT_BUTTON_NORMAL;
-int g_hintEffect = -1;
+namespace {
 
 // True when a current profile exists whose hint-button setting is off.
 bool ProfileHidesButton() {
@@ -39,41 +37,41 @@ qelVector ToolbarOrigin(CBaseGui* toolbar) {
 
 void BindHintButton() {
     if (CBaseGui* toolbar = Toolbar())
-        g_hintButton = dynamic_cast<CButton*>(toolbar->FindChild("ButtonHint"));
+        g_HintButton.button = dynamic_cast<CButton*>(toolbar->FindChild("ButtonHint"));
 }
 
 CButton* GetHintButton() {
-    return g_hintButton;
+    return g_HintButton.button;
 }
 
 qelVector GetHintButtonScreenPos() {
     CBaseGui* toolbar = Toolbar();
-    if (!g_hintButton)
+    if (!g_HintButton.button)
         return qelVector();
-    return toolbar ? ToolbarOrigin(toolbar) + g_hintButton->position : g_hintButton->position;
+    return toolbar ? ToolbarOrigin(toolbar) + g_HintButton.button->position : g_HintButton.button->position;
 }
 
 int GetHintButtonMode() {
-    return g_hintButtonMode;
+    return g_HintButton.mode;
 }
 
 void SetHintButtonMode(int mode) {
-    g_hintButtonMode = mode;
-    if (!g_hintButton)
+    g_HintButton.mode = mode;
+    if (!g_HintButton.button)
         return;
     switch (mode) {
     case HINT_BUTTON_NORMAL: {
         const bool hidden = ProfileHidesButton();
-        g_hintButton->SetVisible(!hidden);
-        g_hintButton->SetEnabled(true);
-        g_hintButton->SetState(hidden ? BUTTON_DISABLED : BUTTON_NORMAL);
+        g_HintButton.button->SetVisible(!hidden);
+        g_HintButton.button->SetEnabled(true);
+        g_HintButton.button->SetState(hidden ? BUTTON_DISABLED : BUTTON_NORMAL);
         break;
     }
     case HINT_BUTTON_HIDDEN:
     case HINT_BUTTON_HIDDEN_DISABLED:
-        g_hintButton->SetVisible(false);
-        g_hintButton->SetEnabled(mode == HINT_BUTTON_HIDDEN);
-        g_hintButton->SetState(BUTTON_DISABLED);
+        g_HintButton.button->SetVisible(false);
+        g_HintButton.button->SetEnabled(mode == HINT_BUTTON_HIDDEN);
+        g_HintButton.button->SetState(BUTTON_DISABLED);
         break;
     default:
         break;
@@ -81,80 +79,74 @@ void SetHintButtonMode(int mode) {
 }
 
 void SetHintButtonEnabled(bool enabled) {
-    if (g_hintButton && g_hintButtonMode == HINT_BUTTON_NORMAL)
-        g_hintButton->SetEnabled(enabled);
+    if (g_HintButton.button && g_HintButton.mode == HINT_BUTTON_NORMAL)
+        g_HintButton.button->SetEnabled(enabled);
 }
 
 void SetHintButtonVisible(bool visible) {
     if (visible && ProfileHidesButton())
         visible = false;
-    if (g_hintButton && g_hintButtonMode == HINT_BUTTON_NORMAL)
-        g_hintButton->SetVisible(visible);
+    if (g_HintButton.button && g_HintButton.mode == HINT_BUTTON_NORMAL)
+        g_HintButton.button->SetVisible(visible);
 }
 
 void ShowHintButton(bool visible, bool enabled) {
     if (visible && ProfileHidesButton())
         visible = false;
-    if (!g_hintButton)
+    if (!g_HintButton.button)
         return;
-    g_hintButton->SetVisible(visible);
-    g_hintButton->SetEnabled(enabled);
+    g_HintButton.button->SetVisible(visible);
+    g_HintButton.button->SetEnabled(enabled);
 }
 
 bool IsHintButtonShown() {
-    return g_hintButton && g_hintButton->visible;
+    return g_HintButton.button && g_HintButton.button->visible;
 }
 
 int GetHintButtonState() {
-    return g_hintButton ? g_hintButton->state : BUTTON_DISABLED;
+    return g_HintButton.button ? g_HintButton.button->state : BUTTON_DISABLED;
 }
 
 void SetHintButtonState(int state) {
-    if (!g_hintButton)
+    if (!g_HintButton.button)
         return;
     if (state == BUTTON_NORMAL && ProfileHidesButton())
         state = BUTTON_DISABLED;
-    g_hintButton->SetState(state);
+    g_HintButton.button->SetState(state);
 }
 
 void StartHintEffect() {
-    if (g_hintEffect == -1)
-        g_hintEffect = gui::CreateEmitter(g_GameParams.fx_hint_loading_end.c_str());
+    if (g_HintButton.effect == -1)
+        g_HintButton.effect = gui::CreateEmitter(g_GameParams.fx_hint_loading_end.c_str());
     qelVector position = g_GameParams.pos_fx_hint_loading_end;
-    if (CBaseGui* toolbar = Toolbar(); g_hintButton && toolbar)
-        position = position + ToolbarOrigin(toolbar) + g_hintButton->position;
-    gui::SetEmitterPosition(g_hintEffect, position, true);
-    gui::SetEmitterLoopMode(g_hintEffect, false);
-    gui::StartEmitter(g_hintEffect);
+    if (CBaseGui* toolbar = Toolbar(); g_HintButton.button && toolbar)
+        position = position + ToolbarOrigin(toolbar) + g_HintButton.button->position;
+    gui::SetEmitterPosition(g_HintButton.effect, position, true);
+    gui::SetEmitterLoopMode(g_HintButton.effect, false);
+    gui::StartEmitter(g_HintButton.effect);
 }
 
 void UpdateHintEffect(float dt) {
-    gui::UpdateEmitter(dt, g_hintEffect);
-    if (!gui::IsEmitterActive(g_hintEffect))
-        gui::StopEmitter(g_hintEffect, false);
+    gui::UpdateEmitter(dt, g_HintButton.effect);
+    if (!gui::IsEmitterActive(g_HintButton.effect))
+        gui::StopEmitter(g_HintButton.effect, false);
 }
 
 void DestroyHintEffect() {
-    gui::DestroyEmitter(g_hintEffect);
-    g_hintEffect = -1;
+    gui::DestroyEmitter(g_HintButton.effect);
+    g_HintButton.effect = -1;
 }
 
 void RenderHintButton() {
     CBaseGui* toolbar = Toolbar();
-    if (!g_hintButton || !g_hintButton->enabled || !toolbar)
+    if (!g_HintButton.button || !g_HintButton.button->enabled || !toolbar)
         return;
     // The button lies in the toolbar's child interface: it is drawn where the toolbar draws it, then put
     // back.
-    const qelVector own = g_hintButton->position;
+    const qelVector own = g_HintButton.button->position;
     const qelVector screen = GetHintButtonScreenPos();
-    g_hintButton->SetPosition(screen.x, screen.y);
-    g_hintButton->Render();
-    g_hintButton->SetPosition(own.x, own.y);
-    gui::RenderEmitter(g_hintEffect, nullptr);
-}
-
-void ResetHintButton() {
-    g_hintButton = nullptr;
-    g_hintButtonMode = HINT_BUTTON_NORMAL;
-    g_hintEffect = -1;
+    g_HintButton.button->SetPosition(screen.x, screen.y);
+    g_HintButton.button->Render();
+    g_HintButton.button->SetPosition(own.x, own.y);
+    gui::RenderEmitter(g_HintButton.effect, nullptr);
 }

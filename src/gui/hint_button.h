@@ -11,6 +11,15 @@ class CButton;
 // disabled. While the mode is not 0, SetHintButtonEnabled and SetHintButtonVisible are ignored.
 enum : int { HINT_BUTTON_NORMAL = 0, HINT_BUTTON_HIDDEN = 1, HINT_BUTTON_HIDDEN_DISABLED = 2 };
 
+// The binding, the mode and the hint effect's emitter (-1 while none).
+struct THintButtonState {
+    CButton* button = nullptr;
+    int mode = HINT_BUTTON_NORMAL;
+    int effect = -1;
+};
+
+extern THintButtonState g_HintButton;
+
 // Finds "ButtonHint" in the toolbar (nothing without a toolbar; null when the toolbar lacks it).
 void BindHintButton();
 CButton* GetHintButton();
@@ -33,5 +42,3 @@ void UpdateHintEffect(float dt);
 void DestroyHintEffect();
 // Draws an enabled button at its place on the toolbar, then the hint effect.
 void RenderHintButton();
-// Back to the starting state: no button, mode 0, no effect (the effect is not destroyed).
-void ResetHintButton();

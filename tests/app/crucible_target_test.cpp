@@ -3,6 +3,7 @@
 // object's rest time; nothing for another game's objects, a state that does not take it, or a miss.
 #include "app/game_screen_adapter.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/game_screen.h"
 #include "fixtures/square_pictures.h"
 #include "games/find_object.h"
 #include "gui/game_screen.h"

@@ -5,6 +5,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 
+#include "fixtures/game_screen.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"

@@ -7,6 +7,7 @@
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/gui_interface.h"

@@ -2,6 +2,7 @@
 // they were, the active player's button checked again.
 #include "controller/game_controller_state.h"
 #include "controller/toolbar_lock.h"
+#include "fixtures/game_screen.h"
 #include "gui/game_screen.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "controller/mini_game_windows.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/game_screen.h"
 #include "fixtures/scene_layouts.h"
 #include "fixtures/working_folder.h"
 #include "games/game_adapter.h"

@@ -3,6 +3,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/game_screen.h"
 #include "games/find_object.h"
 #include "gui/button.h"
 #include "gui/check_box.h"

@@ -3,6 +3,7 @@
 // behind the game-screen services with object descriptions and textured sprites made by the test.
 #pragma once
 
+#include "fixtures/game_screen.h"
 #include "gui/game_screen.h"
 #include "gui_fixture.h"
 #include "media/rt_list.h"

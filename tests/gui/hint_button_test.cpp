@@ -3,6 +3,7 @@
 #include "gui/hint_button.h"
 
 #include "fixtures/engine_fixture.h"
+#include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"

@@ -5,6 +5,7 @@
 #include "match3_fixture.h"
 
 #include "dialogs/tutorial_dialog.h"
+#include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"

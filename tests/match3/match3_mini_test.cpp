@@ -5,6 +5,7 @@
 // standing still under a dialog.
 #include "match3_fixture.h"
 
+#include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/gui_env.h"
 #include "gui/gui_interface.h"

@@ -7,6 +7,7 @@
 
 #include "controller/hint_behavior_manager.h"
 #include "dialogs/tutorial_dialog.h"
+#include "fixtures/game_screen.h"
 #include "gui/gui_env.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"

@@ -3,6 +3,7 @@
 // that stop painting, the refusal without a palette, and the saved state with the painted run rebuilt.
 #include "board_puzzles_fixture.h"
 #include "dialogs/hint_object_dialog.h"
+#include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/game_screen.h"
 #include "gui/gui_interface.h"
