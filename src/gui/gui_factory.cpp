@@ -23,19 +23,11 @@ template <typename T> CBaseGui* Make() {
     return new (std::nothrow) T();
 }
 
-constexpr int kTypeCount = 11;
-const char* const kTypeWords[kTypeCount] = {"BackGround",  "Button",       "Dialog",  "CheckBox",
-                                            "StatusCheck", "Text",         "ListBox", "Edit",
-                                            "RichText",    "MultiElement", "Palette"};
+const char* const kTypeWords[kGuiTypeCount] = {"BackGround",  "Button",       "Dialog",  "CheckBox",
+                                               "StatusCheck", "Text",         "ListBox", "Edit",
+                                               "RichText",    "MultiElement", "Palette"};
 
-struct ClassEntry {
-    const char* name;
-    TGuiWidgetConstructor constructor;
-};
-
-constexpr int kClassCount = 48;
-
-const ClassEntry kStandardClasses[kClassCount] = {
+const TGuiClassEntry kStandardClasses[kGuiClassCount] = {
     {"CBackGround", &Make<CBackGround>},
     {"CButton", &Make<CButton>},
     {"CXDialog", &Make<CXDialog>},
@@ -86,7 +78,7 @@ const ClassEntry kStandardClasses[kClassCount] = {
     {"CExtraDialog", nullptr},
 };
 
-const TGuiWidgetConstructor kStandardTypes[kTypeCount] = {
+const TGuiWidgetConstructor kStandardTypes[kGuiTypeCount] = {
     &Make<CBackGround>,
     &Make<CButton>,
     &Make<CXDialog>,
@@ -100,23 +92,6 @@ const TGuiWidgetConstructor kStandardTypes[kTypeCount] = {
     nullptr,
 };
 
-struct Tables {
-    ClassEntry classes[kClassCount];
-    TGuiWidgetConstructor types[kTypeCount];
-    Tables() { Reset(); }
-    void Reset() {
-        for (int i = 0; i < kClassCount; ++i)
-            classes[i] = kStandardClasses[i];
-        for (int i = 0; i < kTypeCount; ++i)
-            types[i] = kStandardTypes[i];
-    }
-};
-
-Tables& GetTables() {
-    static Tables tables;
-    return tables;
-}
-
 bool EqualsNoCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
         char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
@@ -129,10 +104,22 @@ bool EqualsNoCase(const char* a, const char* b) {
 
 } // namespace
 
+TGuiClassTables::TGuiClassTables() {
+    for (int i = 0; i < kGuiClassCount; ++i)
+        classes[i] = kStandardClasses[i];
+    for (int i = 0; i < kGuiTypeCount; ++i)
+        types[i] = kStandardTypes[i];
+}
+
+TGuiClassTables& GuiClassTables() {
+    static TGuiClassTables tables;
+    return tables;
+}
+
 int GetGuiTypeIndex(const char* word) {
     if (!word)
         return -1;
-    for (int i = 0; i < kTypeCount; ++i)
+    for (int i = 0; i < kGuiTypeCount; ++i)
         if (EqualsNoCase(kTypeWords[i], word))
             return i;
     return -1;
@@ -142,7 +129,7 @@ CBaseGui* CreateWidgetByType(const char* word) {
     const int index = GetGuiTypeIndex(word);
     if (index < 0)
         return nullptr;
-    TGuiWidgetConstructor constructor = GetTables().types[index];
+    TGuiWidgetConstructor constructor = GuiClassTables().types[index];
     if (!constructor) {
         gui::WriteLog(std::string("GUI widget kind without a registered class: ") + kTypeWords[index]);
         return nullptr;
@@ -153,7 +140,7 @@ CBaseGui* CreateWidgetByType(const char* word) {
 CBaseGui* CreateWidgetByClassName(const char* name) {
     if (!name)
         return nullptr;
-    for (const ClassEntry& entry : GetTables().classes) {
+    for (const TGuiClassEntry& entry : GuiClassTables().classes) {
         if (std::strcmp(entry.name, name) != 0)
             continue;
         if (!entry.constructor) {
@@ -168,7 +155,7 @@ CBaseGui* CreateWidgetByClassName(const char* name) {
 bool RegisterGuiClass(const char* className, TGuiWidgetConstructor constructor) {
     if (!className)
         return false;
-    for (ClassEntry& entry : GetTables().classes)
+    for (TGuiClassEntry& entry : GuiClassTables().classes)
         if (std::strcmp(entry.name, className) == 0) {
             entry.constructor = constructor;
             return true;
@@ -177,20 +164,8 @@ bool RegisterGuiClass(const char* className, TGuiWidgetConstructor constructor) 
 }
 
 bool RegisterGuiTypeConstructor(int typeIndex, TGuiWidgetConstructor constructor) {
-    if (typeIndex < 0 || typeIndex >= kTypeCount)
+    if (typeIndex < 0 || typeIndex >= kGuiTypeCount)
         return false;
-    GetTables().types[typeIndex] = constructor;
+    GuiClassTables().types[typeIndex] = constructor;
     return true;
-}
-
-std::vector<std::string> GetRegisteredGuiClassNames() {
-    std::vector<std::string> names;
-    for (const ClassEntry& entry : GetTables().classes)
-        if (entry.constructor)
-            names.emplace_back(entry.name);
-    return names;
-}
-
-void ResetGuiClassTables() {
-    GetTables().Reset();
 }

@@ -3,12 +3,28 @@
 // a registration function that the shell calls at start-up.
 #pragma once
 
-#include <string>
-#include <vector>
-
 class CBaseGui;
 
 using TGuiWidgetConstructor = CBaseGui* (*)();
+
+constexpr int kGuiTypeCount = 11;
+constexpr int kGuiClassCount = 48;
+
+// A class name of the table and its constructor (null while nothing registered one).
+struct TGuiClassEntry {
+    const char* name;
+    TGuiWidgetConstructor constructor;
+};
+
+// The two tables, made with the constructors of the standard widgets only.
+struct TGuiClassTables {
+    TGuiClassTables();
+    TGuiClassEntry classes[kGuiClassCount];
+    TGuiWidgetConstructor types[kGuiTypeCount];
+};
+
+// The tables the widget creation reads and the registrations change.
+TGuiClassTables& GuiClassTables();
 
 // The index of a type word compared without regard to ASCII case; -1 for null or an unknown word.
 int GetGuiTypeIndex(const char* word);
@@ -23,7 +39,3 @@ bool RegisterGuiClass(const char* className, TGuiWidgetConstructor constructor);
 // Installs the constructor of a type-word kind (the multi-element and palette kinds live above the
 // standard widgets); false for an index outside the table.
 bool RegisterGuiTypeConstructor(int typeIndex, TGuiWidgetConstructor constructor);
-// The class names that have a constructor now, in the table's order.
-std::vector<std::string> GetRegisteredGuiClassNames();
-// Back to the standard widgets only.
-void ResetGuiClassTables();

@@ -6,6 +6,7 @@
 #include "controller/game_factory.h"
 #include "dialogs/register_dialogs.h"
 #include "fixtures/game_types.h"
+#include "fixtures/gui_classes.h"
 #include "gui/base_gui.h"
 #include "gui/gui_factory.h"
 #include "schemas/locations.h"
@@ -155,12 +156,12 @@ TEST_F(DemoCatalogue, EveryGameTypeMakesAGameAndIsPlayedByTheDemo) {
 }
 
 TEST_F(DemoCatalogue, EveryDialogClassIsNamedByADemoLayout) {
-    const std::vector<std::string> standard = GetRegisteredGuiClassNames();
+    const TGuiClassTables standard = GuiClassTables();
     RegisterDialogClasses();
     std::set<std::string> dialogs;
-    for (const std::string& name : GetRegisteredGuiClassNames())
-        if (std::find(standard.begin(), standard.end(), name) == standard.end())
-            dialogs.insert(name);
+    for (int i = 0; i < kGuiClassCount; ++i)
+        if (!standard.classes[i].constructor && GuiClassTables().classes[i].constructor)
+            dialogs.insert(GuiClassTables().classes[i].name);
     ASSERT_FALSE(dialogs.empty());
 
     std::set<std::string> named;

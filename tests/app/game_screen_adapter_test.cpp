@@ -6,6 +6,7 @@
 #include "controller/hint_behavior_manager.h"
 
 #include "fixtures/game_screen.h"
+#include "fixtures/gui_classes.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"

@@ -7,6 +7,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/gui_classes.h"
 #include "fixtures/working_folder.h"
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"

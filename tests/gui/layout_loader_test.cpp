@@ -1,6 +1,7 @@
 // Layout files and widget creation: type words and class names, the common properties and the property map,
 // states with inheritance, child interfaces from "ext_path", widget numbering and the failures that leave a
 // layer as it was.
+#include "fixtures/gui_classes.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
@@ -76,10 +77,9 @@ TEST_F(LayoutLoader, AClassNameNothingRegisteredIsLoggedAndSkipped) {
               nullptr);
 }
 
-TEST_F(LayoutLoader, TheRegisteredClassNamesAreThoseWithAConstructor) {
+TEST_F(LayoutLoader, AClassNameMakesAWidgetOnlyWhileItHasAConstructor) {
     auto has = [](const char* name) {
-        const std::vector<std::string> names = GetRegisteredGuiClassNames();
-        return std::find(names.begin(), names.end(), name) != names.end();
+        return std::unique_ptr<CBaseGui>(CreateWidgetByClassName(name)) != nullptr;
     };
     // The standard widgets have theirs from the start; a dialog class only once it is registered.
     EXPECT_TRUE(has("CButton"));
