@@ -44,10 +44,6 @@ void SetSpriteEffectServices(ISpriteEffectServices* services) {
     g_services = services;
 }
 
-ISpriteEffectServices* GetSpriteEffectServices() {
-    return g_services;
-}
-
 // ---- CSpriteEffect ----
 
 void CSpriteEffect::Update(float) {}

@@ -30,7 +30,6 @@ public:
 };
 
 void SetSpriteEffectServices(ISpriteEffectServices* services);
-ISpriteEffectServices* GetSpriteEffectServices();
 
 // Where an effect drew its sprite.
 struct TSpriteEffectDraw {

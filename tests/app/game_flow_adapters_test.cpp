@@ -111,17 +111,31 @@ protected:
     }
 };
 
+// Whether a flight fading into the strip ends at once because the running game is match-3: the effects
+// learn that only from the services installed for them.
+bool FadeIntoAMatch3StripEndsAtOnce() {
+    FakeGame game;
+    game.match3 = true;
+    currentGame = &game;
+    CSpriteEffectCurveFly flight(nullptr, qelVector(), qelVector(), 10.0f, "");
+    flight.mode = 3;
+    flight.alpha = 255.0f;
+    flight.Update(0.0f);
+    currentGame = nullptr;
+    return flight.IsFinished();
+}
+
 TEST_F(GameFlowAdapters, InstalledIntoEveryLayerAndRemovedAgain) {
     EXPECT_EQ(GetProfileGameFlow(), &ShellProfileGameFlow());
     EXPECT_EQ(&WorldGame(), &ShellWorldGame());
     EXPECT_EQ(GetGameServices(), &ShellGameServices());
-    EXPECT_EQ(GetSpriteEffectServices(), &ShellSpriteEffectServices());
+    EXPECT_TRUE(FadeIntoAMatch3StripEndsAtOnce());
     EXPECT_EQ(&EffectView(), &ShellEffectView());
     RemoveGameFlowAdapters();
     EXPECT_EQ(GetProfileGameFlow(), nullptr);
     EXPECT_NE(&WorldGame(), &ShellWorldGame());
     EXPECT_EQ(GetGameServices(), nullptr);
-    EXPECT_EQ(GetSpriteEffectServices(), nullptr);
+    EXPECT_FALSE(FadeIntoAMatch3StripEndsAtOnce());
     EXPECT_NE(&EffectView(), &ShellEffectView());
 }
 
