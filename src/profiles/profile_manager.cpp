@@ -222,15 +222,6 @@ bool CProfileManager::DeleteProfile(const std::wstring& name) {
 
 namespace {
 
-void (*g_renameStepHook)(int step) = nullptr;
-
-// Marks a finished step of a rename for the tests that stop the program between steps.
-void RenameStepDone(int step) {
-    if (g_renameStepHook != nullptr) {
-        g_renameStepHook(step);
-    }
-}
-
 // The files a player's name gives inside its folder, its profile file last: while the profile file is
 // there the start-up scan knows the others for leftovers of a rename, so it goes only after them.
 constexpr const char* kPlayerFileEndings[] = {".minisave", ".save", ".prf"};
@@ -258,10 +249,6 @@ void RemovePlayerFiles(const std::filesystem::path& folder, const std::string& n
 
 } // namespace
 
-void SetRenameStepHookForTesting(void (*hook)(int step)) {
-    g_renameStepHook = hook;
-}
-
 bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstring& newName) {
     auto old = profiles_.find(oldName);
     if (old == profiles_.end() || profiles_.count(newName) != 0 || !IsValidProfileName(newName)) {
@@ -287,12 +274,10 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
         // stopped at any point leaves a folder holding its own profile file, and the start-up scan
         // removes the other name's files from it (see CollectProfileFiles).
         bool prepared = WriteFileReplacing(oldFolder / (newUtf8 + ".prf"), profileBytes);
-        RenameStepDone(1);
         for (const char* ending : {".save", ".minisave"}) {
             const std::filesystem::path from = oldFolder / (oldUtf8 + ending);
             if (prepared && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
                 prepared = LinkOrCopy(from, oldFolder / (newUtf8 + ending));
-                RenameStepDone(2);
             }
         }
         std::string written;
@@ -309,9 +294,7 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
             return false;
         }
         platform::SyncFolder(profilesFolder.string());
-        RenameStepDone(3);
         RemovePlayerFiles(newFolder, oldUtf8);
-        RenameStepDone(4);
     } else if (std::filesystem::exists(std::filesystem::symlink_status(oldFolder, error))) {
         return false; // something that is not a real folder: leave it alone
     } else {
@@ -330,7 +313,6 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
         currentName_ = newName;
         WriteOptionsFile();
     }
-    RenameStepDone(5);
     // The in-memory progress may be newer than the file that moved along: written when it may be.
     stored.SaveOrLoadGame(false);
     return true;

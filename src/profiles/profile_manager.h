@@ -88,7 +88,3 @@ private:
 };
 
 extern CProfileManager g_ProfileManager;
-
-// Test hook: called after each step of a rename (1 new profile file made, 2 a saved file linked,
-// 3 folder renamed, 4 old names removed, 5 profile list and options updated); null switches it off.
-void SetRenameStepHookForTesting(void (*hook)(int step));

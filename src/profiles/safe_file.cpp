@@ -8,28 +8,12 @@
 
 namespace {
 
-long long g_writeLimit = -1;
-
-// Writes through the test limit; a short write is a failure.
+// A short write is a failure.
 bool WriteChecked(std::FILE* file, const char* data, std::size_t size) {
-    std::size_t allowed = size;
-    bool cut = false;
-    if (g_writeLimit >= 0 && static_cast<unsigned long long>(g_writeLimit) < size) {
-        allowed = static_cast<std::size_t>(g_writeLimit);
-        cut = true;
-    }
-    std::size_t written = allowed > 0 ? std::fwrite(data, 1, allowed, file) : 0;
-    if (g_writeLimit >= 0) {
-        g_writeLimit -= static_cast<long long>(written);
-    }
-    return !cut && written == size;
+    return std::fwrite(data, 1, size, file) == size;
 }
 
 } // namespace
-
-void SetFileWriteLimitForTesting(long long bytes) {
-    g_writeLimit = bytes;
-}
 
 bool ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes) {
     std::error_code error;

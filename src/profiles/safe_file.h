@@ -20,7 +20,3 @@ bool WriteFileReplacing(const std::filesystem::path& path, const std::string& bo
 // Moves a file the game cannot read to "<file>.bad" (replacing an older one), where no later read or write
 // of the game takes it. The path it was kept at, or an empty path when it could not be moved.
 std::filesystem::path SetFileAside(const std::filesystem::path& file);
-
-// Test hook: every further replacement fails once this many bytes have been written in total (counted
-// from the call); a negative limit switches the hook off.
-void SetFileWriteLimitForTesting(long long bytes);

@@ -4,6 +4,7 @@
 // and the killer's removal in list order.
 #include "dialogs/shop_dialog.h"
 #include "dialogs_fixture.h"
+#include "fixtures/file_faults.h"
 #include "gui/list_box.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"

@@ -1,5 +1,6 @@
 // The settings block and the ".prf" file: golden bytes, shorter and broken files, inheritance and the
 // settings pushed into the sound and cursor output.
+#include "fixtures/file_faults.h"
 #include "profile_fixture.h"
 #include "profiles/profile.h"
 

@@ -2,6 +2,7 @@
 // test, the profile globals back in their starting state, and a byte builder for golden files.
 #pragma once
 
+#include "fixtures/file_faults.h"
 #include "profiles/achievements.h"
 #include "profiles/extras_catalogue.h"
 #include "profiles/profile_manager.h"

@@ -1,5 +1,6 @@
 // The profile manager: first start, the current profile, and create, select, rename and delete seen by
 // a second manager reading the same folder (a restart); delete never leaves "Profiles" nor follows links.
+#include "fixtures/file_faults.h"
 #include "profile_fixture.h"
 #include "profiles/binary_io.h"
 #include "support/shell_state.h"
@@ -346,7 +347,7 @@ protected:
         ASSERT_TRUE(player->WriteProfileFile());
     }
     void TearDown() override {
-        SetRenameStepHookForTesting(nullptr);
+        KillAfterFileChanges(0);
         ProfileManagerTest::TearDown();
     }
     // Runs the body in a child process and waits for it; true when a kill ended it.
@@ -390,30 +391,36 @@ protected:
     }
 };
 
-int g_killAtCall = 0;
-int g_stepCalls = 0;
-
-TEST_F(RenameKillTest, KilledAfterEachStep) {
-    // Six steps: the new profile file, the links of the saved game and the mini-games file, the folder's
-    // rename, the removal of the old names, and the list and options; the seventh run is not stopped.
-    for (int killAt = 1; killAt <= 7; ++killAt) {
+TEST_F(RenameKillTest, KilledAfterEachChangeToTheFiles) {
+    // Stopped right after its first change of names, then its second, and so on until a rename runs to
+    // its end: the old name stays until one change (the folder's rename) and the new one from it on.
+    constexpr int kMostChanges = 60;
+    bool renamedYet = false;
+    int changes = 0;
+    for (int killAt = 1; killAt <= kMostChanges; ++killAt) {
         const std::wstring before = CheckOnePlayerWhole("before " + std::to_string(killAt));
         const std::wstring after = before == L"Hero" ? L"Player" : L"Hero";
-        g_killAtCall = killAt;
-        g_stepCalls = 0;
-        bool killed = InChild([&] {
-            SetRenameStepHookForTesting([](int) {
-                if (++g_stepCalls == g_killAtCall) {
-                    raise(SIGKILL);
-                }
-            });
+        const bool killed = InChild([&] {
+            KillAfterFileChanges(killAt);
             g_ProfileManager.RenameProfile(before, after);
         });
-        EXPECT_EQ(killed, killAt <= 6) << killAt;
-        const std::wstring live = CheckOnePlayerWhole("killed after call " + std::to_string(killAt));
-        // Before the folder's rename the old name stays; from it on the new one.
-        EXPECT_EQ(live, killAt <= 3 ? before : after) << killAt;
+        const std::wstring live = CheckOnePlayerWhole("killed after change " + std::to_string(killAt));
+        if (!killed) {
+            EXPECT_EQ(live, after) << "a rename that runs to its end";
+            changes = killAt - 1;
+            break;
+        }
+        if (killAt == 1) {
+            EXPECT_EQ(live, before) << "the first change only prepares the new name";
+        }
+        EXPECT_TRUE(!renamedYet || live == after)
+            << "once the new name stands, later kills keep it: " << killAt;
+        renamedYet = renamedYet || live == after;
     }
+    EXPECT_TRUE(renamedYet) << "some kill left the new name";
+    // The new profile file, the two links, the folder's rename and the three removals of the old names
+    // at least.
+    EXPECT_GE(changes, 7);
 }
 
 TEST_F(RenameKillTest, KilledAtRandomMoments) {

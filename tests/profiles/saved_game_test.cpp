@@ -1,5 +1,6 @@
 // The saved game: golden bytes from the layout, reading back, refused files, interrupted writes and the
 // rules for restoring sub-location states.
+#include "fixtures/file_faults.h"
 #include "profile_fixture.h"
 #include "profiles/binary_io.h"
 
