@@ -11,8 +11,10 @@
 #include "world/object_desc.h"
 #include "world/world_object_manager.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,9 +33,41 @@ struct TSpriteEntry {
     int count = 0;
 };
 
-std::map<std::string, TTextureEntry>& Textures() {
-    static std::map<std::string, TTextureEntry> textures;
+using TTextureMap = std::map<std::string, TTextureEntry>;
+
+TTextureMap& Textures() {
+    static TTextureMap textures;
     return textures;
+}
+
+// The entries of Textures() that share each texture, in key order: a release finds them without walking
+// every entry. Kept by AddTexture and EraseTexture, the only ways entries come and go.
+std::unordered_map<HTEXTURE, std::vector<TTextureMap::iterator>>& EntriesByTexture() {
+    static std::unordered_map<HTEXTURE, std::vector<TTextureMap::iterator>> index;
+    return index;
+}
+
+void EraseTexture(TTextureMap::iterator it) {
+    auto indexed = EntriesByTexture().find(it->second.texture);
+    if (indexed != EntriesByTexture().end()) {
+        std::vector<TTextureMap::iterator>& shared = indexed->second;
+        shared.erase(std::remove(shared.begin(), shared.end(), it), shared.end());
+        if (shared.empty())
+            EntriesByTexture().erase(indexed);
+    }
+    Textures().erase(it);
+}
+
+void AddTexture(const std::string& key, const TTextureEntry& value) {
+    auto old = Textures().find(key);
+    if (old != Textures().end())
+        EraseTexture(old);
+    auto it = Textures().emplace(key, value).first;
+    std::vector<TTextureMap::iterator>& shared = EntriesByTexture()[value.texture];
+    auto at = std::lower_bound(
+        shared.begin(), shared.end(), it,
+        [](TTextureMap::iterator a, TTextureMap::iterator b) { return a->first < b->first; });
+    shared.insert(at, it);
 }
 
 std::map<std::string, TSpriteEntry>& Sprites() {
@@ -122,7 +156,7 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         entry.count = 1;
     }
     if (opened) {
-        Textures()[key] = TTextureEntry{texture, 1, file};
+        AddTexture(key, TTextureEntry{texture, 1, file});
         if (textureFile)
             *textureFile = file;
     }
@@ -149,15 +183,17 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
         return;
     qelSprite* sprite = it->second.sprite.get();
     it->second.count -= 1;
-    for (auto tex = Textures().begin(); tex != Textures().end(); ++tex) {
-        if (tex->second.texture != sprite->quad.tex)
-            continue;
-        if (--tex->second.count <= 0) {
+    // Each entry of the sprite's texture, in key order, gives up one count until one runs out.
+    auto indexed = EntriesByTexture().find(sprite->quad.tex);
+    if (indexed != EntriesByTexture().end()) {
+        for (TTextureMap::iterator tex : indexed->second) {
+            if (--tex->second.count > 0)
+                continue;
             if (Qel* qel = CreateEngine(QEL_VERSION)) {
                 qel->Texture_Release(tex->second.texture);
                 qel->Release();
             }
-            Textures().erase(tex);
+            EraseTexture(tex);
             break;
         }
     }

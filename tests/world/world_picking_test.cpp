@@ -5,6 +5,7 @@
 #include "engine/image_codec.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "engine/res_desc.h"
 #include "engine/texture_area.h"
 #include "fixtures/working_folder.h"
 #include "platform/system.h"
@@ -78,6 +79,55 @@ protected:
 
     std::unique_ptr<qelResourceManager> resources;
 };
+
+TEST_F(WorldGfxTest, TextureEntriesSharingOnePictureRunOutInNameOrderAcrossReacquiring) {
+    // Two texture names for one picture give two cache entries of one engine texture. A sprite's release
+    // lowers, in name order, each entry of its texture until one runs out; entries that go and come back
+    // must still be found by later releases.
+    Square("img/a.png", 8, 8);
+    for (const char* texture : {"t_a", "t_b"}) {
+        auto* desc = new RTexture();
+        desc->name = texture;
+        desc->filename = "img/a.png";
+        resources->AddResource(RES_TEXTURE, desc);
+    }
+    for (const auto& [sprite, texture] : {std::pair{"s1", "t_a"}, std::pair{"s2", "t_b"}}) {
+        auto* desc = new RSprite();
+        desc->name = sprite;
+        desc->texname = texture;
+        desc->w = desc->h = 8.0f;
+        resources->AddResource(RES_SPRITE, desc);
+    }
+    qelSprite* s1 = nullptr;
+    qelSprite* s2 = nullptr;
+    ASSERT_TRUE(AcquireCachedSprite("s1", &s1, false, nullptr));
+    ASSERT_TRUE(AcquireCachedSprite("s2", &s2, false, nullptr));
+    HTEXTURE picture = s1->quad.tex;
+    ASSERT_EQ(s2->quad.tex, picture);
+    struct Step {
+        const char* sprite;
+        bool acquire;
+        int entriesAfter;
+    };
+    const Step steps[] = {
+        {"s1", false, 1}, // t_a runs out
+        {"s1", true, 2},  // t_a is opened again
+        {"s2", false, 1}, // t_a comes first in name order and runs out
+        {"s2", true, 1},  // t_b is still there and counts one more
+        {"s1", false, 1}, // t_b, the only entry left, is lowered
+        {"s2", false, 0}, // and runs out: the picture goes
+    };
+    for (const Step& step : steps) {
+        qelSprite** slot = std::string(step.sprite) == "s1" ? &s1 : &s2;
+        if (step.acquire)
+            ASSERT_TRUE(AcquireCachedSprite(step.sprite, slot, false, nullptr));
+        else
+            ReleaseCachedSprite(step.sprite, slot);
+        EXPECT_EQ(CachedTextureCount(), step.entriesAfter)
+            << step.sprite << (step.acquire ? " acquired" : " released");
+        EXPECT_EQ(engine->Texture_IsAlive(picture), step.entriesAfter > 0) << step.sprite;
+    }
+}
 
 TEST_F(WorldGfxTest, ReleasingTheWholeCacheGivesBackEveryReference) {
     Square("img/a.png", 8, 8);
