@@ -56,10 +56,14 @@ bool qelResourceManager::Register(int type, ResDesc* resource) {
         owned->Free();
         return false;
     }
-    std::unique_ptr<ResDesc>& slot = maps[type][owned->name];
-    if (slot)
-        displaced.push_back(std::move(slot));
-    slot = std::move(owned);
+    ResMap& map = maps[type];
+    auto taken = map.find(std::string_view(owned->name));
+    if (taken != map.end()) {
+        displaced.push_back(std::move(taken->second));
+        map.erase(taken);
+    }
+    const std::string_view key = owned->name;
+    map.emplace(key, std::move(owned));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Qel;
@@ -52,8 +53,9 @@ public:
     void ReleaseSprite(qelSprite* sprite);
 
 private:
-    // Ordered by name; looked up by a name of any string type without making a string of it.
-    using ResMap = std::map<std::string, std::unique_ptr<ResDesc>, std::less<>>;
+    // Ordered by name; looked up by a name of any string type without making a string of it. The key is
+    // a view of the stored description's own name, which does not change while it is stored.
+    using ResMap = std::map<std::string_view, std::unique_ptr<ResDesc>, std::less<>>;
     uintptr_t GetHandle(int type, const char* name);
     // AddResource's work; true when the description was stored.
     bool Register(int type, ResDesc* resource);

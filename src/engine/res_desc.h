@@ -51,6 +51,7 @@ public:
     // Frees the resource when there is one; the handle becomes 0.
     virtual void Free() = 0;
 
+    // Also the key a resource manager stores the description under: not changed once it is stored.
     std::string name;
     int resgroup = 0;
     uintptr_t handle = 0;
