@@ -70,12 +70,12 @@ void* Qel_Impl::Resource_ReadFile(const char* name, uint32_t* size) {
     uint32_t length = 0;
     bool found = false;
     if (!IsAbsoluteName(name)) {
-        std::string key = PackEntryKey(name);
         std::vector<qelPackNode> packs;
         {
             std::lock_guard<std::mutex> lock(resources->packsMutex);
             packs = resources->packs;
         }
+        const std::string key = packs.empty() ? std::string() : PackEntryKey(name);
         for (const qelPackNode& pack : packs) {
             PackReadResult result = ReadPackEntry(pack.path, key, pack.password, &buffer, &length);
             if (result == PackReadResult::Missing)

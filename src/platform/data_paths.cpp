@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -201,7 +202,8 @@ void AppendPart(std::string& path, std::string_view name) {
 // looks at that folder once more when it may have changed since it was listed; with checkEvery the folder
 // is checked so first (after a match that turned out not to exist). AskDisk when the folder cannot be
 // listed, so only the disk can tell. `key` is a buffer for the part in lower case.
-void Step(std::string& current, std::string_view part, bool checkEvery, std::string& key, WalkResult& result) {
+void Step(std::string& current, std::string_view part, bool checkEvery, std::string& key,
+          WalkResult& result) {
     if (result != WalkResult::Found || part == "." || part == "..") {
         AppendPart(current, part);
         return;
@@ -392,7 +394,11 @@ void ForgetDataPathIndex() {
     g_found.clear();
 }
 
-bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
+namespace {
+
+// ReadDataFile's work: the file's bytes go to the memory `make` gives for its length (null when it cannot
+// give it); `drop` gives that memory back when the read fails.
+template <class Make, class Drop> bool ReadWholeDataFile(const std::string& path, Make make, Drop drop) {
     std::string normalized = NormalizeSeparators(path);
     if (normalized.empty())
         return false;
@@ -422,7 +428,7 @@ bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
         return false;
     }
     const size_t length = static_cast<size_t>(info.st_size);
-    char* data = static_cast<char*>(std::malloc(length ? length : 1));
+    char* data = make(length);
     size_t got = 0;
     while (data && got < length) {
         ssize_t n = read(fd, data + got, length - got);
@@ -434,13 +440,44 @@ bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
     }
     close(fd);
     if (!data || got != length) {
-        std::free(data);
+        drop(data);
         return false;
     }
-    *buffer = data;
-    *size = static_cast<uint32_t>(length);
     if (DataReadObserver observer = g_readObserver.load(std::memory_order_acquire))
         observer(real);
+    return true;
+}
+
+} // namespace
+
+bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
+    char* data = nullptr;
+    size_t length = 0;
+    auto make = [&](size_t bytes) {
+        length = bytes;
+        data = static_cast<char*>(std::malloc(bytes ? bytes : 1));
+        return data;
+    };
+    if (!ReadWholeDataFile(path, make, [](char* made) { std::free(made); }))
+        return false;
+    *buffer = data;
+    *size = static_cast<uint32_t>(length);
+    return true;
+}
+
+bool ReadDataFile(const std::string& path, std::string* bytes) {
+    std::string read;
+    auto make = [&](size_t length) -> char* {
+        try {
+            read.resize(length);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return read.data();
+    };
+    if (!ReadWholeDataFile(path, make, [](char*) {}))
+        return false;
+    bytes->swap(read);
     return true;
 }
 

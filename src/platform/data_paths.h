@@ -28,6 +28,8 @@ std::string ResolveDataPath(const std::string& path);
 // C allocator (at least one byte, so an empty file still gives a buffer); false when it is missing,
 // larger than 4 GiB or cannot be read whole.
 bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size);
+// The same read into *bytes (left as it was when the read fails), with no copy between buffers.
+bool ReadDataFile(const std::string& path, std::string* bytes);
 
 // A function told the real path of every file ReadDataFile has read whole, on the reading thread; null
 // (the default) for none. Lets a benchmark replay exactly the files a load reads.

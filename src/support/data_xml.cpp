@@ -131,14 +131,10 @@ bool ParseXmlData(std::string_view bytes, const std::string& source, TiXmlDocume
 bool ReadDataBytes(const std::string& path, std::string& bytes) {
     if (path.empty())
         return false;
-    void* data = nullptr;
-    uint32_t size = 0;
-    if (platform::ReadDataFile(path, &data, &size)) {
-        bytes.assign(static_cast<const char*>(data), size);
-        std::free(data);
+    if (platform::ReadDataFile(path, &bytes))
         return true;
-    }
-    data = VfsReadFile(path.c_str(), &size);
+    uint32_t size = 0;
+    void* data = VfsReadFile(path.c_str(), &size);
     if (data) {
         bytes.assign(static_cast<const char*>(data), size);
         VfsFreeFile(data);
