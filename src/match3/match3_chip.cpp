@@ -76,44 +76,14 @@ void CMatch3WorldObject::LoadAnimations() {
     if (TObjectDesc* d = GetDesc()) {
         ReleaseAnimations();
         IWorldMedia& media = WorldMedia();
-        // One instance per animation name; a chip names a handful, so a list is searched.
-        std::vector<std::pair<const std::string*, int>> made;
-        auto instance = [&](const std::string& name) {
-            for (const auto& [madeName, id] : made)
-                if (*madeName == name)
-                    return id;
-            const int id = media.CreateAnimation(name);
-            made.emplace_back(&name, id);
-            return id;
-        };
-        auto isMain = [](const std::string& name) {
-            return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
-        };
-        // A binding named again replaces the earlier one of that name.
+        TAnimInstanceNames made;
         made.reserve(d->animation_descs.size());
+        // A binding named again replaces the earlier one of that name.
         std::vector<std::pair<const std::string*, TChipStateAnims>> binds;
         binds.reserve(d->animation_descs.size());
         for (const TWorldAnimBind& bind : d->animation_descs) {
             TChipStateAnims lists;
-            const bool main = isMain(bind.name);
-            for (const std::string& name : bind.states) {
-                const int id = instance(name);
-                lists.a.push_back(id);
-                if (main) {
-                    media.SetAnimationLoop(id, true);
-                    anim_main = id;
-                }
-                media.PlayAnimation(id, true, false, false);
-            }
-            for (const std::string& name : bind.states_second) {
-                const int id = instance(name);
-                lists.b.push_back(id);
-                if (main) {
-                    media.SetAnimationLoop(id, true);
-                    anim_second = id;
-                }
-                media.PlayAnimation(id, true, false, false);
-            }
+            MakeBindingInstances(media, bind, made, lists.a, lists.b, anim_main, anim_second);
             auto same = std::find_if(binds.begin(), binds.end(),
                                      [&](const auto& entry) { return *entry.first == bind.name; });
             if (same != binds.end())

@@ -19,6 +19,33 @@ bool IsMainName(const std::string& name) {
 
 } // namespace
 
+void MakeBindingInstances(IWorldMedia& media, const TWorldAnimBind& bind, TAnimInstanceNames& made,
+                          std::vector<int>& first, std::vector<int>& second, int& animMain, int& animSecond) {
+    // A description names a handful of animations, so a list is searched.
+    auto instance = [&](const std::string& name) {
+        for (const auto& [madeName, id] : made)
+            if (*madeName == name)
+                return id;
+        const int id = media.CreateAnimation(name);
+        made.emplace_back(&name, id);
+        return id;
+    };
+    const bool main = IsMainName(bind.name);
+    auto makeList = [&](const std::vector<std::string>& names, std::vector<int>& ids, int& mainId) {
+        for (const std::string& name : names) {
+            const int id = instance(name);
+            ids.push_back(id);
+            if (main) {
+                media.SetAnimationLoop(id, true);
+                mainId = id;
+            }
+            media.PlayAnimation(id, true, false, false);
+        }
+    };
+    makeList(bind.states, first, animMain);
+    makeList(bind.states_second, second, animSecond);
+}
+
 CAnimWorldObject::~CAnimWorldObject() {
     ReleaseAnimations();
 }
@@ -37,36 +64,10 @@ void CAnimWorldObject::LoadAnimations() {
         return;
     ReleaseAnimations();
     IWorldMedia& media = WorldMedia();
-    // One instance per animation name; an object names a handful, so a list is searched.
-    std::vector<std::pair<const std::string*, int>> made;
-    auto instance = [&](const std::string& name) {
-        for (const auto& [madeName, id] : made)
-            if (*madeName == name)
-                return id;
-        int id = media.CreateAnimation(name);
-        made.emplace_back(&name, id);
-        return id;
-    };
+    TAnimInstanceNames made;
     for (const TWorldAnimBind& bind : d->animation_descs) {
         TAnimStateInstances lists;
-        for (const std::string& name : bind.states) {
-            int id = instance(name);
-            lists.first.push_back(id);
-            if (IsMainName(bind.name)) {
-                media.SetAnimationLoop(id, true);
-                anim_main = id;
-            }
-            media.PlayAnimation(id, true, false, false);
-        }
-        for (const std::string& name : bind.states_second) {
-            int id = instance(name);
-            lists.second.push_back(id);
-            if (IsMainName(bind.name)) {
-                media.SetAnimationLoop(id, true);
-                anim_second = id;
-            }
-            media.PlayAnimation(id, true, false, false);
-        }
+        MakeBindingInstances(media, bind, made, lists.first, lists.second, anim_main, anim_second);
         state_instances[bind.name] = lists;
     }
 }

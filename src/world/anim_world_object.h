@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The animation instances made for one binding name: the first and the second list.
@@ -12,6 +13,18 @@ struct TAnimStateInstances {
     std::vector<int> first;
     std::vector<int> second;
 };
+
+class IWorldMedia;
+struct TWorldAnimBind;
+
+// The instances made so far for a description's bindings, one per animation name.
+using TAnimInstanceNames = std::vector<std::pair<const std::string*, int>>;
+
+// Makes and plays the instances of one binding's two lists, one instance per animation name across the
+// description's bindings (`made`); a main look's (idle, selected, over) instances loop and become
+// `animMain` and `animSecond`.
+void MakeBindingInstances(IWorldMedia& media, const TWorldAnimBind& bind, TAnimInstanceNames& made,
+                          std::vector<int>& first, std::vector<int>& second, int& animMain, int& animSecond);
 
 class CAnimWorldObject : public CWorldObject {
 public:
