@@ -346,8 +346,9 @@ TEST_F(Rules, ChipsThatLeftTheSceneAreForgottenWhateverEnteredIt) {
             g_worldObjectManager.QueueDelete(red);
             g_worldObjectManager.Update(0.0f);
         }
-        if (c.addOne)
+        if (c.addOne) {
             ASSERT_NE(board->CreateChip(2, "blue"), nullptr) << c.what;
+        }
         board->ForgetDeadChips();
         EXPECT_EQ(board->chips[0] == nullptr, c.removeOne) << c.what;
         EXPECT_NE(board->chips[1], nullptr) << c.what;
