@@ -357,6 +357,7 @@ IEffectView& ShellEffectView() {
 void InstallGameFlowAdapters() {
     SetProfileGameFlow(&ShellProfileGameFlow());
     SetWorldGame(&ShellWorldGame());
+    SetWorldMedia(&WorldMediaManagers());
     SetGameServices(&ShellGameServices());
     SetSpriteEffectServices(&ShellSpriteEffectServices());
     SetEffectView(&ShellEffectView());
@@ -365,6 +366,7 @@ void InstallGameFlowAdapters() {
 void RemoveGameFlowAdapters() {
     SetProfileGameFlow(nullptr);
     SetWorldGame(nullptr);
+    SetWorldMedia(nullptr);
     SetGameServices(nullptr);
     SetSpriteEffectServices(nullptr);
     SetEffectView(nullptr);

@@ -275,14 +275,6 @@ TNamedCounter* FindNamedCounter(std::vector<TNamedCounter>& entries, const std::
     return nullptr;
 }
 
-void MoveNamedCounterBack(std::vector<TNamedCounter>& entries, const std::string& name, size_t index) {
-    if (index >= entries.size())
-        return;
-    for (size_t k = 0; k < entries.size(); ++k)
-        if (entries[k].name == name && k + 1 < entries.size())
-            std::swap(entries[k], entries[k + 1]);
-}
-
 void ApplySubLocationDependencies(TLocation& location) {
     for (TSubLocation& sub : location.Location)
         if (!sub.enable_dependes.empty()) {

@@ -51,7 +51,6 @@ struct TNamedCounter {
 };
 
 TNamedCounter* FindNamedCounter(std::vector<TNamedCounter>& entries, const std::string& name);
-void MoveNamedCounterBack(std::vector<TNamedCounter>& entries, const std::string& name, size_t index);
 void ApplySubLocationDependencies(TLocation& location);
 
 struct TGlobalObjectLabel {

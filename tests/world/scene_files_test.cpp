@@ -330,22 +330,6 @@ TEST(WorldCounters, NamedCountersAndDependencies) {
             v[i].name = names[i];
         return v;
     };
-    auto names = [](const std::vector<TNamedCounter>& v) {
-        std::string s;
-        for (const auto& e : v)
-            s += e.name;
-        return s;
-    };
-    struct Case {
-        const char* name;
-        size_t index;
-        const char* order;
-    } cases[] = {{"B", 0, "ACDB"}, {"B", 4, "ABCD"}, {"X", 0, "ABCD"}, {"D", 3, "ABCD"}, {"A", 1, "BCDA"}};
-    for (const Case& c : cases) {
-        auto v = make();
-        MoveNamedCounterBack(v, c.name, c.index);
-        EXPECT_EQ(names(v), c.order) << c.name << " " << c.index;
-    }
     auto v = make();
     EXPECT_EQ(FindNamedCounter(v, "C"), &v[2]);
     EXPECT_EQ(FindNamedCounter(v, "c"), nullptr);
