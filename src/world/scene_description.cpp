@@ -119,11 +119,10 @@ const TiXmlElement* LoadRoot(const char* path, TiXmlDocument& document, const ch
 }
 
 // A document with the declaration and a "Scene" root holding the record (none for the empty form).
-void BuildSceneDocument(TiXmlDocument& document, const THOScene* scene) {
+void BuildSceneDocument(TiXmlDocument& document, const THOScene& scene) {
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     auto* root = new TiXmlElement("Scene");
-    if (scene)
-        WriteXmlStruct(*root, *scene);
+    WriteXmlStruct(*root, scene);
     document.LinkEndChild(root);
 }
 
@@ -173,15 +172,7 @@ bool SceneDescriptionToText(char** text, CBaseGame* game) {
     THOScene scene;
     CollectGameObjectEntries(scene, game);
     TiXmlDocument document;
-    BuildSceneDocument(document, &scene);
-    return XmlDocumentToText(document, text);
-}
-
-bool EmptySceneToText(char** text) {
-    if (!text)
-        return false;
-    TiXmlDocument document;
-    BuildSceneDocument(document, nullptr);
+    BuildSceneDocument(document, scene);
     return XmlDocumentToText(document, text);
 }
 
@@ -191,7 +182,7 @@ bool SaveSceneDescription(const char* path) {
     THOScene scene;
     CollectGameObjectEntries(scene, nullptr);
     TiXmlDocument document;
-    BuildSceneDocument(document, &scene);
+    BuildSceneDocument(document, scene);
     return document.SaveFile(path);
 }
 

@@ -34,7 +34,6 @@ std::string FindMissingObjectPicture(CBaseGame* game);
 // The state of the game's fields (the fields owned by no game for a null game) as "Scene" text; the
 // caller frees the text with delete[].
 bool SceneDescriptionToText(char** text, CBaseGame* game);
-bool EmptySceneToText(char** text);
 bool SaveSceneDescription(const char* path);
 bool LoadRoomFile(TGlobalMapDesc* record, const char* path);
 bool LoadMapFile(TGlobalRoomDesc* record, const char* path);

@@ -207,12 +207,7 @@ TEST_F(WorldSceneFiles, AStateThatCannotBeReadWholeRestoresNothing) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(WorldSceneFiles, EmptyFormAndRootNames) {
-    char* text = nullptr;
-    EXPECT_FALSE(EmptySceneToText(nullptr));
-    ASSERT_TRUE(EmptySceneToText(&text));
-    std::unique_ptr<char[]> owned(text);
-    EXPECT_EQ(std::string(text), "<?xml version=\"1.0\" ?>\n<Scene />\n");
+TEST_F(WorldSceneFiles, RootNames) {
     EXPECT_FALSE(ApplySceneDescription(nullptr, nullptr));
     EXPECT_FALSE(ApplySceneDescription("<scene />", nullptr));
     EXPECT_FALSE(ApplySceneDescription("<Scene", nullptr));
