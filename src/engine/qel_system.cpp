@@ -4,6 +4,7 @@
 
 #include "engine/utf8.h"
 #include "platform/clock.h"
+#include "platform/heap_policy.h"
 #include "platform/system.h"
 
 #include <ctime>
@@ -15,6 +16,9 @@ namespace {
 constexpr int kDialogFrameWidth = 0;
 constexpr int kDialogFrameHeight = 0;
 constexpr int kCaptionHeight = 0;
+
+// Freed memory the heap keeps for the next location instead of giving it back at each unload.
+constexpr size_t kReusedHeapBytes = size_t{64} << 20;
 
 } // namespace
 
@@ -48,6 +52,7 @@ bool Qel_Impl::System_Initiate() {
                     static_cast<unsigned long long>(facts.memoryFreeKb));
 
     quit = false;
+    platform::KeepFreedHeapForReuse(kReusedHeapBytes);
 
     std::string reason;
     if (!platform::InitVideo(&reason)) {
