@@ -200,16 +200,17 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
     *slot = nullptr;
     if (it->second.count > 0)
         return;
+    // No slot of any description may keep the sprite that goes. A state without its run-time record yet
+    // holds no effect sprite, so the walk only reads the records that are there.
     g_worldObjectManager.ForEachDesc([sprite](TObjectDesc& desc) {
         Forget(desc.sprite_ptr, sprite);
-        for (size_t i = 0; i < desc.states.size(); ++i) {
-            TStateHidingObjDesc& state = desc.states[i];
+        for (TStateHidingObjDesc& state : desc.states) {
             Forget(state.sprite_ptr, sprite);
             Forget(state.over_sprite_ptr, sprite);
             Forget(state.mask_sprite_ptr, sprite);
-            if (TStateRuntime* rt = desc.Runtime(static_cast<int>(i)))
-                Forget(rt->sprite_effect_ptr, sprite);
         }
+        for (TStateRuntime& rt : desc.runtime)
+            Forget(rt.sprite_effect_ptr, sprite);
     });
     Sprites().erase(it);
 }

@@ -48,13 +48,6 @@ void DeleteDescs(std::vector<std::unique_ptr<TObjectDesc>>& descs) {
 
 } // namespace
 
-void CWorldObjectManager::ForEachDesc(const std::function<void(TObjectDesc&)>& fn) {
-    for (auto& d : locationDescs)
-        fn(*d);
-    for (auto& d : instrumentOwned)
-        fn(*d);
-}
-
 TObjectDesc* CWorldObjectManager::GetDesc(const char* name) const {
     if (!name)
         return nullptr;

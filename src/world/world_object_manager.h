@@ -218,7 +218,12 @@ public:
     const std::string& LocationName() const { return locationName; }
     qelResourceManager* ObjectResources() const { return objectResources.get(); }
     // Calls fn for every description the manager holds (location and instruments).
-    void ForEachDesc(const std::function<void(TObjectDesc&)>& fn);
+    template <class Fn> void ForEachDesc(Fn&& fn) {
+        for (auto& d : locationDescs)
+            fn(*d);
+        for (auto& d : instrumentOwned)
+            fn(*d);
+    }
 
     // ---- drawing and picking ----
     void RenderObjects(CBaseGame* game, const int* alphaCap);
