@@ -57,13 +57,14 @@ bool qelResourceManager::Register(int type, ResDesc* resource) {
         return false;
     }
     ResMap& map = maps[type];
-    auto taken = map.find(std::string_view(owned->name));
-    if (taken != map.end()) {
-        displaced.push_back(std::move(taken->second));
-        map.erase(taken);
-    }
     const std::string_view key = owned->name;
-    map.emplace(key, std::move(owned));
+    // One search finds both a taken name and the place of a new one.
+    auto at = map.lower_bound(key);
+    if (at != map.end() && at->first == key) {
+        displaced.push_back(std::move(at->second));
+        at = map.erase(at);
+    }
+    map.emplace_hint(at, key, std::move(owned));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/qel_impl.h"
 
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -221,8 +222,14 @@ int qelScriptParser::TokenAsInt() const {
     size_t len = DecimalPrefix(text.c_str(), false);
     if (!len)
         return 0;
-    errno = 0;
-    long value = std::strtol(std::string(text, 0, len).c_str(), nullptr, 10);
+    // The number is read in place; a value beyond a long goes the slow way, which saturates it.
+    const char* first = text.c_str();
+    const char* last = first + len;
+    long value = 0;
+    if (std::from_chars(*first == '+' ? first + 1 : first, last, value).ec != std::errc()) {
+        errno = 0;
+        value = std::strtol(std::string(text, 0, len).c_str(), nullptr, 10);
+    }
     if (value > INT32_MAX)
         return INT32_MAX;
     if (value < INT32_MIN)
@@ -234,6 +241,13 @@ float qelScriptParser::TokenAsFloat() const {
     size_t len = DecimalPrefix(text.c_str(), true);
     if (!len)
         return 0.0f;
+    // Read in place, rounded as the C library rounds; a value out of a float's range goes the slow way,
+    // which gives infinity or zero as the C library does.
+    const char* first = text.c_str();
+    const char* last = first + len;
+    float value = 0.0f;
+    if (std::from_chars(*first == '+' ? first + 1 : first, last, value).ec == std::errc())
+        return value;
     return std::strtof(std::string(text, 0, len).c_str(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/qel_script_parser.h"
 #include "resmgr_test_files.h"
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -102,6 +103,14 @@ TEST_F(ScriptParserTest, ReadsValues) {
         {"true", 0xFFFEu, 0, 0.0f, true},
         {"Tx", 0xFFu, 0, 0.0f, true},
         {"zz", 0xFFu, 0, 0.0f, false},
+        {"+2.5", 0xFFFFFFE5u, 2, 2.5f, false},
+        {".5", 0xFFFFFFE5u, 0, 0.5f, false},
+        {"7.", 0xFFFFFFFEu, 7, 7.0f, false},
+        {"0.1", 0xFFFFFFE1u, 0, 0.1f, false},
+        {"99999999999", 0x99999999u, INT32_MAX, 99999999999.0f, false},
+        {"-99999999999", 0x99999999u, INT32_MIN, -99999999999.0f, false},
+        {"1e40", 0x1E40u, 1, std::numeric_limits<float>::infinity(), false},
+        {"-1e-50", 0xFFFFFD50u, -1, -0.0f, false},
     };
     for (const Case& c : cases) {
         qelScriptParser sp("t.res", "");
