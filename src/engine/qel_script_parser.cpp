@@ -198,6 +198,10 @@ int qelScriptParser::GetToken() {
     // Only keywords that begin with the text's first character can match; a keyword longer than the
     // text left stops at its terminating zero, which no keyword holds.
     for (const Keyword* k : KeywordsByFirstCharacter()[static_cast<unsigned char>(*position)]) {
+        // The first character matches; the second (the text's terminating zero at worst) rules most
+        // keywords out before the whole comparison.
+        if (k->text.size() > 1 && position[1] != k->text[1])
+            continue;
         if (std::strncmp(position, k->text.data(), k->text.size()) != 0)
             continue;
         kind = k->kind;
