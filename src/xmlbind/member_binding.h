@@ -63,6 +63,8 @@ public:
     // Reads the member from child; true when child was the member's element and its content was read.
     // A name mismatch resets an optional member; a failed nested read leaves the member as it was.
     virtual bool ReadMember(const TiXmlElement& child, T& record) = 0;
+    // ReadMember for a child already known to be the member's element.
+    virtual bool ReadMatchedMember(const TiXmlElement& child, T& record) = 0;
     // True when child is the member's element, whether or not its content can be read.
     virtual bool IsMemberElement(const TiXmlElement& child) const {
         return XmlNamesEqual(child.Value(), tags.tag[0]);
@@ -118,6 +120,10 @@ public:
             }
             return false;
         }
+        return ReadMatchedMember(child, record);
+    }
+
+    bool ReadMatchedMember(const TiXmlElement& child, T& record) override {
         M value{};
         this->nestedTags = this->tags;
         if (!BindingOf<M>()->ReadElement(child, value, this->nestedTags)) {
@@ -177,8 +183,9 @@ public:
     const IMemberHolder<T>& Member(std::size_t index) const { return *members_[index]; }
 
     // Members are matched by position: each holder sees only the current child element. An optional
-    // member may be absent, but one whose element is there and cannot be read fails the record, so a
-    // failure deep inside reaches the top.
+    // member may be absent (it is then reset), but one whose element is there and cannot be read fails
+    // the record, so a failure deep inside reaches the top. Each child's name is compared once per
+    // member: most members of a record are optional and absent.
     bool ReadElement(const TiXmlElement& element, T& out, const TBindingTags&) const override {
         const TiXmlElement* child = element.FirstChildElement();
         for (const auto& holder : members_) {
@@ -192,11 +199,17 @@ public:
                 }
                 return false;
             }
-            if (holder->ReadMember(*child, out)) {
-                child = child->NextSiblingElement();
-            } else if (!holder->IsOptional() || holder->IsMemberElement(*child)) {
+            if (!holder->IsMemberElement(*child)) {
+                if (!holder->IsOptional()) {
+                    return false;
+                }
+                holder->ResetMember(out);
+                continue;
+            }
+            if (!holder->ReadMatchedMember(*child, out)) {
                 return false;
             }
+            child = child->NextSiblingElement();
         }
         return true;
     }
