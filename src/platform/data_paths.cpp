@@ -25,17 +25,26 @@ namespace {
 // its time stamp moving (file systems keep coarse times): such a listing is not trusted on a miss.
 constexpr long long kRacyNanoseconds = 2'000'000'000LL;
 
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    return out;
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    std::string la = Lower(a), lb = Lower(b);
-    return la != lb ? la < lb : a < b;
+// Compares two names ignoring ASCII case, bytes taken as unsigned: <0, 0 or >0.
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(LowerAscii(a[i]));
+        const auto cb = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The order of listings: ignoring ASCII case, names that differ only in case by their exact bytes.
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
+    const int order = CompareIgnoringCase(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 bool Exists(const std::string& path) {
@@ -109,9 +118,12 @@ std::vector<std::string> ReadFolderNames(const std::string& folder, FolderStamp*
     return names;
 }
 
-// One folder's listing: lower-cased name -> the real names that fold to it, in case-insensitive order.
+// One folder's listing: its names back to back in one text, in the order of ReadFolderNames (ignoring
+// ASCII case), so a name is found by binary search and names that differ only in case lie side by side.
 struct FolderIndex {
-    std::unordered_map<std::string, std::vector<std::string>> names;
+    std::string text;
+    // Where each name ends in text.
+    std::vector<uint32_t> ends;
     FolderStamp stamp;
     // Listed within the time-stamp granularity of the folder's last change: re-read on every miss.
     bool racy = false;
@@ -119,25 +131,61 @@ struct FolderIndex {
     bool unreadable = false;
     // The load scope in which the listing was last read or checked against the disk (0: none).
     uint64_t checkedIn = 0;
+
+    std::string_view Name(size_t i) const {
+        const uint32_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(text.data() + start, ends[i] - start);
+    }
+
+    // The listed spelling of a name: the exact one when it is listed, else the first (in the listing's
+    // order) that differs from it only in case; empty when there is none.
+    std::string_view Match(std::string_view name) const {
+        size_t low = 0, high = ends.size();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (CompareIgnoringCase(Name(middle), name) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        std::string_view first;
+        for (size_t i = low; i < ends.size(); ++i) {
+            const std::string_view listed = Name(i);
+            if (CompareIgnoringCase(listed, name) != 0)
+                break;
+            if (listed == name)
+                return listed;
+            if (first.empty())
+                first = listed;
+        }
+        return first;
+    }
 };
 
 std::mutex g_indexMutex;
 std::atomic<DataReadObserver> g_readObserver{nullptr};
 std::unordered_map<std::string, FolderIndex> g_index;
-// Paths the listings resolved, by the path as asked for: a walk that finds every part trusts the listings
-// on the way without looking at the disk, so its answer stands until a listing is read again. Emptied
-// whenever one is (or the index is forgotten), and when it grows past its bound.
+// Folders the listings resolved, by the path as asked for (separators normalised), with their real path
+// and listing: a walk that finds every part trusts the listings on the way without looking at the disk,
+// so its answer stands until a listing is read again. Emptied whenever one is (or the index is
+// forgotten), and when it grows past its bound.
 struct PathHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
-std::unordered_map<std::string, std::string, PathHash, std::equal_to<>> g_found;
-constexpr size_t kFoundBound = 16384;
+struct FoundFolder {
+    std::string real;
+    FolderIndex* index = nullptr;
+};
+std::unordered_map<std::string, FoundFolder, PathHash, std::equal_to<>> g_found;
+constexpr size_t kFoundBound = 4096;
 
-void RememberFound(std::string_view asked, const std::string& real) {
+void RememberFolder(std::string_view asked, std::string_view real, FolderIndex* index) {
     if (g_found.size() >= kFoundBound)
         g_found.clear();
-    g_found.insert_or_assign(std::string(asked), real);
+    FoundFolder& entry = g_found[std::string(asked)];
+    entry.real.assign(real);
+    entry.index = index;
 }
 
 std::atomic<uint64_t> g_lastScope{0};
@@ -147,10 +195,22 @@ void ReadIndex(const std::string& folder, FolderIndex& index) {
     g_found.clear();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    index.names.clear();
     bool opened = false;
-    for (std::string& name : ReadFolderNames(folder, &index.stamp, &opened))
-        index.names[Lower(name)].push_back(std::move(name));
+    const std::vector<std::string> names = ReadFolderNames(folder, &index.stamp, &opened);
+    size_t length = 0;
+    for (const std::string& name : names)
+        length += name.size();
+    // Sized exactly (a listing may shrink as well as grow), and kept no larger than it needs.
+    std::string text;
+    text.reserve(length);
+    std::vector<uint32_t> ends;
+    ends.reserve(names.size());
+    for (const std::string& name : names) {
+        text += name;
+        ends.push_back(static_cast<uint32_t>(text.size()));
+    }
+    index.text.swap(text);
+    index.ends.swap(ends);
     index.racy = index.stamp.exists && Nanoseconds(now) - index.stamp.modified < kRacyNanoseconds;
     index.unreadable = !opened && index.stamp.exists && index.stamp.folder;
     index.checkedIn = t_scope;
@@ -197,35 +257,34 @@ void AppendPart(std::string& path, std::string_view name) {
     path += name;
 }
 
-// Takes one part of a path on from the folder `current` (real spelling), appending the part as the
-// folder's listing spells it, or as written once a part is missing. A part missing from its folder's index
-// looks at that folder once more when it may have changed since it was listed; with checkEvery the folder
-// is checked so first (after a match that turned out not to exist). AskDisk when the folder cannot be
-// listed, so only the disk can tell. `key` is a buffer for the part in lower case.
-void Step(std::string& current, std::string_view part, bool checkEvery, std::string& key,
-          WalkResult& result) {
-    if (result != WalkResult::Found || part == "." || part == "..") {
-        AppendPart(current, part);
-        return;
-    }
-    FolderIndex& index = IndexOf(current);
+// Takes one part of a path on from the folder `current` (real spelling; `index` its listing), appending
+// the part as the folder's listing spells it, or as written once a part is missing. A part missing from
+// its folder's index looks at that folder once more when it may have changed since it was listed; with
+// checkEvery the folder is checked so first (after a match that turned out not to exist). AskDisk when
+// the folder cannot be listed, so only the disk can tell.
+void StepIn(std::string& current, FolderIndex& index, std::string_view part, bool checkEvery,
+            WalkResult& result) {
     if (checkEvery)
         Refresh(current, index, true);
-    key.assign(part);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    auto it = index.names.find(key);
-    if (it == index.names.end() && !checkEvery && Refresh(current, index))
-        it = index.names.find(key);
-    if (it == index.names.end()) {
+    std::string_view listed = index.Match(part);
+    if (listed.empty() && !checkEvery && Refresh(current, index))
+        listed = index.Match(part);
+    if (listed.empty()) {
         result = index.unreadable ? WalkResult::AskDisk : WalkResult::Missing;
         AppendPart(current, part);
         return;
     }
-    const std::vector<std::string>& names = it->second;
-    const bool exact = std::find(names.begin(), names.end(), part) != names.end();
-    AppendPart(current, exact ? part : std::string_view(names.front()));
+    AppendPart(current, listed);
+}
+
+// StepIn from the folder's cached index; once a part is missing (or for "." and ".."), the part is
+// appended as written.
+void Step(std::string& current, std::string_view part, bool checkEvery, WalkResult& result) {
+    if (result != WalkResult::Found || part == "." || part == "..") {
+        AppendPart(current, part);
+        return;
+    }
+    StepIn(current, IndexOf(current), part, checkEvery, result);
 }
 
 // Matches the parts one by one against the folder indexes (Step); stops at the first part that does not
@@ -233,54 +292,51 @@ void Step(std::string& current, std::string_view part, bool checkEvery, std::str
 WalkResult WalkParts(const std::string& normalized, bool checkEvery, std::string* out) {
     std::string current = !normalized.empty() && normalized[0] == '/' ? "/" : "";
     current.reserve(normalized.size() + 1);
-    std::string key;
     WalkResult result = WalkResult::Found;
     size_t start = 0;
     while (start <= normalized.size()) {
         size_t end = normalized.find('/', start);
         if (end == std::string::npos)
             end = normalized.size();
+        const size_t partStart = start;
         const std::string_view part(normalized.data() + start, end - start);
-        if (end == normalized.size() && start > 1 && result == WalkResult::Found && !part.empty())
-            RememberFound(std::string_view(normalized.data(), start - 1), current);
+        const bool last = end == normalized.size();
         start = end + 1;
-        if (!part.empty())
-            Step(current, part, checkEvery, key, result);
+        if (part.empty())
+            continue;
+        if (last && partStart > 1 && result == WalkResult::Found && part != "." && part != "..") {
+            FolderIndex& index = IndexOf(current);
+            RememberFolder(std::string_view(normalized.data(), partStart - 1), current, &index);
+            StepIn(current, index, part, checkEvery, result);
+        } else {
+            Step(current, part, checkEvery, result);
+        }
     }
     *out = std::move(current);
     return result;
 }
 
-// WalkParts, answered from the paths found while the listings were not read again since: a path found
-// before is taken as it was, and a name in a folder found before is looked for in that folder alone.
+// WalkParts, answered from the folders found while the listings were not read again since: a name in a
+// folder found before is looked for in that folder's listing alone.
 WalkResult Walk(const std::string& normalized, bool checkEvery, std::string* out) {
     WalkResult result = WalkResult::Found;
     if (!checkEvery) {
-        auto found = g_found.find(std::string_view(normalized));
-        if (found != g_found.end()) {
-            *out = found->second;
-            return result;
-        }
         const size_t slash = normalized.rfind('/');
         if (slash != std::string::npos && slash > 0 && slash + 1 < normalized.size()) {
             auto folder = g_found.find(std::string_view(normalized.data(), slash));
-            if (folder != g_found.end()) {
+            const std::string_view part = std::string_view(normalized).substr(slash + 1);
+            if (folder != g_found.end() && part != "." && part != "..") {
                 std::string current;
                 current.reserve(normalized.size() + 1);
-                current = folder->second;
-                std::string key;
-                Step(current, std::string_view(normalized).substr(slash + 1), false, key, result);
-                if (result == WalkResult::Found)
-                    RememberFound(normalized, current);
+                current = folder->second.real;
+                // A re-read listing empties g_found: nothing of the entry is used after this.
+                StepIn(current, *folder->second.index, part, false, result);
                 *out = std::move(current);
                 return result;
             }
         }
     }
-    result = WalkParts(normalized, checkEvery, out);
-    if (result == WalkResult::Found)
-        RememberFound(normalized, *out);
-    return result;
+    return WalkParts(normalized, checkEvery, out);
 }
 
 } // namespace
