@@ -191,6 +191,33 @@ void RememberFolder(std::string_view asked, std::string_view real, FolderIndex* 
 std::atomic<uint64_t> g_lastScope{0};
 thread_local uint64_t t_scope = 0;
 
+// The folders (by device and inode) looked at in a load scope, with the stamp each showed then: one
+// folder reached by several spellings is looked at once per scope. Emptied with the index.
+struct SeenFolder {
+    uint64_t scope = 0;
+    FolderStamp stamp;
+};
+struct InodeHash {
+    size_t operator()(const std::pair<dev_t, ino_t>& key) const {
+        return std::hash<uint64_t>()(static_cast<uint64_t>(key.first) * 0x9E3779B97F4A7C15ull ^
+                                     static_cast<uint64_t>(key.second));
+    }
+};
+std::unordered_map<std::pair<dev_t, ino_t>, SeenFolder, InodeHash> g_seen;
+
+void NoteSeen(const FolderStamp& stamp) {
+    if (t_scope == 0 || !stamp.exists)
+        return;
+    SeenFolder& seen = g_seen[{stamp.device, stamp.inode}];
+    seen.scope = t_scope;
+    seen.stamp = stamp;
+}
+
+bool SeenInScope(const FolderStamp& stamp) {
+    auto it = g_seen.find({stamp.device, stamp.inode});
+    return it != g_seen.end() && it->second.scope == t_scope && it->second.stamp == stamp;
+}
+
 void ReadIndex(const std::string& folder, FolderIndex& index) {
     g_found.clear();
     timespec now{};
@@ -214,6 +241,8 @@ void ReadIndex(const std::string& folder, FolderIndex& index) {
     index.racy = index.stamp.exists && Nanoseconds(now) - index.stamp.modified < kRacyNanoseconds;
     index.unreadable = !opened && index.stamp.exists && index.stamp.folder;
     index.checkedIn = t_scope;
+    if (!index.racy)
+        NoteSeen(index.stamp);
 }
 
 // The cached index of a folder, listed on first use.
@@ -233,9 +262,17 @@ FolderIndex& IndexOf(const std::string& folder) {
 bool Refresh(const std::string& folder, FolderIndex& index, bool stale = false) {
     if (!stale && t_scope != 0 && index.checkedIn == t_scope)
         return false;
-    index.checkedIn = t_scope;
-    if (!index.racy && StampOf(folder) == index.stamp)
+    // The same folder reached by another spelling (relative and absolute, say) and looked at in this
+    // scope with the stamp this listing was read at: this listing is what that look saw.
+    if (!stale && t_scope != 0 && !index.racy && index.stamp.exists && SeenInScope(index.stamp)) {
+        index.checkedIn = t_scope;
         return false;
+    }
+    index.checkedIn = t_scope;
+    if (!index.racy && StampOf(folder) == index.stamp) {
+        NoteSeen(index.stamp);
+        return false;
+    }
     ReadIndex(folder, index);
     return true;
 }
@@ -448,6 +485,7 @@ void ForgetDataPathIndex() {
     std::lock_guard<std::mutex> lock(g_indexMutex);
     g_index.clear();
     g_found.clear();
+    g_seen.clear();
 }
 
 namespace {

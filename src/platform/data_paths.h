@@ -50,7 +50,8 @@ void ForgetDataPathIndex();
 
 // Folder listings are cached. Outside a load scope, a name missing from a cached listing costs one look
 // at the folder's time stamps, and the folder is listed again when it changed since (or was listed too
-// close to a change to tell). While a scope lives on a thread, each folder is looked at so at most once:
+// close to a change to tell). While a scope lives on a thread, each folder is looked at so at most once,
+// whatever spelling of its path (relative or absolute, say) reaches it:
 // after that a missing name is missing without asking the disk, so a load that probes many optional
 // files (masks, alternative formats) pays for hash lookups only. Files made while a scope lives, in a
 // folder it already looked at, are found after it ends (names that vanish are still noticed at once).

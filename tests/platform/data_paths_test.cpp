@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,6 +257,72 @@ TEST_F(DataPathsTest, ALoadScopeLooksAtEachFolderOnce) {
     EXPECT_EQ(Found(At("data/pictures/lamp.dds")), At("Data/Pictures/Lamp.dds"));
     platform::DataPathLoadScope next;
     EXPECT_EQ(Found(At("data/pictures/lamp.bin")), At("Data/Pictures/Lamp.bin"));
+}
+
+TEST_F(DataPathsTest, NamesThatDifferOnlyInCaseTakeTheExactSpellingElseTheFirstIgnoringCase) {
+    // Bytes between the upper- and lower-case letters ('[', '_') and bytes above 127 sort differently
+    // once letters are folded: the search must use the same order as the listing.
+    for (const char* name : {"AB", "Ab", "aB", "a_b", "A[b", "Zeta", "e.txt", "E.TXT", "\xc3\xa9.txt", "z"})
+        Write(std::string("Data/") + name, name);
+    const struct {
+        const char* asked;
+        const char* found; // "" when missing
+    } cases[] = {
+        {"ab", "AB"},         {"AB", "AB"},       {"Ab", "Ab"},       {"aB", "aB"},
+        {"A_B", "a_b"},       {"a[B", "A[b"},     {"zeta", "Zeta"},   {"ZETA", "Zeta"},
+        {"E.txt", "E.TXT"},   {"e.TXT", "E.TXT"}, {"e.txt", "e.txt"}, {"\xc3\xa9.TXT", "\xc3\xa9.txt"},
+        {"\xc3\x89.txt", ""}, {"Z", "z"},         {"a", ""},          {"abc", ""},
+        {"a`b", ""},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            const std::string asked = At(std::string("data/") + c.asked);
+            const std::string expected =
+                *c.found ? At(std::string("Data/") + c.found) : std::string("(missing)");
+            EXPECT_EQ(Found(asked), expected) << c.asked << " " << round;
+            EXPECT_EQ(ReadText(asked), *c.found ? std::string(c.found) : "(missing)") << c.asked;
+        }
+}
+
+TEST_F(DataPathsTest, AMissingNameIsNotRememberedPastItsScope) {
+    Write("Data/Pictures/Lamp.png", "lamp");
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    // One folder by two spellings (relative to the working folder and absolute), as the data reader and
+    // the file-system module ask for the same optional file.
+    const std::string spellings[] = {"data/pictures/", At("DATA/Pictures/")};
+    for (int round = 0; round < 3; ++round) {
+        const std::string name = "Lamp" + std::to_string(round);
+        SCOPED_TRACE(name);
+        // Listed under both spellings before the load, long after the folder's last change.
+        Settle("Data/Pictures");
+        for (const std::string& folder : spellings)
+            EXPECT_EQ(Found(folder + "lamp.bin"), "(missing)");
+        {
+            platform::DataPathLoadScope scope;
+            EXPECT_EQ(Found(spellings[round % 2] + name + ".bin"), "(missing)");
+            Write("Data/Pictures/" + name + ".bin", name);
+            // The folder was looked at in this scope (by one spelling): the load keeps its answer.
+            for (const std::string& folder : spellings)
+                EXPECT_EQ(Found(folder + name + ".BIN"), "(missing)");
+        }
+        // Once the scope ends the file is found under every spelling, in the next scope (with nothing
+        // looked up in between) and outside any scope.
+        std::optional<platform::DataPathLoadScope> next;
+        if (round != 1)
+            next.emplace();
+        for (const std::string& folder : spellings)
+            EXPECT_EQ(ReadText(folder + name + ".bin"), name) << folder;
+    }
+    // A folder replaced by another of the same name between scopes is listed afresh.
+    fs::rename(At("Data/Pictures"), At("Data/Old"));
+    Write("Data/Pictures/Lamp.bin", "new");
+    {
+        platform::DataPathLoadScope scope;
+        for (const std::string& folder : spellings)
+            EXPECT_EQ(ReadText(folder + "lamp.bin"), "new") << folder;
+    }
+    fs::current_path(before);
 }
 
 TEST_F(DataPathsTest, ThreadsLookUpAndReadWhileFilesAppear) {
