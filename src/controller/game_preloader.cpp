@@ -2,6 +2,7 @@
 #include "controller/game_preloader.h"
 
 #include "controller/game_controller_state.h"
+#include "platform/data_paths.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "schemas/scene_objects.h"
@@ -64,6 +65,9 @@ void CGamePreloader::UpdateWantedGames(TGame* record) {
 }
 
 void CGamePreloader::PreloadWantedGames() {
+    // One load for all the descriptions: each folder of optional files is looked at once, not once per
+    // description.
+    platform::DataPathLoadScope scope;
     for (TGame* record : wantedGames) {
         TPreloadLayout* layout = LayoutOf(*record);
         if (!layout || preloadedGames.count(record->n))
