@@ -47,6 +47,18 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
     return order != 0 ? order < 0 : a < b;
 }
 
+// The path with its separators normalised as NormalizeSeparators does: the path itself when that changes
+// nothing (most names from data), else the normalised copy made in *buffer.
+const std::string& Normalized(const std::string& path, std::string* buffer) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' || (path[i] == '/' && i > 0 && path[i - 1] == '/')) {
+            *buffer = NormalizeSeparators(path);
+            return *buffer;
+        }
+    }
+    return path;
+}
+
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
@@ -392,7 +404,8 @@ std::string NormalizeSeparators(const std::string& path) {
 }
 
 bool IsDataPath(const std::string& path) {
-    const std::string normalized = NormalizeSeparators(path);
+    std::string buffer;
+    const std::string& normalized = Normalized(path, &buffer);
     if (normalized.empty() || normalized[0] == '/' || normalized.back() == '/')
         return false;
     if (normalized.size() >= 2 && normalized[1] == ':')
@@ -412,7 +425,8 @@ bool IsDataPath(const std::string& path) {
 }
 
 bool FindDataPath(const std::string& path, std::string* real) {
-    std::string normalized = NormalizeSeparators(path);
+    std::string buffer;
+    const std::string& normalized = Normalized(path, &buffer);
     if (normalized.empty())
         return false;
     std::string resolved;
@@ -493,7 +507,8 @@ namespace {
 // ReadDataFile's work: the file's bytes go to the memory `make` gives for its length (null when it cannot
 // give it); `drop` gives that memory back when the read fails.
 template <class Make, class Drop> bool ReadWholeDataFile(const std::string& path, Make make, Drop drop) {
-    std::string normalized = NormalizeSeparators(path);
+    std::string buffer;
+    const std::string& normalized = Normalized(path, &buffer);
     if (normalized.empty())
         return false;
     std::string real;
