@@ -141,9 +141,13 @@ bool ReadDataBytes(const std::string& path, std::string& bytes) {
         return true;
     }
     // Last, a load hook installed in the engine (the game installs the module itself there; a test may
-    // serve files from memory).
+    // serve files from memory). The module's own reader as the hook would only repeat the read that just
+    // failed (an optional file probed for, say), so it is not asked again.
     EngineRef qel;
-    if (!qel || !qel->System_GetLoadHook(QEL_LOADHOOK))
+    if (!qel)
+        return false;
+    const qelLoadHook hook = qel->System_GetLoadHook(QEL_LOADHOOK);
+    if (!hook || hook == &VfsReadFile)
         return false;
     data = qel->Resource_ReadFile(path.c_str(), &size);
     if (!data)

@@ -229,4 +229,31 @@ TEST_F(DataXmlTest, TheReaderTakesTheDiskThenTheModuleThenTheEnginesHook) {
     EXPECT_FALSE(ReadDataBytes("", bytes));
 }
 
+TEST_F(DataXmlTest, WithTheModuleAsTheEnginesHookEachNameIsAnsweredAsTheModuleAnswersIt) {
+    // As the game installs it: the module's reader is also the engine's load hook.
+    LoadPluginModulesFrom(QEL_TEXT_VFS_DIR);
+    ASSERT_NE(GetVfsInterface(), nullptr);
+    engine_->System_SetLoadHook(QEL_LOADHOOK, &VfsReadFile);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    Write("<disk>", "<on_disk/>");
+    const struct {
+        std::string name;
+        const char* bytes; // null when missing
+    } cases[] = {
+        {"<disk>", "<on_disk/>"},
+        {"<module/>", "<module/>"},
+        {"missing.xml", nullptr},
+        {"Data/missing-mask.bin", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "left";
+        EXPECT_EQ(ReadDataBytes(c.name, bytes), c.bytes != nullptr) << c.name;
+        EXPECT_EQ(bytes, c.bytes ? c.bytes : "left") << c.name;
+    }
+    fs::current_path(previous);
+    engine_->System_SetLoadHook(QEL_LOADHOOK, nullptr);
+    ReleaseVfsInterface();
+}
+
 } // namespace
