@@ -4,7 +4,8 @@
 // engine's load read, in the same order and as often (recorded through the data reader during one load of
 // the game), from the same data tree: XML files parsed, pictures decoded when the load holds their pixels
 // afterwards and only sized otherwise, other files read. So both sides read the same bytes and decode the
-// same pictures; the ratio is what the game adds (path resolution, descriptions, sprites, masks). Prints
+// same pictures; the ratio is what the game adds (path resolution, descriptions, sprites, masks). The
+// object pictures are loaded in one data-path load scope, as the game's preloader loads them. Prints
 // "location_load: engine/raw=R" and, for the first load of the process, the peak resident memory after
 // it, its growth over the load and the decoded size of the pictures it holds: "location_load: rss_mib=…
 // growth_mib=… decoded_mib=…". QEL_BENCH_LIST=1 lists the replayed reads.
@@ -129,8 +130,12 @@ bool LoadThroughGame(const std::function<void()>& whileHeld) {
     LoadBackgroundSprites(game, locationResources.get(), backgrounds);
     THOScene scene;
     const bool layout = LoadSceneDescription(game.path.c_str(), &scene, nullptr);
-    for (TObjectDesc* desc : g_worldObjectManager.AllDescs())
-        LoadObjectStateSprites(desc);
+    {
+        // The state pictures are loaded as the game's preloader loads them: in one data-path load scope.
+        platform::DataPathLoadScope scope;
+        for (TObjectDesc* desc : g_worldObjectManager.AllDescs())
+            LoadObjectStateSprites(desc);
+    }
     const bool ok = layout && backgrounds.size() == 1 && !scene.fields.empty();
     if (whileHeld)
         whileHeld();
