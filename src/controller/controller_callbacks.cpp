@@ -404,7 +404,7 @@ void OnHintButton(CGameController& c) {
             target = live;
             const int type = record ? record->game_type : 0;
             if (type != 19 && type != 29 && g_MiniGameWindows.Host().UsesMiniWindowBackground(live)) {
-                ShowHintText(record ? record->hint_dialog : std::string());
+                ShowHintText(record ? record->hint_dialog.str() : std::string());
                 target = nullptr;
             }
             break;

@@ -728,6 +728,7 @@ void CGameController::RunStage() {
         const std::string& file = stageGameDesc
                                       ? (currentStage == StageDialogBefore ? stageGameDesc->dialog_before
                                                                            : stageGameDesc->dialog_after)
+                                            .str()
                                       : std::string();
         if (!dialog || file.empty()) {
             RunNextStage();

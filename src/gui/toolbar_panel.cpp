@@ -359,7 +359,7 @@ bool CToolbarPanel::ShowGameDescription(IToolbarGame* game, int state) {
     if (!desc || !desc->FindChild("place_desc"))
         return false;
     const TGame* record = game ? game->GetGameRecord() : nullptr;
-    auto param = [&](std::string TGame::*field) { return record ? record->*field : std::string(); };
+    auto param = [&](CompactText TGame::*field) { return record ? (record->*field).str() : std::string(); };
     switch (state) {
     case 0: {
         const std::string key = param(&TGame::game_desc_local_top);

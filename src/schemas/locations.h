@@ -7,6 +7,7 @@
 #include "schemas/game_params.h"
 #include "schemas/maps.h"
 #include "schemas/shared_values.h"
+#include "xmlbind/compact_text.h"
 #include "xmlbind/xmlbind.h"
 
 #include <array>
@@ -105,71 +106,71 @@ struct TGame {
     bool no_active_continue = false;
     bool disable_lab = false;
     bool alone_game = false;
-    std::string unique_name;
+    CompactText unique_name;
     bool sub_game = false;
     int sub_game_translate = -1;
-    std::string title_game;
-    std::string declaration_game;
+    CompactText title_game;
+    CompactText declaration_game;
     int level_time = 0;
-    std::string path;
-    std::string path_inside;
-    std::string path_top;
-    std::string game_name;
+    CompactText path;
+    CompactText path_inside;
+    CompactText path_top;
+    CompactText game_name;
     float mini_game_wait_time = 0.0f;
-    std::string hint_dialog;
+    CompactText hint_dialog;
     float back_width = 1024.0f;
     float back_height = 768.0f;
-    std::string mask_exit;
+    CompactText mask_exit;
     qelVector mask_exit_pos;
     std::vector<std::string> Backgrounds;
     int inventory_state = 0;
     TSoundArray SoundsBack;
-    std::string game_cursor;
-    std::string minigame_cursor;
-    std::string dialog_before;
-    std::string dialog_after;
+    CompactText game_cursor;
+    CompactText minigame_cursor;
+    CompactText dialog_before;
+    CompactText dialog_after;
     std::vector<std::string> comics;
     int game_type = 0;
     int game_time = 10;
     std::vector<std::string> game_params;
     std::vector<std::string> game_behavior;
-    std::string helper_game_number;
+    CompactText helper_game_number;
     bool palette_on = false;
     std::vector<std::string> inventory_start;
-    std::string game_capiton;
-    std::string game_desc;
-    std::string game_desc_local;
-    std::string game_desc_local_inside;
-    std::string game_desc_local_top;
-    std::string game_name_desc_global;
+    CompactText game_capiton;
+    CompactText game_desc;
+    CompactText game_desc_local;
+    CompactText game_desc_local_inside;
+    CompactText game_desc_local_top;
+    CompactText game_name_desc_global;
     std::vector<TSubGameDesc> subgames;
     std::vector<TBlockFindOpen> find_open_objects;
-    std::string hint_path_name;
-    std::string hint_path_res;
-    std::string wind_name;
+    CompactText hint_path_name;
+    CompactText hint_path_res;
+    CompactText wind_name;
     TInventoryFinish inventory_finish;
     TInventoryFinish kill_inventory;
-    std::string final_image;
+    CompactText final_image;
     std::vector<TActivateObj> pre_activated_objects;
     std::vector<TActivateObj> pre_iterated_objects;
     std::vector<TActivateObj> pre_accepted_objects;
     std::vector<TActivateObj> activated_objects;
     std::vector<TActivateObj> iterated_objects;
     std::vector<TActivateObj> accepted_objects;
-    std::string game_desc_cheat;
+    CompactText game_desc_cheat;
     // Every game starts with the game-wide default exit position, so the parameters load first.
     qelVector exit_pos = g_GameParams.hint_exit_from_minigame_default_pos;
     float exit_pos_angle = 0.0f;
-    std::string sprite_win;
+    CompactText sprite_win;
     qelVector pos_sprite_win;
     float time_win = 0.0f;
-    std::string particle_win;
+    CompactText particle_win;
     qelVector pos_particle_win;
     bool disable_hint = false;
 
     // Run-time: the copy of "path" the location loader keeps as the game's file name, and the game
     // object running this record (null while none).
-    std::string file_name;
+    CompactText file_name;
     CBaseGame* running_game = nullptr;
     // Run-time: the numbers of the games played on the way through this one, restored with its saved
     // state.

@@ -174,7 +174,7 @@ void CSpriteWorldObject::Collect() {
     LoadObjectStateSprites(d);
     TStateRuntime* rt = GetCurrentRuntime();
     qelSprite* sprite = rt && rt->sprite_effect_ptr ? rt->sprite_effect_ptr : GetDrawSprite();
-    std::string effect = d->accept_particle.empty() ? std::string("find_object") : d->accept_particle;
+    std::string effect = d->accept_particle.empty() ? std::string("find_object") : d->accept_particle.str();
     if (!g_GameParams.hidden_object_fly) {
         // Grows to 120 %, pulses, then flies off to the effect's default target, or vanishes where it
         // stands when the game fades found objects out; its particles follow it.

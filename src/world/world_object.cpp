@@ -275,17 +275,17 @@ bool CWorldObject::HasClickAction() const {
 
 std::string CWorldObject::GetName() const {
     TObjectDesc* d = GetDesc();
-    return d ? d->name : std::string();
+    return d ? d->name.str() : std::string();
 }
 
 std::string CWorldObject::GetType() const {
     TObjectDesc* d = GetDesc();
-    return d ? d->type : std::string();
+    return d ? d->type.str() : std::string();
 }
 
 std::string CWorldObject::GetDragSpriteName() const {
     TObjectDesc* d = GetDesc();
-    return d ? d->drag_spt : std::string();
+    return d ? d->drag_spt.str() : std::string();
 }
 
 // ---- initialisation and activation ----

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xmlbind/binding.h"
+#include "xmlbind/compact_text.h"
 #include "xmlbind/primitive_binding.h"
 #include "xmlbind/value_text.h"
 
@@ -25,7 +26,8 @@ template <class X, class A> struct IsXmlVector<std::vector<X, A>> : std::true_ty
 // and a NaN equals nothing), texts by content, vectors by length and items, records by their bound
 // members.
 template <class M> bool XmlValuesEqual(const M& a, const M& b) {
-    if constexpr (std::is_arithmetic_v<M> || std::is_same_v<M, std::string>) {
+    if constexpr (std::is_arithmetic_v<M> || std::is_same_v<M, std::string> ||
+                  std::is_same_v<M, CompactText>) {
         return a == b;
     } else if constexpr (IsXmlVector<M>::value) {
         if (a.size() != b.size()) {
@@ -46,7 +48,8 @@ template <class M> bool XmlValuesEqual(const M& a, const M& b) {
 template <class M> bool XmlIsDefaultValue(const M& value) {
     if constexpr (std::is_arithmetic_v<M>) {
         return value == M{};
-    } else if constexpr (std::is_same_v<M, std::string> || IsXmlVector<M>::value) {
+    } else if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, CompactText> ||
+                         IsXmlVector<M>::value) {
         return value.empty();
     } else {
         static const M defaultValue{};

@@ -1,9 +1,10 @@
-// The five shared primitive bindings.
+// The five shared primitive bindings and the binding of CompactText.
 #include "xmlbind/primitive_binding.h"
 
 #include <tinyxml.h>
 
 #include <type_traits>
+#include <utility>
 
 template <class T>
 bool GenericTiXmlBinding<T>::ReadElement(const TiXmlElement& element, T& out, const TBindingTags&) const {
@@ -28,6 +29,19 @@ bool GenericTiXmlBinding<T>::WriteElement(TiXmlElement& target, const T& value, 
         target.LinkEndChild(new TiXmlText(FormatValue<T>(value)));
     }
     return true;
+}
+
+bool CompactTextTiXmlBinding::ReadElement(const TiXmlElement& element, CompactText& out,
+                                          const TBindingTags& tags) const {
+    std::string text = out;
+    bool ok = BindingOf<std::string>()->ReadElement(element, text, tags);
+    out = std::move(text);
+    return ok;
+}
+
+bool CompactTextTiXmlBinding::WriteElement(TiXmlElement& target, const CompactText& value,
+                                           const TBindingTags& tags) const {
+    return BindingOf<std::string>()->WriteElement(target, value.str(), tags);
 }
 
 template class GenericTiXmlBinding<int>;
@@ -58,5 +72,10 @@ template <> const TiXmlBinding<bool>* BindingOf<bool>() {
 
 template <> const TiXmlBinding<std::string>* BindingOf<std::string>() {
     static const GenericTiXmlBinding<std::string> binding;
+    return &binding;
+}
+
+template <> const TiXmlBinding<CompactText>* BindingOf<CompactText>() {
+    static const CompactTextTiXmlBinding binding;
     return &binding;
 }

@@ -1,7 +1,9 @@
-// Bindings of the leaves: float, int, unsigned int, bool and string stored as an element's text.
+// Bindings of the leaves: float, int, unsigned int, bool and string stored as an element's text, and
+// CompactText read and written exactly as a string.
 #pragma once
 
 #include "xmlbind/binding.h"
+#include "xmlbind/compact_text.h"
 #include "xmlbind/value_text.h"
 
 #include <string>
@@ -15,6 +17,14 @@ public:
     bool WriteElement(TiXmlElement& target, const T& value, const TBindingTags& tags) const override;
 };
 
+// A CompactText member reads and writes the same element text as a std::string member.
+class CompactTextTiXmlBinding final : public TiXmlBinding<CompactText> {
+public:
+    bool ReadElement(const TiXmlElement& element, CompactText& out, const TBindingTags& tags) const override;
+    bool WriteElement(TiXmlElement& target, const CompactText& value,
+                      const TBindingTags& tags) const override;
+};
+
 extern template class GenericTiXmlBinding<int>;
 extern template class GenericTiXmlBinding<unsigned int>;
 extern template class GenericTiXmlBinding<float>;
@@ -26,6 +36,7 @@ template <> const TiXmlBinding<unsigned int>* BindingOf<unsigned int>();
 template <> const TiXmlBinding<float>* BindingOf<float>();
 template <> const TiXmlBinding<bool>* BindingOf<bool>();
 template <> const TiXmlBinding<std::string>* BindingOf<std::string>();
+template <> const TiXmlBinding<CompactText>* BindingOf<CompactText>();
 
 template <> struct XmlItemTag<int> { static constexpr const char* value = "param"; };
 template <> struct XmlItemTag<float> { static constexpr const char* value = "param"; };
