@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,14 @@ public:
     // used. An item that fails is still appended, and the read stops there with false.
     bool ReadElement(const TiXmlElement& element, C& out, const TBindingTags& tags) const override {
         out.clear();
+        // Room for exactly the items there are: the records a location holds stay alive for the whole
+        // location, and a list grown item by item would keep up to twice its size.
+        std::size_t count = 0;
+        for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            ++count;
+        }
+        out.reserve(count);
         const TiXmlBinding<T>* itemBinding = BindingOf<T>();
         for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
              child = child->NextSiblingElement()) {

@@ -33,6 +33,22 @@ TEST(VectorBindingTest, ChildElementsDecideTheItems) {
     }
 }
 
+TEST(VectorBindingTest, FreshListHoldsRoomForExactlyItsItems) {
+    for (int count : {1, 3, 5, 9, 17}) {
+        std::string xml = "<l>";
+        std::vector<int> expected;
+        for (int i = 0; i < count; ++i) {
+            xml += "<param>" + std::to_string(i) + "</param><!-- c -->";
+            expected.push_back(i);
+        }
+        xml += "</l>";
+        std::vector<int> values;
+        EXPECT_TRUE(ReadList(xml.c_str(), values)) << count;
+        EXPECT_EQ(values, expected) << count;
+        EXPECT_EQ(values.capacity(), values.size()) << count;
+    }
+}
+
 TEST(VectorBindingTest, FailingItemStopsTheReadAndStaysLast) {
     std::vector<TInner> items = {{9, 9, 9}};
     EXPECT_FALSE(ReadList("<l><i><x>1</x><y>1</y></i><i><x>2</x><y>2</y></i><i><x>3</x></i>"
