@@ -79,11 +79,11 @@ struct TBlockFindOpen {
 
 // Inventory objects handed out (or taken away) when a game is finished.
 struct TInventoryFinish {
-    std::string image;
+    CompactText image;
     qelVector delta_obj;
     std::vector<std::string> list;
-    std::string title_text;
-    std::string desc_text;
+    CompactText title_text;
+    CompactText desc_text;
 };
 
 // One prompt of a player block's prompt file (root "Promts", a bare list).
