@@ -150,7 +150,11 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const CompactText& text);
 
 private:
-    static const std::string& EmptyString() noexcept { return emptyString_; }
+    // A function-local constant, so it is there for any static initialiser that reads an empty text.
+    static const std::string& EmptyString() noexcept {
+        static const std::string empty;
+        return empty;
+    }
 
     static std::unique_ptr<std::string> Make(std::string_view text) {
         return text.empty() ? nullptr : std::make_unique<std::string>(text);
@@ -177,9 +181,6 @@ private:
             text_ = std::make_unique<std::string>(text);
         }
     }
-
-    // Constant-initialised, so it is there before any dynamic initialiser reads an empty text.
-    static constinit inline const std::string emptyString_{};
 
     std::unique_ptr<std::string> text_;
 };
