@@ -35,15 +35,18 @@ bool ReadObjectIndex(const char* path, std::vector<std::string>& out) {
     return true;
 }
 
-// Destroys the descriptions together with the shared media their objects left behind.
+// Destroys the descriptions together with the shared media their objects left behind. They leave the
+// manager first: a sprite one of them gives up for the last time is then looked for only in the
+// descriptions that stay, not in those going with it.
 void DeleteDescs(std::vector<std::unique_ptr<TObjectDesc>>& descs) {
     IWorldMedia& media = WorldMedia();
-    for (auto& desc : descs) {
+    std::vector<std::unique_ptr<TObjectDesc>> going = std::move(descs);
+    descs.clear();
+    for (auto& desc : going) {
         ReleaseSharedStateMedia(desc.get());
         for (TStateRuntime& rt : desc->runtime)
             media.DeleteLight(rt.light);
     }
-    descs.clear();
 }
 
 } // namespace
