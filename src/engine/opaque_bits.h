@@ -26,11 +26,15 @@ inline uint8_t OpaqueBitsLsbFirst(const uint32_t* pixels) {
 #endif
 }
 
-// Bit 7 - k (the most significant first) is set when pixels[k] has an alpha other than 0.
-inline uint8_t OpaqueBitsMsbFirst(const uint32_t* pixels) {
+// The byte with its bits in the other order: bit k becomes bit 7 - k.
+inline uint8_t ReversedBits(uint8_t bits) {
     // The bits of each half reversed: 0001 -> 1000 and so on.
     static constexpr uint8_t kReversed[16] = {0x0, 0x8, 0x4, 0xC, 0x2, 0xA, 0x6, 0xE,
                                               0x1, 0x9, 0x5, 0xD, 0x3, 0xB, 0x7, 0xF};
-    const uint8_t bits = OpaqueBitsLsbFirst(pixels);
     return static_cast<uint8_t>(kReversed[bits & 0xF] << 4 | kReversed[bits >> 4]);
+}
+
+// Bit 7 - k (the most significant first) is set when pixels[k] has an alpha other than 0.
+inline uint8_t OpaqueBitsMsbFirst(const uint32_t* pixels) {
+    return ReversedBits(OpaqueBitsLsbFirst(pixels));
 }

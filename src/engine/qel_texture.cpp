@@ -199,6 +199,22 @@ HTEXTURE Texture_OpenIfPresent(Qel* qel, const char* filename, bool mipmap, bool
     return static_cast<Qel_Impl*>(qel)->Texture_OpenNamed(filename, mipmap, true, withPixels);
 }
 
+const uint32_t* Texture_LockWithFreshMask(Qel* qel, HTEXTURE texture, const uint8_t** alphaMask) {
+    if (alphaMask)
+        *alphaMask = nullptr;
+    if (!qel)
+        return nullptr;
+    auto* engine = static_cast<Qel_Impl*>(qel);
+    // Without a device texture and a mask, the lock reads the pixels and makes the mask from them.
+    const bool firstRead = engine->textures->Contains(texture) && !texture->texture && !texture->mask &&
+                           !texture->renderTarget;
+    const uint32_t* pixels = engine->Texture_Lock(texture, true, 0, 0, 0, 0);
+    if (pixels && firstRead && alphaMask && texture->mask && !qelimage::IsDxt(texture->format) &&
+        texture->width == texture->surfaceWidth && texture->height == texture->surfaceHeight)
+        *alphaMask = texture->mask.get();
+    return pixels;
+}
+
 bool Qel_Impl::Texture_Realize(HTEXTURE entry) {
     if (!Texture_LoadPixels(entry))
         return false;

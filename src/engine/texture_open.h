@@ -9,3 +9,11 @@
 // of the pixels from that one read (for a caller about to read them, a click mask say); the device
 // texture is still made only when the texture is first drawn.
 HTEXTURE Texture_OpenIfPresent(Qel* qel, const char* filename, bool mipmap = false, bool withPixels = false);
+
+// A read-only lock of the whole texture (Texture_Lock(texture, true, 0, 0, 0, 0)) for a caller that builds a
+// click mask of its own. When this lock is the first to read the picture's pixels, the engine makes its
+// alpha mask from them on the way, and *alphaMask gets it: one bit per pixel of the image, rows laid end
+// to end, the most significant bit first, made from exactly the pixels returned. Otherwise (the mask was
+// made before and the pixels may have changed since, a compressed or render-target texture, an image
+// smaller than its surface) *alphaMask is null.
+const uint32_t* Texture_LockWithFreshMask(Qel* qel, HTEXTURE texture, const uint8_t** alphaMask);

@@ -2,6 +2,7 @@
 #include "support/pixel_mask.h"
 
 #include "engine/opaque_bits.h"
+#include "engine/texture_open.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,8 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
     state->maskTop = sprite->ty;
     state->maskRight = std::min(sprite->tx + sprite->width, static_cast<float>(texWidth));
     state->maskBottom = std::min(sprite->ty + sprite->height, static_cast<float>(texHeight));
-    const uint32_t* pixels = qel->Texture_Lock(tex, true, 0, 0, texWidth, texHeight);
+    const uint8_t* engineMask = nullptr;
+    const uint32_t* pixels = Texture_LockWithFreshMask(qel, tex, &engineMask);
     if (!pixels) {
         qel->Release();
         return false;
@@ -33,9 +35,18 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
     state->maskTop = static_cast<float>(top);
     state->maskBytes = (rows * columns + 7) / 8;
     state->maskBits = new uint8_t[state->maskBytes > 0 ? state->maskBytes : 1]();
+    uint8_t* bits = state->maskBits;
+    if (engineMask && left == 0 && top == 0 && columns == texWidth && rows == texHeight) {
+        // The sprite is the whole picture, whose pixels the engine has just masked in the other bit
+        // order: its mask is that one, byte for byte, without a second pass over the pixels.
+        for (int i = 0; i < state->maskBytes; ++i)
+            bits[i] = ReversedBits(engineMask[i]);
+        qel->Texture_Unlock(tex);
+        qel->Release();
+        return true;
+    }
     // Bit k is pixel k of the rectangle's rows laid end to end: whole bytes are made eight pixels at a
     // time, the bits before and after them one by one.
-    uint8_t* bits = state->maskBits;
     auto setBit = [bits](size_t k, uint32_t pixel) {
         bits[k / 8] |= static_cast<uint8_t>(((pixel >> 24) != 0 ? 1u : 0u) << (k % 8));
     };

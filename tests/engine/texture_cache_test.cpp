@@ -473,3 +473,50 @@ TEST_F(TextureTest, LocksUploadAndBitmapsArriveUpsideDown) {
 }
 
 } // namespace
+
+namespace {
+
+// The bit of an image pixel in the engine's alpha mask (rows end to end, most significant bit first).
+bool MaskBit(const uint8_t* mask, int width, int x, int y) {
+    const int i = y * width + x;
+    return (mask[i / 8] >> (7 - i % 8)) & 1;
+}
+
+} // namespace
+
+// The lock that first reads a picture hands out the mask made from those pixels; a later lock, after which
+// the pixels may have been written, hands out none.
+TEST_F(TextureTest, OnlyTheLockThatFirstReadsAPictureHandsOutItsFreshMask) {
+    constexpr int kW = 13, kH = 7;
+    const std::vector<uint32_t> pixels = RandomAlphaPixels(kW, kH, 91);
+    g_files["fresh.png"] = Png(kW, kH, pixels);
+    HTEXTURE tex = Texture_OpenIfPresent(engine, "fresh.png", false, true);
+    ASSERT_NE(tex, nullptr);
+    const uint8_t* mask = nullptr;
+    const uint32_t* locked = Texture_LockWithFreshMask(engine, tex, &mask);
+    ASSERT_NE(locked, nullptr);
+    ASSERT_NE(mask, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            wrong += MaskBit(mask, kW, x, y) != ((locked[y * kW + x] >> 24) != 0);
+    EXPECT_EQ(wrong, 0);
+    engine->Texture_Unlock(tex);
+
+    // Written since: the pixels are no longer those the mask was made from.
+    uint32_t* edit = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
+    ASSERT_NE(edit, nullptr);
+    edit[0] ^= 0xFF000000u;
+    engine->Texture_Unlock(tex);
+    EXPECT_NE(Texture_LockWithFreshMask(engine, tex, &mask), nullptr);
+    EXPECT_EQ(mask, nullptr);
+    engine->Texture_Unlock(tex);
+    engine->Texture_Release(tex);
+
+    // A texture the engine made, not read from a picture, has no fresh mask either.
+    HTEXTURE made = engine->Texture_Create(8, 8, 0);
+    EXPECT_NE(Texture_LockWithFreshMask(engine, made, &mask), nullptr);
+    EXPECT_EQ(mask, nullptr);
+    engine->Texture_Unlock(made);
+    engine->Texture_Release(made);
+}

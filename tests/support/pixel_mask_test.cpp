@@ -1,9 +1,13 @@
 // Click masks, the sprite pixel test, colour keys, brightening and region shading.
 #include "engine/gfx_fixture.h"
+#include "engine/image_codec.h"
+#include "engine/texture_open.h"
 #include "fixtures/random_alpha_pixels.h"
 #include "support/pixel_mask.h"
 #include "support/texture_pixels.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,6 +102,61 @@ TEST_F(MaskTest, EveryPixelOfAnOddSpriteAnswersByItsAlpha) {
         EXPECT_EQ(wrong, 0) << r.x << "," << r.y << " " << r.w << "x" << r.h;
         FreePixelMask(&mask);
     }
+    engine->Texture_Release(tex);
+}
+
+// The one picture the engine reads in the next test, served from memory.
+std::vector<uint8_t> g_picture;
+
+void* ServePicture(const char*, uint32_t* size) {
+    void* copy = std::malloc(g_picture.size());
+    std::memcpy(copy, g_picture.data(), g_picture.size());
+    if (size)
+        *size = static_cast<uint32_t>(g_picture.size());
+    return copy;
+}
+void FreePicture(void* buffer) {
+    std::free(buffer);
+}
+
+// A mask of a whole picture just read, which takes the engine's mask of the same pixels, and masks made
+// after its pixels were written, which must follow the pixels.
+TEST_F(MaskTest, AWholePictureJustReadAndOneWrittenSinceAnswerByTheirPixels) {
+    constexpr int kW = 37, kH = 11;
+    std::vector<uint32_t> pixels = RandomAlphaPixels(kW, kH, 7);
+    ASSERT_TRUE(qelimage::EncodePng(kW, kH, pixels.data(), &g_picture));
+    engine->System_SetLoadHook(QEL_LOADHOOK, &ServePicture);
+    engine->System_SetFreeHook(QEL_FREEHOOK, &FreePicture);
+    HTEXTURE tex = Texture_OpenIfPresent(engine, "picture.png", false, true);
+    ASSERT_NE(tex, nullptr);
+    qelSprite sprite(tex, 0, 0, kW, kH);
+    auto wrongPixels = [&](const TPixelMask& mask) {
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                wrong += TestPixelMask(&mask, qelVector(static_cast<float>(x), static_cast<float>(y))) !=
+                         ((pixels[y * kW + x] >> 24) != 0);
+        return wrong;
+    };
+    TPixelMask fresh;
+    ASSERT_TRUE(BuildPixelMask(&fresh, &sprite));
+    EXPECT_EQ(fresh.maskBytes, (kW * kH + 7) / 8);
+    EXPECT_EQ(wrongPixels(fresh), 0);
+    // The bits past the last pixel stay clear.
+    EXPECT_EQ(fresh.maskBits[fresh.maskBytes - 1] >> ((kW * kH) % 8), 0);
+
+    uint32_t* edit = engine->Texture_Lock(tex, false, 0, 0, 0, 0);
+    ASSERT_NE(edit, nullptr);
+    for (int i : {0, 5, kW * kH - 1}) {
+        edit[i] ^= 0xFF000000u;
+        pixels[i] = edit[i];
+    }
+    engine->Texture_Unlock(tex);
+    TPixelMask written;
+    ASSERT_TRUE(BuildPixelMask(&written, &sprite));
+    EXPECT_EQ(wrongPixels(written), 0);
+    FreePixelMask(&fresh);
+    FreePixelMask(&written);
     engine->Texture_Release(tex);
 }
 
