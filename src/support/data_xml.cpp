@@ -55,9 +55,13 @@ int XmlNestingDepth(std::string_view text, int limit) {
         const char next = i + 1 < n ? text[i + 1] : '\0';
         if (next == '/') {
             // An end tag closes the element it is met in; outside every element the parser skips it.
+            // Tags are short: their end is looked for in place.
             if (depth > 0)
                 --depth;
-            i = SkipPast(text, i + 2, ">");
+            size_t j = i + 2;
+            while (j < n && text[j] != '>')
+                ++j;
+            i = j < n ? j + 1 : n;
         } else if (next == '!' && StartsWith(text, i, "<!--")) {
             i = SkipPast(text, i + 4, "-->");
         } else if (next == '!' && StartsWith(text, i, "<![CDATA[")) {
@@ -68,22 +72,22 @@ int XmlNestingDepth(std::string_view text, int limit) {
         } else {
             // A start tag ends at the first '>' outside quoted values (a quote the parser does not take
             // as one is an error that stops it); its element stays open unless the tag ends with "/>".
-            char quote = 0;
-            char last = 0;
             size_t j = i + 1;
-            for (; j < n; ++j) {
-                const char c = text[j];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
+            for (;;) {
+                while (j < n && text[j] != '>' && text[j] != '"' && text[j] != '\'')
+                    ++j;
+                if (j >= n || text[j] == '>')
                     break;
-                }
-                last = c;
+                const char quote = text[j];
+                ++j;
+                while (j < n && text[j] != quote)
+                    ++j;
+                if (j < n)
+                    ++j;
             }
             if (j < n) {
+                // The character before '>' (the name's first letter at least lies between).
+                const char last = text[j - 1];
                 const int reached = depth + 1;
                 if (last != '/')
                     depth = reached;

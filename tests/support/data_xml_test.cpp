@@ -49,6 +49,10 @@ TEST(XmlNesting, CountsOnlyWhatOpensAnElement) {
         {"cdata", "<a><![CDATA[<b><c><d>]]></a>", 1},
         {"quoted greater-than", "<a x='>' y=\"<b>\"><b/></a>", 2},
         {"quoted slash before end", "<a x=\"/\"><b/></a>", 2},
+        {"one quote inside the other", "<a x='\"' y=\"'\"><b/></a>", 2},
+        {"empty element ending in a value", "<a x=\"1\"/><b/>", 1},
+        {"value never closed", "<a x='><b></b>", 0},
+        {"end tag never closed", "<a><b></b", 2},
         {"end tags outside every element", "</x></y><a/>", 1},
         // The parser ends an unknown tag at its first '>', quotes or not: what follows is counted.
         {"unknown tag with a quote", "<a><!x \"><b><c></c></b></a>", 3},
