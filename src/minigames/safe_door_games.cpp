@@ -91,10 +91,13 @@ bool COpenSafeGame::DeserializeState(const std::string& text) {
     TSerializeIntArray record;
     if (!DeserializeRecord(text, record, "a dial puzzle"))
         return false;
-    // A saved picture index must name one of the element's pictures: a save that does not is refused.
+    // A saved picture index must name one of the element's pictures, or be the element's first picture as
+    // its description gives it (the puzzle starts there and saves it even when the description names a
+    // picture the element does not have): a save that does neither is refused.
     for (size_t k = 0; k < record.int_array.size() && k < elements.size(); ++k) {
         const int value = record.int_array[k];
-        if (value < 0 || value >= static_cast<int>(elements[k].States.size())) {
+        if ((value < 0 || value >= static_cast<int>(elements[k].States.size())) &&
+            value != elements[k].first_state) {
             MiniGameLog("A dial puzzle save names a picture its element does not have; it is not loaded");
             return false;
         }

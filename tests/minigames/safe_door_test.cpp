@@ -146,3 +146,25 @@ TEST_F(DoorTest, ASecondClickOnTheSameStoneCancelsTheChoice) {
 }
 
 } // namespace
+
+namespace {
+
+// A dial whose description starts it on a picture it does not have: the puzzle saves that start and takes
+// its own save back; a save naming any other missing picture is still refused.
+TEST_F(SafeTest, ADialStartedBeyondItsPicturesSavesAndTakesBackThatStart) {
+    LoadSafe({0, 1}, {3, 0});
+    const std::string text = safe.SerializeState();
+    COpenSafeGame again;
+    again.SetSceneRecord(&record);
+    ASSERT_TRUE(again.LoadDescription("Data/safe.xml"));
+    EXPECT_TRUE(again.DeserializeState(text));
+    EXPECT_EQ(again.SerializeState(), text);
+    for (const char* refused : {"4", "-1"}) {
+        const std::string bad = std::string("<?xml version=\"1.0\" ?>\n<Serialize>\n    <int_array size=\"2\">\n"
+                                            "        <param>0</param>\n        <param>") +
+                                refused + "</param>\n    </int_array>\n</Serialize>\n";
+        EXPECT_FALSE(again.DeserializeState(bad)) << refused;
+    }
+}
+
+} // namespace
