@@ -1,5 +1,6 @@
 // Cost of loading the demo location the way the game does (the location description with its player
-// map, the object descriptions, the starting game's layout, background and object pictures) over the cost
+// map, the object descriptions, the starting game's layout, background and object pictures, every file
+// read through the data module the game installs as the engine's reader) over the cost
 // of reading and decoding the same files with no game logic. The raw side replays exactly the files the
 // engine's load read, in the same order and as often (recorded through the data reader during one load of
 // the game), from the same data tree: XML files parsed, pictures decoded when the load holds their pixels
@@ -292,6 +293,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     LoadPluginModules();
+    // Files are read through the data module, as the game reads them.
+    engine->System_SetLoadHook(QEL_LOADHOOK, &VfsReadFile);
+    engine->System_SetFreeHook(QEL_FREEHOOK, &VfsFreeFile);
     auto resources = std::make_unique<qelResourceManager>();
     g_worldSpriteResources = resources.get();
     int status = 0;
