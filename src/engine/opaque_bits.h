@@ -38,3 +38,55 @@ inline uint8_t ReversedBits(uint8_t bits) {
 inline uint8_t OpaqueBitsMsbFirst(const uint32_t* pixels) {
     return ReversedBits(OpaqueBitsLsbFirst(pixels));
 }
+
+#if defined(__SSE2__)
+namespace opaque_bits_detail {
+// All ones in each of the four lanes whose pixel has alpha 0.
+inline __m128i ClearLanes(const uint32_t* pixels) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    return _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_setzero_si128());
+}
+// The lanes of four pixels in the other order.
+inline __m128i Reversed(__m128i lanes) {
+    return _mm_shuffle_epi32(lanes, _MM_SHUFFLE(0, 1, 2, 3));
+}
+// The sixteen lanes' top bits, lane j as bit j, inverted: a set bit is an opaque pixel.
+inline uint32_t OpaqueOf(__m128i first8, __m128i second8) {
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first8, second8))) & 0xFFFFu;
+}
+} // namespace opaque_bits_detail
+#endif
+
+// Sixteen pixels as two mask bytes, each least significant bit first: out[0] for pixels 0-7, out[1] for 8-15.
+// The whole rows of a mask are made this way: one pass per sixteen pixels instead of per eight.
+inline void OpaqueBytesLsbFirst(const uint32_t* pixels, uint8_t* out) {
+#if defined(__SSE2__)
+    using namespace opaque_bits_detail;
+    const __m128i first = _mm_packs_epi32(ClearLanes(pixels), ClearLanes(pixels + 4));
+    const __m128i second = _mm_packs_epi32(ClearLanes(pixels + 8), ClearLanes(pixels + 12));
+    const uint32_t bits = OpaqueOf(first, second);
+    out[0] = static_cast<uint8_t>(bits);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+#else
+    out[0] = OpaqueBitsLsbFirst(pixels);
+    out[1] = OpaqueBitsLsbFirst(pixels + 8);
+#endif
+}
+
+// As OpaqueBytesLsbFirst, each byte most significant bit first (pixel 0 in bit 7 of out[0]).
+inline void OpaqueBytesMsbFirst(const uint32_t* pixels, uint8_t* out) {
+#if defined(__SSE2__)
+    using namespace opaque_bits_detail;
+    // Each group of four pixels reversed and the two groups of a byte swapped: the packed lanes run from
+    // pixel 7 down to 0, then 15 down to 8, so lane order is already the bits' order.
+    const __m128i first = _mm_packs_epi32(Reversed(ClearLanes(pixels + 4)), Reversed(ClearLanes(pixels)));
+    const __m128i second =
+        _mm_packs_epi32(Reversed(ClearLanes(pixels + 12)), Reversed(ClearLanes(pixels + 8)));
+    const uint32_t bits = OpaqueOf(first, second);
+    out[0] = static_cast<uint8_t>(bits);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+#else
+    out[0] = OpaqueBitsMsbFirst(pixels);
+    out[1] = OpaqueBitsMsbFirst(pixels + 8);
+#endif
+}

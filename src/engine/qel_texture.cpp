@@ -44,6 +44,9 @@ void BuildMask(qelTextureEntry* entry) {
         size_t x = 0;
         for (; x < w && i % 8 != 0; ++x, ++i)
             setBit(i, row[x]);
+        // From here on every byte of the row's run is whole and still clear.
+        for (; x + 16 <= w; x += 16, i += 16)
+            OpaqueBytesMsbFirst(row + x, mask + i / 8);
         for (; x + 8 <= w; x += 8, i += 8)
             mask[i / 8] |= OpaqueBitsMsbFirst(row + x);
         for (; x < w; ++x, ++i)

@@ -57,6 +57,8 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
         size_t c = 0;
         for (; c < n && bit % 8 != 0; ++c, ++bit)
             setBit(bit, row[c]);
+        for (; c + 16 <= n; c += 16, bit += 16)
+            OpaqueBytesLsbFirst(row + c, bits + bit / 8);
         for (; c + 8 <= n; c += 8, bit += 8)
             bits[bit / 8] = OpaqueBitsLsbFirst(row + c);
         for (; c < n; ++c, ++bit)
