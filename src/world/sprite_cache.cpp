@@ -94,14 +94,15 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
     if (!resources || !slot || name.empty())
         return false;
     auto* spriteRes = dynamic_cast<RSprite*>(resources->FindResource(RES_SPRITE, name.c_str()));
-    std::string key = spriteRes ? spriteRes->texname : name;
+    // Both stay put for the call: the description's texture name or the caller's.
+    const std::string& key = spriteRes ? spriteRes->texname : name;
 
     Qel* qel = CreateEngine(QEL_VERSION);
     if (!qel)
         return false;
     HTEXTURE texture = nullptr;
     bool opened = false;
-    std::string file;
+    const std::string* file = &key;
     auto texIt = Textures().find(key);
     if (texIt != Textures().end()) {
         texIt->second.count += 1;
@@ -110,19 +111,20 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
             *textureFile = texIt->second.file;
     } else {
         auto* texRes = dynamic_cast<RTexture*>(resources->FindResource(RES_TEXTURE, key.c_str()));
-        file = texRes ? texRes->filename : key;
+        if (texRes)
+            file = &texRes->filename;
         // Image names come from data: they are opened only inside the data root. Optional pictures (mask
         // files) are probed this way: a missing one is no error, and an existing one is read only once.
-        if (!platform::IsDataPath(file)) {
-            qel->System_WriteLog("Picture outside the data refused: %s (sprite %s)", file.c_str(),
+        if (!platform::IsDataPath(*file)) {
+            qel->System_WriteLog("Picture outside the data refused: %s (sprite %s)", file->c_str(),
                                  name.c_str());
             qel->Release();
             return false;
         }
-        texture = Texture_OpenIfPresent(qel, file.c_str(), false, withPixels);
+        texture = Texture_OpenIfPresent(qel, file->c_str(), false, withPixels);
         if (!texture) {
             if (!quiet)
-                qel->System_WriteLog("Can't load picture: %s (sprite %s)", file.c_str(), name.c_str());
+                qel->System_WriteLog("Can't load picture: %s (sprite %s)", file->c_str(), name.c_str());
             qel->Release();
             return false;
         }
@@ -156,9 +158,9 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         entry.count = 1;
     }
     if (opened) {
-        AddTexture(key, TTextureEntry{texture, 1, file});
+        AddTexture(key, TTextureEntry{texture, 1, *file});
         if (textureFile)
-            *textureFile = file;
+            *textureFile = *file;
     }
     qel->Release();
     return true;
@@ -229,12 +231,16 @@ void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const st
         if (!state.mask_sprite.empty()) {
             AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true);
         } else {
-            state.mask_sprite = base + "-mask." + "dds";
-            if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true, true)) {
-                state.mask_sprite = base + "-mask." + "png";
-                if (!AcquireSprite(state.mask_sprite, &state.mask_sprite_ptr, false, nullptr, true, true))
-                    state.mask_sprite.clear();
+            // The mask picture beside the state's picture, if there is one; the state names the one found.
+            std::string candidate = std::move(base);
+            candidate += "-mask.dds";
+            bool found = AcquireSprite(candidate, &state.mask_sprite_ptr, false, nullptr, true, true);
+            if (!found) {
+                candidate.replace(candidate.size() - 3, 3, "png");
+                found = AcquireSprite(candidate, &state.mask_sprite_ptr, false, nullptr, true, true);
             }
+            if (found)
+                state.mask_sprite = std::move(candidate);
         }
     }
     if (state.mask_sprite_ptr) {
