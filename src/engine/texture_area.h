@@ -151,7 +151,7 @@ struct TextureArea {
     // Appends a record to the list.
     void List(qelTextureEntry* entry) {
         list.push_back(entry);
-        firstNamed_.try_emplace(entry->name, entry);
+        firstNamed_.try_emplace(std::string_view(entry->name), entry);
     }
     // Takes a record out of the list; the next record of the same name, if any, is then the first.
     void Unlist(qelTextureEntry* entry) {
@@ -162,12 +162,12 @@ struct TextureArea {
         auto named = firstNamed_.find(std::string_view(entry->name));
         if (named == firstNamed_.end() || named->second != entry)
             return;
+        // The key is a view of this record's name: the next record of that name comes in under its own.
+        firstNamed_.erase(named);
         auto next = std::find_if(list.begin(), list.end(),
                                  [entry](const qelTextureEntry* other) { return other->name == entry->name; });
         if (next != list.end())
-            named->second = *next;
-        else
-            firstNamed_.erase(named);
+            firstNamed_.emplace(std::string_view((*next)->name), *next);
     }
     // Empties the list; the records are the caller's.
     std::vector<qelTextureEntry*> UnlistAll() {
@@ -200,6 +200,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
-    // Opening a picture by name looks its name up here instead of comparing every record's name.
-    std::unordered_map<std::string, qelTextureEntry*, NameHash, std::equal_to<>> firstNamed_;
+    // Opening a picture by name looks its name up here instead of comparing every record's name. Each key
+    // is a view of the name of the record it leads to (a listed record's name does not change).
+    std::unordered_map<std::string_view, qelTextureEntry*, NameHash, std::equal_to<>> firstNamed_;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -64,14 +65,22 @@ void CVfsModule::FreeFile(void** buffer) {
 void* CVfsModule::ReadFile(const char* name, uint32_t* size) {
     if (!name || !*name)
         return nullptr;
-    std::string text = name;
     void* buffer = nullptr;
     uint32_t length = 0;
-    bool absolute = text[0] == '/' || text[0] == '\\';
+    const bool absolute = name[0] == '/' || name[0] == '\\';
+    // The path on disk, made once: the name itself, or under the data root.
+    std::string path;
+    if (!absolute) {
+        const size_t nameLength = std::strlen(name);
+        path.reserve(root_.size() + nameLength);
+        path.append(root_).append(name, nameLength);
+    } else {
+        path = name;
+    }
     if (!absolute) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (packedActive_) {
-            int result = ReadFromPackLocked(text, &buffer, &length);
+            int result = ReadFromPackLocked(std::string(name), &buffer, &length);
             if (result < 0)
                 return nullptr;
             if (result > 0) {
@@ -81,7 +90,7 @@ void* CVfsModule::ReadFile(const char* name, uint32_t* size) {
             }
         }
     }
-    if (!platform::ReadDataFile(absolute ? text : root_ + text, &buffer, &length))
+    if (!platform::ReadDataFile(path, &buffer, &length))
         return nullptr;
     if (size)
         *size = length;
