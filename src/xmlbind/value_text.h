@@ -37,4 +37,22 @@ std::string ValidUtf8Text(const std::string& text);
 size_t ValidUtf8Length(std::string_view text);
 
 // Element names compare equal ignoring the case of ASCII letters only; every other byte must match.
-bool XmlNamesEqual(const char* a, const char* b);
+// Inline: a record's reader asks it of every member in turn, and most answers come from the first byte.
+inline bool XmlNamesEqual(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char ca = *a;
+        char cb = *b;
+        if (ca >= 'A' && ca <= 'Z') {
+            ca = static_cast<char>(ca - 'A' + 'a');
+        }
+        if (cb >= 'A' && cb <= 'Z') {
+            cb = static_cast<char>(cb - 'A' + 'a');
+        }
+        if (ca != cb) {
+            return false;
+        }
+        if (ca == '\0') {
+            return true;
+        }
+    }
+}
