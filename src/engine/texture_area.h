@@ -146,12 +146,12 @@ struct TextureArea {
     // The first record of the list with the name (names are compared exactly), or null.
     qelTextureEntry* FindNamed(std::string_view name) const {
         auto it = firstNamed_.find(name);
-        return it == firstNamed_.end() ? nullptr : it->second;
+        return it == firstNamed_.end() ? nullptr : it->second.first;
     }
     // Appends a record to the list.
     void List(qelTextureEntry* entry) {
         list.push_back(entry);
-        firstNamed_.try_emplace(std::string_view(entry->name), entry);
+        ++firstNamed_.try_emplace(std::string_view(entry->name), Named{entry, 0}).first->second.count;
     }
     // Takes a record out of the list; the next record of the same name, if any, is then the first.
     void Unlist(qelTextureEntry* entry) {
@@ -160,14 +160,20 @@ struct TextureArea {
             return;
         list.erase(at);
         auto named = firstNamed_.find(std::string_view(entry->name));
-        if (named == firstNamed_.end() || named->second != entry)
+        if (named == firstNamed_.end())
             return;
-        // The key is a view of this record's name: the next record of that name comes in under its own.
+        const uint32_t others = --named->second.count;
+        if (named->second.first != entry)
+            return;
+        // The key is a view of this record's name: the next record of that name, if the name has one
+        // left, comes in under its own.
         firstNamed_.erase(named);
+        if (others == 0)
+            return;
         auto next = std::find_if(list.begin(), list.end(),
                                  [entry](const qelTextureEntry* other) { return other->name == entry->name; });
         if (next != list.end())
-            firstNamed_.emplace(std::string_view((*next)->name), *next);
+            firstNamed_.emplace(std::string_view((*next)->name), Named{*next, others});
     }
     // Empties the list; the records are the caller's.
     std::vector<qelTextureEntry*> UnlistAll() {
@@ -202,5 +208,11 @@ private:
     };
     // Opening a picture by name looks its name up here instead of comparing every record's name. Each key
     // is a view of the name of the record it leads to (a listed record's name does not change).
-    std::unordered_map<std::string_view, qelTextureEntry*, NameHash, std::equal_to<>> firstNamed_;
+    // Each name also counts its listed records, so that a record leaving the list looks for the next one
+    // of its name only when there is one.
+    struct Named {
+        qelTextureEntry* first = nullptr;
+        uint32_t count = 0;
+    };
+    std::unordered_map<std::string_view, Named, NameHash, std::equal_to<>> firstNamed_;
 };
