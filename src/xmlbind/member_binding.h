@@ -69,9 +69,9 @@ public:
     // ReadMember for a child already known to be the member's element.
     virtual bool ReadMatchedMember(const TiXmlElement& child, T& record) = 0;
     // True when child is the member's element, whether or not its content can be read.
-    virtual bool IsMemberElement(const TiXmlElement& child) const {
-        return XmlNamesEqual(child.Value(), tags.tag[0]);
-    }
+    bool IsMemberElement(const TiXmlElement& child) const { return IsMemberElementNamed(child.Value()); }
+    // The same for a child element of the given name.
+    bool IsMemberElementNamed(const char* childName) const { return XmlNamesEqual(childName, tags.tag[0]); }
     // Sets the member to the default state of its type.
     virtual void ResetMember(T& record) = 0;
     // Appends the member's element to parent; an optional member in its default state writes nothing.
@@ -191,6 +191,7 @@ public:
     // member: most members of a record are optional and absent.
     bool ReadElement(const TiXmlElement& element, T& out, const TBindingTags&) const override {
         const TiXmlElement* child = element.FirstChildElement();
+        const char* childName = child ? child->Value() : nullptr;
         for (const auto& holder : members_) {
             if (holder->UsesParentElement()) {
                 holder->ReadMember(element, out);
@@ -202,7 +203,7 @@ public:
                 }
                 return false;
             }
-            if (!holder->IsMemberElement(*child)) {
+            if (!holder->IsMemberElementNamed(childName)) {
                 if (!holder->IsOptional()) {
                     return false;
                 }
@@ -213,6 +214,7 @@ public:
                 return false;
             }
             child = child->NextSiblingElement();
+            childName = child ? child->Value() : nullptr;
         }
         return true;
     }
