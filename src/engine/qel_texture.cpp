@@ -274,7 +274,7 @@ bool Qel_Impl::Texture_Check(HTEXTURE entry, const char* operation) {
     case TextureArea::HandleKind::Released:
         if (firstRefusal)
             WriteLogLine(std::string(operation) + ": refused the handle of a released texture '" +
-                         entry->name + "'");
+                         textures->RetiredName(entry) + "'");
         return false;
     case TextureArea::HandleKind::Unknown:
         if (firstRefusal)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,12 +19,22 @@ namespace platform {
 struct GlTexture;
 }
 
+// Released records stay allocated for a long while (see kTextureQuarantine). Their memory, and the
+// quarantine's lists, come from a pool of their own: kept among the general heap's blocks, thousands of
+// small records would split its free space into pieces, and every allocation after them (a load's
+// pictures, descriptions and strings) would search through those pieces.
+std::pmr::memory_resource* TextureRecordMemory();
+
 // Texture flag bits.
 enum : uint32_t { TEXTURE_UNLOADABLE = 1 };
 
 // One cached texture. The CPU copy of its pixels is the source of truth: the device texture is made
 // from it, and locks read and write it.
 struct qelTextureEntry {
+    // Records live in TextureRecordMemory().
+    static void* operator new(size_t size);
+    static void operator delete(void* record, size_t size);
+
     int refCount = 1;
     platform::GlTexture* texture = nullptr;
     int width = 0;
@@ -83,9 +94,10 @@ struct TextureArea {
     TextureArea() = default;
     TextureArea(const TextureArea&) = delete;
     TextureArea& operator=(const TextureArea&) = delete;
-    // Released records, oldest first, and the same set for look-ups.
-    std::deque<qelTextureEntry*> retired;
-    std::unordered_set<qelTextureEntry*> retiredSet;
+    // Released records, oldest first, and the same records for look-ups with the names they had (a
+    // released record keeps no name of its own: its name's memory goes back with its pixels).
+    std::pmr::deque<qelTextureEntry*> retired{TextureRecordMemory()};
+    std::pmr::unordered_map<qelTextureEntry*, std::pmr::string> retiredNames{TextureRecordMemory()};
     // Handles refused that were never records of this cache, each logged once.
     std::unordered_set<const void*> foreignReported;
 
@@ -114,15 +126,22 @@ struct TextureArea {
             live.erase(entry);
             entry->staleReported = false;
             retired.push_back(entry);
-            retiredSet.insert(entry);
+            retiredNames.insert_or_assign(entry, std::pmr::string(entry->name, TextureRecordMemory()));
             if (retired.size() > kTextureQuarantine) {
                 freed = retired.front();
                 retired.pop_front();
-                retiredSet.erase(freed);
+                retiredNames.erase(freed);
                 foreignReported.erase(freed);
             }
         }
+        std::string().swap(entry->name);
         delete freed;
+    }
+    // The name a released record had; empty for any other handle.
+    std::string RetiredName(const qelTextureEntry* entry) const {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        auto it = retiredNames.find(const_cast<qelTextureEntry*>(entry));
+        return it == retiredNames.end() ? std::string() : std::string(it->second);
     }
     // What a handle is to the cache: a record in use, a released one, or none it ever made (as far as
     // the quarantine remembers). `firstRefusal` tells whether this handle was refused before.
@@ -135,7 +154,7 @@ struct TextureArea {
         auto* record = const_cast<qelTextureEntry*>(entry);
         if (live.count(record))
             return HandleKind::Live;
-        if (retiredSet.count(record)) {
+        if (retiredNames.count(record)) {
             *firstRefusal = !record->staleReported;
             record->staleReported = true;
             return HandleKind::Released;
