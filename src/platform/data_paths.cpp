@@ -574,10 +574,11 @@ bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size) {
     return true;
 }
 
-bool ReadDataFile(const std::string& path, std::string* bytes) {
+bool ReadDataFile(const std::string& path, std::string* bytes, size_t spare) {
     std::string read;
     auto make = [&](size_t length) -> char* {
         try {
+            read.reserve(length + spare);
             read.resize(length);
         } catch (const std::bad_alloc&) {
             return nullptr;

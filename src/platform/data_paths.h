@@ -2,6 +2,7 @@
 // with '\' read as '/', through a cached index of the folders of the data tree, one listing per folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ std::string ResolveDataPath(const std::string& path);
 // C allocator (at least one byte, so an empty file still gives a buffer); false when it is missing,
 // larger than 4 GiB or cannot be read whole.
 bool ReadDataFile(const std::string& path, void** buffer, uint32_t* size);
-// The same read into *bytes (left as it was when the read fails), with no copy between buffers.
-bool ReadDataFile(const std::string& path, std::string* bytes);
+// The same read into *bytes (left as it was when the read fails), with no copy between buffers; room for
+// `spare` more bytes is reserved after them, so that many can be appended without a new buffer.
+bool ReadDataFile(const std::string& path, std::string* bytes, size_t spare = 0);
 
 // A function told the real path of every file ReadDataFile has read whole, on the reading thread; null
 // (the default) for none. Lets a benchmark replay exactly the files a load reads.

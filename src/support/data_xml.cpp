@@ -8,7 +8,13 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,12 +26,6 @@ bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
     return text.compare(at, prefix.size(), prefix) == 0;
 }
 
-// The position just past the first `end` at or after `from`, or the end of the text.
-size_t SkipPast(std::string_view text, size_t from, std::string_view end) {
-    size_t at = text.find(end, from);
-    return at == std::string_view::npos ? text.size() : at + end.size();
-}
-
 // Whether the parser takes the tag at `at` for an element: a letter, '_' or any byte from 127 up next.
 bool StartsElement(std::string_view text, size_t at) {
     if (at + 1 >= text.size())
@@ -33,6 +33,62 @@ bool StartsElement(std::string_view text, size_t at) {
     const auto c = static_cast<unsigned char>(text[at + 1]);
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
 }
+
+// A bit for each of the 16 bytes at `p` that is '<', '>' or a quote.
+uint64_t StopsIn16(const char* p) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // '<' (0x3C) and '>' (0x3E) are the only bytes that give 0x3E with bit 1 set.
+    const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    const __m128i quotes =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(angle, quotes)));
+#else
+    uint64_t stops = 0;
+    for (int k = 0; k < 16; ++k) {
+        const char c = p[k];
+        if (c == '<' || c == '>' || c == '"' || c == '\'')
+            stops |= uint64_t{1} << k;
+    }
+    return stops;
+#endif
+}
+
+// A bit for each of the (at most 64) bytes from `p` on, among `count`, that is '<', '>' or a quote: the
+// bytes at which XmlNestingDepth's reading can change.
+uint64_t StopsIn(const char* p, size_t count) {
+    char tail[64] = {};
+    if (count < 64) {
+        std::memcpy(tail, p, count);
+        p = tail;
+    }
+    return StopsIn16(p) | StopsIn16(p + 16) << 16 | StopsIn16(p + 32) << 32 | StopsIn16(p + 48) << 48;
+}
+
+// Walks the places of '<', '>' and the quotes in a text in order, finding them 64 bytes at a time.
+class StopCursor {
+public:
+    StopCursor(const char* p, size_t n) : p_(p), n_(n), stops_(n > 0 ? StopsIn(p, n) : 0) {}
+
+    // The next such place, or the text's length when there is none.
+    size_t Next() {
+        while (stops_ == 0) {
+            base_ += 64;
+            if (base_ >= n_)
+                return n_;
+            stops_ = StopsIn(p_ + base_, n_ - base_);
+        }
+        const size_t at = base_ + static_cast<size_t>(__builtin_ctzll(stops_));
+        stops_ &= stops_ - 1;
+        return at;
+    }
+
+private:
+    const char* p_;
+    size_t n_;
+    size_t base_ = 0;
+    uint64_t stops_;
+};
 
 void Log(const std::string& source, const std::string& message) {
     EngineRef qel;
@@ -43,76 +99,76 @@ void Log(const std::string& source, const std::string& message) {
 } // namespace
 
 int XmlNestingDepth(std::string_view text, int limit) {
+    // The reading moves from one '<', '>' or quote to the next (StopCursor); every other byte changes
+    // nothing. Where it stands (text, inside a tag, inside a quoted value) is where the code stands.
+    const char* p = text.data();
+    const size_t n = text.size();
+    StopCursor stops(p, n);
     int depth = 0;
     int deepest = 0;
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        i = text.find('<', i);
-        if (i == std::string_view::npos)
-            break;
+    for (;;) {
+        size_t i = stops.Next();
+        if (i >= n)
+            return deepest;
+        if (p[i] != '<')
+            continue;
         // The character after '<' tells most tags apart without comparing strings.
-        const char next = i + 1 < n ? text[i + 1] : '\0';
+        const char next = i + 1 < n ? p[i + 1] : '\0';
         if (next == '/') {
             // An end tag closes the element it is met in; outside every element the parser skips it.
-            // Tags are short: their end is looked for in place.
             if (depth > 0)
                 --depth;
-            size_t j = i + 2;
-            while (j < n && text[j] != '>')
-                ++j;
-            i = j < n ? j + 1 : n;
-        } else if (next == '!' && StartsWith(text, i, "<!--")) {
-            i = SkipPast(text, i + 4, "-->");
-        } else if (next == '!' && StartsWith(text, i, "<![CDATA[")) {
-            i = SkipPast(text, i + 9, "]]>");
+            while ((i = stops.Next()) < n && p[i] != '>') {
+            }
+        } else if (next == '!' && (StartsWith(text, i, "<!--") || StartsWith(text, i, "<![CDATA["))) {
+            // The first "-->" or "]]>" that starts after the opening ends it.
+            const bool comment = text[i + 2] == '-';
+            const size_t from = i + (comment ? 6 : 11);
+            const char closer = comment ? '-' : ']';
+            while ((i = stops.Next()) < n &&
+                   !(p[i] == '>' && i >= from && p[i - 1] == closer && p[i - 2] == closer)) {
+            }
         } else if (!StartsElement(text, i)) {
             // Declarations, doctypes and unknown tags end at the first '>' at the latest.
-            i = SkipPast(text, i + 1, ">");
+            while ((i = stops.Next()) < n && p[i] != '>') {
+            }
         } else {
             // A start tag ends at the first '>' outside quoted values (a quote the parser does not take
             // as one is an error that stops it); its element stays open unless the tag ends with "/>".
-            size_t j = i + 1;
             for (;;) {
-                while (j < n && text[j] != '>' && text[j] != '"' && text[j] != '\'')
-                    ++j;
-                if (j >= n || text[j] == '>')
+                i = stops.Next();
+                if (i >= n)
+                    return deepest;
+                const char c = p[i];
+                if (c == '>')
                     break;
-                const char quote = text[j];
-                ++j;
-                while (j < n && text[j] != quote)
-                    ++j;
-                if (j < n)
-                    ++j;
-            }
-            if (j < n) {
-                // The character before '>' (the name's first letter at least lies between).
-                const char last = text[j - 1];
-                const int reached = depth + 1;
-                if (last != '/')
-                    depth = reached;
-                if (reached > deepest) {
-                    deepest = reached;
-                    if (deepest > limit)
-                        return deepest;
+                if (c == '"' || c == '\'') {
+                    while ((i = stops.Next()) < n && p[i] != c) {
+                    }
                 }
             }
-            i = j < n ? j + 1 : n;
+            // The character before '>' (the name's first letter at least lies between).
+            const int reached = depth + 1;
+            if (p[i - 1] != '/')
+                depth = reached;
+            if (reached > deepest) {
+                deepest = reached;
+                if (deepest > limit)
+                    return deepest;
+            }
         }
     }
-    return deepest;
 }
 
-bool ParseXmlData(std::string_view bytes, const std::string& source, TiXmlDocument& document) {
+namespace {
+
+// ParseXmlData on text the parse may change: valid text is padded and parsed in place (with no new
+// buffer when its capacity has room for the padding), other text is replaced by its repaired copy first.
+bool ParseXmlText(std::string& text, const std::string& source, TiXmlDocument& document) {
     document.Clear();
     document.ClearError();
-    // Valid text (the usual case) is copied once, with room for the padding.
-    std::string text;
-    if (ValidUtf8Length(bytes) == bytes.size()) {
-        text.reserve(bytes.size() + kZeroPadding);
-        text.assign(bytes);
-    } else {
-        text = ValidUtf8Text(std::string(bytes));
+    if (ValidUtf8Length(text) != text.size()) {
+        text = ValidUtf8Text(text);
         Log(source, "bytes that are not UTF-8 were replaced by U+FFFD");
     }
     if (XmlNestingDepth(text, kMaxXmlNesting) > kMaxXmlNesting) {
@@ -132,14 +188,16 @@ bool ParseXmlData(std::string_view bytes, const std::string& source, TiXmlDocume
     return true;
 }
 
-bool ReadDataBytes(const std::string& path, std::string& bytes) {
+// ReadDataBytes with room for `spare` more bytes reserved after the file's.
+bool ReadBytes(const std::string& path, std::string& bytes, size_t spare) {
     if (path.empty())
         return false;
-    if (platform::ReadDataFile(path, &bytes))
+    if (platform::ReadDataFile(path, &bytes, spare))
         return true;
     uint32_t size = 0;
     void* data = VfsReadFile(path.c_str(), &size);
     if (data) {
+        bytes.reserve(size + spare);
         bytes.assign(static_cast<const char*>(data), size);
         VfsFreeFile(data);
         return true;
@@ -156,18 +214,34 @@ bool ReadDataBytes(const std::string& path, std::string& bytes) {
     data = qel->Resource_ReadFile(path.c_str(), &size);
     if (!data)
         return false;
+    bytes.reserve(size + spare);
     bytes.assign(static_cast<const char*>(data), size);
     qel->Resource_FreeFile(data);
     return true;
 }
 
+} // namespace
+
+bool ParseXmlData(std::string_view bytes, const std::string& source, TiXmlDocument& document) {
+    // The bytes are copied once, with room for the padding.
+    std::string text;
+    text.reserve(bytes.size() + kZeroPadding);
+    text.assign(bytes);
+    return ParseXmlText(text, source, document);
+}
+
+bool ReadDataBytes(const std::string& path, std::string& bytes) {
+    return ReadBytes(path, bytes, 0);
+}
+
 bool LoadXmlData(const std::string& path, TiXmlDocument& document) {
-    std::string bytes;
-    if (!ReadDataBytes(path, bytes)) {
+    // The file is read straight into the buffer that is parsed.
+    std::string text;
+    if (!ReadBytes(path, text, kZeroPadding)) {
         document.Clear();
         return false;
     }
-    return ParseXmlData(bytes, path, document);
+    return ParseXmlText(text, path, document);
 }
 
 bool LoadNamedXmlData(const std::string& name, const std::string& namedBy, TiXmlDocument& document) {

@@ -13,6 +13,8 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,110 @@ TEST(XmlNesting, CountsOnlyWhatOpensAnElement) {
         EXPECT_EQ(XmlNestingDepth(c.text, 1000), c.depth) << c.name;
     // Counting stops just past the limit, however deep the text goes.
     EXPECT_EQ(XmlNestingDepth(Nested(100000), 10), 11);
+}
+
+// The nesting count read the plain way, one character after another, as the parser steps through tags.
+int NestingByEachCharacter(const std::string& t, int limit) {
+    const size_t n = t.size();
+    auto startsAt = [&](size_t at, const std::string& s) { return t.compare(at, s.size(), s) == 0; };
+    auto pastFirst = [&](size_t from, const std::string& end) {
+        for (size_t j = from; j + end.size() <= n; ++j)
+            if (startsAt(j, end))
+                return j + end.size();
+        return n;
+    };
+    int depth = 0;
+    int deepest = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (t[i] != '<') {
+            ++i;
+            continue;
+        }
+        const auto next = static_cast<unsigned char>(i + 1 < n ? t[i + 1] : '\0');
+        if (next == '/') {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = pastFirst(i + 2, ">");
+        } else if (startsAt(i, "<!--")) {
+            i = pastFirst(i + 4, "-->");
+        } else if (startsAt(i, "<![CDATA[")) {
+            i = pastFirst(i + 9, "]]>");
+        } else if (!std::isalpha(next) && next != '_' && next < 127) {
+            i = pastFirst(i + 1, ">");
+        } else {
+            size_t j = i + 1;
+            char quote = '\0';
+            for (; j < n; ++j) {
+                if (quote != '\0') {
+                    if (t[j] == quote)
+                        quote = '\0';
+                } else if (t[j] == '"' || t[j] == '\'') {
+                    quote = t[j];
+                } else if (t[j] == '>') {
+                    break;
+                }
+            }
+            if (j < n) {
+                const int reached = depth + 1;
+                if (t[j - 1] != '/')
+                    depth = reached;
+                if (reached > deepest) {
+                    deepest = reached;
+                    if (deepest > limit)
+                        return deepest;
+                }
+            }
+            i = j < n ? j + 1 : n;
+        }
+    }
+    return deepest;
+}
+
+TEST(XmlNesting, TheBlockScanCountsAsTheCharacterByCharacterReading) {
+    // Each text is read cut off at every length and shifted by up to 70 bytes, so its tags and quotes
+    // meet the ends of the 16- and 64-byte blocks the scan reads, and the end of the bytes at every place.
+    const std::string texts[] = {
+        "<a x='>' y=\"<b>\"><b/><c q='\"'>t</c></a>",
+        "<a><!-- <b> -- > --><c><!---->d</c><!--></a>-->",
+        "<a><![CDATA[<b>]]]]><c></c><![CDATA[]]></a>",
+        "</x></y><a></a></a><b><c/></b>",
+        "<a/><b /><c x=\"/\"><d x='1'/></c>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a><a><!x \"><b></b></a>",
+        "<a><1><_b><\xC3\xA9></\xC3\xA9></_b></a>",
+        "<a x='a>b\" c=\"d'><b x=\"'>'\"></b",
+        "<a>text > more ' and \" </a><b",
+        Nested(5),
+    };
+    for (const std::string& text : texts) {
+        for (size_t shift = 0; shift <= 70; shift += 5) {
+            const std::string shifted = std::string(shift, shift % 2 ? ' ' : 'x') + text;
+            for (size_t cut = 0; cut <= shifted.size(); ++cut) {
+                const std::string part = shifted.substr(0, cut);
+                CGuardedBytes bytes(part);
+                for (int limit : {1000, 1})
+                    ASSERT_EQ(XmlNestingDepth(bytes.View(), limit), NestingByEachCharacter(part, limit))
+                        << '"' << part << "\" limit " << limit;
+            }
+        }
+    }
+    // Texts put together from the pieces that change the reading, in a fixed pseudo-random order.
+    const char* pieces[] = {"<a", "<b ", ">",         "/>", "</a>", "\"", "'",       "<!--",
+                            "--", "-->", "<![CDATA[", "]]", "]]>",  "<?", "<!",      "x",
+                            "/",  " ",   "-",         "]",  "<",    "<1", "\xC3\xA9"};
+    const size_t pieceCount = sizeof(pieces) / sizeof(pieces[0]);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        seed = seed * 1664525u + 1013904223u;
+        const int length = static_cast<int>(seed >> 26);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            text += pieces[(seed >> 16) % pieceCount];
+        }
+        for (int limit : {1000, 2})
+            ASSERT_EQ(XmlNestingDepth(text, limit), NestingByEachCharacter(text, limit))
+                << '"' << text << "\" limit " << limit;
+    }
 }
 
 class DataXmlTest : public ::testing::Test {
