@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -32,7 +33,17 @@ char LowerAscii(char c) {
 // Compares two names ignoring ASCII case, bytes taken as unsigned: <0, 0 or >0.
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
+    // Bytes that are equal are equal ignoring case: a shared start is stepped over eight bytes at a time.
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t wordA;
+        uint64_t wordB;
+        std::memcpy(&wordA, a.data() + i, 8);
+        std::memcpy(&wordB, b.data() + i, 8);
+        if (wordA != wordB)
+            break;
+    }
+    for (; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(LowerAscii(a[i]));
         const auto cb = static_cast<unsigned char>(LowerAscii(b[i]));
         if (ca != cb)
@@ -404,22 +415,17 @@ std::string NormalizeSeparators(const std::string& path) {
 }
 
 bool IsDataPath(const std::string& path) {
-    std::string buffer;
-    const std::string& normalized = Normalized(path, &buffer);
-    if (normalized.empty() || normalized[0] == '/' || normalized.back() == '/')
+    // Read on the path as written: its normalised form starts, ends and splits at the same places.
+    auto separator = [](char c) { return c == '/' || c == '\\'; };
+    if (path.empty() || separator(path.front()) || separator(path.back()))
         return false;
-    if (normalized.size() >= 2 && normalized[1] == ':')
+    if (path.size() >= 2 && path[1] == ':')
         return false;
-    if (normalized.find('\0') != std::string::npos)
+    if (std::strlen(path.c_str()) != path.size())
         return false;
-    size_t start = 0;
-    while (start <= normalized.size()) {
-        size_t end = normalized.find('/', start);
-        if (end == std::string::npos)
-            end = normalized.size();
-        if (normalized.compare(start, end - start, "..") == 0)
+    for (size_t at = path.find(".."); at != std::string::npos; at = path.find("..", at + 1)) {
+        if ((at == 0 || separator(path[at - 1])) && (at + 2 == path.size() || separator(path[at + 2])))
             return false;
-        start = end + 1;
     }
     return true;
 }

@@ -284,6 +284,33 @@ TEST_F(DataPathsTest, NamesThatDifferOnlyInCaseTakeTheExactSpellingElseTheFirstI
         }
 }
 
+TEST_F(DataPathsTest, LongNamesWithASharedStartAreMatchedIgnoringCaseAfterIt) {
+    // Names compared eight bytes at a time while their bytes agree: the case may differ before or after
+    // the first eight, and a name may end inside a word the other goes on with.
+    for (const char* name : {"var_silhouette_toy_block.xml", "var_silhouette_toy_Ball.xml",
+                             "VAR_silhouette_toy_ball.xml", "var_silhouette_toy_bal.xml"})
+        Write(std::string("Data/") + name, name);
+    const struct {
+        const char* asked;
+        const char* found; // "" when missing
+    } cases[] = {
+        {"var_silhouette_toy_ball.xml", "VAR_silhouette_toy_ball.xml"},
+        {"var_silhouette_toy_Ball.xml", "var_silhouette_toy_Ball.xml"},
+        {"VAR_SILHOUETTE_TOY_BLOCK.XML", "var_silhouette_toy_block.xml"},
+        {"var_silhouette_Toy_bal.xml", "var_silhouette_toy_bal.xml"},
+        {"var_silhouette_toy_bal.xml", "var_silhouette_toy_bal.xml"},
+        {"var_silhouette_toy_balls.xml", ""},
+        {"var_silhouette_toy_bale.xml", ""},
+        {"var_silhouette_toy_blocks.xml", ""},
+        {"var_silhouette_toy_bl", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string asked = At(std::string("data/") + c.asked);
+        const std::string expected = *c.found ? At(std::string("Data/") + c.found) : std::string("(missing)");
+        EXPECT_EQ(Found(asked), expected) << c.asked;
+    }
+}
+
 TEST_F(DataPathsTest, AMissingNameIsNotRememberedPastItsScope) {
     Write("Data/Pictures/Lamp.png", "lamp");
     const fs::path before = fs::current_path();
