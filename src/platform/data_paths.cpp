@@ -7,6 +7,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -58,16 +62,43 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
     return order != 0 ? order < 0 : a < b;
 }
 
+// Whether NormalizeSeparators changes the path: it holds a '\\' or two '/' in a row.
+bool NeedsNormalizing(const std::string& path) {
+    const char* p = path.data();
+    const size_t n = path.size();
+    size_t i = 0;
+    bool afterSlash = false;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; a '/' that ends a block pairs with one that starts the next.
+    uint32_t slashBefore = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto slashes =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+        const auto backslashes =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+        if (backslashes != 0 || (slashes & (slashes << 1 | slashBefore)) != 0)
+            return true;
+        slashBefore = slashes >> 15;
+    }
+    afterSlash = slashBefore != 0;
+#endif
+    for (; i < n; ++i) {
+        const bool slash = p[i] == '/';
+        if (p[i] == '\\' || (slash && afterSlash))
+            return true;
+        afterSlash = slash;
+    }
+    return false;
+}
+
 // The path with its separators normalised as NormalizeSeparators does: the path itself when that changes
 // nothing (most names from data), else the normalised copy made in *buffer.
 const std::string& Normalized(const std::string& path, std::string* buffer) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '\\' || (path[i] == '/' && i > 0 && path[i - 1] == '/')) {
-            *buffer = NormalizeSeparators(path);
-            return *buffer;
-        }
-    }
-    return path;
+    if (!NeedsNormalizing(path))
+        return path;
+    *buffer = NormalizeSeparators(path);
+    return *buffer;
 }
 
 bool Exists(const std::string& path) {

@@ -147,6 +147,20 @@ TEST_F(DataPathsTest, SpellingsAndSeparatorsFindTheFileOnDisk) {
     EXPECT_EQ(platform::ResolveDataPath(At("data/GUI/")), At("Data/Gui/"));
 }
 
+TEST_F(DataPathsTest, SeparatorsToNormaliseAreSeenWhereverThePathPutsThem) {
+    // Folder names of every length up to 40 put the separators of the second part at every place
+    // relative to the 16-byte blocks the check for '\\' and "//" reads.
+    for (size_t length = 1; length <= 40; ++length) {
+        const std::string folder(length, 'f');
+        Write("Data/" + folder + "/File.txt", folder);
+        for (const std::string& asked : {"data\\" + folder + "\\file.TXT", "data//" + folder + "//file.txt",
+                                         "data/" + folder + "\\/FILE.txt", "data/" + folder + "/file.txt"}) {
+            EXPECT_EQ(Found(At(asked)), At("Data/" + folder + "/File.txt")) << asked;
+            EXPECT_EQ(ReadText(At(asked)), folder) << asked;
+        }
+    }
+}
+
 std::vector<std::string>& ObservedReads() {
     static std::vector<std::string> reads;
     return reads;
