@@ -299,10 +299,12 @@ TEST_F(DataPathsTest, NamesThatDifferOnlyInCaseTakeTheExactSpellingElseTheFirstI
 }
 
 TEST_F(DataPathsTest, LongNamesWithASharedStartAreMatchedIgnoringCaseAfterIt) {
-    // Names compared eight bytes at a time while their bytes agree: the case may differ before or after
-    // the first eight, and a name may end inside a word the other goes on with.
-    for (const char* name : {"var_silhouette_toy_block.xml", "var_silhouette_toy_Ball.xml",
-                             "VAR_silhouette_toy_ball.xml", "var_silhouette_toy_bal.xml"})
+    // Names compared eight bytes at a time: the case may differ before or after the first eight, and a
+    // name may end inside a word the other goes on with.
+    for (const char* name :
+         {"var_silhouette_toy_block.xml", "var_silhouette_toy_Ball.xml", "VAR_silhouette_toy_ball.xml",
+          "var_silhouette_toy_bal.xml", "folder_name_A[b.txt", "folder_name_a_b.txt",
+          "folder_name_\xc3\xa9.txt", "folder_name_@[.txt", "folder_name_AZ.txt"})
         Write(std::string("Data/") + name, name);
     const struct {
         const char* asked;
@@ -317,6 +319,15 @@ TEST_F(DataPathsTest, LongNamesWithASharedStartAreMatchedIgnoringCaseAfterIt) {
         {"var_silhouette_toy_bale.xml", ""},
         {"var_silhouette_toy_blocks.xml", ""},
         {"var_silhouette_toy_bl", ""},
+        // Bytes beside the letters ('@', '[', '_', '`', '{') and above 127 are never folded.
+        {"FOLDER_NAME_a[B.TXT", "folder_name_A[b.txt"},
+        {"Folder_Name_A_B.txt", "folder_name_a_b.txt"},
+        {"folder_name_a`b.txt", ""},
+        {"FOLDER_NAME_\xc3\xa9.TXT", "folder_name_\xc3\xa9.txt"},
+        {"folder_name_\xc3\x89.txt", ""},
+        {"folder_name_`{.txt", ""},
+        {"FOLDER_NAME_@[.TXT", "folder_name_@[.txt"},
+        {"FOLDER_NAME_az.txt", "folder_name_AZ.txt"},
     };
     for (const auto& c : cases) {
         const std::string asked = At(std::string("data/") + c.asked);
