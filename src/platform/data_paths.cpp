@@ -34,37 +34,19 @@ char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// Eight bytes with their ASCII capitals made small, all at once (no carry crosses a byte).
-uint64_t LowerAscii8(uint64_t word) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    const uint64_t low7 = word & (0x7F * kOnes);
-    const uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
-    const uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
-    const uint64_t capital = atLeastA & ~aboveZ & ~word & (0x80 * kOnes);
-    return word | capital >> 2;
-}
-
 // Compares two names ignoring ASCII case, bytes taken as unsigned: <0, 0 or >0.
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
+    // Bytes that are equal are equal ignoring case: a shared start is stepped over eight bytes at a time.
     size_t i = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Eight bytes at a time: the first byte in which the folded words differ is their lowest.
     for (; i + 8 <= n; i += 8) {
         uint64_t wordA;
         uint64_t wordB;
         std::memcpy(&wordA, a.data() + i, 8);
         std::memcpy(&wordB, b.data() + i, 8);
-        if (wordA == wordB)
-            continue;
-        const uint64_t foldedA = LowerAscii8(wordA);
-        const uint64_t foldedB = LowerAscii8(wordB);
-        if (foldedA != foldedB) {
-            const int shift = __builtin_ctzll(foldedA ^ foldedB) & ~7;
-            return static_cast<uint8_t>(foldedA >> shift) < static_cast<uint8_t>(foldedB >> shift) ? -1 : 1;
-        }
+        if (wordA != wordB)
+            break;
     }
-#endif
     for (; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(LowerAscii(a[i]));
         const auto cb = static_cast<unsigned char>(LowerAscii(b[i]));
