@@ -4,8 +4,8 @@
 #include "engine/qel_impl.h"
 
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -93,15 +93,38 @@ const std::array<std::vector<const Keyword*>, 256>& KeywordsByFirstCharacter() {
     return table;
 }
 
+// Character classes of the tokenizer, one table lookup per character instead of a chain of comparisons.
+enum : uint8_t {
+    kSpace = 1,      // skipped between tokens
+    kEndsWord = 2,   // ends a plain word
+    kNumberBody = 4, // digits, '.' and '-': what a number token is made of
+    kHexLetter = 8,  // A-F, a-f
+};
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (char c : {' ', '\t', '\r', '\n'})
+        classes[static_cast<unsigned char>(c)] |= kSpace | kEndsWord;
+    for (char c : {'\0', ',', ':', '=', '{', '}'})
+        classes[static_cast<unsigned char>(c)] |= kEndsWord;
+    for (char c = '0'; c <= '9'; ++c)
+        classes[static_cast<unsigned char>(c)] |= kNumberBody;
+    classes['.'] |= kNumberBody;
+    classes['-'] |= kNumberBody;
+    for (char c = 'A'; c <= 'F'; ++c) {
+        classes[static_cast<unsigned char>(c)] |= kHexLetter;
+        classes[static_cast<unsigned char>(c - 'A' + 'a')] |= kHexLetter;
+    }
+    return classes;
+}
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+bool Is(char c, uint8_t cls) {
+    return (kClasses[static_cast<unsigned char>(c)] & cls) != 0;
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-bool IsHexLetter(char c) {
-    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-bool EndsWord(char c) {
-    return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ':' || c == '=' ||
-           c == '{' || c == '}';
 }
 
 // Length of the leading decimal number in s: sign, digits, fraction and (with real) an exponent.
@@ -150,70 +173,72 @@ qelScriptParser::~qelScriptParser() {
 }
 
 int qelScriptParser::GetToken() {
+    const char* p = position;
     for (;;) {
-        while (*position == ' ' || *position == '\t' || *position == '\r' || *position == '\n') {
-            if (*position == '\n')
-                ++line;
-            ++position;
+        while (Is(*p, kSpace)) {
+            line += *p == '\n';
+            ++p;
         }
-        if (*position != ';')
+        if (*p != ';')
             break;
-        while (*position && *position != '\r' && *position != '\n')
-            ++position;
+        while (*p && *p != '\r' && *p != '\n')
+            ++p;
     }
 
-    tokenStart = position;
-    text.clear();
+    tokenStart = p;
+    const char* start = p;
 
-    if (!*position) {
+    if (!*p) {
+        text.clear();
+        position = p;
         kind = TTEND;
         return kind;
     }
 
-    const char* start = position;
-    if (IsDigit(*position) || *position == '.' || *position == '-') {
+    if (Is(*p, kNumberBody)) {
         kind = TTNUMBER;
-        while (IsDigit(*position) || *position == '.' || *position == '-')
-            ++position;
-        if (IsHexLetter(*position)) {
+        while (Is(*p, kNumberBody))
+            ++p;
+        if (Is(*p, kHexLetter)) {
             kind = TTSTRING;
-            while (IsHexLetter(*position))
-                ++position;
+            while (Is(*p, kHexLetter))
+                ++p;
         }
-        text.assign(start, position);
+        text.assign(start, p);
+        position = p;
         return kind;
     }
 
-    if (*position == '"') {
+    if (*p == '"') {
         kind = TTSTRING;
-        start = ++position;
-        while (*position && *position != '"' && *position != '\r' && *position != '\n')
-            ++position;
-        text.assign(start, position);
-        if (*position)
-            ++position;
+        start = ++p;
+        while (*p && *p != '"' && *p != '\r' && *p != '\n')
+            ++p;
+        text.assign(start, p);
+        position = *p ? p + 1 : p;
         return kind;
     }
 
-    // Only keywords that begin with the text's first character can match; a keyword longer than the
-    // text left stops at its terminating zero, which no keyword holds.
-    for (const Keyword* k : KeywordsByFirstCharacter()[static_cast<unsigned char>(*position)]) {
-        // The first character matches; the second (the text's terminating zero at worst) rules most
-        // keywords out before the whole comparison.
-        if (k->text.size() > 1 && position[1] != k->text[1])
-            continue;
-        if (std::strncmp(position, k->text.data(), k->text.size()) != 0)
+    // Only keywords that begin with the text's first character can match. The comparison stops at the
+    // first difference, at the text's terminating zero at worst, which no keyword holds.
+    for (const Keyword* k : KeywordsByFirstCharacter()[static_cast<unsigned char>(*p)]) {
+        const size_t size = k->text.size();
+        size_t i = 1;
+        while (i < size && p[i] == k->text[i])
+            ++i;
+        if (i < size)
             continue;
         kind = k->kind;
         text.assign(k->text);
-        position += k->text.size();
+        position = p + size;
         return kind;
     }
 
     kind = TTSTRING;
-    while (!EndsWord(*position))
-        ++position;
-    text.assign(start, position);
+    while (!Is(*p, kEndsWord))
+        ++p;
+    text.assign(start, p);
+    position = p;
     return kind;
 }
 
