@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 ResDesc::ResDesc() : qel(CreateEngine(QEL_VERSION)) {}
 
@@ -122,9 +123,10 @@ uint32_t ReadHex(qelScriptParser* sp) {
     NextValue(sp);
     return sp->TokenAsHex();
 }
-std::string ReadText(qelScriptParser* sp) {
+// Into the description's own string, whose buffer a copy of a base description may already hold.
+void ReadText(qelScriptParser* sp, std::string* to) {
     NextValue(sp);
-    return sp->text;
+    to->assign(sp->text);
 }
 
 // A copy of base (when it is of the same class) or the class defaults.
@@ -138,7 +140,7 @@ template <typename T> void ScriptParseFileResource(qelScriptParser* sp, T* rc) {
     while (ScriptSkipToParam(sp, false)) {
         switch (sp->kind) {
         case TTPAR_FILENAME:
-            rc->filename = ReadText(sp);
+            ReadText(sp, &rc->filename);
             break;
         case TTPAR_RESGROUP:
             rc->resgroup = ReadInt(sp);
@@ -154,7 +156,7 @@ void ScriptParseTexture(qelScriptParser* sp, RTexture* rc) {
     while (ScriptSkipToParam(sp, false)) {
         switch (sp->kind) {
         case TTPAR_FILENAME:
-            rc->filename = ReadText(sp);
+            ReadText(sp, &rc->filename);
             break;
         case TTPAR_RESGROUP:
             rc->resgroup = ReadInt(sp);
@@ -173,7 +175,7 @@ void ScriptParseMusic(qelScriptParser* sp, RMusic* rc) {
     while (ScriptSkipToParam(sp, false)) {
         switch (sp->kind) {
         case TTPAR_FILENAME:
-            rc->filename = ReadText(sp);
+            ReadText(sp, &rc->filename);
             break;
         case TTPAR_RESGROUP:
             rc->resgroup = ReadInt(sp);
@@ -216,7 +218,7 @@ void ScriptParseSpriteParams(qelScriptParser* sp, RSprite* rc, RAnimation* anim)
             rc->resgroup = ReadInt(sp);
             break;
         case TTPAR_TEXTURE:
-            rc->texname = ReadText(sp);
+            ReadText(sp, &rc->texname);
             break;
         case TTPAR_RECT:
             rc->tx = ReadFloat(sp);
@@ -272,7 +274,7 @@ void ScriptParseFont(qelScriptParser* sp, RFont* rc) {
     while (ScriptSkipToParam(sp, false)) {
         switch (sp->kind) {
         case TTPAR_FILENAME:
-            rc->filename = ReadText(sp);
+            ReadText(sp, &rc->filename);
             break;
         case TTPAR_RESGROUP:
             rc->resgroup = ReadInt(sp);
@@ -315,13 +317,13 @@ void ScriptParseParticle(qelScriptParser* sp, RParticle* rc) {
     while (ScriptSkipToParam(sp, false)) {
         switch (sp->kind) {
         case TTPAR_FILENAME:
-            rc->filename = ReadText(sp);
+            ReadText(sp, &rc->filename);
             break;
         case TTPAR_RESGROUP:
             rc->resgroup = ReadInt(sp);
             break;
         case TTPAR_SPRITE:
-            rc->spritename = ReadText(sp);
+            ReadText(sp, &rc->spritename);
             break;
         default:
             ScriptSkipToParam(sp, true);
@@ -337,7 +339,7 @@ void ScriptParseDistortion(qelScriptParser* sp, RDistort* rc) {
             rc->resgroup = ReadInt(sp);
             break;
         case TTPAR_TEXTURE:
-            rc->texname = ReadText(sp);
+            ReadText(sp, &rc->texname);
             break;
         case TTPAR_RECT:
             rc->tx = ReadFloat(sp);
@@ -366,13 +368,13 @@ void ScriptParseDistortion(qelScriptParser* sp, RDistort* rc) {
 }
 
 template <typename T, typename Reader>
-void ReadBlockOf(int type, qelScriptParser* sp, qelResourceManager* rm, const std::string& name,
+void ReadBlockOf(int type, qelScriptParser* sp, qelResourceManager* rm, std::string&& name,
                  const ResDesc* base, Reader reader) {
     std::unique_ptr<T> rc = MakeDesc<T>(base);
     if (!base)
         rc->resgroup = 0;
     rc->handle = 0;
-    rc->name = name;
+    rc->name = std::move(name);
     reader(sp, rc.get());
     rm->AddResource(type, rc.release());
 }
@@ -388,51 +390,51 @@ void Recover(qelScriptParser* sp) {
 
 } // namespace
 
-void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, const std::string& name,
+void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, std::string name,
                      const ResDesc* base) {
     switch (type) {
     case RES_RESOURCE:
-        ReadBlockOf<RResource>(type, sp, rm, name, base, ScriptParseFileResource<RResource>);
+        ReadBlockOf<RResource>(type, sp, rm, std::move(name), base, ScriptParseFileResource<RResource>);
         break;
     case RES_TEXTURE:
-        ReadBlockOf<RTexture>(type, sp, rm, name, base, [](qelScriptParser* p, RTexture* rc) {
+        ReadBlockOf<RTexture>(type, sp, rm, std::move(name), base, [](qelScriptParser* p, RTexture* rc) {
             rc->tex = nullptr;
             ScriptParseTexture(p, rc);
         });
         break;
     case RES_EFFECT:
-        ReadBlockOf<REffect>(type, sp, rm, name, base, ScriptParseFileResource<REffect>);
+        ReadBlockOf<REffect>(type, sp, rm, std::move(name), base, ScriptParseFileResource<REffect>);
         break;
     case RES_MUSIC:
-        ReadBlockOf<RMusic>(type, sp, rm, name, base, ScriptParseMusic);
+        ReadBlockOf<RMusic>(type, sp, rm, std::move(name), base, ScriptParseMusic);
         break;
     case RES_STREAM:
-        ReadBlockOf<RStream>(type, sp, rm, name, base, ScriptParseFileResource<RStream>);
+        ReadBlockOf<RStream>(type, sp, rm, std::move(name), base, ScriptParseFileResource<RStream>);
         break;
     case RES_TARGET:
-        ReadBlockOf<RTarget>(type, sp, rm, name, base, ScriptParseTarget);
+        ReadBlockOf<RTarget>(type, sp, rm, std::move(name), base, ScriptParseTarget);
         break;
     case RES_SPRITE:
-        ReadBlockOf<RSprite>(type, sp, rm, name, base, [](qelScriptParser* p, RSprite* rc) {
+        ReadBlockOf<RSprite>(type, sp, rm, std::move(name), base, [](qelScriptParser* p, RSprite* rc) {
             ScriptParseSpriteParams(p, rc, nullptr);
         });
         break;
     case RES_ANIMATION:
-        ReadBlockOf<RAnimation>(type, sp, rm, name, base, [](qelScriptParser* p, RAnimation* rc) {
+        ReadBlockOf<RAnimation>(type, sp, rm, std::move(name), base, [](qelScriptParser* p, RAnimation* rc) {
             ScriptParseSpriteParams(p, rc, rc);
         });
         break;
     case RES_FONT:
-        ReadBlockOf<RFont>(type, sp, rm, name, base, ScriptParseFont);
+        ReadBlockOf<RFont>(type, sp, rm, std::move(name), base, ScriptParseFont);
         break;
     case RES_PARTICLE:
-        ReadBlockOf<RParticle>(type, sp, rm, name, base, ScriptParseParticle);
+        ReadBlockOf<RParticle>(type, sp, rm, std::move(name), base, ScriptParseParticle);
         break;
     case RES_DISTORT:
-        ReadBlockOf<RDistort>(type, sp, rm, name, base, ScriptParseDistortion);
+        ReadBlockOf<RDistort>(type, sp, rm, std::move(name), base, ScriptParseDistortion);
         break;
     case RES_STRTABLE:
-        ReadBlockOf<RStringTable>(type, sp, rm, name, base, ScriptParseFileResource<RStringTable>);
+        ReadBlockOf<RStringTable>(type, sp, rm, std::move(name), base, ScriptParseFileResource<RStringTable>);
         break;
     default:
         break;
@@ -504,7 +506,7 @@ void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char*
                     sp.GetToken();
                 }
                 if (sp.kind == TTOPENBLOCK) {
-                    ScriptReadBlock(type, &sp, rm, resName, base);
+                    ScriptReadBlock(type, &sp, rm, std::move(resName), base);
                 } else {
                     sp.PostError("Illegal resource syntax, ", " found; '{' expected.");
                     Recover(&sp);

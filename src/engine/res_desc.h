@@ -198,5 +198,5 @@ public:
 
 // Reads the body of a block of the given type (the parser stands after its "{"), starting from a copy of base
 // (or the type's defaults when base is null), and registers the description under name.
-void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, const std::string& name,
+void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, std::string name,
                      const ResDesc* base);
