@@ -5,7 +5,90 @@
 #include "engine/qel_string_table.h"
 #include "engine/res_desc.h"
 
+#include <algorithm>
+#include <functional>
 #include <string_view>
+#include <utility>
+
+static_assert(RES_TYPE_COUNT == 13, "one description table per resource type");
+
+ResDesc* qelResourceManager::ResTable::Find(std::string_view name) const {
+    if (slots.empty())
+        return nullptr;
+    const Slot& slot = slots[Probe(name, Hash(name))];
+    return slot.entry ? entries[slot.entry - 1].get() : nullptr;
+}
+
+uint32_t qelResourceManager::ResTable::Hash(std::string_view name) {
+    const size_t hash = std::hash<std::string_view>()(name);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+size_t qelResourceManager::ResTable::Probe(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots[at];
+        if (!slot.entry || (slot.hash == hash && entries[slot.entry - 1]->name == name))
+            return at;
+    }
+}
+
+void qelResourceManager::ResTable::Grow() {
+    std::vector<Slot> old = std::move(slots);
+    slots.assign(old.empty() ? 16 : old.size() * 2, Slot{0, 0});
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.entry)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].entry)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
+std::unique_ptr<ResDesc> qelResourceManager::ResTable::Put(std::unique_ptr<ResDesc> desc) {
+    const std::string_view name = desc->name;
+    const uint32_t hash = Hash(name);
+    if (!slots.empty()) {
+        const Slot& slot = slots[Probe(name, hash)];
+        if (slot.entry) {
+            // Same name, same place in the name order.
+            std::swap(entries[slot.entry - 1], desc);
+            return desc;
+        }
+    }
+    if ((entries.size() + 1) * 2 > slots.size())
+        Grow();
+    slots[Probe(name, hash)] = Slot{static_cast<uint32_t>(entries.size() + 1), hash};
+    const uint32_t index = static_cast<uint32_t>(entries.size());
+    // A script written in name order keeps the order without ever sorting.
+    if (ordered == byName.size() && (byName.empty() || entries[byName.back()]->name < name))
+        ++ordered;
+    byName.push_back(index);
+    entries.push_back(std::move(desc));
+    return nullptr;
+}
+
+template <typename Fn> void qelResourceManager::ResTable::ForEachByName(Fn fn) {
+    if (ordered < byName.size()) {
+        auto byItsName = [this](uint32_t a, uint32_t b) { return entries[a]->name < entries[b]->name; };
+        std::sort(byName.begin() + static_cast<std::ptrdiff_t>(ordered), byName.end(), byItsName);
+        std::inplace_merge(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(ordered),
+                           byName.end(), byItsName);
+        ordered = byName.size();
+    }
+    for (uint32_t index : byName)
+        fn(entries[index].get());
+}
+
+void qelResourceManager::ResTable::Clear() {
+    // Emptied with their memory, as a map gives back its nodes.
+    entries = decltype(entries)();
+    slots = decltype(slots)();
+    byName = decltype(byName)();
+    ordered = 0;
+}
 
 qelResourceManager::qelResourceManager(const char* scriptName) : qel(CreateEngine(QEL_VERSION)) {
     LoadScript(scriptName);
@@ -27,16 +110,14 @@ void qelResourceManager::LoadScript(const char* scriptName) {
         return;
     RScript::Parse(this, nullptr, scriptName);
     // The script descriptions only guard against reading a script twice in one load.
-    for (auto& [name, desc] : maps[RES_SCRIPT])
-        desc->Free();
-    maps[RES_SCRIPT].clear();
+    maps[RES_SCRIPT].ForEachByName([](ResDesc* desc) { desc->Free(); });
+    maps[RES_SCRIPT].Clear();
 }
 
 void qelResourceManager::RemoveAll() {
-    for (ResMap& map : maps) {
-        for (auto& [name, desc] : map)
-            desc->Free();
-        map.clear();
+    for (ResTable& map : maps) {
+        map.ForEachByName([](ResDesc* desc) { desc->Free(); });
+        map.Clear();
     }
     for (auto& desc : displaced)
         desc->Free();
@@ -56,23 +137,15 @@ bool qelResourceManager::Register(int type, ResDesc* resource) {
         owned->Free();
         return false;
     }
-    ResMap& map = maps[type];
-    const std::string_view key = owned->name;
-    // One search finds both a taken name and the place of a new one.
-    auto at = map.lower_bound(key);
-    if (at != map.end() && at->first == key) {
-        displaced.push_back(std::move(at->second));
-        at = map.erase(at);
-    }
-    map.emplace_hint(at, key, std::move(owned));
+    if (std::unique_ptr<ResDesc> old = maps[type].Put(std::move(owned)))
+        displaced.push_back(std::move(old));
     return true;
 }
 
 ResDesc* qelResourceManager::FindResource(int type, const char* name) {
     if (type < 0 || type >= RES_TYPE_COUNT || !name)
         return nullptr;
-    auto it = maps[type].find(std::string_view(name));
-    return it == maps[type].end() ? nullptr : it->second.get();
+    return maps[type].Find(name);
 }
 
 uintptr_t qelResourceManager::GetHandle(int type, const char* name) {
@@ -199,9 +272,10 @@ bool qelResourceManager::Precache(int resgroup) {
     for (int type = 0; type < RES_TYPE_COUNT && ok; ++type) {
         // Creating a resource may register further descriptions (a sprite's texture), so walk a snapshot.
         std::vector<ResDesc*> group;
-        for (auto& [name, desc] : maps[type])
+        maps[type].ForEachByName([&group, resgroup](ResDesc* desc) {
             if (!resgroup || desc->resgroup == resgroup)
-                group.push_back(desc.get());
+                group.push_back(desc);
+        });
         for (ResDesc* desc : group) {
             // A texture keeps its handle apart from the other descriptions: it counts as made once loaded.
             if (auto* texture = dynamic_cast<RTexture*>(desc))
@@ -218,19 +292,22 @@ bool qelResourceManager::Precache(int resgroup) {
 }
 
 void qelResourceManager::Purge(int resgroup) {
-    for (ResMap& map : maps)
-        for (auto& [name, desc] : map)
+    for (ResTable& map : maps)
+        map.ForEachByName([resgroup](ResDesc* desc) {
             if (!resgroup || desc->resgroup == resgroup)
                 desc->Free();
+        });
 }
 
 void qelResourceManager::ReleaseSprite(qelSprite* sprite) {
     if (!sprite)
         return;
-    for (auto& [name, desc] : maps[RES_SPRITE]) {
-        if (desc->handle == reinterpret_cast<uintptr_t>(sprite)) {
-            desc->Free();
-            return;
-        }
-    }
+    // The first description in name order that made it.
+    ResDesc* maker = nullptr;
+    maps[RES_SPRITE].ForEachByName([&maker, sprite](ResDesc* desc) {
+        if (!maker && desc->handle == reinterpret_cast<uintptr_t>(sprite))
+            maker = desc;
+    });
+    if (maker)
+        maker->Free();
 }

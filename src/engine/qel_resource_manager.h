@@ -3,7 +3,7 @@
 
 #include "engine/qel_types.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,14 +53,42 @@ public:
     void ReleaseSprite(qelSprite* sprite);
 
 private:
-    // Ordered by name; looked up by a name of any string type without making a string of it. The key is
-    // a view of the stored description's own name, which does not change while it is stored.
-    using ResMap = std::map<std::string_view, std::unique_ptr<ResDesc>, std::less<>>;
+    // The descriptions of one type: found by name through a hash index, walked in name order. A name is
+    // stored once; storing it again puts the new description in the old one's place.
+    class ResTable {
+    public:
+        ResDesc* Find(std::string_view name) const;
+        // Stores desc under its name and returns the description it displaces (null when the name was free).
+        std::unique_ptr<ResDesc> Put(std::unique_ptr<ResDesc> desc);
+        // Calls fn with every description in name order; fn may not store into this table.
+        template <typename Fn> void ForEachByName(Fn fn);
+        void Clear();
+
+    private:
+        struct Slot {
+            uint32_t entry; // index in entries plus one; 0 for a free slot
+            uint32_t hash;
+        };
+        static uint32_t Hash(std::string_view name);
+        // The slot holding name, or the free slot where it would go.
+        size_t Probe(std::string_view name, uint32_t hash) const;
+        void Grow();
+
+        // In the order first stored: an index never changes while the description is stored.
+        std::vector<std::unique_ptr<ResDesc>> entries;
+        // Open addressing with linear probing; a power of two long and at most half full.
+        std::vector<Slot> slots;
+        // Indices of entries by name; the first `ordered` are in order, the rest are sorted in when walked.
+        std::vector<uint32_t> byName;
+        size_t ordered = 0;
+    };
+
     uintptr_t GetHandle(int type, const char* name);
     // AddResource's work; true when the description was stored.
     bool Register(int type, ResDesc* resource);
 
-    ResMap maps[13];
+    // One table per resource type (RES_TYPE_COUNT).
+    ResTable maps[13];
     // Descriptions displaced by AddResource under a taken name: unreachable, but what they made may still be
     // in use, so they are kept until RemoveAll.
     std::vector<std::unique_ptr<ResDesc>> displaced;

@@ -9,7 +9,12 @@
 #include "engine/res_desc.h"
 #include "resmgr_test_files.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 using ResourceManagerTest = ResFilesTest;
 
@@ -18,6 +23,17 @@ namespace {
 template <typename T> T* Find(qelResourceManager& rm, int type, const char* name) {
     return dynamic_cast<T*>(rm.FindResource(type, name));
 }
+
+// A description that notes its name and mark in a shared list each time it is freed.
+class NotingDesc : public ResDesc {
+public:
+    NotingDesc(std::string descName, int mark, std::vector<std::string>* freed) : mark(mark), freed(freed) {
+        name = std::move(descName);
+    }
+    void Free() override { freed->push_back(name + "#" + std::to_string(mark)); }
+    int mark;
+    std::vector<std::string>* freed;
+};
 
 } // namespace
 
@@ -407,4 +423,73 @@ TEST_F(ResourceManagerTest, HelperObjectsHoldEngineReferences) {
         EXPECT_GT(g_qelRefCount, before);
     }
     EXPECT_EQ(g_qelRefCount, before);
+}
+
+// Many names stored in an order that is by name at first and then not, some stored again, walked between
+// stores: every lookup finds the latest description of its name, and frees come in name order per type,
+// then the displaced descriptions in the order they were displaced.
+TEST_F(ResourceManagerTest, ManyNamesAreFoundAndWalkedInNameOrder) {
+    std::vector<std::string> freed;
+    qelResourceManager rm(nullptr);
+    std::set<std::string> stored[2];
+    std::vector<std::string> displaced;
+    std::map<std::string, NotingDesc*> latest[2];
+    const int types[2] = {RES_TEXTURE, RES_SPRITE};
+    int mark = 0;
+    auto store = [&](int t, const std::string& name) {
+        auto* desc = new NotingDesc(name, ++mark, &freed);
+        if (latest[t].count(name))
+            displaced.push_back(name + "#" + std::to_string(latest[t][name]->mark));
+        latest[t][name] = desc;
+        stored[t].insert(name);
+        rm.AddResource(types[t], desc);
+    };
+    auto expectedFrees = [&](bool withDisplaced) {
+        std::vector<std::string> order;
+        for (int t = 0; t < 2; ++t)
+            for (const std::string& name : stored[t])
+                order.push_back(name + "#" + std::to_string(latest[t][name]->mark));
+        if (withDisplaced)
+            order.insert(order.end(), displaced.begin(), displaced.end());
+        return order;
+    };
+    auto expectAllFound = [&] {
+        for (int t = 0; t < 2; ++t)
+            for (const auto& [name, desc] : latest[t])
+                EXPECT_EQ(rm.FindResource(types[t], name.c_str()), desc) << name;
+    };
+
+    // In name order first, then a scrambled order (a step coprime to the count), with names that share long
+    // prefixes and differ only in case or length.
+    for (int i = 0; i < 30; ++i)
+        store(0, "tex_" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i / 26));
+    for (int i = 0; i < 200; ++i) {
+        const int k = (i * 37) % 200;
+        store(1, "spt_room_object_" + std::to_string(k));
+        store(0, (k % 2 ? "TEX_" : "tex_") + std::to_string(k));
+    }
+    expectAllFound();
+    rm.Purge();
+    EXPECT_EQ(freed, expectedFrees(false));
+
+    // Stored again (in place) and new names after a walk: the walk sorts the new ones in among the old.
+    for (int i = 0; i < 60; ++i)
+        store(1, "spt_room_object_" + std::to_string((i * 7) % 250));
+    store(0, "tex_");
+    store(0, "tex_a0");
+    expectAllFound();
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "SPT_ROOM_OBJECT_1"), nullptr);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "spt_room_object_"), nullptr);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "spt_room_object_2500"), nullptr);
+    EXPECT_EQ(rm.FindResource(RES_TEXTURE, "spt_room_object_1"), nullptr);
+    freed.clear();
+    rm.Purge();
+    EXPECT_EQ(freed, expectedFrees(false));
+
+    freed.clear();
+    // Worked out before the descriptions go.
+    const std::vector<std::string> lastFrees = expectedFrees(true);
+    rm.RemoveAll();
+    EXPECT_EQ(freed, lastFrees);
+    EXPECT_EQ(rm.FindResource(RES_SPRITE, "spt_room_object_1"), nullptr);
 }
