@@ -3,11 +3,13 @@
 
 #include "engine/qel_impl.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -163,6 +165,14 @@ size_t DecimalPrefix(const char* s, bool real) {
 
 } // namespace
 
+void qelScriptText::Grow(size_t count) {
+    // Room for the terminating zero and for somewhat longer tokens to come.
+    const size_t wanted = std::max<size_t>(count + 1, std::max<size_t>(2 * capacity, 64));
+    // The old text is not kept: Assign writes the new one over it.
+    buffer = std::make_unique_for_overwrite<char[]>(wanted);
+    capacity = wanted;
+}
+
 qelScriptParser::qelScriptParser(const char* name, const char* script)
     : position(script ? script : ""), scriptName(name ? name : ""), tokenStart(position),
       qel(static_cast<Qel_Impl*>(CreateEngine(QEL_VERSION))) {}
@@ -204,7 +214,7 @@ int qelScriptParser::GetToken() {
             while (Is(*p, kHexLetter))
                 ++p;
         }
-        text.assign(start, p);
+        text.Assign(start, static_cast<size_t>(p - start));
         position = p;
         return kind;
     }
@@ -214,7 +224,7 @@ int qelScriptParser::GetToken() {
         start = ++p;
         while (*p && *p != '"' && *p != '\r' && *p != '\n')
             ++p;
-        text.assign(start, p);
+        text.Assign(start, static_cast<size_t>(p - start));
         position = *p ? p + 1 : p;
         return kind;
     }
@@ -229,7 +239,7 @@ int qelScriptParser::GetToken() {
         if (i < size)
             continue;
         kind = k->kind;
-        text.assign(k->text);
+        text.Assign(k->text.data(), size);
         position = p + size;
         return kind;
     }
@@ -237,7 +247,7 @@ int qelScriptParser::GetToken() {
     kind = TTSTRING;
     while (!Is(*p, kEndsWord))
         ++p;
-    text.assign(start, p);
+    text.Assign(start, static_cast<size_t>(p - start));
     position = p;
     return kind;
 }
@@ -257,7 +267,7 @@ int qelScriptParser::TokenAsInt() const {
     long value = 0;
     if (std::from_chars(*first == '+' ? first + 1 : first, last, value).ec != std::errc()) {
         errno = 0;
-        value = std::strtol(std::string(text, 0, len).c_str(), nullptr, 10);
+        value = std::strtol(std::string(text.c_str(), len).c_str(), nullptr, 10);
     }
     if (value > INT32_MAX)
         return INT32_MAX;
@@ -277,7 +287,7 @@ float qelScriptParser::TokenAsFloat() const {
     float value = 0.0f;
     if (std::from_chars(*first == '+' ? first + 1 : first, last, value).ec == std::errc())
         return value;
-    return std::strtof(std::string(text, 0, len).c_str(), nullptr);
+    return std::strtof(std::string(text.c_str(), len).c_str(), nullptr);
 }
 
 bool qelScriptParser::TokenAsBool() const {

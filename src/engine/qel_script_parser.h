@@ -1,8 +1,11 @@
 // Tokenizer of resource scripts and the helpers that block readers use to walk a block body.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
 class Qel_Impl;
 
@@ -83,6 +86,51 @@ inline bool IsParamKeyword(int kind) {
     return kind >= TTPAR_FILENAME && kind <= TTPAR_MAXLIMIT;
 }
 
+// The text of the current token: a zero-terminated copy in a buffer that only grows, so that reading a token
+// costs the copy of its characters and no string operations. Reads as a std::string_view.
+class qelScriptText {
+public:
+    qelScriptText() = default;
+    qelScriptText(const qelScriptText&) = delete;
+    qelScriptText& operator=(const qelScriptText&) = delete;
+    qelScriptText& operator=(std::string_view value) {
+        Assign(value.data(), value.size());
+        return *this;
+    }
+
+    void Assign(const char* from, size_t count) {
+        if (count >= capacity)
+            Grow(count);
+        if (count)
+            std::memcpy(buffer.get(), from, count);
+        buffer[count] = 0;
+        length = count;
+    }
+    void clear() {
+        if (buffer)
+            buffer[0] = 0;
+        length = 0;
+    }
+
+    const char* c_str() const { return buffer ? buffer.get() : ""; }
+    const char* data() const { return c_str(); }
+    size_t size() const { return length; }
+    bool empty() const { return length == 0; }
+    char operator[](size_t at) const { return c_str()[at]; }
+    const char* begin() const { return c_str(); }
+    const char* end() const { return c_str() + length; }
+    operator std::string_view() const { return {c_str(), length}; }
+    friend bool operator==(const qelScriptText& text, std::string_view other) {
+        return std::string_view(text) == other;
+    }
+
+private:
+    void Grow(size_t count);
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+    size_t length = 0;
+};
+
 class qelScriptParser {
 public:
     // Neither the name nor the zero-terminated text is owned; both must outlive the parser.
@@ -107,7 +155,7 @@ public:
     void PostError(const char* message, const char* tail);
 
     int kind = TTNONE;
-    std::string text;
+    qelScriptText text;
     const char* position;
     const char* scriptName;
     int line = 1;

@@ -495,7 +495,7 @@ void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char*
                 sp.PostError("Resource ", " of the same type already has been defined.");
                 Recover(&sp);
             } else {
-                std::string resName = sp.text;
+                std::string resName(sp.text);
                 const ResDesc* base = nullptr;
                 sp.GetToken();
                 if (sp.kind == TTSEPARATOR) {

@@ -145,3 +145,33 @@ TEST_F(ScriptParserTest, ReadsBlendAndAnimationModeLists) {
     EXPECT_EQ(sp.GetToken(), TTPAR_FPS);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"t.res, line 1: Unsupported value 'LOOP'."}));
 }
+
+// The token text lives in a buffer that grows for long tokens and is reused for shorter ones: every token
+// reads whole and ends where its text ends, whatever came before it.
+TEST_F(ScriptParserTest, TokensOfEveryLengthReadWholeAfterLongerAndShorterOnes) {
+    std::string script;
+    Tokens expected;
+    for (size_t length : {1u, 200u, 3u, 63u, 64u, 65u, 2u, 1000u, 5u, 0u}) {
+        std::string word(length, 'w');
+        for (size_t i = 0; i < length; ++i)
+            word[i] = static_cast<char>('g' + i % 19);
+        // Every second one quoted, so that an empty token and one with spaces are read too.
+        if (expected.size() % 2) {
+            script += "\"" + word + "\" ";
+        } else if (length) {
+            script += word + " ";
+        } else {
+            continue;
+        }
+        expected.emplace_back(TTSTRING, word);
+    }
+    script += "\"x y\" 12";
+    expected.emplace_back(TTSTRING, "x y");
+    expected.emplace_back(TTNUMBER, "12");
+    EXPECT_EQ(ReadAll(script.c_str()), expected);
+
+    qelScriptParser sp("t.res", script.c_str());
+    while (sp.GetToken() != TTEND)
+        EXPECT_EQ(std::strlen(sp.GetTokenText()), sp.text.size());
+    EXPECT_STREQ(sp.GetTokenText(), "");
+}
