@@ -284,6 +284,18 @@ float qelScriptParser::TokenAsFloat() const {
     // which gives infinity or zero as the C library does.
     const char* first = text.c_str();
     const char* last = first + len;
+    // A whole number of up to seven digits (most of a script's numbers) is exact in a float, so it needs
+    // no rounding: summed up directly it is what the full reading gives, -0 included.
+    const bool negative = *first == '-';
+    const char* digits = negative || *first == '+' ? first + 1 : first;
+    if (last - digits <= 7) {
+        int whole = 0;
+        const char* at = digits;
+        while (at < last && IsDigit(*at))
+            whole = whole * 10 + (*at++ - '0');
+        if (at == last)
+            return negative ? -static_cast<float>(whole) : static_cast<float>(whole);
+    }
     float value = 0.0f;
     if (std::from_chars(*first == '+' ? first + 1 : first, last, value).ec == std::errc())
         return value;

@@ -175,3 +175,19 @@ TEST_F(ScriptParserTest, TokensOfEveryLengthReadWholeAfterLongerAndShorterOnes) 
         EXPECT_EQ(std::strlen(sp.GetTokenText()), sp.text.size());
     EXPECT_STREQ(sp.GetTokenText(), "");
 }
+
+// Whole numbers read as floats take a short way; they read exactly as the C library reads them, around the
+// seven digits where the short way ends and with every sign.
+TEST_F(ScriptParserTest, WholeNumbersReadAsFloatsAsTheCLibraryReadsThem) {
+    const char* const texts[] = {"0",        "-0",        "+0",        "7",           "-7",       "+42",
+                                 "0000001",  "1024",      "-768",      "9999999",     "-9999999", "16777215",
+                                 "16777217", "-16777217", "123456789", "99999999999", "12abc",    "-3.",
+                                 "5.25",     "-",         "+",         "1e3",         "0.000"};
+    for (const char* text : texts) {
+        qelScriptParser sp("t.res", "");
+        sp.text = text;
+        const float expected = std::strtof(text, nullptr);
+        const float read = sp.TokenAsFloat();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
+    }
+}
