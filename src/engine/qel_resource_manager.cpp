@@ -6,7 +6,8 @@
 #include "engine/res_desc.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -19,8 +20,47 @@ ResDesc* qelResourceManager::ResTable::Find(std::string_view name) const {
     return slot.entry ? entries[slot.entry - 1].get() : nullptr;
 }
 
+namespace {
+
+// Eight bytes of text from at as one number whose order is the bytes' order (the first byte highest).
+uint64_t Word(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The byte order of std::string's own comparison, eight bytes at a time in place.
+bool NameBefore(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    size_t at = 0;
+    for (; at + 8 <= common; at += 8) {
+        const uint64_t x = Word(a.data() + at), y = Word(b.data() + at);
+        if (x != y)
+            return x < y;
+    }
+    for (; at < common; ++at)
+        if (a[at] != b[at])
+            return static_cast<unsigned char>(a[at]) < static_cast<unsigned char>(b[at]);
+    return a.size() < b.size();
+}
+
+} // namespace
+
 uint32_t qelResourceManager::ResTable::Hash(std::string_view name) {
-    const size_t hash = std::hash<std::string_view>()(name);
+    // Eight bytes at a time, each mixed in by a multiply; the tail is padded with zeros.
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        hash = (hash ^ Word(name.data() + at)) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
+    }
+    uint64_t tail = 0;
+    for (; at < name.size(); ++at)
+        tail = (tail << 8) | static_cast<unsigned char>(name[at]);
+    hash = (hash ^ tail) * 0x94D049BB133111EBull;
+    hash ^= hash >> 29;
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
@@ -63,7 +103,7 @@ std::unique_ptr<ResDesc> qelResourceManager::ResTable::Put(std::unique_ptr<ResDe
     slots[Probe(name, hash)] = Slot{static_cast<uint32_t>(entries.size() + 1), hash};
     const uint32_t index = static_cast<uint32_t>(entries.size());
     // A script written in name order keeps the order without ever sorting.
-    if (ordered == byName.size() && (byName.empty() || entries[byName.back()]->name < name))
+    if (ordered == byName.size() && (byName.empty() || NameBefore(entries[byName.back()]->name, name)))
         ++ordered;
     byName.push_back(index);
     entries.push_back(std::move(desc));
@@ -72,7 +112,9 @@ std::unique_ptr<ResDesc> qelResourceManager::ResTable::Put(std::unique_ptr<ResDe
 
 template <typename Fn> void qelResourceManager::ResTable::ForEachByName(Fn fn) {
     if (ordered < byName.size()) {
-        auto byItsName = [this](uint32_t a, uint32_t b) { return entries[a]->name < entries[b]->name; };
+        auto byItsName = [this](uint32_t a, uint32_t b) {
+            return NameBefore(entries[a]->name, entries[b]->name);
+        };
         std::sort(byName.begin() + static_cast<std::ptrdiff_t>(ordered), byName.end(), byItsName);
         std::inplace_merge(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(ordered),
                            byName.end(), byItsName);

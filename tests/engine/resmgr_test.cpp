@@ -477,6 +477,10 @@ TEST_F(ResourceManagerTest, ManyNamesAreFoundAndWalkedInNameOrder) {
         store(1, "spt_room_object_" + std::to_string((i * 7) % 250));
     store(0, "tex_");
     store(0, "tex_a0");
+    // Bytes above 127 come after every other byte, as std::string orders them.
+    for (const char* name :
+         {"tex_\xC3\xA9t\xC3\xA9_room_picture", "tex_\x7F", "tex_zz", "tex_\xFF", "tex_\x01"})
+        store(0, name);
     expectAllFound();
     EXPECT_EQ(rm.FindResource(RES_SPRITE, "SPT_ROOM_OBJECT_1"), nullptr);
     EXPECT_EQ(rm.FindResource(RES_SPRITE, "spt_room_object_"), nullptr);
