@@ -1,4 +1,4 @@
-// The resource manager: name maps per resource type, lazy creation, auto-registration, groups and purging.
+// The resource manager: name tables per resource type, lazy creation, auto-registration, groups and purging.
 #include "engine/qel_resource_manager.h"
 
 #include "engine/qel.h"
