@@ -57,36 +57,35 @@ inline uint32_t OpaqueOf(__m128i first8, __m128i second8) {
 } // namespace opaque_bits_detail
 #endif
 
-// Sixteen pixels as two mask bytes, each least significant bit first: out[0] for pixels 0-7, out[1] for 8-15.
-// The whole rows of a mask are made this way: one pass per sixteen pixels instead of per eight.
-inline void OpaqueBytesLsbFirst(const uint32_t* pixels, uint8_t* out) {
+// Sixteen pixels as two mask bytes: out[0] for pixels 0-7, out[1] for 8-15, each byte least significant
+// bit first (pixel 0 in bit 0) or most significant bit first (pixel 0 in bit 7). The whole rows of a mask
+// are made this way: one pass per sixteen pixels instead of per eight.
+template <bool kMostSignificantFirst> inline void OpaqueBytes(const uint32_t* pixels, uint8_t* out) {
 #if defined(__SSE2__)
     using namespace opaque_bits_detail;
-    const __m128i first = _mm_packs_epi32(ClearLanes(pixels), ClearLanes(pixels + 4));
-    const __m128i second = _mm_packs_epi32(ClearLanes(pixels + 8), ClearLanes(pixels + 12));
-    const uint32_t bits = OpaqueOf(first, second);
+    // The eight lanes of one byte in the order of its bits: most significant first, each group of four
+    // pixels is reversed and the two groups swapped, so the packed lanes run from pixel 7 down to 0.
+    auto byteLanes = [pixels](int first) {
+        const __m128i low = ClearLanes(pixels + first), high = ClearLanes(pixels + first + 4);
+        if constexpr (kMostSignificantFirst)
+            return _mm_packs_epi32(Reversed(high), Reversed(low));
+        else
+            return _mm_packs_epi32(low, high);
+    };
+    const uint32_t bits = OpaqueOf(byteLanes(0), byteLanes(8));
     out[0] = static_cast<uint8_t>(bits);
     out[1] = static_cast<uint8_t>(bits >> 8);
 #else
-    out[0] = OpaqueBitsLsbFirst(pixels);
-    out[1] = OpaqueBitsLsbFirst(pixels + 8);
+    for (int half = 0; half < 2; ++half)
+        out[half] = kMostSignificantFirst ? OpaqueBitsMsbFirst(pixels + 8 * half)
+                                          : OpaqueBitsLsbFirst(pixels + 8 * half);
 #endif
 }
 
-// As OpaqueBytesLsbFirst, each byte most significant bit first (pixel 0 in bit 7 of out[0]).
+inline void OpaqueBytesLsbFirst(const uint32_t* pixels, uint8_t* out) {
+    OpaqueBytes<false>(pixels, out);
+}
+
 inline void OpaqueBytesMsbFirst(const uint32_t* pixels, uint8_t* out) {
-#if defined(__SSE2__)
-    using namespace opaque_bits_detail;
-    // Each group of four pixels reversed and the two groups of a byte swapped: the packed lanes run from
-    // pixel 7 down to 0, then 15 down to 8, so lane order is already the bits' order.
-    const __m128i first = _mm_packs_epi32(Reversed(ClearLanes(pixels + 4)), Reversed(ClearLanes(pixels)));
-    const __m128i second =
-        _mm_packs_epi32(Reversed(ClearLanes(pixels + 12)), Reversed(ClearLanes(pixels + 8)));
-    const uint32_t bits = OpaqueOf(first, second);
-    out[0] = static_cast<uint8_t>(bits);
-    out[1] = static_cast<uint8_t>(bits >> 8);
-#else
-    out[0] = OpaqueBitsMsbFirst(pixels);
-    out[1] = OpaqueBitsMsbFirst(pixels + 8);
-#endif
+    OpaqueBytes<true>(pixels, out);
 }
