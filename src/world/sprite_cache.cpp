@@ -295,14 +295,6 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
     ++g_worldMaskStamp;
 }
 
-int CachedTextureCount() {
-    return static_cast<int>(Textures().size());
-}
-
-int CachedSpriteCount() {
-    return static_cast<int>(Sprites().size());
-}
-
 int CachedSpriteRefs(const std::string& name) {
     auto it = Sprites().find(name);
     return it == Sprites().end() ? 0 : it->second.count;

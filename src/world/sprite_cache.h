@@ -27,9 +27,6 @@ void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const st
 // The text before the last '.', empty without a '.'.
 std::string StripExtension(const std::string& name);
 
-// Number of entries of the two caches (for checks of sharing and release).
-int CachedTextureCount();
-int CachedSpriteCount();
 // Reference count of a cached sprite, 0 when absent.
 int CachedSpriteRefs(const std::string& name);
 // Gives back every reference still held on a cached sprite, one at a time as their holders would (the

@@ -123,7 +123,8 @@ TEST_F(WorldGfxTest, TextureEntriesSharingOnePictureRunOutInNameOrderAcrossReacq
             ASSERT_TRUE(AcquireCachedSprite(step.sprite, slot, false, nullptr));
         else
             ReleaseCachedSprite(step.sprite, slot);
-        EXPECT_EQ(CachedTextureCount(), step.entriesAfter)
+        // Each texture-cache entry holds one reference of the engine's texture.
+        EXPECT_EQ(engine->Texture_IsAlive(picture) ? picture->refCount : 0, step.entriesAfter)
             << step.sprite << (step.acquire ? " acquired" : " released");
         EXPECT_EQ(engine->Texture_IsAlive(picture), step.entriesAfter > 0) << step.sprite;
     }
@@ -137,12 +138,17 @@ TEST_F(WorldGfxTest, ReleasingTheWholeCacheGivesBackEveryReference) {
                  {"o/c.xml", ObjectXml("c", "t", State("<sprite>img/a.png</sprite>"), 1, "img/a.png")}});
     for (const char* name : {"a", "b", "c"})
         LoadObjectStateSprites(g_worldObjectManager.GetDesc(name));
-    ASSERT_EQ(CachedSpriteCount(), 2);
     ASSERT_EQ(CachedSpriteRefs("img/a.png"), 4);
+    ASSERT_EQ(CachedSpriteRefs("img/b.png"), 2);
+    const HTEXTURE textureA = g_worldObjectManager.GetDesc("a")->states[0].sprite_ptr->quad.tex;
+    const HTEXTURE textureB = g_worldObjectManager.GetDesc("b")->states[0].sprite_ptr->quad.tex;
+    ASSERT_TRUE(engine->Texture_IsAlive(textureA));
+    ASSERT_TRUE(engine->Texture_IsAlive(textureB));
     ReleaseAllCachedSprites();
-    EXPECT_EQ(CachedSpriteCount(), 0);
-    EXPECT_EQ(CachedTextureCount(), 0);
     EXPECT_EQ(CachedSpriteRefs("img/a.png"), 0);
+    EXPECT_EQ(CachedSpriteRefs("img/b.png"), 0);
+    EXPECT_FALSE(engine->Texture_IsAlive(textureA));
+    EXPECT_FALSE(engine->Texture_IsAlive(textureB));
     // The descriptions no longer point at the freed sprites.
     for (const char* name : {"a", "b", "c"})
         EXPECT_EQ(g_worldObjectManager.GetDesc(name)->states[0].sprite_ptr, nullptr) << name;
@@ -208,8 +214,9 @@ TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
     CWorldObject* ob = g_worldObjectManager.CreateObject("b", 0, f, 0, false);
     LoadObjectStateSprites(a);
     LoadObjectStateSprites(b);
-    EXPECT_EQ(CachedTextureCount(), 1);
-    EXPECT_EQ(CachedSpriteCount(), 1);
+    // One sprite and one texture entry (one reference of the engine's texture) serve both.
+    const HTEXTURE shared = a->states[0].sprite_ptr->quad.tex;
+    EXPECT_EQ(shared->refCount, 1);
     EXPECT_EQ(CachedSpriteRefs("img/a.png"), 4);
     EXPECT_EQ(a->states[0].sprite_ptr, b->states[0].sprite_ptr);
     g_worldObjectManager.DeleteObject(oa);
@@ -217,8 +224,8 @@ TEST_F(WorldGfxTest, DescriptionsNamingOneImageShareItsTextureAndSprite) {
     EXPECT_NE(ob->GetDrawSprite(), nullptr);
     EXPECT_EQ(CachedSpriteRefs("img/a.png"), 2);
     g_worldObjectManager.DeleteObject(ob);
-    EXPECT_EQ(CachedSpriteCount(), 0);
-    EXPECT_EQ(CachedTextureCount(), 0);
+    EXPECT_EQ(CachedSpriteRefs("img/a.png"), 0);
+    EXPECT_FALSE(engine->Texture_IsAlive(shared));
     qelSprite* slot = nullptr;
     EXPECT_FALSE(AcquireCachedSprite("img/missing.png", &slot, false, nullptr));
     EXPECT_FALSE(AcquireCachedSprite("../img/a.png", &slot, false, nullptr));
