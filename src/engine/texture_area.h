@@ -35,25 +35,26 @@ struct qelTextureEntry {
     static void* operator new(size_t size);
     static void operator delete(void* record, size_t size);
 
+    // The members are laid out with no padding between them: every picture opened has a record.
     int refCount = 1;
-    platform::GlTexture* texture = nullptr;
     int width = 0;
     int height = 0;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
     uint32_t flags = 0;
+    platform::GlTexture* texture = nullptr;
     std::string name;
     // Alpha mask, one bit per pixel, most significant bit first; width x height / 8 + 1 bytes.
     std::unique_ptr<uint8_t[]> mask;
     int maskSize = 0;
-    bool mipmap = false;
     uint32_t lastUse = 0;
 
     // Top-down ARGB rows of surfaceWidth x surfaceHeight; empty until the image was first read.
     std::vector<uint32_t> pixels;
+    std::vector<uint8_t> blocks;
     // Pixel format of the image (A8R8G8B8, or DXT1/3/5 with their blocks kept).
     uint32_t format = 0;
-    std::vector<uint8_t> blocks;
+    bool mipmap = false;
     // Render-target textures live only on the device; locks read them back.
     bool renderTarget = false;
     // A dynamic texture in system memory (kind 1): written through locks and copied into other textures

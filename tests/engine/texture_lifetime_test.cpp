@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +197,53 @@ TEST_F(TextureLifetimeTest, PicturesOpenedBeforeTheStartAndReloadedAfterItLeaveT
     Ink after = DrawAndRead([&] { font.Render(10, 5, QELTEXT_LEFT, L"Hello world"); });
     EXPECT_EQ(after.lit, before.lit);
     EXPECT_EQ(after.BoxArea(), before.BoxArea());
+}
+
+// Records are cut from small slabs: many records at once, across several slabs, each keep their own
+// values, and while released ones stay in quarantine no new record is given one of their addresses.
+TEST_F(TextureLifetimeTest, RecordsAcrossSlabsKeepTheirOwnValuesAndReleasedAddressesStayUnused) {
+    Start();
+    constexpr int kRecords = 53; // more than three slabs, not a whole number of them
+    std::vector<HTEXTURE> textures;
+    for (int i = 0; i < kRecords; ++i) {
+        textures.push_back(engine->Texture_Create(1 + i, 2 + (i % 7), 0));
+        ASSERT_NE(textures.back(), nullptr) << i;
+    }
+    std::set<HTEXTURE> distinct(textures.begin(), textures.end());
+    EXPECT_EQ(distinct.size(), textures.size());
+    auto expectSizes = [&](const char* when) {
+        for (int i = 0; i < kRecords; ++i) {
+            if (!textures[i])
+                continue;
+            EXPECT_EQ(engine->Texture_GetWidth(&textures[i], true), 1 + i) << when << " " << i;
+            EXPECT_EQ(engine->Texture_GetHeight(&textures[i], true), 2 + (i % 7)) << when << " " << i;
+        }
+    };
+    expectSizes("created");
+
+    // Every third record goes; the others keep their values, and new records avoid the released ones.
+    std::set<HTEXTURE> released;
+    for (int i = 0; i < kRecords; i += 3) {
+        engine->Texture_Release(textures[i]);
+        released.insert(textures[i]);
+        textures[i] = nullptr;
+    }
+    expectSizes("after releases");
+    std::vector<HTEXTURE> later;
+    for (int i = 0; i < kRecords; ++i) {
+        later.push_back(engine->Texture_Create(3, 3, 0));
+        ASSERT_NE(later.back(), nullptr);
+        EXPECT_EQ(released.count(later.back()), 0u) << i;
+        EXPECT_EQ(distinct.count(later.back()), 0u) << i;
+    }
+    for (HTEXTURE gone : released)
+        EXPECT_FALSE(engine->Texture_IsAlive(gone));
+    expectSizes("after more records");
+    for (HTEXTURE texture : later)
+        engine->Texture_Release(texture);
+    for (HTEXTURE texture : textures)
+        if (texture)
+            engine->Texture_Release(texture);
 }
 
 } // namespace
