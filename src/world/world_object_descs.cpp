@@ -51,18 +51,41 @@ void DeleteDescs(std::vector<std::unique_ptr<TObjectDesc>>& descs) {
 
 } // namespace
 
+std::vector<TObjectDesc*>::const_iterator TDescIndex::LowerBound(std::string_view text) const {
+    return std::lower_bound(items_.begin(), items_.end(), text,
+                            [this](const TObjectDesc* desc, std::string_view t) { return key_(*desc) < t; });
+}
+
+TObjectDesc* TDescIndex::Find(std::string_view text) const {
+    auto it = LowerBound(text);
+    return it != items_.end() && key_(**it) == text ? *it : nullptr;
+}
+
+void TDescIndex::File(TObjectDesc* desc) {
+    const std::string_view text = key_(*desc);
+    auto at = items_.begin() + (LowerBound(text) - items_.cbegin());
+    if (at != items_.end() && key_(**at) == text)
+        *at = desc;
+    else
+        items_.insert(at, desc);
+}
+
+std::string_view CWorldObjectManager::NameOf(const TObjectDesc& desc) {
+    const std::string& name = desc.name;
+    return name;
+}
+
+std::string_view CWorldObjectManager::TypeOf(const TObjectDesc& desc) {
+    const std::string& type = desc.type;
+    return type;
+}
+
 TObjectDesc* CWorldObjectManager::GetDesc(const char* name) const {
-    if (!name)
-        return nullptr;
-    auto it = descsByName.find(name);
-    return it == descsByName.end() ? nullptr : it->second;
+    return name ? descsByName.Find(name) : nullptr;
 }
 
 TObjectDesc* CWorldObjectManager::GetDescByType(const char* type) const {
-    if (!type)
-        return nullptr;
-    auto it = descsByType.find(type);
-    return it == descsByType.end() ? nullptr : it->second;
+    return type ? descsByType.Find(type) : nullptr;
 }
 
 qelSprite* CWorldObjectManager::GetLocationSprite(const char* name) const {
@@ -83,6 +106,14 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
     Qel* qel = CreateEngine(QEL_VERSION);
     IWorldMedia& media = WorldMedia();
     size_t n = paths.size();
+    // Sized for the list up front, so that the arrays held with the descriptions carry no growth slack.
+    std::vector<std::unique_ptr<TObjectDesc>>& owned = instruments ? instrumentOwned : locationDescs;
+    owned.reserve(owned.size() + n);
+    allDescs.reserve(n);
+    if (!instruments) {
+        descsByName.Reserve(n);
+        descsByType.Reserve(n);
+    }
     for (size_t i = 0; i < n; ++i) {
         if (qel)
             qel->System_PumpMessage();
@@ -129,8 +160,8 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
             if (instruments) {
                 instrumentDescs[d->name] = d;
             } else {
-                descsByName[d->name] = d;
-                descsByType[d->type] = d;
+                descsByName.File(d);
+                descsByType.File(d);
             }
         }
         std::lock_guard<std::recursive_mutex> lock(g_loadProgressLock);
@@ -183,7 +214,7 @@ void CWorldObjectManager::UnloadObjectDescs() {
     deleteQueue.clear();
     deferredDeletes.clear();
     IWorldMedia& media = WorldMedia();
-    for (auto& [name, desc] : descsByName)
+    for (TObjectDesc* desc : descsByName.Items())
         for (TStateHidingObjDesc& s : desc->states)
             if (!s.translate_movie.empty())
                 media.CloseMovieByName(s.translate_movie);

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,30 @@ private:
     uint64_t version_ = 0;
     static inline uint64_t changes_ = 0;
     static inline uint64_t removals_ = 0;
+};
+
+// Descriptions filed by one of their own texts (the name or the type), at most one per text, the last filed
+// winning. The descriptions themselves hold the keys: an array of them sorted by that text costs one pointer
+// a description, where a map would copy every text. A filed description's text does not change.
+class TDescIndex {
+public:
+    using KeyOf = std::string_view (*)(const TObjectDesc&);
+    explicit TDescIndex(KeyOf key) : key_(key) {}
+    // The description filed under the text, or null.
+    TObjectDesc* Find(std::string_view text) const;
+    // Files the description under its text, in place of the one filed under it before.
+    void File(TObjectDesc* desc);
+    void Reserve(size_t more) { items_.reserve(items_.size() + more); }
+    void clear() { std::vector<TObjectDesc*>().swap(items_); }
+    bool empty() const { return items_.empty(); }
+    // The filed descriptions in the order of their texts.
+    const std::vector<TObjectDesc*>& Items() const { return items_; }
+
+private:
+    std::vector<TObjectDesc*>::const_iterator LowerBound(std::string_view text) const;
+
+    KeyOf key_;
+    std::vector<TObjectDesc*> items_;
 };
 
 // One object of a field's picking order with its layer key.
@@ -274,12 +299,14 @@ private:
     bool FieldHolds(const CWorldObject* object) const;
     TActiveWorldField* FirstFieldOf(CBaseGame* game);
     template <class Fn> void ForEachFieldObject(CBaseGame* game, bool allFields, Fn fn);
+    static std::string_view NameOf(const TObjectDesc& desc);
+    static std::string_view TypeOf(const TObjectDesc& desc);
 
     CBaseGame* handOverPrevious = nullptr;
     CBaseGame* handOverNext = nullptr;
 
-    std::map<std::string, TObjectDesc*> descsByName;
-    std::map<std::string, TObjectDesc*> descsByType;
+    TDescIndex descsByName{NameOf};
+    TDescIndex descsByType{TypeOf};
     std::map<std::string, TObjectDesc*> instrumentDescs;
     std::vector<TObjectDesc*> allDescs;
     // Every description loaded, filed or not, overwritten or not: location ones and instruments.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -163,6 +164,40 @@ TEST_F(WorldDescriptions, OverwrittenAndUnfiledDescriptionsAreOwned) {
     g_worldObjectManager.UnloadObjectDescs();
     EXPECT_EQ(g_worldObjectManager.GetDesc("x"), nullptr);
     EXPECT_TRUE(g_worldObjectManager.LocationName().empty());
+}
+
+// Descriptions are filed by name and by type, the last one read under a text winning: names and types
+// that repeat in no particular order, and texts that are only near one filed (a prefix, a longer text,
+// another index's text), are each answered as the last description read under exactly that text.
+TEST_F(WorldDescriptions, RepeatedNamesAndTypesFindTheLastDescriptionReadUnderThem) {
+    constexpr int kCount = 30;
+    // Listed in the order of their paths, which is the order of i.
+    std::map<std::string, std::string> files;
+    std::vector<std::pair<std::string, std::string>> texts; // name and type of each file, in list order
+    for (int i = 0; i < kCount; ++i) {
+        texts.emplace_back("n" + std::to_string(i * 7 % 13), "t" + std::to_string(i * 5 % 11));
+        files["o/" + std::to_string(10 + i) + ".xml"] = ObjectXml(texts[i].first, texts[i].second, "");
+    }
+    LoadObjects(files);
+    CWorldObjectManager& m = g_worldObjectManager;
+    const std::vector<TObjectDesc*>& all = m.AllDescs();
+    ASSERT_EQ(all.size(), static_cast<size_t>(kCount));
+    std::map<std::string, TObjectDesc*> lastByName, lastByType;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(all[i]->name, texts[i].first);
+        lastByName[texts[i].first] = all[i];
+        lastByType[texts[i].second] = all[i];
+    }
+    ASSERT_EQ(lastByName.size(), 13u);
+    ASSERT_EQ(lastByType.size(), 11u);
+    for (const auto& [name, desc] : lastByName)
+        EXPECT_EQ(m.GetDesc(name.c_str()), desc) << name;
+    for (const auto& [type, desc] : lastByType)
+        EXPECT_EQ(m.GetDescByType(type.c_str()), desc) << type;
+    for (const char* absent : {"", "n", "n13", "n1x", "n10 ", "t0", "o", "zz"})
+        EXPECT_EQ(m.GetDesc(absent), nullptr) << absent;
+    for (const char* absent : {"", "t", "t11", "t1x", "n0", "a"})
+        EXPECT_EQ(m.GetDescByType(absent), nullptr) << absent;
 }
 
 TEST_F(WorldDescriptions, ObjectSharePublishedWhileLoading) {
