@@ -12,9 +12,9 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,57 +22,85 @@ qelResourceManager* g_worldSpriteResources = nullptr;
 
 namespace {
 
-struct TTextureEntry {
+// One name of the cache: the texture opened under it and the sprite made under it, either or both. Object
+// pictures are mostly named by their files, so one name usually carries a sprite, its texture and the file.
+struct TCacheEntry {
+    // The texture: present while texture is set.
     HTEXTURE texture = nullptr;
-    int count = 0;
+    int textureCount = 0;
+    // The texture's file; empty when it is the name itself (a texture is never opened from an empty name).
     std::string file;
-};
-
-struct TSpriteEntry {
+    // The sprite: present while sprite is set.
     std::unique_ptr<qelSprite> sprite;
-    int count = 0;
+    int spriteCount = 0;
 };
 
-using TTextureMap = std::map<std::string, TTextureEntry>;
+using TCacheMap = std::map<std::string, TCacheEntry>;
 
-TTextureMap& Textures() {
-    static TTextureMap textures;
-    return textures;
+TCacheMap& Entries() {
+    static TCacheMap entries;
+    return entries;
 }
 
-// The entries of Textures() that share each texture, in key order: a release finds them without walking
-// every entry. Kept by AddTexture and EraseTexture, the only ways entries come and go.
-std::unordered_map<HTEXTURE, std::vector<TTextureMap::iterator>>& EntriesByTexture() {
-    static std::unordered_map<HTEXTURE, std::vector<TTextureMap::iterator>> index;
+const std::string& FileOf(const TCacheMap::value_type& entry) {
+    return entry.second.file.empty() ? entry.first : entry.second.file;
+}
+
+// A name that no longer carries a texture or a sprite leaves the cache.
+void DropIfEmpty(TCacheMap::iterator it) {
+    if (!it->second.texture && !it->second.sprite)
+        Entries().erase(it);
+}
+
+// The entries that hold a texture, by texture and then in name order: a release finds the entries of its
+// texture without walking every entry. One sorted array of the entries (each names its texture), kept by
+// AddTexture and EraseTexture, the only ways textures come and go.
+std::vector<TCacheMap::iterator>& EntriesByTexture() {
+    static std::vector<TCacheMap::iterator> index;
     return index;
 }
 
-void EraseTexture(TTextureMap::iterator it) {
-    auto indexed = EntriesByTexture().find(it->second.texture);
-    if (indexed != EntriesByTexture().end()) {
-        std::vector<TTextureMap::iterator>& shared = indexed->second;
-        shared.erase(std::remove(shared.begin(), shared.end(), it), shared.end());
-        if (shared.empty())
-            EntriesByTexture().erase(indexed);
-    }
-    Textures().erase(it);
+// The entries of the texture in name order.
+std::pair<std::vector<TCacheMap::iterator>::iterator, std::vector<TCacheMap::iterator>::iterator>
+UsesOf(HTEXTURE texture) {
+    struct ByTexture {
+        bool operator()(TCacheMap::iterator entry, HTEXTURE t) const {
+            return std::less<HTEXTURE>()(entry->second.texture, t);
+        }
+        bool operator()(HTEXTURE t, TCacheMap::iterator entry) const {
+            return std::less<HTEXTURE>()(t, entry->second.texture);
+        }
+    };
+    return std::equal_range(EntriesByTexture().begin(), EntriesByTexture().end(), texture, ByTexture{});
 }
 
-void AddTexture(const std::string& key, const TTextureEntry& value) {
-    auto old = Textures().find(key);
-    if (old != Textures().end())
-        EraseTexture(old);
-    auto it = Textures().emplace(key, value).first;
-    std::vector<TTextureMap::iterator>& shared = EntriesByTexture()[value.texture];
-    auto at = std::lower_bound(
-        shared.begin(), shared.end(), it,
-        [](TTextureMap::iterator a, TTextureMap::iterator b) { return a->first < b->first; });
-    shared.insert(at, it);
+// Takes the entry out of the index; its texture is still set.
+void Unindex(TCacheMap::iterator it) {
+    auto [first, last] = UsesOf(it->second.texture);
+    auto use = std::find(first, last, it);
+    if (use != last)
+        EntriesByTexture().erase(use);
 }
 
-std::map<std::string, TSpriteEntry>& Sprites() {
-    static std::map<std::string, TSpriteEntry> sprites;
-    return sprites;
+void EraseTexture(TCacheMap::iterator it) {
+    Unindex(it);
+    it->second.texture = nullptr;
+    it->second.textureCount = 0;
+    std::string().swap(it->second.file);
+    DropIfEmpty(it);
+}
+
+void AddTexture(const std::string& key, HTEXTURE texture, const std::string& file) {
+    auto it = Entries().try_emplace(key).first;
+    if (it->second.texture)
+        Unindex(it);
+    it->second.texture = texture;
+    it->second.textureCount = 1;
+    it->second.file = file != key ? file : std::string();
+    auto [first, last] = UsesOf(texture);
+    auto at = std::upper_bound(
+        first, last, key, [](const std::string& k, TCacheMap::iterator entry) { return k < entry->first; });
+    EntriesByTexture().insert(at, it);
 }
 
 void Forget(qelSprite*& slot, const qelSprite* sprite) {
@@ -103,12 +131,12 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
     HTEXTURE texture = nullptr;
     bool opened = false;
     const std::string* file = &key;
-    auto texIt = Textures().find(key);
-    if (texIt != Textures().end()) {
-        texIt->second.count += 1;
+    auto texIt = Entries().find(key);
+    if (texIt != Entries().end() && texIt->second.texture) {
+        texIt->second.textureCount += 1;
         texture = texIt->second.texture;
         if (textureFile)
-            *textureFile = texIt->second.file;
+            *textureFile = FileOf(*texIt);
     } else {
         auto* texRes = dynamic_cast<RTexture*>(resources->FindResource(RES_TEXTURE, key.c_str()));
         if (texRes)
@@ -131,9 +159,9 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         opened = true;
     }
 
-    auto spriteIt = Sprites().find(name);
-    if (spriteIt != Sprites().end() && spriteIt->second.sprite) {
-        spriteIt->second.count += 1;
+    auto spriteIt = Entries().find(name);
+    if (spriteIt != Entries().end() && spriteIt->second.sprite) {
+        spriteIt->second.spriteCount += 1;
         *slot = spriteIt->second.sprite.get();
     } else {
         std::unique_ptr<qelSprite> sprite;
@@ -153,12 +181,12 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
             sprite = std::make_unique<qelSprite>(texture, 0.0f, 0.0f, w, h);
         }
         *slot = sprite.get();
-        TSpriteEntry& entry = Sprites()[name];
+        TCacheEntry& entry = Entries()[name];
         entry.sprite = std::move(sprite);
-        entry.count = 1;
+        entry.spriteCount = 1;
     }
     if (opened) {
-        AddTexture(key, TTextureEntry{texture, 1, *file});
+        AddTexture(key, texture, *file);
         if (textureFile)
             *textureFile = *file;
     }
@@ -176,31 +204,28 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
     ++g_worldMaskStamp;
     if (name.empty() || !slot || !*slot)
         return;
-    auto it = Sprites().find(name);
-    if (it == Sprites().end()) {
+    auto it = Entries().find(name);
+    if (it == Entries().end() || !it->second.sprite) {
         *slot = nullptr;
         return;
     }
-    if (!it->second.sprite)
-        return;
     qelSprite* sprite = it->second.sprite.get();
-    it->second.count -= 1;
-    // Each entry of the sprite's texture, in key order, gives up one count until one runs out.
-    auto indexed = EntriesByTexture().find(sprite->quad.tex);
-    if (indexed != EntriesByTexture().end()) {
-        for (TTextureMap::iterator tex : indexed->second) {
-            if (--tex->second.count > 0)
-                continue;
-            if (Qel* qel = CreateEngine(QEL_VERSION)) {
-                qel->Texture_Release(tex->second.texture);
-                qel->Release();
-            }
-            EraseTexture(tex);
-            break;
+    it->second.spriteCount -= 1;
+    // Each entry of the sprite's texture, in name order, gives up one count until one runs out.
+    for (auto [use, last] = UsesOf(sprite->quad.tex); use != last; ++use) {
+        TCacheMap::iterator tex = *use;
+        if (--tex->second.textureCount > 0)
+            continue;
+        if (Qel* qel = CreateEngine(QEL_VERSION)) {
+            qel->Texture_Release(tex->second.texture);
+            qel->Release();
         }
+        // The walk ends here: the erase moves the index's entries.
+        EraseTexture(tex);
+        break;
     }
     *slot = nullptr;
-    if (it->second.count > 0)
+    if (it->second.spriteCount > 0)
         return;
     // No slot of any description may keep the sprite that goes. A state without its run-time record yet
     // holds no effect sprite, so the walk only reads the records that are there.
@@ -214,7 +239,9 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
         for (TStateRuntime& rt : desc.runtime)
             Forget(rt.sprite_effect_ptr, sprite);
     });
-    Sprites().erase(it);
+    it->second.sprite.reset();
+    it->second.spriteCount = 0;
+    DropIfEmpty(it);
 }
 
 std::string StripExtension(const std::string& name) {
@@ -296,15 +323,16 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
 }
 
 int CachedSpriteRefs(const std::string& name) {
-    auto it = Sprites().find(name);
-    return it == Sprites().end() ? 0 : it->second.count;
+    auto it = Entries().find(name);
+    return it == Entries().end() || !it->second.sprite ? 0 : it->second.spriteCount;
 }
 
 void ReleaseAllCachedSprites() {
     // The walk runs on a copy: each last release erases its entry.
     std::vector<std::pair<std::string, qelSprite*>> entries;
-    for (const auto& [name, entry] : Sprites())
-        entries.emplace_back(name, entry.sprite.get());
+    for (const auto& [name, entry] : Entries())
+        if (entry.sprite)
+            entries.emplace_back(name, entry.sprite.get());
     for (const auto& [name, sprite] : entries)
         for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
             qelSprite* slot = sprite;

@@ -130,6 +130,69 @@ TEST_F(WorldGfxTest, TextureEntriesSharingOnePictureRunOutInNameOrderAcrossReacq
     }
 }
 
+// One name can be a sprite (made from a texture named otherwise) and, at once, the name of another
+// sprite's texture. Each keeps its own counts, reference and file: giving back the one leaves the other as
+// it was, and every acquisition names the file its texture was read from.
+TEST_F(WorldGfxTest, ANameThatIsBothASpriteAndAnotherSpritesTextureKeepsThemApart) {
+    Square("img/a.png", 8, 8);
+    Square("img/b.png", 4, 4);
+    auto* texture = new RTexture();
+    texture->name = "t_b";
+    texture->filename = "img/b.png";
+    resources->AddResource(RES_TEXTURE, texture);
+    for (const auto& [sprite, texname] : {std::pair{"img/a.png", "t_b"}, std::pair{"s_a", "img/a.png"}}) {
+        auto* desc = new RSprite();
+        desc->name = sprite;
+        desc->texname = texname;
+        desc->w = desc->h = 4.0f;
+        resources->AddResource(RES_SPRITE, desc);
+    }
+    qelSprite* named = nullptr; // the sprite "img/a.png", on the texture t_b
+    qelSprite* other = nullptr; // the sprite "s_a", on the texture "img/a.png"
+    HTEXTURE pictureA = nullptr, pictureB = nullptr;
+    struct Step {
+        const char* sprite;
+        bool acquire;
+        const char* file; // the file an acquisition names
+        int namedRefs, otherRefs;
+        bool aAlive, bAlive;
+    };
+    const Step steps[] = {
+        {"img/a.png", true, "img/b.png", 1, 0, false, true},
+        {"s_a", true, "img/a.png", 1, 1, true, true},
+        {"s_a", true, "img/a.png", 1, 2, true, true},       // from the cache: the name is the file
+        {"img/a.png", true, "img/b.png", 2, 2, true, true}, // from the cache: the file kept apart
+        {"img/a.png", false, "", 1, 2, true, true},
+        {"img/a.png", false, "", 0, 2, true, false}, // the sprite goes, the texture of that name stays
+        {"s_a", true, "img/a.png", 0, 3, true, false},
+        {"img/a.png", true, "img/b.png", 1, 3, true, true}, // made again
+        {"s_a", false, "", 1, 2, true, true},
+        {"s_a", false, "", 1, 1, true, true},
+        {"s_a", false, "", 1, 0, false, true}, // the texture goes, the sprite of that name stays
+        {"img/a.png", false, "", 0, 0, false, false},
+    };
+    for (const Step& step : steps) {
+        const bool isNamed = std::string(step.sprite) == "img/a.png";
+        qelSprite** slot = isNamed ? &named : &other;
+        std::string file;
+        if (step.acquire) {
+            ASSERT_TRUE(AcquireCachedSprite(step.sprite, slot, false, &file)) << step.sprite;
+            EXPECT_EQ(file, step.file) << step.sprite;
+            (isNamed ? pictureB : pictureA) = (*slot)->quad.tex;
+            EXPECT_EQ((*slot)->width, 4.0f);
+        } else {
+            qelSprite* held = *slot;
+            ReleaseCachedSprite(step.sprite, &held);
+            EXPECT_EQ(held, nullptr);
+        }
+        const std::string at = std::string(step.sprite) + (step.acquire ? " acquired" : " released");
+        EXPECT_EQ(CachedSpriteRefs("img/a.png"), step.namedRefs) << at;
+        EXPECT_EQ(CachedSpriteRefs("s_a"), step.otherRefs) << at;
+        EXPECT_EQ(pictureA && engine->Texture_IsAlive(pictureA), step.aAlive) << at;
+        EXPECT_EQ(pictureB && engine->Texture_IsAlive(pictureB), step.bAlive) << at;
+    }
+}
+
 TEST_F(WorldGfxTest, ReleasingTheWholeCacheGivesBackEveryReference) {
     Square("img/a.png", 8, 8);
     Square("img/b.png", 8, 8);
