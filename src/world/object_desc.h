@@ -23,8 +23,6 @@ struct TParticleTimers {
 struct TStateRuntime {
     qelSprite* sprite_effect_ptr = nullptr;
     TPixelMask mask;
-    // Set once the mask was looked for, so files are not searched again every frame.
-    bool maskTried = false;
     float maskHotX = 0.0f;
     float maskHotY = 0.0f;
     TLightInstance* light = nullptr;
@@ -35,9 +33,11 @@ struct TStateRuntime {
     CAVIObject* translate_video = nullptr;
     CAVIObject* mode_param_video = nullptr;
     int particle_emitter = -1;
-    bool hide_on_hint = false;
     int trans_particle_emitter = -1;
     float wait_countdown = 1.0e10f;
+    // Set once the mask was looked for, so files are not searched again every frame.
+    bool maskTried = false;
+    bool hide_on_hint = false;
     std::vector<TParticleTimers> particle_timers;
 };
 
