@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xmlbind/binding.h"
+#include "xmlbind/compact_list.h"
 #include "xmlbind/compact_text.h"
 #include "xmlbind/primitive_binding.h"
 #include "xmlbind/value_text.h"
@@ -21,6 +22,7 @@ template <class T> class MemberTiXmlBinding;
 
 template <class M> struct IsXmlVector : std::false_type {};
 template <class X, class A> struct IsXmlVector<std::vector<X, A>> : std::true_type {};
+template <class X> struct IsXmlVector<CompactList<X>> : std::true_type {};
 
 // Equality of two bound values as the writer sees it: numbers by value (so a negative zero equals zero
 // and a NaN equals nothing), texts by content, vectors by length and items, records by their bound

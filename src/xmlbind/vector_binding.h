@@ -1,7 +1,9 @@
-// Bindings of std::vector: one child element per item and the item count in the attribute "size".
+// Bindings of std::vector and CompactList: one child element per item and the item count in the attribute
+// "size".
 #pragma once
 
 #include "xmlbind/binding.h"
+#include "xmlbind/compact_list.h"
 #include "xmlbind/value_text.h"
 
 #include <tinyxml.h>
@@ -90,6 +92,30 @@ private:
 template <class T> struct TBindingFor<std::vector<T>> {
     static const TiXmlBinding<std::vector<T>>* Get() {
         static const StlContainerTiXmlBinding<T> binding(XmlItemTag<T>::value, true, "size");
+        return &binding;
+    }
+};
+
+// A CompactList member reads and writes exactly the elements of a std::vector member of the same items.
+template <class T> class CompactListTiXmlBinding final : public TiXmlBinding<CompactList<T>> {
+public:
+    bool ReadElement(const TiXmlElement& element, CompactList<T>& out,
+                     const TBindingTags& tags) const override {
+        std::vector<T> items;
+        bool ok = BindingOf<std::vector<T>>()->ReadElement(element, items, tags);
+        out = std::move(items);
+        return ok;
+    }
+
+    bool WriteElement(TiXmlElement& target, const CompactList<T>& value,
+                      const TBindingTags& tags) const override {
+        return BindingOf<std::vector<T>>()->WriteElement(target, value.vec(), tags);
+    }
+};
+
+template <class T> struct TBindingFor<CompactList<T>> {
+    static const TiXmlBinding<CompactList<T>>* Get() {
+        static const CompactListTiXmlBinding<T> binding;
         return &binding;
     }
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "xmlbind/binding.h"
+#include "xmlbind/compact_list.h"
 #include "xmlbind/compact_text.h"
 #include "xmlbind/member_binding.h"
 #include "xmlbind/primitive_binding.h"
