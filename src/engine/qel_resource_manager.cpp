@@ -16,8 +16,8 @@ static_assert(RES_TYPE_COUNT == 13, "one description table per resource type");
 ResDesc* qelResourceManager::ResTable::Find(std::string_view name) const {
     if (slots.empty())
         return nullptr;
-    const Slot& slot = slots[Probe(name, Hash(name))];
-    return slot.entry ? entries[slot.entry - 1].get() : nullptr;
+    const uint32_t slot = slots[Probe(name, Hash(name))];
+    return slot ? entries[(slot & (slots.size() - 1)) - 1].get() : nullptr;
 }
 
 namespace {
@@ -65,25 +65,25 @@ uint32_t qelResourceManager::ResTable::Hash(std::string_view name) {
 }
 
 size_t qelResourceManager::ResTable::Probe(std::string_view name, uint32_t hash) const {
-    const size_t mask = slots.size() - 1;
+    const auto mask = static_cast<uint32_t>(slots.size() - 1);
+    const uint32_t high = hash & ~mask;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots[at];
-        if (!slot.entry || (slot.hash == hash && entries[slot.entry - 1]->name == name))
+        const uint32_t slot = slots[at];
+        if (!slot || ((slot & ~mask) == high && entries[(slot & mask) - 1]->name == name))
             return at;
     }
 }
 
 void qelResourceManager::ResTable::Grow() {
-    std::vector<Slot> old = std::move(slots);
-    slots.assign(old.empty() ? 16 : old.size() * 2, Slot{0, 0});
-    const size_t mask = slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (!slot.entry)
-            continue;
-        size_t at = slot.hash & mask;
-        while (slots[at].entry)
+    // A slot keeps too few of its name's hash bits to be moved by them: the names are hashed again.
+    slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
+    const auto mask = static_cast<uint32_t>(slots.size() - 1);
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const uint32_t hash = Hash(entries[index]->name);
+        size_t at = hash & mask;
+        while (slots[at])
             at = (at + 1) & mask;
-        slots[at] = slot;
+        slots[at] = (hash & ~mask) | static_cast<uint32_t>(index + 1);
     }
 }
 
@@ -91,16 +91,17 @@ std::unique_ptr<ResDesc> qelResourceManager::ResTable::Put(std::unique_ptr<ResDe
     const std::string_view name = desc->name;
     const uint32_t hash = Hash(name);
     if (!slots.empty()) {
-        const Slot& slot = slots[Probe(name, hash)];
-        if (slot.entry) {
+        const uint32_t slot = slots[Probe(name, hash)];
+        if (slot) {
             // Same name, same place in the name order.
-            std::swap(entries[slot.entry - 1], desc);
+            std::swap(entries[(slot & (slots.size() - 1)) - 1], desc);
             return desc;
         }
     }
     if ((entries.size() + 1) * 2 > slots.size())
         Grow();
-    slots[Probe(name, hash)] = Slot{static_cast<uint32_t>(entries.size() + 1), hash};
+    const auto mask = static_cast<uint32_t>(slots.size() - 1);
+    slots[Probe(name, hash)] = (hash & ~mask) | static_cast<uint32_t>(entries.size() + 1);
     const uint32_t index = static_cast<uint32_t>(entries.size());
     // A script written in name order keeps the order without ever sorting.
     if (ordered == byName.size() && (byName.empty() || NameBefore(entries[byName.back()]->name, name)))
@@ -122,6 +123,11 @@ template <typename Fn> void qelResourceManager::ResTable::ForEachByName(Fn fn) {
     }
     for (uint32_t index : byName)
         fn(entries[index].get());
+}
+
+void qelResourceManager::ResTable::Fit() {
+    entries.shrink_to_fit();
+    byName.shrink_to_fit();
 }
 
 void qelResourceManager::ResTable::Clear() {
@@ -154,6 +160,8 @@ void qelResourceManager::LoadScript(const char* scriptName) {
     // The script descriptions only guard against reading a script twice in one load.
     maps[RES_SCRIPT].ForEachByName([](ResDesc* desc) { desc->Free(); });
     maps[RES_SCRIPT].Clear();
+    for (ResTable& map : maps)
+        map.Fit();
 }
 
 void qelResourceManager::RemoveAll() {

@@ -64,11 +64,10 @@ private:
         template <typename Fn> void ForEachByName(Fn fn);
         void Clear();
 
+        // Gives back the slack of the per-description storage, once a script is read.
+        void Fit();
+
     private:
-        struct Slot {
-            uint32_t entry; // index in entries plus one; 0 for a free slot
-            uint32_t hash;
-        };
         static uint32_t Hash(std::string_view name);
         // The slot holding name, or the free slot where it would go.
         size_t Probe(std::string_view name, uint32_t hash) const;
@@ -76,8 +75,10 @@ private:
 
         // In the order first stored: an index never changes while the description is stored.
         std::vector<std::unique_ptr<ResDesc>> entries;
-        // Open addressing with linear probing; a power of two long and at most half full.
-        std::vector<Slot> slots;
+        // Open addressing with linear probing; a power of two long and at most half full. A slot of a table
+        // 2^k long holds its entry's index plus one in the low k bits (0 for a free slot) and the name hash's
+        // bits above k in the rest: an index is always below 2^k, as entries fill at most half the slots.
+        std::vector<uint32_t> slots;
         // Indices of entries by name; the first `ordered` are in order, the rest are sorted in when walked.
         std::vector<uint32_t> byName;
         size_t ordered = 0;

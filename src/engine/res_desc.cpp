@@ -7,17 +7,48 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <utility>
 
-ResDesc::ResDesc() : qel(CreateEngine(QEL_VERSION)) {}
-
-ResDesc::ResDesc(const ResDesc& other)
-    : name(other.name), resgroup(other.resgroup), handle(other.handle), qel(CreateEngine(QEL_VERSION)) {}
-
-ResDesc::~ResDesc() {
-    if (qel)
-        qel->Release();
+void ResName::Set(std::string_view text) {
+    if (text.size() <= kLocal) {
+        SetLocal(text);
+        return;
+    }
+    // A script is read whole with a 32-bit size, so no name of one is longer.
+    const auto size = static_cast<uint32_t>(text.size());
+    char* data = new char[size + 1];
+    std::memcpy(data, text.data(), size);
+    data[size] = 0;
+    std::memcpy(bytes, &data, sizeof data);
+    std::memcpy(bytes + sizeof data, &size, sizeof size);
+    bytes[kLocal] = kOnHeap;
 }
+
+std::ostream& operator<<(std::ostream& out, const ResName& name) {
+    return out << std::string_view(name);
+}
+
+namespace {
+
+// The engine for the length of one call. The manager that owns a description holds the engine for as long
+// as it owns it, so taking and giving back this reference never starts or ends the engine there.
+class Engine {
+public:
+    Engine() : qel(CreateEngine(QEL_VERSION)) {}
+    ~Engine() {
+        if (qel)
+            qel->Release();
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    Qel* operator->() const { return qel; }
+
+private:
+    Qel* qel;
+};
+
+} // namespace
 
 uintptr_t ResDesc::Get(qelResourceManager*) {
     return 0;
@@ -25,43 +56,44 @@ uintptr_t ResDesc::Get(qelResourceManager*) {
 
 uintptr_t RResource::Get(qelResourceManager*) {
     if (!handle)
-        handle = reinterpret_cast<uintptr_t>(qel->Resource_ReadFile(filename.c_str(), nullptr));
+        handle = reinterpret_cast<uintptr_t>(Engine()->Resource_ReadFile(filename.c_str(), nullptr));
     return handle;
 }
 
 void RResource::Free() {
     if (handle)
-        qel->Resource_FreeFile(reinterpret_cast<void*>(handle));
+        Engine()->Resource_FreeFile(reinterpret_cast<void*>(handle));
     handle = 0;
 }
 
 HTEXTURE* RTexture::GetHandleAddress(qelResourceManager*) {
     if (!tex)
-        tex = qel->Texture_Open(filename.c_str(), 0, mipmap);
+        tex = Engine()->Texture_Open(filename.c_str(), 0, mipmap);
     return &tex;
 }
 
 void RTexture::Free() {
     if (tex)
-        qel->Texture_Release(tex);
+        Engine()->Texture_Release(tex);
     tex = nullptr;
     handle = 0;
 }
 
 uintptr_t REffect::Get(qelResourceManager*) {
     if (!handle)
-        handle = qel->Effect_Open(filename.c_str(), 0);
+        handle = Engine()->Effect_Open(filename.c_str(), 0);
     return handle;
 }
 
 void REffect::Free() {
     if (handle)
-        qel->Effect_Close(static_cast<HEFFECT>(handle));
+        Engine()->Effect_Close(static_cast<HEFFECT>(handle));
     handle = 0;
 }
 
 uintptr_t RMusic::Get(qelResourceManager*) {
     if (!handle) {
+        Engine qel;
         HMUSIC music = qel->Music_Open(filename.c_str(), 0);
         if (music)
             qel->Music_SetAmplify(music, amplify);
@@ -72,31 +104,31 @@ uintptr_t RMusic::Get(qelResourceManager*) {
 
 void RMusic::Free() {
     if (handle)
-        qel->Music_Close(static_cast<HMUSIC>(handle));
+        Engine()->Music_Close(static_cast<HMUSIC>(handle));
     handle = 0;
 }
 
 uintptr_t RStream::Get(qelResourceManager*) {
     if (!handle)
-        handle = qel->Stream_Open(filename.c_str(), 0);
+        handle = Engine()->Stream_Open(filename.c_str(), 0);
     return handle;
 }
 
 void RStream::Free() {
     if (handle)
-        qel->Stream_Close(static_cast<HSTREAM>(handle));
+        Engine()->Stream_Close(static_cast<HSTREAM>(handle));
     handle = 0;
 }
 
 uintptr_t RTarget::Get(qelResourceManager*) {
     if (!handle)
-        handle = reinterpret_cast<uintptr_t>(qel->Target_Create(width, height, zbuffer, false));
+        handle = reinterpret_cast<uintptr_t>(Engine()->Target_Create(width, height, zbuffer, false));
     return handle;
 }
 
 void RTarget::Free() {
     if (handle)
-        qel->Target_Release(reinterpret_cast<HTARGET>(handle));
+        Engine()->Target_Release(reinterpret_cast<HTARGET>(handle));
     handle = 0;
 }
 
@@ -123,10 +155,15 @@ uint32_t ReadHex(qelScriptParser* sp) {
     NextValue(sp);
     return sp->TokenAsHex();
 }
-// Into the description's own string, whose buffer a copy of a base description may already hold.
+// Into the description's own string when its buffer (a copy of a base description's) holds the text;
+// otherwise into a buffer of the text's size, without the slack that growing a string leaves.
 void ReadText(qelScriptParser* sp, std::string* to) {
     NextValue(sp);
-    to->assign(sp->text);
+    const std::string_view text = sp->text;
+    if (text.size() <= to->capacity())
+        to->assign(text);
+    else
+        *to = std::string(text);
 }
 
 // A copy of base (when it is of the same class) or the class defaults.

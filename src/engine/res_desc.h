@@ -4,21 +4,121 @@
 #include "engine/qel_types.h"
 
 #include <cstdint>
+#include <cstring>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Qel;
 class qelResourceManager;
 class qelScriptParser;
 class qelSprite;
 
+// A description's name in 16 bytes: up to 15 characters in place, a longer name in one heap block of its
+// exact size. Reads as a std::string_view and as a zero-terminated string.
+class ResName {
+public:
+    ResName() noexcept { SetLocal({}); }
+    explicit ResName(std::string_view text) { Set(text); }
+    ResName(const ResName& other) { Set(other); }
+    ResName(ResName&& other) noexcept {
+        std::memcpy(bytes, other.bytes, sizeof bytes);
+        other.SetLocal({});
+    }
+    ~ResName() { Release(); }
+
+    ResName& operator=(const ResName& other) { return *this = std::string_view(other); }
+    ResName& operator=(ResName&& other) noexcept {
+        if (this != &other) {
+            Release();
+            std::memcpy(bytes, other.bytes, sizeof bytes);
+            other.SetLocal({});
+        }
+        return *this;
+    }
+    ResName& operator=(std::string_view text) {
+        // Made apart first: the text may be this name's own characters.
+        ResName made(text);
+        return *this = std::move(made);
+    }
+    ResName& operator=(const std::string& text) { return *this = std::string_view(text); }
+    ResName& operator=(const char* text) { return *this = std::string_view(text); }
+
+    const char* c_str() const noexcept {
+        return OnHeap() ? HeapData() : reinterpret_cast<const char*>(bytes);
+    }
+    const char* data() const noexcept { return c_str(); }
+    size_t size() const noexcept {
+        if (!OnHeap())
+            return kLocal - bytes[kLocal];
+        uint32_t size;
+        std::memcpy(&size, bytes + sizeof(char*), sizeof size);
+        return size;
+    }
+    bool empty() const noexcept { return size() == 0; }
+    operator std::string_view() const noexcept { return {c_str(), size()}; }
+    std::string str() const { return std::string(c_str(), size()); }
+
+    friend bool operator==(const ResName& name, std::string_view text) noexcept {
+        return std::string_view(name) == text;
+    }
+    friend std::string operator+(const ResName& name, std::string_view text) {
+        std::string joined = name.str();
+        joined += text;
+        return joined;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const ResName& name);
+
+private:
+    // In place the last byte holds 15 minus the length, which at 15 characters is the terminating zero; a
+    // heap name holds the block's address and the length, and kOnHeap in the last byte.
+    static constexpr size_t kLocal = 15;
+    static constexpr unsigned char kOnHeap = 0xFF;
+
+    bool OnHeap() const noexcept { return bytes[kLocal] == kOnHeap; }
+    char* HeapData() const noexcept {
+        char* data;
+        std::memcpy(&data, bytes, sizeof data);
+        return data;
+    }
+    void SetLocal(std::string_view text) noexcept {
+        std::memset(bytes, 0, sizeof bytes);
+        if (!text.empty())
+            std::memcpy(bytes, text.data(), text.size());
+        bytes[kLocal] = static_cast<unsigned char>(kLocal - text.size());
+    }
+    void Set(std::string_view text);
+    void Release() noexcept {
+        if (OnHeap())
+            delete[] HeapData();
+    }
+
+    alignas(char*) unsigned char bytes[16];
+};
+
 // A sprite made by a description, shared with the objects that draw with it so that it outlives a purge
-// of its own description. A copy of a description starts without one.
-struct SharedSprite {
+// of its own description. A copy of a description starts without one. Most descriptions never make theirs,
+// so the shared pointer is kept apart and only while there is a sprite.
+class SharedSprite {
+public:
     SharedSprite() = default;
     SharedSprite(const SharedSprite&) {}
     SharedSprite& operator=(const SharedSprite&) { return *this; }
-    std::shared_ptr<qelSprite> object;
+
+    std::shared_ptr<qelSprite> Get() const { return held ? *held : nullptr; }
+    void Set(std::shared_ptr<qelSprite> sprite) {
+        if (!sprite)
+            held.reset();
+        else if (held)
+            *held = std::move(sprite);
+        else
+            held = std::make_unique<std::shared_ptr<qelSprite>>(std::move(sprite));
+    }
+    void Reset() { held.reset(); }
+
+private:
+    std::unique_ptr<std::shared_ptr<qelSprite>> held;
 };
 
 // Resource type ids; a block keyword's token kind minus TTRES_INCLUDE.
@@ -39,12 +139,14 @@ enum : int {
     RES_TYPE_COUNT = 13,
 };
 
+// Descriptions keep no engine reference of their own: the manager that owns them holds one for as long as
+// they can make or free anything.
 class ResDesc {
 public:
-    ResDesc();
-    ResDesc(const ResDesc& other);
+    ResDesc() = default;
+    ResDesc(const ResDesc&) = default;
     ResDesc& operator=(const ResDesc&) = delete;
-    virtual ~ResDesc();
+    virtual ~ResDesc() = default;
 
     // Creates the resource on the first call and keeps it; 0 when it cannot be made.
     virtual uintptr_t Get(qelResourceManager* rm);
@@ -52,12 +154,10 @@ public:
     virtual void Free() = 0;
 
     // Also the key a resource manager stores the description under: not changed once it is stored.
-    std::string name;
-    int resgroup = 0;
+    ResName name;
     uintptr_t handle = 0;
-
-protected:
-    Qel* qel;
+    // Last, so that a derived description's first small member fills the space after it.
+    int resgroup = 0;
 };
 
 // A script being read; registered only while its manager loads.
@@ -83,8 +183,8 @@ public:
     void Free() override;
     // The address of this description's texture handle, loading the texture on the first call.
     HTEXTURE* GetHandleAddress(qelResourceManager* rm);
-    std::string filename;
     bool mipmap = false;
+    std::string filename;
     HTEXTURE tex = nullptr;
 };
 
@@ -124,12 +224,13 @@ public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
     // The sprite made by Get (null before), to be held by whoever draws with it.
-    std::shared_ptr<qelSprite> Shared() const { return made.object; }
+    std::shared_ptr<qelSprite> Shared() const { return made.Get(); }
+    // In the order that leaves the least padding.
+    uint32_t color = 0xFFFFFFFFu;
     std::string texname;
     float tx = 0.0f, ty = 0.0f, w = 0.0f, h = 0.0f;
     float hotx = 0.0f, hoty = 0.0f;
     int blend = BLEND_DEFAULT;
-    uint32_t color = 0xFFFFFFFFu;
     float z = 0.5f;
     bool bXFlip = false, bYFlip = false;
 
@@ -200,3 +301,5 @@ public:
 // (or the type's defaults when base is null), and registers the description under name.
 void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, std::string name,
                      const ResDesc* base);
+
+static_assert(sizeof(ResName) == 16, "a description's name is two words");

@@ -30,7 +30,7 @@ uintptr_t RSprite::Get(qelResourceManager* rm) {
     if (!handle) {
         auto spr = std::make_shared<qelSprite>(rm->GetTexture(texname.c_str(), resgroup), tx, ty, w, h);
         ApplySpriteLook(spr.get(), this);
-        made.object = spr;
+        made.Set(spr);
         handle = reinterpret_cast<uintptr_t>(spr.get());
     }
     return handle;
@@ -38,7 +38,7 @@ uintptr_t RSprite::Get(qelResourceManager* rm) {
 
 // The sprite is deleted here unless a particle system still draws with it; it then goes with the system.
 void RSprite::Free() {
-    made.object.reset();
+    made.Reset();
     handle = 0;
 }
 
@@ -49,7 +49,7 @@ uintptr_t RAnimation::Get(qelResourceManager* rm) {
         ApplySpriteLook(anim.get(), this);
         anim->SetDelayRange(delayMin, delayMax);
         anim->SetMode(mode, true);
-        made.object = anim;
+        made.Set(anim);
         handle = reinterpret_cast<uintptr_t>(anim.get());
     }
     return handle;
@@ -82,12 +82,12 @@ void RFont::Free() {
 
 uintptr_t RParticle::Get(qelResourceManager* rm) {
     if (!handle) {
-        sprite.object.reset();
+        sprite.Reset();
         if (auto* desc = dynamic_cast<RSprite*>(rm->FindResource(RES_SPRITE, spritename.c_str()))) {
             desc->Get(rm);
-            sprite.object = desc->Shared();
+            sprite.Set(desc->Shared());
         }
-        handle = reinterpret_cast<uintptr_t>(new qelParticleSystem(filename.c_str(), sprite.object.get()));
+        handle = reinterpret_cast<uintptr_t>(new qelParticleSystem(filename.c_str(), sprite.Get().get()));
     }
     return handle;
 }
@@ -95,7 +95,7 @@ uintptr_t RParticle::Get(qelResourceManager* rm) {
 void RParticle::Free() {
     delete reinterpret_cast<qelParticleSystem*>(handle);
     handle = 0;
-    sprite.object.reset();
+    sprite.Reset();
 }
 
 uintptr_t RDistort::Get(qelResourceManager* rm) {

@@ -497,3 +497,163 @@ TEST_F(ResourceManagerTest, ManyNamesAreFoundAndWalkedInNameOrder) {
     EXPECT_EQ(freed, lastFrees);
     EXPECT_EQ(rm.FindResource(RES_SPRITE, "spt_room_object_1"), nullptr);
 }
+
+// A description's name is kept in place up to 15 characters and on the heap beyond: at every length around
+// that limit, with zero bytes inside, copies, moves and assignments keep exactly the text.
+TEST(ResNameTest, KeepsEveryTextAcrossTheInPlaceLimit) {
+    for (size_t length : {0u, 1u, 7u, 14u, 15u, 16u, 17u, 31u, 200u}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += i % 7 == 3 ? '\0' : static_cast<char>('a' + i % 26);
+        ResName name;
+        name = text;
+        EXPECT_EQ(name.size(), length);
+        EXPECT_EQ(std::string_view(name), text);
+        EXPECT_EQ(name.c_str()[length], '\0');
+        EXPECT_EQ(name.empty(), length == 0);
+        EXPECT_FALSE(name == text + "!");
+        EXPECT_EQ(name + "#", text + "#");
+
+        ResName copy(name);
+        EXPECT_EQ(copy, text);
+        ResName moved(std::move(copy));
+        EXPECT_EQ(moved, text);
+        const ResName& same = moved;
+        moved = same;
+        EXPECT_EQ(moved, text);
+        moved = std::string_view(moved).substr(length / 2);
+        EXPECT_EQ(moved, text.substr(length / 2));
+        moved = "x";
+        EXPECT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved, "x");
+        moved = text + text;
+        EXPECT_EQ(moved, text + text);
+        moved = std::move(name);
+        EXPECT_EQ(moved, text);
+        name = "y";
+        EXPECT_EQ(name, "y");
+    }
+}
+
+// Stored one at a time past many doublings of the index, in a scrambled order: at each size every name stored
+// so far is found in its own type, a name stored under two types in both, and no name that was never stored.
+TEST_F(ResourceManagerTest, EveryNameIsFoundAtEverySizeOfTheIndex) {
+    std::vector<std::string> freed;
+    qelResourceManager rm(nullptr);
+    std::vector<std::pair<std::string, ResDesc*>> stored[2];
+    const int types[2] = {RES_TEXTURE, RES_SPRITE};
+    const int count = 1100;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "room_picture_" + std::to_string(i * 7919 % count);
+        for (int t = 0; t < 2; ++t) {
+            if (t == 1 && i % 3)
+                continue;
+            auto* desc = new NotingDesc(name, i, &freed);
+            rm.AddResource(types[t], desc);
+            stored[t].emplace_back(name, desc);
+        }
+        EXPECT_EQ(rm.FindResource(RES_TEXTURE, name.c_str()), stored[0].back().second) << name;
+        if ((i & (i + 1)) != 0 && i != count - 1)
+            continue;
+        for (int t = 0; t < 2; ++t)
+            for (const auto& [known, desc] : stored[t])
+                EXPECT_EQ(rm.FindResource(types[t], known.c_str()), desc) << known;
+        for (int k = 0; k < 3 * count; k += 7) {
+            const std::string absent = "room_picture_" + std::to_string(count + k);
+            EXPECT_EQ(rm.FindResource(RES_TEXTURE, absent.c_str()), nullptr) << absent;
+            EXPECT_EQ(rm.FindResource(RES_SPRITE, absent.c_str()), nullptr) << absent;
+        }
+    }
+    for (int i = 1; i < count; i += 3) {
+        const std::string textureOnly = "room_picture_" + std::to_string(i * 7919 % count);
+        EXPECT_EQ(rm.FindResource(RES_SPRITE, textureOnly.c_str()), nullptr) << textureOnly;
+    }
+}
+
+// Descriptions stored after a script is read (whose tables then give back their slack), an auto-registered
+// one among them, are found with the script's; a name shared by a resource and a sprite stays two
+// descriptions; a purge by group frees exactly that group, in name order, and leaves the rest made.
+TEST_F(ResourceManagerTest, StoresAfterAScriptAreFoundAndPurgedByGroup) {
+    std::string script;
+    for (int i = 0; i < 40; ++i) {
+        const std::string index = std::to_string(i), group = std::to_string(i % 3 + 1);
+        script += "Resource r" + index + " { filename = f" + std::to_string(i % 4) +
+                  ".bin resgroup = " + group + " }\nSprite r" + index + " { resgroup = " + group + " }\n";
+    }
+    Files()["main.res"] = script;
+    for (int f = 0; f < 4; ++f)
+        Files()["f" + std::to_string(f) + ".bin"] = std::to_string(f);
+    qelResourceManager rm("main.res");
+    ASSERT_TRUE(rm.Precache(0));
+
+    std::vector<std::string> freed;
+    std::set<std::string> lateOfGroup2, lateOthers;
+    for (int i = 0; i < 40; ++i) {
+        auto* late = new NotingDesc("late_" + std::to_string(i * 13 % 40), i, &freed);
+        late->resgroup = i % 3 + 1;
+        (late->resgroup == 2 ? lateOfGroup2 : lateOthers).insert(late->name + "#" + std::to_string(i));
+        rm.AddResource(RES_RESOURCE, late);
+    }
+    void* autoRegistered = rm.GetResource("f1.bin", 2);
+    ASSERT_NE(autoRegistered, nullptr);
+    EXPECT_EQ(rm.FindResource(RES_RESOURCE, "f1.bin")->handle, reinterpret_cast<uintptr_t>(autoRegistered));
+
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        auto* resource = Find<RResource>(rm, RES_RESOURCE, name.c_str());
+        auto* sprite = Find<RSprite>(rm, RES_SPRITE, name.c_str());
+        ASSERT_NE(resource, nullptr) << name;
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(resource->filename, "f" + std::to_string(i % 4) + ".bin");
+        EXPECT_EQ(resource->resgroup, i % 3 + 1);
+        EXPECT_EQ(sprite->resgroup, i % 3 + 1);
+        EXPECT_NE(resource->handle, 0u);
+        EXPECT_NE(sprite->handle, 0u);
+    }
+
+    rm.Purge(2);
+    EXPECT_EQ(freed, std::vector<std::string>(lateOfGroup2.begin(), lateOfGroup2.end()));
+    EXPECT_EQ(rm.FindResource(RES_RESOURCE, "f1.bin")->handle, 0u);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        const bool purged = i % 3 + 1 == 2;
+        EXPECT_EQ(rm.FindResource(RES_RESOURCE, name.c_str())->handle == 0, purged) << name;
+        EXPECT_EQ(rm.FindResource(RES_SPRITE, name.c_str())->handle == 0, purged) << name;
+    }
+    freed.clear();
+    rm.Purge(0);
+    std::vector<std::string> all(lateOfGroup2.begin(), lateOfGroup2.end());
+    all.insert(all.end(), lateOthers.begin(), lateOthers.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(freed, all);
+}
+
+// A particle system holds the sprite it draws with: purging the sprite's description leaves that sprite to
+// the system (the description makes a new one when asked), and it goes with the system. A description copied
+// from a base starts without a sprite.
+TEST_F(ResourceManagerTest, AParticleSystemKeepsItsSpriteThroughAPurge) {
+    Files()["main.res"] = "Sprite s { rect = 0, 0, 8, 8 resgroup = 1 }\n"
+                          "Sprite c : s { }\n"
+                          "Particle p { filename = nofile.psi sprite = s resgroup = 2 }\n";
+    qelResourceManager rm("main.res");
+    qelParticleSystem* system = rm.GetParticleSystem("p");
+    ASSERT_NE(system, nullptr);
+    auto* desc = Find<RSprite>(rm, RES_SPRITE, "s");
+    std::weak_ptr<qelSprite> drawn = desc->Shared();
+    ASSERT_FALSE(drawn.expired());
+    EXPECT_EQ(system->info.sprite, drawn.lock().get());
+    EXPECT_EQ(Find<RSprite>(rm, RES_SPRITE, "c")->Shared(), nullptr);
+
+    rm.Purge(1);
+    EXPECT_EQ(desc->Shared(), nullptr);
+    EXPECT_EQ(desc->handle, 0u);
+    EXPECT_FALSE(drawn.expired());
+    qelSprite* again = rm.GetSprite("s");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(desc->Shared().get(), again);
+    EXPECT_FALSE(drawn.expired());
+
+    rm.Purge(2);
+    EXPECT_TRUE(drawn.expired());
+    EXPECT_EQ(desc->Shared().get(), again);
+}
