@@ -14,10 +14,10 @@
 static_assert(RES_TYPE_COUNT == 13, "one description table per resource type");
 
 ResDesc* qelResourceManager::ResTable::Find(std::string_view name) const {
-    if (slots.empty())
+    if (!SlotCount())
         return nullptr;
-    const uint32_t slot = slots[Probe(name, Hash(name))];
-    return slot ? entries[(slot & (slots.size() - 1)) - 1].get() : nullptr;
+    const uint32_t slot = SlotAt(Probe(name, Hash(name)));
+    return slot ? entries[(slot & (SlotCount() - 1)) - 1].get() : nullptr;
 }
 
 namespace {
@@ -65,76 +65,88 @@ uint32_t qelResourceManager::ResTable::Hash(std::string_view name) {
 }
 
 size_t qelResourceManager::ResTable::Probe(std::string_view name, uint32_t hash) const {
-    const auto mask = static_cast<uint32_t>(slots.size() - 1);
-    const uint32_t high = hash & ~mask;
+    const auto mask = static_cast<uint32_t>(SlotCount() - 1);
+    const uint32_t high = hash & ~mask & SlotBits();
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const uint32_t slot = slots[at];
+        const uint32_t slot = SlotAt(at);
         if (!slot || ((slot & ~mask) == high && entries[(slot & mask) - 1]->name == name))
             return at;
     }
 }
 
-void qelResourceManager::ResTable::Grow() {
+void qelResourceManager::ResTable::Reindex(size_t count) {
     // A slot keeps too few of its name's hash bits to be moved by them: the names are hashed again.
-    slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
-    const auto mask = static_cast<uint32_t>(slots.size() - 1);
+    narrow = decltype(narrow)();
+    wide = decltype(wide)();
+    if (count <= kNarrowSlots)
+        narrow.assign(count, 0);
+    else
+        wide.assign(count, 0);
+    const auto mask = static_cast<uint32_t>(count - 1);
     for (size_t index = 0; index < entries.size(); ++index) {
         const uint32_t hash = Hash(entries[index]->name);
         size_t at = hash & mask;
-        while (slots[at])
+        while (SlotAt(at))
             at = (at + 1) & mask;
-        slots[at] = (hash & ~mask) | static_cast<uint32_t>(index + 1);
+        const uint32_t slot = ((hash & ~mask) | static_cast<uint32_t>(index + 1)) & SlotBits();
+        if (wide.empty())
+            narrow[at] = static_cast<uint16_t>(slot);
+        else
+            wide[at] = slot;
     }
 }
 
 std::unique_ptr<ResDesc> qelResourceManager::ResTable::Put(std::unique_ptr<ResDesc> desc) {
     const std::string_view name = desc->name;
     const uint32_t hash = Hash(name);
-    if (!slots.empty()) {
-        const uint32_t slot = slots[Probe(name, hash)];
+    if (SlotCount()) {
+        const uint32_t slot = SlotAt(Probe(name, hash));
         if (slot) {
             // Same name, same place in the name order.
-            std::swap(entries[(slot & (slots.size() - 1)) - 1], desc);
+            std::swap(entries[(slot & (SlotCount() - 1)) - 1], desc);
             return desc;
         }
     }
-    if ((entries.size() + 1) * 2 > slots.size())
-        Grow();
-    const auto mask = static_cast<uint32_t>(slots.size() - 1);
-    slots[Probe(name, hash)] = (hash & ~mask) | static_cast<uint32_t>(entries.size() + 1);
-    const uint32_t index = static_cast<uint32_t>(entries.size());
+    if ((entries.size() + 1) * 2 > SlotCount())
+        Reindex(SlotCount() ? SlotCount() * 2 : 16);
+    const auto mask = static_cast<uint32_t>(SlotCount() - 1);
+    const size_t at = Probe(name, hash);
+    const uint32_t slot = ((hash & ~mask) | static_cast<uint32_t>(entries.size() + 1)) & SlotBits();
+    if (wide.empty())
+        narrow[at] = static_cast<uint16_t>(slot);
+    else
+        wide[at] = slot;
     // A script written in name order keeps the order without ever sorting.
-    if (ordered == byName.size() && (byName.empty() || NameBefore(entries[byName.back()]->name, name)))
+    if (ordered == entries.size() && (entries.empty() || NameBefore(entries.back()->name, name)))
         ++ordered;
-    byName.push_back(index);
     entries.push_back(std::move(desc));
     return nullptr;
 }
 
 template <typename Fn> void qelResourceManager::ResTable::ForEachByName(Fn fn) {
-    if (ordered < byName.size()) {
-        auto byItsName = [this](uint32_t a, uint32_t b) {
-            return NameBefore(entries[a]->name, entries[b]->name);
+    if (ordered < entries.size()) {
+        auto byItsName = [](const std::unique_ptr<ResDesc>& a, const std::unique_ptr<ResDesc>& b) {
+            return NameBefore(a->name, b->name);
         };
-        std::sort(byName.begin() + static_cast<std::ptrdiff_t>(ordered), byName.end(), byItsName);
-        std::inplace_merge(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(ordered),
-                           byName.end(), byItsName);
-        ordered = byName.size();
+        const auto tail = entries.begin() + static_cast<std::ptrdiff_t>(ordered);
+        std::sort(tail, entries.end(), byItsName);
+        std::inplace_merge(entries.begin(), tail, entries.end(), byItsName);
+        ordered = entries.size();
+        Reindex(SlotCount());
     }
-    for (uint32_t index : byName)
-        fn(entries[index].get());
+    for (const auto& entry : entries)
+        fn(entry.get());
 }
 
 void qelResourceManager::ResTable::Fit() {
     entries.shrink_to_fit();
-    byName.shrink_to_fit();
 }
 
 void qelResourceManager::ResTable::Clear() {
     // Emptied with their memory, as a map gives back its nodes.
     entries = decltype(entries)();
-    slots = decltype(slots)();
-    byName = decltype(byName)();
+    narrow = decltype(narrow)();
+    wide = decltype(wide)();
     ordered = 0;
 }
 

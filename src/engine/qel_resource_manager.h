@@ -71,17 +71,25 @@ private:
         static uint32_t Hash(std::string_view name);
         // The slot holding name, or the free slot where it would go.
         size_t Probe(std::string_view name, uint32_t hash) const;
-        void Grow();
+        // Makes the index count slots long (a power of two) and puts every entry in it.
+        void Reindex(size_t count);
+        size_t SlotCount() const { return wide.empty() ? narrow.size() : wide.size(); }
+        uint32_t SlotAt(size_t at) const { return wide.empty() ? narrow[at] : wide[at]; }
+        // The bits a slot has: 16 up to kNarrowSlots slots, 32 beyond.
+        uint32_t SlotBits() const { return wide.empty() ? 0xFFFFu : 0xFFFFFFFFu; }
 
-        // In the order first stored: an index never changes while the description is stored.
+        static constexpr size_t kNarrowSlots = size_t{1} << 15;
+
+        // The first `ordered` in name order, the rest in the order stored; a walk sorts those in and
+        // rebuilds the index. Otherwise an index changes only by storing a name again, which keeps its place.
         std::vector<std::unique_ptr<ResDesc>> entries;
+        size_t ordered = 0;
         // Open addressing with linear probing; a power of two long and at most half full. A slot of a table
         // 2^k long holds its entry's index plus one in the low k bits (0 for a free slot) and the name hash's
         // bits above k in the rest: an index is always below 2^k, as entries fill at most half the slots.
-        std::vector<uint32_t> slots;
-        // Indices of entries by name; the first `ordered` are in order, the rest are sorted in when walked.
-        std::vector<uint32_t> byName;
-        size_t ordered = 0;
+        // Slots are 16 bits while that leaves the hash at least one bit (narrow), 32 bits beyond (wide).
+        std::vector<uint16_t> narrow;
+        std::vector<uint32_t> wide;
     };
 
     uintptr_t GetHandle(int type, const char* name);

@@ -155,15 +155,9 @@ uint32_t ReadHex(qelScriptParser* sp) {
     NextValue(sp);
     return sp->TokenAsHex();
 }
-// Into the description's own string when its buffer (a copy of a base description's) holds the text;
-// otherwise into a buffer of the text's size, without the slack that growing a string leaves.
-void ReadText(qelScriptParser* sp, std::string* to) {
+void ReadText(qelScriptParser* sp, ResName* to) {
     NextValue(sp);
-    const std::string_view text = sp->text;
-    if (text.size() <= to->capacity())
-        to->assign(text);
-    else
-        *to = std::string(text);
+    *to = std::string_view(sp->text);
 }
 
 // A copy of base (when it is of the same class) or the class defaults.

@@ -15,8 +15,8 @@ class qelResourceManager;
 class qelScriptParser;
 class qelSprite;
 
-// A description's name in 16 bytes: up to 15 characters in place, a longer name in one heap block of its
-// exact size. Reads as a std::string_view and as a zero-terminated string.
+// A name or file name a description holds, in 16 bytes: up to 15 characters in place, a longer name in one
+// heap block of its exact size. Reads as a std::string_view and as a zero-terminated string.
 class ResName {
 public:
     ResName() noexcept { SetLocal({}); }
@@ -58,6 +58,8 @@ public:
     }
     bool empty() const noexcept { return size() == 0; }
     operator std::string_view() const noexcept { return {c_str(), size()}; }
+    // For callers that hold names as std::string.
+    operator std::string() const { return str(); }
     std::string str() const { return std::string(c_str(), size()); }
 
     friend bool operator==(const ResName& name, std::string_view text) noexcept {
@@ -174,7 +176,7 @@ class RResource : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
+    ResName filename;
 };
 
 class RTexture : public ResDesc {
@@ -184,7 +186,7 @@ public:
     // The address of this description's texture handle, loading the texture on the first call.
     HTEXTURE* GetHandleAddress(qelResourceManager* rm);
     bool mipmap = false;
-    std::string filename;
+    ResName filename;
     HTEXTURE tex = nullptr;
 };
 
@@ -192,14 +194,14 @@ class REffect : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
+    ResName filename;
 };
 
 class RMusic : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
+    ResName filename;
     int amplify = 50;
 };
 
@@ -207,7 +209,7 @@ class RStream : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
+    ResName filename;
 };
 
 class RTarget : public ResDesc {
@@ -227,7 +229,8 @@ public:
     std::shared_ptr<qelSprite> Shared() const { return made.Get(); }
     // In the order that leaves the least padding.
     uint32_t color = 0xFFFFFFFFu;
-    std::string texname;
+    // Most often the name of a texture description.
+    ResName texname;
     float tx = 0.0f, ty = 0.0f, w = 0.0f, h = 0.0f;
     float hotx = 0.0f, hoty = 0.0f;
     int blend = BLEND_DEFAULT;
@@ -253,7 +256,7 @@ class RFont : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
+    ResName filename;
     bool mipmap = false;
     int blend = BLEND_DEFAULT;
     uint32_t color = 0xFFFFFFFFu;
@@ -269,8 +272,8 @@ class RParticle : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
-    std::string spritename;
+    ResName filename;
+    ResName spritename;
 
 private:
     // The system draws with this sprite, so it is held here for as long as the system lives.
@@ -281,7 +284,7 @@ class RDistort : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string texname;
+    ResName texname;
     float tx = 0.0f, ty = 0.0f, w = 0.0f, h = 0.0f;
     int cols = 2;
     int rows = 2;
@@ -294,7 +297,7 @@ class RStringTable : public ResDesc {
 public:
     uintptr_t Get(qelResourceManager* rm) override;
     void Free() override;
-    std::string filename;
+    ResName filename;
 };
 
 // Reads the body of a block of the given type (the parser stands after its "{"), starting from a copy of base

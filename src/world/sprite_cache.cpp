@@ -131,6 +131,7 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
     HTEXTURE texture = nullptr;
     bool opened = false;
     const std::string* file = &key;
+    std::string described; // the texture description's file name
     auto texIt = Entries().find(key);
     if (texIt != Entries().end() && texIt->second.texture) {
         texIt->second.textureCount += 1;
@@ -139,8 +140,10 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
             *textureFile = FileOf(*texIt);
     } else {
         auto* texRes = dynamic_cast<RTexture*>(resources->FindResource(RES_TEXTURE, key.c_str()));
-        if (texRes)
-            file = &texRes->filename;
+        if (texRes) {
+            described = texRes->filename;
+            file = &described;
+        }
         // Image names come from data: they are opened only inside the data root. Optional pictures (mask
         // files) are probed this way: a missing one is no error, and an existing one is read only once.
         if (!platform::IsDataPath(*file)) {
