@@ -399,8 +399,8 @@ void ScriptParseDistortion(qelScriptParser* sp, RDistort* rc) {
 }
 
 template <typename T, typename Reader>
-void ReadBlockOf(int type, qelScriptParser* sp, qelResourceManager* rm, std::string&& name,
-                 const ResDesc* base, Reader reader) {
+void ReadBlockOf(int type, qelScriptParser* sp, qelResourceManager* rm, ResName&& name, const ResDesc* base,
+                 Reader reader) {
     std::unique_ptr<T> rc = MakeDesc<T>(base);
     if (!base)
         rc->resgroup = 0;
@@ -421,7 +421,7 @@ void Recover(qelScriptParser* sp) {
 
 } // namespace
 
-void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, std::string name,
+void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, ResName name,
                      const ResDesc* base) {
     switch (type) {
     case RES_RESOURCE:
@@ -526,7 +526,7 @@ void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char*
                 sp.PostError("Resource ", " of the same type already has been defined.");
                 Recover(&sp);
             } else {
-                std::string resName(sp.text);
+                ResName resName(sp.text);
                 const ResDesc* base = nullptr;
                 sp.GetToken();
                 if (sp.kind == TTSEPARATOR) {

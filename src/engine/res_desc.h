@@ -302,7 +302,7 @@ public:
 
 // Reads the body of a block of the given type (the parser stands after its "{"), starting from a copy of base
 // (or the type's defaults when base is null), and registers the description under name.
-void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, std::string name,
+void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, ResName name,
                      const ResDesc* base);
 
 static_assert(sizeof(ResName) == 16, "a description's name is two words");

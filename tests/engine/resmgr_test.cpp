@@ -535,14 +535,16 @@ TEST(ResNameTest, KeepsEveryTextAcrossTheInPlaceLimit) {
     }
 }
 
-// Stored one at a time past many doublings of the index, in a scrambled order: at each size every name stored
-// so far is found in its own type, a name stored under two types in both, and no name that was never stored.
+// Stored one at a time past many doublings of the index (its slots widen past 32768), in a scrambled order,
+// with walks between that sort the table and rebuild its index: at each size every name stored so far is
+// found in its own type, a name stored under two types in both, and no name that was never stored.
 TEST_F(ResourceManagerTest, EveryNameIsFoundAtEverySizeOfTheIndex) {
     std::vector<std::string> freed;
     qelResourceManager rm(nullptr);
     std::vector<std::pair<std::string, ResDesc*>> stored[2];
     const int types[2] = {RES_TEXTURE, RES_SPRITE};
-    const int count = 1100;
+    const int count = 20000;
+    bool walk = false;
     for (int i = 0; i < count; ++i) {
         const std::string name = "room_picture_" + std::to_string(i * 7919 % count);
         for (int t = 0; t < 2; ++t) {
@@ -555,18 +557,23 @@ TEST_F(ResourceManagerTest, EveryNameIsFoundAtEverySizeOfTheIndex) {
         EXPECT_EQ(rm.FindResource(RES_TEXTURE, name.c_str()), stored[0].back().second) << name;
         if ((i & (i + 1)) != 0 && i != count - 1)
             continue;
+        if ((walk = !walk)) {
+            rm.Purge();
+            EXPECT_EQ(freed.size(), stored[0].size() + stored[1].size());
+            freed.clear();
+        }
         for (int t = 0; t < 2; ++t)
             for (const auto& [known, desc] : stored[t])
-                EXPECT_EQ(rm.FindResource(types[t], known.c_str()), desc) << known;
-        for (int k = 0; k < 3 * count; k += 7) {
+                ASSERT_EQ(rm.FindResource(types[t], known.c_str()), desc) << known;
+        for (int k = 0; k < count; k += 13) {
             const std::string absent = "room_picture_" + std::to_string(count + k);
-            EXPECT_EQ(rm.FindResource(RES_TEXTURE, absent.c_str()), nullptr) << absent;
-            EXPECT_EQ(rm.FindResource(RES_SPRITE, absent.c_str()), nullptr) << absent;
+            ASSERT_EQ(rm.FindResource(RES_TEXTURE, absent.c_str()), nullptr) << absent;
+            ASSERT_EQ(rm.FindResource(RES_SPRITE, absent.c_str()), nullptr) << absent;
         }
     }
     for (int i = 1; i < count; i += 3) {
         const std::string textureOnly = "room_picture_" + std::to_string(i * 7919 % count);
-        EXPECT_EQ(rm.FindResource(RES_SPRITE, textureOnly.c_str()), nullptr) << textureOnly;
+        ASSERT_EQ(rm.FindResource(RES_SPRITE, textureOnly.c_str()), nullptr) << textureOnly;
     }
 }
 
