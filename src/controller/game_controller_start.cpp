@@ -747,7 +747,7 @@ void CGameController::RunStage() {
         }
         const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
         static const std::vector<std::string> kNoPages;
-        const std::vector<std::string>& pages = currentStage == StageComics ? stageGameDesc->comics
+        const std::vector<std::string>& pages = currentStage == StageComics ? stageGameDesc->comics.vec()
                                                 : block                     ? block->comics
                                                                             : kNoPages;
         ControllerUi().SetComicsPages(pages, locationResources.get());

@@ -17,7 +17,7 @@ TGame* FindGameInCurrentSubLocation(int gameN) {
 
 const std::vector<TSubGameDesc>* FindSubGamesOfGame(int gameN) {
     const TGame* game = FindGameInCurrentSubLocation(gameN);
-    return game ? &game->subgames : nullptr;
+    return game ? &game->subgames.vec() : nullptr;
 }
 
 TGame* FindFirstHiddenObjectGame(TSubLocation& subLocation) {

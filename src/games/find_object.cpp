@@ -251,7 +251,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
     if (TStateHidingObjDesc* state = object->GetCurrentState(); state && !state->sound_fx.empty())
         g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
     OnObjectFound(object);
-    std::string type = desc ? desc->type.str() : std::string();
+    std::string type = desc ? desc->type : std::string();
     NoteClickedObjectName(type);
     FireFindPrompt(type);
     if (timeSinceFind <= 20.0f) {
@@ -375,7 +375,7 @@ namespace {
 
 std::string TypeOf(const CWorldObject* object) {
     const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
-    return desc ? desc->type.str() : std::string();
+    return desc ? desc->type : std::string();
 }
 
 } // namespace

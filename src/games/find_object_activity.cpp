@@ -196,7 +196,7 @@ bool CFindObject::IsPlacedObjectActive(CWorldObject* object) {
     placed.name = desc->type;
     placed.current_state = object->state_index;
     placed.disable = !object->enabled;
-    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
+    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     bool cursorOnly = false;
     const bool active = IsObjectStillActive(*desc, placed, entries, GetGameNumber(), &cursorOnly);
     return !active && cursorOnly;

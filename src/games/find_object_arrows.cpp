@@ -76,7 +76,7 @@ void CFindObject::AddHintArrow(const qelVector& position, float angle, bool clea
 void CFindObject::AddSubGameTriggerArrow() {
     if (!currentSubLocation)
         return;
-    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
+    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     for (const TSubGameDesc& entry : entries) {
         const TGame* game = currentSubLocation->FindGame(entry.game);
         if (!game || !game->Location)
@@ -101,7 +101,7 @@ void CFindObject::ShowMoveLocations() {
         return;
     // A game's progress value 2: the view was completed.
     constexpr int kCompleted = 2;
-    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
+    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     for (const TSubGameDesc& entry : entries) {
         const TGame* game = currentSubLocation->FindGame(entry.game);
         if (!game || !game->Location || GameScreen().GetGameStateInProfile(entry.game) == kCompleted)

@@ -59,8 +59,8 @@ void CFindObject::UpdateDebugControls(CWorldObject* object) {
         if (auto* text = dynamic_cast<CText*>(widget)) {
             if (g_objectDebugOverlay && object) {
                 const TObjectDesc* desc = object->GetDesc();
-                const std::wstring name = WidenUtf8(desc ? desc->name.str() : std::string());
-                const std::wstring type = WidenUtf8(desc ? desc->type.str() : std::string());
+                const std::wstring name = WidenUtf8(desc ? desc->name : std::string());
+                const std::wstring type = WidenUtf8(desc ? desc->type : std::string());
                 text->SetText(FormatWString(
                     L"Object : %ls Current State: %d Is Enabled: %d desc: %ls Game Num: %d", name.c_str(),
                     object->state_index, object->enabled ? 1 : 0, type.c_str(), record ? record->n : -1));

@@ -341,10 +341,10 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
     // Then the triggers of sub-games that are hidden-object scenes themselves.
     const std::vector<TSubGameDesc>* entries = nullptr;
     if (gameN == -1)
-        entries = record ? &record->subgames : nullptr;
+        entries = record ? &record->subgames.vec() : nullptr;
     else if (currentSubLocation)
         if (const TGame* host = currentSubLocation->FindGame(gameN))
-            entries = &host->subgames;
+            entries = &host->subgames.vec();
     static const std::vector<TSubGameDesc> kNoEntries;
     if (!entries)
         entries = &kNoEntries;
@@ -440,7 +440,7 @@ CWorldObject* CFindObject::FindHintTargetNearCentre(int*) {
     };
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const CWorldObject* a, const CWorldObject* b) { return distance(a) < distance(b); });
-    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames : subGames;
+    const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     for (CWorldObject* o : candidates)
         for (const TSubGameDesc& entry : entries) {
             const TGame* game = currentSubLocation ? currentSubLocation->FindGame(entry.game) : nullptr;
@@ -456,10 +456,10 @@ CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited,
     const bool own = gameN == GetGameNumber();
     const std::vector<TSubGameDesc>* entries = nullptr;
     if (own && record)
-        entries = &record->subgames;
+        entries = &record->subgames.vec();
     else if (currentSubLocation)
         if (const TGame* game = currentSubLocation->FindGame(gameN))
-            entries = &game->subgames;
+            entries = &game->subgames.vec();
     if (!entries)
         return nullptr;
     for (const TSubGameDesc& entry : *entries) {

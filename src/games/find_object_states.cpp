@@ -28,7 +28,7 @@ namespace {
 
 std::string TypeOf(const CWorldObject* object) {
     const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
-    return desc ? desc->type.str() : std::string();
+    return desc ? desc->type : std::string();
 }
 
 TPlayerProgress* CurrentProgress() {

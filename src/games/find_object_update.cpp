@@ -47,7 +47,7 @@ bool CFindObject::IsObjectClickable(CWorldObject* object) {
     if (!object)
         return true;
     const TObjectDesc* desc = object->GetDesc();
-    const std::string type = desc ? desc->type.str() : std::string();
+    const std::string type = desc ? desc->type : std::string();
     const std::string first = step ? step->desc.param1 : std::string();
     const std::string second = step ? step->desc.param2 : std::string();
     switch (kind) {

@@ -342,7 +342,7 @@ void CMatch3WorldObject::Render() {
 
 const std::string& CMatch3WorldObject::Type() const {
     static const std::string none;
-    return desc ? desc->type.str() : none;
+    return desc ? desc->type : none;
 }
 
 void RegisterMatch3ChipFactory() {

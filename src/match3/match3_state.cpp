@@ -76,7 +76,7 @@ bool CMatch3::LoadSavedState(TSavedGameState* state, bool) {
         return false;
     cell_progress = saved.iteration_matrix;
     restored = true;
-    const std::string path = state->game_path.empty() && record ? record->path.str() : state->game_path;
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
     if (!LoadDescription(path))
         return false;
     const std::string fault =

@@ -143,7 +143,7 @@ bool CClassicPuzzle::LoadInitialState(TGame* record) {
 bool CClassicPuzzle::LoadSavedState(TSavedGameState* state, bool) {
     if (!state)
         return false;
-    const std::string path = state->game_path.empty() && record ? record->path.str() : state->game_path;
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
     const bool loaded = LoadPuzzle(path);
     if (loaded)
         DeserializeState(state->scene_text);

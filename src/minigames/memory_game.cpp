@@ -127,7 +127,7 @@ bool CMemoryGame::LoadInitialState(TGame* value) {
 bool CMemoryGame::LoadSavedState(TSavedGameState* state, bool) {
     if (!state)
         return false;
-    const std::string path = state->game_path.empty() && record ? record->path.str() : state->game_path;
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
     if (!LoadDescription(path))
         return false;
     const bool read = DeserializeState(state->scene_text);

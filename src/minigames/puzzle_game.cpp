@@ -293,7 +293,7 @@ bool CPuzzleGame::LoadSavedState(TSavedGameState* state, bool fromOpening) {
     if (!state)
         return false;
     CFindObject::LoadSavedState(state, fromOpening);
-    const std::string path = state->game_path.empty() && record ? record->path.str() : state->game_path;
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
     if (!LoadDescription(path))
         return false;
     const bool read = DeserializeState(state->scene_text);

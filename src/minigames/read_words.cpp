@@ -443,7 +443,7 @@ bool CReadWords::SaveState(TSavedGameState* state) {
 bool CReadWords::LoadSavedState(TSavedGameState* state, bool) {
     if (!state)
         return false;
-    const std::string path = state->game_path.empty() && record ? record->path.str() : state->game_path;
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
     if (!LoadDescriptionFile(path))
         return false;
     return DeserializeState(state->scene_text);

@@ -75,7 +75,7 @@ bool CTemplateMiniGame::LoadDescription(const std::string& file) {
 bool CTemplateMiniGame::LoadSavedState(TSavedGameState* state, bool) {
     if (!state)
         return false;
-    const std::string path = state->game_path.empty() && record ? record->path.str() : state->game_path;
+    const std::string path = state->game_path.empty() && record ? record->path : state->game_path;
     if (!LoadDescription(path))
         return false;
     const bool read = DeserializeState(state->scene_text);

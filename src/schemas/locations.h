@@ -7,11 +7,11 @@
 #include "schemas/game_params.h"
 #include "schemas/maps.h"
 #include "schemas/shared_values.h"
+#include "xmlbind/compact_list.h"
 #include "xmlbind/compact_text.h"
 #include "xmlbind/xmlbind.h"
 
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,20 +28,20 @@ struct TActivateObj {
 struct TSubGameBlock {
     std::string unique_name;
     std::string back_spt;
-    std::string back_spt_mask;
-    std::string back_over_spt;
-    std::string back_over_mg_special_spt;
-    std::string spt_back_minigame;
-    std::string blur_back_spt;
-    std::string button_spt_active;
-    std::string button_spt_over;
-    std::string button_spt_press;
-    std::string button_spt_disable;
-    std::string button_spt_maska;
-    std::string button_skip_spt_active;
-    std::string button_skip_spt_over;
-    std::string button_skip_spt_press;
-    std::string button_skip_spt_disable;
+    CompactText back_spt_mask;
+    CompactText back_over_spt;
+    CompactText back_over_mg_special_spt;
+    CompactText spt_back_minigame;
+    CompactText blur_back_spt;
+    CompactText button_spt_active;
+    CompactText button_spt_over;
+    CompactText button_spt_press;
+    CompactText button_spt_disable;
+    CompactText button_spt_maska;
+    CompactText button_skip_spt_active;
+    CompactText button_skip_spt_over;
+    CompactText button_skip_spt_press;
+    CompactText button_skip_spt_disable;
     qelVector window_pos;
     qelVector button_delta;
     qelVector button_skip_delta;
@@ -55,12 +55,12 @@ struct TSubGameDesc {
     int game = -1;
     int sublocation = -1;
     int state = 0;
-    std::string particle;
+    CompactText particle;
     qelVector delta_pos;
     bool mini_window = false;
     TSubGameBlock sub_game_block;
-    std::vector<TActivateObj> activated_objects;
-    std::vector<TActivateObj> iterate_objects;
+    CompactList<TActivateObj> activated_objects;
+    CompactList<TActivateObj> iterate_objects;
     qelVector starting_origin_shift;
     qelVector special_scale_delta;
     bool only_cursor = false;
@@ -81,7 +81,7 @@ struct TBlockFindOpen {
 struct TInventoryFinish {
     CompactText image;
     qelVector delta_obj;
-    std::vector<std::string> list;
+    CompactList<std::string> list;
     CompactText title_text;
     CompactText desc_text;
 };
@@ -106,13 +106,13 @@ struct TGame {
     bool no_active_continue = false;
     bool disable_lab = false;
     bool alone_game = false;
-    CompactText unique_name;
+    std::string unique_name;
     bool sub_game = false;
     int sub_game_translate = -1;
     CompactText title_game;
     CompactText declaration_game;
     int level_time = 0;
-    CompactText path;
+    std::string path;
     CompactText path_inside;
     CompactText path_top;
     CompactText game_name;
@@ -129,34 +129,34 @@ struct TGame {
     CompactText minigame_cursor;
     CompactText dialog_before;
     CompactText dialog_after;
-    std::vector<std::string> comics;
+    CompactList<std::string> comics;
     int game_type = 0;
     int game_time = 10;
     std::vector<std::string> game_params;
     std::vector<std::string> game_behavior;
     CompactText helper_game_number;
     bool palette_on = false;
-    std::vector<std::string> inventory_start;
+    CompactList<std::string> inventory_start;
     CompactText game_capiton;
     CompactText game_desc;
     CompactText game_desc_local;
     CompactText game_desc_local_inside;
     CompactText game_desc_local_top;
     CompactText game_name_desc_global;
-    std::vector<TSubGameDesc> subgames;
-    std::vector<TBlockFindOpen> find_open_objects;
+    CompactList<TSubGameDesc> subgames;
+    CompactList<TBlockFindOpen> find_open_objects;
     CompactText hint_path_name;
     CompactText hint_path_res;
     CompactText wind_name;
     TInventoryFinish inventory_finish;
     TInventoryFinish kill_inventory;
     CompactText final_image;
-    std::vector<TActivateObj> pre_activated_objects;
-    std::vector<TActivateObj> pre_iterated_objects;
-    std::vector<TActivateObj> pre_accepted_objects;
-    std::vector<TActivateObj> activated_objects;
-    std::vector<TActivateObj> iterated_objects;
-    std::vector<TActivateObj> accepted_objects;
+    CompactList<TActivateObj> pre_activated_objects;
+    CompactList<TActivateObj> pre_iterated_objects;
+    CompactList<TActivateObj> pre_accepted_objects;
+    CompactList<TActivateObj> activated_objects;
+    CompactList<TActivateObj> iterated_objects;
+    CompactList<TActivateObj> accepted_objects;
     CompactText game_desc_cheat;
     // Every game starts with the game-wide default exit position, so the parameters load first.
     qelVector exit_pos = g_GameParams.hint_exit_from_minigame_default_pos;
@@ -170,11 +170,11 @@ struct TGame {
 
     // Run-time: the copy of "path" the location loader keeps as the game's file name, and the game
     // object running this record (null while none).
-    CompactText file_name;
+    std::string file_name;
     CBaseGame* running_game = nullptr;
     // Run-time: the numbers of the games played on the way through this one, restored with its saved
     // state.
-    std::set<int> game_numbers;
+    CompactSet<int> game_numbers;
 };
 
 // One sub-location: its number, its opening conditions and its games.

@@ -4,6 +4,7 @@
 
 #include "engine/qel_vector.h"
 #include "schemas/shared_values.h"
+#include "xmlbind/compact_text.h"
 #include "xmlbind/xmlbind.h"
 
 #include <string>
@@ -19,11 +20,11 @@ struct TStateGlobalSub {
 
 // A way from one room to another, or the transition attached to a spot.
 struct TTransitionGlobalMap {
-    std::string particle;
+    CompactText particle;
     qelVector position;
     float click_radius = 0.0f;
     int dst_room = -1;
-    std::string sprite_select;
+    CompactText sprite_select;
     qelVector sprite_position;
 };
 
@@ -41,10 +42,10 @@ struct TGlobalMapSub {
     qelVector position;
     qelVector text_position;
     TRECT rect;
-    std::string disable_caption;
-    std::string disable_text;
-    std::string finish_caption;
-    std::string finish_text;
+    CompactText disable_caption;
+    CompactText disable_text;
+    CompactText finish_caption;
+    CompactText finish_text;
     TTransitionGlobalMap transition;
     bool is_match3 = false;
 };

@@ -5,10 +5,10 @@
 #include "engine/qel_vector.h"
 #include "schemas/locations.h"
 #include "schemas/shared_values.h"
+#include "xmlbind/compact_list.h"
 #include "xmlbind/compact_text.h"
 #include "xmlbind/xmlbind.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,12 +30,12 @@ struct TObjectParticles {
 struct TWorldAnimBind {
     std::string name;
     std::vector<std::string> states;
-    std::vector<std::string> states_second;
+    CompactList<std::string> states_second;
 };
 
 // One state of a scene object: its pictures, effects, sounds, scenario action and lists.
 struct TStateHidingObjDesc {
-    CompactText sprite;
+    std::string sprite;
     CompactText over_sprite;
     CompactText over_sprite_sound;
     CompactText sprite_second_state;
@@ -56,7 +56,7 @@ struct TStateHidingObjDesc {
     float particle_fire_min_limit = 0.0f;
     float particle_fire_max_limit = 0.0f;
     int show_hint = 0;
-    std::vector<TObjectParticles> particles_array;
+    CompactList<TObjectParticles> particles_array;
     float trans_particle_time = 0.0f;
     CompactText movie;
     CompactText mode;
@@ -70,10 +70,10 @@ struct TStateHidingObjDesc {
     bool active_obj = false;
     bool iterate_obj = false;
     bool accept_obj = false;
-    std::vector<TActivateObj> activated_objects;
-    std::vector<TActivateObj> iterated_objects;
-    std::vector<TActivateObj> accepted_objects;
-    std::vector<TActivateObj> kill_inventory;
+    CompactList<TActivateObj> activated_objects;
+    CompactList<TActivateObj> iterated_objects;
+    CompactList<TActivateObj> accepted_objects;
+    CompactList<TActivateObj> kill_inventory;
     CompactText inventory_cast_obj;
     CompactText false_inventory_click_dialog;
     CompactText inventory_add_obj;
@@ -113,15 +113,15 @@ struct TStateHidingObjDesc {
     qelSprite* mask_sprite_ptr = nullptr;
     qelSprite* mask_sprite_second_state_ptr = nullptr;
     int action_index = -1;
-    std::set<std::string> inventory_cast_set;
+    CompactSet<std::string> inventory_cast_set;
 };
 
 // The description of an object that can stand in a scene. Members carry their element names.
 struct THidingObjectDesc {
-    CompactText name;
-    CompactText name_desc;
+    std::string name;
+    std::string name_desc;
     CompactText name_desc_sprite;
-    CompactText type;
+    std::string type;
     CompactText global_desc;
     CompactText on_get_desc;
     CompactText on_get_desc_sprite;
@@ -133,11 +133,11 @@ struct THidingObjectDesc {
     bool accept_no_effect = false;
     CompactText inventory_combi;
     CompactText combi_result;
-    CompactText sprite;
+    std::string sprite;
     CompactText mask_sprite;
     CompactText to_image_anim;
     CompactText to_shirt_anim;
-    std::vector<TWorldAnimBind> animation_descs;
+    CompactList<TWorldAnimBind> animation_descs;
     CompactText left_gui_norm_spt;
     CompactText left_gui_back_spt;
     CompactText animation_base_default;
@@ -164,7 +164,7 @@ struct THidingObjectDesc {
     CompactText text_inv_desc;
     CompactText text_inv_desc_sprite;
     CompactText on_get_title;
-    std::vector<std::string> parts_names;
+    CompactList<std::string> parts_names;
     CompactText general_object_name;
     int layer = 1;
     bool decor = true;
@@ -184,7 +184,7 @@ struct THidingObjectDesc {
     CompactText move_particle;
     bool inventory_obj = false;
     CompactText inventory_need_obj;
-    std::vector<std::string> inventory_need_objects;
+    CompactList<std::string> inventory_need_objects;
     int inventory_need_cnt = 0;
     int inventory_use_cnt = 0;
     int min_emotion = 0;

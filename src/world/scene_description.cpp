@@ -231,7 +231,7 @@ void CaptureObjectState(THOObject& record, const CWorldObject* object) {
     if (!object)
         return;
     TObjectDesc* desc = object->GetDesc();
-    record.name = desc ? desc->name.str() : std::string();
+    record.name = desc ? desc->name : std::string();
     // Movie objects are kind 3: their name is the movie's.
     if (object->kind == 3)
         object->GetMovieName(record.name);

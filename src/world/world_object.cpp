@@ -275,12 +275,12 @@ bool CWorldObject::HasClickAction() const {
 
 std::string CWorldObject::GetName() const {
     TObjectDesc* d = GetDesc();
-    return d ? d->name.str() : std::string();
+    return d ? d->name : std::string();
 }
 
 std::string CWorldObject::GetType() const {
     TObjectDesc* d = GetDesc();
-    return d ? d->type.str() : std::string();
+    return d ? d->type : std::string();
 }
 
 std::string CWorldObject::GetDragSpriteName() const {
