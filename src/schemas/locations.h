@@ -101,13 +101,7 @@ struct TGame {
     int return_to_game_n = -1;
     float time_wait_end = 0.0f;
     int next_game = 0;
-    bool Location = false;
-    bool in_lab = false;
-    bool no_active_continue = false;
-    bool disable_lab = false;
-    bool alone_game = false;
     std::string unique_name;
-    bool sub_game = false;
     int sub_game_translate = -1;
     CompactText title_game;
     CompactText declaration_game;
@@ -135,7 +129,6 @@ struct TGame {
     std::vector<std::string> game_params;
     std::vector<std::string> game_behavior;
     CompactText helper_game_number;
-    bool palette_on = false;
     CompactList<std::string> inventory_start;
     CompactText game_capiton;
     CompactText game_desc;
@@ -166,8 +159,16 @@ struct TGame {
     float time_win = 0.0f;
     CompactText particle_win;
     qelVector pos_particle_win;
-    bool disable_hint = false;
 
+    // The flags side by side (bound in their file order): among the texts each would take a word.
+    bool Location = false;
+    bool in_lab = false;
+    bool no_active_continue = false;
+    bool disable_lab = false;
+    bool alone_game = false;
+    bool sub_game = false;
+    bool palette_on = false;
+    bool disable_hint = false;
     // Run-time: the copy of "path" the location loader keeps as the game's file name, and the game
     // object running this record (null while none).
     std::string file_name;

@@ -35,6 +35,7 @@ struct TGlobalMapSub {
     int start_game = -1;
     std::string default_name_desc;
     int n = -1;
+    bool is_match3 = false;
     TStateGlobalSub state_general;
     TStateGlobalSub state_over;
     TStateGlobalSub state_inactive;
@@ -47,7 +48,6 @@ struct TGlobalMapSub {
     CompactText finish_caption;
     CompactText finish_text;
     TTransitionGlobalMap transition;
-    bool is_match3 = false;
 };
 
 // One room of a global map; also the root "Room" of a single-room file.

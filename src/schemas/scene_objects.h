@@ -39,7 +39,6 @@ struct TStateHidingObjDesc {
     CompactText over_sprite;
     CompactText over_sprite_sound;
     CompactText sprite_second_state;
-    bool no_sprite_mask = false;
     CompactText mask_sprite;
     CompactText mask_sprite_second_state;
     CompactText sprite_drag;
@@ -63,13 +62,7 @@ struct TStateHidingObjDesc {
     CompactText mode_param;
     CompactText mode_param2;
     qelVector mode_delta;
-    bool auto_play = false;
-    bool click_play = false;
     CompactText click_anim;
-    bool no_hint = false;
-    bool active_obj = false;
-    bool iterate_obj = false;
-    bool accept_obj = false;
     CompactList<TActivateObj> activated_objects;
     CompactList<TActivateObj> iterated_objects;
     CompactList<TActivateObj> accepted_objects;
@@ -81,29 +74,37 @@ struct TStateHidingObjDesc {
     qelVector arrow_hint_pos;
     float arrow_hint_rot = 0.0f;
     CompactText sound_fx;
-    bool loop_sound = false;
     int iterate_notebook = 0;
     CompactText translate_movie;
     int show_button_movie = 0;
     CompactText translate_avi;
     qelVector avi_pos;
-    bool scale_translate = false;
-    bool fast_iterate = false;
-    bool hide_cursor_object = false;
     CompactText linked_objects;
     float translate_time = 0.0f;
     qelVector hint_delta;
     qelVector combi_highlight_delta;
-    bool pre_cash_anim = false;
     CompactText add_game_task;
     CompactText delete_game_task;
     CompactText review_url;
     CompactText review_text;
     CompactText achievement_get;
     CompactText sound_swap_states;
-    bool iterate_tiegel = false;
     CompactText event;
     CompactText event_parameters;
+    // The flags side by side (bound in their file order): among the texts each would take a word.
+    bool no_sprite_mask = false;
+    bool auto_play = false;
+    bool click_play = false;
+    bool no_hint = false;
+    bool active_obj = false;
+    bool iterate_obj = false;
+    bool accept_obj = false;
+    bool loop_sound = false;
+    bool scale_translate = false;
+    bool fast_iterate = false;
+    bool hide_cursor_object = false;
+    bool pre_cash_anim = false;
+    bool iterate_tiegel = false;
     // Run-time, made when the description is loaded: the state's sprites and masks, the scenario
     // action index found in "mode" (-1 for none) and the names of "inventory_cast_obj" as a set.
     qelSprite* sprite_ptr = nullptr;
@@ -130,7 +131,6 @@ struct THidingObjectDesc {
     CompactText particle_to_inventory;
     qelVector particle_to_inventory_delta;
     CompactText particle_combine_objects;
-    bool accept_no_effect = false;
     CompactText inventory_combi;
     CompactText combi_result;
     std::string sprite;
@@ -158,7 +158,6 @@ struct THidingObjectDesc {
     CompactText sprite_icon_back;
     CompactText drag_spt;
     CompactText window_spt;
-    bool clip_textures = false;
     int inventory_max_parts = 0;
     CompactText complete_inv_obj;
     CompactText text_inv_desc;
@@ -167,22 +166,13 @@ struct THidingObjectDesc {
     CompactList<std::string> parts_names;
     CompactText general_object_name;
     int layer = 1;
-    bool decor = true;
     int hide_alpha = 255;
-    bool search_magnifier = false;
-    bool part_of_global_obj = false;
     CompactText alternative_font;
     CompactText accept_particle;
     int money = 0;
-    bool fallen_down = false;
-    bool blocked = false;
-    bool hard_blocked = false;
-    bool artefact = false;
-    bool wall = false;
     int mutex = 0;
     int radius_effect = 0;
     CompactText move_particle;
-    bool inventory_obj = false;
     CompactText inventory_need_obj;
     CompactList<std::string> inventory_need_objects;
     int inventory_need_cnt = 0;
@@ -192,6 +182,18 @@ struct THidingObjectDesc {
     CompactText text_next_location;
     qelVector delta_text_next_location;
     float sleep_tiegel = 0.0f;
+    // The flags side by side (bound in their file order): among the texts each would take a word.
+    bool accept_no_effect = false;
+    bool clip_textures = false;
+    bool decor = true;
+    bool search_magnifier = false;
+    bool part_of_global_obj = false;
+    bool fallen_down = false;
+    bool blocked = false;
+    bool hard_blocked = false;
+    bool artefact = false;
+    bool wall = false;
+    bool inventory_obj = false;
     // Run-time, made when the description is loaded: the object sprite, its mask and its silhouette.
     qelSprite* sprite_ptr = nullptr;
     qelSprite* mask_sprite_ptr = nullptr;
