@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <utility>
 
 CLocalization g_Localization;
@@ -38,19 +39,21 @@ uint32_t CLocalization::HashKey(const char* key) {
     return lastHash_;
 }
 
-void CLocalization::Store(const char* key, std::wstring text) {
-    std::vector<Entry>& slot = texts_[HashKey(key)];
-    for (Entry& entry : slot) {
-        if (entry.key == key) {
-            entry.text = std::move(text);
+void CLocalization::Store(const char* key, const char* text) {
+    const uint32_t hash = HashKey(key);
+    auto at = std::lower_bound(texts_.begin(), texts_.end(), hash,
+                               [](const Entry& entry, uint32_t wanted) { return entry.hash < wanted; });
+    for (; at != texts_.end() && at->hash == hash; ++at) {
+        if (at->key == key) {
+            at->text = text;
             return;
         }
     }
-    slot.push_back(Entry{key, std::move(text)});
+    texts_.insert(at, Entry{hash, key, text});
 }
 
 void CLocalization::Load(const char* path) {
-    texts_.clear();
+    texts_ = std::vector<Entry>();
     if (path == nullptr) {
         return;
     }
@@ -62,7 +65,7 @@ void CLocalization::Load(const char* path) {
 }
 
 void CLocalization::LoadFromText(const char* text, std::size_t length) {
-    texts_.clear();
+    texts_ = std::vector<Entry>();
     if (text == nullptr) {
         return;
     }
@@ -74,6 +77,13 @@ void CLocalization::LoadFromText(const char* text, std::size_t length) {
     if (root == nullptr) {
         return;
     }
+    // Room for every entry at once: the table lives as long as the location.
+    std::size_t count = 0;
+    for (const TiXmlElement* element = root->FirstChildElement("Element"); element != nullptr;
+         element = element->NextSiblingElement("Element")) {
+        ++count;
+    }
+    texts_.reserve(count);
     for (const TiXmlElement* element = root->FirstChildElement("Element"); element != nullptr;
          element = element->NextSiblingElement("Element")) {
         const char* token = TextContent(element->FirstChildElement("Token"));
@@ -81,7 +91,7 @@ void CLocalization::LoadFromText(const char* text, std::size_t length) {
         if (token == nullptr || value == nullptr || *token == '\0' || *value == '\0') {
             continue;
         }
-        Store(token, WidenUtf8(value));
+        Store(token, value);
     }
 }
 
@@ -89,21 +99,17 @@ std::wstring CLocalization::GetText(const char* key) {
     if (key == nullptr) {
         return std::wstring();
     }
-    auto found = texts_.find(HashKey(key));
-    if (found != texts_.end()) {
-        for (const Entry& entry : found->second) {
-            if (entry.key == key) {
-                return entry.text;
-            }
+    const uint32_t hash = HashKey(key);
+    auto at = std::lower_bound(texts_.begin(), texts_.end(), hash,
+                               [](const Entry& entry, uint32_t wanted) { return entry.hash < wanted; });
+    for (; at != texts_.end() && at->hash == hash; ++at) {
+        if (at->key == key) {
+            return WidenUtf8(at->text);
         }
     }
     return WidenUtf8(key);
 }
 
 std::size_t CLocalization::Size() const {
-    std::size_t count = 0;
-    for (const auto& slot : texts_) {
-        count += slot.second.size();
-    }
-    return count;
+    return texts_.size();
 }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,19 @@ public:
     std::size_t Size() const;
 
 private:
+    // The text is kept as the file gives it (UTF-8) and widened when it is asked for: a location holds
+    // many texts and shows few at a time, and wide characters take four bytes each.
     struct Entry {
+        uint32_t hash = 0;
         std::string key;
-        std::wstring text;
+        std::string text;
     };
 
-    void Store(const char* key, std::wstring text);
+    void Store(const char* key, const char* text);
 
-    // Entries by key hash. Keys whose hashes clash share a slot but keep their own texts.
-    std::map<uint32_t, std::vector<Entry>> texts_;
+    // Entries in the order of their key hashes, in one array; keys whose hashes clash lie side by side
+    // and keep their own texts.
+    std::vector<Entry> texts_;
     uint32_t crcTable_[256];
     uint32_t lastHash_ = 0;
 };

@@ -89,4 +89,26 @@ TEST(LocalizationTest, TextsAreDecodedFromUtf8) {
     EXPECT_EQ(table.GetText("smile"), L"a \U0001F600 & \u20AC");
 }
 
+TEST(LocalizationTest, EveryKeyOfALargeTableIsFoundWhateverItsHash) {
+    // Keys stored in file order land in the order of their hashes: each must still be found, a key stored
+    // twice keeps one entry with its last text, and keys never stored fall back to themselves.
+    CLocalization table;
+    std::string text = "<Localization>";
+    for (int i = 0; i < 300; ++i)
+        text += "<Element><Token>key" + std::to_string(i) + "</Token><Text>text " + std::to_string(i) +
+                "</Text></Element>";
+    for (int i = 0; i < 300; i += 7)
+        text += "<Element><Token>key" + std::to_string(i) + "</Token><Text>again " + std::to_string(i) +
+                "</Text></Element>";
+    text += "</Localization>";
+    LoadText(table, text);
+    EXPECT_EQ(table.Size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        const std::wstring expected = (i % 7 == 0 ? L"again " : L"text ") + std::to_wstring(i);
+        EXPECT_EQ(table.GetText(("key" + std::to_string(i)).c_str()), expected) << i;
+    }
+    EXPECT_EQ(table.GetText("key300"), L"key300");
+    EXPECT_EQ(table.GetText("key"), L"key");
+}
+
 } // namespace
