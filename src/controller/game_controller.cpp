@@ -288,9 +288,21 @@ bool CGameController::LoadLocation(const std::string& location) {
     if (!::LoadLocation(3, location, "-1", 0, &currentLocation))
         return false;
     locationResources = std::make_unique<qelResourceManager>(currentLocation.Resources.c_str());
-    for (int player = 0; player < 2; ++player)
-        if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
-            LoadMapFile(&block->rooms, block->global_map.c_str());
+    // Both players' blocks usually name one map file: it is read once and its rooms are shared.
+    const TPlayerBlockDesc* first = nullptr;
+    for (int player = 0; player < 2; ++player) {
+        TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
+        if (!block)
+            continue;
+        if (first && first->global_map == block->global_map) {
+            block->rooms = first->rooms;
+            continue;
+        }
+        block->rooms = std::make_shared<TGlobalRoomDesc>();
+        LoadMapFile(block->rooms.get(), block->global_map.c_str());
+        if (!first)
+            first = block;
+    }
     return true;
 }
 

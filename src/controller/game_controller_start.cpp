@@ -593,8 +593,9 @@ void CGameController::RecordStartInProfile(TGame& record, TSubLocation& sub, boo
         inventory.return_sub_location = sub.n;
         // The player's place on the location map follows the game: the map's room that holds the spot of
         // the started sub-location, so the map opens where the player plays.
-        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer)) {
-            const std::vector<TGlobalMapDesc>& rooms = block->rooms.Rooms;
+        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+        if (block && block->rooms) {
+            const std::vector<TGlobalMapDesc>& rooms = block->rooms->Rooms;
             for (size_t r = 0; r < rooms.size(); ++r)
                 if (std::any_of(rooms[r].location.begin(), rooms[r].location.end(),
                                 [&](const TGlobalMapSub& spot) { return spot.sub_location == sub.n; })) {

@@ -158,7 +158,7 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
 
     const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
     const std::vector<TGlobalMapDesc> noRooms;
-    const std::vector<TGlobalMapDesc>& rooms = block ? block->rooms.Rooms : noRooms;
+    const std::vector<TGlobalMapDesc>& rooms = block && block->rooms ? block->rooms->Rooms : noRooms;
     TInventoryState& inventory = profile->progress.GetInventoryState(currentPlayer);
     currentRoom = ClampGlobalRoom(inventory.value_a, static_cast<int>(rooms.size()));
     CurrentGlobalRoom = rooms.empty() ? TGlobalMapDesc() : rooms[static_cast<size_t>(currentRoom)];
@@ -538,10 +538,10 @@ bool CGlobalMapHidingDialog::TakeTransitionClick(const qelVector& point) {
             continue;
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
-        if (!profile || !block)
+        if (!profile || !block || !block->rooms)
             return false;
-        for (size_t r = 0; r < block->rooms.Rooms.size(); ++r)
-            if (block->rooms.Rooms[r].room_id == way.dst_room) {
+        for (size_t r = 0; r < block->rooms->Rooms.size(); ++r)
+            if (block->rooms->Rooms[r].room_id == way.dst_room) {
                 profile->progress.GetInventoryState(currentPlayer).value_a = static_cast<int>(r);
                 SetupForLocation(location, pack);
                 return true;

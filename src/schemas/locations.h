@@ -12,6 +12,7 @@
 #include "xmlbind/xmlbind.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,10 +217,10 @@ struct TPlayerBlockDesc {
     int Default_Game = 0;
     int start_game = 0;
 
-    // Run-time: the block's two character-dialogue sets, the rooms read from "global_map" and the
-    // prompts read from "Promts".
+    // Run-time: the block's two character-dialogue sets, the rooms read from "global_map" (null until
+    // read; blocks that name the same file share one copy) and the prompts read from "Promts".
     std::array<TPersDialogs, 2> pers_dialogs;
-    TGlobalRoomDesc rooms;
+    std::shared_ptr<TGlobalRoomDesc> rooms;
     std::vector<TPromt> promts;
 };
 

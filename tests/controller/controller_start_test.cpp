@@ -87,7 +87,8 @@ TEST_F(ControllerStartTest, AStartRecordsTheSubLocationAndTheMapRoomThatHoldsIt)
     hall.location.push_back(spot);
     spot.sub_location = 1;
     garden.location.push_back(spot);
-    currentLocation.Players_Desc_Blocks[0].rooms.Rooms = {hall, garden};
+    currentLocation.Players_Desc_Blocks[0].rooms = std::make_shared<TGlobalRoomDesc>();
+    currentLocation.Players_Desc_Blocks[0].rooms->Rooms = {hall, garden};
     auto inventory = [&]() -> TInventoryState& { return Profile().progress.GetInventoryState(0); };
     struct Case {
         int sub, room;

@@ -52,8 +52,12 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     for (int player = 0; player < 2; ++player) {
         const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
         ASSERT_NE(block, nullptr) << player;
-        EXPECT_EQ(block->rooms.Rooms.size(), 1u) << player;
+        ASSERT_NE(block->rooms, nullptr) << player;
+        EXPECT_EQ(block->rooms->Rooms.size(), 1u) << player;
     }
+    // Both blocks name the same map file: its rooms are read once and shared.
+    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->global_map, currentLocation.FindPlayerBlock(1)->global_map);
+    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->rooms, currentLocation.FindPlayerBlock(1)->rooms);
     EXPECT_EQ(currentLocation.FindPlayerBlock(0)->Name, "Mira");
     EXPECT_EQ(currentLocation.FindPlayerBlock(1)->Name, "Theo");
     // Only the two desks (68) is a place of both: it holds the game each player's block starts with, her

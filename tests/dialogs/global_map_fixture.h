@@ -87,7 +87,8 @@ protected:
         second.room_id = 7;
         second.back_sprite = "room_back_2";
         second.location = {MapSpot(3, 100)};
-        block.rooms.Rooms = {first, second};
+        block.rooms = std::make_shared<TGlobalRoomDesc>();
+        block.rooms->Rooms = {first, second};
         location.Players_Desc_Blocks.push_back(block);
     }
     void TearDown() override {

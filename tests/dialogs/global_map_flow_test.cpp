@@ -351,7 +351,7 @@ TEST_F(GlobalMapFlow, SpotsAreDrawnInTheirLooks) {
     location.Location[1].enable_work_dependes = {"subloc:0"};
     location.Location[2].enable_work_dependes = {"max_emotion:10"};
     profile->progress.sub_location_states[3].sub_location_flag_a = true;
-    TGlobalMapDesc& room = location.Players_Desc_Blocks[0].rooms.Rooms[0];
+    TGlobalMapDesc& room = location.Players_Desc_Blocks[0].rooms->Rooms[0];
     room.location.push_back(MapSpot(3, 700));
     map->SetupForLocation(location, pack);
     map->Open();

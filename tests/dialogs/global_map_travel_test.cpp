@@ -294,7 +294,7 @@ TEST_F(GlobalMapTravel, TheMapSplashShowsTheHintOverlayWhileItRuns) {
 }
 
 TEST_F(GlobalMapTravel, AMatchThreeSpotStartsItsBoardAfresh) {
-    TGlobalMapSub& spot = location.Players_Desc_Blocks[0].rooms.Rooms[0].location[1];
+    TGlobalMapSub& spot = location.Players_Desc_Blocks[0].rooms->Rooms[0].location[1];
     spot.is_match3 = true;
     spot.sub_location = 3;
     spot.start_game = 2;
