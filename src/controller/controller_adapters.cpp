@@ -29,7 +29,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/locations.h"
 #include "schemas/scene_layout.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/localization.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"

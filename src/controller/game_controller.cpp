@@ -31,7 +31,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/player_notice.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"

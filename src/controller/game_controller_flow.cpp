@@ -32,7 +32,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/motion.h"
 #include "support/player_notice.h"
 #include "world/world_object_manager.h"

@@ -22,7 +22,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/motion.h"
 #include "support/shell_state.h"
 #include "world/world_object_manager.h"

@@ -25,7 +25,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
 #include "world/world_object.h"

@@ -5,7 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/text_format.h"
 
 #include <fstream>

@@ -13,7 +13,7 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
 #include "support/view_transform.h"

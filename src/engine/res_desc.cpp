@@ -1,6 +1,7 @@
 // Resource descriptions of engine handles, the script reader and the block readers of every type.
 #include "engine/res_desc.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_script_parser.h"
@@ -29,71 +30,50 @@ std::ostream& operator<<(std::ostream& out, const ResName& name) {
     return out << std::string_view(name);
 }
 
-namespace {
-
-// The engine for the length of one call. The manager that owns a description holds the engine for as long
-// as it owns it, so taking and giving back this reference never starts or ends the engine there.
-class Engine {
-public:
-    Engine() : qel(CreateEngine(QEL_VERSION)) {}
-    ~Engine() {
-        if (qel)
-            qel->Release();
-    }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-    Qel* operator->() const { return qel; }
-
-private:
-    Qel* qel;
-};
-
-} // namespace
-
 uintptr_t ResDesc::Get(qelResourceManager*) {
     return 0;
 }
 
 uintptr_t RResource::Get(qelResourceManager*) {
     if (!handle)
-        handle = reinterpret_cast<uintptr_t>(Engine()->Resource_ReadFile(filename.c_str(), nullptr));
+        handle = reinterpret_cast<uintptr_t>(EngineRef()->Resource_ReadFile(filename.c_str(), nullptr));
     return handle;
 }
 
 void RResource::Free() {
     if (handle)
-        Engine()->Resource_FreeFile(reinterpret_cast<void*>(handle));
+        EngineRef()->Resource_FreeFile(reinterpret_cast<void*>(handle));
     handle = 0;
 }
 
 HTEXTURE* RTexture::GetHandleAddress(qelResourceManager*) {
     if (!tex)
-        tex = Engine()->Texture_Open(filename.c_str(), 0, mipmap);
+        tex = EngineRef()->Texture_Open(filename.c_str(), 0, mipmap);
     return &tex;
 }
 
 void RTexture::Free() {
     if (tex)
-        Engine()->Texture_Release(tex);
+        EngineRef()->Texture_Release(tex);
     tex = nullptr;
     handle = 0;
 }
 
 uintptr_t REffect::Get(qelResourceManager*) {
     if (!handle)
-        handle = Engine()->Effect_Open(filename.c_str(), 0);
+        handle = EngineRef()->Effect_Open(filename.c_str(), 0);
     return handle;
 }
 
 void REffect::Free() {
     if (handle)
-        Engine()->Effect_Close(static_cast<HEFFECT>(handle));
+        EngineRef()->Effect_Close(static_cast<HEFFECT>(handle));
     handle = 0;
 }
 
 uintptr_t RMusic::Get(qelResourceManager*) {
     if (!handle) {
-        Engine qel;
+        EngineRef qel;
         HMUSIC music = qel->Music_Open(filename.c_str(), 0);
         if (music)
             qel->Music_SetAmplify(music, amplify);
@@ -104,31 +84,31 @@ uintptr_t RMusic::Get(qelResourceManager*) {
 
 void RMusic::Free() {
     if (handle)
-        Engine()->Music_Close(static_cast<HMUSIC>(handle));
+        EngineRef()->Music_Close(static_cast<HMUSIC>(handle));
     handle = 0;
 }
 
 uintptr_t RStream::Get(qelResourceManager*) {
     if (!handle)
-        handle = Engine()->Stream_Open(filename.c_str(), 0);
+        handle = EngineRef()->Stream_Open(filename.c_str(), 0);
     return handle;
 }
 
 void RStream::Free() {
     if (handle)
-        Engine()->Stream_Close(static_cast<HSTREAM>(handle));
+        EngineRef()->Stream_Close(static_cast<HSTREAM>(handle));
     handle = 0;
 }
 
 uintptr_t RTarget::Get(qelResourceManager*) {
     if (!handle)
-        handle = reinterpret_cast<uintptr_t>(Engine()->Target_Create(width, height, zbuffer, false));
+        handle = reinterpret_cast<uintptr_t>(EngineRef()->Target_Create(width, height, zbuffer, false));
     return handle;
 }
 
 void RTarget::Free() {
     if (handle)
-        Engine()->Target_Release(reinterpret_cast<HTARGET>(handle));
+        EngineRef()->Target_Release(reinterpret_cast<HTARGET>(handle));
     handle = 0;
 }
 

@@ -8,7 +8,7 @@
 #include "scenes/scene_manager.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"

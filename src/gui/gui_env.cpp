@@ -4,7 +4,7 @@
 #include "engine/qel.h"
 #include "engine/qel_font.h"
 #include "engine/qel_sprite.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/pixel_mask.h"
 
 #include <cstdlib>

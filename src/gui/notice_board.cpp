@@ -3,7 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_font.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/text_format.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/qel.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 
 #include <tinyxml.h>
 

@@ -16,7 +16,7 @@
 #include "schemas/minigame_saves.h"
 #include "support/data_xml.h"
 #include "support/draw_helpers.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/pixel_mask.h"
 #include "support/texture_pixels.h"
 #include "world/sprite_overlap.h"

@@ -10,7 +10,7 @@
 #include "profiles/player_progress.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/scene_layout.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/geometry.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"

@@ -21,7 +21,7 @@
 #include "schemas/minigame_saves.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/localization.h"
 #include "support/pixel_mask.h"
 #include "support/text_format.h"

@@ -23,7 +23,7 @@
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
 #include "support/data_xml.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
 

@@ -2,7 +2,7 @@
 #include "support/data_xml.h"
 
 #include "platform/data_paths.h"
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 #include "support/plugin_modules.h"
 #include "xmlbind/value_text.h"
 

@@ -1,7 +1,7 @@
 // The player-notice entry point: the log line and the installed sink.
 #include "support/player_notice.h"
 
-#include "support/engine_ref.h"
+#include "engine/engine_ref.h"
 
 namespace {
 
