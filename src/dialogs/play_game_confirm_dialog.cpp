@@ -1,11 +1,11 @@
 // The play confirmation dialog.
 #include "dialogs/play_game_confirm_dialog.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "engine/engine_ref.h"
 #include "support/text_format.h"
 
 #include <fstream>

@@ -1,6 +1,7 @@
 // The settings dialog.
 #include "dialogs/setting_dialog.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "gui/check_box.h"
 #include "gui/gui_event_registry.h"
@@ -13,7 +14,6 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
-#include "engine/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
 #include "support/view_transform.h"

@@ -1,5 +1,6 @@
 #include "games/lens_games.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
@@ -8,7 +9,6 @@
 #include "scenes/scene_manager.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
-#include "engine/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"

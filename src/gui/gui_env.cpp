@@ -1,10 +1,10 @@
 // Engine reads, frame flags and the drawing seam of the widgets.
 #include "gui/gui_env.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_font.h"
 #include "engine/qel_sprite.h"
-#include "engine/engine_ref.h"
 #include "support/pixel_mask.h"
 
 #include <cstdlib>

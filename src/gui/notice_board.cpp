@@ -1,9 +1,9 @@
 // The notice board: queue, timing and drawing of the player's notices.
 #include "gui/notice_board.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_font.h"
-#include "engine/engine_ref.h"
 #include "support/text_format.h"
 
 #include <algorithm>

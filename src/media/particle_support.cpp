@@ -1,10 +1,10 @@
 // Data-root reads, log lines and random numbers for the effects.
 #include "media/particle_support.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
-#include "engine/engine_ref.h"
 
 #include <tinyxml.h>
 

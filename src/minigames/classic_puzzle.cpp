@@ -1,6 +1,7 @@
 // The classic jigsaw: cutting, scattering, dragging, turning and placing pieces, and its saved state.
 #include "minigames/classic_puzzle.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/check_box.h"
@@ -16,7 +17,6 @@
 #include "schemas/minigame_saves.h"
 #include "support/data_xml.h"
 #include "support/draw_helpers.h"
-#include "engine/engine_ref.h"
 #include "support/pixel_mask.h"
 #include "support/texture_pixels.h"
 #include "world/sprite_overlap.h"

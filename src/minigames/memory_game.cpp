@@ -2,6 +2,7 @@
 // and the board's saved state.
 #include "minigames/memory_game.h"
 
+#include "engine/engine_ref.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
 #include "minigames/mini_game_env.h"
@@ -10,7 +11,6 @@
 #include "profiles/player_progress.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/scene_layout.h"
-#include "engine/engine_ref.h"
 #include "support/geometry.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"

@@ -3,6 +3,7 @@
 #include "minigames/read_words.h"
 
 #include "controller/game_controller_state.h"
+#include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "engine/utf8.h"
@@ -21,7 +22,6 @@
 #include "schemas/minigame_saves.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
-#include "engine/engine_ref.h"
 #include "support/localization.h"
 #include "support/pixel_mask.h"
 #include "support/text_format.h"

@@ -3,6 +3,7 @@
 
 #include "controller/game_controller_state.h"
 #include "controller/play_settings.h"
+#include "engine/engine_ref.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/check_box.h"
@@ -23,7 +24,6 @@
 #include "scenes/scene_manager.h"
 #include "schemas/game_params.h"
 #include "support/data_xml.h"
-#include "engine/engine_ref.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
 

@@ -1,8 +1,8 @@
 // The guarded parse of data XML and saved texts, and the one reader of data files.
 #include "support/data_xml.h"
 
-#include "platform/data_paths.h"
 #include "engine/engine_ref.h"
+#include "platform/data_paths.h"
 #include "support/plugin_modules.h"
 #include "xmlbind/value_text.h"
 
