@@ -590,10 +590,11 @@ TEST_F(ResourceManagerTest, StoresAfterAScriptAreFoundAndPurgedByGroup) {
     Files()["main.res"] = script;
     for (int f = 0; f < 4; ++f)
         Files()["f" + std::to_string(f) + ".bin"] = std::to_string(f);
+    // The list the late descriptions note their frees in outlives the manager, which frees them last.
+    std::vector<std::string> freed;
     qelResourceManager rm("main.res");
     ASSERT_TRUE(rm.Precache(0));
 
-    std::vector<std::string> freed;
     std::set<std::string> lateOfGroup2, lateOthers;
     for (int i = 0; i < 40; ++i) {
         auto* late = new NotingDesc("late_" + std::to_string(i * 13 % 40), i, &freed);
