@@ -9,59 +9,113 @@
 #include <utility>
 #include <vector>
 
+// What CompactList and CompactSet share: the one pointer to the container, made when the first item
+// arrives and freed when the last one goes, with copies and assignments that keep an empty member
+// without allocation. Derived names the member type, so assignments return it.
+template <class Derived, class Container> class CompactHolder {
+public:
+    using Items = Container;
+    using size_type = typename Items::size_type;
+
+    CompactHolder() noexcept = default;
+    CompactHolder(const CompactHolder& other) : items_(Make(other.Held())) {}
+    CompactHolder(CompactHolder&& other) noexcept = default;
+    CompactHolder(const Items& items) : items_(Make(items)) {}
+    CompactHolder(Items&& items) : items_(Adopt(std::move(items))) {}
+    CompactHolder(std::initializer_list<typename Items::value_type> items) : items_(Adopt(Items(items))) {}
+    ~CompactHolder() = default;
+
+    CompactHolder& operator=(const CompactHolder& other) {
+        if (this != &other) {
+            items_ = Make(other.Held());
+        }
+        return *this;
+    }
+    CompactHolder& operator=(CompactHolder&& other) noexcept = default;
+    Derived& operator=(const Items& items) {
+        items_ = Make(items);
+        return Self();
+    }
+    Derived& operator=(Items&& items) {
+        items_ = Adopt(std::move(items));
+        return Self();
+    }
+    Derived& operator=(std::initializer_list<typename Items::value_type> items) {
+        items_ = Adopt(Items(items));
+        return Self();
+    }
+
+    operator const Items&() const noexcept { return Held(); }
+    // True while the member holds no allocation (exactly when it is empty).
+    bool IsUnallocated() const noexcept { return items_ == nullptr; }
+    size_type size() const noexcept { return items_ ? items_->size() : 0; }
+    bool empty() const noexcept { return items_ == nullptr; }
+    void clear() noexcept { items_.reset(); }
+    void swap(Derived& other) noexcept { items_.swap(other.items_); }
+
+    friend bool operator==(const Derived& a, const Derived& b) { return a.Held() == b.Held(); }
+    friend bool operator==(const Derived& a, const Items& b) { return a.Held() == b; }
+
+protected:
+    // The items; a shared empty container while nothing is held.
+    const Items& Held() const noexcept { return items_ ? *items_ : EmptyItems(); }
+    static const Items& EmptyItems() noexcept {
+        static const Items empty;
+        return empty;
+    }
+    Items& Mutable() {
+        if (!items_) {
+            items_ = std::make_unique<Items>();
+        }
+        return *items_;
+    }
+    void ReleaseIfEmpty() noexcept {
+        if (items_ && items_->empty()) {
+            items_.reset();
+        }
+    }
+
+    std::unique_ptr<Items> items_;
+
+private:
+    static std::unique_ptr<Items> Make(const Items& items) {
+        return items.empty() ? nullptr : std::make_unique<Items>(items);
+    }
+    static std::unique_ptr<Items> Adopt(Items&& items) {
+        return items.empty() ? nullptr : std::make_unique<Items>(std::move(items));
+    }
+    Derived& Self() noexcept { return static_cast<Derived&>(*this); }
+};
+
 // Records such as games and object states hold many lists of which most stay empty for the whole
 // location; a std::vector costs 24 bytes even when empty, this costs 8. The items live in a heap vector
 // made when the first item arrives and freed when the last one goes, so a held list costs 16 bytes
 // more than a plain vector: use it where most records leave the list empty. Readers get a
 // const std::vector<T>& (a shared empty vector while nothing is held), so code that takes lists by
 // reference keeps working.
-template <class T> class CompactList {
+template <class T> class CompactList : public CompactHolder<CompactList<T>, std::vector<T>> {
+    using Base = CompactHolder<CompactList<T>, std::vector<T>>;
+    using Base::EmptyItems;
+    using Base::items_;
+    using Base::Mutable;
+    using Base::ReleaseIfEmpty;
+
 public:
-    using Items = std::vector<T>;
+    using typename Base::Items;
+    using typename Base::size_type;
     using value_type = T;
-    using size_type = typename Items::size_type;
     using difference_type = typename Items::difference_type;
     using reference = T&;
     using const_reference = const T&;
     using iterator = typename Items::iterator;
     using const_iterator = typename Items::const_iterator;
 
-    CompactList() noexcept = default;
-    CompactList(const CompactList& other) : items_(Make(other.vec())) {}
-    CompactList(CompactList&& other) noexcept = default;
-    CompactList(const Items& items) : items_(Make(items)) {}
-    CompactList(Items&& items) : items_(Adopt(std::move(items))) {}
-    CompactList(std::initializer_list<T> items) : items_(Adopt(Items(items))) {}
-    ~CompactList() = default;
-
-    CompactList& operator=(const CompactList& other) {
-        if (this != &other) {
-            items_ = Make(other.vec());
-        }
-        return *this;
-    }
-    CompactList& operator=(CompactList&& other) noexcept = default;
-    CompactList& operator=(const Items& items) {
-        items_ = Make(items);
-        return *this;
-    }
-    CompactList& operator=(Items&& items) {
-        items_ = Adopt(std::move(items));
-        return *this;
-    }
-    CompactList& operator=(std::initializer_list<T> items) {
-        items_ = Adopt(Items(items));
-        return *this;
-    }
+    using Base::Base;
+    using Base::operator=;
 
     // The items; a shared empty vector while nothing is held.
-    const Items& vec() const noexcept { return items_ ? *items_ : EmptyItems(); }
-    operator const Items&() const noexcept { return vec(); }
-    // True while the list holds no allocation (exactly when it is empty).
-    bool IsUnallocated() const noexcept { return items_ == nullptr; }
+    const Items& vec() const noexcept { return this->Held(); }
 
-    size_type size() const noexcept { return items_ ? items_->size() : 0; }
-    bool empty() const noexcept { return items_ == nullptr; }
     const T& operator[](size_type index) const { return (*items_)[index]; }
     T& operator[](size_type index) { return (*items_)[index]; }
     const T& at(size_type index) const { return vec().at(index); }
@@ -86,7 +140,6 @@ public:
     iterator begin() noexcept { return items_ ? items_->begin() : iterator(); }
     iterator end() noexcept { return items_ ? items_->end() : iterator(); }
 
-    void clear() noexcept { items_.reset(); }
     // Room for more items only while some are held: an empty list stays without allocation.
     void reserve(size_type count) {
         if (items_) {
@@ -95,7 +148,7 @@ public:
     }
     void resize(size_type count) {
         if (count == 0) {
-            clear();
+            this->clear();
         } else {
             Mutable().resize(count);
         }
@@ -136,84 +189,33 @@ public:
         }
         return result;
     }
-    void swap(CompactList& other) noexcept { items_.swap(other.items_); }
-
-    friend bool operator==(const CompactList& a, const CompactList& b) { return a.vec() == b.vec(); }
-    friend bool operator==(const CompactList& a, const Items& b) { return a.vec() == b; }
 
 private:
-    static const Items& EmptyItems() noexcept {
-        static const Items empty;
-        return empty;
-    }
-    static std::unique_ptr<Items> Make(const Items& items) {
-        return items.empty() ? nullptr : std::make_unique<Items>(items);
-    }
-    static std::unique_ptr<Items> Adopt(Items&& items) {
-        return items.empty() ? nullptr : std::make_unique<Items>(std::move(items));
-    }
-    Items& Mutable() {
-        if (!items_) {
-            items_ = std::make_unique<Items>();
-        }
-        return *items_;
-    }
     difference_type IndexOf(const_iterator pos) const { return items_ ? pos - items_->cbegin() : 0; }
-    void ReleaseIfEmpty() noexcept {
-        if (items_ && items_->empty()) {
-            items_.reset();
-        }
-    }
-
-    std::unique_ptr<Items> items_;
 };
 
 // The same for a set: 8 bytes instead of 48 while empty, the items in a heap std::set while any are held.
-template <class K> class CompactSet {
+template <class K> class CompactSet : public CompactHolder<CompactSet<K>, std::set<K>> {
+    using Base = CompactHolder<CompactSet<K>, std::set<K>>;
+    using Base::EmptyItems;
+    using Base::items_;
+    using Base::Mutable;
+    using Base::ReleaseIfEmpty;
+
 public:
-    using Items = std::set<K>;
+    using typename Base::Items;
+    using typename Base::size_type;
     using value_type = K;
     using key_type = K;
-    using size_type = typename Items::size_type;
     using iterator = typename Items::const_iterator;
     using const_iterator = typename Items::const_iterator;
 
-    CompactSet() noexcept = default;
-    CompactSet(const CompactSet& other) : items_(Make(other.set())) {}
-    CompactSet(CompactSet&& other) noexcept = default;
-    CompactSet(const Items& items) : items_(Make(items)) {}
-    CompactSet(Items&& items) : items_(Adopt(std::move(items))) {}
-    CompactSet(std::initializer_list<K> items) : items_(Adopt(Items(items))) {}
-    ~CompactSet() = default;
-
-    CompactSet& operator=(const CompactSet& other) {
-        if (this != &other) {
-            items_ = Make(other.set());
-        }
-        return *this;
-    }
-    CompactSet& operator=(CompactSet&& other) noexcept = default;
-    CompactSet& operator=(const Items& items) {
-        items_ = Make(items);
-        return *this;
-    }
-    CompactSet& operator=(Items&& items) {
-        items_ = Adopt(std::move(items));
-        return *this;
-    }
-    CompactSet& operator=(std::initializer_list<K> items) {
-        items_ = Adopt(Items(items));
-        return *this;
-    }
+    using Base::Base;
+    using Base::operator=;
 
     // The items; a shared empty set while nothing is held.
-    const Items& set() const noexcept { return items_ ? *items_ : EmptyItems(); }
-    operator const Items&() const noexcept { return set(); }
-    // True while the set holds no allocation (exactly when it is empty).
-    bool IsUnallocated() const noexcept { return items_ == nullptr; }
+    const Items& set() const noexcept { return this->Held(); }
 
-    size_type size() const noexcept { return items_ ? items_->size() : 0; }
-    bool empty() const noexcept { return items_ == nullptr; }
     template <class Q> size_type count(const Q& key) const { return items_ ? items_->count(key) : 0; }
     template <class Q> bool contains(const Q& key) const { return items_ && items_->contains(key); }
     template <class Q> const_iterator find(const Q& key) const {
@@ -224,7 +226,6 @@ public:
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
 
-    void clear() noexcept { items_.reset(); }
     std::pair<const_iterator, bool> insert(const K& key) { return Mutable().insert(key); }
     std::pair<const_iterator, bool> insert(K&& key) { return Mutable().insert(std::move(key)); }
     template <class... A> std::pair<const_iterator, bool> emplace(A&&... args) {
@@ -235,35 +236,9 @@ public:
             return 0;
         }
         size_type erased = items_->erase(key);
-        if (items_->empty()) {
-            items_.reset();
-        }
+        ReleaseIfEmpty();
         return erased;
     }
-    void swap(CompactSet& other) noexcept { items_.swap(other.items_); }
-
-    friend bool operator==(const CompactSet& a, const CompactSet& b) { return a.set() == b.set(); }
-    friend bool operator==(const CompactSet& a, const Items& b) { return a.set() == b; }
-
-private:
-    static const Items& EmptyItems() noexcept {
-        static const Items empty;
-        return empty;
-    }
-    static std::unique_ptr<Items> Make(const Items& items) {
-        return items.empty() ? nullptr : std::make_unique<Items>(items);
-    }
-    static std::unique_ptr<Items> Adopt(Items&& items) {
-        return items.empty() ? nullptr : std::make_unique<Items>(std::move(items));
-    }
-    Items& Mutable() {
-        if (!items_) {
-            items_ = std::make_unique<Items>();
-        }
-        return *items_;
-    }
-
-    std::unique_ptr<Items> items_;
 };
 
 static_assert(sizeof(CompactList<int>) == sizeof(void*), "an empty list costs one pointer");
