@@ -8,6 +8,7 @@
 #include <string_view>
 
 class Qel_Impl;
+class ResNamePool;
 
 // Token kinds. A block type's kind minus TTRES_INCLUDE is its resource type id.
 enum : int {
@@ -159,6 +160,8 @@ public:
     const char* position;
     const char* scriptName;
     int line = 1;
+    // Where the long names read from the script are made (null: each in its own block).
+    ResNamePool* names = nullptr;
 
 private:
     const char* tokenStart;

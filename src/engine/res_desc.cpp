@@ -6,8 +6,10 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_script_parser.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <utility>
 
@@ -24,6 +26,59 @@ void ResName::Set(std::string_view text) {
     std::memcpy(bytes, &data, sizeof data);
     std::memcpy(bytes + sizeof data, &size, sizeof size);
     bytes[kLocal] = kOnHeap;
+}
+
+namespace {
+
+// The count of names at the start of a shared block; a name may go on another thread than the one that made
+// it.
+std::atomic<uint32_t>* BlockCount(char* block) noexcept {
+    return std::launder(reinterpret_cast<std::atomic<uint32_t>*>(block));
+}
+
+void DropBlock(char* block) noexcept {
+    std::atomic<uint32_t>* count = BlockCount(block);
+    if (count->fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        count->~atomic();
+        ::operator delete(block);
+    }
+}
+
+} // namespace
+
+void ResName::Hold() const noexcept {
+    BlockCount(Block())->fetch_add(1, std::memory_order_relaxed);
+}
+
+void ResName::Drop() const noexcept {
+    DropBlock(Block());
+}
+
+ResNamePool::~ResNamePool() {
+    for (char* block : blocks)
+        DropBlock(block);
+}
+
+ResName ResNamePool::Make(std::string_view text) {
+    if (text.size() <= ResName::kLocal || text.size() + 1 > kBlockSize - kHeader)
+        return ResName(text);
+    if (auto it = made.find(text); it != made.end())
+        return ResName(it->first.data(), static_cast<uint32_t>(text.size()), it->second);
+    if (used + text.size() + 1 > kBlockSize) {
+        blocks.reserve(blocks.size() + 1);
+        char* block = static_cast<char*>(::operator new(kBlockSize));
+        static_assert(kHeader >= sizeof(std::atomic<uint32_t>) && kBlockSize <= ResName::kMaxOffset);
+        new (block) std::atomic<uint32_t>(1);
+        blocks.push_back(block);
+        used = kHeader;
+    }
+    char* data = blocks.back() + used;
+    std::memcpy(data, text.data(), text.size());
+    data[text.size()] = 0;
+    const auto offset = static_cast<uint32_t>(used);
+    used += text.size() + 1;
+    made.emplace(std::string_view(data, text.size()), offset);
+    return ResName(data, static_cast<uint32_t>(text.size()), offset);
 }
 
 std::ostream& operator<<(std::ostream& out, const ResName& name) {
@@ -137,7 +192,10 @@ uint32_t ReadHex(qelScriptParser* sp) {
 }
 void ReadText(qelScriptParser* sp, ResName* to) {
     NextValue(sp);
-    *to = std::string_view(sp->text);
+    if (sp->names)
+        *to = sp->names->Make(sp->text);
+    else
+        *to = std::string_view(sp->text);
 }
 
 // A copy of base (when it is of the same class) or the class defaults.
@@ -494,6 +552,10 @@ void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char*
     rm->AddResource(RES_SCRIPT, desc);
 
     qelScriptParser sp(scriptName.c_str(), script.c_str());
+    // One pool for a script and the scripts it includes: a sprite's texture name shares the characters of
+    // the texture description's name.
+    ResNamePool ownNames;
+    sp.names = parent && parent->names ? parent->names : &ownNames;
     int kind = sp.GetToken();
     while (kind != TTEND) {
         if (kind == TTRES_INCLUDE) {
@@ -506,7 +568,7 @@ void RScript::Parse(qelResourceManager* rm, qelScriptParser* parent, const char*
                 sp.PostError("Resource ", " of the same type already has been defined.");
                 Recover(&sp);
             } else {
-                ResName resName(sp.text);
+                ResName resName = sp.names->Make(sp.text);
                 const ResDesc* base = nullptr;
                 sp.GetToken();
                 if (sp.kind == TTSEPARATOR) {

@@ -9,26 +9,42 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class Qel;
 class qelResourceManager;
 class qelScriptParser;
 class qelSprite;
 
+class ResNamePool;
+
 // A name or file name a description holds, in 16 bytes: up to 15 characters in place, a longer name in one
-// heap block of its exact size. Reads as a std::string_view and as a zero-terminated string.
+// heap block of its exact size, or in a block shared with other names (made by a ResNamePool). A shared
+// block counts the names in it and goes with the last of them, so a copy keeps its text whatever happens
+// to the name it was copied from. Reads as a std::string_view and as a zero-terminated string.
 class ResName {
 public:
     ResName() noexcept { SetLocal({}); }
     explicit ResName(std::string_view text) { Set(text); }
-    ResName(const ResName& other) { Set(other); }
+    ResName(const ResName& other) {
+        if (Shared(other)) {
+            std::memcpy(bytes, other.bytes, sizeof bytes);
+            Hold();
+        } else {
+            Set(other);
+        }
+    }
     ResName(ResName&& other) noexcept {
         std::memcpy(bytes, other.bytes, sizeof bytes);
         other.SetLocal({});
     }
     ~ResName() { Release(); }
 
-    ResName& operator=(const ResName& other) { return *this = std::string_view(other); }
+    ResName& operator=(const ResName& other) {
+        ResName made(other);
+        return *this = std::move(made);
+    }
     ResName& operator=(ResName&& other) noexcept {
         if (this != &other) {
             Release();
@@ -73,12 +89,35 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const ResName& name);
 
 private:
+    friend class ResNamePool;
+
     // In place the last byte holds 15 minus the length, which at 15 characters is the terminating zero; a
-    // heap name holds the block's address and the length, and kOnHeap in the last byte.
+    // heap name holds its characters' address and the length, and kOnHeap in the last byte; a shared one
+    // also the characters' distance from the start of their block in the three bytes before kShared.
     static constexpr size_t kLocal = 15;
     static constexpr unsigned char kOnHeap = 0xFF;
+    static constexpr unsigned char kShared = 0xFE;
+    static constexpr uint32_t kMaxOffset = 0xFFFFFF;
 
-    bool OnHeap() const noexcept { return bytes[kLocal] == kOnHeap; }
+    // A name in a shared block at offset from its start; takes one of the block's counts.
+    ResName(const char* data, uint32_t size, uint32_t offset) noexcept {
+        std::memcpy(bytes, &data, sizeof data);
+        std::memcpy(bytes + sizeof data, &size, sizeof size);
+        bytes[12] = static_cast<unsigned char>(offset);
+        bytes[13] = static_cast<unsigned char>(offset >> 8);
+        bytes[14] = static_cast<unsigned char>(offset >> 16);
+        bytes[kLocal] = kShared;
+        Hold();
+    }
+    static bool Shared(const ResName& name) noexcept { return name.bytes[kLocal] == kShared; }
+    char* Block() const noexcept {
+        return HeapData() - (bytes[12] | uint32_t{bytes[13]} << 8 | uint32_t{bytes[14]} << 16);
+    }
+    // Counts this name in its shared block, or lets go of it (the last name frees the block).
+    void Hold() const noexcept;
+    void Drop() const noexcept;
+
+    bool OnHeap() const noexcept { return bytes[kLocal] >= kShared; }
     char* HeapData() const noexcept {
         char* data;
         std::memcpy(&data, bytes, sizeof data);
@@ -92,11 +131,37 @@ private:
     }
     void Set(std::string_view text);
     void Release() noexcept {
-        if (OnHeap())
+        if (bytes[kLocal] == kOnHeap)
             delete[] HeapData();
+        else if (Shared(*this))
+            Drop();
     }
 
     alignas(char*) unsigned char bytes[16];
+};
+
+// Makes the long names of a script, each text once, packed into blocks shared with the names (a name in
+// place needs none). The blocks go with the last name in them, so a pool may go as soon as its script is
+// read.
+class ResNamePool {
+public:
+    ResNamePool() = default;
+    ~ResNamePool();
+    ResNamePool(const ResNamePool&) = delete;
+    ResNamePool& operator=(const ResNamePool&) = delete;
+
+    // A name of text, sharing the characters of a name made before with the same text.
+    ResName Make(std::string_view text);
+
+private:
+    static constexpr size_t kBlockSize = 1024;
+    // Each block starts with its count of names, which includes one for the pool while it lives.
+    static constexpr size_t kHeader = 8;
+
+    std::vector<char*> blocks;
+    size_t used = kBlockSize;
+    // Every long text made, by its characters, with their offset in their block.
+    std::unordered_map<std::string_view, uint32_t> made;
 };
 
 // A sprite made by a description, shared with the objects that draw with it so that it outlives a purge

@@ -665,3 +665,108 @@ TEST_F(ResourceManagerTest, AParticleSystemKeepsItsSpriteThroughAPurge) {
     EXPECT_TRUE(drawn.expired());
     EXPECT_EQ(desc->Shared().get(), again);
 }
+
+// Long names made by one pool share their characters with every name of the same text and every copy; each
+// keeps its text after the pool, the names it was shared with and the rest of its block are gone, at lengths
+// from one past the in-place limit to beyond what one block holds.
+TEST(ResNameTest, PooledNamesKeepTheirTextAfterWhatTheyWereSharedWith) {
+    for (size_t length : {16u, 40u, 1000u, 1015u, 1016u, 3000u}) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 50; ++i) {
+            std::string text(length, static_cast<char>('a' + i % 26));
+            text[length / 2] = static_cast<char>('0' + i / 26);
+            texts.push_back(text);
+        }
+        std::vector<ResName> kept;
+        {
+            ResNamePool pool;
+            std::vector<ResName> first;
+            for (const std::string& text : texts)
+                first.push_back(pool.Make(text));
+            for (size_t i = 0; i < texts.size(); ++i) {
+                ResName again = pool.Make(texts[i]);
+                EXPECT_EQ(again, texts[i]);
+                if (length <= 40) {
+                    EXPECT_EQ(again.c_str(), first[i].c_str());
+                }
+                if (i % 3 == 0) {
+                    kept.push_back(again);
+                } else if (i % 3 == 1) {
+                    kept.push_back(std::move(again));
+                    EXPECT_TRUE(again.empty());
+                } else {
+                    ResName assigned("x");
+                    assigned = first[i];
+                    kept.push_back(assigned);
+                }
+            }
+            first[0] = first[1];
+            EXPECT_EQ(first[0], texts[1]);
+            first[1] = std::string_view(first[1]).substr(1);
+            EXPECT_EQ(first[1], texts[1].substr(1));
+            const ResName& same = first[2];
+            first[2] = same;
+            EXPECT_EQ(first[2], texts[2]);
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(kept[i], texts[i]) << length << " " << i;
+            EXPECT_EQ(kept[i].c_str()[length], '\0');
+        }
+    }
+}
+
+// A sprite's texture name shares the characters of its texture description's name, also from a base block and
+// from an included script; copies of the descriptions and of their names keep their texts through a purge, a
+// change of script and the end of the manager.
+TEST_F(ResourceManagerTest, SharedNamesOutliveTheDescriptionsTheyWereSharedFrom) {
+    const std::string tex = "tex_of_a_long_name_1";
+    const std::string file = "Pictures/a_file_name_longer_than_any_block.png";
+    Files()["main.res"] = "Texture " + tex + " { filename = \"" + file + "\" }\n" +
+                          "Sprite spt_one_long_name_01 { texture = " + tex +
+                          " rect = 0,0,4,4 }\n"
+                          "Sprite spt_based_long_name_02 : spt_one_long_name_01 { }\n"
+                          "Include more_names.res\n";
+    Files()["more_names.res"] = "Sprite spt_included_long_03 { texture = " + tex +
+                                " }\nDistortion dst_long_name_04 { texture = " + tex + " }\n";
+    Files()["other.res"] = "Texture " + tex + " { filename = other.png }\n";
+    const std::vector<std::string> sprites = {"spt_one_long_name_01", "spt_based_long_name_02",
+                                              "spt_included_long_03"};
+    std::vector<std::unique_ptr<RSprite>> copies;
+    std::vector<ResName> names;
+    auto expectKept = [&] {
+        ASSERT_EQ(copies.size(), sprites.size());
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            EXPECT_EQ(copies[i]->name, sprites[i]);
+            EXPECT_EQ(copies[i]->texname, tex);
+        }
+        EXPECT_EQ(names, (std::vector<ResName>{ResName(tex), ResName(file)}));
+    };
+    {
+        qelResourceManager rm("main.res");
+        EXPECT_EQ(LogLines(), std::vector<std::string>{});
+        auto* texture = Find<RTexture>(rm, RES_TEXTURE, tex.c_str());
+        ASSERT_NE(texture, nullptr);
+        for (const std::string& sprite : sprites) {
+            auto* desc = Find<RSprite>(rm, RES_SPRITE, sprite.c_str());
+            ASSERT_NE(desc, nullptr);
+            EXPECT_EQ(desc->texname, tex);
+            EXPECT_EQ(desc->texname.c_str(), texture->name.c_str());
+            copies.push_back(std::make_unique<RSprite>(*desc));
+        }
+        EXPECT_EQ(Find<RDistort>(rm, RES_DISTORT, "dst_long_name_04")->texname.c_str(),
+                  texture->name.c_str());
+        EXPECT_STREQ(rm.GetSpriteTextureFile("spt_based_long_name_02"), file.c_str());
+        names.push_back(texture->name);
+        names.push_back(texture->filename);
+
+        rm.Purge();
+        EXPECT_EQ(texture->name, tex);
+        EXPECT_EQ(texture->filename, file);
+        expectKept();
+        rm.ChangeScript("other.res");
+        EXPECT_EQ(Find<RTexture>(rm, RES_TEXTURE, tex.c_str())->filename, "other.png");
+        EXPECT_EQ(rm.FindResource(RES_SPRITE, sprites[0].c_str()), nullptr);
+        expectKept();
+    }
+    expectKept();
+}
