@@ -299,9 +299,12 @@ void ScriptParseSpriteParams(qelScriptParser* sp, RSprite* rc, RAnimation* anim)
             rc->hotx = ReadFloat(sp);
             rc->hoty = ReadFloat(sp);
             break;
-        case TTPAR_BLENDMODE:
-            ScriptReadBlendMode(sp, &rc->blend);
+        case TTPAR_BLENDMODE: {
+            int blend = rc->blend;
+            ScriptReadBlendMode(sp, &blend);
+            rc->blend = static_cast<int16_t>(blend);
             break;
+        }
         case TTPAR_COLOR:
             rc->color = ReadHex(sp);
             break;

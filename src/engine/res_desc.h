@@ -298,8 +298,9 @@ public:
     ResName texname;
     float tx = 0.0f, ty = 0.0f, w = 0.0f, h = 0.0f;
     float hotx = 0.0f, hoty = 0.0f;
-    int blend = BLEND_DEFAULT;
     float z = 0.5f;
+    // The blend bits fit in 16 bits, which leaves the mirroring and the made sprite no padding.
+    int16_t blend = BLEND_DEFAULT;
     bool bXFlip = false, bYFlip = false;
 
 protected:
@@ -371,3 +372,4 @@ void ScriptReadBlock(int type, qelScriptParser* sp, qelResourceManager* rm, ResN
                      const ResDesc* base);
 
 static_assert(sizeof(ResName) == 16, "a description's name is two words");
+static_assert(sizeof(RSprite) <= 96, "a sprite description keeps no padding");
