@@ -107,7 +107,7 @@ std::unique_ptr<ResDesc> qelResourceManager::ResTable::Put(std::unique_ptr<ResDe
             return desc;
         }
     }
-    if ((entries.size() + 1) * 2 > SlotCount())
+    if ((entries.size() + 1) * 4 > SlotCount() * 3)
         Reindex(SlotCount() ? SlotCount() * 2 : 16);
     const auto mask = static_cast<uint32_t>(SlotCount() - 1);
     const size_t at = Probe(name, hash);

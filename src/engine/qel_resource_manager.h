@@ -84,9 +84,10 @@ private:
         // rebuilds the index. Otherwise an index changes only by storing a name again, which keeps its place.
         std::vector<std::unique_ptr<ResDesc>> entries;
         size_t ordered = 0;
-        // Open addressing with linear probing; a power of two long and at most half full. A slot of a table
-        // 2^k long holds its entry's index plus one in the low k bits (0 for a free slot) and the name hash's
-        // bits above k in the rest: an index is always below 2^k, as entries fill at most half the slots.
+        // Open addressing with linear probing; a power of two long and at most three quarters full (a probe
+        // reads 16-bit slots, so a fuller index costs little time). A slot of a table 2^k long holds its
+        // entry's index plus one in the low k bits (0 for a free slot) and the name hash's bits above k in
+        // the rest: an index is always below 2^k, as entries never fill every slot.
         // Slots are 16 bits while that leaves the hash at least one bit (narrow), 32 bits beyond (wide).
         std::vector<uint16_t> narrow;
         std::vector<uint32_t> wide;
