@@ -12,9 +12,11 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,85 +24,126 @@ qelResourceManager* g_worldSpriteResources = nullptr;
 
 namespace {
 
+// A copy of a text in a block of exactly its size, ended by a zero; null for an empty text.
+std::unique_ptr<char[]> CopyText(std::string_view text) {
+    if (text.empty())
+        return nullptr;
+    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+std::string_view TextOf(const std::unique_ptr<char[]>& text) {
+    return text ? std::string_view(text.get()) : std::string_view();
+}
+
 // One name of the cache: the texture opened under it and the sprite made under it, either or both. Object
 // pictures are mostly named by their files, so one name usually carries a sprite, its texture and the file.
+// An entry is one block that holds its sprite: the sprite's address is handed out and stays put.
 struct TCacheEntry {
+    explicit TCacheEntry(std::string_view key) : name(CopyText(key)) {}
+    std::string_view Name() const { return TextOf(name); }
+
+    std::unique_ptr<char[]> name;
     // The texture: present while texture is set.
     HTEXTURE texture = nullptr;
     int textureCount = 0;
-    // The texture's file; empty when it is the name itself (a texture is never opened from an empty name).
-    std::string file;
-    // The sprite: present while sprite is set.
-    std::unique_ptr<qelSprite> sprite;
     int spriteCount = 0;
+    // The texture's file; null when it is the name itself (a texture is never opened from an empty name).
+    std::unique_ptr<char[]> file;
+    // The sprite: present while it has a value.
+    std::optional<qelSprite> sprite;
 };
 
-using TCacheMap = std::map<std::string, TCacheEntry>;
+// The entries in name order: a sorted array of a few hundred pointers costs less than a tree's nodes, and
+// an entry's address does not change while it is in the cache.
+using TCacheList = std::vector<std::unique_ptr<TCacheEntry>>;
 
-TCacheMap& Entries() {
-    static TCacheMap entries;
+TCacheList& Entries() {
+    static TCacheList entries;
     return entries;
 }
 
-const std::string& FileOf(const TCacheMap::value_type& entry) {
-    return entry.second.file.empty() ? entry.first : entry.second.file;
+TCacheList::iterator LowerBound(std::string_view name) {
+    return std::lower_bound(
+        Entries().begin(), Entries().end(), name,
+        [](const std::unique_ptr<TCacheEntry>& entry, std::string_view key) { return entry->Name() < key; });
+}
+
+TCacheEntry* Find(std::string_view name) {
+    auto it = LowerBound(name);
+    return it != Entries().end() && (*it)->Name() == name ? it->get() : nullptr;
+}
+
+TCacheEntry& FindOrAdd(std::string_view name) {
+    auto it = LowerBound(name);
+    if (it != Entries().end() && (*it)->Name() == name)
+        return **it;
+    return **Entries().insert(it, std::make_unique<TCacheEntry>(name));
+}
+
+std::string_view FileOf(const TCacheEntry& entry) {
+    return entry.file ? TextOf(entry.file) : entry.Name();
 }
 
 // A name that no longer carries a texture or a sprite leaves the cache.
-void DropIfEmpty(TCacheMap::iterator it) {
-    if (!it->second.texture && !it->second.sprite)
+void DropIfEmpty(TCacheEntry* entry) {
+    if (entry->texture || entry->sprite)
+        return;
+    auto it = LowerBound(entry->Name());
+    if (it != Entries().end() && it->get() == entry)
         Entries().erase(it);
 }
 
 // The entries that hold a texture, by texture and then in name order: a release finds the entries of its
 // texture without walking every entry. One sorted array of the entries (each names its texture), kept by
 // AddTexture and EraseTexture, the only ways textures come and go.
-std::vector<TCacheMap::iterator>& EntriesByTexture() {
-    static std::vector<TCacheMap::iterator> index;
+std::vector<TCacheEntry*>& EntriesByTexture() {
+    static std::vector<TCacheEntry*> index;
     return index;
 }
 
 // The entries of the texture in name order.
-std::pair<std::vector<TCacheMap::iterator>::iterator, std::vector<TCacheMap::iterator>::iterator>
-UsesOf(HTEXTURE texture) {
+std::pair<std::vector<TCacheEntry*>::iterator, std::vector<TCacheEntry*>::iterator> UsesOf(HTEXTURE texture) {
     struct ByTexture {
-        bool operator()(TCacheMap::iterator entry, HTEXTURE t) const {
-            return std::less<HTEXTURE>()(entry->second.texture, t);
+        bool operator()(const TCacheEntry* entry, HTEXTURE t) const {
+            return std::less<HTEXTURE>()(entry->texture, t);
         }
-        bool operator()(HTEXTURE t, TCacheMap::iterator entry) const {
-            return std::less<HTEXTURE>()(t, entry->second.texture);
+        bool operator()(HTEXTURE t, const TCacheEntry* entry) const {
+            return std::less<HTEXTURE>()(t, entry->texture);
         }
     };
     return std::equal_range(EntriesByTexture().begin(), EntriesByTexture().end(), texture, ByTexture{});
 }
 
 // Takes the entry out of the index; its texture is still set.
-void Unindex(TCacheMap::iterator it) {
-    auto [first, last] = UsesOf(it->second.texture);
-    auto use = std::find(first, last, it);
+void Unindex(TCacheEntry* entry) {
+    auto [first, last] = UsesOf(entry->texture);
+    auto use = std::find(first, last, entry);
     if (use != last)
         EntriesByTexture().erase(use);
 }
 
-void EraseTexture(TCacheMap::iterator it) {
-    Unindex(it);
-    it->second.texture = nullptr;
-    it->second.textureCount = 0;
-    std::string().swap(it->second.file);
-    DropIfEmpty(it);
+void EraseTexture(TCacheEntry* entry) {
+    Unindex(entry);
+    entry->texture = nullptr;
+    entry->textureCount = 0;
+    entry->file.reset();
+    DropIfEmpty(entry);
 }
 
-void AddTexture(const std::string& key, HTEXTURE texture, const std::string& file) {
-    auto it = Entries().try_emplace(key).first;
-    if (it->second.texture)
-        Unindex(it);
-    it->second.texture = texture;
-    it->second.textureCount = 1;
-    it->second.file = file != key ? file : std::string();
+void AddTexture(std::string_view key, HTEXTURE texture, std::string_view file) {
+    TCacheEntry& entry = FindOrAdd(key);
+    if (entry.texture)
+        Unindex(&entry);
+    entry.texture = texture;
+    entry.textureCount = 1;
+    entry.file = file != key ? CopyText(file) : nullptr;
     auto [first, last] = UsesOf(texture);
     auto at = std::upper_bound(
-        first, last, key, [](const std::string& k, TCacheMap::iterator entry) { return k < entry->first; });
-    EntriesByTexture().insert(at, it);
+        first, last, key, [](std::string_view k, const TCacheEntry* other) { return k < other->Name(); });
+    EntriesByTexture().insert(at, &entry);
 }
 
 void Forget(qelSprite*& slot, const qelSprite* sprite) {
@@ -132,12 +175,12 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
     bool opened = false;
     const std::string* file = &key;
     std::string described; // the texture description's file name
-    auto texIt = Entries().find(key);
-    if (texIt != Entries().end() && texIt->second.texture) {
-        texIt->second.textureCount += 1;
-        texture = texIt->second.texture;
+    TCacheEntry* texEntry = Find(key);
+    if (texEntry && texEntry->texture) {
+        texEntry->textureCount += 1;
+        texture = texEntry->texture;
         if (textureFile)
-            *textureFile = FileOf(*texIt);
+            *textureFile = FileOf(*texEntry);
     } else {
         auto* texRes = dynamic_cast<RTexture*>(resources->FindResource(RES_TEXTURE, key.c_str()));
         if (texRes) {
@@ -162,14 +205,15 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         opened = true;
     }
 
-    auto spriteIt = Entries().find(name);
-    if (spriteIt != Entries().end() && spriteIt->second.sprite) {
-        spriteIt->second.spriteCount += 1;
-        *slot = spriteIt->second.sprite.get();
+    TCacheEntry* spriteEntry = Find(name);
+    if (spriteEntry && spriteEntry->sprite) {
+        spriteEntry->spriteCount += 1;
+        *slot = &*spriteEntry->sprite;
     } else {
-        std::unique_ptr<qelSprite> sprite;
+        TCacheEntry& entry = spriteEntry ? *spriteEntry : FindOrAdd(name);
+        qelSprite* sprite = nullptr;
         if (spriteRes) {
-            sprite = std::make_unique<qelSprite>(texture, 0.0f, 0.0f, spriteRes->w, spriteRes->h);
+            sprite = &entry.sprite.emplace(texture, 0.0f, 0.0f, spriteRes->w, spriteRes->h);
             sprite->SetTextureRect(spriteRes->tx, spriteRes->ty, spriteRes->w, spriteRes->h);
             sprite->hotX = spriteRes->hotx;
             sprite->hotY = spriteRes->hoty;
@@ -181,11 +225,9 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         } else {
             float w = static_cast<float>(qel->Texture_GetWidth(&texture, false));
             float h = static_cast<float>(qel->Texture_GetHeight(&texture, false));
-            sprite = std::make_unique<qelSprite>(texture, 0.0f, 0.0f, w, h);
+            sprite = &entry.sprite.emplace(texture, 0.0f, 0.0f, w, h);
         }
-        *slot = sprite.get();
-        TCacheEntry& entry = Entries()[name];
-        entry.sprite = std::move(sprite);
+        *slot = sprite;
         entry.spriteCount = 1;
     }
     if (opened) {
@@ -207,20 +249,20 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
     ++g_worldMaskStamp;
     if (name.empty() || !slot || !*slot)
         return;
-    auto it = Entries().find(name);
-    if (it == Entries().end() || !it->second.sprite) {
+    TCacheEntry* entry = Find(name);
+    if (!entry || !entry->sprite) {
         *slot = nullptr;
         return;
     }
-    qelSprite* sprite = it->second.sprite.get();
-    it->second.spriteCount -= 1;
+    qelSprite* sprite = &*entry->sprite;
+    entry->spriteCount -= 1;
     // Each entry of the sprite's texture, in name order, gives up one count until one runs out.
     for (auto [use, last] = UsesOf(sprite->quad.tex); use != last; ++use) {
-        TCacheMap::iterator tex = *use;
-        if (--tex->second.textureCount > 0)
+        TCacheEntry* tex = *use;
+        if (--tex->textureCount > 0)
             continue;
         if (Qel* qel = CreateEngine(QEL_VERSION)) {
-            qel->Texture_Release(tex->second.texture);
+            qel->Texture_Release(tex->texture);
             qel->Release();
         }
         // The walk ends here: the erase moves the index's entries.
@@ -228,7 +270,7 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
         break;
     }
     *slot = nullptr;
-    if (it->second.spriteCount > 0)
+    if (entry->spriteCount > 0)
         return;
     // No slot of any description may keep the sprite that goes. A state without its run-time record yet
     // holds no effect sprite, so the walk only reads the records that are there.
@@ -242,9 +284,9 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
         for (TStateRuntime& rt : desc.runtime)
             Forget(rt.sprite_effect_ptr, sprite);
     });
-    it->second.sprite.reset();
-    it->second.spriteCount = 0;
-    DropIfEmpty(it);
+    entry->sprite.reset();
+    entry->spriteCount = 0;
+    DropIfEmpty(entry);
 }
 
 std::string StripExtension(const std::string& name) {
@@ -326,16 +368,16 @@ void LoadObjectStateSprites(TObjectDesc* desc) {
 }
 
 int CachedSpriteRefs(const std::string& name) {
-    auto it = Entries().find(name);
-    return it == Entries().end() || !it->second.sprite ? 0 : it->second.spriteCount;
+    const TCacheEntry* entry = Find(name);
+    return entry && entry->sprite ? entry->spriteCount : 0;
 }
 
 void ReleaseAllCachedSprites() {
     // The walk runs on a copy: each last release erases its entry.
     std::vector<std::pair<std::string, qelSprite*>> entries;
-    for (const auto& [name, entry] : Entries())
-        if (entry.sprite)
-            entries.emplace_back(name, entry.sprite.get());
+    for (const auto& entry : Entries())
+        if (entry->sprite)
+            entries.emplace_back(entry->Name(), &*entry->sprite);
     for (const auto& [name, sprite] : entries)
         for (int refs = CachedSpriteRefs(name); refs > 0; --refs) {
             qelSprite* slot = sprite;
