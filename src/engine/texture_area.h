@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <memory_resource>
+#include <functional>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -81,11 +82,12 @@ struct qelTextureEntry {
 constexpr size_t kTextureQuarantine = 65536;
 
 struct TextureArea {
-    // Records in creation order, and the same set for membership tests. The set is also read by a thread
-    // that draws while the main thread opens textures, so it is changed and read under its own lock.
-    // Records join and leave the list through List and Unlist, which keep the names' index.
+    // Records in creation order, and the same records by address for membership tests (a sorted array:
+    // a few hundred pointers, where a hash set would add a node and a bucket for each). The set is also
+    // read by a thread that draws while the main thread opens textures, so it is changed and read under
+    // its own lock. Records join and leave the list through List and Unlist, which keep the names' index.
     std::vector<qelTextureEntry*> list;
-    std::unordered_set<qelTextureEntry*> live;
+    std::vector<qelTextureEntry*> live;
     mutable std::mutex liveMutex;
     // The record bound last for drawing.
     qelTextureEntry* lastBound = nullptr;
@@ -124,7 +126,7 @@ struct TextureArea {
         qelTextureEntry* freed = nullptr;
         {
             std::lock_guard<std::mutex> lock(liveMutex);
-            live.erase(entry);
+            EraseLive(entry);
             entry->staleReported = false;
             retired.push_back(entry);
             retiredNames.insert_or_assign(entry, std::pmr::string(entry->name, TextureRecordMemory()));
@@ -153,7 +155,7 @@ struct TextureArea {
             return HandleKind::None;
         std::lock_guard<std::mutex> lock(liveMutex);
         auto* record = const_cast<qelTextureEntry*>(entry);
-        if (live.count(record))
+        if (IsLive(record))
             return HandleKind::Live;
         if (retiredNames.count(record)) {
             *firstRefusal = !record->staleReported;
@@ -165,13 +167,18 @@ struct TextureArea {
     }
     // The first record of the list with the name (names are compared exactly), or null.
     qelTextureEntry* FindNamed(std::string_view name) const {
-        auto it = firstNamed_.find(name);
-        return it == firstNamed_.end() ? nullptr : it->second.first;
+        auto it = NamedAt(name);
+        return it != firstNamed_.end() && it->Name() == name ? it->first : nullptr;
     }
     // Appends a record to the list.
     void List(qelTextureEntry* entry) {
         list.push_back(entry);
-        ++firstNamed_.try_emplace(std::string_view(entry->name), Named{entry, 0}).first->second.count;
+        const std::string_view name = entry->name;
+        auto it = NamedAt(name);
+        if (it != firstNamed_.end() && it->Name() == name)
+            ++it->count;
+        else
+            firstNamed_.insert(it, Named{entry, 1});
     }
     // Takes a record out of the list; the next record of the same name, if any, is then the first.
     void Unlist(qelTextureEntry* entry) {
@@ -179,21 +186,24 @@ struct TextureArea {
         if (at == list.end())
             return;
         list.erase(at);
-        auto named = firstNamed_.find(std::string_view(entry->name));
-        if (named == firstNamed_.end())
+        const std::string_view name = entry->name;
+        auto named = NamedAt(name);
+        if (named == firstNamed_.end() || named->Name() != name)
             return;
-        const uint32_t others = --named->second.count;
-        if (named->second.first != entry)
+        const uint32_t others = --named->count;
+        if (named->first != entry)
             return;
-        // The key is a view of this record's name: the next record of that name, if the name has one
-        // left, comes in under its own.
-        firstNamed_.erase(named);
-        if (others == 0)
-            return;
-        auto next = std::find_if(list.begin(), list.end(),
-                                 [entry](const qelTextureEntry* other) { return other->name == entry->name; });
-        if (next != list.end())
-            firstNamed_.emplace(std::string_view((*next)->name), Named{*next, others});
+        // The name is read through its first record: the next record of that name, if the name has one
+        // left, takes that place (with the same name, the array stays in order).
+        auto next = others == 0
+                        ? list.end()
+                        : std::find_if(list.begin(), list.end(), [name](const qelTextureEntry* other) {
+                              return std::string_view(other->name) == name;
+                          });
+        if (next == list.end())
+            firstNamed_.erase(named);
+        else
+            named->first = *next;
     }
     // Empties the list; the records are the caller's.
     std::vector<qelTextureEntry*> UnlistAll() {
@@ -206,15 +216,17 @@ struct TextureArea {
         if (!entry)
             return false;
         std::lock_guard<std::mutex> lock(liveMutex);
-        return live.count(const_cast<qelTextureEntry*>(entry)) != 0;
+        return IsLive(entry);
     }
     void Insert(qelTextureEntry* entry) {
         std::lock_guard<std::mutex> lock(liveMutex);
-        live.insert(entry);
+        auto at = std::lower_bound(live.begin(), live.end(), entry, std::less<>());
+        if (at == live.end() || *at != entry)
+            live.insert(at, entry);
     }
     void Erase(qelTextureEntry* entry) {
         std::lock_guard<std::mutex> lock(liveMutex);
-        live.erase(entry);
+        EraseLive(entry);
     }
     void EraseAll() {
         std::lock_guard<std::mutex> lock(liveMutex);
@@ -222,17 +234,32 @@ struct TextureArea {
     }
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
-    // Opening a picture by name looks its name up here instead of comparing every record's name. Each key
-    // is a view of the name of the record it leads to (a listed record's name does not change).
-    // Each name also counts its listed records, so that a record leaving the list looks for the next one
-    // of its name only when there is one.
+    // Under liveMutex.
+    bool IsLive(const qelTextureEntry* entry) const {
+        return std::binary_search(live.begin(), live.end(), entry, std::less<>());
+    }
+    void EraseLive(const qelTextureEntry* entry) {
+        auto at = std::lower_bound(live.begin(), live.end(), entry, std::less<>());
+        if (at != live.end() && *at == entry)
+            live.erase(at);
+    }
+
+    // Opening a picture by name looks its name up here instead of comparing every record's name: one
+    // element per name, in name order, read through the name of the first listed record of that name (a
+    // listed record's name does not change). Each name also counts its listed records, so that a record
+    // leaving the list looks for the next one of its name only when there is one.
     struct Named {
         qelTextureEntry* first = nullptr;
         uint32_t count = 0;
+        std::string_view Name() const { return first->name; }
     };
-    std::unordered_map<std::string_view, Named, NameHash, std::equal_to<>> firstNamed_;
+    std::vector<Named>::iterator NamedAt(std::string_view name) {
+        return std::lower_bound(firstNamed_.begin(), firstNamed_.end(), name,
+                                [](const Named& named, std::string_view key) { return named.Name() < key; });
+    }
+    std::vector<Named>::const_iterator NamedAt(std::string_view name) const {
+        return std::lower_bound(firstNamed_.begin(), firstNamed_.end(), name,
+                                [](const Named& named, std::string_view key) { return named.Name() < key; });
+    }
+    std::vector<Named> firstNamed_;
 };
