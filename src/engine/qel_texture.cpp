@@ -226,7 +226,7 @@ bool Qel_Impl::Texture_Realize(HTEXTURE entry) {
     entry->texture = gfx->device->CreateTexture(entry->surfaceWidth, entry->surfaceHeight, entry->mipmap,
                                                 entry->pixels.data());
     if (!entry->texture) {
-        PostError("Can't create texture " + entry->name);
+        PostError(std::string("Can't create texture ") + entry->name.c_str());
         return false;
     }
     if (!entry->mask)
@@ -252,7 +252,7 @@ bool Qel_Impl::Texture_LoadPixels(HTEXTURE entry) {
         bool decoded = qelimage::Decode(data, bytes, &image);
         Resource_FreeFile(data);
         if (!decoded) {
-            PostError("Can't create texture " + entry->name);
+            PostError(std::string("Can't create texture ") + entry->name.c_str());
             return false;
         }
         entry->surfaceWidth = image.info.width;

@@ -26,6 +26,37 @@ struct GlTexture;
 // pictures, descriptions and strings) would search through those pieces.
 std::pmr::memory_resource* TextureRecordMemory();
 
+// The name of a texture record: its characters in one block of exactly their size, ended by a zero, and
+// nothing for an empty name. Most names are file paths longer than a short string keeps inline, so a
+// string's inline room would only add to every record.
+class TextureName {
+public:
+    TextureName() = default;
+    TextureName(const TextureName& other) { *this = other.view(); }
+    TextureName& operator=(const TextureName& other) {
+        return other.text_ == text_ ? *this : *this = other.view();
+    }
+    TextureName& operator=(std::string_view text) {
+        std::unique_ptr<char[]> copy;
+        if (!text.empty()) {
+            copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+            std::char_traits<char>::copy(copy.get(), text.data(), text.size());
+            copy[text.size()] = '\0';
+        }
+        text_ = std::move(copy);
+        return *this;
+    }
+    bool empty() const { return !text_; }
+    const char* c_str() const { return text_ ? text_.get() : ""; }
+    std::string_view view() const { return c_str(); }
+    operator std::string_view() const { return view(); }
+    // Gives the characters' memory back.
+    void clear() { text_.reset(); }
+
+private:
+    std::unique_ptr<char[]> text_;
+};
+
 // Texture flag bits.
 enum : uint32_t { TEXTURE_UNLOADABLE = 1 };
 
@@ -44,7 +75,7 @@ struct qelTextureEntry {
     int surfaceHeight = 0;
     uint32_t flags = 0;
     platform::GlTexture* texture = nullptr;
-    std::string name;
+    TextureName name;
     // Alpha mask, one bit per pixel, most significant bit first; width x height / 8 + 1 bytes.
     std::unique_ptr<uint8_t[]> mask;
     int maskSize = 0;
@@ -129,7 +160,7 @@ struct TextureArea {
             EraseLive(entry);
             entry->staleReported = false;
             retired.push_back(entry);
-            retiredNames.insert_or_assign(entry, std::pmr::string(entry->name, TextureRecordMemory()));
+            retiredNames.insert_or_assign(entry, std::pmr::string(entry->name.view(), TextureRecordMemory()));
             if (retired.size() > kTextureQuarantine) {
                 freed = retired.front();
                 retired.pop_front();
@@ -137,7 +168,7 @@ struct TextureArea {
                 foreignReported.erase(freed);
             }
         }
-        std::string().swap(entry->name);
+        entry->name.clear();
         delete freed;
     }
     // The name a released record had; empty for any other handle.
