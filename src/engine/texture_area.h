@@ -50,6 +50,7 @@ public:
     const char* c_str() const { return text_ ? text_.get() : ""; }
     std::string_view view() const { return c_str(); }
     operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
     // Gives the characters' memory back.
     void clear() { text_.reset(); }
 
