@@ -193,6 +193,51 @@ TEST_F(WorldGfxTest, ANameThatIsBothASpriteAndAnotherSpritesTextureKeepsThemApar
     }
 }
 
+// Names come and go in any order around the sprites already handed out: each handed-out sprite stays where
+// it is with its own picture, a name is found from any text equal to it once the text it was acquired
+// with is gone, and a name given back and acquired again gets its own picture back.
+TEST_F(WorldGfxTest, HandedOutSpritesStayPutWhileOtherNamesComeAndGo) {
+    // Each picture's width tells it apart; the names are longer than a short string keeps inline.
+    const char* names[] = {"img/pictures/m-middle.png", "img/pictures/a-first.png", "img/pictures/z-last.png",
+                           "img/pictures/c-between.png", "img/pictures/b-between.png"};
+    for (int i = 0; i < 5; ++i)
+        Square(names[i], i + 1, 2);
+    qelSprite* held[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        std::string given = names[i];
+        ASSERT_TRUE(AcquireCachedSprite(given, &held[i], false, nullptr)) << names[i];
+        given.assign(given.size(), '#'); // the cache keeps a name of its own
+    }
+    auto expectHeld = [&](const char* when) {
+        for (int i = 0; i < 5; ++i) {
+            if (!held[i])
+                continue;
+            qelSprite* again = nullptr;
+            ASSERT_TRUE(AcquireCachedSprite(std::string(names[i]), &again, false, nullptr)) << when;
+            EXPECT_EQ(again, held[i]) << names[i] << " " << when;
+            EXPECT_EQ(held[i]->width, static_cast<float>(i + 1)) << names[i] << " " << when;
+            EXPECT_EQ(CachedSpriteRefs(names[i]), 2) << names[i] << " " << when;
+            ReleaseCachedSprite(names[i], &again);
+        }
+    };
+    expectHeld("after acquiring all");
+    for (int i : {1, 3, 2}) { // the first, a middle and the last name go
+        const HTEXTURE picture = held[i]->quad.tex;
+        ReleaseCachedSprite(names[i], &held[i]);
+        EXPECT_EQ(CachedSpriteRefs(names[i]), 0);
+        EXPECT_FALSE(engine->Texture_IsAlive(picture)) << names[i];
+        expectHeld(names[i]);
+    }
+    for (int i : {2, 1}) { // and come back in another order
+        ASSERT_TRUE(AcquireCachedSprite(names[i], &held[i], false, nullptr));
+        EXPECT_TRUE(engine->Texture_IsAlive(held[i]->quad.tex));
+        expectHeld(names[i]);
+    }
+    ReleaseAllCachedSprites();
+    for (const char* name : names)
+        EXPECT_EQ(CachedSpriteRefs(name), 0) << name;
+}
+
 TEST_F(WorldGfxTest, ReleasingTheWholeCacheGivesBackEveryReference) {
     Square("img/a.png", 8, 8);
     Square("img/b.png", 8, 8);
