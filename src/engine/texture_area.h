@@ -1,6 +1,7 @@
 // Engine state of the texture area: texture list and the cache's bookkeeping.
 #pragma once
 
+#include "engine/exact_text.h"
 #include "engine/qel_types.h"
 
 #include <algorithm>
@@ -26,37 +27,8 @@ struct GlTexture;
 // pictures, descriptions and strings) would search through those pieces.
 std::pmr::memory_resource* TextureRecordMemory();
 
-// The name of a texture record: its characters in one block of exactly their size, ended by a zero, and
-// nothing for an empty name. Most names are file paths longer than a short string keeps inline, so a
-// string's inline room would only add to every record.
-class TextureName {
-public:
-    TextureName() = default;
-    TextureName(const TextureName& other) { *this = other.view(); }
-    TextureName& operator=(const TextureName& other) {
-        return other.text_ == text_ ? *this : *this = other.view();
-    }
-    TextureName& operator=(std::string_view text) {
-        std::unique_ptr<char[]> copy;
-        if (!text.empty()) {
-            copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-            std::char_traits<char>::copy(copy.get(), text.data(), text.size());
-            copy[text.size()] = '\0';
-        }
-        text_ = std::move(copy);
-        return *this;
-    }
-    bool empty() const { return !text_; }
-    const char* c_str() const { return text_ ? text_.get() : ""; }
-    std::string_view view() const { return c_str(); }
-    operator std::string_view() const { return view(); }
-    operator std::string() const { return std::string(view()); }
-    // Gives the characters' memory back.
-    void clear() { text_.reset(); }
-
-private:
-    std::unique_ptr<char[]> text_;
-};
+// The name of a texture record: most names are file paths, kept at their exact size.
+using TextureName = ExactText;
 
 // Texture flag bits.
 enum : uint32_t { TEXTURE_UNLOADABLE = 1 };

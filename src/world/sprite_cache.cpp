@@ -1,6 +1,7 @@
 // Reference-counted texture and sprite caches for object images, lazy sprite loading and state masks.
 #include "world/sprite_cache.h"
 
+#include "engine/exact_text.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -12,7 +13,6 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,34 +24,20 @@ qelResourceManager* g_worldSpriteResources = nullptr;
 
 namespace {
 
-// A copy of a text in a block of exactly its size, ended by a zero; null for an empty text.
-std::unique_ptr<char[]> CopyText(std::string_view text) {
-    if (text.empty())
-        return nullptr;
-    auto copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-    std::memcpy(copy.get(), text.data(), text.size());
-    copy[text.size()] = '\0';
-    return copy;
-}
-
-std::string_view TextOf(const std::unique_ptr<char[]>& text) {
-    return text ? std::string_view(text.get()) : std::string_view();
-}
-
 // One name of the cache: the texture opened under it and the sprite made under it, either or both. Object
 // pictures are mostly named by their files, so one name usually carries a sprite, its texture and the file.
 // An entry is one block that holds its sprite: the sprite's address is handed out and stays put.
 struct TCacheEntry {
-    explicit TCacheEntry(std::string_view key) : name(CopyText(key)) {}
-    std::string_view Name() const { return TextOf(name); }
+    explicit TCacheEntry(std::string_view key) : name(key) {}
+    std::string_view Name() const { return name; }
 
-    std::unique_ptr<char[]> name;
+    ExactText name;
     // The texture: present while texture is set.
     HTEXTURE texture = nullptr;
     int textureCount = 0;
     int spriteCount = 0;
-    // The texture's file; null when it is the name itself (a texture is never opened from an empty name).
-    std::unique_ptr<char[]> file;
+    // The texture's file; empty when it is the name itself (a texture is never opened from an empty name).
+    ExactText file;
     // The sprite: present while it has a value.
     std::optional<qelSprite> sprite;
 };
@@ -84,7 +70,7 @@ TCacheEntry& FindOrAdd(std::string_view name) {
 }
 
 std::string_view FileOf(const TCacheEntry& entry) {
-    return entry.file ? TextOf(entry.file) : entry.Name();
+    return entry.file.empty() ? entry.Name() : entry.file.view();
 }
 
 // A name that no longer carries a texture or a sprite leaves the cache.
@@ -129,7 +115,7 @@ void EraseTexture(TCacheEntry* entry) {
     Unindex(entry);
     entry->texture = nullptr;
     entry->textureCount = 0;
-    entry->file.reset();
+    entry->file.clear();
     DropIfEmpty(entry);
 }
 
@@ -139,7 +125,7 @@ void AddTexture(std::string_view key, HTEXTURE texture, std::string_view file) {
         Unindex(&entry);
     entry.texture = texture;
     entry.textureCount = 1;
-    entry.file = file != key ? CopyText(file) : nullptr;
+    entry.file = file != key ? file : std::string_view();
     auto [first, last] = UsesOf(texture);
     auto at = std::upper_bound(
         first, last, key, [](std::string_view k, const TCacheEntry* other) { return k < other->Name(); });
