@@ -1,10 +1,15 @@
-# qel_add_subsystem(<name> SOURCES ... [LINKS ...])
-# One static library per subsystem folder; LINKS names exactly the subsystems and packages it may use.
+# qel_add_subsystem(<name> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# One static library per subsystem folder; LINKS names exactly the subsystems and packages it may use and
+# hands them on to its users; PRIVATE_LINKS are linked into the program but their headers stay with this
+# library, so a library above cannot include them.
 function(qel_add_subsystem name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    if(ARG_PRIVATE_LINKS)
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+    endif()
 endfunction()
 
 # qel_add_test(<name> SOURCES ... LINKS ... [LABELS ...])

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the built game into a fresh prefix and plays its main menu from there, away from the build
+# tree: the program must find its modules and data from its own place, and the desktop entry must name
+# the command and the icon that were installed.
+# Usage: install_test.sh <build dir>
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+entry="$prefix/share/applications/qel-adventure.desktop"
+[ -f "$entry" ] || { echo "no desktop entry at $entry"; exit 1; }
+exec_name="$(sed -n 's/^Exec=//p' "$entry")"
+icon_name="$(sed -n 's/^Icon=//p' "$entry")"
+[ -x "$prefix/bin/$exec_name" ] || { echo "the entry's command '$exec_name' is not installed in bin/"; exit 1; }
+icon="$prefix/share/icons/hicolor/128x128/apps/$icon_name.png"
+[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    { echo "the entry's icon '$icon_name' is not a PNG picture at $icon"; exit 1; }
+
+# The build tree is out of reach: the program runs from the installed copy, started from another folder.
+mkdir -p "$work/home" "$work/shots"
+# Escape skips the splash, then closes the first start's name dialog (the player keeps the offered name).
+printf '10 key Escape\n80 key Escape\n' >"$work/script.txt"
+cd "$work"
+HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QEL_MAX_FRAMES=420 QEL_FIXED_STEP_MS=20 \
+    QEL_INPUT_SCRIPT="$work/script.txt" QEL_SCREENSHOTS=400 QEL_SCREENSHOT_DIR="$work/shots" \
+    "$prefix/bin/$exec_name" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
+[ -f "$work/shots/frame400.jpg" ] || { echo "the installed game drew no main menu"; cat "$work/out.txt"; exit 1; }
+# The main menu as the player reads it: its buttons' words.
+words="$(tesseract "$work/shots/frame400.jpg" - 2>/dev/null)"
+for word in Play Extras Settings Quit; do
+    grep -qw "$word" <<<"$words" || { echo "the installed game's main menu does not read '$word':"; echo "$words"; exit 1; }
+done
+echo "installed game runs: $prefix"
