@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,14 @@ const TPress kDesks[] = {{720, 600, 146, "the hidden-object card's tick"},
                          {1000, 932, 36, "Theo again"}};
 
 enum class EPress { Tap, Held };
+
+const char* PressName(EPress kind) {
+    return kind == EPress::Tap ? "Tap" : "Held";
+}
+
+void PrintTo(EPress kind, std::ostream* out) {
+    *out << PressName(kind);
+}
 
 // The lines of the input script for one press: a tap, or the button held down for five frames.
 std::string PressLines(const TPress& press, EPress kind) {
@@ -203,8 +212,6 @@ TEST_P(GuiClicksByPress, TheDesksCardTickAndPlayerButtonsTakeTheirClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, GuiClicksByPress, ::testing::Values(EPress::Tap, EPress::Held),
-                         [](const ::testing::TestParamInfo<EPress>& info) {
-                             return info.param == EPress::Tap ? std::string("Tap") : std::string("Held");
-                         });
+                         [](const ::testing::TestParamInfo<EPress>& info) { return PressName(info.param); });
 
 } // namespace
