@@ -426,8 +426,8 @@ bool OnFrame() {
     if (g_debug.F4)
         g_MiniGameDebugFinish = true;
     const float dt = qel->Timer_GetDelta(0);
-    if (g_GuiFrame.clickReleased)
-        g_GuiFrame.sceneClick = true;
+    // A press starts a new click that nobody has taken yet.
+    g_GuiFrame.click.BeginFrame(qel->Input_KeyPressed(1), qel->Input_KeyReleased(1));
 
     if (AltEnterTaken(qel) && haveProfile) {
         bool fullScreen = !profile.fullScreen;

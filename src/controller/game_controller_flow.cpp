@@ -84,14 +84,10 @@ void CGameController::UpdateClickTrail() {
     EngineRef qel;
     if (!qel)
         return;
-    if (qel->Input_KeyPressed(1) && !g_GuiFrame.sceneClick)
-        g_GuiFrame.clickReleased = false;
-    if (qel->Input_KeyReleased(1)) {
-        g_GuiFrame.clickReleased = true;
-        // A click on an open dialog is no click on the scene.
-        if (g_GuiFrame.sceneClick && cursorTrail && !GetTopDialog())
-            cursorTrail->SpawnAtCursor();
-    }
+    // A click that nobody took leaves the trail where it was let go; a click on an open dialog is no click
+    // on the scene.
+    if (qel->Input_KeyReleased(1) && g_GuiFrame.click.Free() && cursorTrail && !GetTopDialog())
+        cursorTrail->SpawnAtCursor();
 }
 
 void CGameController::Update(float dt) {
@@ -158,7 +154,7 @@ void CGameController::Update(float dt) {
 void CGameController::UpdatePlaying(float dt) {
     // While the after-level pick-up holds the clicks, none of this frame's reaches the scene or its games.
     if (clicksHeld)
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Dialog, "Get_Object_After_Level");
     // Holding F3 keeps the hint charged and its animation playing.
     if (EngineRef qel; qel && qel->Input_KeyHeld(0x72)) {
         hintChargeTimer = HintChargeThreshold();

@@ -260,7 +260,7 @@ void CGameController::HandleWindowOutsideClick(IAdventureGame* game) {
     g_MiniGameWindows.RequestWindowClose();
     windowCloseDelay = 0.0f;
     // The click closed the window; the scene behind does not take it as well.
-    g_GuiFrame.sceneClick = false;
+    g_GuiFrame.click.Take(EClickOwner::Scene, "window close");
 }
 
 void CGameController::UpdateAfterLevel(float dt) {

@@ -244,7 +244,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         const bool closeUpShown = ((record && record->Location) || windowOpen) && ShowObjectCloseUp(object);
         if (!closeUpShown)
             TakeCloseUpObject();
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     }
     case kActionClick: {
@@ -254,7 +254,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         object->ActivateState();
         recordInProfile(r);
         NoteClickedObjectName(type);
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     }
     case kActionActiveAny: {
@@ -272,12 +272,12 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         dragPosition = qelVector(x, y);
         dragReturning = false;
         g_TutorialNotes.clickDragObject = desc->name;
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     }
     case kActionDialogActive: {
         g_SoundManager.PlaySound("active_obj_click_dialog", false);
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         if (inventory && inventory->openState != INVENTORY_OPENING && !state->auto_play)
             return true;
         const bool autoPlay = state->auto_play;
@@ -322,7 +322,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         if (object->IsBusy())
             return false;
         nextLocationRequested = true;
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     case kActionSwapSpriteStates:
         object->SwapSpriteState();
@@ -345,7 +345,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         noteForTutorial();
         ApplyObjectState(object);
         flyToPalette();
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     case kActionToBrush:
         if (profile)
@@ -361,7 +361,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         noteForTutorial();
         ApplyObjectState(object);
         flyToPalette();
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     case kActionCreateTiegel:
         // The crucible is handed over: the play screen offers it from now on, also after a Continue.

@@ -218,7 +218,10 @@ void CFindObject::Update(float dt) {
     if (object && object->combi_mutex > 0)
         object = nullptr;
 
-    const bool newClick = buttonDown && !buttonHeld;
+    // A click that a widget or a dialog took is theirs alone, also when it closed the dialog in this frame's
+    // update of the GUI, before this one: the room neither finds nor misses with it.
+    const bool clickForScene = g_GuiFrame.click.ForScene();
+    const bool newClick = buttonDown && !buttonHeld && clickForScene;
     // A conversation that a click starts waits for that click's release; a tap's came in the frame of its
     // press, before the click moved the object on, so the next frame takes it as that release.
     const bool tapReleasedBefore = tapClickLastFrame;
@@ -242,7 +245,7 @@ void CFindObject::Update(float dt) {
             FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
                                  0, false, true);
             g_worldObjectManager.RemoveObject(object, true);
-            g_GuiFrame.sceneClick = false;
+            g_GuiFrame.click.Take(EClickOwner::Scene);
             endFrame();
             return;
         }
@@ -270,7 +273,7 @@ void CFindObject::Update(float dt) {
                 cursor = 6;
                 if (newClick && enabled) {
                     requestedSubLocation = sub;
-                    g_GuiFrame.sceneClick = false;
+                    g_GuiFrame.click.Take(EClickOwner::Scene);
                     endFrame();
                     return;
                 }
@@ -292,7 +295,7 @@ void CFindObject::Update(float dt) {
 
     // An object whose sub-game plays in a mini-game window opens that window with the click.
     if (newClick && !overHud && OpenSubGameWindowOf(*this, object)) {
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Scene);
         endFrame();
         return;
     }
@@ -323,7 +326,7 @@ void CFindObject::Update(float dt) {
     if (!balloonWaits) {
         bool automatic = false;
         CWorldObject* actionObject =
-            RunActionScans(object, gui::KeyReleased(1) || tapReleasedBefore, &automatic);
+            RunActionScans(object, (gui::KeyReleased(1) && clickForScene) || tapReleasedBefore, &automatic);
         if (!timedStateChanged)
             actionRan = DispatchObjectAction(actionObject, automatic, newClick && sceneOpen && !overHud) &&
                         actionObject == object;
@@ -337,20 +340,20 @@ void CFindObject::Update(float dt) {
                 o->StartScaleEffect();
             }
             TakeFoundObject(object, true, false, false);
-            g_GuiFrame.sceneClick = false;
+            g_GuiFrame.click.Take(EClickOwner::Scene);
         } else if (actionRan) {
             // The object's action took the click; a listed object that is still there is found as well.
             if (g_worldObjectManager.LookupLiveObject(object))
                 TakeFoundObject(object, false, false, false);
         } else if (TakeClickedObject(object)) {
             // The game took the click: it leaves no trail.
-            g_GuiFrame.sceneClick = false;
+            g_GuiFrame.click.Take(EClickOwner::Scene);
         } else {
             OnMisclick();
         }
     } else if (newClick && overHud) {
         // The play screen's widgets hold the click, whether or not a button took it.
-        g_GuiFrame.sceneClick = false;
+        g_GuiFrame.click.Take(EClickOwner::Widget, "play screen");
     }
 
     comboTimer -= dt;

@@ -42,7 +42,7 @@ void CButton::OnClick() {
     const std::string unique = uniqueName;
     FireEvent(GUI_EVENT_CLICK);
     g_GuiFrame.clickedButtons.insert(unique);
-    g_GuiFrame.sceneClick = false;
+    g_GuiFrame.click.Take(EClickOwner::Widget, unique);
 }
 
 void CButton::ReadPointer(bool& over, bool& pressed, bool& released) {
@@ -61,6 +61,10 @@ void CButton::Update(float dt) {
         return;
     bool over = false, pressed = false, released = false;
     ReadPointer(over, pressed, released);
+    // A press on the button is its own, in whatever state it finds the button: the room under it does not
+    // take it as a click.
+    if (over && pressed)
+        g_GuiFrame.click.Take(EClickOwner::Widget, uniqueName);
     if (state == BUTTON_NORMAL && over) {
         FireEvent(GUI_EVENT_HOVER);
         SetState(BUTTON_HOVER);
@@ -76,7 +80,6 @@ void CButton::Update(float dt) {
             if (!pressSound.empty())
                 gui::PlaySound(pressSound.c_str());
             gui::NoteButtonPressed(uniqueName);
-            g_GuiFrame.sceneClick = false;
             // A tap: the release came after the press within this frame, so the click is now.
             if (gui::Tapped(1))
                 OnClick();

@@ -234,9 +234,16 @@ void CGuiManager::Update(float dt) {
     layer->UpdateEffects(dt);
     if (!openDialogs.empty()) {
         CXDialog* top = openDialogs.back();
+        // Only the top dialog takes input, so a click made while it is open is its own, whether one of its
+        // buttons took it or not and also when the click closes it; the room under a sub-location's own
+        // view still takes its clicks.
+        const bool holdsClicks = top != GetOpenSubSubLocationDialog();
+        const std::string dialogName = top->name;
         top->SetVisible(true);
         top->SetEnabled(true);
         top->Update(gui::TimerDelta(top->timerId));
+        if (holdsClicks && gui::KeyPressed(1))
+            g_GuiFrame.click.Take(EClickOwner::Dialog, dialogName);
         return;
     }
     layer->Update(dt);

@@ -138,6 +138,9 @@ protected:
 
     // One frame as the controller runs it; the engine then forgets this frame's keys.
     void Step(float dt = 1.0f / 60.0f) {
+        g_GuiFrame.click.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        if (takeClicks != EClickOwner::None && engine->Input_KeyPressed(1))
+            g_GuiFrame.click.Take(takeClicks, "before the game");
         game->Update(dt);
         engine->Input_ClearQueue();
     }
@@ -151,6 +154,9 @@ protected:
         Step();
     }
     bool InScene(const char* name) { return g_worldObjectManager.LookupLiveObject(objects[name]) != nullptr; }
+
+    // Who takes every press before the game updates, as the GUI does before the scene.
+    EClickOwner takeClicks = EClickOwner::None;
 
     ::FakeMedia worldMedia;
     ::FakeGame worldGame;
@@ -187,6 +193,42 @@ TEST_F(FindObjectUpdate, AClickFindsMissesOrBelongsToTheScreen) {
         game.reset();
         g_worldObjectManager.Reset();
     }
+}
+
+// A click that a widget or a dialog took before the game's update is theirs alone: over an object it finds
+// nothing, over nothing it is no miss and leaves no mark, pressed and released in one frame (a tap that
+// closed a dialog) or in two. The next click, which nobody takes, is the room's again.
+TEST_F(FindObjectUpdate, AClickAWidgetOrADialogTookIsNeitherAFindNorAMiss) {
+    g_GameParams.ios_test = true;
+    for (const EClickOwner owner : {EClickOwner::Widget, EClickOwner::Dialog})
+        for (const bool tap : {true, false}) {
+            SCOPED_TRACE(std::string(owner == EClickOwner::Widget ? "widget" : "dialog") + (tap ? " tap" : ""));
+            LoadScreen();
+            MakeGame(kTwoListed, "t_apple#1|t_cup#1");
+            takeClicks = owner;
+            for (const float x : {110.0f, 500.0f}) {
+                MoveMouse(x, x == 500.0f ? 300.0f : 110.0f);
+                Step();
+                Button(true);
+                if (tap)
+                    Button(false);
+                Step();
+                Button(false);
+                Step();
+                Step();
+            }
+            EXPECT_TRUE(InScene("apple"));
+            EXPECT_EQ(game->misclicks, 0);
+            EXPECT_TRUE(game->wrongClickMarks.empty());
+            takeClicks = EClickOwner::None;
+            ClickScene(500, 300);
+            EXPECT_EQ(game->misclicks, 1);
+            EXPECT_EQ(game->wrongClickMarks.size(), 1u);
+            ClickScene(110, 110);
+            EXPECT_FALSE(InScene("apple"));
+            game.reset();
+            g_worldObjectManager.Reset();
+        }
 }
 
 TEST_F(FindObjectUpdate, AButtonHeldWhenTheGameOpensDoesNotClick) {

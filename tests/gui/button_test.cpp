@@ -152,15 +152,48 @@ TEST_F(Buttons, AClickMarksTheFrameFlags) {
     MoveMouse(20, 20);
     Frame();
     EXPECT_TRUE(g_GuiFrame.pointerOverButton);
-    g_GuiFrame.sceneClick = true;
+    g_GuiFrame.click.Clear();
     Button(true);
     Frame();
-    EXPECT_FALSE(g_GuiFrame.sceneClick);
-    g_GuiFrame.sceneClick = true;
+    EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
+    EXPECT_EQ(g_GuiFrame.click.TakenBy(), "u_btn");
+    g_GuiFrame.click.Clear();
     Button(false);
     Frame();
-    EXPECT_FALSE(g_GuiFrame.sceneClick);
+    EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
     EXPECT_EQ(g_GuiFrame.clickedButtons, std::set<std::string>{"u_btn"});
+}
+
+// A check box takes the press that toggles it, as a button does, so the room under it never takes it; a
+// press beside it stays free.
+TEST_F(Buttons, ACheckBoxTakesThePressThatTogglesIt) {
+    ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("CheckBox", "box", 0))));
+    auto* box = FindAs<CCheckBox>("box");
+    for (const bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "press and release");
+        const bool was = box->checked;
+        MoveMouse(20, 20);
+        Frame();
+        Button(true);
+        if (tap)
+            Button(false);
+        Frame();
+        EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
+        EXPECT_EQ(g_GuiFrame.click.TakenBy(), "u_box");
+        if (!tap) {
+            Button(false);
+            Frame();
+            EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
+        }
+        EXPECT_NE(box->checked, was);
+        MoveMouse(200, 20);
+        Frame();
+        EXPECT_TRUE(g_GuiFrame.click.Free());
+        Button(true);
+        Button(false);
+        Frame();
+        EXPECT_TRUE(g_GuiFrame.click.Free()) << "a tap beside the box";
+    }
 }
 
 TEST_F(Buttons, DisabledForbiddenOrInputlessButtonsDoNotReact) {

@@ -216,6 +216,58 @@ TEST_F(Dialogs, NoDialogOpensOverTheSubSubLocationDialog) {
     EXPECT_FALSE(Find("other")->visible);
 }
 
+// A click made while a dialog is open is the dialog's (its button's when one took it) from its press to the
+// frame after its release, also when it closed the dialog in the frame it was made: the room under it never
+// sees it as free. Under the sub-location view the click stays free for the room.
+TEST_F(Dialogs, AClickOnAnOpenDialogIsItsOwnUntilTheFrameAfterItsRelease) {
+    struct Case {
+        const char* what;
+        const char* name;
+        float x; // on the OK button (130), on the background (180, 120)
+        float y;
+        bool tap; // pressed and released within one frame, else held for two frames
+        EClickOwner owner;
+        const char* takenBy;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a tap on OK", "dlg", 130, 170, true, EClickOwner::Widget, "u_ok", true},
+        {"a held press on OK", "dlg", 130, 170, false, EClickOwner::Widget, "u_ok", true},
+        {"a tap on the background", "dlg", 180, 120, true, EClickOwner::Dialog, "dlg", false},
+        {"a held press on the background", "dlg", 180, 120, false, EClickOwner::Dialog, "dlg", false},
+        {"a press on the sub-location view", "subsublocation_dlg", 180, 120, false, EClickOwner::None, "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        CXDialog* dlg = LoadDialog("", c.name);
+        ASSERT_NE(dlg, nullptr);
+        dlg->FindChildById(1)->uniqueName = "u_ok";
+        dlg->Open();
+        MoveMouse(c.x, c.y);
+        Frame();
+        ASSERT_TRUE(g_GuiFrame.click.Free());
+        Button(true);
+        if (c.tap)
+            Button(false);
+        Frame();
+        if (!c.tap) {
+            EXPECT_EQ(g_GuiFrame.click.Owner(), c.owner) << "pressed";
+            Frame();
+            EXPECT_EQ(g_GuiFrame.click.Owner(), c.owner) << "held";
+            Button(false);
+            Frame();
+        }
+        EXPECT_EQ(g_GuiFrame.click.Owner(), c.owner) << "released";
+        EXPECT_EQ(g_GuiFrame.click.TakenBy(), c.takenBy);
+        EXPECT_EQ(GetTopDialog() == nullptr, c.closes);
+        Frame();
+        EXPECT_TRUE(g_GuiFrame.click.Free()) << "the frame after the release";
+    }
+}
+
 TEST_F(Dialogs, ContainsPointUsesTheBackgroundSizeWithBothEdgesInside) {
     CXDialog* dlg = LoadDialog("");
     struct Case {

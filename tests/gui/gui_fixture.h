@@ -351,6 +351,8 @@ protected:
     // are the shell's.)
     void Frame(float dt = 1.0f / 60.0f) {
         engine->Timer_Advance(dt);
+        // As the shell's frame begins: a press starts a click that nobody has taken.
+        g_GuiFrame.click.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
         if (int ch = engine->Input_GetLastChar())
             g_GuiManager.OnChar(ch);
         if (int key = engine->Input_GetLastKey())
