@@ -159,8 +159,8 @@ protected:
 };
 
 // In the cellar the lantern's darkness lies over the room: every button of the dock and the money counter
-// show over it as they do anywhere (before, the shop, laboratory, map, guide and pause buttons and the money
-// lay under the darkness while the rest showed).
+// show over it as they do anywhere, the buttons the GUI layer draws (shop, laboratory, map, guide, pause)
+// as well as those the play screen draws itself.
 TEST_F(DialogLayersRun, TheDockShowsWholeOverTheCellarsDarkness) {
     const std::string script = Script(std::string(kNewPlayer) + kPlay + kCellarSpot + "700 move 400 300\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=820 QEL_SCREENSHOTS=800"), 0) << output;
@@ -176,9 +176,9 @@ TEST_F(DialogLayersRun, TheDockShowsWholeOverTheCellarsDarkness) {
     EXPECT_TRUE(ShowsText(dark, {0, 690, 140, 26}, {"Money: 0"}));
 }
 
-// Under the attic's title card the veil dims every button of the dock alike (before, half of them were
-// dimmed twice as much as the others), all of them still dimmed, under the card; and the room's five things
-// to find are dimmed as the room around them, none drawn over the veil.
+// Under the attic's title card the veil dims every button of the dock alike (none twice as much as another),
+// all of them still dimmed, under the card; and the room's five things to find are dimmed as the room
+// around them, none drawn over the veil.
 TEST_F(DialogLayersRun, UnderTheTitleCardEveryButtonIsDimmedAlikeAndTheThingsWithTheRoom) {
     const std::string script = Script(std::string(kNewPlayer) + kPlay + kAtticSpot + Click(700, 512, 364));
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=690,780"), 0) << output;
@@ -213,11 +213,11 @@ TEST_F(DialogLayersRun, UnderTheTitleCardEveryButtonIsDimmedAlikeAndTheThingsWit
     }
 }
 
-// Escape in the attic closes what is shown on top and nothing more: the title card (the in-game menu had
-// opened over it), the guide, the level map, the laboratory, the notes (before, Escape did nothing there)
-// and the skip question over the safe's window; each time the room shows again where the dialog was and the
-// in-game menu does not open. The developer's list of games (the key G with cheats on) stays under Escape
-// and closes by its button. The shop's Escape is its cancel: it leaves the room for the main menu.
+// Escape in the attic closes what is shown on top and nothing more: the title card, the guide, the level
+// map, the laboratory, the notes (which close only through their own request) and the skip question over the
+// safe's window; each time the room shows again where the dialog was and the in-game menu does not open. The
+// developer's list of games (the key G with cheats on) stays under Escape and closes by its button. The
+// shop's Escape is its cancel: it leaves the room for the main menu.
 TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
     std::string script = std::string(kNewPlayer) + kPlay + kAtticSpot + Key(680, "Escape");
     // The guide, the level map, the laboratory and the notes, each opened by its button and closed by
@@ -304,7 +304,7 @@ TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
     EXPECT_TRUE(ShowsText(menu, {766, 306, 208, 32}, {"Extras"}));
 }
 
-// The word search's "How to play" card closes by Escape (the in-game menu had opened over it).
+// The word search's "How to play" card closes by Escape, and the in-game menu does not open over it.
 TEST_F(DialogLayersRun, EscapeClosesTheHowToPlayCard) {
     const std::string script =
         Script(std::string(kNewPlayer) + kPlay + kStudySpot + Click(760, 812, 500) + Key(800, "Escape"));
