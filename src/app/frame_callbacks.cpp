@@ -286,11 +286,15 @@ bool OpenForEscape(IShellGui& gui, int layer, const char* name, bool visibleFlag
 }
 
 // The dialogs of the menus and the play screen that are in neither list: Escape closes them (as their
-// cancel) while one of them is the shown top dialog.
-const char* const kClosedWhenOnTop[] = {"mini_games_dialog",    "extra_dialog",        "achievements_dialog",
-                                        "global_object_dialog", "help_global",         "shop_dialog",
-                                        "cast_shop_dialog",     "laboratory_dialog",   "map_levels_dialog",
-                                        "strategy_guide",       "show_all_game_dialog"};
+// cancel) while one of them is the shown top dialog. The play screen's cards (a game's title card, its
+// "How to play" cards and the skip question) are among them: Escape puts the card away, as its button
+// does, instead of opening the in-game menu over it.
+const char* const kClosedWhenOnTop[] = {
+    "mini_games_dialog",    "extra_dialog",         "achievements_dialog",
+    "global_object_dialog", "help_global",          "shop_dialog",
+    "cast_shop_dialog",     "laboratory_dialog",    "map_levels_dialog",
+    "strategy_guide",       "show_all_game_dialog", "title_game_dialog",
+    "help_dialog",          "minigame_help_dialog", "skip_minigame_confirm_dialog"};
 
 // The name of the shown top dialog when it is one Escape closes; empty otherwise.
 std::string TopDialogClosedByEscape(IShellGui& gui) {

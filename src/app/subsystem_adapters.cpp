@@ -6,6 +6,7 @@
 #include "app/shell_services.h"
 #include "controller/hint_behavior_manager.h"
 #include "dialogs/achievement_popup.h"
+#include "dialogs/notepad_dialog.h"
 #include "gui/button.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
@@ -73,7 +74,14 @@ public:
             dialog->Open();
     }
     void CloseDialog(int layer, const char* name, bool result) override {
-        if (CXDialog* dialog = dynamic_cast<CXDialog*>(Widget(layer, name)))
+        CBaseGui* widget = Widget(layer, name);
+        // The notes close only through their own request, as their close button asks: the closing
+        // animation plays and the dialog then closes itself (a close asked of it directly is ignored).
+        if (auto* notes = dynamic_cast<CGlobalHelpDialog*>(widget)) {
+            notes->RequestClose();
+            return;
+        }
+        if (CXDialog* dialog = dynamic_cast<CXDialog*>(widget))
             dialog->Close(result);
     }
     void SetDrawOrder(int layer, const char* name, int order) override {

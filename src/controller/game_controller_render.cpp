@@ -1,5 +1,5 @@
 // The controller's render passes: the games of the middle pass, the window dimming of the game pass, the
-// mini-game windows, and the front pass with the notepad animation, the right-hand menu's buttons on top,
+// mini-game windows, and the front pass with the notepad animation, the play screen's buttons on top,
 // the hint and skip charge bars, the toolbar particles, the global-object counters and the arrows.
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
@@ -12,6 +12,7 @@
 #include "gui/button.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
@@ -32,14 +33,57 @@
 namespace {
 
 // Draws a child of the right-hand menu at its place on the menu, on top of what is drawn so far.
-void RenderMenuChildOnTop(CBaseGui* menu, const char* name) {
-    CBaseGui* child = menu ? menu->FindChild(name) : nullptr;
+void RenderChildOnTop(CBaseGui* menu, CBaseGui* child) {
     if (!child || !child->visible)
         return;
     const qelVector shift = menu->position;
     child->position = child->position + shift;
     child->Render();
     child->position = child->position - shift;
+}
+
+void RenderMenuChildOnTop(CBaseGui* menu, const char* name) {
+    if (menu)
+        RenderChildOnTop(menu, menu->FindChild(name));
+}
+
+// The right menu's children that the front pass draws by rules of their own (the counters, the helper
+// switches) or in its own order (the buttons it draws last).
+bool DrawnByItsOwnRule(const std::string& name) {
+    static const char* const kNames[] = {"remaining_obj",
+                                         "amount_obj",
+                                         "ButtonSwitchToHelperGame",
+                                         "ButtonSwitchToHelperMatch3",
+                                         "ButtonSwitchToHiddenGame",
+                                         "NotepadBtn",
+                                         "NotepadBtnReading",
+                                         "ButtonMenu",
+                                         "ButtonPlayer1",
+                                         "ButtonPlayer2",
+                                         "MapLevelsBtn"};
+    for (const char* own : kNames)
+        if (name == own)
+            return true;
+    return false;
+}
+
+// The play screen's buttons outside the right menu that stand with it in the dock.
+constexpr const char* kDockButtons[] = {"shop_btn", "ShowMoveLocation", "minigame_help_button",
+                                        "global_obj_btn"};
+
+// The play screen's buttons and counters are one layer: the GUI layer's pass draws them under the dimming
+// of a dialog and under what the game draws in the front pass (the lantern's darkness), and this pass,
+// over both, draws the right menu's other children and the dock's buttons again, as it draws the named
+// ones. So every button shows alike over the scene's effects, and a dialog's veil dims every button once.
+void RenderDockOnTop(CBaseGui* menu) {
+    if (menu && menu->visible)
+        if (CInterface* children = menu->GetChildInterface())
+            for (CBaseGui* child : children->controls)
+                if (child && !DrawnByItsOwnRule(child->name))
+                    RenderChildOnTop(menu, child);
+    for (const char* name : kDockButtons)
+        if (CBaseGui* button = FindPlayWidget(name); button && button->visible)
+            button->Render();
 }
 
 // Runs fn for every live window game of the current game, with the scene offset at (0, 0).
@@ -211,6 +255,7 @@ void CGameController::Render() {
     if (amount && !amount->text.empty())
         RenderMenuChildOnTop(menu, "amount_obj");
 
+    RenderDockOnTop(menu);
     if (menu) {
         if (currentGameDesc && !currentGameDesc->helper_game_number.empty() && currentGame &&
             (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == 43))

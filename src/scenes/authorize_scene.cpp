@@ -275,9 +275,15 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
 
 void CAuthorizeScene::BindDifficultyDialog() {
     offerDialog = dynamic_cast<CXDialog*>(Widget("offer_dialog"));
-    Bind<&OnCustomDifficultyOk>(Widget("CustomDifficlutyDialog"), GUI_EVENT_DIALOG_OK, this);
+    CBaseGui* custom = Widget("CustomDifficlutyDialog");
+    Bind<&OnCustomDifficultyOk>(custom, GUI_EVENT_DIALOG_OK, this);
+    // The settings' "Change" opens the offer over the settings dialog (and the offer the custom one): both
+    // are drawn over every other dialog of the menu, as they take its input.
+    if (custom)
+        custom->SetTopDrawPass(true);
     if (!offerDialog)
         return;
+    offerDialog->SetTopDrawPass(true);
     Bind<&OnOfferCancelled>(offerDialog, GUI_EVENT_DIALOG_CANCEL, this);
     for (int i = 0; i < 4; ++i) {
         g_difficultyBoxes[i] = {this, offerDialog->FindChild(kDifficultyBoxes[i]), i};

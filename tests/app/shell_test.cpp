@@ -297,6 +297,10 @@ TEST(Escape, TheShownTopDialogOfTheOtherMenusCloses) {
         {"map_levels_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 map_levels_dialog false"},
         {"strategy_guide", 2, true, EscapeAction::ClosedDialog, "close -1 strategy_guide false"},
         {"show_all_game_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 show_all_game_dialog false"},
+        {"title_game_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 title_game_dialog false"},
+        {"minigame_help_dialog", 2, true, EscapeAction::ClosedDialog, "close -1 minigame_help_dialog false"},
+        {"skip_minigame_confirm_dialog", 2, true, EscapeAction::ClosedDialog,
+         "close -1 skip_minigame_confirm_dialog false"},
         {"extra_dialog", 1, false, EscapeAction::OpenedExitDialog, "open 1 exit_dialog"},
         {"exit_splash", 2, true, EscapeAction::OpenedMenuDialog, "open 2 menu_dialog"},
     };

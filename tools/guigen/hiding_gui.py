@@ -4,7 +4,8 @@ faces with a border and the crucible's plate and pot, made here from nothing but
 end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
 a picked object; the mark a wrong use of an item leaves on the scene; the frame-rate text of the play
 screen and the check button of the puzzles that wait for it (added to "main.xml"); and the pause and player
-buttons of the right menu (added to "right_menu.xml"). tools/guigen/play_screen_gui.py places and dresses the buttons."""
+buttons of the right menu (added to "right_menu.xml"); the difficulty offer and the custom difficulty, the main
+menu's own layouts, which the settings open in a room too (added to "main.xml"). tools/guigen/play_screen_gui.py places and dresses the buttons."""
 import math
 import os
 import sys
@@ -192,6 +193,22 @@ def add_play_buttons():
                  "<visible>0</visible></ctrl>\n".format(n, BUTTON_SPRITES))
 
 
+def add_difficulty_dialogs():
+    # The settings' "Change" opens the difficulty offer in a room as in the main menu, and the offer's
+    # "Custom..." the custom difficulty: the play screen shares the main menu's two layouts. Added after the
+    # settings dialog, so that of the dialogs drawn over the play screen they come last, over the settings.
+    main = os.path.join(HIDING, "main.xml")
+    add_once(main, "offer_dialog",
+             "        <ctrl><name>offer_dialog</name><type>Dialog</type><pos x=\"312\" y=\"264\"/><width>400</width>"
+             "<height>240</height><visible>0</visible><enable>0</enable>"
+             "<ext_path>Data/Gui/Authorize/offer_dialog.xml</ext_path></ctrl>\n")
+    add_once(main, "CustomDifficlutyDialog",
+             "        <ctrl><name>CustomDifficlutyDialog</name><class_name>CCustomDifficultyDialog</class_name>"
+             "<type>Dialog</type><pos x=\"312\" y=\"264\"/><width>400</width><height>240</height>"
+             "<visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
+             "<ext_path>Data/Gui/Authorize/custom_difficulty_dialog.xml</ext_path></ctrl>\n")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "toolbar_back.png"), 640, 96, framed((40, 30, 24, 220), (170, 140, 90, 255), 640, 96, 3))
@@ -217,6 +234,7 @@ def main():
     write_layouts()
     add_fps_widget()
     add_play_buttons()
+    add_difficulty_dialogs()
 
 
 if __name__ == "__main__":
