@@ -13,6 +13,10 @@
 
 namespace {
 
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
 // Texts ordered as std::string orders them, with the empty text and texts that share a start.
 const char* const kTexts[] = {"", "a", "ab", "abc", "b", "B", "long text past the short-string size"};
 
@@ -70,7 +74,8 @@ TEST(CompactTextTest, ComparesBothWaysAsStringsDo) {
             EXPECT_EQ(left < cb, a < b);
             EXPECT_EQ(ca == vb, a == b);
             EXPECT_EQ(vb == ca, a == b);
-            EXPECT_EQ(ca.compare(b), a.compare(b));
+            // Only the sign of a comparison is defined: its size depends on how the library compares.
+            EXPECT_EQ(Sign(ca.compare(b)), Sign(a.compare(b))) << left << " / " << right;
             EXPECT_EQ(ca + cb, a + b);
             EXPECT_EQ(ca + b, a + b);
             EXPECT_EQ(a + cb, a + b);
