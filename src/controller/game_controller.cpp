@@ -351,6 +351,10 @@ void CGameController::Init() {
         savedGame = profile->LoadGame();
     if (profile)
         currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
+    // A player who left a room through the in-game menu before the program last ended finds the map
+    // waiting for a choice, as in the run where they left.
+    if (savedGame && profile && profile->progress.map_waits_for_choice)
+        mapWaitsForChoice = true;
     // The hint button's animation by difficulty; the hard and custom difficulties keep the one they have.
     if (profile && (profile->settings.difficulty == 0 || profile->settings.difficulty == 1)) {
         if (hintAnimation != -1)
