@@ -342,10 +342,6 @@ void ReturnToMenu(CGameController& c) {
         ctlgui::CloseDialog("global_map_dialog_locations", true);
     ControllerUi().RequestMenuMusic();
     mapWaitsForChoice = true;
-    // Kept with the player, so that Continue after the program starts again shows the waiting map too (the
-    // progress is saved as the play screen goes).
-    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-        profile->progress.map_waits_for_choice = true;
     pendingEndAction = 1;
     c.CBlackBlender::Start(false, false, false, nullptr);
     ControllerUi().SetRenderOverlay(255);

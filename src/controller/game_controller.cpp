@@ -351,10 +351,6 @@ void CGameController::Init() {
         savedGame = profile->LoadGame();
     if (profile)
         currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
-    // A player who left a room through the in-game menu before the program last ended finds the map
-    // waiting for a choice, as in the run where they left.
-    if (savedGame && profile && profile->progress.map_waits_for_choice)
-        mapWaitsForChoice = true;
     // The hint button's animation by difficulty; the hard and custom difficulties keep the one they have.
     if (profile && (profile->settings.difficulty == 0 || profile->settings.difficulty == 1)) {
         if (hintAnimation != -1)
@@ -474,6 +470,10 @@ void CGameController::WireWidgets() {
     Bind<&OnMenuButton>(Child(menu, "ButtonMenu"), GUI_EVENT_CLICK, this);
     Bind<&OnSkip>(Child(menu, "ButtonSkip"), GUI_EVENT_CLICK, this);
     Bind<&OnGlobalMap>(Child(menu, "ButtonGlobalMap"), GUI_EVENT_CLICK, this);
+    // The Map button answers in every room, also while a tutorial step waits for something else: in an
+    // unfinished room it only tells the player why the room stays, which leaves the step as it was.
+    if (CBaseGui* map = Child(menu, "ButtonGlobalMap"))
+        map->tutorialIgnore = true;
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperGame"), GUI_EVENT_CLICK, this);
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperMatch3"), GUI_EVENT_CLICK, this);
     Bind<&OnHiddenGameButton>(Child(menu, "ButtonSwitchToHiddenGame"), GUI_EVENT_CLICK, this);

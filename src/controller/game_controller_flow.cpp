@@ -657,8 +657,6 @@ void CGameController::OnGlobalMapButton() {
         }
         // A won room leads on: the map waits for the place to play next, whatever other room is unfinished.
         mapWaitsForChoice = true;
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            profile->progress.map_waits_for_choice = true;
     }
     StoreCurrentGameState(false);
     LeaveToMap();
@@ -827,7 +825,6 @@ void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     int s = 0;
     if (profile) {
-        profile->progress.map_waits_for_choice = false;
         s = profile->progress.GetInventoryState(currentPlayer).return_sub_location;
         if (s < 0)
             s = 0;

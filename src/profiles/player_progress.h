@@ -169,9 +169,6 @@ struct TPlayerProgress {
     // The player has been handed the crucible (a scene object's "CreateTiegel"): the play screen offers
     // it from then on.
     bool crucible_made = false;
-    // The player left a room through the in-game menu: Play and Continue show the location map, which
-    // waits for the room to play next instead of passing straight back into the room left.
-    bool map_waits_for_choice = false;
 
     bool operator==(const TPlayerProgress&) const = default;
 

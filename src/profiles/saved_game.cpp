@@ -482,7 +482,6 @@ std::string TProfile::EncodeSavedGame() {
     }
     WriteFoundCounts(w, p.sub_location_states);
     w.WriteFlag8(p.crucible_made);
-    w.WriteFlag8(p.map_waits_for_choice);
     return w.Bytes();
 }
 
@@ -611,11 +610,6 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
     p.crucible_made = false;
     if (ok && !r.AtEnd()) {
         ok = r.ReadFlag8(p.crucible_made);
-    }
-    // Whether the map waits for a choice follows unless the file was written before it was stored.
-    p.map_waits_for_choice = false;
-    if (ok && !r.AtEnd()) {
-        ok = r.ReadFlag8(p.map_waits_for_choice);
     }
     // A whole file ends with its last field.
     if (!ok || !r.AtEnd()) {

@@ -1,8 +1,7 @@
 // How a room goes on in the real program, from a new player: a puzzle skipped in its window counts as solved
 // and the room plays on to its own end; a puzzle window finished in a won room neither ends the room again
 // nor pays again; the closing picture stays until the player closes it; the play screen's Map button
-// always answers; and a player who left a room through the in-game menu finds the map waiting after the
-// program starts again.
+// always answers; and after a new start Continue goes back into the room played last.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -242,14 +241,16 @@ TEST_F(RoomFlowRun, TheClosingPictureStaysUntilThePlayerClosesIt) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// The Map button in an unfinished room, a hidden-object room and a puzzle scene alike, keeps the player
-// there and says why and what to do; the room is not left and entered again behind the player's back.
+// The Map button in an unfinished room, a hidden-object room, a puzzle scene and a room whose tutorial
+// balloon waits for a find alike, keeps the player there and says why and what to do; the room is not left
+// and entered again behind the player's back.
 TEST_F(RoomFlowRun, TheMapButtonInAnUnfinishedRoomSaysWhyItStays) {
     struct Room {
         const char* name;
         std::string into;
     };
-    for (const Room& room : {Room{"the attic", kIntoTheAttic}, Room{"the study", "560 click 73 96\n"}}) {
+    for (const Room& room : {Room{"the attic", kIntoTheAttic}, Room{"the study", "560 click 73 96\n"},
+                             Room{"the porch", Click(560, kPorchSpot) + Click(640, kPorchCardOk)}}) {
         SCOPED_TRACE(room.name);
         ForgetPlayers();
         ASSERT_EQ(Run(Script(kOntoTheMap + room.into + Click(700, kMapButton)) +
@@ -296,9 +297,9 @@ TEST_F(RoomFlowRun, TheMapButtonInAWonRoomOpensTheWaitingMap) {
     }
 }
 
-// A player who left a room through the in-game menu and ends the program finds, after a new start, Play
-// and Continue showing the location map waiting for a choice, not the room left.
-TEST_F(RoomFlowRun, AfterARestartContinueShowsTheMapWaitingWhenTheRoomWasLeftThroughTheMenu) {
+// The map's wait for a choice after a room left through the in-game menu lasts while the program runs: after
+// a new start, Play and Continue go straight back into the room played last.
+TEST_F(RoomFlowRun, AfterARestartContinueGoesBackIntoTheRoomLeftThroughTheMenu) {
     ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + kIntoTheAttic + Click(650, kMenuButton) +
                          Click(690, kMenuToMainMenu)) +
                   "QEL_MAX_FRAMES=800"),
@@ -306,18 +307,16 @@ TEST_F(RoomFlowRun, AfterARestartContinueShowsTheMapWaitingWhenTheRoomWasLeftThr
         << output;
     ASSERT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
 
-    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=600,690"),
+    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"),
               0)
         << output;
-    const int map = TraceFrame("dialog global_map_dialog");
-    ASSERT_GE(map, 490) << output;
-    EXPECT_EQ(TraceFrame("dialog title_game_dialog"), -1) << "the attic was not entered\n" << output;
-    EXPECT_EQ(TraceFrame("controller state 2"), -1) << output;
-    for (int frame : {600, 690}) {
-        const TScreenshot shot = Shot(frame);
-        EXPECT_TRUE(ShowsText(shot, {2, 130, 142, 22}, {"The study"})) << frame;
-        EXPECT_TRUE(ShowsText(shot, {441, 430, 142, 22}, {"The attic"})) << frame;
-    }
+    const int entered = TraceFrame("controller state 2");
+    ASSERT_GE(entered, 490) << output;
+    EXPECT_EQ(TraceFrame("dialog title_game_dialog"), entered) << "the attic's title card\n" << output;
+    // As the player sees it: the attic's search list, not the map's labels.
+    const TScreenshot shot = Shot(690);
+    EXPECT_TRUE(ShowsText(shot, kSearchList, {"Apple", "Blue book", "Cup"}));
+    EXPECT_FALSE(ShowsText(shot, {2, 130, 142, 22}, {"The study"}));
 }
 
 } // namespace

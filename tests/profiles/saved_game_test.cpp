@@ -128,7 +128,6 @@ TPlayerProgress SampleProgress() {
     p.extras_state = {"<x/>"};
     p.sub_location = 4;
     p.crucible_made = true;
-    p.map_waits_for_choice = true;
     return p;
 }
 
@@ -192,13 +191,8 @@ std::string GoldenCrucible() {
     return GoldenBytes().Byte(1).str();
 }
 
-// Whether the map waits for the player's choice, stored after the crucible's switch.
-std::string GoldenMapWaits() {
-    return GoldenBytes().Byte(1).str();
-}
-
 std::string GoldenSave(const std::string& marker) {
-    return GoldenSaveWithoutFoundCounts(marker) + GoldenFoundCounts() + GoldenCrucible() + GoldenMapWaits();
+    return GoldenSaveWithoutFoundCounts(marker) + GoldenFoundCounts() + GoldenCrucible();
 }
 
 class SavedGameTest : public ProfileTest {
@@ -259,14 +253,12 @@ TEST_F(SavedGameTest, RefusedFilesChangeNothing) {
         {"huge list count", whole.substr(0, 107) + GoldenBytes().U32(0x7FFFFFFF).str() + whole.substr(111)},
     };
     // Every cut of the file: a save ending anywhere is refused (except right after the last state, where
-    // a file written before the found counts were stored ends, right after the found counts, where one
-    // written before the crucible's switch was stored ends, and right after that switch, where one written
-    // before the map's waiting was stored ends).
-    const std::size_t mapWaitsAt = whole.size() - GoldenMapWaits().size();
-    const std::size_t crucibleAt = mapWaitsAt - GoldenCrucible().size();
+    // a file written before the found counts were stored ends, and right after the found counts, where one
+    // written before the crucible's switch was stored ends).
+    const std::size_t crucibleAt = whole.size() - GoldenCrucible().size();
     const std::size_t olderEnd = crucibleAt - GoldenFoundCounts().size();
     for (std::size_t cut = 0; cut < whole.size(); cut += 7) {
-        if (cut != olderEnd && cut != crucibleAt && cut != mapWaitsAt) {
+        if (cut != olderEnd && cut != crucibleAt) {
             cases.push_back({"cut", whole.substr(0, cut)});
         }
     }
@@ -321,23 +313,6 @@ TEST_F(SavedGameTest, OlderSavesWithoutTheCrucibleSwitchStayReadable) {
     WriteAll(PlayerFile("Bob", ".save"), GoldenSave("8.7"));
     ASSERT_TRUE(reader.LoadGame());
     EXPECT_TRUE(reader.progress.crucible_made);
-}
-
-// Saves written before the map's waiting was stored end after the crucible's switch: they are read with the
-// map passing straight back into the room; the waiting read from a newer save is the one stored.
-TEST_F(SavedGameTest, OlderSavesWithoutTheMapsWaitingStayReadable) {
-    WriteAll(PlayerFile("Bob", ".save"),
-             GoldenSaveWithoutFoundCounts("8.7") + GoldenFoundCounts() + GoldenCrucible());
-    TProfile reader;
-    reader.name = L"Bob";
-    reader.progress.map_waits_for_choice = true;
-    ASSERT_TRUE(reader.LoadGame());
-    EXPECT_FALSE(reader.progress.map_waits_for_choice);
-    EXPECT_TRUE(reader.progress.crucible_made);
-
-    WriteAll(PlayerFile("Bob", ".save"), GoldenSave("8.7"));
-    ASSERT_TRUE(reader.LoadGame());
-    EXPECT_TRUE(reader.progress.map_waits_for_choice);
 }
 
 // Bytes the allocator has handed out and not yet taken back.
