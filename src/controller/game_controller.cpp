@@ -470,6 +470,10 @@ void CGameController::WireWidgets() {
     Bind<&OnMenuButton>(Child(menu, "ButtonMenu"), GUI_EVENT_CLICK, this);
     Bind<&OnSkip>(Child(menu, "ButtonSkip"), GUI_EVENT_CLICK, this);
     Bind<&OnGlobalMap>(Child(menu, "ButtonGlobalMap"), GUI_EVENT_CLICK, this);
+    // The Map button answers in every room, also while a tutorial step waits for something else: in an
+    // unfinished room it only tells the player why the room stays, which leaves the step as it was.
+    if (CBaseGui* map = Child(menu, "ButtonGlobalMap"))
+        map->tutorialIgnore = true;
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperGame"), GUI_EVENT_CLICK, this);
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperMatch3"), GUI_EVENT_CLICK, this);
     Bind<&OnHiddenGameButton>(Child(menu, "ButtonSwitchToHiddenGame"), GUI_EVENT_CLICK, this);

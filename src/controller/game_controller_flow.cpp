@@ -641,6 +641,19 @@ void CGameController::LeaveToMap() {
 }
 
 void CGameController::OnGlobalMapButton() {
+    // Outside the map mode an unfinished room holds the map, which would only pass straight back into it:
+    // the button tells the player so and how to go elsewhere instead of leaving and coming back unseen.
+    const bool won = state == StateKeepPlaying ||
+                     (state == StateWindowFinishing && g_MiniGameWindows.stateAfterWindow == StateKeepPlaying);
+    if (!g_GameParams.global_map && !freeSearchMode) {
+        if (!won) {
+            ShowPlayerNotice("This place is not done yet: finish it first.\n"
+                             "To choose another place, leave it through Menu; Continue then shows the map.");
+            return;
+        }
+        // A won room leads on: the map waits for the place to play next, whatever other room is unfinished.
+        mapWaitsForChoice = true;
+    }
     StoreCurrentGameState(false);
     LeaveToMap();
 }

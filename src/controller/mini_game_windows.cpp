@@ -69,6 +69,7 @@ void CMiniGameWindows::Reset() {
     afterDialogStarted = false;
     worldActionRunning = false;
     openedThisFrame = false;
+    stateAfterWindow = 2;
 }
 
 IAdventureGame* CMiniGameWindows::LiveGame(int n) const {
@@ -416,10 +417,11 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
             if (skipToInsideView) {
                 OpenInsideView(g, record);
             } else {
+                // A skipped game counts as solved, as if played to its win: the toolbar's search list keeps
+                // the room's rows (emptied, it would read as the room's whole list found and end the room).
                 w->SetCompleted(true);
                 windowTimer = 0.0f;
                 windowFinishing = true;
-                h.ClearToolbarLists();
                 g->Update(dt);
                 g->UpdateEffects(dt);
                 w->SetCompleted(true);
@@ -473,6 +475,7 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
         h.ShowDialogAfter(record);
         h.OnSubGameFinished(n);
         SaveOpenWindowStates(n);
+        stateAfterWindow = state == 3 ? 3 : 2;
         state = 5;
         windowCloseDelay = record->mini_game_wait_time;
         windowTimer = windowClosing ? 0.0f : g_GameParams.wait_time_for_game_end;
@@ -523,7 +526,7 @@ void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state) {
     if (windowCloseDelay > 0.0f || h.IsWidgetVisible("dialog_dialogs"))
         return;
     if (!windowGame) {
-        state = 2;
+        state = stateAfterWindow;
         h.SetWidget("template_btn", false, false);
         return;
     }
@@ -546,7 +549,7 @@ void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state) {
     windowGame = nullptr;
     h.SetWidget("CloseMiniWindowBtn", false, false);
     h.RefreshCurrentGame();
-    state = 2;
+    state = stateAfterWindow;
     h.SetWidget("template_btn", false, false);
     if (windowQueued)
         OpenMiniGameWindow(queuedWindowGameN, queuedWindowDesc, queuedWindowFlag);

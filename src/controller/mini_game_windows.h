@@ -128,7 +128,8 @@ public:
     // The controller's windows pass of states 2 and 3: steps the window games and ends a finished one
     // (state becomes 5). True when the frame ends inside the pass.
     bool UpdateWindowsPass(float dt, int& state);
-    // State 5: waits, then closes the finished window and opens a queued request.
+    // State 5: waits, then closes the finished window, goes back to the room's play state and opens a
+    // queued request.
     void UpdateWindowFinishing(float dt, int& state);
     // The button fade of the open windows (drew: a window game was drawn this frame).
     void UpdateButtonFade(bool drew);
@@ -166,6 +167,9 @@ public:
     // it. (The scene may take a press as its event arrives, a frame before the controller sees it pressed.)
     // The controller clears it at the end of the frame after the one the window opened in.
     bool openedThisFrame = false;
+    // The play state the finished window's wait (state 5) goes back to: that of the room when the window
+    // finished, so that a won room (3) stays won and its end is neither shown nor paid again.
+    int stateAfterWindow = 2;
 
 private:
     void DestroyLive(TGame* record);

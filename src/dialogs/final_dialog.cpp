@@ -15,7 +15,7 @@ void CFinalDialog::Update(float dt) {
     timer += dt;
     if (!shown)
         return;
-    if (timer >= timeLimit || gui::KeyPressed(kKeyLeftButton) || gui::KeyPressed(kKeyEnter))
+    if (gui::KeyPressed(kKeyLeftButton) || gui::KeyPressed(kKeyEnter))
         Close(true);
 }
 

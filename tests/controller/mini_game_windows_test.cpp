@@ -337,6 +337,38 @@ TEST_F(MiniGameWindowsTest, RequestWhileFinishingIsQueuedAThirdDroppedAndTheQueu
     EXPECT_TRUE(windowOpen);
 }
 
+// A finished window's wait (state 5) goes back to the play state the room had when the window finished: a
+// won room (3) stays won, a room in play (2) plays on.
+TEST_F(MiniGameWindowsTest, AFinishedWindowGoesBackToTheRoomsPlayState) {
+    for (const int roomState : {2, 3}) {
+        SCOPED_TRACE(roomState);
+        host.states[1] = 3;
+        ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
+        state = roomState;
+        windows.UpdateWindowsPass(0.1f, state);
+        ASSERT_EQ(state, 5);
+        FinishUntilClosed();
+        EXPECT_EQ(state, roomState);
+        EXPECT_EQ(Live(1), nullptr);
+    }
+}
+
+// A skipped window closes as a solved one, and the toolbar's search list keeps the room's rows.
+TEST_F(MiniGameWindowsTest, ASkippedWindowClosesAndLeavesTheRoomsSearchList) {
+    host.states[1] = 1;
+    ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
+    windows.OnSkipConfirmed();
+    ASSERT_EQ(std::count(g_log.begin(), g_log.end(), "skip-solve g1"), 1);
+    host.states[1] = 2; // the skip counted the game solved
+    Pass(5);
+    EXPECT_EQ(state, 5);
+    EXPECT_EQ(host.toolbarListsCleared, 0);
+    FinishUntilClosed();
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(Live(1), nullptr);
+    EXPECT_EQ(host.toolbarListsCleared, 0);
+}
+
 TEST_F(MiniGameWindowsTest, FinishedWindowWaitsWhileObjectsAreInFlight) {
     host.states[1] = 3;
     ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));

@@ -298,7 +298,8 @@ TEST_F(MiniGamesRun, AClickBesideTheWindowPutsItAwayAndIsNoMissInTheRoom) {
 
 // The safe's window shows its skip button in its frame's top left corner; once charged (a second's wait,
 // a second's charge) a click on it asks first: "Skip this puzzle?". Back keeps the safe as it is; asked
-// again and answered Skip, the safe is solved for the player, its window closes and the strongbox opens.
+// again and answered Skip, the safe is solved for the player, its window closes, the strongbox opens and the
+// room plays on.
 TEST_F(MiniGamesRun, TheWindowsSkipButtonAsksFirstThenSolvesTheSafe) {
     const int open = 650;
     std::string script =
@@ -320,6 +321,10 @@ TEST_F(MiniGamesRun, TheWindowsSkipButtonAsksFirstThenSolvesTheSafe) {
     EXPECT_GT(closed, open + 320) << "Back kept the window\n" << output;
     EXPECT_GE(TraceFrame("state demo_strongbox 1"), open + 320) << output;
     EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
+    // Skipped, the safe counts as solved and the room goes on: it keeps its search list and does not end.
+    EXPECT_EQ(output.find("list apple gone"), std::string::npos) << output;
+    EXPECT_EQ(TraceFrame("controller state 4"), -1) << output;
+    EXPECT_GE(TraceFrame("controller state 2", 1), closed) << output;
 
     // As the player sees it: the charged button's arrows in the frame's corner, then the question.
     TScreenshot charged = Shot(840), question = Shot(870), after = Shot(920);
