@@ -15,7 +15,7 @@ void CFinalDialog::Update(float dt) {
     timer += dt;
     if (!shown)
         return;
-    if (gui::KeyPressed(kKeyLeftButton) || gui::KeyPressed(kKeyEnter))
+    if (timer >= timeLimit || gui::KeyPressed(kKeyLeftButton) || gui::KeyPressed(kKeyEnter))
         Close(true);
 }
 

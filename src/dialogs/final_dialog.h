@@ -1,5 +1,5 @@
-// The adventure's closing message: once opened it stays until the player clicks or presses Enter, however
-// long that takes, so that it can be read.
+// The adventure's closing message: once opened it stays until the player clicks or presses Enter, and at
+// most three seconds.
 #pragma once
 
 #include "gui/xdialog.h"
@@ -11,7 +11,9 @@ public:
     // Opens and starts the timer; a second open while shown changes nothing.
     void Open() override;
 
+    static constexpr float kTimeLimit = 3.0f;
+
     bool shown = false;
-    // Seconds since it was opened.
     float timer = 0.0f;
+    float timeLimit = kTimeLimit;
 };

@@ -1,5 +1,5 @@
-// The closing message: without input it stays open however long it shows; a click or Enter closes it with
-// OK at once; a second open while it shows keeps its timer.
+// The closing message: it closes with OK after three seconds without input, or at once on a click or
+// Enter; a second open while it shows keeps its timer.
 #include "dialogs_fixture.h"
 
 #include "dialogs/final_dialog.h"
@@ -26,24 +26,28 @@ protected:
     CFinalDialog* dialog = nullptr;
 };
 
-TEST_F(FinalDialog, StaysOpenWithoutInputHoweverLongItShows) {
-    for (const float step : {0.02f, 0.5f, 2.0f}) {
-        SCOPED_TRACE(step);
+TEST_F(FinalDialog, ClosesWithOkInTheFirstFrameAtItsTimeLimit) {
+    struct Case {
+        float step;
+        int framesOpen; // frames after which it is still open
+    };
+    // 0.5 s steps: open after 5 frames (2.5 s), closed at the sixth (3.0 s). 0.7 s: 2.8 s open, 3.5 s closed.
+    // 0.25 s: open after 11 frames (2.75 s), closed at the twelfth.
+    const std::vector<Case> cases = {{0.5f, 5}, {0.7f, 4}, {0.25f, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
         EventLog().clear();
         dialog->Open();
         ASSERT_TRUE(dialog->shown);
-        // A minute without a click or Enter.
-        Frames(static_cast<int>(60.0f / step), step);
+        for (int i = 0; i < c.framesOpen; ++i)
+            Frame(c.step);
         EXPECT_TRUE(dialog->shown);
-        EXPECT_TRUE(dialog->visible);
+        EXPECT_TRUE(dialog->enabled);
         EXPECT_EQ(OkCount(), 0);
-        EXPECT_GE(dialog->timer, 59.0f);
-        Button(true);
-        Frame(step);
-        Button(false);
+        Frame(c.step);
         EXPECT_FALSE(dialog->shown);
         EXPECT_EQ(OkCount(), 1);
-        Frames(3, step);
+        Frames(3, c.step);
         EXPECT_EQ(OkCount(), 1) << "a closed dialog closes no more";
     }
 }
@@ -74,8 +78,9 @@ TEST_F(FinalDialog, ASecondOpenWhileShownKeepsTheTimer) {
     EXPECT_FLOAT_EQ(dialog->timer, 2.0f);
     Frames(1, 0.5f);
     EXPECT_TRUE(dialog->shown);
-    EXPECT_FLOAT_EQ(dialog->timer, 2.5f);
-    EXPECT_EQ(OkCount(), 0);
+    Frame(0.5f);
+    EXPECT_FALSE(dialog->shown) << "closed three seconds after the first open";
+    EXPECT_EQ(OkCount(), 1);
 }
 
 } // namespace
