@@ -1,7 +1,7 @@
 // How a room goes on in the real program, from a new player: a puzzle skipped in its window counts as solved
 // and the room plays on to its own end; a puzzle window finished in a won room neither ends the room again
-// nor pays again; the closing picture stays until the player closes it; the play screen's Map button
-// always answers; and after a new start Continue goes back into the room played last.
+// nor pays again; the play screen's Map button always answers; and after a new start Continue goes back into
+// the room played last.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -147,7 +147,7 @@ TEST_F(RoomFlowRun, ASkippedPuzzleCountsAsSolvedAndTheRoomGoesOnToItsOwnEnd) {
                          Click(1400, kThings[0]);
     for (int i = 1; i < 5; ++i)
         script += Click(1500 + 20 * i, kThings[i]);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1800 QEL_SCREENSHOTS=1380,1460,1780"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1800 QEL_SCREENSHOTS=1380,1460,1690"), 0) << output;
 
     // Both skips were taken and both puzzles count as solved.
     const int chestSkipped = TraceFrame("state demo_chest 1");
@@ -169,8 +169,8 @@ TEST_F(RoomFlowRun, ASkippedPuzzleCountsAsSolvedAndTheRoomGoesOnToItsOwnEnd) {
     EXPECT_GE(TraceFrame("dialog FinalDialog"), lastFind) << output;
 
     // As the player sees it: after both skips the attic, not its closing picture; after the apple, the list
-    // reads the four rows left; after the last find, the closing picture.
-    const TScreenshot skipped = Shot(1380), listed = Shot(1460), ended = Shot(1780);
+    // reads the four rows left; after the last find, the closing picture (shown for three seconds).
+    const TScreenshot skipped = Shot(1380), listed = Shot(1460), ended = Shot(1690);
     EXPECT_FALSE(ShowsPicture(skipped, kFinalPicture, 312, 264)) << "the room did not end";
     EXPECT_TRUE(ShowsText(listed, kSearchList, {"Blue book", "Cup", "Gold star", "Bottle"}));
     EXPECT_FALSE(ShowsText(listed, kSearchList, {"Apple"}));
@@ -212,32 +212,6 @@ TEST_F(RoomFlowRun, APuzzleWindowFinishedInAWonRoomNeitherEndsItAgainNorPaysAgai
     EXPECT_TRUE(ShowsText(after, kCounters, {counter}));
     EXPECT_TRUE(ShowsText(later, kCounters, {counter}));
     EXPECT_FALSE(ShowsText(after, kNotice, {"This place is done"}));
-    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
-}
-
-// The attic's five listed things found, its closing picture stays however long nobody clicks; a click
-// closes it, and the level end follows.
-TEST_F(RoomFlowRun, TheClosingPictureStaysUntilThePlayerClosesIt) {
-    std::string script = std::string(kOntoTheMap) + kIntoTheAttic;
-    for (int i = 0; i < 5; ++i)
-        script += Click(650 + 10 * i, kThings[i]);
-    script += Click(1400, kBeside);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1600 QEL_SCREENSHOTS=1000,1390,1440"), 0) << output;
-
-    const int opened = TraceFrame("dialog FinalDialog");
-    ASSERT_GT(opened, 690) << output;
-    ASSERT_LT(opened, 800) << output;
-    // Closed by the click, not before it.
-    const int closed = TraceFrame("dialog none", 2);
-    EXPECT_GE(closed, 1400) << output;
-    EXPECT_LE(closed, 1402) << output;
-    EXPECT_GT(TraceFrame("dialog exit_splash"), closed) << output;
-
-    // As the player sees it: the picture ten seconds after it opened, and again just before the click;
-    // gone after it.
-    EXPECT_TRUE(ShowsPicture(Shot(1000), kFinalPicture, 312, 264));
-    EXPECT_TRUE(ShowsPicture(Shot(1390), kFinalPicture, 312, 264));
-    EXPECT_FALSE(ShowsPicture(Shot(1440), kFinalPicture, 312, 264));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -157,22 +157,21 @@ TEST_F(NavDialogsRun, TheGuideTurnsAndZoomsItsPicturesAndTheListOfGamesOpensTheC
 }
 
 TEST_F(NavDialogsRun, TheAtticsEndShowsItsClosingPictureAndTheComicPagesTurnByThemselves) {
-    // The five listed objects; a click that closes the closing picture; Continue; the comics' Skip on the
-    // second page.
+    // The five listed objects; nothing clicked while the closing picture shows; Continue; the comics'
+    // Skip on the second page.
     const std::string script = std::string(kToTheRoom) +
                                "650 click 164 324\n660 click 732 442\n670 click 444 542\n680 click 846 356\n"
-                               "690 click 254 182\n850 click 512 600\n980 click 512 444\n1500 click 945 734\n";
+                               "690 click 254 182\n980 click 512 444\n1500 click 945 734\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1600 QEL_SCREENSHOTS=800,1100,1375,1392,1490"), 0)
         << output;
 
-    // The closing picture opens as the room ends and stays until the click closes it.
+    // The closing picture opens as the room ends and closes by itself after three seconds (150 frames).
     const int picture = TraceFrame("dialog FinalDialog");
     EXPECT_EQ(picture, TraceFrame("controller state 4")) << output;
     ASSERT_GT(picture, 690) << output;
     ASSERT_LT(picture, 800) << output;
     const int pictureClosed = TraceFrame("dialog none", 2);
-    EXPECT_GE(pictureClosed, 850) << output;
-    EXPECT_LE(pictureClosed, 852) << output;
+    EXPECT_NEAR(pictureClosed - picture, 150, 1) << output;
     // The picture in the middle of the dialog (600 x 480 at 212, 144): the sun and the sky of a 400 x 240
     // picture whose corner is at 312, 264.
     const std::string final = "Data/Maps/Demo/Pictures/final.png";

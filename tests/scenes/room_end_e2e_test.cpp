@@ -42,13 +42,12 @@ long Number(const std::string& shown) {
 
 TEST_F(RoomEndRun, TheLastRoomsLevelEndShowsTheLevelJustPlayedAndTheHudShowsTheMoney) {
     // The attic: its title card, the strongbox's safe turned to its win, the five listed things, the
-    // closing picture closed by a click; the level end's window.
+    // closing picture; the level end's Continue.
     const std::string script = Script(std::string(kFirstStartToPlay) +
                                       "560 click 512 364\n606 click 512 364\n640 click 896 512\n"
                                       "720 click 382 350\n740 click 512 350\n760 click 512 350\n"
                                       "780 click 642 350\n960 click 164 324\n980 click 732 442\n"
-                                      "1000 click 444 542\n1020 click 846 356\n1040 click 254 182\n"
-                                      "1190 click 512 600\n");
+                                      "1000 click 444 542\n1020 click 846 356\n1040 click 254 182\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=1320"), 0) << output;
     ASSERT_GT(TraceFrame("found bottle"), 0) << output;
     ASSERT_GT(TraceFrame("dialog exit_splash"), TraceFrame("found bottle")) << output;
