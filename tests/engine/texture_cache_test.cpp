@@ -9,8 +9,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -243,6 +247,45 @@ TEST_F(TextureTest, OpeningAPictureIfPresentReadsOnceAndStaysQuietWhenItIsMissin
     EXPECT_EQ(Texture_OpenIfPresent(engine, "broken.png", false, true), nullptr);
     EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture broken.png");
     engine->Texture_Release(decoded);
+}
+
+// A picture whose header reads but whose data does not decode (a PNG cut after its first rows), or whose
+// file is gone by the first draw, is read once at that draw and refused from then on: one log line naming
+// the file and why, however many frames draw it.
+TEST_F(TextureTest, APictureThatDoesNotDecodeIsReadOnceAndRefusedWithOneLine) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("qel_texture_log_" + std::to_string(::getpid()));
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    std::vector<uint8_t> cut = Png(64, 64, RandomAlphaPixels(64, 64, 7));
+    cut.resize(cut.size() / 8);
+    g_files["cut.png"] = cut;
+    g_files["gone.png"] = Png(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    for (const Case& c : {Case{"cut.png", "its picture data does not decode"},
+                          Case{"gone.png", "the file could not be read"}}) {
+        g_reads = 0;
+        HTEXTURE texture = engine->Texture_Open(c.name, 0, false);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(engine->Texture_GetWidth(&texture, true), c.name == std::string("cut.png") ? 64 : 2);
+        g_files.erase("gone.png");
+        for (int frame = 0; frame < 20; ++frame)
+            Draw(texture);
+        EXPECT_EQ(g_reads, 2) << c.name << ": read at the open and at the first draw only";
+        EXPECT_EQ(texture->texture, nullptr) << c.name;
+        const std::string line = std::string("Can't create texture ") + c.name + ": " + c.why;
+        EXPECT_STREQ(engine->System_GetErrorText(), line.c_str());
+        std::ifstream in(log);
+        int lines = 0;
+        for (std::string text; std::getline(in, text);)
+            lines += text.find(c.name) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 1) << c.name;
+        engine->Texture_Release(texture);
+    }
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::filesystem::remove(log);
 }
 
 TEST_F(TextureTest, ATextureLockedAcrossASweepUnlocksAndKeepsItsEdits) {
