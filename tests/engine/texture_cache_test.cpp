@@ -20,8 +20,11 @@ namespace {
 
 std::map<std::string, std::vector<uint8_t>> g_files;
 int g_reads = 0;
+// Every call of the hook, a file there or not.
+int g_asks = 0;
 
 void* LoadFile(const char* name, uint32_t* size) {
+    ++g_asks;
     auto it = g_files.find(name);
     if (it == g_files.end())
         return nullptr;
@@ -264,16 +267,21 @@ TEST_F(TextureTest, APictureThatDoesNotDecodeIsReadOnceAndRefusedWithOneLine) {
         const char* name;
         const char* why;
     };
+    HTEXTURE other = SolidTexture(2, 2, 0xFF0000FFu);
     for (const Case& c : {Case{"cut.png", "its picture data does not decode"},
                           Case{"gone.png", "the file could not be read"}}) {
-        g_reads = 0;
+        g_asks = 0;
         HTEXTURE texture = engine->Texture_Open(c.name, 0, false);
         ASSERT_NE(texture, nullptr) << c.name;
         EXPECT_EQ(engine->Texture_GetWidth(&texture, true), c.name == std::string("cut.png") ? 64 : 2);
-        g_files.erase("gone.png");
-        for (int frame = 0; frame < 20; ++frame)
+        if (c.name == std::string("gone.png"))
+            g_files.erase(c.name);
+        // Each frame draws another picture too, as a game's frames do.
+        for (int frame = 0; frame < 20; ++frame) {
             Draw(texture);
-        EXPECT_EQ(g_reads, 2) << c.name << ": read at the open and at the first draw only";
+            Draw(other);
+        }
+        EXPECT_EQ(g_asks, 2) << c.name << ": read at the open and at the first draw only";
         EXPECT_EQ(texture->texture, nullptr) << c.name;
         const std::string line = std::string("Can't create texture ") + c.name + ": " + c.why;
         EXPECT_STREQ(engine->System_GetErrorText(), line.c_str());
@@ -284,6 +292,7 @@ TEST_F(TextureTest, APictureThatDoesNotDecodeIsReadOnceAndRefusedWithOneLine) {
         EXPECT_EQ(lines, 1) << c.name;
         engine->Texture_Release(texture);
     }
+    engine->Texture_Release(other);
     engine->System_SetStateString(QEL_LOGFILE, nullptr);
     std::filesystem::remove(log);
 }
