@@ -350,6 +350,41 @@ TEST_F(TextureTest, AReleasedBoundTextureIsForgotten) {
     engine->Texture_Release(b);
 }
 
+// A picture drawn and released in the same frame (a sprite let go right after its last draw) still shows in
+// that frame: its quads wait in the batch, so the release draws them before the texture goes. So does a
+// second picture drawn after it; every texel of both lands where it was drawn.
+TEST_F(TextureTest, APictureDrawnJustBeforeItsTextureIsReleasedShowsInTheFrame) {
+    std::vector<uint32_t> first(16), second(16);
+    for (uint32_t i = 0; i < 16; ++i) {
+        first[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16);
+        second[i] = 0xFF000000u | (255 - i * 16) << 8 | 0x40;
+    }
+    g_files["first.png"] = Png(4, 4, first);
+    g_files["second.png"] = Png(4, 4, second);
+    HTEXTURE a = engine->Texture_Open("first.png", 0, false);
+    HTEXTURE b = engine->Texture_Open("second.png", 0, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF000000u);
+    qelQuad q = Quad(10, 20, 4, 4, a);
+    engine->Gfx_DrawQuad(&q);
+    engine->Texture_Release(a);
+    EXPECT_FALSE(engine->Texture_IsAlive(a));
+    q = Quad(30, 20, 4, 4, b);
+    engine->Gfx_DrawQuad(&q);
+    engine->Gfx_EndScene();
+    const std::vector<uint32_t> screen = ReadScreen();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const size_t i = static_cast<size_t>(y) * 4 + x;
+            EXPECT_EQ(Pixel(screen, 10 + x, 20 + y), first[i] & 0xFFFFFFu) << "released picture, texel " << i;
+            EXPECT_EQ(Pixel(screen, 30 + x, 20 + y), second[i] & 0xFFFFFFu) << "next picture, texel " << i;
+        }
+    EXPECT_EQ(Pixel(screen, 20, 20), 0u) << "nothing between them";
+    engine->Texture_Release(b);
+}
+
 TEST_F(TextureTest, ThreeByThreeMaskAndPixelTestsAtTheEdges) {
     std::vector<uint32_t> pixels(9, 0);
     pixels[8] = 0xFF000000; // (2, 2) only
