@@ -6,6 +6,9 @@
 #include "controller/adventure_game.h"
 #include "controller/game_factory.h"
 #include "fuzz_support.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/palette.h"
 #include "minigames/field_mini_game.h"
 #include "minigames/mini_game_adapter.h"
 #include "profiles/player_progress.h"
@@ -62,6 +65,21 @@ inline void MakeCurrentPlayer() {
         return g_ProfileManager.GetCurrentProfile() != nullptr;
     }();
     FUZZ_CHECK(made);
+}
+
+// The play screen's widgets the games look for while they read their description, as the game's play
+// screen has them: the palette the painted flower and the notepad's games take their paints from (a flower
+// without one refuses its description, so its saved text would never be read).
+inline void MakePlayScreen() {
+    static const bool made = [] {
+        if (g_GuiManager.FindWidget(2, "main_palette") != nullptr)
+            return true;
+        auto* palette = new CXPalette;
+        palette->name = "main_palette";
+        g_GuiManager.layers[2]->controls.push_back(palette);
+        return true;
+    }();
+    FUZZ_CHECK(made && g_GuiManager.FindWidget(2, "main_palette") != nullptr);
 }
 
 // The name the description is served under.

@@ -24,6 +24,7 @@ std::vector<int> MiniGameTypes() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Engine();
     fuzz::MakeCurrentPlayer();
+    fuzz::MakePlayScreen();
     static const std::vector<int> types = MiniGameTypes();
     fuzz::GameInput input;
     if (fuzz::SplitGameInput(data, size, types, input))

@@ -64,6 +64,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -188,6 +190,47 @@ void Log(const std::string& text) {
     if (g_qel)
         g_qel->System_WriteLog("%s", text.c_str());
 }
+
+// Lines the engine logs before the game's folder is known (while the translate table, the parameters that
+// name the folder and the extras catalogue are read) go to a private file of their own; once the log is
+// named in the game's folder they are copied to its head and the file goes, so a data file refused that
+// early is still named in the log.
+class CEarlyLog {
+public:
+    void Start() {
+        path_ = platform::MakePrivateTempFile("qel-early-log-");
+        // The engine keeps a log path of limited length: a longer one would name another file.
+        if (path_.size() > kLongestPath)
+            Discard();
+        if (!path_.empty())
+            g_qel->System_SetStateString(QEL_LOGFILE, path_.c_str());
+    }
+    // Writes the lines kept into the log now named (nowhere when none is) and removes their file.
+    void Carry() {
+        if (path_.empty())
+            return;
+        std::vector<std::string> lines;
+        {
+            std::ifstream in(path_);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
+        Discard();
+        for (const std::string& line : lines)
+            Log(line);
+    }
+    void Discard() {
+        if (path_.empty())
+            return;
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+        path_.clear();
+    }
+
+private:
+    static constexpr size_t kLongestPath = 200;
+    std::string path_;
+};
 
 // The files the game cannot run without: its parameters, its game-wide resources and the layouts of the
 // splash, the main menu and the play screen. Empty when all are there (XML files also well-formed), else
@@ -316,6 +359,8 @@ int AppMain(const char* commandLine) {
         }
     }
     g_qel = CreateEngine(QEL_VERSION);
+    CEarlyLog earlyLog;
+    earlyLog.Start();
     TDisplayParams display;
     LoadDrawingParams(g_qel->Resource_GetFullPath("resources/xml/drawing_params.xml"), display);
     if (words.forceFullScreen)
@@ -334,6 +379,7 @@ int AppMain(const char* commandLine) {
     LoadGameParams("Data/Game_Param.xml");
     if (!platform::AcquireInstanceLock(InstanceLockName(g_GameParams.game_tech_name))) {
         std::fprintf(stderr, "The game is running already\n");
+        earlyLog.Discard();
         ReleaseVfsInterface();
         g_qel->Release();
         g_qel = nullptr;
@@ -344,6 +390,7 @@ int AppMain(const char* commandLine) {
     const std::string folder = ShellDataFolder();
     std::filesystem::remove(folder + "/debug3.log");
     g_qel->System_SetStateString(QEL_LOGFILE, (folder + "/qel.log").c_str());
+    earlyLog.Carry();
     // The video library's messages go to the log (information only with the advanced log), not the terminal.
     RouteVideoMessagesToLog(g_qel, words.advancedLog);
     g_loadingLock = CreateMutexWin();

@@ -241,18 +241,25 @@ bool Qel_Impl::Texture_LoadPixels(HTEXTURE entry) {
         return true;
     if (entry->pixels.empty()) {
         // First use: the image is read from its file once; from then on the CPU copy is kept, so edits
-        // made through locks survive the sweep.
-        if (entry->name.empty())
+        // made through locks survive the sweep. A file that could not be read or decoded is refused once:
+        // the texture is drawn and drawn again every frame, and each try would read and decode it anew.
+        if (entry->name.empty() || (entry->flags & TEXTURE_UNREADABLE))
             return false;
         uint32_t bytes = 0;
         void* data = Resource_ReadFile(entry->name.c_str(), &bytes);
-        if (!data)
+        if (!data) {
+            entry->flags |= TEXTURE_UNREADABLE;
+            PostError(std::string("Can't create texture ") + entry->name.c_str() +
+                      ": the file could not be read");
             return false;
+        }
         qelimage::Image image;
         bool decoded = qelimage::Decode(data, bytes, &image);
         Resource_FreeFile(data);
         if (!decoded) {
-            PostError(std::string("Can't create texture ") + entry->name.c_str());
+            entry->flags |= TEXTURE_UNREADABLE;
+            PostError(std::string("Can't create texture ") + entry->name.c_str() +
+                      ": its picture data does not decode");
             return false;
         }
         entry->surfaceWidth = image.info.width;

@@ -31,7 +31,12 @@ std::pmr::memory_resource* TextureRecordMemory();
 using TextureName = ExactText;
 
 // Texture flag bits.
-enum : uint32_t { TEXTURE_UNLOADABLE = 1 };
+enum : uint32_t {
+    TEXTURE_UNLOADABLE = 1,
+    // The picture's file could not be read or decoded when the texture was first drawn or locked: the
+    // texture is refused from then on instead of reading and decoding the file again at every use.
+    TEXTURE_UNREADABLE = 2,
+};
 
 // One cached texture. The CPU copy of its pixels is the source of truth: the device texture is made
 // from it, and locks read and write it.

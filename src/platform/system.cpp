@@ -11,6 +11,7 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 extern char** environ;
@@ -74,6 +75,20 @@ std::string ProgramFolder() {
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+std::string MakePrivateTempFile(const std::string& prefix) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        return std::string();
+    std::string pattern = (folder / (prefix + "XXXXXX")).string();
+    // Made exclusively, readable and writable by this user only.
+    const int file = ::mkstemp(pattern.data());
+    if (file < 0)
+        return std::string();
+    ::close(file);
+    return pattern;
 }
 
 std::string DocumentsFolder() {

@@ -14,6 +14,10 @@ std::string UserDataFolder();
 // listed in $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset), else ~/Documents.
 std::string DocumentsFolder();
 
+// Makes a new empty file that only this user can read, in the temporary folder ($TMPDIR, else /tmp),
+// named from the prefix and a unique ending; its path, or "" when none could be made.
+std::string MakePrivateTempFile(const std::string& prefix);
+
 // Shows a message box, or writes to standard error where no display is available.
 void ShowMessageBox(const std::string& titleUtf8, const std::string& textUtf8, bool error);
 

@@ -62,9 +62,11 @@ bool CExtrasCatalogue::ReadCatalogue(const char* path) {
         if (groupPath == nullptr) {
             continue;
         }
+        // A group whose file is refused (a name that is no data path, text nested too deep) or missing is
+        // left out, with the log line the read writes naming it; the other groups stay.
         TiXmlDocument document;
         if (!LoadNamedXmlData(groupPath, std::string("a group of ") + path, document)) {
-            return false;
+            continue;
         }
         TExtraGroup group;
         if (ParseGroup(document, group)) {

@@ -138,7 +138,18 @@ bool TProfile::WriteProfileFile() const {
     if (!MakePlayerFolder(name, folder)) {
         return false;
     }
-    return WriteFileReplacing(GetPlayerFile(name, ".prf"), EncodeProfileFile());
+    const std::filesystem::path file = GetPlayerFile(name, ".prf");
+    // A file the next start would refuse to read is not written: the previous one stays.
+    const std::string bytes = EncodeProfileFile();
+    if (bytes.size() > kMaxProfileFileBytes) {
+        ReportPlayerFileTooLarge(file.filename().string(), bytes.size(), kMaxProfileFileBytes);
+        return false;
+    }
+    if (!WriteFileReplacing(file, bytes)) {
+        return false;
+    }
+    ReportPlayerFileWritten(file.filename().string());
+    return true;
 }
 
 bool TProfile::DecodeProfileFile(const std::string& bytes) {
@@ -221,11 +232,17 @@ bool TProfile::SaveMiniGameSession(const std::string* entryName) {
         writer.WriteString(*entryName);
         writer.WriteString(block);
     }
-    std::filesystem::path folder;
-    if (!MakePlayerFolder(name, folder) ||
-        !WriteFileReplacing(GetPlayerFile(name, ".minisave"), writer.Bytes())) {
+    const std::filesystem::path file = GetPlayerFile(name, ".minisave");
+    // Read back with the profile file's limit: a larger file is not written and the previous one stays.
+    if (!file.empty() && writer.Bytes().size() > kMaxProfileFileBytes) {
+        ReportPlayerFileTooLarge(file.filename().string(), writer.Bytes().size(), kMaxProfileFileBytes);
         return false;
     }
+    std::filesystem::path folder;
+    if (!MakePlayerFolder(name, folder) || !WriteFileReplacing(file, writer.Bytes())) {
+        return false;
+    }
+    ReportPlayerFileWritten(file.filename().string());
     UpdateRank();
     WriteProfileFile();
     return true;

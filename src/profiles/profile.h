@@ -12,9 +12,11 @@ struct TLocation;
 struct TSubLocation;
 struct TGame;
 
-// Upper limits of the files a profile reads.
+// Upper limits of the files a profile reads; a file that would pass its limit is not written.
 constexpr std::size_t kMaxProfileFileBytes = 64 * 1024;
 constexpr std::size_t kMaxSavedGameBytes = 32u * 1024 * 1024;
+// The longest rank name the rank table may give (UTF-8 bytes): it goes into every ".prf" file.
+constexpr std::size_t kMaxRankNameBytes = 256;
 
 class TProfile {
 public:
@@ -43,7 +45,8 @@ public:
     // The ".prf" file's bytes for this profile.
     std::string EncodeProfileFile() const;
     // Writes "<name>.prf" into the player's folder (made when missing). False when the name is not
-    // valid or any step of the write fails; the old file then stays.
+    // valid, when the file would pass kMaxProfileFileBytes (logged and told; the game could not read it
+    // back) or any step of the write fails; the old file then stays.
     bool WriteProfileFile() const;
     // Reads a ".prf" file; on success the rank follows the score and the file is written again.
     bool ReadProfileFile(const std::filesystem::path& path);
@@ -73,7 +76,8 @@ public:
 
     // Writes the mini-games-mode file "<name>.minisave" (score, and the entry's name and an empty scene
     // when an entry is given), then refreshes the rank and the ".prf" file. Nothing while a single
-    // mini-game is chosen. False when nothing was written.
+    // mini-game is chosen; nothing, logged and told, when the file would pass kMaxProfileFileBytes. False
+    // when nothing was written (the old file stays).
     bool SaveMiniGameSession(const std::string* entryName);
     // The entry name stored in the mini-games-mode file: the level the player stands at in that mode.
     // Null when the file is missing, damaged or holds no entry; the text stays valid until the next query.

@@ -131,6 +131,14 @@ bool CProfileManager::LoadRanks(const char* path) {
         }
         TRankDesc desc;
         desc.Name = name->GetText() != nullptr ? name->GetText() : "";
+        // Every profile file holds its rank's name: a longer one would make a file the game cannot read
+        // back.
+        if (desc.Name.size() > kMaxRankNameBytes) {
+            ProfileLog("Error: a rank of " + std::string(path) + " is left out: its name of " +
+                       std::to_string(desc.Name.size()) + " bytes passes the " +
+                       std::to_string(kMaxRankNameBytes) + " a rank name may have");
+            continue;
+        }
         desc.MinScores = LeadingInteger(minScores->GetText());
         ranks_.push_back(std::move(desc));
     }

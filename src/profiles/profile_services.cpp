@@ -3,12 +3,16 @@
 
 #include "support/player_notice.h"
 
+#include <set>
+
 namespace {
 IProfileGameFlow* g_flow = nullptr;
 IProfileSettingsOutput* g_output = nullptr;
 ProfileLogSink g_logSink = nullptr;
 bool g_saveFailureTold = false;
 bool g_tooLargeTold = false;
+// The player files whose refusal the player was told of, until one of them is written again.
+std::set<std::string> g_playerFilesTooLargeTold;
 } // namespace
 
 void ReportProgressNotSaved() {
@@ -29,6 +33,19 @@ void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::siz
         ShowPlayerNotice("Your progress could not be saved: it grew larger than a saved game may be. The "
                          "last save is kept.");
     }
+}
+
+void ReportPlayerFileTooLarge(const std::string& file, std::size_t bytes, std::size_t limit) {
+    ProfileLog("Error: " + file + " not written: " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(limit) + " a player file may hold; the previous file stays");
+    if (g_playerFilesTooLargeTold.insert(file).second) {
+        ShowPlayerNotice("The player's file could not be saved: it grew larger than a player file may be. "
+                         "The last one written is kept.");
+    }
+}
+
+void ReportPlayerFileWritten(const std::string& file) {
+    g_playerFilesTooLargeTold.erase(file);
 }
 
 void ReportProgressSaved() {

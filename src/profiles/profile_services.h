@@ -111,6 +111,11 @@ void ReportProgressNotSaved();
 // player, once for a run of such saves, that the previous save stays.
 void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit);
 void ReportProgressSaved();
+// Logs that the player's file (".prf", ".minisave") was not written because its bytes pass the limit the
+// game reads, and tells the player that the file kept is the last one written: once for a run of such
+// refusals of the file, until it is written again (ReportPlayerFileWritten).
+void ReportPlayerFileTooLarge(const std::string& file, std::size_t bytes, std::size_t limit);
+void ReportPlayerFileWritten(const std::string& file);
 void SetProfileLogSink(ProfileLogSink sink);
 void ProfileLog(const std::string& line);
 

@@ -9,15 +9,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
 std::map<std::string, std::vector<uint8_t>> g_files;
 int g_reads = 0;
+// Every call of the hook, a file there or not.
+int g_asks = 0;
 
 void* LoadFile(const char* name, uint32_t* size) {
+    ++g_asks;
     auto it = g_files.find(name);
     if (it == g_files.end())
         return nullptr;
@@ -245,6 +252,51 @@ TEST_F(TextureTest, OpeningAPictureIfPresentReadsOnceAndStaysQuietWhenItIsMissin
     engine->Texture_Release(decoded);
 }
 
+// A picture whose header reads but whose data does not decode (a PNG cut after its first rows), or whose
+// file is gone by the first draw, is read once at that draw and refused from then on: one log line naming
+// the file and why, however many frames draw it.
+TEST_F(TextureTest, APictureThatDoesNotDecodeIsReadOnceAndRefusedWithOneLine) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("qel_texture_log_" + std::to_string(::getpid()));
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    std::vector<uint8_t> cut = Png(64, 64, RandomAlphaPixels(64, 64, 7));
+    cut.resize(cut.size() / 8);
+    g_files["cut.png"] = cut;
+    g_files["gone.png"] = Png(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    struct Case {
+        const char* name;
+        const char* why;
+    };
+    HTEXTURE other = SolidTexture(2, 2, 0xFF0000FFu);
+    for (const Case& c : {Case{"cut.png", "its picture data does not decode"},
+                          Case{"gone.png", "the file could not be read"}}) {
+        g_asks = 0;
+        HTEXTURE texture = engine->Texture_Open(c.name, 0, false);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(engine->Texture_GetWidth(&texture, true), c.name == std::string("cut.png") ? 64 : 2);
+        if (c.name == std::string("gone.png"))
+            g_files.erase(c.name);
+        // Each frame draws another picture too, as a game's frames do.
+        for (int frame = 0; frame < 20; ++frame) {
+            Draw(texture);
+            Draw(other);
+        }
+        EXPECT_EQ(g_asks, 2) << c.name << ": read at the open and at the first draw only";
+        EXPECT_EQ(texture->texture, nullptr) << c.name;
+        const std::string line = std::string("Can't create texture ") + c.name + ": " + c.why;
+        EXPECT_STREQ(engine->System_GetErrorText(), line.c_str());
+        std::ifstream in(log);
+        int lines = 0;
+        for (std::string text; std::getline(in, text);)
+            lines += text.find(c.name) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 1) << c.name;
+        engine->Texture_Release(texture);
+    }
+    engine->Texture_Release(other);
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::filesystem::remove(log);
+}
+
 TEST_F(TextureTest, ATextureLockedAcrossASweepUnlocksAndKeepsItsEdits) {
     g_files["held.png"] = Png(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
     struct Case {
@@ -295,6 +347,41 @@ TEST_F(TextureTest, AReleasedBoundTextureIsForgotten) {
     HTEXTURE b = SolidTexture(4, 4, 0xFF0000FF);
     Draw(b);
     EXPECT_EQ(Pixel(ReadScreen(), 2, 2), 0x0000FFu);
+    engine->Texture_Release(b);
+}
+
+// A picture drawn and released in the same frame (a sprite let go right after its last draw) still shows in
+// that frame: its quads wait in the batch, so the release draws them before the texture goes. So does a
+// second picture drawn after it; every texel of both lands where it was drawn.
+TEST_F(TextureTest, APictureDrawnJustBeforeItsTextureIsReleasedShowsInTheFrame) {
+    std::vector<uint32_t> first(16), second(16);
+    for (uint32_t i = 0; i < 16; ++i) {
+        first[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16);
+        second[i] = 0xFF000000u | (255 - i * 16) << 8 | 0x40;
+    }
+    g_files["first.png"] = Png(4, 4, first);
+    g_files["second.png"] = Png(4, 4, second);
+    HTEXTURE a = engine->Texture_Open("first.png", 0, false);
+    HTEXTURE b = engine->Texture_Open("second.png", 0, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    engine->Gfx_Clear(0xFF000000u);
+    qelQuad q = Quad(10, 20, 4, 4, a);
+    engine->Gfx_DrawQuad(&q);
+    engine->Texture_Release(a);
+    EXPECT_FALSE(engine->Texture_IsAlive(a));
+    q = Quad(30, 20, 4, 4, b);
+    engine->Gfx_DrawQuad(&q);
+    engine->Gfx_EndScene();
+    const std::vector<uint32_t> screen = ReadScreen();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const size_t i = static_cast<size_t>(y) * 4 + x;
+            EXPECT_EQ(Pixel(screen, 10 + x, 20 + y), first[i] & 0xFFFFFFu) << "released picture, texel " << i;
+            EXPECT_EQ(Pixel(screen, 30 + x, 20 + y), second[i] & 0xFFFFFFu) << "next picture, texel " << i;
+        }
+    EXPECT_EQ(Pixel(screen, 20, 20), 0u) << "nothing between them";
     engine->Texture_Release(b);
 }
 

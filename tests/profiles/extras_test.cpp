@@ -1,5 +1,6 @@
 // The extras catalogue: groups from the data files, the state kept per profile as XML texts, unlocking.
 #include "profile_fixture.h"
+#include "support/data_xml.h"
 
 #include <tinyxml.h>
 
@@ -101,10 +102,17 @@ TEST_F(ExtrasTest, AProfileWithOnlySomeGroupsSeesOnlyThose) {
 }
 
 // A group's file is named by a data path like every file data names: a full name or one that climbs out of
-// the data folder is refused unread, and the catalogue with it, even when the file is there.
-TEST_F(ExtrasTest, GroupFilesAreReadOnlyThroughDataPaths) {
+// the data folder is refused unread, even when the file is there, and so is a group nested too deep to
+// parse. Only that group is left out: the groups after it are read.
+TEST_F(ExtrasTest, GroupFilesAreReadOnlyThroughDataPathsAndARefusedGroupLeavesTheOthers) {
     WriteDataFile("Data/Scripts/Extra/wall.xml",
                   "<Group type=\"ET_WALLPAPERS\" enabled=\"0\"><element id=\"1\" spt_name=\"old\"/></Group>");
+    WriteDataFile("Data/Scripts/Extra/art.xml",
+                  "<Group type=\"ET_CONCEPT_ART\" enabled=\"1\"><element id=\"5\"/></Group>");
+    std::string deep = "<Group type=\"ET_WALLPAPERS\" enabled=\"0\">";
+    for (int i = 0; i < kMaxXmlNesting; ++i)
+        deep += "<a>";
+    WriteDataFile("Data/Scripts/Extra/deep.xml", deep);
     struct Case {
         std::string path;
         bool loads;
@@ -113,6 +121,7 @@ TEST_F(ExtrasTest, GroupFilesAreReadOnlyThroughDataPaths) {
         {(dataFolder / "Data/Scripts/Extra/wall.xml").string(), false},
         {"Data/../Data/Scripts/Extra/wall.xml", false},
         {"../data/Data/Scripts/Extra/wall.xml", false},
+        {"Data/Scripts/Extra/deep.xml", false},
     };
     for (const Case& c : cases) {
         g_ExtrasCatalogue.Reset();
@@ -120,6 +129,18 @@ TEST_F(ExtrasTest, GroupFilesAreReadOnlyThroughDataPaths) {
                       "<ExtraGroups><Group path=\"" + c.path + "\"/></ExtraGroups>");
         g_ExtrasCatalogue.Load();
         EXPECT_EQ(g_ExtrasCatalogue.IsLoaded(), c.loads) << c.path;
+        EXPECT_EQ(g_ExtrasCatalogue.GetCatalogueGroups().count(1), c.loads ? 1u : 0u) << c.path;
+
+        g_ExtrasCatalogue.Reset();
+        WriteDataFile("Data/Scripts/Extra/main.xml", "<ExtraGroups><Group path=\"" + c.path +
+                                                         "\"/><Group path=\"Data/Scripts/Extra/art.xml\"/>"
+                                                         "</ExtraGroups>");
+        g_ExtrasCatalogue.Load();
+        EXPECT_TRUE(g_ExtrasCatalogue.IsLoaded()) << c.path;
+        const auto& groups = g_ExtrasCatalogue.GetCatalogueGroups();
+        EXPECT_EQ(groups.count(1), c.loads ? 1u : 0u) << c.path;
+        ASSERT_EQ(groups.count(2), 1u) << c.path << ": the group after it";
+        EXPECT_EQ(groups.at(2).elements.size(), 1u) << c.path;
     }
 }
 

@@ -311,3 +311,52 @@ TEST_F(ProfileFileTest, WriteFailureKeepsTheOldFile) {
 }
 
 } // namespace
+
+// The notices the player would see.
+class Notices : public IPlayerNoticeSink {
+public:
+    void ShowNotice(const std::string& text) override { told.push_back(text); }
+    std::vector<std::string> told;
+};
+
+// A player file the game would refuse to read at the next start (".prf" and ".minisave" are read with
+// kMaxProfileFileBytes) is not written: the file written before stays and the player is told, once for a
+// run of such refusals. A file of exactly the limit is written and reads back.
+TEST_F(ProfileFileTest, APlayerFileThatWouldPassTheReadLimitIsNotWritten) {
+    Notices notices;
+    SetPlayerNoticeSink(&notices);
+    TProfile profile;
+    profile.name = L"Bob";
+    profile.rank_name = "r";
+    ASSERT_TRUE(profile.WriteProfileFile());
+    const fs::path prf = PlayerFile("Bob", ".prf");
+    profile.rank_name.resize(kMaxProfileFileBytes - (ReadAll(prf).size() - 1), 'r');
+    ASSERT_TRUE(profile.WriteProfileFile());
+    const std::string atLimit = ReadAll(prf);
+    EXPECT_EQ(atLimit.size(), kMaxProfileFileBytes);
+    TProfile reader;
+    ASSERT_TRUE(reader.ReadProfileFile(prf));
+    EXPECT_EQ(reader.rank_name, profile.rank_name);
+
+    profile.rank_name += 'r';
+    EXPECT_FALSE(profile.WriteProfileFile());
+    EXPECT_FALSE(profile.WriteProfileFile());
+    EXPECT_EQ(ReadAll(prf), atLimit);
+    EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".prf.tmp")));
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_NE(notices.told[0].find("could not be saved"), std::string::npos) << notices.told[0];
+
+    // The mini-games-mode file: an entry name that would make it too large leaves the one before.
+    profile.rank_name = "r";
+    const std::string level = "level_1";
+    ASSERT_TRUE(profile.SaveMiniGameSession(&level));
+    const fs::path minisave = PlayerFile("Bob", ".minisave");
+    const std::string before = ReadAll(minisave);
+    const std::string huge(kMaxProfileFileBytes, 'e');
+    EXPECT_FALSE(profile.SaveMiniGameSession(&huge));
+    EXPECT_EQ(ReadAll(minisave), before);
+    ASSERT_NE(profile.GetMiniGameEntry(), nullptr);
+    EXPECT_EQ(*profile.GetMiniGameEntry(), level);
+    EXPECT_EQ(notices.told.size(), 2u) << "told of the mini-games-mode file too";
+    SetPlayerNoticeSink(nullptr);
+}

@@ -34,6 +34,18 @@ TEST_F(RanksTest, TableIsSortedByScoreKeepingFileOrderOfTies) {
                   {"Minus", -10}, {"Zero", 0}, {"", 0}, {"TieA", 500}, {"TieB", 500}, {"High", 1000}}));
 }
 
+// Every profile file holds its rank's name, so the table leaves out a rank whose name passes
+// kMaxRankNameBytes: a profile file with it could pass the size the game reads back.
+TEST_F(RanksTest, ARankWithANameTooLongForAProfileFileIsLeftOut) {
+    const std::string longest(kMaxRankNameBytes, 'n');
+    const auto rank = [](const std::string& name, int score) {
+        return "<Rank><Name>" + name + "</Name><MinScores>" + std::to_string(score) + "</MinScores></Rank>";
+    };
+    ASSERT_TRUE(Load("<Ranks>" + rank(std::string(70000, 'x'), 0) + rank(longest, 5) +
+                     rank(longest + "n", 7) + rank("High", 10) + "</Ranks>"));
+    EXPECT_EQ(Table(), (std::vector<std::pair<std::string, int>>{{longest, 5}, {"High", 10}}));
+}
+
 TEST_F(RanksTest, RankFollowsTheScore) {
     ASSERT_TRUE(Load("<Ranks><Rank><Name>A</Name><MinScores>0</MinScores></Rank>"
                      "<Rank><Name>B</Name><MinScores>500</MinScores></Rank>"

@@ -1,0 +1,145 @@
+// The real program on a copy of the demo data with one hostile file in it, as a player meets it:
+// - a rank name too long for a player file: the rank is left out, so the player file the game writes is one
+//   it reads back, and the player is greeted at the next start instead of being asked for anew;
+// - a refused group of the extras catalogue (a name outside the data, a file nested too deep): the log
+//   names it although it is read before the log is opened, and the extras still show every other group;
+// - a picture whose header reads but whose data does not decode: refused once with one log line naming it
+//   and why, while the menu it belongs to plays on.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first-start name dialog: its field, a name and OK.
+const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+
+class HostileDataRun : public GameRunTest {
+protected:
+    fs::path GameFolder() const { return home / "data" / "QelWorks" / "Qel" / "QelAdventure"; }
+    std::string EngineLog() const { return ReadTextFile(GameFolder() / "qel.log"); }
+    // The log's lines that hold the text.
+    std::vector<std::string> LogLines(const std::string& text) const {
+        std::vector<std::string> found;
+        std::istringstream lines(EngineLog());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(text) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+    static void Write(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+// The main menu's greeting: "Welcome," with the player's name and rank under it.
+const TTextBox kGreeting(400, 190, 224, 80);
+
+TEST_F(HostileDataRun, ARankNameTooLongForAPlayerFileLeavesThePlayerReadableAtTheNextStart) {
+    const fs::path data = UseProgramCopy();
+    Write(data / "Scripts/Game/RankProfiles.xml",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Ranks>\n    <Rank><Name>" + std::string(70000, 'N') +
+              "</Name><MinScores>0</MinScores></Rank>\n"
+              "    <Rank><Name>Newcomer</Name><MinScores>0</MinScores></Rank>\n</Ranks>\n");
+    // A first start makes the player.
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=470"), 0) << output;
+    const fs::path file = GameFolder() / "Profiles" / "Anna" / "Anna.prf";
+    ASSERT_TRUE(fs::is_regular_file(file)) << output;
+    EXPECT_LE(fs::file_size(file), 64u * 1024) << "a player file the game reads back";
+
+    // The next start reads the player: the menu greets Anna with her rank, nothing is set aside and no new
+    // player is asked for.
+    ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=470 QEL_SCREENSHOTS=469"), 0) << output;
+    EXPECT_EQ(output.find("could not be read"), std::string::npos) << output;
+    EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << output;
+    EXPECT_TRUE(ShowsText(Shot(469), kGreeting, {"Welcome, Anna", "Newcomer"}));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_FALSE(fs::exists(GameFolder() / "Profiles" / "Anna" / "Anna.prf.bad"));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, ARefusedExtrasGroupIsNamedInTheLogAndTheOtherGroupsStay) {
+    const fs::path data = UseProgramCopy();
+    // Two refused groups ahead of the demo's own: one named outside the data, one nested too deep.
+    std::string deep =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Group type=\"ET_WALLPAPERS\" enabled=\"1\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<element>";
+    Write(data / "Scripts/Extra/deep.xml", deep);
+    const fs::path catalogue = data / "Scripts/Extra/main.xml";
+    std::string main = ReadTextFile(catalogue);
+    const size_t groups = main.find("<ExtraGroups>");
+    ASSERT_NE(groups, std::string::npos);
+    main.insert(groups + 13,
+                "\n    <Group path=\"../outside.xml\"/>\n    <Group path=\"Data/Scripts/Extra/deep.xml\"/>");
+    Write(catalogue, main);
+
+    // The extras from the main menu, then their concept art page.
+    ASSERT_EQ(Run(Script(std::string(kNewPlayer) + "480 click 870 322\n530 click 362 162\n") +
+                  "QEL_MAX_FRAMES=600 QEL_SCREENSHOTS=590"),
+              0)
+        << output;
+    ASSERT_GT(TraceFrame("dialog extra_dialog"), 480) << output;
+    // The concept art group is there: its page counts its two pictures.
+    EXPECT_TRUE(ShowsText(Shot(590), TTextBox(452, 480, 120, 28, "0123456789/ "), {"1 / 2"}));
+    // Both refusals are in the log, although the catalogue is read before the log file is named.
+    EXPECT_EQ(LogLines("XML ../outside.xml: named by a group of Data/Scripts/Extra/main.xml, which is not a "
+                       "data path; not read")
+                  .size(),
+              1u)
+        << EngineLog();
+    EXPECT_EQ(LogLines("XML Data/Scripts/Extra/deep.xml: elements nested deeper than").size(), 1u)
+        << EngineLog();
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The CRC of a PNG chunk (its type and data).
+uint32_t ChunkCrc(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1u) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+TEST_F(HostileDataRun, AMenuPictureWhoseDataDoesNotDecodeIsRefusedOnceWithOneLine) {
+    const fs::path data = UseProgramCopy();
+    // One row of 4096 pixels, its header then made to declare 4096 rows: the header reads, the data ends.
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(qelimage::EncodePng(4096, 1, std::vector<uint32_t>(4096, 0xFF804020u).data(), &png));
+    std::string bytes(png.begin(), png.end());
+    ASSERT_EQ(bytes.compare(12, 4, "IHDR"), 0);
+    bytes.replace(20, 4, std::string("\x00\x00\x10\x00", 4));
+    const uint32_t crc = ChunkCrc(bytes.substr(12, 17));
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    const std::string picture = "Data/Gui/Authorize/Pictures/menu_back.png";
+    ASSERT_TRUE(fs::is_regular_file(data.parent_path() / picture));
+    Write(data.parent_path() / picture, bytes);
+
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    // The menu it is the ground of plays on: its buttons read their names.
+    const TScreenshot menu = Shot(990);
+    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
+    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
+    // Drawn every frame from the splash on, it is read and refused once.
+    const std::vector<std::string> lines = LogLines("menu_back.png");
+    ASSERT_EQ(lines.size(), 1u) << EngineLog();
+    EXPECT_EQ(lines[0], "Can't create texture " + picture + ": its picture data does not decode");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
