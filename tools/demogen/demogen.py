@@ -114,6 +114,38 @@ Texture tex_black { filename = "Data/Sprites/black.png" }
 Sprite spt_cursor_default { texture = tex_cursor rect = 0,0,32,32 }
 Sprite spt_cursor_custom { texture = tex_cursor rect = 0,0,32,32 }
 Sprite spt_black { texture = tex_black rect = 0,0,1280,800 }
+; The loading screen drawn while a location loads: backdrop, the bar's canvas, line and frame, and the
+; marker on the bar's end.
+Texture tex_back_loading { filename = "Data/Sprites/Loading/loading_back.png" }
+Texture tex_canvas_loading { filename = "Data/Sprites/Loading/loading_canvas.png" }
+Texture tex_canvas_loading_over { filename = "Data/Sprites/Loading/loading_canvas_over.png" }
+Texture tex_canvas_loading_line { filename = "Data/Sprites/Loading/loading_line.png" }
+Texture tex_loading_cursor { filename = "Data/Sprites/Loading/loading_cursor.png" }
+Sprite spt_back_loading { texture = tex_back_loading rect = 0,0,1024,768 }
+Sprite spt_canvas_loading { texture = tex_canvas_loading rect = 0,0,420,44 }
+Sprite spt_canvas_loading_over { texture = tex_canvas_loading_over rect = 0,0,420,44 }
+Sprite spt_canvas_loading_line { texture = tex_canvas_loading_line rect = 0,0,400,20 }
+Sprite spt_loading_cursor { texture = tex_loading_cursor rect = 0,0,8,20 }
+; The font of the cheat mode's list of the location's games.
+Font fnt_cm_obj_dialog { filename = "Data/Fonts/sans16.fnt" color = FFFFE080 }
+; The crucible of the play screen: the plate under its button, the pot over the button while it rests, the
+; pot the player carries.
+Texture tex_crucible_plate { filename = "Data/Gui/Hiding/Pictures/crucible_plate.png" }
+Texture tex_crucible_front { filename = "Data/Gui/Hiding/Pictures/crucible_front.png" }
+Texture tex_crucible_drag { filename = "Data/Gui/Hiding/Pictures/crucible_drag.png" }
+Sprite spt_crucible_back { texture = tex_crucible_plate rect = 0,0,48,48 }
+Sprite spt_crucible_front { texture = tex_crucible_front rect = 0,0,24,24 }
+Sprite spt_crucible_drag { texture = tex_crucible_drag rect = 0,0,40,40 }
+; The hint button's charge indicator: the grey face while the hint recharges, the green fill growing over it.
+Texture tex_hint_gray { filename = "Data/Sprites/Hint/hint_gray.png" }
+Texture tex_hint_green { filename = "Data/Sprites/Hint/hint_green.png" }
+Sprite spt_hint_gray { texture = tex_hint_gray rect = 0,0,56,56 }
+Sprite spt_hint_green { texture = tex_hint_green rect = 0,0,56,56 }
+Texture tex_golden_feather { filename = "Data/Gui/Galleries/Pictures/golden_feather.png" }
+Sprite spt_golden_feather { texture = tex_golden_feather rect = 0,0,64,64 }
+; The mark a wrong use of an item leaves where it was dropped, centred on that point.
+Texture tex_wrong_click { filename = "Data/Gui/Hiding/Pictures/wrong_click.png" }
+Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16,16 }
 """)
     write_text("Data/Scripts/Animations/cursor_anim.res", """; The pulsing ring drawn under the mouse.
 Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 0,0,32,32 frames = 2 fps = 4 mode = FORWARD, LOOP hotspot = 16,16 }
@@ -156,22 +188,65 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     write_text("Data/Scripts/System/RenderTargets/RTList.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Targets>
     <Item name="rt_screen" Width="1024" Height="768" Original="1"/>
+    <Item name="inventory_rt" Width="448" Height="64"/>
 </Targets>
 """)
     write_text("Data/Scripts/Sounds/SettingsSounds.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Settings>
     <Item><Name>DefaultBackMusic</Name><Value>Data/Music/theme.wav</Value><Group>4</Group></Item>
+    <Item><Name>extra_evening_song</Name><Value>Data/Music/evening_song.wav</Value><Group>4</Group></Item>
     <Item><Name>button_click</Name><Value>Data/Sounds/click.wav</Value><Group>1</Group></Item>
     <Item><Name>splash_whoosh</Name><Value>Data/Sounds/whoosh.wav</Value><Group>2</Group></Item>
+    <Item><Name>find_object</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>find_composite_object</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>find_global_object</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>find_global_object_full</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>get_inventory_obj_after_hiden</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>add_to_notebook</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>get_achi</Name><Value>Data/Sounds/find.wav</Value><Group>1</Group></Item>
+    <Item><Name>get_hint</Name><Value>Data/Sounds/hint.wav</Value><Group>1</Group></Item>
+    <Item><Name>hint_activate</Name><Value>Data/Sounds/hint.wav</Value><Group>1</Group></Item>
+    <Item><Name>level_end</Name><Value>Data/Sounds/level_end.wav</Value><Group>1</Group></Item>
+    <Item><Name>game_end</Name><Value>Data/Sounds/level_end.wav</Value><Group>1</Group></Item>
+    <Item><Name>game_results</Name><Value>Data/Sounds/level_end.wav</Value><Group>1</Group></Item>
+    <Item><Name>end_level_dlg_activate</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>splash_apear</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>splash_disapear</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>menu_btn_press</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>menu_btn_rollover</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>subgame_click</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>location_click</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>location_end_click</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>open_inventory</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>close_inventory</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>press_inventory</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>press_list_inv</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>mini_game_open</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>mini_game_close</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>change_profile</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>use_inv_obj</Name><Value>Data/Sounds/use.wav</Value><Group>1</Group></Item>
+    <Item><Name>wrong_use_inv_obj</Name><Value>Data/Sounds/wrong.wav</Value><Group>1</Group></Item>
+    <Item><Name>to_inventory_obj</Name><Value>Data/Sounds/whoosh.wav</Value><Group>1</Group></Item>
+    <Item><Name>combine_inv_objs</Name><Value>Data/Sounds/use.wav</Value><Group>1</Group></Item>
+    <Item><Name>pers_dialog_active</Name><Value>Data/Sounds/whoosh.wav</Value><Group>1</Group></Item>
+    <Item><Name>hint_object_dialog</Name><Value>Data/Sounds/dialog.wav</Value><Group>1</Group></Item>
+    <Item><Name>active_obj_click_dialog</Name><Value>Data/Sounds/click.wav</Value><Group>1</Group></Item>
 </Settings>
 """)
     write_text("Data/Scripts/Scenes/SplashScene.res", "; The splash keeps its pictures itself; nothing to declare.\n")
+    # The game parameters in the order the game reads them. The rooms' generators add their own lines:
+    # variantgen the lantern's alpha, match3gen the screen-edge arrows and the fall speed, gallerygen the hint
+    # arrows' life and fade, skipgen the skip button's charge and the inventory kind.
     write_text("Data/Game_Param.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Game_Params>
     <default_player_name>Player</default_player_name>
     <max_list_profiles>5</max_list_profiles>
     <default_window_width>1024</default_window_width>
     <default_window_height>768</default_window_height>
+    <ios_test>1</ios_test>
+    <loading_position><x>302</x><y>600</y></loading_position>
+    <delta_status><x>10</x><y>12</y></delta_status>
+    <show_object_pickup_dialog>1</show_object_pickup_dialog>
     <authorize_menu_behavior>1</authorize_menu_behavior>
     <game_name>Qel Adventure</game_name>
     <company>Qel</company>
@@ -188,8 +263,40 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
         <custom_cursor>1</custom_cursor>
         <wide_screen>0</wide_screen>
     </default_settings>
+    <default_continue_pos><x>180</x><y>240</y></default_continue_pos>
+    <bonus_continue_pos><x>180</x><y>240</y></bonus_continue_pos>
+    <ThunderStorm size="1"><desc><name>menu_lamp</name><pos><x>180</x><y>330</y></pos></desc></ThunderStorm>
+    <Cursors_Anims size="1"><action>cursor_anim</action></Cursors_Anims>
+    <Cursors_Particles size="1"><action>cursor_glow</action></Cursors_Particles>
+    <max_false_clicks>5</max_false_clicks>
+    <false_clicks_fx>void_click</false_clicks_fx>
+    <false_clicks_fx_pos><x>512</x><y>384</y></false_clicks_fx_pos>
+    <time_blocked_false_clicks>2</time_blocked_false_clicks>
+    <speed_cursor_coeff>0.5</speed_cursor_coeff>
+    <level_normal_max_clicks>4</level_normal_max_clicks>
+    <level_normal_clicks_fx>void_click</level_normal_clicks_fx>
+    <level_normal_clicks_fx_pos><x>512</x><y>384</y></level_normal_clicks_fx_pos>
+    <level_normal_time_blocked_clicks>3</level_normal_time_blocked_clicks>
+    <level_normal_speed_cursor_coeff>0.4</level_normal_speed_cursor_coeff>
+    <level_hard_max_clicks>3</level_hard_max_clicks>
+    <level_hard_clicks_fx>void_click</level_hard_clicks_fx>
+    <level_hard_clicks_fx_pos><x>512</x><y>384</y></level_hard_clicks_fx_pos>
+    <level_hard_time_blocked_clicks>4</level_hard_time_blocked_clicks>
+    <level_hard_speed_cursor_coeff>0.3</level_hard_speed_cursor_coeff>
+    <hint_charge_time>30</hint_charge_time>
+    <first_hint_charge_time>2</first_hint_charge_time>
+    <scroll_int_coeff>3000</scroll_int_coeff>
+    <add_to_loading_anim>cursor_anim</add_to_loading_anim>
+    <loading_anim_pos><x>512</x><y>560</y></loading_anim_pos>
+    <void_click_fx>void_click</void_click_fx>
+    <mini_window_coeff_open>400</mini_window_coeff_open>
+    <pages_notebook_first size="1"><param>0</param></pages_notebook_first>
     <hard_level_dialog>0</hard_level_dialog>
+    <achiev_dlg_pos><x>690</x><y>20</y></achiev_dlg_pos>
+    <achiev_dlg_y_offset>10</achiev_dlg_y_offset>
+    <achiev_dlg_life_time>4</achiev_dlg_life_time>
     <branding_folder>Data/Branding</branding_folder>
+    <achievement_new>1</achievement_new>
 </Game_Params>
 """)
     write_text("Data/Scripts/Game/RankProfiles.xml", """<?xml version="1.0" encoding="utf-8"?>

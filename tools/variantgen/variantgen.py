@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import add_line_once, drop_lines, read, write  # noqa: E402
+from demo_files import add_ctrls_once, add_line_once, drop_lines, read, write  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -733,20 +733,17 @@ def update_resources():
 
 
 def update_play_screen():
-    # The coincidence room's description shows at the top of the screen; the right menu holds it (the
-    # scene's start hides it in every other room).
-    add_line_once(os.path.join(DATA, "Gui", "Hiding", "right_menu.xml"),
-                  '        <ctrl><name>place_desc</name><type>Text</type><pos x="-896" y="-548"/><width>760</width>'
-                  '<height>24</height><font_name>fnt_main</font_name><align>0</align><visible>0</visible></ctrl>\n',
-                  "    </ctrls>")
-    # The way back to the location map from a room whose game is over (the location's other sub-locations
-    # are still to be played, so the room stays after its level end).
-    add_line_once(os.path.join(DATA, "Gui", "Hiding", "right_menu.xml"),
-                  '        <ctrl><name>ButtonGlobalMap</name><type>Button</type><unique_name>global_map</unique_name>'
-                  '<pos x="-32" y="64"/><sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt>'
-                  '<spt>spt_btn_pressed</spt><spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>'
-                  '<width>40</width><height>40</height></ctrl>\n',
-                  "    </ctrls>")
+    # The right menu holds the coincidence room's description, shown at the top of the screen (the scene's
+    # start hides it in every other room), and the way back to the location map from a room whose game is
+    # over (the location's other sub-locations are still to be played, so the room stays after its level
+    # end). Each is added once, by name: tools/guigen/play_screen_gui.py later places and dresses the button.
+    add_ctrls_once(os.path.join(DATA, "Gui", "Hiding", "right_menu.xml"), [
+        '<ctrl><name>place_desc</name><type>Text</type><pos x="-896" y="-548"/><width>760</width>'
+        '<height>24</height><font_name>fnt_main</font_name><align>0</align><visible>0</visible></ctrl>',
+        '<ctrl><name>ButtonGlobalMap</name><type>Button</type><unique_name>global_map</unique_name>'
+        '<pos x="-32" y="64"/><sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt>'
+        '<spt>spt_btn_pressed</spt><spt>spt_btn_hover_pressed</spt><spt>spt_btn_disabled</spt></sprites>'
+        '<width>40</width><height>40</height></ctrl>'])
     # The lantern's darkness is drawn opaque.
     add_line_once(os.path.join(DATA, "Game_Param.xml"),
                   "    <finding_with_lantern_alpha>255</finding_with_lantern_alpha>\n", "<max_false_clicks>")
