@@ -252,4 +252,32 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     EXPECT_EQ(Log().find("no game class"), std::string::npos) << Log();
 }
 
+// Left through the in-game menu, the attic is saved with its picture: the main menu's Play asks about the
+// saved adventure and shows the attic as the player left it (not a black picture, nor the menu).
+TEST_F(NewcomerPicturesRun, TheSavedAdventuresPictureShowsThePlayLeft) {
+    // Into the attic, its tutorial balloon closed; the in-game menu, Main menu; then Play.
+    ASSERT_EQ(Run(Script(std::string(kIntoTheAttic) + "640 click 600 146\n700 click 992 680\n740 click 592 404\n"
+                         "860 click 512 322\n") +
+                  "QEL_MAX_FRAMES=940 QEL_SCREENSHOTS=930"),
+              0)
+        << output;
+    const int asked = TraceFrame("dialog play_game_confirm_dialog");
+    ASSERT_GE(asked, 860) << output;
+    ASSERT_LT(asked, 900) << output;
+    const TScreenshot shot = Shot(930);
+    EXPECT_TRUE(ShowsText(shot, {312, 380, 400, 30}, {"A saved adventure is waiting"}));
+    // The picture fills the dialog's "screen_image" (128 x 96 at (448, 280)): the attic's wall and window
+    // (the room's picture above the floor, left of the play screen's buttons) at an eighth of their size.
+    const qelimage::Image room = ReadPicture("Data/Maps/Demo/Pictures/room.png");
+    ASSERT_EQ(room.info.width, 1024);
+    qelimage::Image upper = room;
+    upper.info.width = 760;
+    upper.info.height = 440;
+    upper.pixels.clear();
+    for (int y = 0; y < upper.info.height; ++y)
+        for (int x = 0; x < upper.info.width; ++x)
+            upper.pixels.push_back(room.pixels[static_cast<size_t>(y) * room.info.width + x]);
+    EXPECT_TRUE(ShowsImage(shot, upper, "the attic's wall", 448.0f, 280.0f, 0.125f)) << output;
+}
+
 } // namespace
