@@ -12,12 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,9 +59,11 @@ int Luma(int r, int g, int b) {
 // Whether the screenshot shows the demo picture with its top left corner at (left, top), scaled by `scale`:
 // of the picture's opaque pixels, the lighter half and the darker half (split at their mean brightness)
 // must each be found at their places within the tolerance, 80 of every 100 at least.
+// Pixels within `clearRadius` of the picture's point (clearX, clearY) are left out (something else is drawn
+// over them there).
 ::testing::AssertionResult ShowsImage(const TScreenshot& shot, const qelimage::Image& picture,
                                       const std::string& file, float left, float top, float scale = 1.0f,
-                                      int tolerance = 40) {
+                                      int tolerance = 40, int clearX = 0, int clearY = 0, int clearRadius = 0) {
     const int w = picture.info.width, h = picture.info.height;
     if (w <= 0 || h <= 0)
         return ::testing::AssertionFailure() << file << " cannot be read";
@@ -66,12 +74,13 @@ int Luma(int r, int g, int b) {
     long sum = 0;
     for (int y = 1; y + 1 < h; ++y)
         for (int x = 1; x + 1 < w; ++x) {
-            // Inner pixels only: the edges of a filtered picture blend with what lies around.
+            // Opaque pixels; of a scaled picture the inner ones only, its edges blend with what lies around.
+            const int reach = scale == 1.0f ? 0 : 1;
             bool opaque = true;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
                     opaque = opaque && (picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24) == 0xFF;
-            if (!opaque)
+            if (!opaque || (x - clearX) * (x - clearX) + (y - clearY) * (y - clearY) < clearRadius * clearRadius)
                 continue;
             const uint32_t argb = picture.pixels[static_cast<size_t>(y) * w + x];
             TPoint p{static_cast<int>(left + (x + 0.5f) * scale), static_cast<int>(top + (y + 0.5f) * scale),
@@ -153,6 +162,76 @@ protected:
         return found;
     }
     std::string Log() const { return ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log"); }
+
+    // The program on a real X server (Xvfb, started here): the offscreen driver has no pointer over the
+    // window, so the cursor is drawn only there.
+    void TearDown() override {
+        FollowedRunTest::TearDown();
+        if (server_ > 0) {
+            ::kill(server_, SIGTERM);
+            ::waitpid(server_, nullptr, 0);
+        }
+    }
+    // Starts Xvfb with one screen of the size ("1280x1024"); true once it takes connections.
+    bool StartXServer(const std::string& size) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            const std::string screen = size + "x24", fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
+                     fd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (server_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return false;
+        display_ = ":" + number;
+        return true;
+    }
+    // Runs xdotool on the server; its standard output.
+    std::string Xdo(const std::string& arguments) const {
+        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+        std::string text;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                text += buffer;
+            ::pclose(pipe);
+        }
+        return text;
+    }
+    // The program window's X and Y on the server.
+    std::pair<int, int> WindowCorner() const {
+        std::istringstream ids(Xdo("search --onlyvisible --pid " + std::to_string(Pid())));
+        std::string id;
+        ids >> id;
+        int x = -1, y = -1;
+        std::istringstream lines(Xdo("getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0)
+                x = std::atoi(line.c_str() + 2);
+            if (line.rfind("Y=", 0) == 0)
+                y = std::atoi(line.c_str() + 2);
+        }
+        return {x, y};
+    }
+    std::string OnServer() const { return "SDL_VIDEODRIVER=x11 DISPLAY=" + display_ + " "; }
+
+    pid_t server_ = -1;
+    std::string display_;
 };
 
 } // namespace
@@ -278,6 +357,31 @@ TEST_F(NewcomerPicturesRun, TheSavedAdventuresPictureShowsThePlayLeft) {
         for (int x = 0; x < upper.info.width; ++x)
             upper.pixels.push_back(room.pixels[static_cast<size_t>(y) * room.info.width + x]);
     EXPECT_TRUE(ShowsImage(shot, upper, "the attic's wall", 448.0f, 280.0f, 0.125f)) << output;
+}
+
+// The pointer over a spot of the location map is the hand (the demo's cursor_hand.png, its hot spot at the
+// fingertip, 12 and 1 into it); away from the spots it is the arrow again.
+TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
+    ASSERT_TRUE(StartXServer("1280x1024")) << "Xvfb (scripts/setup installs it) did not start";
+    ASSERT_TRUE(Start(kOntoTheMap, OnServer())) << output;
+    const long map = WaitForLine("dialog global_map_dialog", 0, 800);
+    ASSERT_NE(map, -1) << output;
+    ASSERT_GE(WaitForFrame(map + 130), map + 130) << output;
+    const auto [x, y] = WindowCorner();
+    ASSERT_GE(x, 0) << output;
+    // The attic's spot at the picture's (512, 364); the ring drawn around the pointer covers the hand's
+    // pixels within 15 of its hot spot.
+    WhileStopped([&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 512) + " " + std::to_string(y + 364)); });
+    ASSERT_GE(Probe(), 0) << output;
+    const qelimage::Image hand = ReadPicture("Data/Sprites/Cursors/cursor_hand.png");
+    const TScreenshot over = ShotNow();
+    EXPECT_TRUE(ShowsImage(over, hand, "the hand", 512.0f - 12.0f, 364.0f - 1.0f, 1.0f, 40, 12, 1, 15))
+        << output;
+    // Off the spots, over the map's open ground: no hand.
+    WhileStopped([&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 300) + " " + std::to_string(y + 620)); });
+    ASSERT_GE(Probe(), 0) << output;
+    EXPECT_FALSE(ShowsImage(ShotNow(), hand, "the hand", 300.0f - 12.0f, 620.0f - 1.0f, 1.0f, 40, 12, 1, 15));
+    EXPECT_EQ(Finish(), 0) << output;
 }
 
 } // namespace
