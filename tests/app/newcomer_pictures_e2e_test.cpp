@@ -130,6 +130,48 @@ bool FindsPicture(const TScreenshot& shot, const std::string& file, const int bo
     return false;
 }
 
+// Whether the screenshot shows the flat shape of a one-coloured demo picture (a silhouette) with its top
+// left corner somewhere in the box (left, top, right, bottom), the whole shape inside: 80 of every 100 of
+// its opaque pixels in its colour and as many of its clear pixels in another.
+bool FindsShape(const TScreenshot& shot, const std::string& file, const int box[4], int tolerance = 12) {
+    const qelimage::Image picture = ReadPicture(file);
+    const int w = picture.info.width, h = picture.info.height;
+    int colour[3] = {-1, -1, -1};
+    for (uint32_t argb : picture.pixels)
+        if ((argb >> 24) == 0xFF) {
+            colour[0] = static_cast<int>((argb >> 16) & 0xFF);
+            colour[1] = static_cast<int>((argb >> 8) & 0xFF);
+            colour[2] = static_cast<int>(argb & 0xFF);
+            break;
+        }
+    if (colour[0] < 0)
+        return false;
+    for (int top = box[1]; top + h <= box[3]; ++top)
+        for (int left = box[0]; left + w <= box[2]; ++left) {
+            int shape = 0, shapeSeen = 0, clear = 0, clearSeen = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t a = picture.pixels[static_cast<size_t>(y) * w + x] >> 24;
+                    if (a != 0xFF && a != 0)
+                        continue;
+                    int r = 0, g = 0, b = 0;
+                    shot.Pixel(left + x, top + y, &r, &g, &b);
+                    const bool same = std::abs(r - colour[0]) <= tolerance &&
+                                      std::abs(g - colour[1]) <= tolerance && std::abs(b - colour[2]) <= tolerance;
+                    if (a == 0xFF) {
+                        ++shape;
+                        shapeSeen += same;
+                    } else {
+                        ++clear;
+                        clearSeen += !same;
+                    }
+                }
+            if (shape > 20 && clear > 20 && shapeSeen * 100 >= shape * 80 && clearSeen * 100 >= clear * 80)
+                return true;
+        }
+    return false;
+}
+
 class NewcomerPicturesRun : public FollowedRunTest {
 protected:
     // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
@@ -382,6 +424,23 @@ TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
     ASSERT_GE(Probe(), 0) << output;
     EXPECT_FALSE(ShowsImage(ShotNow(), hand, "the hand", 300.0f - 12.0f, 620.0f - 1.0f, 1.0f, 40, 12, 1, 15));
     EXPECT_EQ(Finish(), 0) << output;
+}
+
+// The toy room's list shows each silhouette with its count inside the toolbar's panel (640 x 96 at
+// (140, 664)): three tall rows side by side, none below the panel or cut by its edge.
+TEST_F(NewcomerPicturesRun, TheToyRoomsSilhouettesStayInsideTheirPanel) {
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "600 click 803 96\n") + "QEL_MAX_FRAMES=770 QEL_SCREENSHOTS=760"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("list toy_block reads 1"), -1) << output;
+    const TScreenshot shot = Shot(760);
+    const int panel[4] = {140, 664, 780, 760};
+    for (const char* thing : {"duck", "toy_ball", "toy_block"})
+        EXPECT_TRUE(FindsShape(shot, "Data/Maps/Demo/Variants/Pictures/silhouette_" + std::string(thing) +
+                                         "_silhouette.png",
+                               panel))
+            << thing << "'s silhouette inside the panel";
+    EXPECT_TRUE(ShowsText(shot, {140, 664, 640, 50}, {"2", "1", "1"}));
 }
 
 } // namespace
