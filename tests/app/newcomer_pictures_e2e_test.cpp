@@ -172,6 +172,34 @@ bool FindsShape(const TScreenshot& shot, const std::string& file, const int box[
     return false;
 }
 
+// The colour of the dialogs' frames in the demo (Data/Gui/Hiding/Pictures/dialog_back.png).
+const int kFrameColour[3] = {170, 140, 90};
+
+// How many of the pixels of the box from (x0, y0) to (x1, y1), the far edges left out, show the frame's
+// colour, out of 100.
+int FramePercent(const TScreenshot& shot, int x0, int y0, int x1, int y1) {
+    int all = 0, seen = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int r = 0, g = 0, b = 0;
+            ++all;
+            seen += shot.Pixel(x, y, &r, &g, &b) && std::abs(r - kFrameColour[0]) <= 30 &&
+                    std::abs(g - kFrameColour[1]) <= 30 && std::abs(b - kFrameColour[2]) <= 30;
+        }
+    return all ? seen * 100 / all : 0;
+}
+
+// Whether a dialog's frame edge is drawn: the edge's band (three pixels across) in the frame's colour, the
+// band just outside it not.
+::testing::AssertionResult ShowsFrameEdge(const TScreenshot& shot, const int edge[4], const int outside[4]) {
+    const int on = FramePercent(shot, edge[0], edge[1], edge[2], edge[3]);
+    const int off = FramePercent(shot, outside[0], outside[1], outside[2], outside[3]);
+    if (on >= 80 && off < 20)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the edge shows the frame in " << on << " of 100 pixels, the band "
+                                         << "beside it in " << off;
+}
+
 class NewcomerPicturesRun : public FollowedRunTest {
 protected:
     // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
@@ -323,6 +351,9 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     // The coin's picture in the panel's middle (the panel at (312, 184), the picture 136, 64 into it).
     EXPECT_TRUE(ShowsPicture(panel, "Data/Maps/Demo/Pictures/coin_big.png", 312 + 136, 184 + 64))
         << "the coin in the pick-up";
+    // The pick-up's frame has its right edge (the panel is 400 wide at 312).
+    const int pickUpRight[4] = {312 + 397, 194, 312 + 400, 474}, pickUpBeyond[4] = {312 + 403, 194, 312 + 406, 474};
+    EXPECT_TRUE(ShowsFrameEdge(panel, pickUpRight, pickUpBeyond)) << "the pick-up's right edge";
 
     // The pick-up put away by a click beside it: the window has closed and the toolbar shows the player's
     // things, the coin among them; the List button shows the search list's rows again.
@@ -377,15 +408,20 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
 // saved adventure and shows the attic as the player left it (not a black picture, nor the menu).
 TEST_F(NewcomerPicturesRun, TheSavedAdventuresPictureShowsThePlayLeft) {
     // Into the attic, its tutorial balloon closed; the in-game menu, Main menu; then Play.
-    ASSERT_EQ(Run(Script(std::string(kIntoTheAttic) + "640 click 600 146\n700 click 992 680\n740 click 592 404\n"
-                         "860 click 512 322\n") +
-                  "QEL_MAX_FRAMES=940 QEL_SCREENSHOTS=930"),
+    // The attic's title card is left open a while first.
+    ASSERT_EQ(Run(Script("430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                         "560 click 512 364\n646 click 512 364\n680 click 600 146\n740 click 992 680\n"
+                         "780 click 592 404\n900 click 512 322\n") +
+                  "QEL_MAX_FRAMES=980 QEL_SCREENSHOTS=640,970"),
               0)
         << output;
+    // The title card's frame (500 x 140 at (262, 250)) has its bottom edge.
+    const int cardBottom[4] = {272, 250 + 137, 752, 250 + 140}, cardBelow[4] = {272, 250 + 143, 752, 250 + 146};
+    EXPECT_TRUE(ShowsFrameEdge(Shot(640), cardBottom, cardBelow)) << "the title card's bottom edge";
     const int asked = TraceFrame("dialog play_game_confirm_dialog");
-    ASSERT_GE(asked, 860) << output;
-    ASSERT_LT(asked, 900) << output;
-    const TScreenshot shot = Shot(930);
+    ASSERT_GE(asked, 900) << output;
+    ASSERT_LT(asked, 940) << output;
+    const TScreenshot shot = Shot(970);
     EXPECT_TRUE(ShowsText(shot, {312, 380, 400, 30}, {"A saved adventure is waiting"}));
     // The picture fills the dialog's "screen_image" (128 x 96 at (448, 280)): the attic's wall and window
     // (the room's picture above the floor, left of the play screen's buttons) at an eighth of their size.
