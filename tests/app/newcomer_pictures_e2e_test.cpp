@@ -1,8 +1,8 @@
 // What a new player sees of the demo in the real program, checked on its screenshots: the chest's coin in
 // the after-level pick-up and among the items, the toolbar's List button bringing the search list back
 // after a puzzle window closed, the attic played to its end without a game the program cannot make, the picture of the saved adventure in
-// the main menu's question, the hand cursor over a spot of the location map and the toy room's silhouettes
-// inside their panel. Pictures are compared with the demo's own files where they are drawn, each split into
+// the main menu's question with the title card's frame whole, the hand cursor over a spot of the location
+// map and the toy room's silhouettes inside their panel. Pictures are compared with the demo's own files where they are drawn, each split into
 // its light and its dark pixels that must both be found: a blank, a solid block or another picture fails.
 #include "engine/image_codec.h"
 #include "fixtures/followed_run.h"
@@ -309,7 +309,7 @@ protected:
 namespace {
 
 // The chest's puzzle played to its win: its reward, the coin, shows in the after-level pick-up with its
-// picture, its name and its line; put away, the window closes and the toolbar shows the player's things
+// picture, its name and its line, in a frame with all its edges; put away, the window closes and the toolbar shows the player's things
 // with the coin. The List button then shows the search list's rows, and again after the strongbox's safe,
 // solved by its dials, has closed its window. The five listed things found, the attic ends the adventure with the closing picture and the log
 // names no game the program could not make.
