@@ -1,9 +1,10 @@
-// What a new player sees of the demo in the real program, checked on its screenshots: the chest's coin in
-// the after-level pick-up and among the items, the toolbar's List button bringing the search list back
-// after a puzzle window closed, the attic played to its end without a game the program cannot make, the picture of the saved adventure in
-// the main menu's question with the title card's frame whole, the hand cursor over a spot of the location
-// map and the toy room's silhouettes inside their panel. Pictures are compared with the demo's own files where they are drawn, each split into
-// its light and its dark pixels that must both be found: a blank, a solid block or another picture fails.
+// What a new player sees of the demo in the real program, checked on its screenshots: the chest's coin in the
+// after-level pick-up and among the items, the toolbar's List button bringing the search list back after a
+// puzzle window closed, the attic played to its end without a game the program cannot make, the picture of
+// the saved adventure in the main menu's question with the title card's frame whole, the hand cursor over a
+// spot of the location map and the toy room's silhouettes inside their panel. Pictures are compared with the
+// demo's own files where they are drawn, each split into its light and its dark pixels that must both be
+// found: a blank, a solid block or another picture fails.
 #include "engine/image_codec.h"
 #include "fixtures/followed_run.h"
 #include "fixtures/play_text.h"
