@@ -64,7 +64,8 @@ int Luma(int r, int g, int b) {
 // over them there).
 ::testing::AssertionResult ShowsImage(const TScreenshot& shot, const qelimage::Image& picture,
                                       const std::string& file, float left, float top, float scale = 1.0f,
-                                      int tolerance = 40, int clearX = 0, int clearY = 0, int clearRadius = 0) {
+                                      int tolerance = 40, int clearX = 0, int clearY = 0,
+                                      int clearRadius = 0) {
     const int w = picture.info.width, h = picture.info.height;
     if (w <= 0 || h <= 0)
         return ::testing::AssertionFailure() << file << " cannot be read";
@@ -80,11 +81,14 @@ int Luma(int r, int g, int b) {
             bool opaque = true;
             for (int dy = -reach; dy <= reach; ++dy)
                 for (int dx = -reach; dx <= reach; ++dx)
-                    opaque = opaque && (picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24) == 0xFF;
-            if (!opaque || (x - clearX) * (x - clearX) + (y - clearY) * (y - clearY) < clearRadius * clearRadius)
+                    opaque =
+                        opaque && (picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24) == 0xFF;
+            if (!opaque ||
+                (x - clearX) * (x - clearX) + (y - clearY) * (y - clearY) < clearRadius * clearRadius)
                 continue;
             const uint32_t argb = picture.pixels[static_cast<size_t>(y) * w + x];
-            TPoint p{static_cast<int>(left + (x + 0.5f) * scale), static_cast<int>(top + (y + 0.5f) * scale),
+            TPoint p{static_cast<int>(left + (x + 0.5f) * scale),
+                     static_cast<int>(top + (y + 0.5f) * scale),
                      {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                       static_cast<int>(argb & 0xFF)},
                      0};
@@ -115,8 +119,8 @@ int Luma(int r, int g, int b) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ShowsPicture(const TScreenshot& shot, const std::string& file, float left, float top,
-                                        float scale = 1.0f, int tolerance = 40) {
+::testing::AssertionResult ShowsPicture(const TScreenshot& shot, const std::string& file, float left,
+                                        float top, float scale = 1.0f, int tolerance = 40) {
     return ShowsImage(shot, ReadPicture(file), file, left, top, scale, tolerance);
 }
 
@@ -158,7 +162,8 @@ bool FindsShape(const TScreenshot& shot, const std::string& file, const int box[
                     int r = 0, g = 0, b = 0;
                     shot.Pixel(left + x, top + y, &r, &g, &b);
                     const bool same = std::abs(r - colour[0]) <= tolerance &&
-                                      std::abs(g - colour[1]) <= tolerance && std::abs(b - colour[2]) <= tolerance;
+                                      std::abs(g - colour[1]) <= tolerance &&
+                                      std::abs(b - colour[2]) <= tolerance;
                     if (a == 0xFF) {
                         ++shape;
                         shapeSeen += same;
@@ -197,8 +202,9 @@ int FramePercent(const TScreenshot& shot, int x0, int y0, int x1, int y1) {
     const int off = FramePercent(shot, outside[0], outside[1], outside[2], outside[3]);
     if (on >= 80 && off < 20)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the edge shows the frame in " << on << " of 100 pixels, the band "
-                                         << "beside it in " << off;
+    return ::testing::AssertionFailure()
+           << "the edge shows the frame in " << on << " of 100 pixels, the band "
+           << "beside it in " << off;
 }
 
 class NewcomerPicturesRun : public FollowedRunTest {
@@ -310,10 +316,10 @@ protected:
 namespace {
 
 // The chest's puzzle played to its win: its reward, the coin, shows in the after-level pick-up with its
-// picture, its name and its line, in a frame with all its edges; put away, the window closes and the toolbar shows the player's things
-// with the coin. The List button then shows the search list's rows, and again after the strongbox's safe,
-// solved by its dials, has closed its window. The five listed things found, the attic ends the adventure with the closing picture and the log
-// names no game the program could not make.
+// picture, its name and its line, in a frame with all its edges; put away, the window closes and the toolbar
+// shows the player's things with the coin. The List button then shows the search list's rows, and again after
+// the strongbox's safe, solved by its dials, has closed its window. The five listed things found, the attic
+// ends the adventure with the closing picture and the log names no game the program could not make.
 TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCleanly) {
     ASSERT_TRUE(Start(std::string(kIntoTheAttic) + "640 click 600 146\n")) << output;
     ASSERT_GE(WaitForFrame(660), 660) << output;
@@ -353,7 +359,8 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     EXPECT_TRUE(ShowsPicture(panel, "Data/Maps/Demo/Pictures/coin_big.png", 312 + 136, 184 + 64))
         << "the coin in the pick-up";
     // The pick-up's frame has its right edge (the panel is 400 wide at 312).
-    const int pickUpRight[4] = {312 + 397, 194, 312 + 400, 474}, pickUpBeyond[4] = {312 + 403, 194, 312 + 406, 474};
+    const int pickUpRight[4] = {312 + 397, 194, 312 + 400, 474},
+              pickUpBeyond[4] = {312 + 403, 194, 312 + 406, 474};
     EXPECT_TRUE(ShowsFrameEdge(panel, pickUpRight, pickUpBeyond)) << "the pick-up's right edge";
 
     // The pick-up put away by a click beside it: the window has closed and the toolbar shows the player's
@@ -362,11 +369,14 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     ASSERT_NE(WaitForLine("window 1 closed", putAway - 40, 200), -1) << output;
     ASSERT_GE(WaitForFrame(putAway + 60), putAway + 60) << output;
     EXPECT_TRUE(FindsPicture(ShotNow(), "Data/Maps/Demo/Pictures/coin_icon.png", kStrip))
-        << "the coin among the items after the pick-up\n" << output;
+        << "the coin among the items after the pick-up\n"
+        << output;
     const long listed = Send(Click(2, kList[0], kList[1]));
     ASSERT_GE(WaitForFrame(listed + 40), listed + 40) << output;
-    EXPECT_TRUE(ShowsText(ShotNow(), {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
-        << "the search list after the puzzle window closed\n" << output;
+    EXPECT_TRUE(
+        ShowsText(ShotNow(), {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
+        << "the search list after the puzzle window closed\n"
+        << output;
 
     // The strongbox's safe, its three dials turned to the positions it wants (1, 2, 1): its window closes
     // and the toolbar is not left blank.
@@ -381,13 +391,17 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     ASSERT_NE(safeClosed, -1) << output;
     ASSERT_GE(WaitForFrame(safeClosed + 60), safeClosed + 60) << output;
     const TScreenshot afterSafe = ShotNow();
-    EXPECT_TRUE(FindsPicture(afterSafe, "Data/Maps/Demo/Pictures/coin_icon.png", kStrip) ||
-                ShowsText(afterSafe, {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
-        << "the toolbar after the safe's window closed\n" << output;
+    EXPECT_TRUE(
+        FindsPicture(afterSafe, "Data/Maps/Demo/Pictures/coin_icon.png", kStrip) ||
+        ShowsText(afterSafe, {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
+        << "the toolbar after the safe's window closed\n"
+        << output;
     const long listedAgain = Send(Click(2, kList[0], kList[1]));
     ASSERT_GE(WaitForFrame(listedAgain + 40), listedAgain + 40) << output;
-    EXPECT_TRUE(ShowsText(ShotNow(), {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
-        << "the search list after the safe's window closed\n" << output;
+    EXPECT_TRUE(
+        ShowsText(ShotNow(), {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
+        << "the search list after the safe's window closed\n"
+        << output;
 
     // The five listed things, then the attic's end: the closing picture; the log tells of no game that the
     // program could not make.
@@ -417,7 +431,8 @@ TEST_F(NewcomerPicturesRun, TheSavedAdventuresPictureShowsThePlayLeft) {
               0)
         << output;
     // The title card's frame (500 x 140 at (262, 250)) has its bottom edge.
-    const int cardBottom[4] = {272, 250 + 137, 752, 250 + 140}, cardBelow[4] = {272, 250 + 143, 752, 250 + 146};
+    const int cardBottom[4] = {272, 250 + 137, 752, 250 + 140},
+              cardBelow[4] = {272, 250 + 143, 752, 250 + 146};
     EXPECT_TRUE(ShowsFrameEdge(Shot(640), cardBottom, cardBelow)) << "the title card's bottom edge";
     const int asked = TraceFrame("dialog play_game_confirm_dialog");
     ASSERT_GE(asked, 900) << output;
@@ -450,14 +465,16 @@ TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
     ASSERT_GE(x, 0) << output;
     // The attic's spot at the picture's (512, 364); the ring drawn around the pointer covers the hand's
     // pixels within 15 of its hot spot.
-    WhileStopped([&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 512) + " " + std::to_string(y + 364)); });
+    WhileStopped(
+        [&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 512) + " " + std::to_string(y + 364)); });
     ASSERT_GE(Probe(), 0) << output;
     const qelimage::Image hand = ReadPicture("Data/Sprites/Cursors/cursor_hand.png");
     const TScreenshot over = ShotNow();
     EXPECT_TRUE(ShowsImage(over, hand, "the hand", 512.0f - 12.0f, 364.0f - 1.0f, 1.0f, 40, 12, 1, 15))
         << output;
     // Off the spots, over the map's open ground: no hand.
-    WhileStopped([&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 300) + " " + std::to_string(y + 620)); });
+    WhileStopped(
+        [&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 300) + " " + std::to_string(y + 620)); });
     ASSERT_GE(Probe(), 0) << output;
     EXPECT_FALSE(ShowsImage(ShotNow(), hand, "the hand", 300.0f - 12.0f, 620.0f - 1.0f, 1.0f, 40, 12, 1, 15));
     EXPECT_EQ(Finish(), 0) << output;
@@ -466,16 +483,17 @@ TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
 // The toy room's list shows each silhouette with its count inside the toolbar's panel (640 x 96 at
 // (140, 664)): three tall rows side by side, none below the panel or cut by its edge.
 TEST_F(NewcomerPicturesRun, TheToyRoomsSilhouettesStayInsideTheirPanel) {
-    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "600 click 803 96\n") + "QEL_MAX_FRAMES=770 QEL_SCREENSHOTS=760"),
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "600 click 803 96\n") +
+                  "QEL_MAX_FRAMES=770 QEL_SCREENSHOTS=760"),
               0)
         << output;
     ASSERT_NE(TraceFrame("list toy_block reads 1"), -1) << output;
     const TScreenshot shot = Shot(760);
     const int panel[4] = {140, 664, 780, 760};
     for (const char* thing : {"duck", "toy_ball", "toy_block"})
-        EXPECT_TRUE(FindsShape(shot, "Data/Maps/Demo/Variants/Pictures/silhouette_" + std::string(thing) +
-                                         "_silhouette.png",
-                               panel))
+        EXPECT_TRUE(FindsShape(
+            shot, "Data/Maps/Demo/Variants/Pictures/silhouette_" + std::string(thing) + "_silhouette.png",
+            panel))
             << thing << "'s silhouette inside the panel";
     EXPECT_TRUE(ShowsText(shot, {140, 664, 640, 50}, {"2", "1", "1"}));
 }
