@@ -552,14 +552,15 @@ bool OnRender() {
         qel->System_SaveScreenshot(file.c_str());
         g_shell.screenshotRequest = false;
     }
-    // The picture of the frame a game was saved in, kept in the profile's folder for the question before the
-    // saved adventure.
-    if (g_profileScreenshotRequest && !IsFreeSearchModeOn()) {
+    // The picture a game was saved at is read from this frame once the play is drawn (below): the frame is
+    // drawn in full even where only kept frames are. A save made while the play is not on the screen (the
+    // game left, its fade over, the main menu back) keeps the picture the play left last.
+    const bool profileShot = g_profileScreenshotRequest && !IsFreeSearchModeOn() && g_shell.interfaceReady &&
+                             gui.CurrentLayer() == 2;
+    if (g_profileScreenshotRequest && g_shell.interfaceReady && !profileShot)
         g_profileScreenshotRequest = false;
-        const std::wstring folder = g_ProfileManager.GetCurrentProfileFolder();
-        if (!folder.empty())
-            qel->System_SaveScreenshotW((folder + L"screen").c_str());
-    }
+    if (profileShot)
+        qel->System_SetStateBool(QEL_KEEPNEXTFRAME, true);
     qel->Gfx_BeginScene(nullptr);
     qel->Gfx_Clear(0xFF000000u);
     g_frameOverlayAlpha = 0;
@@ -579,7 +580,9 @@ bool OnRender() {
     TWidgetState hint;
     if (gui.FindWidget(2, "hint_obj_dialog", &hint) && hint.enabled)
         gui.DrawWidget(2, "hint_obj_dialog");
+    const float dimBefore = g_shell.dimValue;
     UpdateDim(gui);
+    const bool dimSettled = g_shell.dimValue == dimBefore;
     g_SceneManager.RenderGame();
     gui.Render();
     const int dim = static_cast<int>(g_shell.dimValue);
@@ -604,6 +607,16 @@ bool OnRender() {
         gui.DrawWidget(-1, "text_debug_gui_int");
     }
     DrawBars();
+    // The picture of the frame a game was saved in, kept in the profile's folder for the question before the
+    // saved adventure: the play with its buttons and dialogs, read before the cursor and the fade go over
+    // it (a game saved on its way out is saved under a fade that has already turned the picture black),
+    // once the dimming of a dialog just closed has gone.
+    if (profileShot && dimSettled) {
+        g_profileScreenshotRequest = false;
+        const std::wstring folder = g_ProfileManager.GetCurrentProfileFolder();
+        if (!folder.empty())
+            qel->System_SaveScreenshotW((folder + L"screen").c_str());
+    }
 
     if (g_shell.frameStarted && g_CursorSet.controls) {
         g_CursorSet.Render();

@@ -333,7 +333,11 @@ bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
         qelSprite* sprite = locationResources && !reward.image.empty()
                                 ? locationResources->GetSprite(reward.image.c_str())
                                 : nullptr;
+        // The picture becomes the widget's only frame and is selected: a widget the layout gave no picture
+        // has no frame selected, and would draw nothing.
         image->SetSprite(sprite);
+        image->currentTrack = 0;
+        image->currentFrame = 0;
         image->SetPosition(reward.delta_obj.x, reward.delta_obj.y);
     }
     if (auto* title = dynamic_cast<CText*>(dialog->FindChild("title_desc")))

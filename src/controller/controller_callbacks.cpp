@@ -28,6 +28,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
+#include "support/shell_state.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
 
@@ -338,6 +339,9 @@ void AskReturnToMenu(CGameController& c) {
 
 void ReturnToMenu(CGameController& c) {
     ctlgui::CloseDialog("menu_dialog", true);
+    // The saved adventure's picture is the play as the player leaves it: the next frame, before the fade
+    // darkens it (the game is saved once the fade is over, when the play is no longer on the screen).
+    g_profileScreenshotRequest = true;
     if (CBaseGui* locations = ctlgui::Widget("global_map_dialog_locations"); locations && locations->visible)
         ctlgui::CloseDialog("global_map_dialog_locations", true);
     ControllerUi().RequestMenuMusic();

@@ -392,6 +392,10 @@ bool CGameController::TakesOverFields(TSubLocation& sub, const TGame& record) co
 
 bool CGameController::CreateStartedGame(TGame& record, int subLocationN, bool handOver) {
     std::unique_ptr<IAdventureGame> game = CreateGame(record.game_type);
+    // Type 1 is the record of a step that plays no game: it makes none by design. Any other type without
+    // a class is a fault of the data, and the log says so.
+    if (!game && record.game_type == kNoGameType)
+        return false;
     if (!game) {
         ControllerLog("Game %d of sub-location %d has type %d, which has no game class; it is skipped\n",
                       record.n, subLocationN, record.game_type);

@@ -13,7 +13,7 @@ std::array<GameConstructor, kMaxGameType + 1>& Table() {
 }
 
 bool IsValidType(int type) {
-    return type >= 0 && type <= kMaxGameType && type != 1;
+    return type >= 0 && type <= kMaxGameType && type != kNoGameType;
 }
 
 } // namespace

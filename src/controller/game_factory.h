@@ -10,6 +10,8 @@ using GameConstructor = IAdventureGame* (*)();
 
 // The highest type number a game class may have; type 1 never has one.
 constexpr int kMaxGameType = 71;
+// The type of a record that plays no game.
+constexpr int kNoGameType = 1;
 
 // Registers (or replaces, or with null removes) the class of a type; types 1 and outside 0-71 are refused.
 bool RegisterGameType(int type, GameConstructor constructor);

@@ -632,7 +632,7 @@ void CGlobalMapHidingDialog::Render() {
         if (i < spotEmitters.size() && spotEmitters[i] != -1)
             gui::RenderEmitter(spotEmitters[i], nullptr);
         if (isHovered) {
-            gui::SelectCursor(gui::FindCursor("hand"));
+            gui::SelectCursor(gui::FindCursor("spt_cursor_hand"));
             if (state.emotionOk && !state.finished) {
                 text = state.description;
                 if (!state.extraText.empty())

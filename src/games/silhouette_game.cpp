@@ -10,9 +10,22 @@
 #include <cstdint>
 #include <vector>
 
+namespace {
+
+// How many tall rows one column of the list holds: as many as its height takes, at least one. A column
+// of the list's own size would put the later rows below its panel.
+int TallRowsPerColumn(const CBaseListBox& list, int own) {
+    const int fit = static_cast<int>(static_cast<float>(list.rect.height) / CFindSilhouette::kRowHeight);
+    return std::max(1, std::min(own, fit));
+}
+
+} // namespace
+
 CFindSilhouette::~CFindSilhouette() {
-    if (tallList)
+    if (tallList) {
         tallList->heightStep = savedRowHeight;
+        tallList->maxInColumn = savedRowsPerColumn;
+    }
 }
 
 bool CFindSilhouette::Init() {
@@ -21,15 +34,20 @@ bool CFindSilhouette::Init() {
     if (listWidget) {
         tallList = listWidget;
         savedRowHeight = listWidget->heightStep;
+        savedRowsPerColumn = listWidget->maxInColumn;
         listWidget->heightStep = kRowHeight;
+        listWidget->maxInColumn = TallRowsPerColumn(*listWidget, savedRowsPerColumn);
     }
     return true;
 }
 
 void CFindSilhouette::Update(float dt) {
     CFindObject::Update(dt);
-    if (listWidget)
+    if (listWidget) {
         listWidget->heightStep = kRowHeight;
+        if (listWidget == tallList)
+            listWidget->maxInColumn = TallRowsPerColumn(*listWidget, savedRowsPerColumn);
+    }
 }
 
 bool CFindSilhouette::IsInVisibleSearchList(const THidingObjectDesc* desc) {

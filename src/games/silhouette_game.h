@@ -29,8 +29,10 @@ public:
     // The number of objects of the description in the scene; false when there are none.
     bool CountObjectsOfDesc(const THidingObjectDesc* desc, int* count);
 
-    // The list widget's row height before the game, restored when it ends. The finds a row subtracts are
+    // The list widget's row height and rows per column before the game, restored when it ends (the tall
+    // rows go into as many columns as the list's height needs). The finds a row subtracts are
     // the game's own found counts, which the saved game keeps: a continued room counts what was found.
     CBaseListBox* tallList = nullptr;
     float savedRowHeight = 0.0f;
+    int savedRowsPerColumn = 1;
 };

@@ -328,8 +328,14 @@ void CToolbarPanel::SwitchToInventory(const TGame* record) {
     if (CBaseGui* list = GetPanelChild(TOOLBAR_LIST))
         list->SlideTo(false, pinned);
     autoHide = true;
-    if (Shared())
+    if (Shared()) {
         FadeIn(GetPanelChild(TOOLBAR_INVENTORY));
+        // The switch buttons tell the view now shown, so a click on List brings the list back.
+        if (inventoryBtn && inventoryBtn->visible)
+            inventoryBtn->SetChecked(true);
+        if (listBtn && listBtn->visible && listBtn->state != BUTTON_DISABLED)
+            SetNormal(listBtn);
+    }
 }
 
 void CToolbarPanel::DescribeWith(const std::string& key, bool spriteFirst) {

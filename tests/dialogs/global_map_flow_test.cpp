@@ -373,7 +373,8 @@ TEST_F(GlobalMapFlow, SpotsAreDrawnInTheirLooks) {
     MoveMouse(120, 220);
     Frame();
     EXPECT_TRUE(Drawn("look_over", 100, 200));
-    EXPECT_EQ(game.selectedCursors.back(), 3);
+    EXPECT_EQ(game.selectedCursors.back(), CCursorSet::FindCursor("spt_cursor_hand")) << "the hand cursor";
+    EXPECT_NE(game.selectedCursors.back(), -1);
     // A finished spot under the pointer keeps its look and shows no caption.
     MoveMouse(720, 220);
     Frame();

@@ -20,6 +20,7 @@
 #include "platform/window_event.h"
 #include "schemas/scene_layout.h"
 #include "schemas/shared_values.h"
+#include "support/cursor_set.h"
 #include "support/plugin_modules.h"
 
 #include <cstdio>
@@ -134,7 +135,10 @@ public:
     void NoteDialogClosed(const std::string& name) override { notes.push_back("closed:" + name); }
     int CurrentGameType() override { return gameType; }
     bool IsSpotDifferenceGame() override { return false; }
-    int FindCursor(const char* name) override { return std::string(name) == "hand" ? 3 : -1; }
+    // The cursor table's own indexes; "hand" stands for a data name that some tests give a widget.
+    int FindCursor(const char* name) override {
+        return std::string(name) == "hand" ? 3 : CCursorSet::FindCursor(name);
+    }
     void SelectCursor(int index) override { selectedCursors.push_back(index); }
     qelSprite* GetLocationSprite(const char*) override { return nullptr; }
     std::string GetWorldObjectName(intptr_t) override { return "object"; }

@@ -200,7 +200,7 @@ TEST_F(MiniGamesRun, ThePuzzleComesBackAfterARestartAndBothRoomGamesArePlayedToT
     const int rewarded = TraceFrame("dialog Get_Object_After_Level");
     EXPECT_GE(rewarded, solved) << output;
     EXPECT_LT(rewarded, rewardRead) << output;
-    EXPECT_NE(TraceFrame("inventory demo_coin 1"), -1) << output;
+    EXPECT_NE(TraceFrame("inventory coin 1"), -1) << output;
     const TScreenshot panel = Shot(rewardRead);
     EXPECT_TRUE(ShowsText(panel, {312, 194, 400, 34}, {"A coin in the chest"}));
     EXPECT_TRUE(ShowsText(panel, {312, 430, 400, 44}, {"It goes to your things."}));

@@ -123,9 +123,11 @@ TEST_F(MenuDialogsRun, SettingsRecordsAndHelpFromTheMenu) {
     EXPECT_TRUE(
         ShowsText(windowed, {236, 195, 150, 175}, {"Music", "Sounds", "Effects", "Surroundings", "Voices"}));
     EXPECT_TRUE(ShowsText(windowed, {600, 195, 60, 70}, {"40 80"}));
-    EXPECT_TRUE(ShowsText(windowed, {236, 390, 560, 145},
-                          {"Full screen", "Special effects", "Mode 1", "Wide screen", "Relaxed play",
-                           "Mode 2", "Game cursor", "Play-back", "Mode 3", "Difficulty: easy"}));
+    // The play mode's boxes say what they choose: how many like gems in a row the helper match board takes.
+    EXPECT_TRUE(
+        ShowsText(windowed, {236, 390, 620, 145},
+                  {"Full screen", "Special effects", "Gems: rows of 3", "Wide screen", "Relaxed play",
+                   "Gems: rows of 4", "Game cursor", "Play-back", "Gems: rows of 5", "Difficulty: easy"}));
 
     // The records table shows the new player with nothing played yet.
     EXPECT_EQ(TraceFrame("record 01 Anna 0 00:00:00"), TraceFrame("dialog records")) << output;

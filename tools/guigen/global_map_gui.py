@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures of the location map (data/Data/Gui/GlobalMap/Pictures): a parchment map of the demo
 house's grounds, the looks of a spot (a house in a ring: open, pointed at, locked, not finished), the mark
-of a finished spot and the faces of the map's menu button. Made here from nothing but zlib; colours are
+of a finished spot, the faces of the map's menu button and the hand cursor shown over a spot (its sprite
+added to "Data/main.res"). Made here from nothing but zlib; colours are
 kept in flat bands so that the files stay small. Also the play screen's small dialog that a click on a
 locked or finished spot opens with the spot's caption and text (added to "Data/Gui/Hiding/main.xml")."""
 import math
@@ -154,6 +155,53 @@ HELP_CTRL = ('<ctrl><name>help_dialog</name><class_name>CXDialog</class_name><ty
              '<ext_path>Data/Gui/GlobalMap/help_dialog.xml</ext_path></ctrl>')
 
 
+# The hand cursor that the map shows over a spot: a pointing hand of 32 x 32, its hot spot at the fingertip.
+HAND = 32
+HAND_HOT = (12, 1)
+HAND_RES = ['Texture tex_cursor_hand { filename = "Data/Sprites/Cursors/cursor_hand.png" }',
+            "Sprite spt_cursor_hand {{ texture = tex_cursor_hand rect = 0,0,{0},{0} hotspot = {1},{2} }}".format(
+                HAND, *HAND_HOT)]
+
+
+def in_hand(x, y):
+    """Whether the point lies in the hand: the raised finger, three folded fingers, the palm and the thumb."""
+    if 10 <= x <= 14 and 2 <= y <= 14:
+        return True
+    if abs(x - 12) <= 2 and y >= 0 and (x - 12) ** 2 + (y - 2) ** 2 <= 5:
+        return True
+    for left in (15, 19, 23):
+        if left <= x <= left + 3 and 10 <= y <= 16:
+            return True
+    if 9 <= x <= 26 and 14 <= y <= 26 and not (x >= 25 and y >= 25):
+        return True
+    if 4 <= x <= 9 and 16 <= y <= 22 and x + 24 >= y + 8:
+        return True
+    return 11 <= x <= 24 and 26 <= y <= 29
+
+
+def hand_cursor(x, y):
+    """The hand white with a dark outline; clear around it."""
+    if not in_hand(x, y):
+        return (0, 0, 0, 0)
+    edge = any(not in_hand(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+    # The creases between the folded fingers.
+    edge = edge or (x in (14, 18, 22) and 10 <= y <= 14)
+    return (30, 24, 20, 255) if edge else (252, 248, 236, 255)
+
+
+def add_hand_cursor():
+    """Writes the hand's picture and adds its sprite to the game-wide resources once."""
+    cursors = os.path.join(DATA_GUI, "..", "Sprites", "Cursors")
+    os.makedirs(cursors, exist_ok=True)
+    write_png(os.path.join(cursors, "cursor_hand.png"), HAND, HAND, hand_cursor)
+    path = os.path.join(DATA_GUI, "..", "main.res")
+    with open(path) as f:
+        text = f.read()
+    text = "".join(line for line in text.splitlines(True) if "_cursor_hand " not in line)
+    with open(path, "w") as f:
+        f.write(text.rstrip("\n") + "\n" + "\n".join(HAND_RES) + "\n")
+
+
 def write_help_dialog():
     """The map's help: a caption, a line of text and OK, on the play screen's layer."""
     with open(os.path.join(DATA_GUI, "GlobalMap", "help_dialog.xml"), "w") as f:
@@ -170,6 +218,7 @@ def write_help_dialog():
 
 def main():
     write_help_dialog()
+    add_hand_cursor()
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "map_back.png"), MAP_W, MAP_H, compass(map_pixel))
     looks = [

@@ -208,6 +208,20 @@ def add_difficulty_dialogs():
              "<visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
              "<ext_path>Data/Gui/Authorize/custom_difficulty_dialog.xml</ext_path></ctrl>\n")
 
+def use_promt_back():
+    """The 500 by 140 panel's sprite takes its own picture (once)."""
+    path = os.path.join(OUT, "..", "hiding.res")
+    with open(path) as f:
+        text = f.read()
+    texture = 'Texture tex_promt_back { filename = "Data/Gui/Hiding/Pictures/promt_back.png" }\n'
+    if texture not in text:
+        at = text.index("\n", text.index("Texture tex_dialog_back ")) + 1
+        text = text[:at] + texture + text[at:]
+    text = text.replace("Sprite spt_promt_back { texture = tex_dialog_back rect = 0,0,500,140 }",
+                        "Sprite spt_promt_back { texture = tex_promt_back rect = 0,0,500,140 }")
+    with open(path, "w") as f:
+        f.write(text)
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
@@ -224,8 +238,13 @@ def main():
         return face
     write_png(os.path.join(OUT, "buttons.png"), 200, 40, buttons)
     write_png(os.path.join(OUT, "slot.png"), 56, 56, framed((255, 240, 200, 60), (255, 240, 200, 160), 56, 56))
-    write_png(os.path.join(OUT, "dialog_back.png"), 500, 300,
-              framed((40, 30, 24, 235), (170, 140, 90, 255), 500, 300, 3))
+    # The dialogs' panels, each picture the size of its sprite so that every edge of its frame shows: the
+    # 400 by 300 one and the 500 by 140 one of the title card and the prompts.
+    write_png(os.path.join(OUT, "dialog_back.png"), 400, 300,
+              framed((40, 30, 24, 235), (170, 140, 90, 255), 400, 300, 3))
+    write_png(os.path.join(OUT, "promt_back.png"), 500, 140,
+              framed((40, 30, 24, 235), (170, 140, 90, 255), 500, 140, 3))
+    use_promt_back()
     write_png(os.path.join(OUT, "popup_back.png"), 320, 80, framed((30, 40, 60, 230), (150, 180, 220, 255), 320, 80, 3))
     write_png(os.path.join(OUT, "crucible_plate.png"), 48, 48, crucible_plate)
     write_png(os.path.join(OUT, "crucible_front.png"), 24, 24, crucible_pot(24))

@@ -150,8 +150,11 @@ def write_layouts():
                  check("ch_custom_cur", 30, 322, "Game cursor"),
                  check("ch_special_effects", 230, 250, "Special effects"),
                  check("ch_relax_mode", 230, 286, "Relaxed play"), check("ch_play_back", 230, 322, "Play-back"),
-                 check("ch_mode1", 430, 250, "Mode 1", group=1), check("ch_mode2", 430, 286, "Mode 2", group=1),
-                 check("ch_mode3", 430, 322, "Mode 3", group=1),
+                 # The play mode: how many like gems in a row the helper match board (the workshop's and the
+                 # gem bench's) takes.
+                 check("ch_mode1", 430, 250, "Gems: rows of 3", group=1),
+                 check("ch_mode2", 430, 286, "Gems: rows of 4", group=1),
+                 check("ch_mode3", 430, 322, "Gems: rows of 5", group=1),
                  text("text_play_mode_caption", 30, 366, 120, "Difficulty:"),
                  text("text_play_mode", 150, 366, 140),
                  button("button_play_mode", 300, 358, "Change"),

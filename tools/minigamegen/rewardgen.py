@@ -14,10 +14,11 @@ DATA = os.path.join("data", "Data")
 PANEL = ('<ctrl><name>Get_Object_After_Level</name><class_name>CXDialog</class_name><type>Dialog</type>'
          '<pos x="312" y="184"/><width>400</width><height>300</height><visible>0</visible><enable>0</enable>'
          '<ext_path>Data/Gui/Hiding/get_object_dialog.xml</ext_path></ctrl>')
-# The reward of the chest's puzzle: the coin's picture in the panel's middle, its name and a line.
+# The reward of the chest's puzzle: the coin's picture in the panel's middle, its name and a line. The list
+# names the coin by its type, as the inventory keeps its things.
 CHEST = "<unique_name>demo_chest</unique_name>"
 REWARD = ("<inventory_finish><image>spt_reward_coin</image><delta_obj><x>136</x><y>64</y></delta_obj>"
-          "<list size=\"1\"><action>demo_coin</action></list><title_text>reward_chest_title</title_text>"
+          "<list size=\"1\"><action>coin</action></list><title_text>reward_chest_title</title_text>"
           "<desc_text>reward_chest_desc</desc_text></inventory_finish>")
 TEXTS = [("reward_chest_title", "A coin in the chest"), ("reward_chest_desc", "It goes to your things.")]
 # The coin's picture among the location's sprites, which the panel takes its picture from.
@@ -37,6 +38,14 @@ def main():
     text = read(location)
     start = text.index(CHEST)
     end = text.index("</Game>", start)
+    record = text[start:end]
+    if "<inventory_finish>" in record and REWARD not in record:
+        # An earlier run's reward is replaced by this one.
+        at = start + record.index("<inventory_finish>")
+        stop = text.index("</inventory_finish>", at) + len("</inventory_finish>")
+        text = text[:at] + REWARD + text[stop:]
+        write(location, text)
+        end = text.index("</Game>", start)
     if "<inventory_finish>" not in text[start:end]:
         # The reward follows the record's last member (its game behaviour): the record is read in order.
         line_end = text.rindex("\n", start, end) + 1

@@ -1,0 +1,501 @@
+// What a new player sees of the demo in the real program, checked on its screenshots: the chest's coin in the
+// after-level pick-up and among the items, the toolbar's List button bringing the search list back after a
+// puzzle window closed, the attic played to its end without a game the program cannot make, the picture of
+// the saved adventure in the main menu's question with the title card's frame whole, the hand cursor over a
+// spot of the location map and the toy room's silhouettes inside their panel. Pictures are compared with the
+// demo's own files where they are drawn, each split into its light and its dark pixels that must both be
+// found: a blank, a solid block or another picture fails.
+#include "engine/image_codec.h"
+#include "fixtures/followed_run.h"
+#include "fixtures/play_text.h"
+#include "fixtures/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new player, Play, the attic's spot on the map and its title card closed.
+const char* const kIntoTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                  "560 click 512 364\n606 click 512 364\n";
+// A new player and Play: the location map.
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+
+const int kChest[2] = {348, 470};
+const int kStrongbox[2] = {896, 512};
+// A place of the attic beside the puzzle window and the pick-up where nothing lies.
+const int kBeside[2] = {200, 600};
+// The five listed things of the attic.
+const int kFinds[5][2] = {{164, 324}, {732, 442}, {444, 542}, {846, 356}, {254, 182}};
+// The play screen's List button, and where the toolbar's strip shows the player's things.
+const int kList[2] = {872, 740};
+const int kStrip[4] = {150, 664, 780, 760};
+
+qelimage::Image ReadPicture(const std::string& file) {
+    const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
+    qelimage::Image picture;
+    EXPECT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
+    return picture;
+}
+
+int Luma(int r, int g, int b) {
+    return (r * 299 + g * 587 + b * 114) / 1000;
+}
+
+// Whether the screenshot shows the demo picture with its top left corner at (left, top), scaled by `scale`:
+// of the picture's opaque pixels, the lighter half and the darker half (split at their mean brightness)
+// must each be found at their places within the tolerance, 80 of every 100 at least.
+// Pixels within `clearRadius` of the picture's point (clearX, clearY) are left out (something else is drawn
+// over them there).
+::testing::AssertionResult ShowsImage(const TScreenshot& shot, const qelimage::Image& picture,
+                                      const std::string& file, float left, float top, float scale = 1.0f,
+                                      int tolerance = 40, int clearX = 0, int clearY = 0,
+                                      int clearRadius = 0) {
+    const int w = picture.info.width, h = picture.info.height;
+    if (w <= 0 || h <= 0)
+        return ::testing::AssertionFailure() << file << " cannot be read";
+    struct TPoint {
+        int sx, sy, rgb[3], luma;
+    };
+    std::vector<TPoint> points;
+    long sum = 0;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            // Opaque pixels; of a scaled picture the inner ones only, its edges blend with what lies around.
+            const int reach = scale == 1.0f ? 0 : 1;
+            bool opaque = true;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
+                    opaque =
+                        opaque && (picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24) == 0xFF;
+            if (!opaque ||
+                (x - clearX) * (x - clearX) + (y - clearY) * (y - clearY) < clearRadius * clearRadius)
+                continue;
+            const uint32_t argb = picture.pixels[static_cast<size_t>(y) * w + x];
+            TPoint p{static_cast<int>(left + (x + 0.5f) * scale),
+                     static_cast<int>(top + (y + 0.5f) * scale),
+                     {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                      static_cast<int>(argb & 0xFF)},
+                     0};
+            p.luma = Luma(p.rgb[0], p.rgb[1], p.rgb[2]);
+            sum += p.luma;
+            points.push_back(p);
+        }
+    if (points.size() < 20)
+        return ::testing::AssertionFailure() << file << " has too few opaque pixels to compare";
+    const long mean = sum / static_cast<long>(points.size());
+    int count[2] = {0, 0}, seen[2] = {0, 0};
+    for (const TPoint& p : points) {
+        const int group = p.luma > mean ? 1 : 0;
+        int r = 0, g = 0, b = 0;
+        if (!shot.Pixel(p.sx, p.sy, &r, &g, &b))
+            return ::testing::AssertionFailure() << file << " would lie outside the screenshot";
+        ++count[group];
+        seen[group] += std::abs(r - p.rgb[0]) <= tolerance && std::abs(g - p.rgb[1]) <= tolerance &&
+                       std::abs(b - p.rgb[2]) <= tolerance;
+    }
+    if (count[0] < 5 || count[1] < 5)
+        return ::testing::AssertionFailure() << file << " is of one brightness: the check would not tell";
+    for (int group : {0, 1})
+        if (seen[group] * 100 < count[group] * 80)
+            return ::testing::AssertionFailure()
+                   << file << " at " << left << "," << top << ": " << seen[group] << " of " << count[group]
+                   << (group ? " light" : " dark") << " pixels seen";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsPicture(const TScreenshot& shot, const std::string& file, float left,
+                                        float top, float scale = 1.0f, int tolerance = 40) {
+    return ShowsImage(shot, ReadPicture(file), file, left, top, scale, tolerance);
+}
+
+// Whether the screenshot shows the demo picture, unscaled, with its top left corner somewhere in the box
+// (left, top, right, bottom), as ShowsPicture tells.
+bool FindsPicture(const TScreenshot& shot, const std::string& file, const int box[4]) {
+    const qelimage::Image picture = ReadPicture(file);
+    for (int y = box[1]; y + picture.info.height <= box[3]; ++y)
+        for (int x = box[0]; x + picture.info.width <= box[2]; ++x)
+            if (ShowsImage(shot, picture, file, static_cast<float>(x), static_cast<float>(y)))
+                return true;
+    return false;
+}
+
+// Whether the screenshot shows the flat shape of a one-coloured demo picture (a silhouette) with its top
+// left corner somewhere in the box (left, top, right, bottom), the whole shape inside: 80 of every 100 of
+// its opaque pixels in its colour and as many of its clear pixels in another.
+bool FindsShape(const TScreenshot& shot, const std::string& file, const int box[4], int tolerance = 12) {
+    const qelimage::Image picture = ReadPicture(file);
+    const int w = picture.info.width, h = picture.info.height;
+    int colour[3] = {-1, -1, -1};
+    for (uint32_t argb : picture.pixels)
+        if ((argb >> 24) == 0xFF) {
+            colour[0] = static_cast<int>((argb >> 16) & 0xFF);
+            colour[1] = static_cast<int>((argb >> 8) & 0xFF);
+            colour[2] = static_cast<int>(argb & 0xFF);
+            break;
+        }
+    if (colour[0] < 0)
+        return false;
+    for (int top = box[1]; top + h <= box[3]; ++top)
+        for (int left = box[0]; left + w <= box[2]; ++left) {
+            int shape = 0, shapeSeen = 0, clear = 0, clearSeen = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t a = picture.pixels[static_cast<size_t>(y) * w + x] >> 24;
+                    if (a != 0xFF && a != 0)
+                        continue;
+                    int r = 0, g = 0, b = 0;
+                    shot.Pixel(left + x, top + y, &r, &g, &b);
+                    const bool same = std::abs(r - colour[0]) <= tolerance &&
+                                      std::abs(g - colour[1]) <= tolerance &&
+                                      std::abs(b - colour[2]) <= tolerance;
+                    if (a == 0xFF) {
+                        ++shape;
+                        shapeSeen += same;
+                    } else {
+                        ++clear;
+                        clearSeen += !same;
+                    }
+                }
+            if (shape > 20 && clear > 20 && shapeSeen * 100 >= shape * 80 && clearSeen * 100 >= clear * 80)
+                return true;
+        }
+    return false;
+}
+
+// The colour of the dialogs' frames in the demo (Data/Gui/Hiding/Pictures/dialog_back.png).
+const int kFrameColour[3] = {170, 140, 90};
+
+// How many of the pixels of the box from (x0, y0) to (x1, y1), the far edges left out, show the frame's
+// colour, out of 100.
+int FramePercent(const TScreenshot& shot, int x0, int y0, int x1, int y1) {
+    int all = 0, seen = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int r = 0, g = 0, b = 0;
+            ++all;
+            seen += shot.Pixel(x, y, &r, &g, &b) && std::abs(r - kFrameColour[0]) <= 30 &&
+                    std::abs(g - kFrameColour[1]) <= 30 && std::abs(b - kFrameColour[2]) <= 30;
+        }
+    return all ? seen * 100 / all : 0;
+}
+
+// Whether a dialog's frame edge is drawn: the edge's band (three pixels across) in the frame's colour, the
+// band just outside it not.
+::testing::AssertionResult ShowsFrameEdge(const TScreenshot& shot, const int edge[4], const int outside[4]) {
+    const int on = FramePercent(shot, edge[0], edge[1], edge[2], edge[3]);
+    const int off = FramePercent(shot, outside[0], outside[1], outside[2], outside[3]);
+    if (on >= 80 && off < 20)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the edge shows the frame in " << on << " of 100 pixels, the band "
+           << "beside it in " << off;
+}
+
+class NewcomerPicturesRun : public FollowedRunTest {
+protected:
+    // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
+    TScreenshot ShotNow() {
+        const size_t before = output.size();
+        Send("+1 shot\n");
+        TScreenshot shot;
+        size_t at = std::string::npos;
+        while ((at = output.find("shot frame", before)) == std::string::npos ||
+               output.find(')', at) == std::string::npos)
+            if (Probe() < 0)
+                return shot;
+        const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
+        const long frame = std::atol(name.c_str() + 5);
+        EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
+        return shot;
+    }
+    // A click, N frames after the program takes it.
+    static std::string Click(int after, int x, int y) {
+        return "+" + std::to_string(after) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    // The last trace line that starts with the prefix, without its frame.
+    std::string LastLine(const std::string& prefix) const {
+        std::istringstream lines(output);
+        std::string found;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(prefix, 0) == 0)
+                found = line.substr(0, line.find(" (frame "));
+        return found;
+    }
+    std::string Log() const { return ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log"); }
+
+    // The program on a real X server (Xvfb, started here): the offscreen driver has no pointer over the
+    // window, so the cursor is drawn only there.
+    void TearDown() override {
+        FollowedRunTest::TearDown();
+        if (server_ > 0) {
+            ::kill(server_, SIGTERM);
+            ::waitpid(server_, nullptr, 0);
+        }
+    }
+    // Starts Xvfb with one screen of the size ("1280x1024"); true once it takes connections.
+    bool StartXServer(const std::string& size) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            const std::string screen = size + "x24", fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
+                     fd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (server_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return false;
+        display_ = ":" + number;
+        return true;
+    }
+    // Runs xdotool on the server; its standard output.
+    std::string Xdo(const std::string& arguments) const {
+        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+        std::string text;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                text += buffer;
+            ::pclose(pipe);
+        }
+        return text;
+    }
+    // The program window's X and Y on the server.
+    std::pair<int, int> WindowCorner() const {
+        std::istringstream ids(Xdo("search --onlyvisible --pid " + std::to_string(Pid())));
+        std::string id;
+        ids >> id;
+        int x = -1, y = -1;
+        std::istringstream lines(Xdo("getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0)
+                x = std::atoi(line.c_str() + 2);
+            if (line.rfind("Y=", 0) == 0)
+                y = std::atoi(line.c_str() + 2);
+        }
+        return {x, y};
+    }
+    std::string OnServer() const { return "SDL_VIDEODRIVER=x11 DISPLAY=" + display_ + " "; }
+
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+} // namespace
+
+namespace {
+
+// The chest's puzzle played to its win: its reward, the coin, shows in the after-level pick-up with its
+// picture, its name and its line, in a frame with all its edges; put away, the window closes and the toolbar
+// shows the player's things with the coin. The List button then shows the search list's rows, and again after
+// the strongbox's safe, solved by its dials, has closed its window. The five listed things found, the attic
+// ends the adventure with the closing picture and the log names no game the program could not make.
+TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCleanly) {
+    ASSERT_TRUE(Start(std::string(kIntoTheAttic) + "640 click 600 146\n")) << output;
+    ASSERT_GE(WaitForFrame(660), 660) << output;
+    const long opened = WaitForLine("window 1 open", Send(Click(2, kChest[0], kChest[1])) - 1, 200);
+    ASSERT_NE(opened, -1) << output;
+    // The puzzle's pieces by cell, as the trace shows them; each swap puts one piece home.
+    std::vector<int> pieces;
+    {
+        std::istringstream in(LastLine("puzzle 1 ").substr(9));
+        for (int p; in >> p;)
+            pieces.push_back(p);
+    }
+    ASSERT_EQ(pieces.size(), 9u) << output;
+    std::string clicks;
+    int after = 10;
+    for (int cell = 0; cell < 9; ++cell) {
+        if (pieces[static_cast<size_t>(cell)] == cell)
+            continue;
+        int from = cell;
+        while (pieces[static_cast<size_t>(from)] != cell)
+            ++from;
+        for (int at : {from, cell}) {
+            clicks += Click(after, 377 + 45 + 90 * (at % 3), 215 + 45 + 90 * (at / 3));
+            after += 20;
+        }
+        std::swap(pieces[static_cast<size_t>(cell)], pieces[static_cast<size_t>(from)]);
+    }
+    const long solving = Send(clicks);
+    ASSERT_GE(solving, 0) << output;
+    const long rewarded = WaitForLine("dialog Get_Object_After_Level", solving, after + 400);
+    ASSERT_NE(rewarded, -1) << output;
+    ASSERT_GE(WaitForFrame(rewarded + 60), rewarded + 60) << output;
+    const TScreenshot panel = ShotNow();
+    EXPECT_TRUE(ShowsText(panel, {312, 194, 400, 34}, {"A coin in the chest"}));
+    EXPECT_TRUE(ShowsText(panel, {312, 430, 400, 44}, {"It goes to your things."}));
+    // The coin's picture in the panel's middle (the panel at (312, 184), the picture 136, 64 into it).
+    EXPECT_TRUE(ShowsPicture(panel, "Data/Maps/Demo/Pictures/coin_big.png", 312 + 136, 184 + 64))
+        << "the coin in the pick-up";
+    // The pick-up's frame has its right edge (the panel is 400 wide at 312).
+    const int pickUpRight[4] = {312 + 397, 194, 312 + 400, 474},
+              pickUpBeyond[4] = {312 + 403, 194, 312 + 406, 474};
+    EXPECT_TRUE(ShowsFrameEdge(panel, pickUpRight, pickUpBeyond)) << "the pick-up's right edge";
+
+    // The pick-up put away by a click beside it: the window has closed and the toolbar shows the player's
+    // things, the coin among them; the List button shows the search list's rows again.
+    const long putAway = Send(Click(2, kBeside[0], kBeside[1]));
+    ASSERT_NE(WaitForLine("window 1 closed", putAway - 40, 200), -1) << output;
+    ASSERT_GE(WaitForFrame(putAway + 60), putAway + 60) << output;
+    EXPECT_TRUE(FindsPicture(ShotNow(), "Data/Maps/Demo/Pictures/coin_icon.png", kStrip))
+        << "the coin among the items after the pick-up\n"
+        << output;
+    const long listed = Send(Click(2, kList[0], kList[1]));
+    ASSERT_GE(WaitForFrame(listed + 40), listed + 40) << output;
+    EXPECT_TRUE(
+        ShowsText(ShotNow(), {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
+        << "the search list after the puzzle window closed\n"
+        << output;
+
+    // The strongbox's safe, its three dials turned to the positions it wants (1, 2, 1): its window closes
+    // and the toolbar is not left blank.
+    std::string dials = Click(2, kStrongbox[0], kStrongbox[1]);
+    after = 80;
+    for (int dial : {0, 1, 1, 2}) {
+        dials += Click(after, 312 + 30 + 40 + 130 * dial, 150 + 160 + 40);
+        after += 20;
+    }
+    const long turning = Send(dials);
+    const long safeClosed = WaitForLine("window 3 closed", turning, after + 400);
+    ASSERT_NE(safeClosed, -1) << output;
+    ASSERT_GE(WaitForFrame(safeClosed + 60), safeClosed + 60) << output;
+    const TScreenshot afterSafe = ShotNow();
+    EXPECT_TRUE(
+        FindsPicture(afterSafe, "Data/Maps/Demo/Pictures/coin_icon.png", kStrip) ||
+        ShowsText(afterSafe, {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
+        << "the toolbar after the safe's window closed\n"
+        << output;
+    const long listedAgain = Send(Click(2, kList[0], kList[1]));
+    ASSERT_GE(WaitForFrame(listedAgain + 40), listedAgain + 40) << output;
+    EXPECT_TRUE(
+        ShowsText(ShotNow(), {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
+        << "the search list after the safe's window closed\n"
+        << output;
+
+    // The five listed things, then the attic's end: the closing picture; the log tells of no game that the
+    // program could not make.
+    std::string finds;
+    after = 10;
+    for (const auto& at : kFinds) {
+        finds += Click(after, at[0], at[1]);
+        after += 20;
+    }
+    const long finding = Send(finds);
+    const long closing = WaitForLine("dialog FinalDialog", finding, 1200);
+    ASSERT_NE(closing, -1) << output;
+    ASSERT_GE(WaitForFrame(closing + 200), closing + 200) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+    EXPECT_EQ(Log().find("no game class"), std::string::npos) << Log();
+}
+
+// Left through the in-game menu, the attic is saved with its picture: the main menu's Play asks about the
+// saved adventure and shows the attic as the player left it (not a black picture, nor the menu).
+TEST_F(NewcomerPicturesRun, TheSavedAdventuresPictureShowsThePlayLeft) {
+    // Into the attic, its tutorial balloon closed; the in-game menu, Main menu; then Play.
+    // The attic's title card is left open a while first.
+    ASSERT_EQ(Run(Script("430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                         "560 click 512 364\n646 click 512 364\n680 click 600 146\n740 click 992 680\n"
+                         "780 click 592 404\n900 click 512 322\n") +
+                  "QEL_MAX_FRAMES=980 QEL_SCREENSHOTS=640,970"),
+              0)
+        << output;
+    // The title card's frame (500 x 140 at (262, 250)) has its bottom edge.
+    const int cardBottom[4] = {272, 250 + 137, 752, 250 + 140},
+              cardBelow[4] = {272, 250 + 143, 752, 250 + 146};
+    EXPECT_TRUE(ShowsFrameEdge(Shot(640), cardBottom, cardBelow)) << "the title card's bottom edge";
+    const int asked = TraceFrame("dialog play_game_confirm_dialog");
+    ASSERT_GE(asked, 900) << output;
+    ASSERT_LT(asked, 940) << output;
+    const TScreenshot shot = Shot(970);
+    EXPECT_TRUE(ShowsText(shot, {312, 380, 400, 30}, {"A saved adventure is waiting"}));
+    // The picture fills the dialog's "screen_image" (128 x 96 at (448, 280)): the attic's wall and window
+    // (the room's picture above the floor, left of the play screen's buttons) at an eighth of their size.
+    const qelimage::Image room = ReadPicture("Data/Maps/Demo/Pictures/room.png");
+    ASSERT_EQ(room.info.width, 1024);
+    qelimage::Image upper = room;
+    upper.info.width = 760;
+    upper.info.height = 440;
+    upper.pixels.clear();
+    for (int y = 0; y < upper.info.height; ++y)
+        for (int x = 0; x < upper.info.width; ++x)
+            upper.pixels.push_back(room.pixels[static_cast<size_t>(y) * room.info.width + x]);
+    EXPECT_TRUE(ShowsImage(shot, upper, "the attic's wall", 448.0f, 280.0f, 0.125f)) << output;
+}
+
+// The pointer over a spot of the location map is the hand (the demo's cursor_hand.png, its hot spot at the
+// fingertip, 12 and 1 into it); away from the spots it is the arrow again.
+TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
+    ASSERT_TRUE(StartXServer("1280x1024")) << "Xvfb (scripts/setup installs it) did not start";
+    ASSERT_TRUE(Start(kOntoTheMap, OnServer())) << output;
+    const long map = WaitForLine("dialog global_map_dialog", 0, 800);
+    ASSERT_NE(map, -1) << output;
+    ASSERT_GE(WaitForFrame(map + 130), map + 130) << output;
+    const auto [x, y] = WindowCorner();
+    ASSERT_GE(x, 0) << output;
+    // The attic's spot at the picture's (512, 364); the ring drawn around the pointer covers the hand's
+    // pixels within 15 of its hot spot.
+    WhileStopped(
+        [&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 512) + " " + std::to_string(y + 364)); });
+    ASSERT_GE(Probe(), 0) << output;
+    const qelimage::Image hand = ReadPicture("Data/Sprites/Cursors/cursor_hand.png");
+    const TScreenshot over = ShotNow();
+    EXPECT_TRUE(ShowsImage(over, hand, "the hand", 512.0f - 12.0f, 364.0f - 1.0f, 1.0f, 40, 12, 1, 15))
+        << output;
+    // Off the spots, over the map's open ground: no hand.
+    WhileStopped(
+        [&, x = x, y = y] { Xdo("mousemove " + std::to_string(x + 300) + " " + std::to_string(y + 620)); });
+    ASSERT_GE(Probe(), 0) << output;
+    EXPECT_FALSE(ShowsImage(ShotNow(), hand, "the hand", 300.0f - 12.0f, 620.0f - 1.0f, 1.0f, 40, 12, 1, 15));
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+// The toy room's list shows each silhouette with its count inside the toolbar's panel (640 x 96 at
+// (140, 664)): three tall rows side by side, none below the panel or cut by its edge.
+TEST_F(NewcomerPicturesRun, TheToyRoomsSilhouettesStayInsideTheirPanel) {
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "600 click 803 96\n") +
+                  "QEL_MAX_FRAMES=770 QEL_SCREENSHOTS=760"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("list toy_block reads 1"), -1) << output;
+    const TScreenshot shot = Shot(760);
+    const int panel[4] = {140, 664, 780, 760};
+    for (const char* thing : {"duck", "toy_ball", "toy_block"})
+        EXPECT_TRUE(FindsShape(
+            shot, "Data/Maps/Demo/Variants/Pictures/silhouette_" + std::string(thing) + "_silhouette.png",
+            panel))
+            << thing << "'s silhouette inside the panel";
+    EXPECT_TRUE(ShowsText(shot, {140, 664, 640, 50}, {"2", "1", "1"}));
+}
+
+} // namespace
