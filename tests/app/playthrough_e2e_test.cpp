@@ -403,7 +403,8 @@ protected:
     // is not -1, only the board of a level that opened at frame `opened` or later. An unread board when the
     // program ended, the board did not rest within 3000 frames, or (`opened` not -1) that level was won.
     TMatch3Board WaitForBoardAtRest(long after, bool settled, long opened = -1, bool refilled = true) {
-        for (long now = Probe(); now >= 0 && now < after + 3000; now = Probe()) {
+        // Up to `after` nothing is looked at: the program plays on to it at once.
+        for (long now = WaitForFrame(after); now >= 0 && now < after + 3000; now = Probe()) {
             const TMatch3Board b = LastBoard();
             const long start = opened == -1 || !b.read ? opened : LevelOpened(b.game, opened);
             if (opened != -1 && start != -1 && SolvedFrame("match3 " + std::to_string(b.game), start) != -1)
