@@ -3,8 +3,8 @@
 // The play lives in a file of the repository (playthrough/demo.play), read here and played into the
 // program while it runs (it follows its input script as the test writes it). Each run of the program is a
 // test of its own, so none plays for long: it starts on the player folder the run before it left (its
-// user data, handed over in a folder beside the test program, one chain for each process that runs the
-// tests, which runs them in the play's order) and hands its own to the next.
+// user data, handed over in a folder of the build tree, one chain for each process that runs the tests,
+// which runs them in the play's order) and hands its own to the next.
 //   run <name>               a program run starts (on the user data the runs before left)
 //   segment <name> <frames>  a part of the play; the event lines after it count their frames from its
 //                            start, and the next segment starts <frames> later
@@ -748,18 +748,26 @@ TEST_P(DemoPlayThrough, Plays) {
     ASSERT_LT(r, runs.size()) << GetParam();
     // A first start and restarts.
     ASSERT_GE(runs.size(), 3u);
-    // The chain of this process's runs: the first run starts it afresh, each later one takes the player
-    // folder the run before handed over.
-    const fs::path chain = fs::path(QEL_PLAY_HANDOVER_DIR) / std::to_string(::getppid());
+    // The chain of this process's runs: the first run starts it afresh (and clears the chains of processes
+    // that have ended), each later one takes the player folder the run before handed over. The folders stay
+    // until then, so that a run may be repeated on its own.
+    const fs::path handover = QEL_PLAY_HANDOVER_DIR;
+    const fs::path chain = handover / std::to_string(::getppid());
     if (r == 0) {
         fs::remove_all(chain);
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(handover, ignored)) {
+            const std::string process = entry.path().filename().string();
+            if (process.find_first_not_of("0123456789") == std::string::npos &&
+                !fs::exists("/proc/" + process))
+                fs::remove_all(entry.path(), ignored);
+        }
     } else {
         const fs::path before = chain / names[r - 1];
         ASSERT_TRUE(fs::is_directory(before))
             << "the run " << names[r - 1] << " before this one left no player folder in " << before
             << ": the runs play in the order of the play file, by one process (ctest chains them)";
         fs::copy(before, home / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::remove_all(before);
     }
     const TRun& run = runs[r];
     std::vector<std::pair<long, long>> windows;
@@ -791,11 +799,10 @@ TEST_P(DemoPlayThrough, Plays) {
     EXPECT_EQ(output.find("TODO"), std::string::npos) << output;
     // A sound run hands its player folder to the next.
     if (!HasFailure() && r + 1 < runs.size()) {
+        fs::remove_all(chain / names[r]);
         fs::create_directories(chain);
         fs::copy(home / "data", chain / names[r], fs::copy_options::recursive);
     }
-    if (r + 1 == runs.size())
-        fs::remove_all(chain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoPlayThrough, ::testing::ValuesIn(PlayRunNames()),
