@@ -17,7 +17,8 @@ endfunction()
 function(qel_add_test name)
     # TIMEOUT: seconds each test of the program may run, for the few that play long (the suite's own
     # default applies otherwise).
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
+    # NO_DISCOVERY: the caller registers the program's tests itself (each with properties of its own).
+    cmake_parse_arguments(ARG "NO_DISCOVERY" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
@@ -52,7 +53,7 @@ function(qel_add_test name)
     if(ARG_TIMEOUT)
         list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
     endif()
-    if(built_kind)
+    if(built_kind AND NOT ARG_NO_DISCOVERY)
         gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ${properties} DISCOVERY_TIMEOUT 60)
     endif()
 endfunction()

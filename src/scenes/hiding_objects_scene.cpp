@@ -167,8 +167,14 @@ void CHidingObjectsScene::StopLoadingThread() {
     EndDeviceSharing(qel);
     if (qel)
         qel->Release();
+}
+
+void CHidingObjectsScene::FinishFixedLoadingSteps() {
     // On a fixed frame step the loading screen always moves on by the same time, however long the
-    // loading took: the steps its thread did not come to are taken here.
+    // loading took: the thread takes the steps it did not come to before it ends. They stay on the
+    // thread because the loading animation draws its delays from the random generator: on the frame
+    // loop's thread they would take values from the game's own sequence, as many as the loading's length
+    // left over, and the boards dealt afterwards would change with the machine's speed.
     const float fixedStep = g_loadingFrameStep;
     if (fixedStep > 0.0f)
         for (; loadingStepsTaken < kFixedLoadingSteps; ++loadingStepsTaken)
@@ -178,6 +184,7 @@ void CHidingObjectsScene::StopLoadingThread() {
 void CHidingObjectsScene::LoadingScreenThread() {
     Qel* qel = CreateEngine(QEL_VERSION);
     if (!qel) {
+        FinishFixedLoadingSteps();
         loadingFirstFrameTried = true;
         return;
     }
@@ -216,6 +223,7 @@ void CHidingObjectsScene::LoadingScreenThread() {
         }
         loadingFirstFrameTried = true;
     }
+    FinishFixedLoadingSteps();
     qel->Release();
 }
 

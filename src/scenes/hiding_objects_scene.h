@@ -79,6 +79,8 @@ private:
     void UpdateLoadingOnThread(float dt);
     // The loading animation's step, looping it.
     void StepLoadingAnimation(float dt);
+    // On a fixed frame step, on the loading thread as it ends: the steps it has not taken yet.
+    void FinishFixedLoadingSteps();
     std::thread loadingThread;
     // On a fixed frame step: the steps the loading screen moves on by in every loading (longer than its
     // fade from black), and those taken so far.

@@ -1,8 +1,11 @@
 // The whole demo played through by the real program: from a first start (a new player named in its
-// dialog) through the rooms to the final dialog, the program quitting and starting again twice on the way.
+// dialog) through the rooms to the final dialog, the program quitting and starting again on the way.
 // The play lives in a file of the repository (playthrough/demo.play), read here and played into the
-// program while it runs (it follows its input script as the test writes it):
-//   run                      a program run starts (on the user data the runs before left)
+// program while it runs (it follows its input script as the test writes it). Each run of the program is a
+// test of its own, so none plays for long: it starts on the player folder the run before it left (its
+// user data, handed over in a folder of the build tree, one chain for each process that runs the tests,
+// which runs them in the play's order) and hands its own to the next.
+//   run <name>               a program run starts (on the user data the runs before left)
 //   segment <name> <frames>  a part of the play; the event lines after it count their frames from its
 //                            start, and the next segment starts <frames> later
 //   <frame> <verb> <args>    an input-script event (see docs/shell.md), its frame within the segment
@@ -128,8 +131,9 @@ std::string MoveLines(const TMatch3Board& board, const TEvent& event) {
                  : "";
 }
 
-// The runs of a play file; false with the reason for a line it cannot read.
-bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error) {
+// The runs of a play file with their names; false with the reason for a line it cannot read.
+bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::vector<std::string>* names,
+              std::string* error) {
     std::ifstream in(file);
     if (!in) {
         *error = "cannot read " + file.string();
@@ -144,7 +148,17 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
             continue;
         const std::string where = "line " + std::to_string(number) + ": ";
         if (first == "run") {
+            std::string name;
+            words >> name;
+            const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            });
+            if (!plain || std::find(names->begin(), names->end(), name) != names->end()) {
+                *error = where + "a run needs a name of its own (small letters, digits and _)";
+                return false;
+            }
             runs->emplace_back();
+            names->push_back(name);
             continue;
         }
         if (runs->empty()) {
@@ -233,7 +247,17 @@ bool ReadPlay(const fs::path& file, std::vector<TRun>* runs, std::string* error)
 // rest at once.
 const long kLevelEndAfterWin = 202;
 
-class DemoPlayThrough : public FollowedRunTest {
+// The names of the play's runs, in order (one that says the file is unreadable when it is).
+std::vector<std::string> PlayRunNames() {
+    std::vector<TRun> runs;
+    std::vector<std::string> names;
+    std::string error;
+    if (!ReadPlay(QEL_PLAY_FILE, &runs, &names, &error))
+        return {"unreadable_play_file"};
+    return names;
+}
+
+class DemoPlayThrough : public FollowedRunTest, public ::testing::WithParamInterface<std::string> {
 protected:
     // Each "read" of the run's play checked on its picture: the n-th "shot frame<N>.jpg" the run names is the
     // n-th read's. `windows` holds each segment's frames in the program.
@@ -379,7 +403,8 @@ protected:
     // is not -1, only the board of a level that opened at frame `opened` or later. An unread board when the
     // program ended, the board did not rest within 3000 frames, or (`opened` not -1) that level was won.
     TMatch3Board WaitForBoardAtRest(long after, bool settled, long opened = -1, bool refilled = true) {
-        for (long now = Probe(); now >= 0 && now < after + 3000; now = Probe()) {
+        // Up to `after` nothing is looked at: the program plays on to it at once.
+        for (long now = WaitForFrame(after); now >= 0 && now < after + 3000; now = Probe()) {
             const TMatch3Board b = LastBoard();
             const long start = opened == -1 || !b.read ? opened : LevelOpened(b.game, opened);
             if (opened != -1 && start != -1 && SolvedFrame("match3 " + std::to_string(b.game), start) != -1)
@@ -714,43 +739,73 @@ protected:
     }
 };
 
-TEST_F(DemoPlayThrough, FromAFirstStartToTheFinalDialogWithTwoRestarts) {
+TEST_P(DemoPlayThrough, Plays) {
     std::vector<TRun> runs;
+    std::vector<std::string> names;
     std::string error;
-    ASSERT_TRUE(ReadPlay(QEL_PLAY_FILE, &runs, &error)) << error;
-    // A first start and two restarts.
-    ASSERT_EQ(runs.size(), 3u);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        SCOPED_TRACE("run " + std::to_string(r + 1));
-        const TRun& run = runs[r];
-        std::vector<std::pair<long, long>> windows;
-        ASSERT_NO_FATAL_FAILURE(PlayRun(run, &windows));
-        bool checked = false;
-        for (size_t s = 0; s < run.size(); ++s)
-            for (const TExpect& expect : run[s].expects) {
-                checked = true;
-                EXPECT_TRUE(TracedWithin(expect.text, windows[s].first, windows[s].second))
-                    << "line " << expect.line << ", segment " << run[s].name << ": \"" << expect.text
-                    << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
-                    << output;
-            }
-        for (size_t s = 0; s < run.size(); ++s)
-            for (const TExpect& never : run[s].nevers)
-                EXPECT_EQ(StartTracedWithin(never.text, windows[s].first, windows[s].second), -1)
-                    << "line " << never.line << ", segment " << run[s].name << ": \"" << never.text
-                    << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
-                    << output;
-        EXPECT_TRUE(checked) << "a run that checks nothing";
-        ASSERT_NO_FATAL_FAILURE(CheckReads(run, windows));
-        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
-        // No false alarm: the demo declares no instruments, and an item's hover picture is optional; the
-        // program writes nothing of its own to standard output but the trace.
-        const std::string log = ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log");
-        EXPECT_NE(log.find("Init done."), std::string::npos) << "the run's log was found";
-        EXPECT_EQ(log.find("Instruments.res"), std::string::npos) << log;
-        EXPECT_EQ(log.find("-hover.png"), std::string::npos) << log;
-        EXPECT_EQ(output.find("TODO"), std::string::npos) << output;
+    ASSERT_TRUE(ReadPlay(QEL_PLAY_FILE, &runs, &names, &error)) << error;
+    const size_t r = static_cast<size_t>(std::find(names.begin(), names.end(), GetParam()) - names.begin());
+    ASSERT_LT(r, runs.size()) << GetParam();
+    // A first start and restarts.
+    ASSERT_GE(runs.size(), 3u);
+    // The chain of this process's runs: the first run starts it afresh (and clears the chains of processes
+    // that have ended), each later one takes the player folder the run before handed over. The folders stay
+    // until then, so that a run may be repeated on its own.
+    const fs::path handover = QEL_PLAY_HANDOVER_DIR;
+    const fs::path chain = handover / std::to_string(::getppid());
+    if (r == 0) {
+        fs::remove_all(chain);
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(handover, ignored)) {
+            const std::string process = entry.path().filename().string();
+            if (process.find_first_not_of("0123456789") == std::string::npos &&
+                !fs::exists("/proc/" + process))
+                fs::remove_all(entry.path(), ignored);
+        }
+    } else {
+        const fs::path before = chain / names[r - 1];
+        ASSERT_TRUE(fs::is_directory(before))
+            << "the run " << names[r - 1] << " before this one left no player folder in " << before
+            << ": the runs play in the order of the play file, by one process (ctest chains them)";
+        fs::copy(before, home / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    const TRun& run = runs[r];
+    std::vector<std::pair<long, long>> windows;
+    ASSERT_NO_FATAL_FAILURE(PlayRun(run, &windows));
+    bool checked = false;
+    for (size_t s = 0; s < run.size(); ++s)
+        for (const TExpect& expect : run[s].expects) {
+            checked = true;
+            EXPECT_TRUE(TracedWithin(expect.text, windows[s].first, windows[s].second))
+                << "line " << expect.line << ", segment " << run[s].name << ": \"" << expect.text
+                << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
+                << output;
+        }
+    for (size_t s = 0; s < run.size(); ++s)
+        for (const TExpect& never : run[s].nevers)
+            EXPECT_EQ(StartTracedWithin(never.text, windows[s].first, windows[s].second), -1)
+                << "line " << never.line << ", segment " << run[s].name << ": \"" << never.text
+                << "\" between frames " << windows[s].first << " and " << windows[s].second << "\n"
+                << output;
+    EXPECT_TRUE(checked) << "a run that checks nothing";
+    ASSERT_NO_FATAL_FAILURE(CheckReads(run, windows));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    // No false alarm: the demo declares no instruments, and an item's hover picture is optional; the
+    // program writes nothing of its own to standard output but the trace.
+    const std::string log = ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log");
+    EXPECT_NE(log.find("Init done."), std::string::npos) << "the run's log was found";
+    EXPECT_EQ(log.find("Instruments.res"), std::string::npos) << log;
+    EXPECT_EQ(log.find("-hover.png"), std::string::npos) << log;
+    EXPECT_EQ(output.find("TODO"), std::string::npos) << output;
+    // A sound run hands its player folder to the next.
+    if (!HasFailure() && r + 1 < runs.size()) {
+        fs::remove_all(chain / names[r]);
+        fs::create_directories(chain);
+        fs::copy(home / "data", chain / names[r], fs::copy_options::recursive);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPlayThrough, ::testing::ValuesIn(PlayRunNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace

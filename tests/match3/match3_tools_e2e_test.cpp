@@ -161,10 +161,10 @@ protected:
         return boards;
     }
     // The board once it rests, full, at a frame of `after` or later; unread when the level is won first,
-    // the program ended or 3000 frames went by.
+    // the program ended or 3000 frames went by. The program plays on to `after` at once, and from there
+    // is looked at every 8 frames: a board at rest stays so until the next move.
     TBoard WaitForRest(long after) {
-        for (;;) {
-            const long frame = Probe();
+        for (long frame = WaitForFrame(after);; frame = Send("+8 wait\n")) {
             if (frame < 0 || frame > after + 3000 || Won())
                 return TBoard();
             const TBoard b = ParseBoard(LastLineBeforeRead("match3 0 phase "));

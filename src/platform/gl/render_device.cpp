@@ -800,8 +800,9 @@ void RenderDevice::Draw(int kind, const DeviceVertex* vertices, int primitives) 
     if (recordedCalls_)
         RecordCall(kind, primitives, 0, vertices);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(DeviceVertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, count * sizeof(DeviceVertex), vertices);
+    // A new store of the batch's own size, filled at once: a store of the largest batch's size, made for
+    // every batch, was cleared whole by the software renderer each time (about a fifth of a frame's time).
+    glBufferData(GL_ARRAY_BUFFER, count * sizeof(DeviceVertex), vertices, GL_STREAM_DRAW);
     switch (kind) {
     case 4:
         glDrawElements(GL_TRIANGLES, primitives * 6, GL_UNSIGNED_SHORT, nullptr);
