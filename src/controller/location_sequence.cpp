@@ -81,6 +81,22 @@ std::string CLocationSequence::GetPreviousName(const std::string& name) const {
     return {};
 }
 
+bool CLocationSequence::CollectUpTo(const std::string& name, std::set<std::string>& names) const {
+    if (entries.empty())
+        return false;
+    if (!Find(name)) {
+        names.clear();
+        names.insert(entries.front().name);
+        return false;
+    }
+    for (const TLocationSequenceEntry& entry : entries) {
+        names.insert(entry.name);
+        if (entry.name == name)
+            break;
+    }
+    return true;
+}
+
 const TLocationSequenceEntry* CLocationSequence::First() const {
     return entries.empty() ? nullptr : &entries.front();
 }

@@ -4,6 +4,7 @@
 #include "schemas/maps.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
 
     std::string GetNextName(const std::string& name) const;
     std::string GetPreviousName(const std::string& name) const;
+    bool CollectUpTo(const std::string& name, std::set<std::string>& names) const;
     const TLocationSequenceEntry* First() const;
     const TLocationSequenceEntry* Find(const std::string& name) const;
     TGlobalMapDesc* GetRooms() { return &rooms; }

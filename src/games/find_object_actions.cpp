@@ -85,13 +85,13 @@ struct TActionRecord {
     std::string type;
 };
 
-TActionRecord RecordOf(const TStateHidingObjDesc& state) {
+TActionRecord RecordOf(const CWorldObject& object) {
     TActionRecord r;
-    r.active = state.active_obj;
-    r.iterate = state.iterate_obj;
-    r.accept = state.accept_obj;
-    r.gameN = std::atoi(state.mode_param2.c_str());
-    r.type = state.mode_param;
+    r.active = object.IsStateActiveObj();
+    r.iterate = object.IsStateIterateObj();
+    r.accept = object.IsStateAcceptObj();
+    r.gameN = std::atoi(object.GetStateModeParam2().c_str());
+    r.type = object.GetStateModeParam();
     return r;
 }
 
@@ -249,7 +249,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
     }
     case kActionClick: {
         noteForTutorial();
-        const TActionRecord r = RecordOf(*state);
+        const TActionRecord r = RecordOf(*object);
         ApplyObjectState(object);
         object->ActivateState();
         recordInProfile(r);
@@ -258,7 +258,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         return true;
     }
     case kActionActiveAny: {
-        const TActionRecord r = RecordOf(*state);
+        const TActionRecord r = RecordOf(*object);
         ApplyObjectState(object);
         g_worldObjectManager.RemoveObject(object, false);
         recordInProfile(r);
@@ -282,7 +282,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
             return true;
         const bool autoPlay = state->auto_play;
         const std::string file = state->mode_param;
-        if (state->inventory_cast_obj.empty() || autoPlay)
+        if (object->GetStateInventoryCastObj().empty() || autoPlay)
             ApplyObjectState(object);
         auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
         IGamePresenter* presenter = GetGamePresenter();
@@ -334,7 +334,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
         StartHalfScroll();
         return true;
     case kActionAviPlay:
-        object->StartModeParamAvi(std::atoi(state->mode_param2.c_str()) != 0);
+        object->StartModeParamAvi(std::atoi(object->GetStateModeParam2().c_str()) != 0);
         return true;
     case kActionCreatePalette:
         if (profile)

@@ -78,7 +78,7 @@ void CFindObject::CollectActiveObjects(std::vector<CWorldObject*>& out) {
     // Enabled objects whose state acts on a click or counts for another game.
     for (CWorldObject* o : objects) {
         const TStateHidingObjDesc* state = o->GetCurrentState();
-        if (!state || state->no_hint || !o->enabled || !state->inventory_cast_obj.empty())
+        if (!state || state->no_hint || !o->enabled || !o->GetStateInventoryCastObj().empty())
             continue;
         const int action = o->GetStateAction();
         if (action == kActionToInventory || action == kActionClick || action == kActionPersDialog ||
@@ -88,7 +88,7 @@ void CFindObject::CollectActiveObjects(std::vector<CWorldObject*>& out) {
     // Objects whose state takes an item the inventory holds.
     for (CWorldObject* o : objects) {
         const TStateHidingObjDesc* state = o->GetCurrentState();
-        if (state && !state->no_hint && !state->inventory_cast_obj.empty() && HoldsCastItem(*o, items))
+        if (state && !state->no_hint && !o->GetStateInventoryCastObj().empty() && HoldsCastItem(*o, items))
             add(o);
     }
     out.insert(out.end(), found.begin(), found.end());

@@ -123,7 +123,13 @@ void CFindObject::TakeCloseUpObject() {
     if (!object || !g_worldObjectManager.LookupLiveObject(object))
         return;
     const TObjectDesc* desc = object->GetDesc();
-    const TStateHidingObjDesc* state = object->GetCurrentState();
+    // What the state the object is taken in records in the profile, read before it moves on: its
+    // "mode_param" type under the game "mode_param2".
+    const std::string name = object->GetStateModeParam();
+    const int gameN = std::atoi(object->GetStateModeParam2().c_str());
+    const bool active = object->IsStateActiveObj();
+    const bool iterate = object->IsStateIterateObj();
+    const bool accept = object->IsStateAcceptObj();
     ApplyObjectState(object);
     if (desc) {
         const qelVector from = WorldViewToScreen(object->GetPosition());
@@ -131,16 +137,12 @@ void CFindObject::TakeCloseUpObject() {
                              LocationSprite(desc->window_spt), 0, false, true);
     }
     g_worldObjectManager.QueueDelete(object);
-    if (state) {
-        const std::string& name = state->mode_param;
-        const int gameN = std::atoi(state->mode_param2.c_str());
-        if (state->active_obj)
-            AddActivatedObject(gameN, name);
-        if (state->iterate_obj)
-            AddIteratedObject(gameN, name, 0);
-        if (state->accept_obj)
-            AddAcceptedObject(gameN, name);
-    }
+    if (active)
+        AddActivatedObject(gameN, name);
+    if (iterate)
+        AddIteratedObject(gameN, name, 0);
+    if (accept)
+        AddAcceptedObject(gameN, name);
 }
 
 void CFindObject::OnCloseUpImageClicked() {

@@ -285,10 +285,9 @@ void CFindObject::UseInventoryObject(CWorldObject* target, const std::string& na
     }
 
     ApplyObjectState(target);
-    const TStateHidingObjDesc* state = target->GetCurrentState();
-    if (state && state->active_obj) {
+    if (target->IsStateActiveObj()) {
         SetObjectActive(target);
-    } else if (state && state->iterate_obj) {
+    } else if (target->IsStateIterateObj()) {
         target->ActivateState();
     } else {
         // The use counts as a click on the object: the find step takes it.

@@ -421,7 +421,7 @@ CWorldObject* CFindObject::FindHintTargetNearCentre(int*) {
     std::vector<CWorldObject*> candidates;
     for (CWorldObject* o : own) {
         const TStateHidingObjDesc* state = o->GetCurrentState();
-        if (Hintable(state) && state->inventory_cast_obj.empty() && o->GetDesc() &&
+        if (Hintable(state) && o->GetStateInventoryCastObj().empty() && o->GetDesc() &&
             listed(o->GetDesc()->type))
             candidates.push_back(o);
     }
@@ -704,8 +704,9 @@ void CFindObject::UseHint() {
             }
         } else if (GetSpecialGameKind() == 2 && hintTarget) {
             // The inventory-driven game points at the item the target takes.
-            if (inventory && targetState && !targetState->inventory_cast_obj.empty()) {
-                flyTo(inventory->GetElementCentre(targetState->inventory_cast_obj), 1);
+            const std::string cast = targetState ? hintTarget->GetStateInventoryCastObj() : std::string();
+            if (inventory && !cast.empty()) {
+                flyTo(inventory->GetElementCentre(cast), 1);
                 OpenInventoryForHint();
             }
         } else if (!hintInventoryText.empty() && inventory) {

@@ -255,6 +255,9 @@ void CBaseGui::OnKeyDown(int key) {
 void CBaseGui::SetDrawOrder(int order) {
     drawOrder = order;
 }
+void CBaseGui::SetLowerDrawPass(bool on) {
+    lowerPass = on;
+}
 void CBaseGui::SetTopDrawPass(bool on) {
     topPass = on;
 }
@@ -334,6 +337,11 @@ CBaseGui* CBaseGui::FindChild(const char* childName) {
 CBaseGui* CBaseGui::FindChildById(int childWidgetId) {
     CInterface* child = GetChildInterface();
     return child ? child->FindWidgetById(childWidgetId) : nullptr;
+}
+
+int CBaseGui::GetChildIdByName(const char* childName) {
+    CInterface* child = childName ? GetChildInterface() : nullptr;
+    return child ? child->GetIdByName(childName) : -1;
 }
 
 void CBaseGui::SetChildState(int n) {

@@ -55,6 +55,7 @@ public:
     virtual void OnChar(int ch);
     virtual void OnKeyDown(int key);
     virtual void SetDrawOrder(int order);
+    virtual void SetLowerDrawPass(bool on);
     virtual void SetTopDrawPass(bool on);
     virtual void SetVisible(bool on);
     virtual void SetEnabled(bool on);
@@ -65,6 +66,7 @@ public:
     CInterface* GetChildInterface();
     CBaseGui* FindChild(const char* name);
     CBaseGui* FindChildById(int id);
+    int GetChildIdByName(const char* name);
     void SetChildState(int n);
     std::string GetProperty(const std::string& name) const;
     void SetProperty(const char* name, const char* text);

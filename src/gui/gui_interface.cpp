@@ -231,6 +231,15 @@ CBaseGui* CInterface::FindWidgetById(int widgetId) const {
     return nullptr;
 }
 
+int CInterface::GetIdByName(const char* widgetName) const {
+    if (!widgetName)
+        return -1;
+    for (CBaseGui* control : controls)
+        if (control && control->name == widgetName)
+            return control->id;
+    return -1;
+}
+
 CBaseGui* CInterface::FindWidgetByName(const std::string& widgetName) const {
     for (CBaseGui* control : controls)
         if (control && control->name == widgetName)

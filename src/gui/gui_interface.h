@@ -34,6 +34,7 @@ public:
     void SetScale(float s);
     qelVector GetScreenPos() const;
     CBaseGui* FindWidgetById(int id) const;
+    int GetIdByName(const char* name) const;
     CBaseGui* FindWidgetByName(const std::string& name) const;
     // Copies every field; the control and state lists copy the pointers, so the copy does not own them.
     void CopyFrom(const CInterface& other);

@@ -155,6 +155,9 @@ void SelectCursor(int index) {
 qelSprite* GetLocationSprite(const char* name) {
     return g_GuiGame && name ? g_GuiGame->GetLocationSprite(name) : nullptr;
 }
+std::string GetWorldObjectName(intptr_t object) {
+    return g_GuiGame && object ? g_GuiGame->GetWorldObjectName(object) : std::string();
+}
 std::string GetWorldObjectTagName(intptr_t object) {
     return g_GuiGame && object ? g_GuiGame->GetWorldObjectTagName(object) : std::string();
 }

@@ -136,6 +136,7 @@ bool IsSpotDifferenceGame();
 int FindCursor(const char* name);
 void SelectCursor(int index);
 qelSprite* GetLocationSprite(const char* name);
+std::string GetWorldObjectName(intptr_t object);
 std::string GetWorldObjectTagName(intptr_t object);
 
 } // namespace gui

@@ -346,6 +346,15 @@ void CBaseListBox::EraseSelectedRow() {
         selected = -1;
 }
 
+void CBaseListBox::ClearSelectedRowText() {
+    CListBoxBaseElement* row = GetRow(selected);
+    CEditField* edit = EditField();
+    if (!row || !edit)
+        return;
+    row->text.clear();
+    edit->SetText(L"");
+}
+
 std::wstring CBaseListBox::GetEditText() {
     CEditField* edit = EditField();
     return edit ? edit->GetText() : std::wstring();
@@ -416,6 +425,25 @@ int CBaseListBox::HitTestRow(float x, float y) {
             extra += static_cast<float>(rows[static_cast<size_t>(i)].subRows.size()) * sub->heightStep;
     }
     return -1;
+}
+
+qelVector CBaseListBox::GetRowPosByObjectName(const std::string& objectName) {
+    CText* t = Template();
+    const qelVector origin = GetScreenPos(true);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (maxVisible != -1 && i >= maxVisible)
+            break;
+        const CListBoxBaseElement& row = rows[static_cast<size_t>(i)];
+        if (!row.value || gui::GetWorldObjectName(row.value) != objectName)
+            continue;
+        const int column = i / maxInColumn;
+        const int inColumn = i - column * maxInColumn;
+        const float x = (t ? t->position.x : 0.0f) + origin.x + static_cast<float>(column) * widthStep;
+        const float y = origin.y + ExtraHeight(i, true) + static_cast<float>(inColumn) * heightStep * scale -
+                        scrollOffset;
+        return {x + widthStep / 2.0f, y};
+    }
+    return {0.0f, 0.0f};
 }
 
 void CBaseListBox::BeginEdit() {

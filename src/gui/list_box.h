@@ -79,9 +79,11 @@ public:
     void AddBlankRow();
     CListBoxBaseElement* GetRow(int index);
     CListBoxBaseElement* FindRowByText(const std::wstring& text);
+    qelVector GetRowPosByObjectName(const std::string& name);
     void RemoveRow(int index);
     void RemoveSelectedRow();
     void EraseSelectedRow();
+    void ClearSelectedRowText();
     std::wstring GetEditText();
     void Clear();
     void ScrollBy(float delta);

@@ -61,6 +61,7 @@ void CMultiElement::CopyStripFrom(const CMultiElement& other) {
     segmentWidth = other.segmentWidth;
     segmentHeight = other.segmentHeight;
     hotSpot = other.hotSpot;
+    hotSpot2 = other.hotSpot2;
     clipWidth = other.clipWidth;
     clipHeight = other.clipHeight;
     horizontal = other.horizontal;
@@ -128,6 +129,7 @@ bool CMultiElement::Init() {
     segmentWidth = gui::ToFloat(GetProperty("width_segment"));
     segmentHeight = gui::ToFloat(GetProperty("height_segment"));
     hotSpot = {gui::ToFloat(GetProperty("hos_spot_x")), gui::ToFloat(GetProperty("hos_spot_y"))};
+    hotSpot2 = {gui::ToFloat(GetProperty("hos_spot_rt_x")), gui::ToFloat(GetProperty("hos_spot_rt_y"))};
     captionX = gui::ToFloat(GetProperty("text_delta_x"));
     captionY = gui::ToFloat(GetProperty("text_delta_y"));
     hintX = gui::ToFloat(GetProperty("hint_delta_x"));
@@ -273,6 +275,11 @@ void CMultiElement::RemoveElementsOfGroup(const std::string& group) {
             ++it;
         }
     }
+}
+
+void CMultiElement::RemoveCurrentElement() {
+    if (pressedIndex >= 0 && pressedIndex < static_cast<int>(elements.size()))
+        RemoveElement(elements[static_cast<size_t>(pressedIndex)].name);
 }
 
 int CMultiElement::GetElementCount() const {
@@ -496,6 +503,10 @@ void CMultiElement::EndDrag(bool silent) {
 
 int CMultiElement::GetMaxVisible() {
     return maxVisible;
+}
+void CMultiElement::GetTargetHotSpot(qelVector* out) {
+    if (out)
+        *out = hotSpot2;
 }
 int CMultiElement::GetScrollIndex() {
     return scrollIndex;

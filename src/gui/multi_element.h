@@ -72,6 +72,7 @@ public:
     virtual void GetElementPosByName(qelVector* out, const std::string& elementName, bool current);
     virtual void EndDrag(bool silent);
     virtual int GetMaxVisible();
+    virtual void GetTargetHotSpot(qelVector* out);
     virtual int GetScrollIndex();
     virtual void GetSegmentSize(qelVector* out);
     virtual void CompleteSlots();
@@ -87,6 +88,7 @@ public:
                     bool withParticle, int gameKind, int gameNumber);
     void RemoveElement(const std::string& elementName);
     void RemoveElementsOfGroup(const std::string& group);
+    void RemoveCurrentElement();
     int GetElementCount() const;
     std::string GetElementName(int n) const;
     std::string GetSelectedName() const;
@@ -122,6 +124,7 @@ public:
     float segmentWidth = 0.0f;
     float segmentHeight = 0.0f;
     qelVector hotSpot;
+    qelVector hotSpot2;
     float clipWidth = 0.0f;
     float clipHeight = 0.0f;
     bool horizontal = false;

@@ -425,6 +425,22 @@ qelAnimation* CAnimationManager::GetCurrentAnimation(int id, TAnimationDef** def
     return PartAnimation(instance->definition, instance->part);
 }
 
+qelAnimation* CAnimationManager::GetPartAnimation(const char* name, int part) {
+    if (!name)
+        return nullptr;
+    auto found = definitions.find(name);
+    if (found == definitions.end())
+        return nullptr;
+    return PartAnimation(&found->second, part);
+}
+
+qelAnimation* CAnimationManager::GetInstanceAnimation(const TAnimationKey& key) {
+    auto found = instances.find(key);
+    if (found == instances.end())
+        return nullptr;
+    return PartAnimation(found->second.definition, found->second.part);
+}
+
 void CAnimationManager::RemoveInstanceByKey(const TAnimationKey& key) {
     instances.erase(key);
     freeInstances.erase(key);

@@ -86,6 +86,8 @@ public:
     bool DeleteAnimation(int* id, bool freeResources);
     qelAnimation* GetCurrentAnimation(int id, TAnimationDef** definition = nullptr);
     TAnimationIdEntry* GetInstanceEntry(int id);
+    qelAnimation* GetPartAnimation(const char* name, int part);
+    qelAnimation* GetInstanceAnimation(const TAnimationKey& key);
     TAnimationInstance* CreateInstance(const TAnimationKey& key);
 
     void UpdateFreeInstances(float dt);

@@ -281,6 +281,10 @@ void CSpriteEffectCurveFly::SetTarget(const qelVector& point) {
     target = point;
 }
 
+void CSpriteEffectCurveFly::SetSpeed(float v) {
+    speed = v;
+}
+
 void CSpriteEffectCurveFly::SetSlot(int index, bool fadeOut) {
     slot = index;
     fade = fadeOut;

@@ -135,6 +135,7 @@ public:
 
     virtual void SetScale(float v);
     virtual void SetTarget(const qelVector& point);
+    virtual void SetSpeed(float v);
     virtual void SetSlot(int index, bool fade);
     virtual void Start(int newMode);
 

@@ -821,7 +821,33 @@ void CGameMatch3FromHidden::Render() {
 
 // ---- saving ----
 
+void CGameMatch3FromHidden::SettleMove() {
+    const bool sound = soundOn;
+    soundOn = false;
+    for (int step = 0; step < kHelperMatchSettleSteps; ++step) {
+        // Every chip on its way stands at its target and every vanishing chip has vanished, so the next
+        // pass of the move's own update takes its next step.
+        for (THelperMatchCell& cell : cells) {
+            if (cell.chip.moving)
+                cell.chip.drawPosition = cell.chip.target;
+            cell.DeleteAnimation(kChipVanish);
+        }
+        if (state == kSwapping)
+            UpdateSwap(0.0f);
+        else if (state == kClearing)
+            UpdateClearing(0.0f);
+        else if (state == kFalling)
+            UpdateFalling(0.0f);
+        else
+            break;
+    }
+    if (state == kSettled && !solved)
+        state = kIdle;
+    soundOn = sound;
+}
+
 std::string CGameMatch3FromHidden::SerializeState() {
+    SettleMove();
     TSerializeQelVectorArray record;
     for (const THelperMatchCell& cell : cells)
         record.qel_vec_array.emplace_back(static_cast<float>(cell.lockLevel),

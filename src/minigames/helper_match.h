@@ -87,7 +87,8 @@ public:
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;
     void Render() override;
-    // Each cell's lock level (x) and chip kind (y, -1 for none), in cell order.
+    // Each cell's lock level (x) and chip kind (y, -1 for none), in cell order, of the board at rest: a
+    // move under way is settled first (SettleMove), so a save made mid-move keeps the move's outcome.
     std::string SerializeState() override;
     // Reads the saved cells (false, the board kept as built, when the text does not hold them), then
     // follows the scene's progress, deals again every run left on the board and takes up its sounds.
@@ -122,6 +123,10 @@ public:
     const TTemplateElement* KindElement(int k) const;
     qelVector MatchOrigin() const;
     void ShowHelp();
+    // Plays the move under way (a swap, its clears, the fall and every cascade) to its end at once, with no
+    // sound: the chips stand in their cells, the locks the runs lowered are lowered and the scene got the
+    // help they earned. A board at rest is left as it is.
+    void SettleMove();
 
     int state = kIdle;
     std::vector<THelperMatchCell> cells;
@@ -166,3 +171,6 @@ private:
 // The passes a restore deals new chips into the board's runs before it gives up (a board with one chip
 // kind three or more cells wide or high keeps its runs whatever is dealt).
 constexpr int kHelperMatchRedealPasses = 100;
+// The steps a settled move may take (each a swap leg, a clearing or one fall): cascades of new chips end
+// long before; the bound keeps a board that kept dealing itself runs from holding the save up.
+constexpr int kHelperMatchSettleSteps = 10000;

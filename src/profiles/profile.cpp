@@ -248,6 +248,11 @@ bool TProfile::SaveMiniGameSession(const std::string* entryName) {
     return true;
 }
 
+const std::string* TProfile::FindMiniGameEntry(const std::string& entryName) const {
+    const std::string* entry = GetMiniGameEntry();
+    return entry != nullptr && *entry == entryName ? entry : nullptr;
+}
+
 const std::string* TProfile::GetMiniGameEntry() const {
     mini_game_entry.clear();
     std::string bytes;

@@ -82,6 +82,8 @@ public:
     // The entry name stored in the mini-games-mode file: the level the player stands at in that mode.
     // Null when the file is missing, damaged or holds no entry; the text stays valid until the next query.
     const std::string* GetMiniGameEntry() const;
+    // The stored entry when it is the given one, else null.
+    const std::string* FindMiniGameEntry(const std::string& entryName) const;
 
     // Removes the player's folder (no links followed); false when the name is not valid.
     bool DeleteProfileFolder() const;

@@ -3,9 +3,12 @@
 
 #include "engine/qel.h"
 #include "engine/utf8.h"
+#include "platform/clock.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 
@@ -172,6 +175,13 @@ bool Utf8ToAnsi(const std::string& input, std::string& output) {
     return true;
 }
 
+std::string& NarrowByTruncation(std::string& output, const std::wstring& input) {
+    output.clear();
+    for (wchar_t c : input)
+        output += static_cast<char>(static_cast<unsigned char>(static_cast<unsigned int>(c) & 0xFF));
+    return output;
+}
+
 std::wstring LowerCaseWide(std::wstring text) {
     for (wchar_t& c : text)
         if (c >= L'A' && c <= L'Z')
@@ -234,4 +244,18 @@ float RandomFloat(float min, float max) {
     const float value = engine->Random_NextFloat(min, max);
     engine->Release();
     return value;
+}
+
+int RandomIntStd(int a, int b, bool reseed) {
+    if (reseed)
+        std::srand(platform::CurrentClock().NowMs());
+    if (b <= a)
+        return a;
+    // Fifteen bits, whatever the library's own range: the top value b comes only from 32767.
+    float x = static_cast<float>(std::rand() & 0x7FFF) / 32767.0f;
+    // The width of the range is taken in 64 bits: b - a overflows an int for ranges wider than half of
+    // it. The float arithmetic is kept, so ranges that fit give what they always gave.
+    float y = static_cast<float>(static_cast<int64_t>(b) - a) + 0.9f;
+    int64_t value = a + static_cast<int64_t>(x * y);
+    return static_cast<int>(value < a ? a : (value > b ? b : value));
 }

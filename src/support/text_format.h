@@ -25,6 +25,9 @@ bool Utf8ToAnsi(const std::string& input, std::string& output);
 // Utf8ToWide's result as a value.
 std::wstring WidenUtf8(const std::string& text);
 
+// One byte per wide character: its low 8 bits. Returns the output.
+std::string& NarrowByTruncation(std::string& output, const std::wstring& input);
+
 // 'A' to 'Z' lowered; every other character kept.
 std::wstring LowerCaseWide(std::wstring text);
 
@@ -41,3 +44,6 @@ std::wstring FormatTimeMs(int seconds);
 int RandomInt(int a, int b);
 // A float in [min, max] from the engine's generator.
 float RandomFloat(float min, float max);
+// An int in [a, b] from the standard library's generator (seeded from the clock first when reseed is
+// true); a when b is not greater than a.
+int RandomIntStd(int a, int b, bool reseed);

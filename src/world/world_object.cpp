@@ -225,12 +225,36 @@ bool CWorldObject::IsStateClickPlay() const {
     return CurrentStateField(*this, &TStateHidingObjDesc::click_play);
 }
 
+bool CWorldObject::IsStateActiveObj() const {
+    return CurrentStateField(*this, &TStateHidingObjDesc::active_obj);
+}
+
 bool CWorldObject::IsStateIterateObj() const {
     return CurrentStateField(*this, &TStateHidingObjDesc::iterate_obj);
 }
 
+bool CWorldObject::IsStateAcceptObj() const {
+    return CurrentStateField(*this, &TStateHidingObjDesc::accept_obj);
+}
+
+bool CWorldObject::IsStateScaleTranslate() const {
+    return CurrentStateField(*this, &TStateHidingObjDesc::scale_translate);
+}
+
+bool CWorldObject::GetStateCursor(std::string& out) const {
+    TStateHidingObjDesc* s = GetCurrentState();
+    if (!s)
+        return false;
+    out = s->cursor;
+    return true;
+}
+
 std::string CWorldObject::GetStateModeParam() const {
     return CurrentStateField(*this, &TStateHidingObjDesc::mode_param);
+}
+
+std::string CWorldObject::GetStateModeParam2() const {
+    return CurrentStateField(*this, &TStateHidingObjDesc::mode_param2);
 }
 
 std::string CWorldObject::GetStateFalseInventoryClickDialog() const {
@@ -250,6 +274,11 @@ TStateHidingObjDesc* CastState(const CWorldObject& o) {
 }
 
 } // namespace
+
+std::string CWorldObject::GetStateInventoryCastObj() const {
+    TStateHidingObjDesc* s = CastState(*this);
+    return s ? s->inventory_cast_obj.str() : std::string();
+}
 
 bool CWorldObject::CanCastInventoryObject(const std::string& name) const {
     TStateHidingObjDesc* s = CastState(*this);

@@ -106,9 +106,15 @@ public:
     int GetStateAction() const;
     bool IsStateAutoPlay() const;
     bool IsStateClickPlay() const;
+    bool IsStateActiveObj() const;
     bool IsStateIterateObj() const;
+    bool IsStateAcceptObj() const;
+    bool IsStateScaleTranslate() const;
+    bool GetStateCursor(std::string& out) const;
     std::string GetStateModeParam() const;
+    std::string GetStateModeParam2() const;
     std::string GetStateFalseInventoryClickDialog() const;
+    std::string GetStateInventoryCastObj() const;
     bool CanCastInventoryObject(const std::string& name) const;
     std::string GetStateOverSoundName() const;
     bool HasClickAction() const;

@@ -425,6 +425,16 @@ CWorldObject* CWorldObjectManager::FindObjectByTypeInGame(const std::string& typ
     return nullptr;
 }
 
+CWorldObject* CWorldObjectManager::FindObjectByHideMutexSecret(int value) {
+    CWorldObject* found = nullptr;
+    ForEachFieldObject(nullptr, true, [&](CWorldObject* o) {
+        if (o->hide_mutex_secret == value)
+            found = o;
+        return !found;
+    });
+    return found;
+}
+
 CWorldObject* CWorldObjectManager::FindObjectByReceiverMutex(int value) {
     CWorldObject* found = nullptr;
     ForEachFieldObject(nullptr, true, [&](CWorldObject* o) {

@@ -213,6 +213,7 @@ public:
     uint64_t FieldRemovalStamp() const { return TObjectSet::Removals(); }
     bool IsObjectListed(const CWorldObject* object) const;
     CWorldObject* FindObjectByTypeInGame(const std::string& type, CBaseGame* game);
+    CWorldObject* FindObjectByHideMutexSecret(int value);
     CWorldObject* FindObjectByReceiverMutex(int value);
     bool CollectObjectsByType(const std::string& type, std::vector<CWorldObject*>& out, CBaseGame* game);
     bool CollectObjectsByName(const std::string& name, std::vector<CWorldObject*>& out, CBaseGame* game);

@@ -206,12 +206,20 @@ TEST(LocationSequenceTest, NamesAroundAnEntry) {
         EXPECT_EQ(sequence.GetNextName(c.name), c.next) << c.name;
         EXPECT_EQ(sequence.GetPreviousName(c.name), c.previous) << c.name;
     }
+    std::set<std::string> names{"Z"};
+    EXPECT_TRUE(sequence.CollectUpTo("B", names));
+    EXPECT_EQ(names, (std::set<std::string>{"A", "B", "Z"}));
+    EXPECT_FALSE(sequence.CollectUpTo("X", names));
+    EXPECT_EQ(names, (std::set<std::string>{"A"}));
     EXPECT_EQ(sequence.First()->name, "A");
     EXPECT_EQ(sequence.Find("a"), nullptr);
 
     EXPECT_FALSE(sequence.ParseText("<Other/>"));
     EXPECT_TRUE(sequence.Entries().empty());
     EXPECT_EQ(sequence.GetNextName(""), "");
+    std::set<std::string> untouched{"Q"};
+    EXPECT_FALSE(sequence.CollectUpTo("A", untouched));
+    EXPECT_EQ(untouched, std::set<std::string>{"Q"});
 }
 
 TEST_F(LocationLoadTest, SequenceLoadNeedsBothTheLevelsAndTheRooms) {

@@ -152,6 +152,8 @@ TEST_F(MiniGamesMenu, TheProfilesPlaceIsTheEntryOfItsMiniGamesFile) {
     ASSERT_TRUE(profile->SaveMiniGameSession(&entry));
     ASSERT_NE(profile->GetMiniGameEntry(), nullptr);
     EXPECT_EQ(*profile->GetMiniGameEntry(), "C");
+    EXPECT_NE(profile->FindMiniGameEntry("C"), nullptr);
+    EXPECT_EQ(profile->FindMiniGameEntry("B"), nullptr);
     EXPECT_EQ(CurrentMiniGameLevel(*profile), Level("C"));
     ASSERT_TRUE(profile->SaveMiniGameSession(nullptr));
     EXPECT_EQ(profile->GetMiniGameEntry(), nullptr) << "a file with the score only";

@@ -91,6 +91,38 @@ TEST_F(Inventories, RebuildMirrorsTheProfileList) {
     }
 }
 
+TEST_F(Inventories, TheTargetHotSpotIsReadAndThePressedElementRemoved) {
+    Object("key");
+    Object("coin");
+    CInventory* plain = LoadInventory();
+    ASSERT_NE(plain, nullptr);
+    qelVector spot(-1.0f, -1.0f);
+    plain->GetTargetHotSpot(&spot);
+    EXPECT_EQ(spot, qelVector(0.0f, 0.0f)) << "without the properties";
+    g_GuiManager.Reset();
+
+    CInventory* inv =
+        LoadInventory("CInventory", "<hos_spot_rt_x>320</hos_spot_rt_x><hos_spot_rt_y>48.5</hos_spot_rt_y>");
+    ASSERT_NE(inv, nullptr);
+    inv->GetTargetHotSpot(&spot);
+    EXPECT_EQ(spot, qelVector(320.0f, 48.5f));
+    inv->GetTargetHotSpot(nullptr);
+    Items().clear();
+    Items().AddItem("key", -1, 1, 0, -1);
+    Items().AddItem("coin", -1, 1, 0, -1);
+    inv->RebuildItems();
+    ASSERT_EQ(inv->elements.size(), 2u);
+    for (int pressed : {-1, 2}) {
+        inv->pressedIndex = pressed;
+        inv->RemoveCurrentElement();
+        EXPECT_EQ(inv->elements.size(), 2u) << "no element pressed at " << pressed;
+    }
+    inv->pressedIndex = 1;
+    inv->RemoveCurrentElement();
+    ASSERT_EQ(inv->elements.size(), 1u);
+    EXPECT_EQ(inv->elements[0].name, "key");
+}
+
 TEST_F(Inventories, TheGeneralObjectJoinsTheListOnceWithCountZero) {
     THidingObjectDesc& amulet = Object("amulet");
     amulet.parts_names = {"part_a", "part_b"};

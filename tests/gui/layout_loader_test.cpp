@@ -293,6 +293,7 @@ TEST_F(LayoutLoader, ChildInterfacesLoadFromExtPathAndAMissingFileLeavesNoChild)
     CBaseGui* inner = panel->FindChild("inner");
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(panel->FindChildById(4), inner);
+    EXPECT_EQ(panel->GetChildIdByName("inner"), 4);
     EXPECT_EQ(panel->FindChild("nothing"), nullptr);
     EXPECT_EQ(g_GuiManager.FindOwnerOf(inner), panel);
     EXPECT_EQ(inner->GetScreenPos(true), qelVector(10, 20));

@@ -334,6 +334,31 @@ TEST_F(Lists, RenamingARowKeepsItAndRemovingOneReportsItFirst) {
     EXPECT_EQ(list->AddRowWithTag(L"t3", 0, nullptr, 3)->tag, "");
 }
 
+TEST_F(Lists, TheSelectedRowsTextIsClearedAndARowIsFoundByItsObjectsName) {
+    CBaseListBox* list = LoadList();
+    list->AddRow(L"alpha", 0, nullptr);
+    list->AddRow(L"beta", 0, nullptr);
+    list->AddRow(L"gamma", 7, nullptr);
+    list->ClearSelectedRowText();
+    EXPECT_EQ(list->rows[0].text, L"alpha") << "nothing selected, nothing cleared";
+    ClickAt(50, 30);
+    ASSERT_EQ(list->selected, 1);
+    list->BeginEdit();
+    ASSERT_EQ(list->GetEditText(), L"beta");
+    list->ClearSelectedRowText();
+    EXPECT_EQ(list->rows[1].text, L"");
+    EXPECT_EQ(list->GetEditText(), L"");
+    EXPECT_EQ(list->rows[0].text, L"alpha");
+
+    // Rows without a scene object (value 0) are passed over; the first row whose object has the name gives
+    // the middle of its column at the row's top. The fixture's game names every object "object".
+    EXPECT_EQ(list->GetRowPosByObjectName("object"), qelVector(list->widthStep / 2.0f, 40.0f));
+    EXPECT_EQ(list->GetRowPosByObjectName("other"), qelVector(0.0f, 0.0f));
+    list->scrollOffset = 10.0f;
+    EXPECT_EQ(list->GetRowPosByObjectName("object"), qelVector(list->widthStep / 2.0f, 30.0f))
+        << "the scroll moves the row";
+}
+
 TEST_F(Lists, ScrollButtonsMoveTheRowsWithinTheContent) {
     CBaseListBox* list = LoadList();
     EXPECT_FLOAT_EQ(list->widthStep, 0.0f);

@@ -49,6 +49,7 @@ TEST_F(Manager, ControlsDrawInFileOrderAndDialogsInTheirPasses) {
               Widget("BackGround", "manual", 0, 0, "d", 40, 20, "<manual_render>1</manual_render>") +
               Widget("Dialog", "mid_dlg", 0, 0, "d", 10, 10, "<ext_path>" + dialog + "</ext_path>"))));
     Find("top_dlg")->SetTopDrawPass(true);
+    Find("low_dlg")->SetLowerDrawPass(true);
     Frame();
     const std::vector<const qelSprite*> expected = {
         Sprite("a"),

@@ -230,6 +230,23 @@ TEST_F(SpriteEffectsTest, CurveFlightSwingsThenFliesStraight) {
     EXPECT_TRUE(back.clockwise);
 }
 
+TEST_F(SpriteEffectsTest, TheFlightsSpeedSetsHowFastItSwingsAndFlies) {
+    // The arc turns by speed * dt a frame; the straight line starts at 100 times the speed.
+    for (float speed : {5.0f, 12.0f}) {
+        SCOPED_TRACE(speed);
+        CSpriteEffectCurveFly fly(sprite, qelVector(100, 300), qelVector(600, 300), 80.0f, nullptr);
+        if (speed != 5.0f)
+            fly.SetSpeed(speed);
+        const float before = fly.angle;
+        fly.Update(0.02f);
+        EXPECT_NEAR(fly.angle - before, speed * 0.02f, 1e-4f);
+        fly.Start(2);
+        const qelVector from = fly.position;
+        fly.Update(0.001f);
+        EXPECT_NEAR(std::hypot(fly.position.x - from.x, fly.position.y - from.y), speed * 100.0f * 0.001f, 0.05f);
+    }
+}
+
 TEST_F(SpriteEffectsTest, StraightFlightEndsInTheIconPhase) {
     qelSprite icon(nullptr, 0, 0, 16, 16);
     services.icon = &icon;

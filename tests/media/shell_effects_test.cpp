@@ -89,6 +89,33 @@ TEST_F(AnimationManagerTest, InstancesAdvanceIndependentlyThroughTheirParts) {
     EXPECT_EQ(ia->part, 1);
 }
 
+TEST_F(AnimationManagerTest, PartsAreFoundByDefinitionNameAndInstancesByKey) {
+    EXPECT_EQ(g_AnimationManager.GetPartAnimation("walk", 0), nullptr) << "resources load with an instance";
+    const int id = g_AnimationManager.CreateAnimation("walk");
+    ASSERT_GE(id, 0);
+    qelAnimation* first = g_AnimationManager.GetPartAnimation("walk", 0);
+    qelAnimation* second = g_AnimationManager.GetPartAnimation("walk", 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, g_AnimationManager.GetCurrentAnimation(id));
+    for (int part : {-1, 2})
+        EXPECT_EQ(g_AnimationManager.GetPartAnimation("walk", part), nullptr) << part;
+    EXPECT_EQ(g_AnimationManager.GetPartAnimation("nothing", 0), nullptr);
+    EXPECT_EQ(g_AnimationManager.GetPartAnimation(nullptr, 0), nullptr);
+
+    // The instance's key gives the engine animation of the part it stands in.
+    const TAnimationKey key = g_AnimationManager.GetInstanceEntry(id)->key;
+    EXPECT_EQ(g_AnimationManager.GetInstanceAnimation(key), first);
+    g_AnimationManager.PlayAnimation(id);
+    TAnimationInstance* instance = g_AnimationManager.GetInstanceEntry(id)->instance;
+    ASSERT_GT(AdvanceUntil(id, [&] { return instance->part == 1; }), 0);
+    EXPECT_EQ(g_AnimationManager.GetInstanceAnimation(key), second);
+    TAnimationKey unknown = key;
+    unknown.id = key.id + 100;
+    EXPECT_EQ(g_AnimationManager.GetInstanceAnimation(unknown), nullptr);
+}
+
 TEST_F(AnimationManagerTest, LoopingFirstPartRestartsAndReportsTheEndOfAPass) {
     int id = g_AnimationManager.CreateAnimation("spin");
     g_AnimationManager.PlayAnimation(id);

@@ -550,6 +550,63 @@ TEST_F(HelperMatchTest, TheSavedCellsComeBackAndDamagedSavesLeaveTheBoardAsBuilt
     EXPECT_TRUE(broken.soundOn);
 }
 
+TEST_F(HelperMatchTest, ASaveMadeMidMoveWritesTheMovesOutcome) {
+    // Swapping cells 2 and 5 makes the run 3 4 5 over the board's three locks; swapping 0 and 1 makes no
+    // run. The save is made on the first frame the board stands in the given state.
+    const std::vector<int> board = {0, 2, 1, 1, 1, 0, 2, 3, 2};
+    const struct {
+        const char* name;
+        int from;
+        int to;
+        int savedIn;
+        bool run;
+    } cases[] = {
+        {"saved while the chips swap", 2, 5, CGameMatch3FromHidden::kSwapping, true},
+        {"saved while the run clears", 2, 5, CGameMatch3FromHidden::kClearing, true},
+        {"saved while the chips fall", 2, 5, CGameMatch3FromHidden::kFalling, true},
+        {"saved while a swap without a run travels", 0, 1, CGameMatch3FromHidden::kSwapping, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCountingScene* sceneGame = MakeScene();
+        CGameMatch3FromHidden game;
+        ASSERT_TRUE(LoadBoard(game, Board(3, 3, 4, Matrix(9, {3, 4, 5}))));
+        PassStartGuard(game);
+        SetKinds(game, board);
+        ClickCell(game, c.from);
+        ClickCell(game, c.to);
+        for (int k = 0; k < 50 && game.state != c.savedIn; ++k)
+            Frame(game, false);
+        ASSERT_EQ(game.state, c.savedIn);
+
+        TSerializeQelVectorArray saved;
+        ASSERT_TRUE(DeserializeRecord(game.SerializeState(), saved, "the test"));
+        ASSERT_EQ(saved.qel_vec_array.size(), 9u);
+        int locks = 0;
+        for (const qelVector& cell : saved.qel_vec_array) {
+            EXPECT_GE(cell.y, 0.0f) << "every saved cell holds a chip";
+            locks += cell.x > 0.0f ? 1 : 0;
+        }
+        EXPECT_EQ(locks, c.run ? 0 : 3) << "the run's locks are saved lowered";
+        EXPECT_EQ(sceneGame->taken, c.run ? 1 : 0) << "the last lock gone helped the scene";
+        if (!c.run) {
+            EXPECT_EQ(Kinds(game), board) << "the chips are back where they were";
+        }
+        // The board itself stands at rest with the move's outcome.
+        EXPECT_EQ(game.state, c.run ? CGameMatch3FromHidden::kSettled : CGameMatch3FromHidden::kIdle);
+        EXPECT_EQ(game.solved, c.run);
+        EXPECT_FALSE(game.FindMatches());
+        EXPECT_EQ(game.selected, -1);
+        EXPECT_EQ(game.second, -1);
+        for (const THelperMatchCell& cell : game.cells) {
+            EXPECT_FALSE(cell.chip.moving);
+            EXPECT_EQ(cell.chip.drawPosition, cell.position);
+        }
+        // A second save of the board at rest writes the same cells.
+        EXPECT_EQ(SerializeRecord(saved), game.SerializeState());
+    }
+}
+
 TEST_F(HelperMatchTest, AnIdleBoardShowsAHintAfterTheDelay) {
     CGameMatch3FromHidden game;
     TWordsDesc desc = Board(3, 2);

@@ -776,6 +776,7 @@ TEST_F(SavedGameTest, MiniGamesModeFileHasItsOwnName) {
     fs::remove(PlayerFile("Bob", ".minisave"));
     EXPECT_FALSE(bob.SaveMiniGameSession(nullptr));
     EXPECT_FALSE(fs::exists(PlayerFile("Bob", ".minisave")));
+    EXPECT_EQ(bob.FindMiniGameEntry("level_1"), nullptr);
     EXPECT_EQ(bob.GetMiniGameEntry(), nullptr);
 }
 

@@ -1,10 +1,13 @@
 // Formatting rings, encoding conversions, number and time texts and random integers.
 #include "engine/qel_impl.h"
+#include "fixtures/virtual_clock.h"
 #include "support/text_format.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -107,6 +110,10 @@ TEST(Conversions, NarrowCodePageIsUtf8) {
     EXPECT_EQ(out, "ab");
     AnsiToUtf8(std::string("ab\0cd", 5), out);
     EXPECT_EQ(out, "ab");
+
+    std::string narrow = "old";
+    EXPECT_EQ(&NarrowByTruncation(narrow, L"A\u00E9\u0416"), &narrow);
+    EXPECT_EQ(narrow, std::string("A\xE9\x16"));
 }
 
 TEST(TextHelpers, LowerCaseTouchesAsciiCapitalsOnly) {
@@ -166,6 +173,40 @@ TEST(RandomIntegers, EngineGenerator) {
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_NE(g_qelRandomSeed, 1234u);
     EXPECT_EQ(g_qelInstance, nullptr) << "no engine is left behind";
+}
+
+TEST(RandomIntegers, StandardGeneratorReseedsFromTheClock) {
+    ScopedVirtualClock clock;
+    clock->Set(5000);
+    EXPECT_EQ(RandomIntStd(3, 3, true), 3);
+    int first = RandomIntStd(0, 1000, false);
+    clock->Set(5000);
+    RandomIntStd(3, 3, true);
+    EXPECT_EQ(RandomIntStd(0, 1000, false), first) << "the same clock value seeds the same sequence";
+    for (int i = 0; i < 200; ++i) {
+        int value = RandomIntStd(10, 12, false);
+        EXPECT_GE(value, 10);
+        EXPECT_LE(value, 12);
+    }
+    EXPECT_EQ(RandomIntStd(9, 4, false), 9);
+
+    // Ranges wider than half the int range: the width does not overflow, and every value stays inside.
+    const int kMin = std::numeric_limits<int>::min();
+    const int kMax = std::numeric_limits<int>::max();
+    struct Range {
+        int a, b;
+    } ranges[] = {{kMin, kMax}, {kMin, 0}, {-1, kMax}, {kMin + 5, kMin + 7}, {kMax - 2, kMax}};
+    for (const Range& r : ranges) {
+        bool low = false, high = false;
+        for (int i = 0; i < 2000; ++i) {
+            int value = RandomIntStd(r.a, r.b, false);
+            ASSERT_GE(value, r.a) << r.a << ".." << r.b;
+            ASSERT_LE(value, r.b) << r.a << ".." << r.b;
+            low = low || static_cast<int64_t>(value) - r.a < (static_cast<int64_t>(r.b) - r.a) / 2 + 1;
+            high = high || static_cast<int64_t>(r.b) - value < (static_cast<int64_t>(r.b) - r.a) / 2 + 1;
+        }
+        EXPECT_TRUE(low && high) << "both halves of " << r.a << ".." << r.b << " are reached";
+    }
 }
 
 } // namespace

@@ -300,6 +300,45 @@ TEST_F(WorldManager, StateQueriesClampTheIndex) {
     EXPECT_TRUE(o->HasClickAction());
 }
 
+TEST_F(WorldManager, StateQueriesReadTheCurrentStatesMembers) {
+    LoadObjects({{"o/a.xml",
+                  ObjectXml("a", "t",
+                            // The members in the order the description lists them.
+                            State("<mode_param>film</mode_param><mode_param2>3</mode_param2>"
+                                  "<active_obj>1</active_obj><inventory_cast_obj>key|coin</inventory_cast_obj>"
+                                  "<cursor>hand</cursor><scale_translate>1</scale_translate>") +
+                                State("<iterate_obj>1</iterate_obj><accept_obj>1</accept_obj>"
+                                      "<inventory_cast_obj>rope</inventory_cast_obj>"))}});
+    CWorldObject* o = g_worldObjectManager.CreateObject("a", 0, Field(0, 0, 9, 9), 0, false);
+    ASSERT_NE(o, nullptr);
+    const struct {
+        int index;
+        bool active, accept, iterate, scale;
+        bool hasCursor;
+        const char* cursor;
+        const char* param2;
+        const char* cast; // a negative index counts as the last state here only
+    } cases[] = {
+        {0, true, false, false, true, true, "hand", "3", "key|coin"},
+        {1, false, true, true, false, true, "", "", "rope"},
+        {7, false, true, true, false, true, "", "", "rope"},
+        {-1, false, false, false, false, false, "kept", "", "rope"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        o->state_index = c.index;
+        EXPECT_EQ(o->IsStateActiveObj(), c.active);
+        EXPECT_EQ(o->IsStateAcceptObj(), c.accept);
+        EXPECT_EQ(o->IsStateIterateObj(), c.iterate);
+        EXPECT_EQ(o->IsStateScaleTranslate(), c.scale);
+        std::string cursor = "kept";
+        EXPECT_EQ(o->GetStateCursor(cursor), c.hasCursor);
+        EXPECT_EQ(cursor, c.cursor) << "false leaves the text alone";
+        EXPECT_EQ(o->GetStateModeParam2(), c.param2);
+        EXPECT_EQ(o->GetStateInventoryCastObj(), c.cast);
+    }
+}
+
 TEST_F(WorldManager, LookupsWalkFieldsInOrder) {
     LoadObjects({{"o/a.xml", ObjectXml("a", "ta", "")}, {"o/b.xml", ObjectXml("b", "tb", "")}});
     CWorldObjectManager& m = g_worldObjectManager;
@@ -317,6 +356,10 @@ TEST_F(WorldManager, LookupsWalkFieldsInOrder) {
     EXPECT_EQ(m.FindObjectByTypeInGame("tb", GameToken(1)), b1);
     EXPECT_EQ(m.FindObjectByTypeInGame("ta", nullptr), nullptr);
     EXPECT_EQ(m.FindObjectByReceiverMutex(4), a2);
+    a3->hide_mutex_secret = 6;
+    b1->hide_mutex_secret = 6;
+    EXPECT_EQ(m.FindObjectByHideMutexSecret(6), b1) << "the first field's object comes first";
+    EXPECT_EQ(m.FindObjectByHideMutexSecret(5), nullptr);
     std::vector<CWorldObject*> list{b1};
     EXPECT_FALSE(m.CollectObjectsByType("", list, nullptr));
     EXPECT_EQ(list.size(), 1u);
