@@ -6,6 +6,8 @@
 #include "controller/mini_game_windows.h"
 #include "games/game_adapter.h"
 
+#include <span>
+
 class CFieldMiniGame;
 
 // The window's save operation under a name of its own: the game interface's save of the same signature
@@ -55,6 +57,7 @@ private:
     bool inWindow_ = false;
 };
 
-// Registers every mini-game class by its game type: 5 swap puzzle, 11 word search, 17 safe, 18 object
-// action game, 19 drag-to-place puzzle, 26 door puzzle.
+// The mini-game classes of this library by type number, and their registration into the controller's
+// factory.
+std::span<const TGameTypeEntry> MiniGameTypeTable();
 void RegisterMiniGameTypes();
