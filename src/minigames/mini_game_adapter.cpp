@@ -127,8 +127,8 @@ bool CMiniGameAdapter::LoadSavedState2(TSavedGameState& state, bool restart) {
     return field_->LoadSavedState2(&state, restart);
 }
 
-void CMiniGameAdapter::SaveWindowState(TSavedGameState& state) {
-    field_->SaveState(&state);
+bool CMiniGameAdapter::SaveState(TSavedGameState& state) {
+    return CGameAdapter::SaveState(state);
 }
 
 void CMiniGameAdapter::SaveProgress(TSavedGameState& state) {

@@ -10,15 +10,7 @@
 
 class CFieldMiniGame;
 
-// The window's save operation under a name of its own: the game interface's save of the same signature
-// answers whether it saved, the window's answers nothing.
-class CMiniWindowSaveBridge : public IMiniWindowGame {
-public:
-    void SaveState(TSavedGameState& state) final { SaveWindowState(state); }
-    virtual void SaveWindowState(TSavedGameState& state) = 0;
-};
-
-class CMiniGameAdapter : public CGameAdapter, public CMiniWindowSaveBridge {
+class CMiniGameAdapter : public CGameAdapter, public IMiniWindowGame {
 public:
     explicit CMiniGameAdapter(std::unique_ptr<CFieldMiniGame> game);
 
@@ -40,7 +32,8 @@ public:
     bool ResetsCompletionOnOpen() override;
     void SetFieldHidden(bool hidden) override;
     bool LoadSavedState2(TSavedGameState& state, bool restart) override;
-    void SaveWindowState(TSavedGameState& state) override;
+    // The one save of the game's state, for the recorder and the window alike.
+    bool SaveState(TSavedGameState& state) override;
     void SaveProgress(TSavedGameState& state) override;
     void UpdateTopView(float dt) override;
     bool HasOwnRender() override;
