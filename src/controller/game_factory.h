@@ -3,7 +3,7 @@
 // function the shell calls at start-up.
 #pragma once
 
-#include "controller/game_types.h"
+#include "schemas/game_types.h"
 
 #include <memory>
 #include <span>
