@@ -14,6 +14,7 @@
 #include "media/sound_manager.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
+#include "schemas/game_types.h"
 #include "schemas/locations.h"
 #include "world/object_desc.h"
 #include "world/sprite_overlap.h"
@@ -79,7 +80,7 @@ public:
     int GetSpecialGameKind() override {
         if (currentGame && currentGame->IsMatch3Game())
             return 1;
-        return currentGameDesc && currentGameDesc->game_type == 43 ? 2 : 0;
+        return currentGameDesc && currentGameDesc->game_type == game_type::kRevertXO ? 2 : 0;
     }
     int GetGameNumber() override { return currentGameDesc ? currentGameDesc->n : -1; }
     bool IsMatch3Game() override { return currentGame && currentGame->IsMatch3Game(); }

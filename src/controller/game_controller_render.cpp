@@ -23,6 +23,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "schemas/game_types.h"
 #include "schemas/locations.h"
 #include "support/motion.h"
 #include "support/shell_state.h"
@@ -176,7 +177,8 @@ void CGameController::RenderMiniGameWindows() {
         renderingInWindow = false;
     });
     if (currentGameDesc) {
-        const int alpha = currentGameDesc->game_type == 14 ? 255 - static_cast<int>(windowAlpha) : 0;
+        const int alpha =
+            currentGameDesc->game_type == game_type::kMatch3 ? 255 - static_cast<int>(windowAlpha) : 0;
         for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
             if (CBaseGui* button = FindPlayWidget(name))
                 button->SetAlpha(alpha);
@@ -250,7 +252,7 @@ void CGameController::Render() {
             amount->SetText(L"");
         }
     }
-    if (amount && !(currentGameDesc && currentGameDesc->game_type == 4))
+    if (amount && !(currentGameDesc && currentGameDesc->game_type == game_type::kFindDistinction))
         amount->SetText(L"");
     if (amount && !amount->text.empty())
         RenderMenuChildOnTop(menu, "amount_obj");
@@ -258,7 +260,7 @@ void CGameController::Render() {
     RenderDockOnTop(menu);
     if (menu) {
         if (currentGameDesc && !currentGameDesc->helper_game_number.empty() && currentGame &&
-            (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == 43))
+            (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO))
             for (const char* name :
                  {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
                 RenderMenuChildOnTop(menu, name);

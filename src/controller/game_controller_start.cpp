@@ -28,6 +28,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "schemas/game_types.h"
 #include "schemas/locations.h"
 #include "schemas/maps.h"
 #include "support/draw_helpers.h"
@@ -249,12 +250,12 @@ void CGameController::SetUpPlayButtons(const TGame& record) {
     ShowMenuChild("ButtonSwitchToHelperGame", false);
     ShowMenuChild("ButtonSwitchToHelperMatch3", false);
     if (!freeSearchMode && !record.helper_game_number.empty() &&
-        (currentGame->IsHiddenObjectScene() || record.game_type == 43)) {
+        (currentGame->IsHiddenObjectScene() || record.game_type == game_type::kRevertXO)) {
         if (const TGame* helper =
                 FindGameInCurrentSubLocation(std::atoi(record.helper_game_number.c_str()))) {
-            if (helper->game_type == 64)
+            if (helper->game_type == game_type::kHelperPuzzle)
                 ShowMenuChild("ButtonSwitchToHelperGame", true);
-            else if (helper->game_type == 65)
+            else if (helper->game_type == game_type::kGameMatch3FromHidden)
                 ShowMenuChild("ButtonSwitchToHelperMatch3", true);
         }
     }
@@ -394,7 +395,7 @@ bool CGameController::CreateStartedGame(TGame& record, int subLocationN, bool ha
     std::unique_ptr<IAdventureGame> game = CreateGame(record.game_type);
     // Type 1 is the record of a step that plays no game: it makes none by design. Any other type without
     // a class is a fault of the data, and the log says so.
-    if (!game && record.game_type == kNoGameType)
+    if (!game && record.game_type == game_type::kNoGame)
         return false;
     if (!game) {
         ControllerLog("Game %d of sub-location %d has type %d, which has no game class; it is skipped\n",

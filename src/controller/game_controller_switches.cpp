@@ -9,6 +9,7 @@
 #include "gui/gui_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_types.h"
 #include "schemas/locations.h"
 
 #include <cstdlib>
@@ -39,12 +40,12 @@ void CGameController::OnSwitchToHelperGame() {
 void CGameController::OnSwitchToHiddenGame() {
     ShowMenuChild("ButtonSwitchToHiddenGame", false);
     if (rightMenu && currentGame && currentGameDesc &&
-        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == 43)) {
+        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO)) {
         const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
         if (const TGame* helper = FindGameInCurrentSubLocation(m)) {
-            if (helper->game_type == 64)
+            if (helper->game_type == game_type::kHelperPuzzle)
                 ShowMenuChild("ButtonSwitchToHelperGame", true);
-            else if (helper->game_type == 65)
+            else if (helper->game_type == game_type::kGameMatch3FromHidden)
                 ShowMenuChild("ButtonSwitchToHelperMatch3", true);
         }
     }

@@ -25,6 +25,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
+#include "schemas/game_types.h"
 #include "schemas/locations.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
@@ -201,7 +202,8 @@ void CGameController::UpdateHintCharge(float dt) {
         if (windowOpen && last)
             for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
                 if (g_MiniGameWindows.LiveGame(n) == last)
-                    windowInProgress = record->game_type != 18 && GetGameStateInProfile(n) == 1;
+                    windowInProgress =
+                        record->game_type != game_type::kObjectActionGame && GetGameStateInProfile(n) == 1;
         if (!windowInProgress && !toolbarLocked) {
             TProfile* profile = g_ProfileManager.GetCurrentProfile();
             ShowHintButton(profile ? profile->settings.hint_button : true, true);

@@ -13,7 +13,7 @@ std::array<GameConstructor, kMaxGameType + 1>& Table() {
 }
 
 bool IsValidType(int type) {
-    return type >= 0 && type <= kMaxGameType && type != kNoGameType;
+    return type >= 0 && type <= kMaxGameType && type != game_type::kNoGame;
 }
 
 } // namespace
@@ -25,8 +25,17 @@ bool RegisterGameType(int type, GameConstructor constructor) {
     return true;
 }
 
+void RegisterGameTypeTable(std::span<const TGameTypeEntry> table) {
+    for (const TGameTypeEntry& entry : table)
+        RegisterGameType(entry.type, entry.make);
+}
+
 bool IsGameTypeRegistered(int type) {
     return IsValidType(type) && Table()[static_cast<size_t>(type)] != nullptr;
+}
+
+GameConstructor RegisteredGameConstructor(int type) {
+    return IsValidType(type) ? Table()[static_cast<size_t>(type)] : nullptr;
 }
 
 std::unique_ptr<IAdventureGame> CreateGame(int type) {

@@ -26,7 +26,9 @@ public:
     virtual bool ResetsCompletionOnOpen() { return false; }
     virtual void SetFieldHidden(bool /*hidden*/) {}
     virtual bool LoadSavedState2(TSavedGameState& /*state*/, bool /*restart*/) { return false; }
-    virtual void SaveState(TSavedGameState& /*state*/) {}
+    // The same save as the controller's game interface: writes the game's state text into the record and
+    // answers whether it did.
+    virtual bool SaveState(TSavedGameState& /*state*/) { return false; }
     virtual void SaveProgress(TSavedGameState& /*state*/) {}
     virtual void UpdateTopView(float /*dt*/) {}
     virtual bool HasOwnRender() { return false; }

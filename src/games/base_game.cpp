@@ -16,6 +16,7 @@
 #include "media/sprite_effect.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_param_strings.h"
+#include "schemas/game_types.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
 #include "support/pixel_mask.h"
@@ -98,16 +99,16 @@ int CBaseGame::GetGameNumber() const {
 int CBaseGame::GetSpecialGameKind() const {
     if (!record)
         return 0;
-    return record->game_type == 14 ? 1 : record->game_type == 43 ? 2 : 0;
+    return record->game_type == game_type::kMatch3 ? 1 : record->game_type == game_type::kRevertXO ? 2 : 0;
 }
 
 bool IsHiddenObjectGameType(int type) {
     switch (type) {
-    case 0:
-    case 3:
-    case 4:
-    case 6:
-    case 8:
+    case game_type::kFindObject:
+    case game_type::kCoincidenceObjects:
+    case game_type::kFindDistinction:
+    case game_type::kFindObjectLantern:
+    case game_type::kLupaFinding:
         return true;
     default:
         return false;

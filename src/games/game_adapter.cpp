@@ -76,24 +76,30 @@ CBaseGame* GameOf(IAdventureGame* game) {
 
 namespace {
 
-IAdventureGame* MakeFindObject() {
-    return new CGameAdapter(std::make_unique<CFindObject>());
-}
-
 template <class TGameClass> IAdventureGame* MakeGame() {
     return new CGameAdapter(std::make_unique<TGameClass>());
 }
 
+// The hidden-object games of this library by type number.
+constexpr TGameTypeEntry kGameTypes[] = {
+    {game_type::kFindObject, "CFindObject", &MakeGame<CFindObject>},
+    {game_type::kFindSilhouette, "CFindSilhouette", &MakeGame<CFindSilhouette>},
+    {game_type::kCoincidenceObjects, "CCoincidenceObjects", &MakeGame<CCoincidenceObjects>},
+    {game_type::kFindDistinction, "CFindDistinction", &MakeGame<CFindDistinction>},
+    {game_type::kFindObjectLantern, "CFindObjectLantern", &MakeGame<CFindObjectLantern>},
+    {game_type::kFindPairObject, "CFindPairObject", &MakeGame<CFindPairObject>},
+    {game_type::kLupaFinding, "CLupaFinding", &MakeGame<CLupaFinding>},
+    {game_type::kGlassFinding, "CGlassFinding", &MakeGame<CGlassFinding>},
+    {game_type::kAllToInventoryGame, "CAllToInventoryGame", &MakeGame<CAllToInventoryGame>},
+};
+static_assert(IsValidGameTypeTable(kGameTypes));
+
 } // namespace
 
+std::span<const TGameTypeEntry> GameTypeTable() {
+    return kGameTypes;
+}
+
 void RegisterGameTypes() {
-    RegisterGameType(0, &MakeFindObject);
-    RegisterGameType(2, &MakeGame<CFindSilhouette>);
-    RegisterGameType(3, &MakeGame<CCoincidenceObjects>);
-    RegisterGameType(4, &MakeGame<CFindDistinction>);
-    RegisterGameType(6, &MakeGame<CFindObjectLantern>);
-    RegisterGameType(7, &MakeGame<CFindPairObject>);
-    RegisterGameType(8, &MakeGame<CLupaFinding>);
-    RegisterGameType(9, &MakeGame<CGlassFinding>);
-    RegisterGameType(25, &MakeGame<CAllToInventoryGame>);
+    RegisterGameTypeTable(kGameTypes);
 }

@@ -4,11 +4,13 @@
 
 #include "controller/adventure_game.h"
 #include "controller/controller_callbacks.h"
+#include "controller/game_factory.h"
 #include "games/base_game.h"
 #include "gui/game_screen.h"
 #include "profiles/profile_services.h"
 
 #include <memory>
+#include <span>
 
 class CGameAdapter : public IAdventureGame,
                      public IRecordedGame,
@@ -128,5 +130,7 @@ private:
 // The game behind a controller game made by this library, null for any other.
 CBaseGame* GameOf(IAdventureGame* game);
 
-// Registers the game classes of this library into the controller's game factory (type 0: CFindObject).
+// The game classes of this library by type number, and their registration into the controller's game
+// factory.
+std::span<const TGameTypeEntry> GameTypeTable();
 void RegisterGameTypes();

@@ -16,6 +16,7 @@
 #include "profiles/profile_manager.h"
 #include "schemas/conversations.h"
 #include "schemas/game_params.h"
+#include "schemas/game_types.h"
 #include "schemas/locations.h"
 #include "schemas/scene_objects.h"
 #include "support/localization.h"
@@ -318,7 +319,8 @@ void CToolbarPanel::SwitchToObjectList() {
 }
 
 void CToolbarPanel::SwitchToInventory(const TGame* record) {
-    if (record && (record->game_type == 64 || record->game_type == 65))
+    if (record && (record->game_type == game_type::kHelperPuzzle ||
+                   record->game_type == game_type::kGameMatch3FromHidden))
         return;
     if (Shared())
         FadeOut(GetPanelChild(TOOLBAR_DESCRIPTION));
@@ -621,7 +623,7 @@ void CToolbarPanel::AutoHideInventory() {
     if (inventoryBtn2)
         inventoryBtn2->SetEnabled(false);
     const TGame* record = controller ? controller->GetCurrentGameRecord() : nullptr;
-    const bool keepOpen = over || (record && record->game_type == 43);
+    const bool keepOpen = over || (record && record->game_type == game_type::kRevertXO);
     if (!keepOpen) {
         auto* strip = dynamic_cast<CMultiElement*>(inventory);
         if (IsOpen(inventory) && !(strip && strip->IsHintActive()))
@@ -685,7 +687,7 @@ void CToolbarPanel::OnObjectIntoInventory() {
 
 void CToolbarPanel::OnListRequested() {
     const TGame* record = controller ? controller->GetCurrentGameRecord() : nullptr;
-    if (record && record->game_type == 43)
+    if (record && record->game_type == game_type::kRevertXO)
         return;
     if (!attachedGame || !(attachedGame->IsHiddenObjectScene() || attachedGame->HasListFlag()) ||
         IsChildVisible(TOOLBAR_LIST))

@@ -5,6 +5,7 @@
 // pointer game types, counts the objects to find, tests the nine win conditions and finds move hints.
 #pragma once
 
+#include "controller/game_factory.h"
 #include "engine/qel_vector.h"
 #include "match3/match3_chip_table.h"
 #include "match3/match3_fall_plan.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,7 +133,8 @@ const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, i
 bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld);
 // Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
 bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
-// Registers the two match-3 games with the controller's factory (types 14 and 51).
+// The match-3 games of this library by type number, and their registration into the controller's factory.
+std::span<const TGameTypeEntry> Match3GameTypeTable();
 void RegisterMatch3GameTypes();
 
 // A hinted move: the cell whose chip moves and the cell it swaps with (column, row each; -1 when none).

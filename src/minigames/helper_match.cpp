@@ -18,6 +18,7 @@
 #include "minigames/mini_game_state.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_types.h"
 #include "schemas/shared_values.h"
 #include "support/draw_helpers.h"
 #include "support/match_grid.h"
@@ -424,7 +425,7 @@ CFindObject* CGameMatch3FromHidden::SceneGame() const {
     auto* game = dynamic_cast<CFindObject*>(GameOf(currentGame));
     if (!game || game == this)
         return nullptr;
-    const bool inventoryScene = game->record && game->record->game_type == 43;
+    const bool inventoryScene = game->record && game->record->game_type == game_type::kRevertXO;
     return game->IsHiddenObjectScene() || inventoryScene ? game : nullptr;
 }
 
@@ -918,7 +919,7 @@ bool CGameMatch3FromHidden::DeserializeState(const std::string& text) {
         if (g_ProfileManager.GetCurrentProfile()) {
             int n = 0;
             if (CFindObject* scene = SceneGame()) {
-                if (scene->record && scene->record->game_type == 43) {
+                if (scene->record && scene->record->game_type == game_type::kRevertXO) {
                     if (auto* strip = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
                         n = lockedCount - kLocksPerHelp * strip->GetElementCount();
                 } else {

@@ -127,8 +127,8 @@ bool CMiniGameAdapter::LoadSavedState2(TSavedGameState& state, bool restart) {
     return field_->LoadSavedState2(&state, restart);
 }
 
-void CMiniGameAdapter::SaveWindowState(TSavedGameState& state) {
-    field_->SaveState(&state);
+bool CMiniGameAdapter::SaveState(TSavedGameState& state) {
+    return CGameAdapter::SaveState(state);
 }
 
 void CMiniGameAdapter::SaveProgress(TSavedGameState& state) {
@@ -185,69 +185,77 @@ template <class T> IAdventureGame* MakeSceneGame() {
     return new CGameAdapter(std::make_unique<T>());
 }
 
+// The mini-games of this library by type number.
+constexpr TGameTypeEntry kMiniGameTypes[] = {
+    {game_type::kPuzzleGame, "CPuzzleGame", &Make<CPuzzleGame>},
+    {game_type::kTag, "CTag", &Make<CTag>},
+    {game_type::kFindWords, "CFindWords", &Make<CFindWords>},
+    {game_type::kReadWords, "CReadWords", &Make<CReadWords>},
+    {game_type::kClassicPuzzle, "CClassicPuzzle", &Make<CClassicPuzzle>},
+    {game_type::kFindPairMiniGame, "CFindPairMiniGame", &MakeSceneGame<CFindPairMiniGame>},
+    {game_type::kMemoryGame, "CMemoryGame", &Make<CMemoryGame>},
+    {game_type::kOpenSafeGame, "COpenSafeGame", &Make<COpenSafeGame>},
+    {game_type::kObjectActionGame, "CObjectActionGame", &MakeSceneGame<CObjectActionGame>},
+    {game_type::kStrangePuzzleGame, "CStrangePuzzleGame", &Make<CStrangePuzzleGame>},
+    {game_type::kCollectRightGame, "CCollectRightGame", &Make<CCollectRightGame>},
+    {game_type::kPressButtonsGame, "CPressButtonsGame", &Make<CPressButtonsGame>},
+    {game_type::kAddsCorrect, "CAddsCorrect", &Make<CAddsCorrect>},
+    {game_type::kMagicCircles, "CMagicCircles", &Make<CMagicCircles>},
+    {game_type::kSwapCounters, "CSwapCounters", &Make<CSwapCounters>},
+    {game_type::kOpenDoorGame, "COpenDoorGame", &Make<COpenDoorGame>},
+    {game_type::kOpenLockGame, "COpenLockGame", &Make<COpenLockGame>},
+    {game_type::kHeightControlGame, "CHeightControlGame", &Make<CHeightControlGame>},
+    {game_type::kNotePadGame, "CNotePadGame", &Make<CNotePadGame>},
+    {game_type::kSuperMagicCircles, "CSuperMagicCircles", &Make<CSuperMagicCircles>},
+    {game_type::kEnergyChain, "CEnergyChain", &Make<CEnergyChain>},
+    {game_type::kStoneLines, "CStoneLines", &Make<CStoneLines>},
+    {game_type::kLocker, "CLocker", &Make<CLocker>},
+    {game_type::kMaze, "CMaze", &Make<CMaze>},
+    {game_type::kDoorGarden, "CDoorGarden", &Make<CDoorGarden>},
+    {game_type::kClock, "CClock", &Make<CClock>},
+    {game_type::kTable, "CTable", &Make<CTable>},
+    {game_type::kBasRelief, "CBasRelief", &Make<CBasRelief>},
+    {game_type::kLockGate, "CLockGate", &Make<CLockGate>},
+    {game_type::kBarnGate, "CBarnGate", &Make<CBarnGate>},
+    {game_type::kGears, "CGears", &Make<CGears>},
+    {game_type::kDoorAdel, "CDoorAdel", &Make<CDoorAdel>},
+    {game_type::kRevertXO, "CRevertXO", &MakeSceneGame<CRevertXO>},
+    {game_type::kPaletteFlower, "CPaletteFlower", &Make<CPaletteFlower>},
+    {game_type::kKeys, "CKeys", &Make<CKeys>},
+    {game_type::kFlower, "CFlower", &Make<CFlower>},
+    {game_type::kSphere, "CSphere", &Make<CSphere>},
+    {game_type::kLift, "CLift", &Make<CLift>},
+    {game_type::kShield, "CShield", &Make<CShield>},
+    {game_type::kDoorPolice, "CDoorPolice", &Make<CDoorPolice>},
+    {game_type::kGameBoxRotate, "CGameBoxRotate", &Make<CGameBoxRotate>},
+    {game_type::kMotionElement, "CMotionElement", &Make<CMotionElement>},
+    {game_type::kGameCard, "CGameCard", &Make<CGameCard>},
+    {game_type::kGamePuzzle, "CGamePuzzle", &Make<CGamePuzzle>},
+    {game_type::kLinkPointGame, "CLinkPointGame", &Make<CLinkPointGame>},
+    {game_type::kGameNewTag, "CGameNewTag", &Make<CGameNewTag>},
+    {game_type::kGameEyes, "CGameEyes", &Make<CGameEyes>},
+    {game_type::kGameSwapObject, "CGameSwapObject", &Make<CGameSwapObject>},
+    {game_type::kGameRotateDisc, "CGameRotateDisc", &Make<CGameRotateDisc>},
+    {game_type::kGameGatherColumn, "CGameGatherColumn", &Make<CGameGatherColumn>},
+    {game_type::kGameLevers, "CGameLevers", &Make<CGameLevers>},
+    {game_type::kGameRotationAround, "CGameRotationAround", &Make<CGameRotationAround>},
+    {game_type::kHelperPuzzle, "CHelperPuzzle", &Make<CHelperPuzzle>},
+    {game_type::kGameMatch3FromHidden, "CGameMatch3FromHidden", &Make<CGameMatch3FromHidden>},
+    {game_type::kCollectorPuzzle, "CCollectorPuzzle", &Make<CCollectorPuzzle>},
+    {game_type::kGamePaint, "CGamePaint", &Make<CGamePaint>},
+    {game_type::kGameInsertShapeInPoint, "CGameInsertShapeInPoint", &Make<CGameInsertShapeInPoint>},
+    {game_type::kDoll, "CDoll", &Make<CDoll>},
+    {game_type::kGameCombinationLock, "CGameCombinationLock", &Make<CGameCombinationLock>},
+    {game_type::kGamePutInPlace, "CGamePutInPlace", &Make<CGamePutInPlace>},
+};
+static_assert(IsValidGameTypeTable(kMiniGameTypes));
+
 } // namespace
 
+std::span<const TGameTypeEntry> MiniGameTypeTable() {
+    return kMiniGameTypes;
+}
+
 void RegisterMiniGameTypes() {
-    RegisterGameType(5, &Make<CPuzzleGame>);
-    RegisterGameType(10, &Make<CTag>);
-    RegisterGameType(11, &Make<CFindWords>);
-    RegisterGameType(12, &Make<CReadWords>);
-    RegisterGameType(13, &Make<CClassicPuzzle>);
-    RegisterGameType(15, &MakeSceneGame<CFindPairMiniGame>);
-    RegisterGameType(16, &Make<CMemoryGame>);
-    RegisterGameType(17, &Make<COpenSafeGame>);
-    RegisterGameType(18, [] {
-        return static_cast<IAdventureGame*>(new CGameAdapter(std::make_unique<CObjectActionGame>()));
-    });
-    RegisterGameType(19, &Make<CStrangePuzzleGame>);
-    RegisterGameType(20, &Make<CCollectRightGame>);
-    RegisterGameType(21, &Make<CPressButtonsGame>);
-    RegisterGameType(22, &Make<CAddsCorrect>);
-    RegisterGameType(23, &Make<CMagicCircles>);
-    RegisterGameType(24, &Make<CSwapCounters>);
-    RegisterGameType(26, &Make<COpenDoorGame>);
-    RegisterGameType(27, &Make<COpenLockGame>);
-    RegisterGameType(28, &Make<CHeightControlGame>);
-    RegisterGameType(29, &Make<CNotePadGame>);
-    RegisterGameType(35, &Make<CDoorGarden>);
-    RegisterGameType(30, &Make<CSuperMagicCircles>);
-    RegisterGameType(31, &Make<CEnergyChain>);
-    RegisterGameType(32, &Make<CStoneLines>);
-    RegisterGameType(33, &Make<CLocker>);
-    RegisterGameType(34, &Make<CMaze>);
-    RegisterGameType(36, &Make<CClock>);
-    RegisterGameType(37, &Make<CTable>);
-    RegisterGameType(38, &Make<CBasRelief>);
-    RegisterGameType(39, &Make<CLockGate>);
-    RegisterGameType(40, &Make<CBarnGate>);
-    RegisterGameType(41, &Make<CGears>);
-    RegisterGameType(42, &Make<CDoorAdel>);
-    RegisterGameType(43, &MakeSceneGame<CRevertXO>);
-    RegisterGameType(44, &Make<CPaletteFlower>);
-    RegisterGameType(45, &Make<CKeys>);
-    RegisterGameType(46, &Make<CFlower>);
-    RegisterGameType(47, &Make<CSphere>);
-    RegisterGameType(48, &Make<CLift>);
-    RegisterGameType(49, &Make<CShield>);
-    RegisterGameType(50, &Make<CDoorPolice>);
-    RegisterGameType(52, &Make<CGameBoxRotate>);
-    RegisterGameType(53, &Make<CMotionElement>);
-    RegisterGameType(54, &Make<CGameCard>);
-    RegisterGameType(55, &Make<CGamePuzzle>);
-    RegisterGameType(56, &Make<CLinkPointGame>);
-    RegisterGameType(57, &Make<CGameNewTag>);
-    RegisterGameType(58, &Make<CGameEyes>);
-    RegisterGameType(59, &Make<CGameSwapObject>);
-    RegisterGameType(60, &Make<CGameRotateDisc>);
-    RegisterGameType(61, &Make<CGameGatherColumn>);
-    RegisterGameType(62, &Make<CGameLevers>);
-    RegisterGameType(63, &Make<CGameRotationAround>);
-    RegisterGameType(64, &Make<CHelperPuzzle>);
-    RegisterGameType(65, &Make<CGameMatch3FromHidden>);
-    RegisterGameType(66, &Make<CCollectorPuzzle>);
-    RegisterGameType(67, &Make<CGamePaint>);
-    RegisterGameType(68, &Make<CGameInsertShapeInPoint>);
-    RegisterGameType(69, &Make<CDoll>);
-    RegisterGameType(70, &Make<CGameCombinationLock>);
-    RegisterGameType(71, &Make<CGamePutInPlace>);
+    RegisterGameTypeTable(kMiniGameTypes);
 }

@@ -6,17 +6,11 @@
 #include "controller/mini_game_windows.h"
 #include "games/game_adapter.h"
 
+#include <span>
+
 class CFieldMiniGame;
 
-// The window's save operation under a name of its own: the game interface's save of the same signature
-// answers whether it saved, the window's answers nothing.
-class CMiniWindowSaveBridge : public IMiniWindowGame {
-public:
-    void SaveState(TSavedGameState& state) final { SaveWindowState(state); }
-    virtual void SaveWindowState(TSavedGameState& state) = 0;
-};
-
-class CMiniGameAdapter : public CGameAdapter, public CMiniWindowSaveBridge {
+class CMiniGameAdapter : public CGameAdapter, public IMiniWindowGame {
 public:
     explicit CMiniGameAdapter(std::unique_ptr<CFieldMiniGame> game);
 
@@ -38,7 +32,8 @@ public:
     bool ResetsCompletionOnOpen() override;
     void SetFieldHidden(bool hidden) override;
     bool LoadSavedState2(TSavedGameState& state, bool restart) override;
-    void SaveWindowState(TSavedGameState& state) override;
+    // The one save of the game's state, for the recorder and the window alike.
+    bool SaveState(TSavedGameState& state) override;
     void SaveProgress(TSavedGameState& state) override;
     void UpdateTopView(float dt) override;
     bool HasOwnRender() override;
@@ -55,6 +50,7 @@ private:
     bool inWindow_ = false;
 };
 
-// Registers every mini-game class by its game type: 5 swap puzzle, 11 word search, 17 safe, 18 object
-// action game, 19 drag-to-place puzzle, 26 door puzzle.
+// The mini-game classes of this library by type number, and their registration into the controller's
+// factory.
+std::span<const TGameTypeEntry> MiniGameTypeTable();
 void RegisterMiniGameTypes();

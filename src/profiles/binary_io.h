@@ -71,3 +71,61 @@ private:
     uint64_t entriesCounted_ = 0;
     bool failed_ = false;
 };
+
+// The two directions of one field list. A file format names each of its fields once, in a routine
+// templated on the archive: over a CWritingArchive it writes the fields (from a const record), over a
+// CReadingArchive it reads them back in the same order. Each call answers whether the archive is still
+// good; the writing archive always is.
+class CWritingArchive {
+public:
+    static constexpr bool kReading = false;
+
+    explicit CWritingArchive(CByteWriter& writer) : w_(writer) {}
+
+    bool I32(const int32_t& value) { return w_.WriteI32(value), true; }
+    bool Byte(const uint8_t& value) { return w_.WriteByte(value), true; }
+    bool Flag8(const bool& value) { return w_.WriteFlag8(value), true; }
+    bool Flag32(const bool& value) { return w_.WriteFlag32(value), true; }
+    bool Float(const float& value) { return w_.WriteFloat(value), true; }
+    bool Trunc32(const float& value) { return w_.WriteTrunc32(value), true; }
+    bool String(const std::string& text) { return w_.WriteString(text), true; }
+    // A list count: written as it is; read, checked as CByteReader::ReadCount checks it.
+    bool Count(uint32_t& count, std::size_t, uint32_t = kMaxListEntries) { return w_.WriteU32(count), true; }
+    // A condition the values read so far must meet; writing checks nothing.
+    bool Check(bool) { return true; }
+    // Whether a field added at the end of the format follows: when writing it always does.
+    bool More() const { return true; }
+    bool Good() const { return true; }
+
+private:
+    CByteWriter& w_;
+};
+
+class CReadingArchive {
+public:
+    static constexpr bool kReading = true;
+
+    explicit CReadingArchive(CByteReader& reader) : r_(reader) {}
+
+    bool I32(int32_t& value) { return Good() && r_.ReadI32(value); }
+    bool Byte(uint8_t& value) { return Good() && r_.ReadByte(value); }
+    bool Flag8(bool& value) { return Good() && r_.ReadFlag8(value); }
+    bool Flag32(bool& value) { return Good() && r_.ReadFlag32(value); }
+    bool Float(float& value) { return Good() && r_.ReadFloat(value); }
+    bool Trunc32(float& value) { return Good() && r_.ReadTrunc32(value); }
+    bool String(std::string& text) { return Good() && r_.ReadString(text); }
+    bool Count(uint32_t& count, std::size_t minEntryBytes, uint32_t maxEntries = kMaxListEntries) {
+        count = 0;
+        return Good() && r_.ReadCount(count, minEntryBytes, maxEntries);
+    }
+    bool Check(bool condition) {
+        refused_ = refused_ || !condition;
+        return Good();
+    }
+    bool More() const { return Good() && !r_.AtEnd(); }
+    bool Good() const { return !refused_ && !r_.Failed(); }
+
+private:
+    CByteReader& r_;
+    bool refused_ = false;
+};

@@ -19,53 +19,26 @@ void TProfileSettings::CopySharedFrom(const TProfileSettings& other) {
     wide_screen = other.wide_screen;
 }
 
-void TProfileSettings::Write(CByteWriter& w) const {
-    w.WriteI32(music_volume);
-    w.WriteI32(sound_volume);
-    w.WriteI32(effects_volume);
-    w.WriteI32(environment_volume);
-    w.WriteI32(voice_volume);
-    w.WriteI32(puzzle_picture_set);
-    w.WriteFlag8(full_screen);
-    w.WriteFlag8(custom_cursor);
-    w.WriteFlag8(relax_mode);
-    w.WriteFlag8(play_back);
-    w.WriteFlag8(puzzle_show_image);
-    w.WriteFlag8(puzzle_show_picture);
-    w.WriteFlag8(puzzle_show_cells);
-    w.WriteFlag8(puzzle_reserved);
-    w.WriteByte(static_cast<uint8_t>(play_mode & 0xFF));
-    w.WriteFlag8(inventory_introduced);
-    w.WriteFlag8(wide_screen);
-    w.WriteI32(difficulty);
-    w.WriteFlag8(sparkles_on_active_areas);
-    w.WriteFlag8(sparkles_on_hidden_objects);
-    w.WriteFlag8(special_effects);
-    w.WriteFlag8(skip_puzzle_button);
-    w.WriteFloat(skip_recharge);
-    w.WriteFlag8(hint_button);
-    w.WriteFloat(hint_recharge);
-    w.WriteFlag8(tutorial);
-    w.WriteFlag8(active_task_indication);
-}
-
 namespace {
 
-// Reads the fields in order into a copy; the data may end between two fields but not inside one.
+// Reads the fields in order into a copy; the data may end between two fields but not inside one. Each
+// call answers true while nothing failed: a field after the end keeps its value.
 class CFieldReader {
 public:
+    static constexpr bool kReading = true;
+
     explicit CFieldReader(CByteReader& reader) : reader_(reader) {}
-    void I32(int& field) {
-        Field([&] { return reader_.ReadI32(field); });
+    bool I32(int& field) {
+        return Field([&] { return reader_.ReadI32(field); });
     }
-    void Flag(bool& field) {
-        Field([&] { return reader_.ReadFlag8(field); });
+    bool Flag8(bool& field) {
+        return Field([&] { return reader_.ReadFlag8(field); });
     }
-    void Float(float& field) {
-        Field([&] { return reader_.ReadFloat(field); });
+    bool Float(float& field) {
+        return Field([&] { return reader_.ReadFloat(field); });
     }
-    void LowByte(int& field) {
-        Field([&] {
+    bool LowByte(int& field) {
+        return Field([&] {
             uint8_t value = 0;
             if (!reader_.ReadByte(value)) {
                 return false;
@@ -77,15 +50,16 @@ public:
     bool Ok() const { return ok_; }
 
 private:
-    template <typename Read> void Field(Read read) {
+    template <typename Read> bool Field(Read read) {
         if (!ok_ || ended_) {
-            return;
+            return ok_;
         }
         if (reader_.AtEnd()) {
             ended_ = true;
-            return;
+            return true;
         }
         ok_ = read();
+        return ok_;
     }
 
     CByteReader& reader_;
@@ -93,38 +67,40 @@ private:
     bool ended_ = false;
 };
 
+// The play mode takes one byte: its low byte is written, and the byte read back is the mode.
+bool LowByte(CWritingArchive& a, const int& field) {
+    return a.Byte(static_cast<uint8_t>(field & 0xFF));
+}
+
+bool LowByte(CFieldReader& a, int& field) {
+    return a.LowByte(field);
+}
+
+// The block's fields, each once in the order of the file.
+template <class Archive, class Settings> bool VisitSettingsBlock(Archive& a, Settings& s) {
+    return a.I32(s.music_volume) && a.I32(s.sound_volume) && a.I32(s.effects_volume) &&
+           a.I32(s.environment_volume) && a.I32(s.voice_volume) && a.I32(s.puzzle_picture_set) &&
+           a.Flag8(s.full_screen) && a.Flag8(s.custom_cursor) && a.Flag8(s.relax_mode) &&
+           a.Flag8(s.play_back) && a.Flag8(s.puzzle_show_image) && a.Flag8(s.puzzle_show_picture) &&
+           a.Flag8(s.puzzle_show_cells) && a.Flag8(s.puzzle_reserved) && LowByte(a, s.play_mode) &&
+           a.Flag8(s.inventory_introduced) && a.Flag8(s.wide_screen) && a.I32(s.difficulty) &&
+           a.Flag8(s.sparkles_on_active_areas) && a.Flag8(s.sparkles_on_hidden_objects) &&
+           a.Flag8(s.special_effects) && a.Flag8(s.skip_puzzle_button) && a.Float(s.skip_recharge) &&
+           a.Flag8(s.hint_button) && a.Float(s.hint_recharge) && a.Flag8(s.tutorial) &&
+           a.Flag8(s.active_task_indication);
+}
+
 } // namespace
+
+void TProfileSettings::Write(CByteWriter& w) const {
+    CWritingArchive a(w);
+    VisitSettingsBlock(a, *this);
+}
 
 bool TProfileSettings::Read(CByteReader& reader) {
     TProfileSettings s = *this;
     CFieldReader r(reader);
-    r.I32(s.music_volume);
-    r.I32(s.sound_volume);
-    r.I32(s.effects_volume);
-    r.I32(s.environment_volume);
-    r.I32(s.voice_volume);
-    r.I32(s.puzzle_picture_set);
-    r.Flag(s.full_screen);
-    r.Flag(s.custom_cursor);
-    r.Flag(s.relax_mode);
-    r.Flag(s.play_back);
-    r.Flag(s.puzzle_show_image);
-    r.Flag(s.puzzle_show_picture);
-    r.Flag(s.puzzle_show_cells);
-    r.Flag(s.puzzle_reserved);
-    r.LowByte(s.play_mode);
-    r.Flag(s.inventory_introduced);
-    r.Flag(s.wide_screen);
-    r.I32(s.difficulty);
-    r.Flag(s.sparkles_on_active_areas);
-    r.Flag(s.sparkles_on_hidden_objects);
-    r.Flag(s.special_effects);
-    r.Flag(s.skip_puzzle_button);
-    r.Float(s.skip_recharge);
-    r.Flag(s.hint_button);
-    r.Float(s.hint_recharge);
-    r.Flag(s.tutorial);
-    r.Flag(s.active_task_indication);
+    VisitSettingsBlock(r, s);
     if (!r.Ok()) {
         return false;
     }

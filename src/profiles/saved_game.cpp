@@ -12,6 +12,8 @@
 #include "support/shell_state.h"
 
 #include <system_error>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,309 +24,294 @@ constexpr std::size_t kMinEntry = 4;
 // No location has more sub-location states than this (with their first- and second-state numbers).
 constexpr uint32_t kMaxSavedStates = 4096;
 
-// ---- writing ----
+// How a list read back joins the container it is read into.
+enum class EFill {
+    // Emptied first, then each entry added (a map's later entry under a key wins).
+    kReplace,
+    // Each entry added to what is there: a set takes it in, a map's key takes its value.
+    kAdd,
+    // A map's keys already present keep their values.
+    kKeepExisting,
+    // Emptied first; a map of maps then joins the inner maps of a key that comes twice.
+    kReplaceJoiningInner,
+};
 
-void WriteIntList(CByteWriter& w, const std::vector<int>& list) {
-    w.WriteCount(list.size());
-    for (int value : list) {
-        w.WriteI32(value);
-    }
+template <class Container> struct TEntryOf { using type = typename Container::value_type; };
+template <class Key, class Value> struct TEntryOf<std::map<Key, Value>> {
+    using type = std::pair<Key, Value>;
+};
+
+template <class T> constexpr bool kIsMap = false;
+template <class Key, class Value> constexpr bool kIsMap<std::map<Key, Value>> = true;
+
+template <class T> void PutEntry(std::vector<T>& list, T&& entry, EFill) {
+    list.push_back(std::move(entry));
 }
 
-template <typename Strings> void WriteStrings(CByteWriter& w, const Strings& strings) {
-    w.WriteCount(strings.size());
-    for (const std::string& text : strings) {
-        w.WriteString(text);
-    }
+template <class T> void PutEntry(std::set<T>& set, T&& entry, EFill) {
+    set.insert(std::move(entry));
 }
 
-void WriteIntMap(CByteWriter& w, const std::map<int, int>& map) {
-    w.WriteCount(map.size());
-    for (const auto& [key, value] : map) {
-        w.WriteI32(key);
-        w.WriteI32(value);
+template <class Key, class Value>
+void PutEntry(std::map<Key, Value>& map, std::pair<Key, Value>&& entry, EFill fill) {
+    if (fill == EFill::kKeepExisting) {
+        map.emplace(std::move(entry));
+        return;
     }
-}
-
-void WriteStringIntMap(CByteWriter& w, const std::map<std::string, int>& map) {
-    w.WriteCount(map.size());
-    for (const auto& [key, value] : map) {
-        w.WriteString(key);
-        w.WriteI32(value);
-    }
-}
-
-void WriteIntTextMap(CByteWriter& w, const std::map<int, std::string>& map) {
-    w.WriteCount(map.size());
-    for (const auto& [key, text] : map) {
-        w.WriteI32(key);
-        w.WriteString(text);
-    }
-}
-
-void WriteGameSets(CByteWriter& w, const std::map<int, std::set<std::string>>& map) {
-    w.WriteCount(map.size());
-    for (const auto& [game, names] : map) {
-        w.WriteI32(game);
-        WriteStrings(w, names);
-    }
-}
-
-void WriteState(CByteWriter& w, const TSavedGameState& s) {
-    w.WriteString(s.caption);
-    w.WriteString(s.global_description);
-    w.WriteFlag8(s.is_sub_game);
-    w.WriteI32(s.points_a);
-    w.WriteI32(s.points_b);
-    w.WriteI32(s.value_c);
-    w.WriteI32(s.score_counter);
-    w.WriteI32(s.play_seconds);
-    w.WriteTrunc32(s.timer);
-    w.WriteFlag8(s.sub_location_flag_a);
-    w.WriteFlag8(s.sub_location_flag_b);
-    w.WriteI32(s.sub_location);
-    for (const std::map<int, int>* games : {&s.game_by_player, &s.second_game_by_player}) {
-        w.WriteCount(games->size());
-        for (const auto& entry : *games) {
-            w.WriteI32(entry.second);
+    if constexpr (kIsMap<Value>) {
+        if (fill == EFill::kReplaceJoiningInner) {
+            Value& inner = map[std::move(entry.first)];
+            for (auto& [key, value] : entry.second) {
+                inner[key] = std::move(value);
+            }
+            return;
         }
     }
-    w.WriteString(s.scene_text);
-    w.WriteString(s.start_scene_text);
-    w.WriteString(s.state_text);
-    WriteIntTextMap(w, s.texts_by_game);
-    w.WriteCount(s.number_set.size());
-    for (int value : s.number_set) {
-        w.WriteI32(value);
-    }
-    WriteIntTextMap(w, s.texts_after_progress_by_game);
-    WriteIntMap(w, s.counters_a);
-    WriteIntMap(w, s.counters_b);
-    WriteIntMap(w, s.counters_c);
-    w.WriteCount(s.points_by_game.size());
-    for (const auto& [game, point] : s.points_by_game) {
-        w.WriteI32(game);
-        w.WriteTrunc32(point.x);
-        w.WriteTrunc32(point.y);
-    }
-    WriteIntMap(w, s.counters_d);
-    w.WriteString(s.resume_text);
-    w.WriteString(s.progress_text);
-    w.WriteFlag8(s.done_flag);
-    w.WriteFlag8(s.completed);
-    WriteStrings(w, s.achievement_names);
-    w.WriteCount(s.object_counts.size());
-    for (const auto& [key, value] : s.object_counts) {
-        w.WriteString(key.first);
-        w.WriteI32(key.second);
-        w.WriteI32(value);
-    }
-    w.WriteCount(s.used_object_ids.size());
-    for (int id : s.used_object_ids) {
-        w.WriteI32(id);
-    }
+    map[std::move(entry.first)] = std::move(entry.second);
 }
 
-// The found counts of the states, stored after the last state: a count equal to the number of states,
-// then for each state in the same order its types and counts. Files written before the block existed end
-// with the last state.
-void WriteFoundCounts(CByteWriter& w, const std::map<int, TSavedGameState>& states) {
-    w.WriteCount(states.size());
-    for (const auto& [number, state] : states) {
-        WriteStringIntMap(w, state.found_counts);
+// A counted list: its count, then each entry through visit(archive, entry). Reading checks the count
+// against the bytes left at minEntry bytes an entry, reads each entry into a fresh one and puts it in by
+// the fill rule.
+template <class Archive, class Container, class Visit>
+bool Entries(Archive& a, Container& list, std::size_t minEntry, EFill fill, Visit visit,
+             uint32_t maxEntries = kMaxListEntries) {
+    uint32_t count = static_cast<uint32_t>(list.size());
+    if (!a.Count(count, minEntry, maxEntries)) {
+        return false;
     }
+    if constexpr (Archive::kReading) {
+        if (fill == EFill::kReplace || fill == EFill::kReplaceJoiningInner) {
+            list.clear();
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            typename TEntryOf<Container>::type entry{};
+            if (!visit(a, entry)) {
+                return false;
+            }
+            PutEntry(list, std::move(entry), fill);
+        }
+    } else {
+        for (auto& entry : list) {
+            visit(a, entry);
+        }
+    }
+    return a.Good();
+}
+
+constexpr auto kInt = [](auto& a, auto& value) { return a.I32(value); };
+constexpr auto kText = [](auto& a, auto& text) { return a.String(text); };
+constexpr auto kIntToInt = [](auto& a, auto& entry) { return a.I32(entry.first) && a.I32(entry.second); };
+constexpr auto kIntToText = [](auto& a, auto& entry) { return a.I32(entry.first) && a.String(entry.second); };
+constexpr auto kTextToInt = [](auto& a, auto& entry) { return a.String(entry.first) && a.I32(entry.second); };
+
+template <class Archive, class List> bool IntList(Archive& a, List& list) {
+    return Entries(a, list, kMinEntry, EFill::kReplace, kInt);
+}
+
+template <class Archive, class Strings> bool TextList(Archive& a, Strings& strings, EFill fill) {
+    return Entries(a, strings, kMinEntry, fill, kText);
+}
+
+template <class Archive, class Map> bool IntMap(Archive& a, Map& map, EFill fill = EFill::kAdd) {
+    return Entries(a, map, 2 * kMinEntry, fill, kIntToInt);
+}
+
+template <class Archive, class Map> bool TextIntMap(Archive& a, Map& map, EFill fill = EFill::kAdd) {
+    return Entries(a, map, 2 * kMinEntry, fill, kTextToInt);
+}
+
+template <class Archive, class Map> bool IntTextMap(Archive& a, Map& map) {
+    return Entries(a, map, 2 * kMinEntry, EFill::kAdd, kIntToText);
+}
+
+// Names by game number.
+template <class Archive, class Map> bool GameSets(Archive& a, Map& map, EFill fill) {
+    return Entries(a, map, 2 * kMinEntry, fill, [](auto& a, auto& entry) {
+        return a.I32(entry.first) && TextList(a, entry.second, EFill::kAdd);
+    });
+}
+
+// The games of the players, stored without their keys: the values in key order, read back under 0, 1, ...
+template <class Archive, class Map> bool GamesByPlayer(Archive& a, Map& games) {
+    uint32_t count = static_cast<uint32_t>(games.size());
+    if (!a.Count(count, kMinEntry)) {
+        return false;
+    }
+    if constexpr (Archive::kReading) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!a.I32(games[static_cast<int>(i)])) {
+                return false;
+            }
+        }
+    } else {
+        for (const auto& entry : games) {
+            a.I32(entry.second);
+        }
+    }
+    return a.Good();
+}
+
+// One sub-location state, every field once in the order of the file.
+template <class Archive, class State> bool VisitState(Archive& a, State& s) {
+    return a.String(s.caption) && a.String(s.global_description) && a.Flag8(s.is_sub_game) &&
+           a.I32(s.points_a) && a.I32(s.points_b) && a.I32(s.value_c) && a.I32(s.score_counter) &&
+           a.I32(s.play_seconds) && a.Trunc32(s.timer) && a.Flag8(s.sub_location_flag_a) &&
+           a.Flag8(s.sub_location_flag_b) && a.I32(s.sub_location) && GamesByPlayer(a, s.game_by_player) &&
+           GamesByPlayer(a, s.second_game_by_player) && a.String(s.scene_text) &&
+           a.String(s.start_scene_text) && a.String(s.state_text) && IntTextMap(a, s.texts_by_game) &&
+           Entries(a, s.number_set, kMinEntry, EFill::kAdd, kInt) &&
+           IntTextMap(a, s.texts_after_progress_by_game) && IntMap(a, s.counters_a) &&
+           IntMap(a, s.counters_b) && IntMap(a, s.counters_c) &&
+           Entries(a, s.points_by_game, 3 * kMinEntry, EFill::kAdd,
+                   [](auto& a, auto& entry) {
+                       return a.I32(entry.first) && a.Trunc32(entry.second.x) && a.Trunc32(entry.second.y);
+                   }) &&
+           IntMap(a, s.counters_d) && a.String(s.resume_text) && a.String(s.progress_text) &&
+           a.Flag8(s.done_flag) && a.Flag8(s.completed) && TextList(a, s.achievement_names, EFill::kAdd) &&
+           Entries(a, s.object_counts, 3 * kMinEntry, EFill::kAdd,
+                   [](auto& a, auto& entry) {
+                       return a.String(entry.first.first) && a.I32(entry.first.second) && a.I32(entry.second);
+                   }) &&
+           Entries(a, s.used_object_ids, kMinEntry, EFill::kAdd, kInt);
+}
+
+// A state read back starts empty, without the default games of the players.
+TSavedGameState EmptyState() {
+    TSavedGameState empty;
+    empty.game_by_player.clear();
+    empty.second_game_by_player.clear();
+    return empty;
+}
+
+// The states in the list: read into the list itself, written from the progress they point into.
+TSavedGameState& StateOf(TSavedGameState& state) {
+    return state;
+}
+const TSavedGameState& StateOf(const TSavedGameState* state) {
+    return *state;
 }
 
 // The fewest bytes a stored state takes: empty texts and lists.
 std::size_t MinStateBytes() {
     static const std::size_t bytes = [] {
-        TSavedGameState empty;
-        empty.game_by_player.clear();
-        empty.second_game_by_player.clear();
+        const TSavedGameState empty = EmptyState();
         CByteWriter w;
-        WriteState(w, empty);
+        CWritingArchive a(w);
+        VisitState(a, empty);
         return w.Size();
     }();
     return bytes;
 }
 
-// ---- reading: every helper fails on the first value the bytes left cannot hold ----
+// The notepad pages are stored without a count: always the lists of players 0 and 1, in that order.
+constexpr int kNotepadPlayers = 2;
 
-bool ReadIntList(CByteReader& r, std::vector<int>& list) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, kMinEntry)) {
-        return false;
-    }
-    list.clear();
-    list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t value = 0;
-        if (!r.ReadI32(value)) {
-            return false;
-        }
-        list.push_back(value);
-    }
-    return true;
+std::vector<int>& NotepadPagesOf(TPlayerProgress& p, int player) {
+    return p.notepad_pages[player];
 }
 
-bool ReadStringVector(CByteReader& r, std::vector<std::string>& list) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, kMinEntry)) {
-        return false;
-    }
-    list.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        std::string text;
-        if (!r.ReadString(text)) {
-            return false;
-        }
-        list.push_back(std::move(text));
-    }
-    return true;
+const std::vector<int>& NotepadPagesOf(const TPlayerProgress& p, int player) {
+    static const std::vector<int> none;
+    auto pages = p.notepad_pages.find(player);
+    return pages != p.notepad_pages.end() ? pages->second : none;
 }
 
-// Adds the stored names; names already present stay.
-bool ReadStringSet(CByteReader& r, std::set<std::string>& set) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, kMinEntry)) {
-        return false;
+// The saved game's fields, each once in the order of the file, behind the version marker. The sub-location
+// states come as a list of their own: the file keeps them in the order of their numbers, and reading files
+// them by the restore rules once the whole file has been read. Reading fills a progress that starts as the
+// profile's, and fails on the first value the bytes left cannot hold.
+template <class Archive, class Progress, class States>
+bool VisitSavedGame(Archive& a, Progress& p, States& states) {
+    bool ok =
+        a.String(p.location_name) && a.String(p.resume_location_name) && a.I32(p.money) &&
+        a.I32(p.player0_game) && a.I32(p.player1_game) && a.I32(p.player_index) && a.Trunc32(p.play_time) &&
+        a.I32(p.last_player_index) && a.Flag8(p.game_finished_once) && a.Flag8(p.tutorial_on) &&
+        a.I32(p.sub_location) && a.Flag32(p.end_level_hint_shown) && a.Flag32(p.adventure_completed) &&
+        a.Flag32(p.free_play_unlocked) && a.Flag8(p.game_started_flag) && a.Flag32(p.toolbar_hint_shown) &&
+        a.Flag32(p.match3_intro_shown) && a.Flag32(p.match3_type5_intro_shown) && a.I32(p.reserved_number) &&
+        a.Flag8(p.first_game_started) && a.Flag8(p.palette.palette_active) &&
+        a.Flag8(p.palette.palette_opened) && a.String(p.notepad_text_a) && a.String(p.notepad_text_b) &&
+        a.String(p.global_object_text) && a.Flag8(p.first_find_done) && a.Flag8(p.toolbar_locked);
+    // The states are filed by the player index: only the two players exist.
+    ok = ok && a.Check(p.player_index == 0 || p.player_index == 1);
+    ok = ok && Entries(a, p.game_pairs, 2 * kMinEntry, EFill::kAdd, [](auto& a, auto& entry) {
+             return a.I32(entry.first) && Entries(a, entry.second, kMinEntry, EFill::kAdd, kInt);
+         });
+    ok = ok && IntList(a, p.palette.palette_list_a) && IntList(a, p.palette.palette_list_b) &&
+         TextIntMap(a, p.behavior_counters);
+    for (int player = 0; ok && player < kNotepadPlayers; ++player) {
+        ok = IntList(a, NotepadPagesOf(p, player));
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        std::string text;
-        if (!r.ReadString(text)) {
-            return false;
-        }
-        set.insert(std::move(text));
-    }
-    return true;
-}
-
-bool ReadIntSet(CByteReader& r, std::set<int>& set) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, kMinEntry)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t value = 0;
-        if (!r.ReadI32(value)) {
-            return false;
-        }
-        set.insert(value);
-    }
-    return true;
-}
-
-// Sets the stored keys' values; other keys stay.
-bool ReadIntMap(CByteReader& r, std::map<int, int>& map) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, 2 * kMinEntry)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t key = 0;
-        int32_t value = 0;
-        if (!r.ReadI32(key) || !r.ReadI32(value)) {
-            return false;
-        }
-        map[key] = value;
-    }
-    return true;
-}
-
-bool ReadStringIntMap(CByteReader& r, std::map<std::string, int>& map, bool keepExisting) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, 2 * kMinEntry)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        std::string key;
-        int32_t value = 0;
-        if (!r.ReadString(key) || !r.ReadI32(value)) {
-            return false;
-        }
-        if (keepExisting) {
-            map.emplace(std::move(key), value);
-        } else {
-            map[std::move(key)] = value;
-        }
-    }
-    return true;
-}
-
-bool ReadIntTextMap(CByteReader& r, std::map<int, std::string>& map) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, 2 * kMinEntry)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t key = 0;
-        std::string text;
-        if (!r.ReadI32(key) || !r.ReadString(text)) {
-            return false;
-        }
-        map[key] = std::move(text);
-    }
-    return true;
-}
-
-bool ReadGameSets(CByteReader& r, std::map<int, std::set<std::string>>& map) {
-    uint32_t count = 0;
-    if (!r.ReadCount(count, 2 * kMinEntry)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t game = 0;
-        std::set<std::string> names;
-        if (!r.ReadI32(game) || !ReadStringSet(r, names)) {
-            return false;
-        }
-        map[game] = std::move(names);
-    }
-    return true;
-}
-
-bool ReadState(CByteReader& r, TSavedGameState& s) {
-    s = TSavedGameState();
-    s.game_by_player.clear();
-    s.second_game_by_player.clear();
-    bool ok = r.ReadString(s.caption) && r.ReadString(s.global_description) && r.ReadFlag8(s.is_sub_game) &&
-              r.ReadI32(s.points_a) && r.ReadI32(s.points_b) && r.ReadI32(s.value_c) &&
-              r.ReadI32(s.score_counter) && r.ReadI32(s.play_seconds) && r.ReadTrunc32(s.timer) &&
-              r.ReadFlag8(s.sub_location_flag_a) && r.ReadFlag8(s.sub_location_flag_b) &&
-              r.ReadI32(s.sub_location);
-    for (std::map<int, int>* games : {&s.game_by_player, &s.second_game_by_player}) {
-        uint32_t count = 0;
-        ok = ok && r.ReadCount(count, kMinEntry);
-        for (uint32_t i = 0; ok && i < count; ++i) {
-            int32_t game = 0;
-            ok = r.ReadI32(game);
-            (*games)[static_cast<int>(i)] = game;
+    ok = ok && GameSets(a, p.activated_objects, EFill::kReplace);
+    ok = ok &&
+         Entries(a, p.iterated_objects, 2 * kMinEntry, EFill::kReplaceJoiningInner, [](auto& a, auto& game) {
+             return a.I32(game.first) &&
+                    Entries(a, game.second, 3 * kMinEntry, EFill::kAdd, [](auto& a, auto& object) {
+                        return a.String(object.first) && a.I32(object.second.first) &&
+                               a.I32(object.second.second);
+                    });
+         });
+    ok = ok && GameSets(a, p.accepted_objects, EFill::kReplace) && IntList(a, p.shown_tutorial_splashes) &&
+         TextList(a, p.name_list, EFill::kReplace) && TextList(a, p.extras_state, EFill::kReplace) &&
+         TextList(a, p.named_marks, EFill::kAdd) && TextIntMap(a, p.purchases);
+    ok = ok && Entries(a, p.placed_items, 4 * kMinEntry, EFill::kReplace, [](auto& a, auto& item) {
+             return a.String(item.name) && a.Trunc32(item.x) && a.Trunc32(item.y) && a.I32(item.state);
+         });
+    ok = ok && TextList(a, p.shown_dialogs, EFill::kAdd) && TextList(a, p.player_flags, EFill::kAdd);
+    // An inventory is filed under its own id.
+    ok = ok && Entries(a, p.inventories, 7 * kMinEntry, EFill::kAdd, [](auto& a, auto& entry) {
+             auto& inventory = entry.second;
+             const bool ok =
+                 a.I32(inventory.id) && a.I32(inventory.return_sub_location) &&
+                 a.I32(inventory.remaining_time) && a.I32(inventory.value_a) &&
+                 a.I32(inventory.stage_value) && a.I32(inventory.match3_type) &&
+                 Entries(a, inventory.items, 8 * kMinEntry, EFill::kReplace, [](auto& a, auto& item) {
+                     return a.String(item.name) && a.I32(item.count) && a.Trunc32(item.pos_x) &&
+                            a.I32(item.reserve) && a.I32(item.value_a) && a.I32(item.value_b) &&
+                            a.I32(item.value_c) && a.I32(item.link);
+                 });
+             if constexpr (std::remove_reference_t<decltype(a)>::kReading) {
+                 entry.first = inventory.id;
+             }
+             return ok;
+         });
+    ok = ok && TextList(a, p.seen_objects, EFill::kAdd);
+    ok = ok && Entries(a, p.object_marks, kMinEntry + 1, EFill::kAdd,
+                       [](auto& a, auto& entry) { return a.String(entry.first) && a.Byte(entry.second); });
+    ok = ok && a.I32(p.score) && TextIntMap(a, p.achievement_values, EFill::kKeepExisting) &&
+         TextList(a, p.shown_prompts, EFill::kAdd);
+    ok = ok && Entries(a, p.found_global_objects, 2 * kMinEntry, EFill::kAdd, [](auto& a, auto& entry) {
+             return a.String(entry.first) && TextList(a, entry.second, EFill::kAdd);
+         });
+    ok = ok && TextList(a, p.global_object_names, EFill::kAdd) &&
+         IntMap(a, p.sub_location_values, EFill::kReplace);
+    ok = ok && Entries(
+                   a, states, MinStateBytes(), EFill::kReplace,
+                   [](auto& a, auto& state) {
+                       if constexpr (std::remove_reference_t<decltype(a)>::kReading) {
+                           state = EmptyState();
+                       }
+                       return VisitState(a, StateOf(state));
+                   },
+                   kMaxSavedStates);
+    // The found counts of the states follow unless the file was written before they were stored: a count
+    // equal to the number of states, then for each state in the same order its types and counts.
+    if (ok && a.More()) {
+        uint32_t counted = static_cast<uint32_t>(states.size());
+        ok = a.Count(counted, kMinEntry) && a.Check(counted == states.size());
+        for (uint32_t i = 0; ok && i < counted; ++i) {
+            ok = TextIntMap(a, StateOf(states[i]).found_counts);
         }
     }
-    ok = ok && r.ReadString(s.scene_text) && r.ReadString(s.start_scene_text) && r.ReadString(s.state_text) &&
-         ReadIntTextMap(r, s.texts_by_game) && ReadIntSet(r, s.number_set) &&
-         ReadIntTextMap(r, s.texts_after_progress_by_game) && ReadIntMap(r, s.counters_a) &&
-         ReadIntMap(r, s.counters_b) && ReadIntMap(r, s.counters_c);
-    uint32_t points = 0;
-    ok = ok && r.ReadCount(points, 3 * kMinEntry);
-    for (uint32_t i = 0; ok && i < points; ++i) {
-        int32_t game = 0;
-        qelVector point;
-        ok = r.ReadI32(game) && r.ReadTrunc32(point.x) && r.ReadTrunc32(point.y);
-        s.points_by_game[game] = point;
+    // The crucible's switch follows unless the file was written before it was stored.
+    if constexpr (Archive::kReading) {
+        p.crucible_made = false;
     }
-    ok = ok && ReadIntMap(r, s.counters_d) && r.ReadString(s.resume_text) && r.ReadString(s.progress_text) &&
-         r.ReadFlag8(s.done_flag) && r.ReadFlag8(s.completed) && ReadStringSet(r, s.achievement_names);
-    uint32_t objects = 0;
-    ok = ok && r.ReadCount(objects, 3 * kMinEntry);
-    for (uint32_t i = 0; ok && i < objects; ++i) {
-        std::string text;
-        int32_t number = 0;
-        int32_t value = 0;
-        ok = r.ReadString(text) && r.ReadI32(number) && r.ReadI32(value);
-        s.object_counts[{text, number}] = value;
+    if (ok && a.More()) {
+        ok = a.Flag8(p.crucible_made);
     }
-    return ok && ReadIntSet(r, s.used_object_ids);
+    return ok;
 }
 
 // Files a stored sub-location state by the rules for first and second states. A copy under the lower
@@ -358,130 +345,26 @@ void AcceptState(TPlayerProgress& p, TSavedGameState state) {
     }
 }
 
-// The notepad pages are stored without a count: always the lists of players 0 and 1, in that order.
-constexpr int kNotepadPlayers = 2;
-
 } // namespace
 
 std::string TProfile::EncodeSavedGame() {
-    TPlayerProgress& p = progress;
-    CByteWriter w;
-    w.WriteString(std::string(kMarker.size(), ' '));
-    w.WriteString(p.location_name);
-    w.WriteString(p.resume_location_name);
-    w.WriteI32(p.money);
-    w.WriteI32(p.player0_game);
-    w.WriteI32(p.player1_game);
-    w.WriteI32(p.player_index);
-    w.WriteTrunc32(p.play_time);
-    w.WriteI32(p.last_player_index);
-    w.WriteFlag8(p.game_finished_once);
-    w.WriteFlag8(p.tutorial_on);
-    w.WriteI32(p.sub_location);
-    w.WriteFlag32(p.end_level_hint_shown);
-    w.WriteFlag32(p.adventure_completed);
-    w.WriteFlag32(p.free_play_unlocked);
-    w.WriteFlag8(p.game_started_flag);
-    w.WriteFlag32(p.toolbar_hint_shown);
-    w.WriteFlag32(p.match3_intro_shown);
-    w.WriteFlag32(p.match3_type5_intro_shown);
-    w.WriteI32(p.reserved_number);
-    w.WriteFlag8(p.first_game_started);
-    w.WriteFlag8(p.palette.palette_active);
-    w.WriteFlag8(p.palette.palette_opened);
-    w.WriteString(p.notepad_text_a);
-    w.WriteString(p.notepad_text_b);
-    w.WriteString(p.global_object_text);
-    w.WriteFlag8(p.first_find_done);
-    w.WriteFlag8(p.toolbar_locked);
-    w.WriteCount(p.game_pairs.size());
-    for (const auto& [key, members] : p.game_pairs) {
-        w.WriteI32(key);
-        w.WriteCount(members.size());
-        for (int member : members) {
-            w.WriteI32(member);
-        }
-    }
-    WriteIntList(w, p.palette.palette_list_a);
-    WriteIntList(w, p.palette.palette_list_b);
-    WriteStringIntMap(w, p.behavior_counters);
-    for (int player = 0; player < kNotepadPlayers; ++player) {
-        auto pages = p.notepad_pages.find(player);
-        WriteIntList(w, pages != p.notepad_pages.end() ? pages->second : std::vector<int>());
-    }
-    WriteGameSets(w, p.activated_objects);
-    w.WriteCount(p.iterated_objects.size());
-    for (const auto& [game, objects] : p.iterated_objects) {
-        w.WriteI32(game);
-        w.WriteCount(objects.size());
-        for (const auto& [object, counts] : objects) {
-            w.WriteString(object);
-            w.WriteI32(counts.first);
-            w.WriteI32(counts.second);
-        }
-    }
-    WriteGameSets(w, p.accepted_objects);
-    WriteIntList(w, p.shown_tutorial_splashes);
-    WriteStrings(w, p.name_list);
-    WriteStrings(w, p.extras_state);
-    WriteStrings(w, p.named_marks);
-    WriteStringIntMap(w, p.purchases);
-    w.WriteCount(p.placed_items.size());
-    for (const TPlacedItem& item : p.placed_items) {
-        w.WriteString(item.name);
-        w.WriteTrunc32(item.x);
-        w.WriteTrunc32(item.y);
-        w.WriteI32(item.state);
-    }
-    WriteStrings(w, p.shown_dialogs);
-    WriteStrings(w, p.player_flags);
-    w.WriteCount(p.inventories.size());
-    for (auto& [id, inventory] : p.inventories) {
-        w.WriteI32(inventory.id);
-        w.WriteI32(inventory.return_sub_location);
-        w.WriteI32(inventory.remaining_time);
-        w.WriteI32(inventory.value_a);
-        w.WriteI32(inventory.stage_value);
-        w.WriteI32(inventory.match3_type);
-        w.WriteCount(inventory.items.size());
+    // Pending items are stored as held ones, and become held in memory too.
+    for (auto& [id, inventory] : progress.inventories) {
         for (TInventoryItem& item : inventory.items) {
-            // Pending items are stored as held ones, and become held in memory too.
             if (item.pending > 0) {
                 item.count += item.pending;
                 item.pending = 0;
             }
-            w.WriteString(item.name);
-            w.WriteI32(item.count);
-            w.WriteTrunc32(item.pos_x);
-            w.WriteI32(item.reserve);
-            w.WriteI32(item.value_a);
-            w.WriteI32(item.value_b);
-            w.WriteI32(item.value_c);
-            w.WriteI32(item.link);
         }
     }
-    WriteStrings(w, p.seen_objects);
-    w.WriteCount(p.object_marks.size());
-    for (const auto& [key, mark] : p.object_marks) {
-        w.WriteString(key);
-        w.WriteByte(mark);
+    std::vector<const TSavedGameState*> states;
+    for (const auto& [number, state] : progress.sub_location_states) {
+        states.push_back(&state);
     }
-    w.WriteI32(p.score);
-    WriteStringIntMap(w, p.achievement_values);
-    WriteStrings(w, p.shown_prompts);
-    w.WriteCount(p.found_global_objects.size());
-    for (const auto& [key, members] : p.found_global_objects) {
-        w.WriteString(key);
-        WriteStrings(w, members);
-    }
-    WriteStrings(w, p.global_object_names);
-    WriteIntMap(w, p.sub_location_values);
-    w.WriteCount(p.sub_location_states.size());
-    for (const auto& [number, state] : p.sub_location_states) {
-        WriteState(w, state);
-    }
-    WriteFoundCounts(w, p.sub_location_states);
-    w.WriteFlag8(p.crucible_made);
+    CByteWriter w;
+    w.WriteString(std::string(kMarker.size(), ' '));
+    CWritingArchive a(w);
+    VisitSavedGame(a, std::as_const(progress), states);
     return w.Bytes();
 }
 
@@ -493,126 +376,10 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
     }
     // Read into a copy: a file that fails half-way changes nothing.
     TPlayerProgress p = progress;
-    bool ok = r.ReadString(p.location_name) && r.ReadString(p.resume_location_name) && r.ReadI32(p.money) &&
-              r.ReadI32(p.player0_game) && r.ReadI32(p.player1_game) && r.ReadI32(p.player_index) &&
-              r.ReadTrunc32(p.play_time) && r.ReadI32(p.last_player_index) &&
-              r.ReadFlag8(p.game_finished_once) && r.ReadFlag8(p.tutorial_on) && r.ReadI32(p.sub_location) &&
-              r.ReadFlag32(p.end_level_hint_shown) && r.ReadFlag32(p.adventure_completed) &&
-              r.ReadFlag32(p.free_play_unlocked) && r.ReadFlag8(p.game_started_flag) &&
-              r.ReadFlag32(p.toolbar_hint_shown) && r.ReadFlag32(p.match3_intro_shown) &&
-              r.ReadFlag32(p.match3_type5_intro_shown) && r.ReadI32(p.reserved_number) &&
-              r.ReadFlag8(p.first_game_started) && r.ReadFlag8(p.palette.palette_active) &&
-              r.ReadFlag8(p.palette.palette_opened) && r.ReadString(p.notepad_text_a) &&
-              r.ReadString(p.notepad_text_b) && r.ReadString(p.global_object_text) &&
-              r.ReadFlag8(p.first_find_done) && r.ReadFlag8(p.toolbar_locked);
-    // The states are filed by the player index: only the two players exist.
-    ok = ok && (p.player_index == 0 || p.player_index == 1);
-    uint32_t count = 0;
-    ok = ok && r.ReadCount(count, 2 * kMinEntry);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        int32_t key = 0;
-        std::set<int> members;
-        ok = r.ReadI32(key) && ReadIntSet(r, members);
-        p.game_pairs[key] = std::move(members);
-    }
-    ok = ok && ReadIntList(r, p.palette.palette_list_a) && ReadIntList(r, p.palette.palette_list_b) &&
-         ReadStringIntMap(r, p.behavior_counters, false);
-    for (int player = 0; ok && player < kNotepadPlayers; ++player) {
-        ok = ReadIntList(r, p.notepad_pages[player]);
-    }
-    if (ok) {
-        p.activated_objects.clear();
-        p.iterated_objects.clear();
-        p.accepted_objects.clear();
-        p.sub_location_values.clear();
-    }
-    ok = ok && ReadGameSets(r, p.activated_objects) && r.ReadCount(count, 2 * kMinEntry);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        int32_t game = 0;
-        uint32_t inner = 0;
-        ok = r.ReadI32(game) && r.ReadCount(inner, 3 * kMinEntry);
-        auto& objects = p.iterated_objects[game];
-        for (uint32_t j = 0; ok && j < inner; ++j) {
-            std::string object;
-            int32_t first = 0;
-            int32_t second = 0;
-            ok = r.ReadString(object) && r.ReadI32(first) && r.ReadI32(second);
-            objects[object] = {first, second};
-        }
-    }
-    ok = ok && ReadGameSets(r, p.accepted_objects) && ReadIntList(r, p.shown_tutorial_splashes) &&
-         ReadStringVector(r, p.name_list) && ReadStringVector(r, p.extras_state) &&
-         ReadStringSet(r, p.named_marks) && ReadStringIntMap(r, p.purchases, false);
-    ok = ok && r.ReadCount(count, 4 * kMinEntry);
-    if (ok) {
-        p.placed_items.clear();
-    }
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        TPlacedItem item;
-        ok = r.ReadString(item.name) && r.ReadTrunc32(item.x) && r.ReadTrunc32(item.y) &&
-             r.ReadI32(item.state);
-        p.placed_items.push_back(std::move(item));
-    }
-    ok = ok && ReadStringSet(r, p.shown_dialogs) && ReadStringSet(r, p.player_flags) &&
-         r.ReadCount(count, 7 * kMinEntry);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        TInventoryState inventory;
-        uint32_t items = 0;
-        ok = r.ReadI32(inventory.id) && r.ReadI32(inventory.return_sub_location) &&
-             r.ReadI32(inventory.remaining_time) && r.ReadI32(inventory.value_a) &&
-             r.ReadI32(inventory.stage_value) && r.ReadI32(inventory.match3_type) &&
-             r.ReadCount(items, 8 * kMinEntry);
-        for (uint32_t j = 0; ok && j < items; ++j) {
-            TInventoryItem item;
-            ok = r.ReadString(item.name) && r.ReadI32(item.count) && r.ReadTrunc32(item.pos_x) &&
-                 r.ReadI32(item.reserve) && r.ReadI32(item.value_a) && r.ReadI32(item.value_b) &&
-                 r.ReadI32(item.value_c) && r.ReadI32(item.link);
-            inventory.items.push_back(std::move(item));
-        }
-        if (ok) {
-            int id = inventory.id;
-            p.inventories[id] = std::move(inventory);
-        }
-    }
-    ok = ok && ReadStringSet(r, p.seen_objects) && r.ReadCount(count, kMinEntry + 1);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        std::string key;
-        uint8_t mark = 0;
-        ok = r.ReadString(key) && r.ReadByte(mark);
-        p.object_marks[key] = mark;
-    }
-    ok = ok && r.ReadI32(p.score) && ReadStringIntMap(r, p.achievement_values, true) &&
-         ReadStringSet(r, p.shown_prompts) && r.ReadCount(count, 2 * kMinEntry);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        std::string key;
-        std::set<std::string> members;
-        ok = r.ReadString(key) && ReadStringSet(r, members);
-        p.found_global_objects[key] = std::move(members);
-    }
-    ok = ok && ReadStringSet(r, p.global_object_names) && ReadIntMap(r, p.sub_location_values) &&
-         r.ReadCount(count, MinStateBytes(), kMaxSavedStates);
     std::vector<TSavedGameState> states;
-    if (ok) {
-        states.resize(count);
-    }
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        ok = ReadState(r, states[i]);
-    }
-    // The found counts follow unless the file was written before they were stored.
-    if (ok && !r.AtEnd()) {
-        uint32_t counted = 0;
-        ok = r.ReadCount(counted, kMinEntry) && counted == states.size();
-        for (uint32_t i = 0; ok && i < counted; ++i) {
-            ok = ReadStringIntMap(r, states[i].found_counts, false);
-        }
-    }
-    // The crucible's switch follows unless the file was written before it was stored.
-    p.crucible_made = false;
-    if (ok && !r.AtEnd()) {
-        ok = r.ReadFlag8(p.crucible_made);
-    }
+    CReadingArchive a(r);
     // A whole file ends with its last field.
-    if (!ok || !r.AtEnd()) {
+    if (!VisitSavedGame(a, p, states) || !r.AtEnd()) {
         return false;
     }
     for (TSavedGameState& state : states) {

@@ -52,7 +52,10 @@ public:
         g_log.push_back("saved " + Name() + " '" + state.scene_text + "'");
         return !state.scene_text.empty();
     }
-    void SaveState(TSavedGameState& state) override { state.scene_text = "state of " + Name(); }
+    bool SaveState(TSavedGameState& state) override {
+        state.scene_text = "state of " + Name();
+        return true;
+    }
     void SaveProgress(TSavedGameState& state) override { state.state_text = "progress of " + Name(); }
     bool IsCompleted() override { return completed; }
     bool IsFinished() override { return finished; }

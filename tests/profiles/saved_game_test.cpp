@@ -646,6 +646,42 @@ TEST_F(SavedGameTest, ReadingMergesContainersAsTheFileSays) {
     EXPECT_EQ(p.name_list, (std::vector<std::string>{"n1", "n2"}));
 }
 
+TEST_F(SavedGameTest, ReadingReplacesTheListsTheFileOwnsAndFilesInventoriesByTheirId) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = SampleProgress();
+    // An inventory kept under a key other than its id is written with its id, and read back under it.
+    bob.progress.inventories[4] = bob.progress.inventories.at(0);
+    bob.progress.inventories.erase(0);
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    TProfile target;
+    target.name = L"Bob";
+    TPlayerProgress& p = target.progress;
+    p.iterated_objects = {{9, {{"old", {1, 1}}}}};
+    p.accepted_objects = {{9, {"old"}}};
+    p.placed_items = {{"stool", 1.0f, 1.0f, 1, 0}};
+    p.sub_location_values = {{7, 7}};
+    p.palette.palette_list_a = {9, 9, 9};
+    p.game_pairs = {{5, {1}}};
+    p.named_marks = {"old"};
+    p.purchases = {{"hat", 9}, {"cap", 1}};
+    p.GetInventoryState(3);
+    ASSERT_TRUE(target.LoadGame());
+    EXPECT_EQ(p.iterated_objects,
+              (std::map<int, std::map<std::string, std::pair<int, int>>>{{2, {{"it", {3, 4}}}}}));
+    EXPECT_EQ(p.accepted_objects, (std::map<int, std::set<std::string>>{{3, {"b", "c"}}}));
+    ASSERT_EQ(p.placed_items.size(), 1u);
+    EXPECT_EQ(p.placed_items[0].name, "chair");
+    EXPECT_EQ(p.sub_location_values, (std::map<int, int>{{1, 2}}));
+    EXPECT_EQ(p.palette.palette_list_a, (std::vector<int>{1, 2}));
+    EXPECT_EQ(p.game_pairs, (std::map<int, std::set<int>>{{1, {2, 3}}, {5, {1}}}));
+    EXPECT_EQ(p.named_marks, (std::set<std::string>{"mark", "old"}));
+    EXPECT_EQ(p.purchases, (std::map<std::string, int>{{"cap", 1}, {"hat", 1}}));
+    ASSERT_EQ(p.inventories.count(0), 1u);
+    EXPECT_EQ(p.inventories.at(0).items.size(), 1u);
+    EXPECT_EQ(p.inventories.count(4), 0u);
+    EXPECT_EQ(p.inventories.count(3), 1u) << "inventories the file does not hold stay";
+}
+
 TEST_F(SavedGameTest, SubLocationStatesFollowTheRestoreRules) {
     RestoreFlow flow;
     SetProfileGameFlow(&flow);
