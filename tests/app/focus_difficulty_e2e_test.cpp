@@ -82,8 +82,9 @@ protected:
                 int r = 0, g = 0, b = 0;
                 shot.Pixel(784 + x, 652 + y, &r, &g, &b);
                 seen.push_back((r * 299 + g * 587 + b * 114) / 1000.0);
-                want.push_back((((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114) /
-                               1000.0);
+                want.push_back(
+                    (((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114) /
+                    1000.0);
             }
         return Compare(seen, want);
     }
@@ -129,8 +130,8 @@ TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackS
     EXPECT_LT(ready.difference, 16.0) << "the hint button on easy";
     for (const char* look : {"normal", "disabled"}) {
         const TLikeness gone = HintButton(hard, look);
-        EXPECT_LT(gone.correlation, 0.5) << "the hint button's " << look << " look on hard (difference "
-                                         << gone.difference << ")";
+        EXPECT_LT(gone.correlation, 0.5)
+            << "the hint button's " << look << " look on hard (difference " << gone.difference << ")";
     }
 
     // On hard the third miss holds the clicks back: the book stays until they are free.
@@ -142,7 +143,8 @@ TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackS
     const int book = TraceFrame("found book");
     EXPECT_GE(book, over) << "the book was found while the clicks were held\n" << output;
     EXPECT_LT(book, over + 40) << output;
-    const TLikeness held = Compare(Brightness(Shot(1100), 712, 430, 40, 20), Brightness(easy, 712, 430, 40, 20));
+    const TLikeness held =
+        Compare(Brightness(Shot(1100), 712, 430, 40, 20), Brightness(easy, 712, 430, 40, 20));
     EXPECT_GT(held.correlation, 0.9) << "the book where it lay, after the held click";
     EXPECT_LT(held.difference, 16.0) << "the book where it lay, after the held click";
     const TLikeness taken =

@@ -423,7 +423,8 @@ TEST_F(XServerRun, FocusTakenAwayInARoomOpensTheMenuAndTheGameGoesOnWhenItReturn
     const TScreenshot room = ShotNow();
 
     // Another window, beside the game's, takes the focus.
-    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 1600, 900, 200, 100, 0, 0, 0);
+    const Window other =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 1600, 900, 200, 100, 0, 0, 0);
     XSelectInput(display, other, StructureNotifyMask);
     XMapWindow(display, other);
     for (XEvent event; XNextEvent(display, &event) == 0 && event.type != MapNotify;) {
