@@ -5,6 +5,7 @@
 #include "app/economy_trace.h"
 #include "app/input_script.h"
 #include "app/mini_game_trace.h"
+#include "app/shell.h"
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
@@ -47,6 +48,8 @@ namespace {
 constexpr int kUnknown = -1000;
 
 struct TTraceState {
+    // The window had the input focus at the last frame.
+    bool active = true;
     bool read = false;
     bool on = false;
     int scene = kUnknown;
@@ -374,6 +377,9 @@ void TraceRunProgress(long frame) {
     }
     if (!g_trace.on)
         return;
+    if (g_shell.active != g_trace.active)
+        Print(frame, g_shell.active ? "focus gained" : "focus lost");
+    g_trace.active = g_shell.active;
     const int scene = g_SceneManager.GetCurrentType();
     if (scene != g_trace.scene) {
         Print(frame, "scene " + std::to_string(scene));

@@ -3,6 +3,7 @@
 #include "controller/controller_callbacks.h"
 #include "controller/controller_callbacks_gui.h"
 #include "gui/check_box.h"
+#include "gui/hint_button.h"
 #include "gui/xdialog.h"
 #include "profiles/profile_manager.h"
 
@@ -25,6 +26,9 @@ void CloseOffer(bool ok) {
 void ApplyDifficulty(int d) {
     ApplyDifficulty(d, g_ProfileManager.GetCurrentProfile(), g_controllerCallbacks.custom,
                     g_controllerCallbacks.hintAnimPending);
+    // The room being played takes the new hint setting at once, as a room started on it does: its hint
+    // button is offered or withheld (hidden, in its disabled look) in the mode it is in.
+    SetHintButtonMode(GetHintButtonMode());
 }
 
 void OpenDifficultyOffer() {

@@ -3,15 +3,19 @@
 // is scaled onto it, the drawn cursor sits under the pointer, the pointer's clicks land where the player
 // sees the buttons, and Alt+Enter pressed and let go between two frames switches back to the window. On a
 // server whose window manager keeps every window at its size, full screen is refused and the game plays on
-// in its window.
+// in its window. Another window taking the focus in a room opens the in-game menu and darkens the picture
+// until the focus comes back.
 #include "engine/image_codec.h"
 #include "fixtures/followed_run.h"
+#include "fixtures/screen_text.h"
 
 #include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,6 +29,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -265,6 +270,18 @@ protected:
         return count;
     }
 
+    // The frame of the trace line that reads `text`, of frame `since` or later, playing on until the
+    // program prints it; -1 when it ended first or did not print it in a minute. For what the window
+    // system delivers in its own time (it may hold a focus change back a moment), whatever the frames take.
+    long WaitForServerLine(const std::string& text, long since) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (long frames = 100;; frames += 100) {
+            const long found = WaitForLine(text, since, frames);
+            if (found != -1 || !Running() || std::chrono::steady_clock::now() > limit)
+                return found;
+        }
+    }
+
     // The environment words that put the program on the server.
     std::string OnServer() const { return "SDL_VIDEODRIVER=x11 DISPLAY=" + display_ + " "; }
 
@@ -373,6 +390,102 @@ TEST_F(XServerRun, FullScreenRefusedByTheWindowSystemLeavesAPlayableWindow) {
     window = WindowGeometry();
     EXPECT_EQ(window["WIDTH"], 1024);
     EXPECT_EQ(window["HEIGHT"], 768);
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+// Another window takes the input focus while the player is in a room: the in-game menu opens over the room
+// and the whole picture, menu and all, is drawn darkened while the game's window is without the focus.
+// When the focus comes back the menu shows bright, still open; its Resume returns to the room, whose
+// things are found again.
+TEST_F(XServerRun, FocusTakenAwayInARoomOpensTheMenuAndTheGameGoesOnWhenItReturns) {
+    ASSERT_TRUE(StartXServer("1920x1080")) << "Xvfb (scripts/setup installs it) did not start";
+    // Play, the attic's spot on the map and its title card.
+    ASSERT_TRUE(Start(std::string(kNewPlayer) + "470 click 512 322\n605 click 512 364\n680 click 512 364\n",
+                      OnServer()))
+        << output;
+    ASSERT_NE(WaitForLine("dialog none", 680, 600), -1) << "the title card closed\n" << output;
+    std::istringstream ids(Xdo("search --onlyvisible --pid " + std::to_string(Pid())));
+    std::string id;
+    ids >> id;
+    ASSERT_FALSE(id.empty()) << "the game's window";
+    const Window game = std::strtoul(id.c_str(), nullptr, 10);
+
+    Display* display = XOpenDisplay(display_.c_str());
+    ASSERT_NE(display, nullptr);
+    // The game's window has the focus first (a server without a window manager gives it to nobody).
+    WhileStopped([&] {
+        XSetInputFocus(display, game, RevertToParent, CurrentTime);
+        XSync(display, False);
+    });
+    const long focused = Probe();
+    ASSERT_GE(WaitForFrame(focused + 20), focused + 20) << output;
+    EXPECT_EQ(LineFrameSince("dialog menu_dialog", 0), -1) << output;
+    const TScreenshot room = ShotNow();
+
+    // Another window, beside the game's, takes the focus.
+    const Window other =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 1600, 900, 200, 100, 0, 0, 0);
+    XSelectInput(display, other, StructureNotifyMask);
+    XMapWindow(display, other);
+    for (XEvent event; XNextEvent(display, &event) == 0 && event.type != MapNotify;) {
+    }
+    const long before = Probe();
+    WhileStopped([&] {
+        XSetInputFocus(display, other, RevertToParent, CurrentTime);
+        XSync(display, False);
+    });
+    const long lost = WaitForServerLine("focus lost", before);
+    ASSERT_NE(lost, -1) << output;
+    EXPECT_NE(WaitForLine("dialog menu_dialog", lost, 10), -1) << "the in-game menu opened\n" << output;
+    ASSERT_GE(WaitForFrame(lost + 30), lost + 30) << output;
+    const TScreenshot away = ShotNow();
+
+    WhileStopped([&] {
+        XSetInputFocus(display, game, RevertToParent, CurrentTime);
+        XSync(display, False);
+    });
+    const long gained = WaitForServerLine("focus gained", lost);
+    ASSERT_NE(gained, -1) << output;
+    ASSERT_GE(WaitForFrame(gained + 10), gained + 10) << output;
+    const TScreenshot back = ShotNow();
+    XDestroyWindow(display, other);
+    XCloseDisplay(display);
+
+    // The menu over the room: its words read once the focus is back, and not in the room before.
+    const TTextBox menu = {312, 184, 400, 300};
+    const std::vector<std::string> words = {"Menu", "Settings", "Resume", "Main menu"};
+    EXPECT_TRUE(ShowsText(back, menu, words));
+    EXPECT_FALSE(ShowsText(room, menu, {"Resume"}));
+    // Without the focus the same menu is there, darkened: its picture's pattern at about a third of the
+    // brightness it has with the focus back (black at alpha 170 over it).
+    std::vector<double> dim, bright;
+    for (int y = 184; y < 484; y += 2)
+        for (int x = 312; x < 712; x += 2) {
+            int r = 0, g = 0, b = 0;
+            away.Pixel(x, y, &r, &g, &b);
+            dim.push_back(r + g + b);
+            back.Pixel(x, y, &r, &g, &b);
+            bright.push_back(r + g + b);
+        }
+    double sumDim = 0.0, sumBright = 0.0, cross = 0.0, dimSquares = 0.0, brightSquares = 0.0;
+    for (size_t i = 0; i < dim.size(); ++i)
+        sumDim += dim[i], sumBright += bright[i];
+    const double meanDim = sumDim / dim.size(), meanBright = sumBright / bright.size();
+    for (size_t i = 0; i < dim.size(); ++i) {
+        cross += (dim[i] - meanDim) * (bright[i] - meanBright);
+        dimSquares += (dim[i] - meanDim) * (dim[i] - meanDim);
+        brightSquares += (bright[i] - meanBright) * (bright[i] - meanBright);
+    }
+    ASSERT_GT(meanBright, 30.0) << "the menu with the focus back";
+    EXPECT_NEAR(meanDim / meanBright, 85.0 / 255.0, 0.1) << "the menu without the focus";
+    EXPECT_GT(dimSquares > 0.0 && brightSquares > 0.0 ? cross / std::sqrt(dimSquares * brightSquares) : 0.0,
+              0.9)
+        << "the darkened picture is the menu's";
+
+    // Resume, and the apple clicked in the room is found.
+    const long resumed = Send("+1 click 432 404\n+40 click 164 324\n+20 wait\n");
+    ASSERT_GE(resumed, 0) << output;
+    EXPECT_NE(WaitForLine("found apple", resumed, 200), -1) << "the room plays on\n" << output;
     EXPECT_EQ(Finish(), 0) << output;
 }
 

@@ -1,0 +1,155 @@
+// A difficulty chosen in play, through the real program: in a room, the in-game menu's settings, "Change",
+// Hard and Start change the room being played at once. The dock's hint button, shown on the easy
+// difficulty, goes; and the misses the room forgives before it holds the player's clicks back fall from
+// five to three, so that a listed thing clicked while the clicks are held is found only once they are free
+// again.
+#include "engine/image_codec.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Click(int frame, int x, int y) {
+    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// How closely a region of a screenshot shows a picture: the mean difference of the channels and the
+// correlation of the brightness patterns (0 for a blank or a block of one colour).
+struct TLikeness {
+    double difference = 255.0;
+    double correlation = 0.0;
+};
+
+TLikeness Compare(const std::vector<double>& seen, const std::vector<double>& want) {
+    TLikeness like;
+    if (seen.empty() || seen.size() != want.size())
+        return like;
+    double diff = 0.0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        diff += std::fabs(seen[i] - want[i]);
+    like.difference = diff / static_cast<double>(seen.size());
+    const double n = static_cast<double>(seen.size());
+    double ms = 0.0, mw = 0.0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        ms += seen[i] / n, mw += want[i] / n;
+    double sw = 0.0, ss = 0.0, ww = 0.0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        sw += (seen[i] - ms) * (want[i] - mw);
+        ss += (seen[i] - ms) * (seen[i] - ms);
+        ww += (want[i] - mw) * (want[i] - mw);
+    }
+    like.correlation = ss > 0.0 && ww > 0.0 ? sw / std::sqrt(ss * ww) : 0.0;
+    return like;
+}
+
+// The brightness of a region's pixels.
+std::vector<double> Brightness(const TScreenshot& shot, int x0, int y0, int w, int h) {
+    std::vector<double> values;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            int r = 0, g = 0, b = 0;
+            shot.Pixel(x, y, &r, &g, &b);
+            values.push_back((r * 299 + g * 587 + b * 114) / 1000.0);
+        }
+    return values;
+}
+
+class DifficultyInPlayRun : public GameRunTest {
+protected:
+    // The dock's hint button as the shot shows it against one of its looks
+    // (Data/Gui/Hiding/Pictures/Hud/hint_<look>.png at 784, 652): its opaque pixels a margin inside the edge.
+    TLikeness HintButton(const TScreenshot& shot, const std::string& look) {
+        const std::string bytes = ReadTextFile(fs::path(program).parent_path() /
+                                               ("Data/Gui/Hiding/Pictures/Hud/hint_" + look + ".png"));
+        qelimage::Image picture;
+        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture)) {
+            ADD_FAILURE() << "the hint button's picture";
+            return {};
+        }
+        std::vector<double> seen, want;
+        for (int y = 3; y < picture.info.height - 3; ++y)
+            for (int x = 3; x < picture.info.width - 3; ++x) {
+                const uint32_t argb = picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+                if ((argb >> 24) < 250)
+                    continue;
+                int r = 0, g = 0, b = 0;
+                shot.Pixel(784 + x, 652 + y, &r, &g, &b);
+                seen.push_back((r * 299 + g * 587 + b * 114) / 1000.0);
+                want.push_back(
+                    (((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114) /
+                    1000.0);
+            }
+        return Compare(seen, want);
+    }
+
+    // The frame of the first trace line that reads `text` at or after the frame; -1 when there is none.
+    int TraceFrameFrom(const std::string& text, int from) const {
+        for (int n = 0;; ++n) {
+            const int frame = TraceFrame(text, n);
+            if (frame == -1 || frame >= from)
+                return frame;
+        }
+    }
+};
+
+TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackSooner) {
+    // A new player (easy), Play, the attic and its title card.
+    std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n" +
+                         Click(605, 512, 364) + Click(680, 512, 364);
+    // Four misses on the bare wall, then the apple.
+    script += Click(700, 600, 250) + Click(710, 620, 260) + Click(720, 640, 270) + Click(730, 660, 280) +
+              Click(750, 164, 324);
+    // The in-game menu (Escape), Settings, Change, Hard, Start, the settings' OK.
+    script += "800 key Escape\n" + Click(840, 592, 304) + Click(880, 567, 520) + Click(920, 434, 390) +
+              Click(950, 512, 472) + Click(990, 417, 582);
+    // Three misses, then the blue book while the clicks are held.
+    script += Click(1040, 600, 250) + Click(1050, 620, 260) + Click(1060, 640, 270) + Click(1080, 732, 442);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1400 QEL_SCREENSHOTS=790,1020,1100,1390"), 0) << output;
+
+    // On the easy difficulty four misses are forgiven and the apple is found.
+    EXPECT_GE(TraceFrame("misclick 4 of 5"), 730) << output;
+    EXPECT_GE(TraceFrame("found apple"), 750) << output;
+    EXPECT_EQ(TraceFrame("penalty 2000 ms"), -1) << output;
+    const int offer = TraceFrame("dialog offer_dialog");
+    ASSERT_GT(offer, 880) << output;
+    const int closed = TraceFrameFrom("dialog none", offer);
+    ASSERT_GE(closed, 990) << output;
+    ASSERT_LT(closed, 1040) << output;
+
+    // The hint button is offered on easy and gone on hard, in neither of its looks.
+    const TScreenshot easy = Shot(790), hard = Shot(1020);
+    const TLikeness ready = HintButton(easy, "normal");
+    EXPECT_GT(ready.correlation, 0.9) << "the hint button on easy";
+    EXPECT_LT(ready.difference, 16.0) << "the hint button on easy";
+    for (const char* look : {"normal", "disabled"}) {
+        const TLikeness gone = HintButton(hard, look);
+        EXPECT_LT(gone.correlation, 0.5)
+            << "the hint button's " << look << " look on hard (difference " << gone.difference << ")";
+    }
+
+    // On hard the third miss holds the clicks back: the book stays until they are free.
+    EXPECT_EQ(TraceFrameFrom("misclick 3 of 3", 1040), 1060) << output;
+    EXPECT_EQ(TraceFrameFrom("penalty 4000 ms", 1040), 1060) << output;
+    const int over = TraceFrameFrom("penalty over", 1060);
+    EXPECT_GT(over, 1080) << output;
+    EXPECT_LT(over, 1340) << output;
+    const int book = TraceFrame("found book");
+    EXPECT_GE(book, over) << "the book was found while the clicks were held\n" << output;
+    EXPECT_LT(book, over + 40) << output;
+    const TLikeness held =
+        Compare(Brightness(Shot(1100), 712, 430, 40, 20), Brightness(easy, 712, 430, 40, 20));
+    EXPECT_GT(held.correlation, 0.9) << "the book where it lay, after the held click";
+    EXPECT_LT(held.difference, 16.0) << "the book where it lay, after the held click";
+    const TLikeness taken =
+        Compare(Brightness(Shot(1390), 712, 430, 40, 20), Brightness(easy, 712, 430, 40, 20));
+    EXPECT_TRUE(taken.correlation < 0.8 || taken.difference > 24.0) << "the book is taken";
+}
+
+} // namespace
