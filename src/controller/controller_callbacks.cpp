@@ -9,7 +9,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"

@@ -11,7 +11,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
 #include "controller/location_sequence.h"
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"

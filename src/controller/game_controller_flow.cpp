@@ -11,7 +11,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"

@@ -11,7 +11,7 @@
 #include "controller/game_preloader.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"

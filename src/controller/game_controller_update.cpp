@@ -9,7 +9,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
 #include "controller/play_bookkeeping.h"
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"

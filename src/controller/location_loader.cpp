@@ -4,7 +4,7 @@
 
 #include "controller/controller_log.h"
 #include "controller/game_controller_state.h"
-#include "controller/scene_editor_paths.h"
+#include "editor/scene_editor_paths.h"
 #include "engine/qel_resource_manager.h"
 #include "schemas/locations.h"
 #include "support/data_xml.h"
@@ -91,7 +91,8 @@ bool LoadLocation(int mode, const std::string& location, const std::string& subL
 
         if (newLocation) {
             // The folders and the scene go to the user's copy of the data tree, never the installed data.
-            if (!SaveEditorLocation(EditorDataRoot(), location, subLocationText, gameN))
+            if (!SaveEditorLocation(EditorDataRoot(), location, subLocationText, gameN,
+                                    currentLocation.FindPlayerBlock(currentPlayer)))
                 return false;
             if (TPlayerBlockDesc* block = record.FindPlayerBlock(currentPlayer))
                 block->global_map = LocationFile(location, "Global_Map.xml");

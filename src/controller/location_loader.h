@@ -2,16 +2,13 @@
 // itself the location's object descriptions and localization.
 #pragma once
 
+#include "schemas/locations.h"
+
 #include <string>
 #include <vector>
 
 class qelResourceManager;
 class qelSprite;
-struct TGame;
-struct TLocation;
-
-// The folder under which the locations live.
-constexpr const char* kLocationsFolder = "data/Maps/";
 
 // Mode 2 creates a new location for the scene editor: both names must be editor names (letters, digits,
 // '_' and '-'); a missing "main.xml" leaves the record empty; the folders and the current scene's layout

@@ -3,7 +3,7 @@
 // the load of one game for editing.
 #pragma once
 
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 
 class CGuiSceneEditorHost : public ISceneEditorHost {
 public:

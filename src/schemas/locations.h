@@ -18,6 +18,9 @@
 
 class CBaseGame;
 
+// The folder of the data tree under which the locations live, one folder each.
+constexpr const char* kLocationsFolder = "data/Maps/";
+
 // A world object named in an activation, iteration or acceptance list.
 struct TActivateObj {
     std::string type;

@@ -2,7 +2,7 @@
 #include "controller_fixture.h"
 
 #include "controller/location_loader.h"
-#include "controller/scene_editor_paths.h"
+#include "editor/scene_editor_paths.h"
 
 #include <cstring>
 

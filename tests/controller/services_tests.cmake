@@ -1,8 +1,8 @@
 # The controller's services: tutorial, mini-game windows, circles and counters, preloading, the hint
-# particle, the toolbar callbacks and the scene editor, each with fakes of what it asks of the play.
+# particle and the toolbar callbacks, each with fakes of what it asks of the play.
 qel_add_test(qel_controller_services_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tutorial_test.cpp ${CMAKE_CURRENT_LIST_DIR}/circles_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/scene_editor_test.cpp ${CMAKE_CURRENT_LIST_DIR}/play_settings_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/play_settings_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/hint_particle_test.cpp ${CMAKE_CURRENT_LIST_DIR}/mini_game_windows_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_preloader_test.cpp ${CMAKE_CURRENT_LIST_DIR}/toolbar_lock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/notepad_button_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ambient_sounds_test.cpp

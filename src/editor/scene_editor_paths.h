@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+struct TPlayerBlockDesc;
+
 // The longest name the editor accepts for a location or a sub-location.
 constexpr std::size_t kEditorNameMax = 64;
 
@@ -28,8 +30,8 @@ bool BuildEditorLayoutPaths(const std::filesystem::path& root, const std::string
                             const std::string& subLocationText, int gameN, TEditorLayoutPaths& out);
 
 // The editor's new location: creates "<location>", "Subs", "Subs/Sub<text>", "Subs/sub<n>" and "Dialogs"
-// under root, saves the current scene's world objects as the layout file and points the current player's
-// block of the current location at the new location's global map. False, writing nothing, for refused
-// names; false when the folders or the file cannot be written.
+// under root, saves the current scene's world objects as the layout file and points the player block given
+// (the current player's block of the current location; none when null) at the new location's global map.
+// False, writing nothing, for refused names; false when the folders or the file cannot be written.
 bool SaveEditorLocation(const std::filesystem::path& root, const std::string& location,
-                        const std::string& subLocationText, int gameN);
+                        const std::string& subLocationText, int gameN, TPlayerBlockDesc* playerBlock);

@@ -1,8 +1,7 @@
 // The scene editor's writes: refused names, paths kept inside the location folder of the user's data
 // copy, and the new location's folders, layout file and global-map path.
-#include "controller/game_controller_state.h"
-#include "controller/scene_editor.h"
-#include "controller/scene_editor_paths.h"
+#include "editor/scene_editor.h"
+#include "editor/scene_editor_paths.h"
 #include "fixtures/engine_fixture.h"
 #include "schemas/locations.h"
 
@@ -24,14 +23,12 @@ class SceneEditorPathsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetPlayState();
         root = fs::temp_directory_path() / ("qel_editor_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
     void TearDown() override {
         fs::remove_all(root);
-        ResetPlayState();
         EngineTest::TearDown();
     }
     // Every file below the root, relative to it.
@@ -80,17 +77,20 @@ TEST_F(SceneEditorPathsTest, RefusedInputWritesNothing) {
         SCOPED_TRACE(location + " | " + sub);
         TEditorLayoutPaths paths;
         EXPECT_FALSE(BuildEditorLayoutPaths(root, location, sub, game, paths));
-        EXPECT_FALSE(SaveEditorLocation(root, location, sub, game));
+        TPlayerBlockDesc block;
+        EXPECT_FALSE(SaveEditorLocation(root, location, sub, game, &block));
         EXPECT_TRUE(Files().empty());
+        EXPECT_TRUE(block.global_map.empty());
     }
-    EXPECT_FALSE(SaveEditorLocation(fs::path(), "Forest", "0", 0));
+    EXPECT_FALSE(SaveEditorLocation(fs::path(), "Forest", "0", 0, nullptr));
 }
 
 TEST_F(SceneEditorPathsTest, NewLocationGetsItsFoldersLayoutAndMapPath) {
+    TLocation location;
     TPlayerBlockDesc block;
     block.player_index = 0;
-    currentLocation.Players_Desc_Blocks.push_back(block);
-    ASSERT_TRUE(SaveEditorLocation(root, "Forest", "2", 3));
+    location.Players_Desc_Blocks.push_back(block);
+    ASSERT_TRUE(SaveEditorLocation(root, "Forest", "2", 3, location.FindPlayerBlock(0)));
     const std::set<std::string> files = Files();
     for (const char* expected : {"data/Maps/Forest/", "data/Maps/Forest/Subs/", "data/Maps/Forest/Subs/Sub2/",
                                  "data/Maps/Forest/Dialogs/", "data/Maps/Forest/Subs/sub2/game3.xml"})
@@ -98,7 +98,7 @@ TEST_F(SceneEditorPathsTest, NewLocationGetsItsFoldersLayoutAndMapPath) {
     std::ifstream layout(root / "data/Maps/Forest/Subs/sub2/game3.xml");
     std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Scene"), std::string::npos);
-    EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].global_map, "data/Maps/Forest/Global_Map.xml");
+    EXPECT_EQ(location.Players_Desc_Blocks[0].global_map, "data/Maps/Forest/Global_Map.xml");
 }
 
 TEST_F(SceneEditorPathsTest, LinkInsideTheLocationDoesNotCarryTheWriteOut) {
@@ -106,7 +106,7 @@ TEST_F(SceneEditorPathsTest, LinkInsideTheLocationDoesNotCarryTheWriteOut) {
     fs::create_directories(outside);
     fs::create_directories(root / "data/Maps/Forest/Subs");
     fs::create_directory_symlink(outside, root / "data/Maps/Forest/Subs/sub0");
-    EXPECT_FALSE(SaveEditorLocation(root, "Forest", "0", 0));
+    EXPECT_FALSE(SaveEditorLocation(root, "Forest", "0", 0, nullptr));
     EXPECT_TRUE(fs::is_empty(outside));
 }
 

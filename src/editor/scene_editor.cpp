@@ -1,7 +1,7 @@
 // The scene editor's menu, read-out, requests and save dialog.
-#include "controller/scene_editor.h"
+#include "editor/scene_editor.h"
 
-#include "controller/scene_editor_paths.h"
+#include "editor/scene_editor_paths.h"
 #include "engine/qel_resource_manager.h"
 #include "support/text_format.h"
 

@@ -1,8 +1,6 @@
 // Checked names and contained paths for the scene editor's writes.
-#include "controller/scene_editor_paths.h"
+#include "editor/scene_editor_paths.h"
 
-#include "controller/game_controller_state.h"
-#include "controller/location_loader.h"
 #include "profiles/profile_paths.h"
 #include "schemas/locations.h"
 #include "world/scene_description.h"
@@ -68,7 +66,7 @@ bool BuildEditorLayoutPaths(const fs::path& root, const std::string& location,
 }
 
 bool SaveEditorLocation(const fs::path& root, const std::string& location, const std::string& subLocationText,
-                        int gameN) {
+                        int gameN, TPlayerBlockDesc* playerBlock) {
     TEditorLayoutPaths paths;
     if (!BuildEditorLayoutPaths(root, location, subLocationText, gameN, paths))
         return false;
@@ -87,7 +85,7 @@ bool SaveEditorLocation(const fs::path& root, const std::string& location, const
         return false;
     if (!SaveSceneDescription(paths.layoutFile.string().c_str()))
         return false;
-    if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
-        block->global_map = paths.globalMap;
+    if (playerBlock)
+        playerBlock->global_map = paths.globalMap;
     return true;
 }
