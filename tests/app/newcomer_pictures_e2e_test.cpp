@@ -6,9 +6,9 @@
 // demo's own files where they are drawn, each split into its light and its dark pixels that must both be
 // found: a blank, a solid block or another picture fails.
 #include "engine/image_codec.h"
-#include "fixtures/followed_run.h"
 #include "fixtures/play_text.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/x_server_run.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +207,7 @@ int FramePercent(const TScreenshot& shot, int x0, int y0, int x1, int y1) {
            << "beside it in " << off;
 }
 
-class NewcomerPicturesRun : public FollowedRunTest {
+class NewcomerPicturesRun : public XServerRunTest {
 protected:
     // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
     TScreenshot ShotNow() {
@@ -240,57 +240,8 @@ protected:
     }
     std::string Log() const { return ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log"); }
 
-    // The program on a real X server (Xvfb, started here): the offscreen driver has no pointer over the
-    // window, so the cursor is drawn only there.
-    void TearDown() override {
-        FollowedRunTest::TearDown();
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
-    }
-    // Starts Xvfb with one screen of the size ("1280x1024"); true once it takes connections.
-    bool StartXServer(const std::string& size) {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        server_ = ::fork();
-        if (server_ == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            const std::string screen = size + "x24", fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
-                     fd.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (server_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty())
-            return false;
-        display_ = ":" + number;
-        return true;
-    }
-    // Runs xdotool on the server; its standard output.
-    std::string Xdo(const std::string& arguments) const {
-        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
-        std::string text;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                text += buffer;
-            ::pclose(pipe);
-        }
-        return text;
-    }
-    // The program window's X and Y on the server.
+    // The program window's X and Y on the server (the offscreen driver has no pointer over the window, so
+    // the cursor is drawn only there).
     std::pair<int, int> WindowCorner() const {
         std::istringstream ids(Xdo("search --onlyvisible --pid " + std::to_string(Pid())));
         std::string id;
@@ -305,10 +256,6 @@ protected:
         }
         return {x, y};
     }
-    std::string OnServer() const { return "SDL_VIDEODRIVER=x11 DISPLAY=" + display_ + " "; }
-
-    pid_t server_ = -1;
-    std::string display_;
 };
 
 } // namespace

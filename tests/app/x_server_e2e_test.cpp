@@ -6,8 +6,8 @@
 // in its window. Another window taking the focus in a room opens the in-game menu and darkens the picture
 // until the focus comes back.
 #include "engine/image_codec.h"
-#include "fixtures/followed_run.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/x_server_run.h"
 
 #include <X11/Xlib.h>
 
@@ -136,59 +136,8 @@ private:
 // The first start's name dialog (field, a name, OK), as in the other runs of the demo.
 const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
 
-class XServerRun : public FollowedRunTest {
+class XServerRun : public XServerRunTest {
 protected:
-    void TearDown() override {
-        FollowedRunTest::TearDown();
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
-    }
-
-    // Starts Xvfb with one screen of the size ("1920x1080") on a display it chooses; true once the server
-    // takes connections (it writes its display number then).
-    bool StartXServer(const std::string& size) {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        server_ = ::fork();
-        if (server_ == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            const std::string screen = size + "x24", fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
-                     fd.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (server_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty())
-            return false;
-        display_ = ":" + number;
-        return true;
-    }
-
-    // Runs xdotool on the server; its standard output.
-    std::string Xdo(const std::string& arguments) const {
-        const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
-        std::string text;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                text += buffer;
-            ::pclose(pipe);
-        }
-        return text;
-    }
 
     // The program's window as the X server has it: X, Y, WIDTH and HEIGHT.
     std::map<std::string, int> WindowGeometry() const {
@@ -282,11 +231,6 @@ protected:
         }
     }
 
-    // The environment words that put the program on the server.
-    std::string OnServer() const { return "SDL_VIDEODRIVER=x11 DISPLAY=" + display_ + " "; }
-
-    pid_t server_ = -1;
-    std::string display_;
 };
 
 // Without a window manager nobody answers a request for full screen. Alt+Enter still gives a window over
