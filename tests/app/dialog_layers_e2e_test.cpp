@@ -147,15 +147,6 @@ protected:
             }
         return FitRegion(seen, want);
     }
-
-    // The frame of the n-th trace line that reads `text` at or after the frame; -1 when there is none.
-    int TraceFrameFrom(const std::string& text, int from) const {
-        for (int n = 0;; ++n) {
-            const int frame = TraceFrame(text, n);
-            if (frame == -1 || frame >= from)
-                return frame;
-        }
-    }
 };
 
 // In the cellar the lantern's darkness lies over the room: every button of the dock and the money counter

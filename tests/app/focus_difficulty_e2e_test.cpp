@@ -88,15 +88,6 @@ protected:
             }
         return Compare(seen, want);
     }
-
-    // The frame of the first trace line that reads `text` at or after the frame; -1 when there is none.
-    int TraceFrameFrom(const std::string& text, int from) const {
-        for (int n = 0;; ++n) {
-            const int frame = TraceFrame(text, n);
-            if (frame == -1 || frame >= from)
-                return frame;
-        }
-    }
 };
 
 TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackSooner) {
