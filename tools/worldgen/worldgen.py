@@ -499,8 +499,8 @@ def main():
     files["letter.xml"] = object_file(
         name="demo_letter", name_desc="Letter", type="letter", sprite=pic + "letter.png", layer=2, decor=1,
         extra="\n    <sprite_icon>spt_demo_letter_icon</sprite_icon>",
-        states=state(sprite=pic + "letter.png", mode="AddToNotepad", iterate_notebook=2,
-                     iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>")
+        states=state(sprite=pic + "letter.png", mode="AddToNotepad",
+                     iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>", iterate_notebook=2)
         + state(sprite=pic + "nail.png"))
     # The hourglass turned over by a click runs by itself: three seconds later its sand has run down.
     files["hourglass.xml"] = object_file(
