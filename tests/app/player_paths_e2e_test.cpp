@@ -69,7 +69,9 @@ protected:
         }
     }
     // The program ended by itself before the frame: the shot asked for that frame was never taken.
-    bool Ended(int frame) const { return !fs::exists(home / "shots" / ("frame" + std::to_string(frame) + ".jpg")); }
+    bool Ended(int frame) const {
+        return !fs::exists(home / "shots" / ("frame" + std::to_string(frame) + ".jpg"));
+    }
 
     // The opaque points of a grid of 16 x 16 over a demo picture, as (x, y, colour).
     std::vector<std::array<uint32_t, 3>> GridOf(const std::string& file, bool clearToo = false) const {
@@ -91,15 +93,15 @@ protected:
     static int Apart(uint32_t a, uint32_t b) {
         int most = 0;
         for (int shift : {0, 8, 16})
-            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+            most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                           static_cast<int>((b >> shift) & 0xFF)));
         return most;
     }
     // Whether the screenshot shows the demo picture with its corner at (left, top): nearly every opaque point
-    // of the grid (all but one in 40) within a tolerance of the picture's colour there, and nearly every one of
-    // its marks (all but one in ten; the points far from the colour of its first point). The pictures this is
-    // used for have marks and differ
-    // from one another at the grid's points (checked with them), so a blank screen, a solid block of the
-    // picture's ground and another of the pictures all fail.
+    // of the grid (all but one in 40) within a tolerance of the picture's colour there, and nearly every one
+    // of its marks (all but one in ten; the points far from the colour of its first point). The pictures this
+    // is used for have marks and differ from one another at the grid's points (checked with them), so a blank
+    // screen, a solid block of the picture's ground and another of the pictures all fail.
     ::testing::AssertionResult ShowsPicture(const TScreenshot& shot, const std::string& file, int left,
                                             int top) const {
         const auto points = GridOf(file);
@@ -118,9 +120,9 @@ protected:
             marksMissed += mark && miss ? 1 : 0;
         }
         if (misses * 40 > static_cast<int>(points.size()) || marksMissed * 10 > marks)
-            return ::testing::AssertionFailure() << file << ": " << misses << " of " << points.size()
-                                                 << " points differ, " << marksMissed << " of its " << marks
-                                                 << " marks";
+            return ::testing::AssertionFailure()
+                   << file << ": " << misses << " of " << points.size() << " points differ, " << marksMissed
+                   << " of its " << marks << " marks";
         return ::testing::AssertionSuccess();
     }
     // Whether the screenshot shows the shape of a one-coloured icon with its corner at (left, top): at nearly
@@ -147,8 +149,8 @@ protected:
             misses += ((p[2] >> 24) == 0xFF) != (Apart(ink, seen) <= 28) ? 1 : 0;
         }
         if (misses * 10 > static_cast<int>(points.size()))
-            return ::testing::AssertionFailure() << file << ": " << misses << " of " << points.size()
-                                                 << " points differ";
+            return ::testing::AssertionFailure()
+                   << file << ": " << misses << " of " << points.size() << " points differ";
         return ::testing::AssertionSuccess();
     }
     // How many grid points of two pictures of one size differ clearly.
@@ -218,8 +220,8 @@ TEST_F(PlayerPathsRun, QuitFromARoomThroughTheMainMenuKeepsWhatWasPlayed) {
     EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.save"));
 
     // Started again, Play and Continue go back into the attic with the money and without the two finds.
-    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"),
-              0)
+    ASSERT_EQ(
+        Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0)
         << output;
     const TScreenshot shot = Shot(690);
     EXPECT_TRUE(ShowsText(shot, kCounters, {"Money 100"}));
@@ -231,8 +233,8 @@ TEST_F(PlayerPathsRun, QuitFromARoomThroughTheMainMenuKeepsWhatWasPlayed) {
 // The profiles dialog: a second player made with New, renamed, the first one deleted; the folders follow on
 // disk, the list shows the names and Choose makes the renamed player the one the menu greets.
 TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
-    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) + "530 text Bruno\n" +
-                         Click(550, kDialogOk);
+    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
+                         "530 text Bruno\n" + Click(550, kDialogOk);
     // Rename: the field shows the name; emptied and typed anew.
     script += Click(590, kRename);
     for (int i = 0; i < 5; ++i)
@@ -260,10 +262,10 @@ TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
     EXPECT_FALSE(ShowsText(Shot(820), kWelcome, {"Anna"}));
 }
 
-// The notepad (600 x 480 at 212, 144; its pages at 20, 60 in it): the letter in the attic adds the second book
-// page to the opening one, so the notepad opens on it; Back turns to the opening page and Next again to the
-// second; the Tasks tab shows the task paper, the Objects tab the objects' first page (the apple, found in the
-// room, in colour) and its Next the second (the book not found yet, in grey); Close puts it away.
+// The notepad (600 x 480 at 212, 144; its pages at 20, 60 in it): the letter in the attic adds the second
+// book page to the opening one, so the notepad opens on it; Back turns to the opening page and Next again to
+// the second; the Tasks tab shows the task paper, the Objects tab the objects' first page (the apple, found
+// in the room, in colour) and its Next the second (the book not found yet, in grey); Close puts it away.
 TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
     const char* page1 = "Data/Scripts/Notepad/page1.png";
     const char* page2 = "Data/Scripts/Notepad/page2.png";
@@ -285,10 +287,11 @@ TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
     const int taskTab[2] = {212 + 245 + 55, 144 + 12 + 18};
     const int objectTab[2] = {212 + 430 + 55, 144 + 12 + 18};
     const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
-                               "660 click 436 308\n700 click 164 324\n" + Click(760, notepad) + Click(810, back) +
-                               Click(870, next) + Click(930, taskTab) + Click(970, objectTab) +
-                               Click(1010, next) + Click(1050, close);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=750,800,860,920,960,1000,1040,1090"), 0)
+                               "660 click 436 308\n700 click 164 324\n" + Click(760, notepad) +
+                               Click(810, back) + Click(870, next) + Click(930, taskTab) +
+                               Click(970, objectTab) + Click(1010, next) + Click(1050, close);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=750,800,860,920,960,1000,1040,1090"),
+              0)
         << output;
     const int opened = TraceFrame("dialog notepad_dialog");
     EXPECT_GE(opened, 760) << output;
