@@ -493,13 +493,14 @@ def main():
     files["nail.xml"] = object_file(
         name="demo_nail", name_desc="Nail", type="nail", sprite=pic + "nail.png", layer=1, decor=1,
         states=state(sprite=pic + "nail.png") + state(sprite=pic + "nail.png"))
-    # The letter pinned to the wall goes to the notepad with a click ("AddToNotepad"), leaving its pin; the
-    # click also counts the lamp of this game one state on (its "iterated_objects"): the lamp comes on.
+    # The letter pinned to the wall goes to the notepad with a click ("AddToNotepad"), leaving its pin and
+    # adding the notepad's second book page ("iterate_notebook" counts pages from 1); the click also counts
+    # the lamp of this game one state on (its "iterated_objects"): the lamp comes on.
     files["letter.xml"] = object_file(
         name="demo_letter", name_desc="Letter", type="letter", sprite=pic + "letter.png", layer=2, decor=1,
         extra="\n    <sprite_icon>spt_demo_letter_icon</sprite_icon>",
         states=state(sprite=pic + "letter.png", mode="AddToNotepad",
-                     iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>")
+                     iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>", iterate_notebook=2)
         + state(sprite=pic + "nail.png"))
     # The hourglass turned over by a click runs by itself: three seconds later its sand has run down.
     files["hourglass.xml"] = object_file(
