@@ -153,7 +153,7 @@ TEST_F(RoomFlowRun, ASkippedPuzzleCountsAsSolvedAndTheRoomGoesOnToItsOwnEnd) {
     const int chestSkipped = TraceFrame("state demo_chest 1");
     EXPECT_GE(chestSkipped, 890) << output;
     EXPECT_LT(chestSkipped, 900) << output;
-    EXPECT_NE(TraceFrame("inventory demo_coin 1"), -1) << output;
+    EXPECT_NE(TraceFrame("inventory coin 1"), -1) << output;
     const int strongboxSkipped = TraceFrame("state demo_strongbox 1");
     EXPECT_GE(strongboxSkipped, 1290) << output;
     EXPECT_LT(strongboxSkipped, 1300) << output;
