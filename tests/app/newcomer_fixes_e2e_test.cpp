@@ -1,6 +1,6 @@
 // Small things a new player meets, through the real program and read from its screenshots: the laboratory's
-// Buy word is the button the player clicks (a click on the word buys the chosen element), and Pause answers
-// while the porch's tutorial balloon waits.
+// Buy word is the button the player clicks (a click on the word buys the chosen element), Pause answers while
+// the porch's tutorial balloon waits, and the location map's title reads on the map.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -92,6 +92,15 @@ TEST_F(NewcomerFixesRun, AClickOnTheLaboratorysBuyWordBuysTheChosenElement) {
         << "no second word Buy under the button";
     // The click bought the lamp.
     EXPECT_GE(TraceFrame("laboratory animates lamp"), 955) << output;
+}
+
+// The location map's title names the house, read from the screen over the map's picture where it stands.
+TEST_F(NewcomerFixesRun, TheMapsTitleReadsOnTheMap) {
+    ASSERT_EQ(Run(Script(kOntoTheMap) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=610"), 0) << output;
+    const int map = TraceFrame("dialog global_map_dialog");
+    ASSERT_GE(map, 470) << output;
+    ASSERT_LT(map, 600) << output;
+    EXPECT_TRUE(ShowsText(Shot(610), {312, 18, 400, 40}, {"The old house"}));
 }
 
 // The porch entered from the map (its spot at 949, 606), its card closed: the tutorial balloon waits for a find.
