@@ -474,6 +474,10 @@ void CGameController::WireWidgets() {
     // unfinished room it only tells the player why the room stays, which leaves the step as it was.
     if (CBaseGui* map = Child(menu, "ButtonGlobalMap"))
         map->tutorialIgnore = true;
+    // Pause answers while a tutorial step waits too: it holds the room and lets it go again, and leaves the
+    // step as it was (held back, it looked enabled and did nothing).
+    if (CBaseGui* pause = Child(menu, "ButtonPause"))
+        pause->tutorialIgnore = true;
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperGame"), GUI_EVENT_CLICK, this);
     Bind<&OnHelperGameButton>(Child(menu, "ButtonSwitchToHelperMatch3"), GUI_EVENT_CLICK, this);
     Bind<&OnHiddenGameButton>(Child(menu, "ButtonSwitchToHiddenGame"), GUI_EVENT_CLICK, this);

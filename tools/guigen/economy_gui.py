@@ -238,16 +238,17 @@ def button(name, x, y, caption=None, ident=None, visible=True):
 
 
 # The two sides of the shop's switch between the shop and the garden: one place, one shown at a time, each
-# with its words on its face (a caption of its own would stay when its button hides).
+# with its words on its face (a caption of its own would stay when its button hides). The laboratory's Buy
+# button wears its word on its face too: the player clicks the word, so the word is the button.
 SWITCH_AT, SWITCH_SIZE = (80, 690), (160, 40)
-SWITCH_WORDS = {"to_garden": "To the garden", "to_shop": "To the shop"}
+SWITCH_WORDS = {"to_garden": "To the garden", "to_shop": "To the shop", "buy": "Buy"}
 SWITCH_LOOKS = ("normal", "hover", "pressed", "hover_pressed", "disabled")
 
 
-def switch_button(name, face, visible=True):
+def switch_button(name, face, visible=True, at=SWITCH_AT):
     looks = "".join("<spt>spt_{}_{}</spt>".format(face, look) for look in SWITCH_LOOKS)
     return ctrl("<name>%s</name><type>Button</type><pos x=\"%d\" y=\"%d\"/><width>%d</width><height>%d</height>"
-                "<sprites>%s</sprites>%s" % (name, SWITCH_AT[0], SWITCH_AT[1], SWITCH_SIZE[0], SWITCH_SIZE[1],
+                "<sprites>%s</sprites>%s" % (name, at[0], at[1], SWITCH_SIZE[0], SWITCH_SIZE[1],
                                              looks, "" if visible else "<visible>0</visible>"))
 
 
@@ -353,7 +354,7 @@ def write_layouts():
                "<left_button_id>1</left_button_id><right_button_id>2</right_button_id>"
                "<template_text_id>caption</template_text_id><text_delta_x>0</text_delta_x>"
                "<text_delta_y>56</text_delta_y>") +
-          button("button_buy", 740, 640, "Buy") +
+          switch_button("button_buy", "buy", at=(760 - SWITCH_SIZE[0] // 2, 640)) +
           button("button_ok", 940, 680, "Close", ident=1)))
     write(os.path.join(GUI, "lab_strip.xml"), layout("lab_strip",
           button("left", 0, 20, ident=1) + button("right", 420, 20, ident=2) +

@@ -29,6 +29,9 @@ SMALL, BIG = 64, 128
 ROWS = (64, 168, 332, 470, 574, 676)
 ATTIC = (448, 300)
 LABEL_W, LABEL_H = 142, 22
+# The map's title (its level name, 400 wide at (312, 24)) stands on a plate of its own, light on dark as the
+# labels: white on the sand does not read.
+TITLE_PLATE = (312, 20, 400, 28)
 
 # The spots by sub-location number, row by row; None leaves a place empty, "attic" is the big spot.
 ORDER = [
@@ -106,6 +109,9 @@ def write_labels(where, captions):
                      '<height>{4}</height><font_name>fnt_main</font_name><align>2</align>'
                      '<default_text>{5}</default_text></ctrl>'.format(n, left, top + 1, LABEL_W, LABEL_H - 2,
                                                                          caption))
+    lines.append('        <ctrl><name>title_plate</name><type>BackGround</type><pos x="{0}" y="{1}"/>'
+                 '<sprites><spt>spt_map_title</spt></sprites><width>{2}</width><height>{3}</height></ctrl>'
+                 .format(*TITLE_PLATE))
     path = os.path.join(GUI, "global_map.xml")
     text = glyphs_free_read(path)
     if BEGIN in text:
@@ -125,10 +131,11 @@ def write_labels(where, captions):
 
 
 def write_plate():
-    # A dark plate for a label, so that the light text reads on the pale map.
-    write_png(os.path.join(GUI, "Pictures", "label_plate.png"), LABEL_W, LABEL_H,
-              lambda x, y: (92, 60, 32, 255) if x in (0, LABEL_W - 1) or y in (0, LABEL_H - 1)
-              else (58, 38, 24, 230))
+    # A dark plate for a label and one for the title, so that the light text reads on the pale map.
+    for name, w, h in (("label_plate", LABEL_W, LABEL_H), ("title_plate", TITLE_PLATE[2], TITLE_PLATE[3])):
+        write_png(os.path.join(GUI, "Pictures", name + ".png"), w, h,
+                  lambda x, y, w=w, h=h: (92, 60, 32, 255) if x in (0, w - 1) or y in (0, h - 1)
+                  else (58, 38, 24, 230))
     path = os.path.join(GUI, "global_map.res")
     text = glyphs_free_read(path)
     if RES_BEGIN in text:
@@ -136,6 +143,8 @@ def write_plate():
     block = "\n".join([RES_BEGIN,
                        'Texture tex_map_label { filename = "Data/Gui/GlobalMap/Pictures/label_plate.png" }',
                        "Sprite spt_map_label {{ texture = tex_map_label rect = 0,0,{},{} }}".format(LABEL_W, LABEL_H),
+                       'Texture tex_map_title { filename = "Data/Gui/GlobalMap/Pictures/title_plate.png" }',
+                       "Sprite spt_map_title {{ texture = tex_map_title rect = 0,0,{},{} }}".format(*TITLE_PLATE[2:]),
                        "; The text of the spot pointed at, dark on the pale map.",
                        'Font fnt_map_dark { filename = "Data/Fonts/sans16.fnt" color = FF3A2414 }',
                        RES_END])
