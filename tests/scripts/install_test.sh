@@ -24,7 +24,10 @@ mkdir -p "$work/home" "$work/shots"
 # Escape skips the splash, then closes the first start's name dialog (the player keeps the offered name).
 printf '10 key Escape\n80 key Escape\n' >"$work/script.txt"
 cd "$work"
+# In a sanitized build the OpenGL driver's allocations kept at exit cannot be named by the leak checker, as
+# in the other runs of the program; every other check stays on.
 HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QEL_MAX_FRAMES=420 QEL_FIXED_STEP_MS=20 \
     QEL_INPUT_SCRIPT="$work/script.txt" QEL_SCREENSHOTS=400 QEL_SCREENSHOT_DIR="$work/shots" \
     "$prefix/bin/$exec_name" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
