@@ -225,8 +225,8 @@ void ReadAutomation() {
     if (!g_automation.folder.empty() && loadingShots)
         CHidingObjectsScene::SetLoadingFrameHook(&SaveLoadingShot);
     // Unattended runs that read only their screenshots can leave the other frames unfilled; the loading
-    // screen's shots read the frame being drawn, so they need every frame.
-    if (std::getenv("QEL_DRAW_KEPT_ONLY") && !loadingShots)
+    // screen keeps each of its frames while its shots are saved, since they read the frame being drawn.
+    if (std::getenv("QEL_DRAW_KEPT_ONLY"))
         Engine()->System_SetStateBool(QEL_DRAWKEPTONLY, true);
 }
 

@@ -209,12 +209,17 @@ void CHidingObjectsScene::LoadingScreenThread() {
         firstFrame = false;
         last = now;
         UpdateLoadingOnThread(dt);
+        // A run that saves the loading screen's frames reads each one while it is drawn: it is kept, so
+        // that it fills its pixels even where the run fills only the frames it reads.
+        const LoadingFrameHook hook = g_loadingFrameHook.load();
+        if (hook)
+            qel->System_SetStateBool(QEL_KEEPNEXTFRAME, true);
         if (qel->Gfx_BeginScene(nullptr)) {
             qel->Gfx_Clear(0xFF000000u);
             const float percent = RenderLoadingScreen();
             if (g_sceneServices.loadingOverlay)
                 g_sceneServices.loadingOverlay->Draw();
-            if (LoadingFrameHook hook = g_loadingFrameHook.load(); hook && percent >= 0.0f)
+            if (hook && percent >= 0.0f)
                 hook(percent);
             qel->Gfx_EndScene();
             ++loadingFramesDrawn;
