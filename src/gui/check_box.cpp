@@ -48,7 +48,7 @@ void CCheckBox::Press() {
     gui::NoteButtonPressed(uniqueName);
 }
 
-void CCheckBox::Release() {
+void CCheckBox::LetGo() {
     if (!checked) {
         SetState(BUTTON_PRESSED);
         checked = true;
@@ -78,7 +78,7 @@ void CCheckBox::Update(float dt) {
         if (over && pressed) {
             Press();
             if (tap)
-                Release();
+                LetGo();
         } else if (over) {
             FireEvent(GUI_EVENT_HOVER);
             SetState(BUTTON_HOVER);
@@ -92,7 +92,7 @@ void CCheckBox::Update(float dt) {
         } else if (pressed) {
             Press();
             if (tap)
-                Release();
+                LetGo();
         }
         break;
     case BUTTON_PRESSED:
@@ -100,7 +100,7 @@ void CCheckBox::Update(float dt) {
             if (!checked)
                 SetState(BUTTON_NORMAL);
         } else if (released) {
-            Release();
+            LetGo();
         }
         break;
     default:

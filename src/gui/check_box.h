@@ -22,6 +22,7 @@ public:
 
 private:
     void Press();
-    // The button let go over the box: it checks or unchecks and reports the click.
-    void Release();
+    // The button let go over the box: it checks or unchecks and reports the click. (Not `Release`, which
+    // is the widget's teardown: a box torn down must neither toggle nor report a click.)
+    void LetGo();
 };

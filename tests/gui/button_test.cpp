@@ -371,6 +371,20 @@ TEST_F(Buttons, CheckBoxesToggleAndKeepOneCheckedPerRadioSet) {
     }
 }
 
+// Tearing a box down releases it as a widget: it neither toggles nor reports a click, and it leaves the
+// manager's list of widgets.
+TEST_F(Buttons, ACheckBoxTornDownNeitherTogglesNorReportsAClick) {
+    ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("CheckBox", "box", 0))));
+    auto* box = FindAs<CCheckBox>("box");
+    Listen(box, {0});
+    const int number = box->number;
+    ASSERT_NE(g_GuiManager.widgets.find(number), g_GuiManager.widgets.end());
+    static_cast<CBaseGui*>(box)->Release(); // as the manager tears its widgets down
+    EXPECT_FALSE(box->checked);
+    EXPECT_TRUE(EventLog().empty());
+    EXPECT_EQ(g_GuiManager.widgets.find(number), g_GuiManager.widgets.end());
+}
+
 TEST_F(Buttons, AKeptBoxIgnoresClicksAndAPressLeftEarlyRestoresTheLook) {
     ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("CheckBox", "box", 0, "<press_sound>tick</press_sound>"))));
     auto* box = FindAs<CCheckBox>("box");
