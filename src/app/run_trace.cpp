@@ -9,6 +9,7 @@
 #include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "dialogs/achievement_popup.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/records_dialog.h"
@@ -97,6 +98,9 @@ struct TTraceState {
     // Whether each followed window of the play screen was shown, and the conversation's shown line.
     std::map<std::string, bool> windows;
     std::wstring talkLine;
+    // The achievement pop-ups open at the last frame, and the achievements the current player held.
+    std::set<std::string> popups;
+    std::set<std::string> achievements;
 };
 
 // Windows of the play screen whose showing the trace follows, the modeless ones included.
@@ -369,6 +373,40 @@ void TraceWindows(long frame) {
     g_trace.talkLine = line;
 }
 
+namespace {
+
+// Each achievement pop-up as it opens, with the title it shows and where, and as it closes; each achievement
+// as the current player comes to hold it (also when a player who holds it becomes current).
+void TraceAchievements(long frame) {
+    std::set<std::string> open;
+    for (CAchievementDialog* popup : g_AchievementPopupQueue.open) {
+        open.insert(popup->name);
+        if (g_trace.popups.count(popup->name) != 0)
+            continue;
+        std::string title;
+        if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name")))
+            WideToUtf8(text->text, title);
+        Print(frame, "popup " + popup->name + " " + title + " at " +
+                         std::to_string(static_cast<int>(popup->position.x)) + " " +
+                         std::to_string(static_cast<int>(popup->position.y)));
+    }
+    for (const std::string& name : g_trace.popups)
+        if (open.count(name) == 0)
+            Print(frame, "popup " + name + " closed");
+    g_trace.popups = std::move(open);
+
+    std::set<std::string> held;
+    if (const TProfile* current = g_ProfileManager.GetCurrentProfile())
+        for (const auto& [name, value] : current->progress.achievement_values)
+            held.insert(name);
+    for (const std::string& name : held)
+        if (g_trace.achievements.count(name) == 0)
+            Print(frame, "achievement " + name);
+    g_trace.achievements = std::move(held);
+}
+
+} // namespace
+
 void TraceRunProgress(long frame) {
     if (!g_trace.read) {
         g_trace.read = true;
@@ -457,6 +495,7 @@ void TraceRunProgress(long frame) {
     TraceMiniGames(frame, &Print);
     TraceEconomy(frame, &Print);
     TraceWindows(frame);
+    TraceAchievements(frame);
     TraceMapMarks(frame);
     std::string dialog;
     bool enabled = false;

@@ -6,6 +6,9 @@ wall go into the inventory when clicked; let go one on the other in the toolbar'
 grapple (each names the other as its partner and the grapple as what they make; while one is carried the
 other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room. The
 hint button never points at the crate: with the rope and the hook held, the inventory's own hint marks them.
+The room awards the demo's two medals as it is won: "Sharp eye" when no hint found anything, and "Steady
+hand" besides when the player missed no more than twice (the medals' names in that string order, so that
+the second may follow the first).
 
 It draws the pictures, writes the objects, the scene layout and the texts, the icons in the location's
 object sprites, the room's picture in the location's sprites, the sub-location and its spot on the location
@@ -171,6 +174,10 @@ def scene_layout():
             "</Scene>\n").format(len(placed), rows)
 
 
+# The medals the room awards as it is won: the "end" trigger gives the first when no hint found anything,
+# "false_clicks" the second with at most two misses (and no hint).
+ACHIEVEMENTS = "end#0%medal_sharp_eye|false_clicks#2%medal_steady_hand"
+
 GAME_TEXT = """                <Game>
                     <n>0</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -182,7 +189,7 @@ GAME_TEXT = """                <Game>
                     <back_height>768</back_height>
                     <Backgrounds size="1"><action>spt_bh_room</action></Backgrounds>
                     <game_type>0</game_type>
-                    <game_params size="3"><action>finds:bh_crate#1</action><action>find_count:1</action><action>click_score:100</action></game_params>
+                    <game_params size="4"><action>finds:bh_crate#1</action><action>find_count:1</action><action>click_score:100</action><action>achievements:{achievements}</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                 </Game>
 """
@@ -217,7 +224,9 @@ def main():
     replace_sprite_block(os.path.join(DEMO, "Objects.res"), BEGIN, END, DATA_ROOT, icons)
     update_objects()
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1, games=GAME_TEXT.format(root=DATA_ROOT)))
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1,
+                                                    games=GAME_TEXT.format(root=DATA_ROOT,
+                                                                           achievements=ACHIEVEMENTS)))
     put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1],
                                                          s=SPOT_SIZE),
                  LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))

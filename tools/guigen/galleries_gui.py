@@ -144,6 +144,14 @@ def write_pictures():
     write_png(os.path.join(PICS, "gauge_back.png"), 460, 90, sized(flat((30, 30, 30, 255)), 460, 90))
     write_png(os.path.join(PICS, "gauge_blue.png"), 24, 24, sized(flat((60, 110, 230, 255), (30, 60, 160, 255), 2), 24, 24))
     write_png(os.path.join(PICS, "gauge_red.png"), 24, 24, sized(flat((220, 60, 50, 255), (140, 30, 20, 255), 2), 24, 24))
+    # The achievements gallery's tool tip: a dark plate in three parts, its middle stretched to the text.
+    plate, rim = (20, 24, 40, 240), (200, 170, 90, 255)
+    write_png(os.path.join(PICS, "tip_top.png"), TIP_WIDTH, 10,
+              lambda x, y: rim if y < 2 or x < 2 or x >= TIP_WIDTH - 2 else plate)
+    write_png(os.path.join(PICS, "tip_middle.png"), TIP_WIDTH, 200,
+              lambda x, y: rim if x < 2 or x >= TIP_WIDTH - 2 else plate)
+    write_png(os.path.join(PICS, "tip_bottom.png"), TIP_WIDTH, 10,
+              lambda x, y: rim if y >= 8 or x < 2 or x >= TIP_WIDTH - 2 else plate)
     achievements = os.path.join(DATA, "Scripts", "Game", "Achievements", "Pictures")
     os.makedirs(achievements, exist_ok=True)
     write_png(os.path.join(achievements, "sharp_eye.png"), 96, 96,
@@ -201,6 +209,14 @@ MAIN_RES = [
 ]
 
 PART_PLACES = [(230, 418), (581, 418), (65, 122), (390, 122), (730, 122)]
+# The width of the achievements gallery's tool tip.
+TIP_WIDTH = 280
+RES += ('Texture tex_gal_tip_top { filename = "Data/Gui/Galleries/Pictures/tip_top.png" }\n'
+        'Texture tex_gal_tip_middle { filename = "Data/Gui/Galleries/Pictures/tip_middle.png" }\n'
+        'Texture tex_gal_tip_bottom { filename = "Data/Gui/Galleries/Pictures/tip_bottom.png" }\n'
+        "Sprite spt_gal_tip_top { texture = tex_gal_tip_top rect = 0,0,%d,10 }\n"
+        "Sprite spt_gal_tip_middle { texture = tex_gal_tip_middle rect = 0,0,%d,200 }\n"
+        "Sprite spt_gal_tip_bottom { texture = tex_gal_tip_bottom rect = 0,0,%d,10 }\n" % ((TIP_WIDTH,) * 3))
 for state in ("normal", "hover", "pressed", "hover_pressed", "disabled"):
     RES += 'Texture tex_small_%s { filename = "Data/Gui/Authorize/Pictures/small_%s.png" }\n' % (state, state)
     RES += "Sprite spt_small_%s { texture = tex_small_%s rect = 0,0,110,36 }\n" % (state, state)
@@ -208,11 +224,23 @@ for state in ("normal", "hover", "pressed", "hover_pressed", "disabled"):
 
 def write_layouts():
     write(os.path.join(GAL, "galleries.res"), RES)
-    # The achievements gallery fills the screen: the pictures are drawn at the achievements' own places.
+    # The achievements gallery fills the screen: the pictures are drawn at the achievements' own places, and
+    # the tool tip beside the pointer names the achievement under it and tells what earns it.
     write(os.path.join(GAL, "achievements_dialog.xml"), layout("achievements_dialog",
           ctrl(name="panel", type="BackGround", pos=(0, 0), width=1024, height=768, sprites=["spt_gal_back"]) +
           text("title", 312, 200, 400, "Achievements") +
-          small("button_ok", 457, 600, "Back", ident=1)))
+          small("button_ok", 457, 600, "Back", ident=1) +
+          ctrl(name="tool_tip", class_name="CToolTip", type="Dialog", pos=(0, 0), width=TIP_WIDTH, height=80,
+               visible=0, ext_path="Data/Gui/Galleries/achievements_tip.xml")))
+    write(os.path.join(GAL, "achievements_tip.xml"), layout("achievements_tip",
+          ctrl(name="up", type="BackGround", pos=(0, 0), width=TIP_WIDTH, height=10, sprites=["spt_gal_tip_top"]) +
+          ctrl(name="middle", type="BackGround", pos=(0, 10), width=TIP_WIDTH, height=40,
+               sprites=["spt_gal_tip_middle"]) +
+          ctrl(name="down", type="BackGround", pos=(0, 50), width=TIP_WIDTH, height=10,
+               sprites=["spt_gal_tip_bottom"]) +
+          text("title_text", 10, 8, TIP_WIDTH - 20, align=0) +
+          ctrl(name="desc_text", type="RichText", pos=(10, 32), width=TIP_WIDTH - 20, height=60,
+               font_name="fnt_main")))
     # The extras gallery: tabs, the picture with its pager and save button, and the music panels.
     tabs = ""
     for i, (name, caption) in enumerate([("btn_wallpapers", "Wallpapers"), ("btn_concept_art", "Concept art"),

@@ -64,11 +64,13 @@ def write_layouts():
         text("desc_text", 24, 48, 452, align=0, height=48),
         button("button_ok", 230, 94, ident=1),
     ], (500, 140))
-    # The achievement pop-up (320 by 80), a template cloned for every award.
+    # The achievement pop-up (320 by 80), a template cloned for every award; the description wraps onto a
+    # second line within the pop-up.
     achiev = layout("achiev_dialog", "spt_popup_back", [
         "        <ctrl><name>icon</name><type>BackGround</type><pos x=\"12\" y=\"12\"/></ctrl>\n",
-        text("rich_text_name", 80, 12, 228),
-        text("rich_text_desc", 80, 36, 228),
+        text("rich_text_name", 80, 8, 228),
+        "        <ctrl><name>rich_text_desc</name><type>RichText</type><pos x=\"80\" y=\"30\"/><width>228</width>"
+        "<height>44</height><font_name>fnt_main</font_name></ctrl>\n",
         text("rich_text_extra", 80, 56, 228),
     ], (320, 80))
     # The title card of a game (500 by 140): the game's title and text over an empty backdrop widget, and
