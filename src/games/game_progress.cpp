@@ -273,10 +273,10 @@ bool ShowAchievementWindow(const TAchievementDesc& achievement, int dialogNumber
 } // namespace
 
 bool CBaseGame::AwardAchievement(const std::string& name, int dialog) {
-    // The achievement manager decides whether the achievement's condition holds (it counts the award and
-    // refuses one the player already holds); the profile then holds it.
-    if (name.empty() || !g_AchievementManager.AwardByName(name))
+    if (name.empty())
         return false;
+    // A trophy's rank goes first: one its class already passed is refused before the achievement manager
+    // counts it, so a refused award adds neither a count nor points.
     int cls = TrophyClass(name);
     if (cls > 0) {
         auto blocks = [&](const std::string& other) { return TrophyClass(other) == cls && other >= name; };
@@ -288,6 +288,10 @@ bool CBaseGame::AwardAchievement(const std::string& name, int dialog) {
                 if (blocks(t))
                     return false;
     }
+    // The achievement manager decides whether the achievement's condition holds (it counts the award and
+    // refuses one the player already holds); the profile then holds it.
+    if (!g_AchievementManager.AwardByName(name))
+        return false;
     awardedTrophies.insert(name);
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
         profile->SetAchievementValue(name, g_AchievementManager.GetAchievementValue(name));

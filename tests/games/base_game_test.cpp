@@ -285,6 +285,10 @@ TEST_F(GameTriggers, TrophiesOfAClassOnlyRise) {
     game.awardedTrophies = {"medal_2"};
     EXPECT_FALSE(game.AwardAchievement("medal_1", 1));
     EXPECT_FALSE(game.AwardAchievement("medal_2", 1));
+    // A trophy refused by its rank is not counted by the achievement manager either.
+    ASSERT_NE(g_AchievementManager.FindAchievement("medal_1"), nullptr);
+    EXPECT_EQ(g_AchievementManager.FindAchievement("medal_1")->count, 0);
+    EXPECT_EQ(g_AchievementManager.FindAchievement("medal_2")->count, 0);
     EXPECT_TRUE(game.AwardAchievement("medal_3", 1));
     EXPECT_TRUE(game.AwardAchievement("statue_1", 1));
     EXPECT_TRUE(game.AwardAchievement("plain", 1));  // no class: no ranking
