@@ -252,9 +252,12 @@ void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt)
 }
 
 void CAnimationManager::UpdateAnimation(int id, float dt) {
-    if (!FindInstance(id))
+    if (id == -1)
         return;
-    AdvanceInstanceByKey(ids[id].key, dt);
+    auto entry = ids.find(id);
+    if (entry == ids.end() || !entry->second.instance)
+        return;
+    AdvanceInstanceByKey(entry->second.key, dt);
 }
 
 void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation,
