@@ -29,6 +29,9 @@ struct TAnimationDef {
     int useCount = 0;
     std::unique_ptr<qelResourceManager> resources;
     std::vector<std::string> parts;
+    // The parts' engine animations, looked up by name once when the resources are loaded (an entry per
+    // part, null for a part the script lacks); empty while the resources are not loaded.
+    std::vector<qelAnimation*> partAnimations;
     int currentPart = 0;
     float textureRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
