@@ -1,6 +1,13 @@
 // Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one buffer upload
 // per 1000 quads (the limit), and through SDL_RenderGeometry, frame by frame in rounds, and prints the
-// medians of the per-round ratios of their frame times.
+// medians of the per-round ratios of their frame times. Every way clears, draws the same quads with the same
+// textures in the same order, presents and waits for the GPU, so the filled figures compare the whole
+// frame. On the software rasteriser that frame is nearly all pixel filling, which both sides pay alike; so
+// the engine and the raw way also run rounds with rasterisation discarded on both sides (the engine's
+// draw-kept-only mode with screenshots announced, GL_RASTERIZER_DISCARD on the raw context): every vertex
+// upload, draw call, present and finish is still made, but no pixel is filled, and the ratio is the
+// engine's CPU work over the least that makes the same calls, as on a GPU where filling is nearly free.
+// Prints "batching <scene>: engine/raw=R discarded=D engine/sdl=S" per scene.
 #include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
@@ -96,6 +103,8 @@ struct EngineWay {
         engine->Texture_Unlock(tex);
         return tex;
     }
+    // Frames nobody reads fill no pixels: every call is still made.
+    void Discard(bool discarded) { engine->System_SetStateBool(QEL_DRAWKEPTONLY, discarded); }
     void Frame(const std::vector<Sprite>& scene, bool fill) {
         engine->Gfx_BeginScene(nullptr);
         engine->Gfx_Clear(0xFF000000);
@@ -164,6 +173,14 @@ struct RawWay {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
                        nullptr);
         vertices.clear();
+    }
+    // Rasterisation discarded: uploads, draws, the present and the finish are made, no pixel is filled.
+    void Discard(bool discarded) {
+        SDL_GL_MakeCurrent(window, context);
+        if (discarded)
+            glEnable(GL_RASTERIZER_DISCARD);
+        else
+            glDisable(GL_RASTERIZER_DISCARD);
     }
     void Frame(const std::vector<Sprite>& scene, bool fill) {
         SDL_GL_MakeCurrent(window, context);
@@ -264,21 +281,26 @@ const std::vector<Sprite>* g_scenes[2] = {};
 
 // Rounds per scene: enough that the medians of repeated runs agree within 3 % on a shared machine.
 int g_rounds = 500;
-// The median per-round ratios of each scene: engine/raw and engine/sdl.
-double g_medians[2][2] = {};
+// The median per-round ratios of each scene: engine/raw and engine/sdl filled, engine/raw discarded.
+double g_medians[2][3] = {};
 
 // One iteration is one round: a frame of each way, in an order that turns from round to round, each timed
-// on its own, so that the three share whatever the machine does at that moment. The ratios of a round are
-// taken, and their medians over all rounds are kept.
+// on its own, so that the ways share whatever the machine does at that moment. The ratios of a round are
+// taken, and their medians over all rounds are kept. With pixels discarded only the engine and the raw way
+// run (SDL's renderer has no such mode).
 void BM_Rounds(benchmark::State& state) {
     int scene = static_cast<int>(state.range(0));
+    bool discarded = state.range(1) != 0;
     bool fill = scene == 0;
+    int ways = discarded ? 2 : 3;
+    g_engine->Discard(discarded);
+    g_raw->Discard(discarded);
     std::vector<double> toRaw, toSdl;
     int round = 0;
     for (auto _ : state) {
         double ms[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            int way = (round + k) % 3;
+        for (int k = 0; k < ways; ++k) {
+            int way = (round + k) % ways;
             auto start = std::chrono::steady_clock::now();
             if (way == 0)
                 g_engine->Frame(*g_scenes[scene], fill);
@@ -291,13 +313,21 @@ void BM_Rounds(benchmark::State& state) {
         }
         state.SetIterationTime((ms[0] + ms[1] + ms[2]) / 1000.0);
         toRaw.push_back(ms[0] / ms[1]);
-        toSdl.push_back(ms[0] / ms[2]);
+        if (!discarded)
+            toSdl.push_back(ms[0] / ms[2]);
         ++round;
     }
-    g_medians[scene][0] = Median(toRaw);
-    g_medians[scene][1] = Median(toSdl);
-    state.counters["engine/raw"] = g_medians[scene][0];
-    state.counters["engine/sdl"] = g_medians[scene][1];
+    g_engine->Discard(false);
+    g_raw->Discard(false);
+    if (discarded) {
+        g_medians[scene][2] = Median(toRaw);
+        state.counters["engine/raw"] = g_medians[scene][2];
+    } else {
+        g_medians[scene][0] = Median(toRaw);
+        g_medians[scene][1] = Median(toSdl);
+        state.counters["engine/raw"] = g_medians[scene][0];
+        state.counters["engine/sdl"] = g_medians[scene][1];
+    }
 }
 
 } // namespace
@@ -334,23 +364,26 @@ int main(int argc, char** argv) {
         drawCalls[scene] = static_cast<int>(engine.engine->Gfx_GetDrawCalls() - before);
     }
 
+    const char* const names[2][2] = {{"rounds/fill", "rounds/fill/discarded"},
+                                     {"rounds/small", "rounds/small/discarded"}};
     for (int scene = 0; scene < 2; ++scene)
-        benchmark::RegisterBenchmark(scene == 0 ? "rounds/fill" : "rounds/small", &BM_Rounds)
-            ->Arg(scene)
-            ->Iterations(g_rounds)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int discarded = 0; discarded < 2; ++discarded)
+            benchmark::RegisterBenchmark(names[scene][discarded], &BM_Rounds)
+                ->Args({scene, discarded})
+                ->Iterations(g_rounds)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
 
     for (int scene = 0; scene < 2; ++scene) {
         const char* name = scene == 0 ? "fill" : "small";
-        double toRaw = g_medians[scene][0], toSdl = g_medians[scene][1];
-        if (toRaw <= 0 || toSdl <= 0) {
+        double toRaw = g_medians[scene][0], toSdl = g_medians[scene][1], discarded = g_medians[scene][2];
+        if (toRaw <= 0 || toSdl <= 0 || discarded <= 0) {
             std::printf("batching %s: not measured\n", name);
             continue;
         }
-        std::printf("batching %s: engine/raw=%.3f engine/sdl=%.3f drawcalls=%d\n", name, toRaw, toSdl,
-                    drawCalls[scene]);
+        std::printf("batching %s: engine/raw=%.3f discarded=%.3f engine/sdl=%.3f drawcalls=%d\n", name, toRaw,
+                    discarded, toSdl, drawCalls[scene]);
     }
     engine.engine->Release();
     return 0;

@@ -1,16 +1,19 @@
 // Cutting the demo jigsaw's picture into its pieces along the mask of its first cut pattern (with its
 // second mask for the alpha). The three pictures are decoded once, before the rounds, and both sides start
 // from the same decoded pixels. The engine side cuts through CutSpritesByColourMaskPixels: its flood fill,
-// each piece's pixels copied and shaded into a texture of its own, a sprite per piece. The plain side is
-// the least that makes the same pieces: a flood fill over the mask's pixels with flat arrays, each piece's
-// pixels (the picture's colour with the alpha picture's red as alpha) copied into a buffer of its own.
-// Both free what they made inside the round. Equal piece counts are checked before timing. So the ratio is
-// what the engine's cut costs over finding the pieces and copying their pixels. Rounds run both ways in an
+// each piece's pixels copied and shaded into a texture of its own, a sprite per piece. The lean side is the
+// least that makes the same pieces: a flood fill with one mark array (the region that queued each pixel)
+// and a queue of x/y pairs, each piece's pixels (the picture's colour with the alpha picture's red as
+// alpha) copied into a buffer of the piece's size, and the same shading the engine gives each piece
+// (ShadeRegionPixels). Both free what they made inside the round. Before timing, every lean piece is checked
+// to hold exactly the bytes of the engine's texture at the same place. So the ratio is what the engine's
+// cut costs beyond making the same pieces: its textures, sprites and bookkeeping. Rounds run both ways in an
 // order that turns from round to round; prints the median of the rounds' ratios as
-// "jigsaw_cut: engine/plain=R".
+// "jigsaw_cut: engine/lean=R".
 #include "bench_support.h"
 #include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
+#include "support/texture_pixels.h"
 #include "world/sprite_overlap.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,56 +65,100 @@ int EngineCut() {
     return count;
 }
 
-// One piece made by the plain way: its bounds and its pixels.
+// One piece made by the lean way: its bounds and its pixels, (width + 1) x (height + 1) as the engine's.
 struct TPiece {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
 
-// The same pieces by a plain flood fill over the mask's pixels: a region is its coloured pixels, 4-connected,
-// with the ring of uncoloured pixels around them; regions of 5 pixels or less across are dropped.
-int PlainCut() {
+// The same pieces by a lean flood fill: a region is its coloured pixels, 4-connected, with the ring of
+// uncoloured pixels around them (a ring pixel between two regions belongs to both); regions 5 pixels
+// across or less are dropped. The pieces are kept in the given list, shaded as the engine shades them.
+void LeanCut(std::vector<TPiece>& pieces) {
     const int w = g_width, h = g_height;
     const uint32_t* mask = g_mask.pixels.data();
     const uint32_t* blur = g_blur.pixels.data();
     const uint32_t* picture = g_picture.pixels.data();
-    std::vector<uint8_t> taken(static_cast<size_t>(w) * h, 0);
-    std::vector<int> queued(static_cast<size_t>(w) * h, 0), queue;
-    std::vector<TPiece> pieces;
+    std::vector<int> marks(static_cast<size_t>(w) * h, 0);
+    std::vector<std::pair<int, int>> queue;
     int region = 0;
-    for (int start = 0; start < w * h; ++start) {
-        if (!Coloured(mask[start]) || taken[static_cast<size_t>(start)])
-            continue;
-        ++region;
-        queue.assign(1, start);
-        queued[static_cast<size_t>(start)] = region;
-        int left = w, top = h, right = 0, bottom = 0;
-        for (size_t head = 0; head < queue.size(); ++head) {
-            const int i = queue[head], x = i % w, y = i / w;
-            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
-            bottom = std::max(bottom, y);
-            taken[static_cast<size_t>(i)] = 1;
-            if (!Coloured(mask[i]))
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            const size_t start = static_cast<size_t>(y0) * w + x0;
+            if (marks[start] != 0 || !Coloured(mask[start]))
                 continue;
-            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto& n : next)
-                if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h &&
-                    queued[static_cast<size_t>(n[1] * w + n[0])] != region) {
-                    queued[static_cast<size_t>(n[1] * w + n[0])] = region;
-                    queue.push_back(n[1] * w + n[0]);
-                }
+            const int mark = ++region;
+            queue.clear();
+            queue.emplace_back(x0, y0);
+            marks[start] = mark;
+            int left = x0, top = y0, right = x0, bottom = y0;
+            for (size_t head = 0; head < queue.size(); ++head) {
+                const auto [x, y] = queue[head];
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                bottom = std::max(bottom, y);
+                const size_t at = static_cast<size_t>(y) * w + x;
+                if (!Coloured(mask[at]))
+                    continue;
+                if (x + 1 < w && marks[at + 1] != mark)
+                    marks[at + 1] = mark, queue.emplace_back(x + 1, y);
+                if (x > 0 && marks[at - 1] != mark)
+                    marks[at - 1] = mark, queue.emplace_back(x - 1, y);
+                if (y + 1 < h && marks[at + w] != mark)
+                    marks[at + w] = mark, queue.emplace_back(x, y + 1);
+                if (y > 0 && marks[at - w] != mark)
+                    marks[at - w] = mark, queue.emplace_back(x, y - 1);
+            }
+            const int width = right - left + 1, height = bottom - top + 1;
+            if (width <= 5 || height <= 5)
+                continue;
+            TPiece piece;
+            piece.left = left, piece.top = top, piece.width = width, piece.height = height;
+            piece.pixels.assign(static_cast<size_t>(width) * height, 0u);
+            for (const auto& [x, y] : queue) {
+                const size_t at = static_cast<size_t>(y) * w + x;
+                piece.pixels[static_cast<size_t>(y - top) * width + (x - left)] =
+                    (picture[at] & 0x00FFFFFFu) | (((blur[at] >> 16) & 0xFFu) << 24);
+            }
+            ShadeRegionPixels(piece.pixels.data(), width, height, blur, left, top, w, h);
+            pieces.push_back(std::move(piece));
         }
-        TPiece piece;
-        piece.left = left, piece.top = top, piece.width = right - left + 1, piece.height = bottom - top + 1;
-        if (piece.width <= 5 || piece.height <= 5)
-            continue;
-        piece.pixels.assign(static_cast<size_t>(piece.width) * piece.height, 0u);
-        for (const int i : queue)
-            piece.pixels[static_cast<size_t>(i / w - top) * piece.width + (i % w - left)] =
-                (picture[i] & 0x00FFFFFFu) | (((blur[i] >> 16) & 0xFFu) << 24);
-        pieces.push_back(std::move(piece));
-    }
+}
+
+// The lean cut freeing its pieces, as the engine's side frees its sprites; answers the number of pieces.
+int LeanCutFreed() {
+    std::vector<TPiece> pieces;
+    LeanCut(pieces);
     return static_cast<int>(pieces.size());
+}
+
+// Whether every lean piece holds exactly the bytes of the engine's piece at the same place, and the two
+// cuts made the same number of pieces.
+bool SamePieces() {
+    TRegionSprites regions;
+    CutSpritesByColourMaskPixels(g_mask.pixels.data(), g_picture.pixels.data(), g_blur.pixels.data(), g_width,
+                                 g_height, regions);
+    std::vector<TPiece> pieces;
+    LeanCut(pieces);
+    bool same = pieces.size() == regions.size() && !pieces.empty();
+    for (const TPiece& piece : pieces) {
+        auto found = regions.find({piece.left, piece.top});
+        if (!same || found == regions.end()) {
+            same = false;
+            break;
+        }
+        HTEXTURE texture = found->second->quad.tex;
+        const int tw = g_engine->Texture_GetWidth(&texture, false), th = g_engine->Texture_GetHeight(&texture, false);
+        const uint32_t* pixels = g_engine->Texture_Lock(texture, true, 0, 0, 0, 0);
+        same = pixels && tw == piece.width && th == piece.height &&
+               std::equal(piece.pixels.begin(), piece.pixels.end(), pixels);
+        if (pixels)
+            g_engine->Texture_Unlock(texture);
+    }
+    for (auto& [key, sprite] : regions) {
+        g_engine->Texture_Release(sprite->quad.tex);
+        delete sprite;
+    }
+    return same;
 }
 
 template <class Work> double TimeUs(Work work) {
@@ -123,20 +171,20 @@ void BM_Rounds(benchmark::State& state) {
     std::vector<double> ratios;
     int round = 0;
     for (auto _ : state) {
-        double engine = 0.0, plain = 0.0;
+        double engine = 0.0, lean = 0.0;
         if (round % 2 == 0) {
             engine = TimeUs(EngineCut);
-            plain = TimeUs(PlainCut);
+            lean = TimeUs(LeanCutFreed);
         } else {
-            plain = TimeUs(PlainCut);
+            lean = TimeUs(LeanCutFreed);
             engine = TimeUs(EngineCut);
         }
-        state.SetIterationTime((engine + plain) / 1e6);
-        ratios.push_back(engine / plain);
+        state.SetIterationTime((engine + lean) / 1e6);
+        ratios.push_back(engine / lean);
         ++round;
     }
     g_ratio = Median(ratios);
-    state.counters["engine/plain"] = g_ratio;
+    state.counters["engine/lean"] = g_ratio;
 }
 
 } // namespace
@@ -158,21 +206,21 @@ int main(int argc, char** argv) {
     g_engine = CreateBenchEngine(64, 64);
     if (!g_engine->System_Initiate() || !decoded || g_picture.info.width != g_width ||
         g_picture.info.height != g_height || g_blur.info.width != g_width || g_blur.info.height != g_height) {
-        std::printf("jigsaw_cut: engine/plain=n/a (no engine or no demo jigsaw)\n");
+        std::printf("jigsaw_cut: engine/lean=n/a (no engine or no demo jigsaw)\n");
         return 1;
     }
     int status = 0;
-    const int engineCount = EngineCut(), plainCount = PlainCut();
+    const int engineCount = EngineCut(), leanCount = LeanCutFreed();
     std::printf("jigsaw: %d pieces\n", engineCount);
-    if (engineCount != plainCount || engineCount == 0) {
-        std::printf("jigsaw_cut: engine/plain=n/a (the two cuts disagree: %d and %d pieces)\n", engineCount,
-                    plainCount);
+    if (engineCount != leanCount || engineCount == 0 || !SamePieces()) {
+        std::printf("jigsaw_cut: engine/lean=n/a (the two cuts disagree: %d and %d pieces, or their pixels)\n",
+                    engineCount, leanCount);
         status = 1;
     } else {
         benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
         benchmark::RunSpecifiedBenchmarks();
         if (g_ratio > 0.0)
-            std::printf("jigsaw_cut: engine/plain=%.2f\n", g_ratio);
+            std::printf("jigsaw_cut: engine/lean=%.2f\n", g_ratio);
         else
             status = 1;
     }

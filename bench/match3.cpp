@@ -1,19 +1,27 @@
-// One whole frame of the first match-3 game, per chip: the game's update at a 1/60 s step, the world
-// objects' update, and the frame's drawing calls (the chips through the world-object manager, then the
-// board) recorded by the media instead of being rasterised, on a 10 x 10 and a 20 x 20 board. Each round
-// lays the same board (a pattern without runs with several runs laid over it) with the same random
-// sequence, lets the game resolve the runs frame by frame until the board is quiet again (the frames
-// "during a cascade"), then plays frames on the quiet board ("at rest"); the board sizes alternate their
-// order from round to round. Every frame is timed on its own and divided by the board's chip count.
-// There is no reference side: the figure is a cost per chip, and the 20 x 20 over 10 x 10 ratio says
-// whether the frame grows faster than the board. The chips and the level are set up as the demo's match-3
-// levels are: every look of a chip bound (on three animations), idle variants every 4 to 8 s and the move
-// prompt after 30 to 40 s (a prompt after 0 s, as an earlier set-up had it, searched the board for a move
-// again after every prompt's 3 s, which no level does). Prints one line per board and phase and, last, the
-// worst of them: "match3: ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S".
+// One whole frame of the first match-3 game, per chip, with the game's own media: the game's update at a
+// 1/60 s step, the world objects' update (the chips' animations advanced by the animation manager), and the
+// frame's drawing (the chips' animation frames through the world-object manager as sprites, then the board)
+// into the engine's batcher, on a 10 x 10 and a 20 x 20 board. The chips are the demo's own objects, with
+// the demo's chip animations read from the data tree beside the program, and the engine draws into a window
+// with rasterisation discarded (the draw-kept-only mode with screenshots announced, as the game announces
+// them): every vertex upload, draw call and present is made, but no pixel is filled, as on a GPU where
+// filling is nearly free. Each round lays the same board (a pattern without runs with several runs laid
+// over it) with the same random sequence, lets the game resolve the runs frame by frame until the board is
+// quiet again (the frames "during a cascade"), then plays frames on the quiet board ("at rest"); the board
+// sizes alternate their order from round to round. Every frame is timed on its own from the update to the
+// last drawing call into the batcher (the scene's end, which sends what is left to the device and presents,
+// and the wait for the device are not timed: they cost a frame the same whatever the board) and divided by
+// the board's chip count; the draw calls of the whole scene are counted. There is no reference side: the
+// figure is a cost per chip, and the 20 x 20 over 10 x 10 ratio says whether the frame grows faster than
+// the board. The level is set up as the demo's match-3 levels are: idle variants every 4 to 8 s and the
+// move prompt after 30 to 40 s. Prints one line per board and phase and, last, the worst of them:
+// "match3: ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S draws_per_frame=D".
 #include "bench_support.h"
+#include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 #include "match3/match3_chip.h"
+#include "media/animation_manager.h"
+#include "platform/data_paths.h"
 #include "match3/match3_game.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -39,48 +47,29 @@
 namespace {
 
 constexpr int kColours = 4;
-const char* const kNames[kColours] = {"red", "green", "blue", "yellow"};
+// The demo's chips: each binds every look of a chip to its plain, lit and gone animations.
+const char* const kNames[kColours] = {"m3_red", "m3_green", "m3_blue", "m3_yellow"};
+const char* const kObjectFolder = "Data/Maps/Demo/Match3/Objects/";
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRestFrames = 120;
 constexpr int kMaxCascadeFrames = 3000;
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
 
-// Animations of a fixed length that end a pass every 0.4 s of updates; drawing calls are recorded, the
-// way a frame's draw list is built, and never rasterised.
-class BenchMedia : public IWorldMedia {
-public:
-    struct TDraw {
-        int id;
-        float x, y, rotation, scale;
-        int alpha;
-    };
-    int CreateAnimation(const std::string& name) override {
-        if (name.empty())
-            return -1;
-        time.push_back(0.0f);
-        return static_cast<int>(time.size()) - 1;
-    }
-    void PlayAnimation(int id, bool, bool rewind, bool) override {
-        if (rewind && id >= 0 && id < static_cast<int>(time.size()))
-            time[static_cast<size_t>(id)] = 0.0f;
-    }
-    bool UpdateAnimation(int id, float dt) override {
-        if (id < 0 || id >= static_cast<int>(time.size()))
-            return false;
-        float& t = time[static_cast<size_t>(id)];
-        t += dt;
-        if (t < 0.4f)
-            return false;
-        t -= 0.4f;
-        return true;
-    }
-    void RenderAnimation(int id, float x, float y, float rotation, float scale, int alpha) override {
-        draws.push_back({id, x, y, rotation, scale, alpha});
-    }
-    void RenderEmitter(int emitter, int) override { emitters.push_back(emitter); }
-    std::vector<float> time;
-    std::vector<TDraw> draws;
-    std::vector<int> emitters;
-};
+Qel_Impl* g_engine = nullptr;
+
+// The benchmark's own files from memory, every other one from the data tree as the engine reads it.
+void* LoadFile(const char* name, uint32_t* size) {
+    if (void* buffer = BenchLoadFile(name, size))
+        return buffer;
+    void* buffer = nullptr;
+    uint32_t length = 0;
+    if (!name || !platform::ReadDataFile(g_engine->Resource_GetFullPath(name), &buffer, &length))
+        return nullptr;
+    if (size)
+        *size = length;
+    return buffer;
+}
 
 class BenchGame : public IWorldGame {
 public:
@@ -88,7 +77,6 @@ public:
     CBaseGame* current = nullptr;
 };
 
-BenchMedia g_media;
 BenchGame g_game;
 
 template <class T> std::string XmlOf(const char* root, const T& record) {
@@ -171,16 +159,27 @@ struct TGameBoard {
         g_worldObjectManager.Update(0.0f);
         return game->FindMatches();
     }
-    // One whole frame: the game's update, the world objects' update, the drawing calls.
-    void Frame() {
-        g_media.draws.clear();
-        g_media.emitters.clear();
+    // One whole frame: the game's update, the world objects' update, the drawing calls into the batcher.
+    // Answers the nanoseconds from the update to the last drawing call; the scene's end and the wait for
+    // the device follow untimed. The scene's draw calls are added to drawCalls.
+    double Frame(uint64_t* drawCalls) {
+        const uint64_t before = g_engine->Gfx_GetDrawCalls();
+        g_engine->Gfx_BeginScene(nullptr);
+        g_engine->Gfx_Clear(0xFF000000);
+        const auto start = std::chrono::steady_clock::now();
         game->Update(kFrame);
         g_worldObjectManager.Update(kFrame);
         const int alpha = 255;
         g_worldObjectManager.RenderObjects(game.get(), &alpha);
         game->Render();
         game->RenderAfter();
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        g_engine->Gfx_EndScene();
+        g_engine->gfx->device->Finish();
+        if (drawCalls)
+            *drawCalls += g_engine->Gfx_GetDrawCalls() - before;
+        return ns;
     }
     // Takes the board's objects out of the scene, so that the other board's frames do not update them.
     void Clear() {
@@ -192,11 +191,6 @@ struct TGameBoard {
     int Chips() const { return n * n; }
 };
 
-double TimeNs(TGameBoard& board) {
-    const auto start = std::chrono::steady_clock::now();
-    board.Frame();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-}
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty())
@@ -211,6 +205,8 @@ double Percentile(std::vector<double> values, double p) {
 struct TSamples {
     std::vector<double> cascade, rest;
     std::vector<int> cascadeFrames;
+    uint64_t drawCalls = 0;
+    uint64_t frames = 0;
 };
 
 TGameBoard g_board10, g_board20;
@@ -234,17 +230,18 @@ bool PlayRound(TGameBoard& board, TSamples& samples, int round, Qel* engine) {
             board.Clear();
             return false;
         }
-        samples.cascade.push_back(TimeNs(board) / chips);
+        samples.cascade.push_back(board.Frame(&samples.drawCalls) / chips);
     }
     samples.cascadeFrames.push_back(frames);
+    samples.frames += static_cast<uint64_t>(frames + kRestFrames);
     for (int frame = 0; frame < kRestFrames; ++frame)
-        samples.rest.push_back(TimeNs(board) / chips);
+        samples.rest.push_back(board.Frame(&samples.drawCalls) / chips);
     board.Clear();
     return true;
 }
 
 void BM_Rounds(benchmark::State& state) {
-    Qel* engine = CreateEngine(QEL_VERSION);
+    Qel* engine = g_engine;
     int round = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -260,7 +257,6 @@ void BM_Rounds(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ++round;
     }
-    engine->Release();
 }
 
 // A player to play as: the rules read the difficulty from the current profile.
@@ -285,47 +281,34 @@ int main(int argc, char** argv) {
         g_rounds = std::max(1, std::atoi(rounds));
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
-    Qel* engine = CreateBenchEngine(64, 64);
-    engine->System_SetLoadHook(QEL_LOADHOOK, &BenchLoadFile);
-    engine->System_SetFreeHook(QEL_FREEHOOK, &BenchFreeFile);
+    // The data tree lies beside the program.
+    std::filesystem::current_path(std::filesystem::canonical("/proc/self/exe").parent_path());
+    g_engine = static_cast<Qel_Impl*>(CreateBenchEngine(kWidth, kHeight));
+    g_engine->System_SetStateBool(QEL_SHOTSANNOUNCED, true);
+    g_engine->System_SetStateBool(QEL_DRAWKEPTONLY, true);
+    g_engine->System_SetLoadHook(QEL_LOADHOOK, &LoadFile);
+    g_engine->System_SetFreeHook(QEL_FREEHOOK, &BenchFreeFile);
+    if (!g_engine->System_Initiate()) {
+        std::printf("match3: ns_per_chip_median=n/a (no OpenGL context: %s)\n", g_engine->System_GetErrorText());
+        g_engine->Release();
+        return 1;
+    }
     char pattern[] = "/tmp/qel_match3_bench_XXXXXX";
     const char* home = mkdtemp(pattern);
-    SetWorldMedia(&g_media);
     SetWorldGame(&g_game);
     RegisterMatch3ChipFactory();
+    g_AnimationManager.LoadDefinitions();
     std::string list = "<Objects>";
-    for (const char* name : kNames) {
-        THidingObjectDesc d;
-        d.name = d.name_desc = d.type = name;
-        d.sprite = "pic.png";
-        // Every look of a chip, on three animations, as the demo's chips bind them.
-        const std::pair<const char*, const char*> looks[] = {{"base_default", "plain"},
-                                                             {"base_block", "plain"},
-                                                             {"base_block_no_image", "plain"},
-                                                             {"idle", "plain"},
-                                                             {"over", "lit"},
-                                                             {"fall", "plain"},
-                                                             {"over_artefact", "lit"},
-                                                             {"selected", "lit"},
-                                                             {"blocked", "plain"},
-                                                             {"blocked_free", "gone"},
-                                                             {"blocked_no_image", "plain"},
-                                                             {"blocked_no_image_free", "gone"},
-                                                             {"accepted", "gone"}};
-        for (const auto& [look, animation] : looks) {
-            TWorldAnimBind bind;
-            bind.name = look;
-            bind.states = {std::string(name) + "_" + animation};
-            d.animation_descs.push_back(bind);
-        }
-        BenchFiles()[std::string(name) + ".xml"] = XmlOf("Object", d);
-        list += std::string("<Object>") + name + ".xml</Object>";
-    }
+    for (const char* name : kNames)
+        list += std::string("<Object>") + kObjectFolder + name + ".xml</Object>";
     BenchFiles()["Objects.xml"] = list + "</Objects>";
     BenchFiles()["Objects.res"] = "";
     g_worldObjectManager.LoadLocation("Objects.xml", "Objects.res");
     int status = 0;
-    if (!home || !MakePlayer(home) || !g_board10.Start(10) || !g_board20.Start(20)) {
+    if (g_AnimationManager.definitions.empty()) {
+        std::printf("match3: ns_per_chip_median=n/a (the demo's animations did not load)\n");
+        status = 1;
+    } else if (!home || !MakePlayer(home) || !g_board10.Start(10) || !g_board20.Start(20)) {
         std::printf("match3: ns_per_chip_median=n/a (the boards could not be set up)\n");
         status = 1;
     } else {
@@ -336,7 +319,7 @@ int main(int argc, char** argv) {
             std::printf("match3: ns_per_chip_median=n/a (%s)\n", g_failure ? g_failure : "not measured");
             status = 1;
         } else {
-            double worstMedian = 0.0, worstP95 = 0.0;
+            double worstMedian = 0.0, worstP95 = 0.0, worstDraws = 0.0;
             auto report = [&](const char* name, const TSamples& samples) {
                 for (const auto& [phase, values] :
                      {std::pair<const char*, const std::vector<double>*>{"cascade", &samples.cascade},
@@ -347,6 +330,9 @@ int main(int argc, char** argv) {
                     std::printf("match3 %s %s: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f frames=%zu\n",
                                 name, phase, median, p95, values->size());
                 }
+                const double draws = static_cast<double>(samples.drawCalls) / static_cast<double>(samples.frames);
+                worstDraws = std::max(worstDraws, draws);
+                std::printf("match3 %s: draws_per_frame=%.1f\n", name, draws);
             };
             report("10x10", g_samples10);
             report("20x20", g_samples20);
@@ -356,8 +342,9 @@ int main(int argc, char** argv) {
                         Median(frames10), Median(frames20));
             const double scale = std::max(Median(g_samples20.cascade) / Median(g_samples10.cascade),
                                           Median(g_samples20.rest) / Median(g_samples10.rest));
-            std::printf("match3: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f scale_20_over_10=%.2f\n",
-                        worstMedian, worstP95, scale);
+            std::printf("match3: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f scale_20_over_10=%.2f "
+                        "draws_per_frame=%.1f\n",
+                        worstMedian, worstP95, scale, worstDraws);
         }
     }
     benchmark::Shutdown();
@@ -365,12 +352,13 @@ int main(int argc, char** argv) {
     g_board20.game.reset();
     g_game.current = nullptr;
     g_worldObjectManager.Reset();
+    g_AnimationManager.Reset();
     SetMatch3ObjectFactory(nullptr);
-    SetWorldMedia(nullptr);
     SetWorldGame(nullptr);
     g_ProfileManager.Reset();
     if (home)
         std::filesystem::remove_all(home);
-    engine->Release();
+    g_engine->System_Finish();
+    g_engine->Release();
     return status;
 }

@@ -1,6 +1,11 @@
-// Picking the top object under 10,000 random points in a scene of 300 sprite objects with pixel masks
-// through CWorldObjectManager::GetObjectAtPoint, against a plain loop over the same masks in the same
-// top-down order without the manager. Prints "picking: engine/plain=R".
+// Picking the top object under 10,000 random points in a scene of 300 sprite objects with pixel masks.
+// The engine side asks CWorldObjectManager::GetObjectAtPoint for each point; the plain side walks the same
+// masks in the same top-down order (highest layer first, the later object of a layer first) and tests each
+// with the same mask test, without the manager. Both answer the same object for every point (checked before
+// timing), so the ratio is what the manager's bookkeeping costs over the least a pick costs. The two run
+// interleaved in rounds of all the points each, in an order that turns from round to round, so that both
+// share whatever the machine does at that moment; prints the median of the rounds' ratios as
+// "picking: engine/plain=R".
 #include "bench_support.h"
 #include "engine/image_codec.h"
 #include "engine/qel_impl.h"
@@ -14,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,23 +71,47 @@ const TPixelMask* PlainPick(float x, float y) {
     return nullptr;
 }
 
-void BM_EnginePicking(benchmark::State& state) {
-    for (auto _ : state)
-        for (const qelVector& p : g_points) {
-            g_sink = g_worldObjectManager.GetObjectAtPoint(p.x, p.y, nullptr, false);
-            benchmark::DoNotOptimize(g_sink);
-        }
-}
-BENCHMARK(BM_EnginePicking)->Unit(benchmark::kMillisecond);
+int g_rounds = 200;
+double g_ratio = 0.0;
 
-void BM_PlainPicking(benchmark::State& state) {
-    for (auto _ : state)
-        for (const qelVector& p : g_points) {
-            const TPixelMask* hit = PlainPick(p.x, p.y);
-            benchmark::DoNotOptimize(hit);
-        }
+double EngineMs() {
+    const auto start = std::chrono::steady_clock::now();
+    for (const qelVector& p : g_points) {
+        g_sink = g_worldObjectManager.GetObjectAtPoint(p.x, p.y, nullptr, false);
+        benchmark::DoNotOptimize(g_sink);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_PlainPicking)->Unit(benchmark::kMillisecond);
+
+double PlainMs() {
+    const auto start = std::chrono::steady_clock::now();
+    for (const qelVector& p : g_points) {
+        const TPixelMask* hit = PlainPick(p.x, p.y);
+        benchmark::DoNotOptimize(hit);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration is one round: all the points picked both ways, the order turning from round to round.
+void BM_Rounds(benchmark::State& state) {
+    std::vector<double> ratios;
+    int round = 0;
+    for (auto _ : state) {
+        double engine = 0.0, plain = 0.0;
+        if (round % 2 == 0) {
+            engine = EngineMs();
+            plain = PlainMs();
+        } else {
+            plain = PlainMs();
+            engine = EngineMs();
+        }
+        state.SetIterationTime((engine + plain) / 1e3);
+        ratios.push_back(engine / plain);
+        ++round;
+    }
+    g_ratio = Median(ratios);
+    state.counters["engine/plain"] = g_ratio;
+}
 
 // The scene: 60 descriptions over 20 pictures on layers 1-5, 300 objects at random places.
 bool BuildScene(Qel* engine) {
@@ -147,6 +177,8 @@ bool BuildScene(Qel* engine) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
+        g_rounds = std::max(1, std::atoi(rounds));
     benchmark::Initialize(&argc, argv);
     Qel* engine = CreateBenchEngine(64, 64);
     if (!engine->System_Initiate()) {
@@ -160,11 +192,10 @@ int main(int argc, char** argv) {
         std::printf("picking: engine/plain=n/a\n");
         status = 1;
     } else {
-        RecordingReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        double plain = reporter.times["BM_PlainPicking"], picked = reporter.times["BM_EnginePicking"];
-        if (plain > 0.0 && picked > 0.0)
-            std::printf("picking: engine/plain=%.2f\n", picked / plain);
+        benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
+        benchmark::RunSpecifiedBenchmarks();
+        if (g_ratio > 0.0)
+            std::printf("picking: engine/plain=%.2f\n", g_ratio);
         else
             status = 1;
     }

@@ -2,8 +2,17 @@
 // the present) against the same calls replayed by raw OpenGL on a context of its own that shares the game's
 // textures, round by round. The game runs in this process on the demo data beside the program, led into the
 // room by an input script on fixed 20 ms steps; once it plays there, every round records the device calls of
-// one game frame and replays them raw, before or after the game's frame in turn. Prints
-// "scene_frame: engine/raw=R", the median of the per-round ratios.
+// one game frame and replays them raw, before or after the game's frame in turn: the whole frame (update and
+// render) against the replay. On the software rasteriser the frame is mostly pixel filling, which both
+// pay alike, so more rounds then run with rasterisation discarded on the screen on both sides (the
+// engine's draw-kept-only mode with screenshots announced, as the game announces them; GL_RASTERIZER_DISCARD
+// around the replay's calls on the screen; render targets are filled on both): every upload, draw call,
+// present and finish is still made. In those rounds one frame records its calls, untimed, and the next is
+// timed without recording, its replay of the recorded calls before or after it in turn, so the recording
+// costs the game's side nothing. The render (drawing, present and finish) is what the replay does, so the
+// discarded figure is the render against the replay; the whole frame with its update is printed beside it
+// with no target, since the replay has no update. Prints "scene_frame: engine/raw=R discarded=D", the
+// medians of the per-round ratios.
 #include "app/shell.h"
 #include "bench_support.h"
 #include "controller/game_controller_state.h"
@@ -119,9 +128,19 @@ struct RawReplay {
         return framebuffer;
     }
 
-    void Frame(const std::vector<platform::DeviceCall>& calls) {
+    // With discardScreen, calls on the screen fill no pixels, as the game's screen frames then.
+    void Frame(const std::vector<platform::DeviceCall>& calls, bool discardScreen) {
         SDL_GL_MakeCurrent(window, context);
+        bool discarding = false;
         for (const platform::DeviceCall& call : calls) {
+            const bool discard = discardScreen && call.framebuffer == 0;
+            if (discard != discarding) {
+                if (discard)
+                    glEnable(GL_RASTERIZER_DISCARD);
+                else
+                    glDisable(GL_RASTERIZER_DISCARD);
+                discarding = discard;
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer(call));
             glViewport(call.viewport[0], call.viewport[1], call.viewport[2], call.viewport[3]);
             if (call.scissor) {
@@ -154,6 +173,8 @@ struct RawReplay {
         }
         SDL_GL_SwapWindow(window);
         glFinish();
+        if (discarding)
+            glDisable(GL_RASTERIZER_DISCARD);
     }
 };
 
@@ -167,6 +188,10 @@ struct TRun {
     double rawBeforeMs = -1.0; // the raw replay run before this round's game frame, if any
     std::vector<platform::DeviceCall> calls, lastCalls;
     std::vector<double> ratios, updateMs, renderMs, rawMs;
+    // The rounds with pixels discarded: each a recording frame (stage 0), then a timed one (stage 1).
+    int discardedRound = 0;
+    int stage = 0;
+    std::vector<double> discardedRatios, wholeRatios, discardedRenderMs, discardedRawMs;
     size_t drawCalls = 0;
     RawReplay raw;
     SDL_Window* gameWindow = nullptr;
@@ -185,12 +210,57 @@ bool PlaysInTheRoom() {
 }
 
 // Replays the given calls raw and gives the game its context back; the time taken in milliseconds.
-double RawFrame(const std::vector<platform::DeviceCall>& calls) {
+double RawFrame(const std::vector<platform::DeviceCall>& calls, bool discardScreen) {
     const Clock::time_point start = Clock::now();
-    g_run.raw.Frame(calls);
+    g_run.raw.Frame(calls, discardScreen);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     SDL_GL_MakeCurrent(g_run.gameWindow, g_run.gameContext);
     return ms;
+}
+
+// A frame of the rounds with pixels discarded: a recording frame, or a timed one with the replay of the
+// recorded calls before it in odd rounds.
+bool DiscardedFrame() {
+    if (g_run.discardedRound >= g_run.rounds)
+        return true;
+    if (g_run.discardedRound == 0 && g_run.stage == 0)
+        g_qel->System_SetStateBool(QEL_DRAWKEPTONLY, true);
+    if (g_run.stage == 0) {
+        g_run.calls.clear();
+        Device()->RecordCalls(&g_run.calls);
+        return OnFrame();
+    }
+    g_run.rawBeforeMs = g_run.discardedRound % 2 == 1 ? RawFrame(g_run.lastCalls, true) : -1.0;
+    g_run.frameStart = Clock::now();
+    return OnFrame();
+}
+
+bool DiscardedRender() {
+    if (g_run.stage == 0) {
+        const bool result = OnRender();
+        Device()->RecordCalls(nullptr);
+        g_run.lastCalls.swap(g_run.calls);
+        g_run.stage = 1;
+        return result;
+    }
+    const Clock::time_point renderStart = Clock::now();
+    const bool result = OnRender();
+    Device()->Finish();
+    const Clock::time_point end = Clock::now();
+    const double renderMs = std::chrono::duration<double, std::milli>(end - renderStart).count();
+    const double wholeMs = std::chrono::duration<double, std::milli>(end - g_run.frameStart).count();
+    double rawMs = g_run.rawBeforeMs;
+    if (rawMs < 0.0)
+        rawMs = RawFrame(g_run.lastCalls, true);
+    if (rawMs > 0.0) {
+        g_run.discardedRatios.push_back(renderMs / rawMs);
+        g_run.wholeRatios.push_back(wholeMs / rawMs);
+    }
+    g_run.discardedRenderMs.push_back(renderMs);
+    g_run.discardedRawMs.push_back(rawMs);
+    g_run.stage = 0;
+    ++g_run.discardedRound;
+    return result;
 }
 
 bool BenchFrame() {
@@ -212,12 +282,12 @@ bool BenchFrame() {
         SDL_GL_MakeCurrent(g_run.gameWindow, g_run.gameContext);
     }
     if (g_run.round >= g_run.rounds)
-        return true;
+        return DiscardedFrame();
     // Odd rounds replay the previous frame's calls before the game's frame, even rounds this frame's after
     // it.
     double rawMs = -1.0;
     if (g_run.round % 2 == 1 && !g_run.lastCalls.empty())
-        rawMs = RawFrame(g_run.lastCalls);
+        rawMs = RawFrame(g_run.lastCalls, false);
     g_run.rawBeforeMs = rawMs;
     g_run.calls.clear();
     Device()->RecordCalls(&g_run.calls);
@@ -226,8 +296,10 @@ bool BenchFrame() {
 }
 
 bool BenchRender() {
-    if (g_run.frame < kFirstMeasuredFrame || !g_run.inRoom || g_run.round >= g_run.rounds)
+    if (g_run.frame < kFirstMeasuredFrame || !g_run.inRoom)
         return OnRender();
+    if (g_run.round >= g_run.rounds)
+        return g_run.discardedRound < g_run.rounds ? DiscardedRender() : OnRender();
     const Clock::time_point renderStart = Clock::now();
     const bool result = OnRender();
     Device()->Finish();
@@ -239,7 +311,7 @@ bool BenchRender() {
     Device()->RecordCalls(nullptr);
     double rawMs = g_run.rawBeforeMs;
     if (rawMs < 0.0)
-        rawMs = RawFrame(g_run.calls);
+        rawMs = RawFrame(g_run.calls, false);
     if (rawMs > 0.0)
         g_run.ratios.push_back(engineMs / rawMs);
     g_run.rawMs.push_back(rawMs);
@@ -300,7 +372,10 @@ int main() {
     }
     std::printf("scene_frame medians: update %.3f ms, render %.3f ms, raw %.3f ms\n", Median(g_run.updateMs),
                 Median(g_run.renderMs), Median(g_run.rawMs));
-    std::printf("scene_frame: engine/raw=%.3f rounds=%zu calls=%zu\n", Median(g_run.ratios),
+    std::printf("scene_frame medians with pixels discarded: render %.3f ms, raw %.3f ms\n",
+                Median(g_run.discardedRenderMs), Median(g_run.discardedRawMs));
+    std::printf("scene_frame: engine/raw=%.3f discarded=%.3f whole_discarded=%.3f rounds=%zu calls=%zu\n",
+                Median(g_run.ratios), Median(g_run.discardedRatios), Median(g_run.wholeRatios),
                 g_run.ratios.size(), g_run.drawCalls);
     return 0;
 }

@@ -1,11 +1,27 @@
-// Decoding the demo's 640 x 480, 25 fps intro into the engine texture (decode, conversion to 32-bit
-// pixels in the upload texture and copy into the drawn texture) against FFmpeg decoding the same pictures
-// alone, both with the decoder's default single thread. The two run interleaved in rounds of one second of
-// video; the median of the per-round ratios is printed last as "video: engine/decode=R".
+// Decoding the demo's 640 x 480, 25 fps intro into the engine texture against a reference that does the
+// same work with the plain libraries, both with the decoder's default single thread.
+// The engine side is the movie object's path: the video stream decodes a picture, converts it to 32-bit
+// pixels straight into the upload texture's locked buffer, the unlock uploads it, and the upload texture
+// is copied into the drawn texture. Its conversion is libyuv's I420ToARGB arithmetic: on processors with
+// AVX-512 (F, BW and VL) the engine's own 512-bit version of it, which writes the same pixels; on any
+// other processor libyuv's I420ToARGB itself (libswscale only for pictures that are not 4:2:0 at the
+// opened size, which the demo's are).
+// The full reference is FFmpeg decoding the same picture, libyuv::I420ToARGB converting it into a buffer
+// of its own and one upload of that buffer into a texture of the picture's size, in the byte order the
+// software renderer stores without converting (as the engine's textures). So both sides decode, convert
+// and upload every picture, and the ratio is what the engine's path costs beyond that: its locking, its
+// copy into the drawn texture and its bookkeeping. The two run interleaved in rounds of one second of
+// video, the side that runs first turning from round to round; FFmpeg decoding alone runs in every round
+// too, and engine over decoding alone is printed beside as the share of the pipeline beyond decoding.
+// Prints the medians of the per-round ratios last as "video: engine/full=R engine/decode=D".
 #include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 #include "media/video_decoder.h"
+#include "platform/gl/render_device.h"
+
+#include <GL/gl.h>
+#include <libyuv/convert_argb.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -58,10 +74,12 @@ public:
         av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(codec_);
     }
-    // Decodes the next picture.
-    void Next() {
+    // Decodes the next picture; with a texture, converts it into the buffer and uploads it.
+    void Next(unsigned texture = 0) {
         for (;;) {
             if (avcodec_receive_frame(codec_, frame_) == 0) {
+                if (texture)
+                    ConvertAndUpload(texture);
                 av_frame_unref(frame_);
                 return;
             }
@@ -76,7 +94,23 @@ public:
         }
     }
 
+    int Width() const { return codec_ ? codec_->width : 0; }
+    int Height() const { return codec_ ? codec_->height : 0; }
+
 private:
+    // libyuv's conversion into the buffer, then one upload of the whole picture into the texture (bytes
+    // B, G, R, A given as R, G, B, A: the layout the renderer keeps, so the upload converts nothing).
+    void ConvertAndUpload(unsigned texture) {
+        const int w = frame_->width, h = frame_->height;
+        pixels_.resize(static_cast<size_t>(w) * h);
+        libyuv::I420ToARGB(frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1],
+                           frame_->data[2], frame_->linesize[2], reinterpret_cast<uint8_t*>(pixels_.data()),
+                           w * 4, w, h);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
+
+    std::vector<uint32_t> pixels_;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr;
@@ -178,6 +212,10 @@ struct Setup {
     std::unique_ptr<EnginePath> enginePath;
     std::unique_ptr<EnginePath> uploadPath;
     std::unique_ptr<RawDecoder> raw;
+    // The full reference: its own decoder, and the texture it uploads into (on the engine's context, which
+    // this thread keeps current).
+    std::unique_ptr<RawDecoder> full;
+    unsigned fullTexture = 0;
     std::unique_ptr<StreamPath> stream;
     std::unique_ptr<StreamPath> convertStream;
     bool ok = false;
@@ -197,14 +235,28 @@ struct Setup {
         enginePath = std::make_unique<EnginePath>(engine, path);
         uploadPath = std::make_unique<EnginePath>(engine, path);
         raw = std::make_unique<RawDecoder>(path);
+        full = std::make_unique<RawDecoder>(path);
         stream = std::make_unique<StreamPath>(path);
         convertStream = std::make_unique<StreamPath>(path);
-        ok = enginePath->Ok() && uploadPath->Ok() && raw->Ok() && stream->Ok() && convertStream->Ok();
+        ok = enginePath->Ok() && uploadPath->Ok() && raw->Ok() && full->Ok() && stream->Ok() &&
+             convertStream->Ok();
+        if (ok) {
+            platform::RenderDeviceLock lock(engine->gfx->device.get());
+            glGenTextures(1, &fullTexture);
+            glBindTexture(GL_TEXTURE_2D, fullTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, full->Width(), full->Height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        }
     }
     ~Setup() {
+        if (fullTexture) {
+            platform::RenderDeviceLock lock(engine->gfx->device.get());
+            glDeleteTextures(1, &fullTexture);
+        }
         enginePath.reset();
         uploadPath.reset();
         raw.reset();
+        full.reset();
         stream.reset();
         convertStream.reset();
         if (engine->gfx && engine->gfx->device)
@@ -257,6 +309,16 @@ void BM_StreamDecodeAndConvert(benchmark::State& state) {
         Fixture().convertStream->Next(true);
 }
 
+void BM_FullReference(benchmark::State& state) {
+    if (!Fixture().ok) {
+        state.SkipWithError("the demo video did not open");
+        return;
+    }
+    platform::RenderDeviceLock lock(Fixture().engine->gfx->device.get());
+    for (auto _ : state)
+        Fixture().full->Next(Fixture().fullTexture);
+}
+
 void BM_EngineDecodeIntoUploadOnly(benchmark::State& state) {
     if (!Fixture().ok) {
         state.SkipWithError("the demo video did not open");
@@ -287,6 +349,7 @@ void BM_FfmpegDecodeAlone(benchmark::State& state) {
 BENCHMARK(BM_EngineDecodeIntoTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamDecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamDecodeAndConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecodeIntoUploadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineCopyIntoDrawnTextureOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FfmpegDecodeAlone)->Unit(benchmark::kMillisecond);
@@ -301,19 +364,34 @@ int main(int argc, char** argv) {
         std::printf("video: the demo video %s did not open\n", kVideo);
         return 1;
     }
-    // Each stage of the engine's path against FFmpeg alone in the same round, so the lines below say
-    // where the time beyond decoding goes: the stream's own decoding, the conversion, the write into the
-    // upload texture, and the copy into the drawn texture with its upload.
-    std::vector<double> ratios, streamRatios, convertRatios, uploadRatios;
+    // The engine against the full reference, the side that runs first turning from round to round; each
+    // stage of the engine's path against FFmpeg alone in the same round, so the lines below say where the
+    // time beyond decoding goes: the stream's own decoding, the conversion, the write into the upload
+    // texture, and the copy into the drawn texture with its upload.
+    std::vector<double> fullRatios, ratios, streamRatios, convertRatios, uploadRatios;
     // The runs above left every path elsewhere in the video: all start again together.
     setup.enginePath->Restart();
     setup.uploadPath->Restart();
     setup.raw->Restart();
+    setup.full->Restart();
     setup.stream->Restart();
     setup.convertStream->Restart();
+    platform::RenderDevice* device = setup.engine->gfx->device.get();
+    auto fullSeconds = [&] {
+        platform::RenderDeviceLock lock(device);
+        return SecondsFor([&] { setup.full->Next(setup.fullTexture); }, kFramesPerRound);
+    };
     for (int round = 0; round < kRounds; ++round) {
-        double engineSeconds = SecondsFor(*setup.enginePath, kFramesPerRound);
+        double engineSeconds = 0.0, referenceSeconds = 0.0;
+        if (round % 2 == 0) {
+            engineSeconds = SecondsFor(*setup.enginePath, kFramesPerRound);
+            referenceSeconds = fullSeconds();
+        } else {
+            referenceSeconds = fullSeconds();
+            engineSeconds = SecondsFor(*setup.enginePath, kFramesPerRound);
+        }
         double rawSeconds = SecondsFor(*setup.raw, kFramesPerRound);
+        fullRatios.push_back(engineSeconds / referenceSeconds);
         ratios.push_back(engineSeconds / rawSeconds);
         streamRatios.push_back(SecondsFor([&] { setup.stream->Next(false); }, kFramesPerRound) / rawSeconds);
         convertRatios.push_back(SecondsFor([&] { setup.convertStream->Next(true); }, kFramesPerRound) /
@@ -323,7 +401,7 @@ int main(int argc, char** argv) {
     }
     std::printf("video stages/decode: stream=%.3f +convert=%.3f +upload texture=%.3f +copy=%.3f\n",
                 Median(streamRatios), Median(convertRatios), Median(uploadRatios), Median(ratios));
-    std::printf("video: engine/decode=%.3f\n", Median(ratios));
+    std::printf("video: engine/full=%.3f engine/decode=%.3f\n", Median(fullRatios), Median(ratios));
     benchmark::Shutdown();
     return 0;
 }

@@ -87,8 +87,10 @@ void CAnimationManager::ReadDefinitionsFile(const char* path) {
 }
 
 void CAnimationManager::ReleaseAll() {
-    for (auto& entry : definitions)
+    for (auto& entry : definitions) {
+        entry.second.partAnimations.clear();
         entry.second.resources.reset();
+    }
     definitions.clear();
 }
 
@@ -105,6 +107,10 @@ qelAnimation* CAnimationManager::PartAnimation(TAnimationDef* definition, int pa
     if (!definition || !definition->resources || part < 0 ||
         part >= static_cast<int>(definition->parts.size()))
         return nullptr;
+    // Every instance's advance and draw asks for its part several times a frame: the animations looked up
+    // at load answer without a name lookup.
+    if (definition->partAnimations.size() == definition->parts.size())
+        return definition->partAnimations[static_cast<size_t>(part)];
     return definition->resources->GetAnimation(definition->parts[static_cast<size_t>(part)].c_str());
 }
 
@@ -118,8 +124,10 @@ TAnimationDef* CAnimationManager::AcquireDefinition(const char* name) {
         return &definition;
     }
     definition.resources = std::make_unique<qelResourceManager>(definition.resourceScript.c_str());
+    definition.partAnimations.clear();
     for (const std::string& part : definition.parts) {
         qelAnimation* animation = definition.resources->GetAnimation(part.c_str());
+        definition.partAnimations.push_back(animation);
         if (!animation)
             continue;
         definition.textureRect[0] = animation->tx;
@@ -252,9 +260,12 @@ void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt)
 }
 
 void CAnimationManager::UpdateAnimation(int id, float dt) {
-    if (!FindInstance(id))
+    if (id == -1)
         return;
-    AdvanceInstanceByKey(ids[id].key, dt);
+    auto entry = ids.find(id);
+    if (entry == ids.end() || !entry->second.instance)
+        return;
+    AdvanceInstanceByKey(entry->second.key, dt);
 }
 
 void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation,
@@ -396,6 +407,7 @@ bool CAnimationManager::DeleteAnimation(int* id, bool freeResources) {
                 if (other.first != *id && other.second.instance &&
                     other.second.instance->definition->resources == definition->resources)
                     collected.push_back(other.first);
+            definition->partAnimations.clear();
             definition->resources.reset();
         }
         instances.erase(entry->second.key);

@@ -2,9 +2,12 @@
 // first use and shared by every instance; instances are ids with a small playback state of their own.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class qelAnimation;
@@ -26,6 +29,9 @@ struct TAnimationDef {
     int useCount = 0;
     std::unique_ptr<qelResourceManager> resources;
     std::vector<std::string> parts;
+    // The parts' engine animations, looked up by name once when the resources are loaded (an entry per
+    // part, null for a part the script lacks); empty while the resources are not loaded.
+    std::vector<qelAnimation*> partAnimations;
     int currentPart = 0;
     float textureRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -35,6 +41,16 @@ struct TAnimationKey {
     int id = 0;
     TAnimationDef* definition = nullptr;
     bool operator<(const TAnimationKey& other) const;
+    bool operator==(const TAnimationKey& other) const {
+        return owner == other.owner && id == other.id && definition == other.definition;
+    }
+};
+
+struct TAnimationKeyHash {
+    size_t operator()(const TAnimationKey& key) const {
+        const size_t h = std::hash<const void*>()(key.owner) ^ (std::hash<const void*>()(key.definition) << 1);
+        return h ^ (std::hash<int>()(key.id) * 0x9E3779B97F4A7C15ull);
+    }
 };
 
 struct TAnimationInstance {
@@ -101,9 +117,12 @@ public:
     bool passEnded = false;
 
     std::map<std::string, TAnimationDef> definitions;
-    std::map<TAnimationKey, TAnimationInstance> instances;
+    // The instances and the ids are looked up by key several times a frame for every animation on the
+    // screen (a match-3 board holds hundreds): hashed, so a lookup costs the same however many there are.
+    // Both keep their elements in place as others come and go, so the ids' instance pointers stay valid.
+    std::unordered_map<TAnimationKey, TAnimationInstance, TAnimationKeyHash> instances;
     std::map<TAnimationKey, TAnimationInstance> freeInstances;
-    std::map<int, TAnimationIdEntry> ids;
+    std::unordered_map<int, TAnimationIdEntry> ids;
     int nextId = 0;
 
 private:

@@ -58,6 +58,10 @@ TOOLS = [("bomb", "bomb", 1, (60, 60, 60)), ("rocket", "rocket", 0, (200, 70, 60
          ("tri", "tri", 0, (90, 170, 220)), ("color_destroy", "color_destroy", 0, (220, 120, 220)),
          ("destroyer", "destroyer", 1, (120, 200, 90))]
 
+# The chips' texture page: every chip's sheet in a row of its own, rows 2 pixels apart.
+CHIP_PAGE = "chips.png"
+CHIP_ROW = 54
+
 sprites = []         # (name, file, width, height) of the location's resource script
 object_sprites = []  # the same for the location objects' resource script (inventory icons)
 animations = []   # (name, file, width, height, frames, fps)
@@ -208,9 +212,19 @@ def write_pictures():
         name = "cell_{}".format(layers)
         write_png(os.path.join(PICTURES, name + ".png"), CELL, CELL, cell_back(layers))
         sprites.append(("spt_m3_" + name, name + ".png", CELL, CELL))
+    sheets = []
     for name, colour in COLOURS + [(n, c) for n, _, c in SPECIALS] + TWINS:
         w, h, pixel = chip_sheet(colour)
         write_png(os.path.join(PICTURES, "chip_{}.png".format(name)), w, h, pixel)
+        sheets.append(pixel)
+    # Every chip's sheet again on one texture page, a row each, so that a board of any chips draws from one
+    # texture and its chips batch together.
+    w, h, _ = chip_sheet(COLOURS[0][1])
+
+    def page(x, y):
+        row, fy = divmod(y, CHIP_ROW)
+        return sheets[row](x, fy) if fy < h else (0, 0, 0, 0)
+    write_png(os.path.join(PICTURES, CHIP_PAGE), w, CHIP_ROW * len(sheets), page)
     for name, w, h, _ in EFFECTS:
         write_png(os.path.join(PICTURES, "fx_{}.png".format(name)), w, h, effect_picture(name))
     for name, _, _, colour in TOOLS:
@@ -225,14 +239,15 @@ def write_pictures():
 
 
 def write_animations():
-    """One animation file per chip look, all drawn about the chip's middle."""
+    """One animation file per chip look, all drawn about the chip's middle from the chips' texture page."""
     lines = [BEGIN_RES.replace(";", ";")]
-    for name in CHIP_NAMES:
-        texture = "{}/Pictures/chip_{}.png".format(DATA_ROOT, name)
+    texture = "{}/Pictures/{}".format(DATA_ROOT, CHIP_PAGE)
+    for row, name in enumerate(CHIP_NAMES):
         for look, first, frames, fps in (("plain", 0, 1, 1), ("lit", 1, 1, 1), ("gone", 2, 3, 12)):
             anim = "m3_{}_{}".format(name, look)
-            lines.append('Animation {}_part {{ texture = "{}" rect = {},0,52,52 frames = {} fps = {} '
-                         'mode = FORWARD, LOOP hotspot = 26,26 }}'.format(anim, texture, first * 52, frames, fps))
+            lines.append('Animation {}_part {{ texture = "{}" rect = {},{},52,52 frames = {} fps = {} '
+                         'mode = FORWARD, LOOP hotspot = 26,26 }}'.format(anim, texture, first * 52, row * CHIP_ROW,
+                                                                         frames, fps))
             with open(os.path.join(ANIMS, anim + ".xml"), "w") as f:
                 f.write('<?xml version="1.0" encoding="utf-8"?>\n<Animation>\n'
                         '    <Resource path="{}/Animations/chips.res">\n'
