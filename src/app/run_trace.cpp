@@ -80,8 +80,9 @@ struct TTraceState {
     std::map<std::string, int> objectStates;
     // The brushes and paints the current player has collected for the palette, as last printed.
     std::string palette;
-    // The spots the shown location map marks finished, as last printed.
+    // The spots the shown location map marks finished, and those it shows locked, as last printed.
     std::string mapFinished;
+    std::string mapLocked;
     // Whether the running game's view scroll was moving at the last frame.
     bool scrolling = false;
     // The picture places of the running game's active hint arrows at the last frame.
@@ -329,17 +330,25 @@ void TraceLevelEnd(long frame) {
     Print(frame, line);
 }
 
-// The numbers of the spots the shown location map marks finished, when it marks any.
+// The numbers of the spots the shown location map marks finished, and of those it shows locked (not to be
+// entered yet), when it marks any.
 void TraceMapMarks(long frame) {
     auto* map = dynamic_cast<CGlobalMapHidingDialog*>(g_GuiManager.FindWidget(2, "global_map_dialog"));
-    std::string finished;
+    std::string finished, locked;
     if (map && map->visible)
-        for (size_t i = 0; i < map->spotStates.size() && i < map->room.location.size(); ++i)
+        for (size_t i = 0; i < map->spotStates.size() && i < map->room.location.size(); ++i) {
+            const std::string n = " " + std::to_string(map->room.location[i].n);
             if (map->spotStates[i].finished)
-                finished += " " + std::to_string(map->room.location[i].n);
+                finished += n;
+            else if (!map->spotStates[i].enabled)
+                locked += n;
+        }
     if (finished != g_trace.mapFinished && !finished.empty())
         Print(frame, "map finished" + finished);
     g_trace.mapFinished = finished;
+    if (locked != g_trace.mapLocked && !locked.empty())
+        Print(frame, "map locked" + locked);
+    g_trace.mapLocked = locked;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/hint_button.h"
+#include "gui/level_end_values.h"
 #include "gui/text.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"
@@ -61,6 +62,19 @@ void ShowChild(CBaseGui* parent, const char* name, bool visible, bool enabled) {
 void SetChildText(CBaseGui* parent, const char* name, const std::wstring& text) {
     if (auto* child = dynamic_cast<CText*>(parent ? parent->FindChild(name) : nullptr))
         child->SetText(text);
+}
+
+// The spot number a label of the map's layout belongs to: "label_<n>" and its plate "label_plate_<n>";
+// -1 for any other widget.
+int SpotLabelNumber(const std::string& name) {
+    std::string digits;
+    if (name.rfind("label_plate_", 0) == 0)
+        digits = name.substr(12);
+    else if (name.rfind("label_", 0) == 0)
+        digits = name.substr(6);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
 }
 
 std::wstring FormatPlayTime(float seconds) {
@@ -236,6 +250,17 @@ int StartTransitionEmitter(const TTransitionGlobalMap& way) {
 void CGlobalMapHidingDialog::SetRoom(const TGlobalMapDesc& value, std::vector<TGlobalMapSpotState> spots) {
     DestroyEmitters();
     room = value;
+    // The layout carries the labels of the spots of every location's map: those of this room's spots show.
+    if (CInterface* own = GetChildInterface())
+        for (CBaseGui* control : own->controls) {
+            const int n = control ? SpotLabelNumber(control->name) : -1;
+            if (n < 0)
+                continue;
+            bool shown = false;
+            for (const TGlobalMapSub& spot : room.location)
+                shown = shown || spot.n == n;
+            control->SetVisible(shown);
+        }
     for (const TTransitionGlobalMap& way : room.transitions)
         wayEmitters.push_back(StartTransitionEmitter(way));
     for (const TGlobalMapSub& spot : room.location)
@@ -287,6 +312,34 @@ void CGlobalMapHidingDialog::Open() {
             }
         }
     }
+    if (locationComplete && EveryRoomDone())
+        OpenEndOfLocation();
+}
+
+bool CGlobalMapHidingDialog::EveryRoomDone() const {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || location.Location.empty())
+        return false;
+    for (const TSubLocation& sub : location.Location) {
+        if (sub.n >= 1000)
+            continue;
+        const TSavedGameState* state = profile->progress.FindGameState(sub.n);
+        if (!state || !IsSubLocationCompleted(sub.n, *state))
+            return false;
+    }
+    return true;
+}
+
+void CGlobalMapHidingDialog::OpenEndOfLocation() {
+    auto* end = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "end_location_dialog"));
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!end || !profile || end->visible)
+        return;
+    if (auto* values = dynamic_cast<ILevelEndValues*>(end)) {
+        values->SetLevelEndScores(0, profile->score);
+        values->SetLevelEndTime(profile->progress.play_time);
+    }
+    end->Open();
 }
 
 void CGlobalMapHidingDialog::Close(bool ok) {
@@ -317,8 +370,9 @@ void CGlobalMapHidingDialog::OnFadeDone() {
             if (host)
                 host->ChangeScene(kSceneNextLocation, false);
         } else {
+            // No location is left to go on to: the adventure is completed.
             if (profile) {
-                profile->progress.game_finished_once = true;
+                profile->progress.adventure_completed = true;
                 profile->SaveGame();
             }
             pendingEndAction = 3;

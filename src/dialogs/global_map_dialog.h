@@ -127,6 +127,11 @@ public:
     void OnEndComicsClosed();
     // The fade out after which the player leaves for the next location.
     void StartTravel();
+    // Whether every sub-location of the mapped location is done in the current player's progress.
+    bool EveryRoomDone() const;
+    // Every room of the location done: the end-of-location dialog opens over the map with the player's
+    // score and play time; its closing leads through the closing comics to the travel on.
+    void OpenEndOfLocation();
     // Darkens the map and points at the current location (the current-location animation and the hint
     // sprite drawn over the darkening); off removes it at once.
     void SetHintOverlay(bool on);

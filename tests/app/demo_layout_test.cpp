@@ -375,59 +375,81 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     }
 }
 
-// The location map: every spot has its name on a label under it; spots, labels, the menu button and the line
-// that describes the spot pointed at lie apart, and every name fits its label.
+// The location maps (the house's and the cottage's): every spot has its name on a label under it; spots,
+// labels, the menu button and the line that describes the spot pointed at lie apart on each map, and every
+// name fits its label. The one layout holds the labels of both maps; a map shows those of its own spots.
 TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
-    std::vector<TWidget> map = Layout("Data/Gui/GlobalMap/global_map.xml");
-    TiXmlDocument maps;
-    ASSERT_TRUE(maps.LoadFile((demo_layout::kData / "Data/Scripts/Game/Maps.xml").string()));
-    std::vector<TWidget> spots;
-    const TiXmlElement* rooms = maps.RootElement()->FirstChildElement("Rooms");
-    ASSERT_NE(rooms, nullptr);
-    const TiXmlElement* room = rooms->FirstChildElement("room");
-    ASSERT_NE(room, nullptr);
-    const TiXmlElement* location = room->FirstChildElement("location");
-    ASSERT_NE(location, nullptr);
-    for (const TiXmlElement* sub = location->FirstChildElement("sub"); sub;
-         sub = sub->NextSiblingElement("sub")) {
-        const TiXmlElement* position = sub->FirstChildElement("position");
-        const TiXmlElement* rect = sub->FirstChildElement("rect");
-        ASSERT_TRUE(position && rect) << Child(sub, "name");
-        TWidget spot;
-        spot.name = "spot " + Child(sub, "sub_location");
-        spot.type = "button";
-        spot.text = Child(sub, "default_name_desc");
-        spot.box = {Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
-                    Number(rect, "right") - Number(rect, "left"),
-                    Number(rect, "bottom") - Number(rect, "top")};
-        spots.push_back(spot);
-    }
-    ASSERT_GE(spots.size(), 30u);
-    for (const TWidget& spot : spots) {
-        EXPECT_TRUE(spot.box.Inside(kScreen)) << spot.name << " " << spot.box;
-        // Its label: the text widget right under it that reads the spot's name.
-        const TWidget* label = Find(map, "label_" + spot.name.substr(5));
-        ASSERT_NE(label, nullptr) << spot.name << " (" << spot.text << ") has no label";
-        EXPECT_EQ(label->text, spot.text) << spot.name;
-        EXPECT_GE(label->box.y, spot.box.y + spot.box.h) << spot.name;
-        EXPECT_LE(label->box.y, spot.box.y + spot.box.h + 8) << spot.name;
-        ExpectFits("map", *label, label->text, kScreen);
-    }
-    // The texts (labels, the description line) take no clicks, but on the map they are as much in the way as
-    // the spots and the menu button: all of them lie apart (the labels' plates and the map's picture under
-    // them aside).
-    std::vector<TWidget> all = map;
-    for (TWidget& w : all) {
-        if (w.type == "text" || w.type == "richtext")
-            w.type = "button";
-    }
-    all.insert(all.end(), spots.begin(), spots.end());
-    ExpectNoOverlap("map", all, {});
-    const TWidget* description = Find(map, "desc_name");
-    ASSERT_NE(description, nullptr);
-    // The longest description a spot shows fits the line.
-    for (const TWidget& spot : spots) {
-        ExpectFits("map", *description, spot.text, kScreen);
+    const std::vector<TWidget> layout = Layout("Data/Gui/GlobalMap/global_map.xml");
+    const auto readSpots = [](const char* file, std::vector<TWidget>* spots) {
+        TiXmlDocument maps;
+        ASSERT_TRUE(maps.LoadFile((demo_layout::kData / file).string())) << file;
+        const TiXmlElement* rooms = maps.RootElement()->FirstChildElement("Rooms");
+        ASSERT_NE(rooms, nullptr) << file;
+        const TiXmlElement* room = rooms->FirstChildElement("room");
+        ASSERT_NE(room, nullptr) << file;
+        const TiXmlElement* location = room->FirstChildElement("location");
+        ASSERT_NE(location, nullptr) << file;
+        for (const TiXmlElement* sub = location->FirstChildElement("sub"); sub;
+             sub = sub->NextSiblingElement("sub")) {
+            const TiXmlElement* position = sub->FirstChildElement("position");
+            const TiXmlElement* rect = sub->FirstChildElement("rect");
+            ASSERT_TRUE(position && rect) << Child(sub, "name");
+            TWidget spot;
+            spot.name = "spot " + Child(sub, "sub_location");
+            spot.type = "button";
+            spot.text = Child(sub, "default_name_desc");
+            spot.box = {Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
+                        Number(rect, "right") - Number(rect, "left"),
+                        Number(rect, "bottom") - Number(rect, "top")};
+            spots->push_back(spot);
+        }
+    };
+    std::vector<TWidget> house, cottage;
+    readSpots("Data/Scripts/Game/Maps.xml", &house);
+    readSpots("Data/Maps/Cottage/map.xml", &cottage);
+    ASSERT_GE(house.size(), 30u);
+    ASSERT_EQ(cottage.size(), 2u);
+    const auto isLabelOf = [](const std::string& name, const std::vector<TWidget>& spots) {
+        for (const TWidget& spot : spots) {
+            const std::string n = spot.name.substr(5);
+            if (name == "label_" + n || name == "label_plate_" + n)
+                return true;
+        }
+        return false;
+    };
+    for (const std::vector<TWidget>* spots : {&house, &cottage}) {
+        const std::vector<TWidget>& others = spots == &house ? cottage : house;
+        std::vector<TWidget> map;
+        for (const TWidget& w : layout) {
+            if (!isLabelOf(w.name, others))
+                map.push_back(w);
+        }
+        for (const TWidget& spot : *spots) {
+            EXPECT_TRUE(spot.box.Inside(kScreen)) << spot.name << " " << spot.box;
+            // Its label: the text widget right under it that reads the spot's name.
+            const TWidget* label = Find(map, "label_" + spot.name.substr(5));
+            ASSERT_NE(label, nullptr) << spot.name << " (" << spot.text << ") has no label";
+            EXPECT_EQ(label->text, spot.text) << spot.name;
+            EXPECT_GE(label->box.y, spot.box.y + spot.box.h) << spot.name;
+            EXPECT_LE(label->box.y, spot.box.y + spot.box.h + 8) << spot.name;
+            ExpectFits("map", *label, label->text, kScreen);
+        }
+        // The texts (labels, the description line) take no clicks, but on the map they are as much in the
+        // way as the spots and the menu button: all of them lie apart (the labels' plates and the map's
+        // picture under them aside).
+        std::vector<TWidget> all = map;
+        for (TWidget& w : all) {
+            if (w.type == "text" || w.type == "richtext")
+                w.type = "button";
+        }
+        all.insert(all.end(), spots->begin(), spots->end());
+        ExpectNoOverlap("map", all, {});
+        const TWidget* description = Find(map, "desc_name");
+        ASSERT_NE(description, nullptr);
+        // The longest description a spot shows fits the line.
+        for (const TWidget& spot : *spots) {
+            ExpectFits("map", *description, spot.text, kScreen);
+        }
     }
 }
 

@@ -42,7 +42,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     ASSERT_TRUE(g_LocationSequence.Load(kLocationSequenceFile));
     ASSERT_NE(g_LocationSequence.First(), nullptr);
     EXPECT_EQ(g_LocationSequence.First()->name, "Demo");
-    EXPECT_EQ(g_LocationSequence.GetNextName("Demo"), "");
+    EXPECT_EQ(g_LocationSequence.GetNextName("Demo"), "Cottage");
 
     CGameController controller;
     ASSERT_TRUE(controller.LoadLocation("Demo"));
@@ -200,6 +200,44 @@ public:
 
 IAdventureGame* MakeQuietGame() {
     return new QuietGame;
+}
+
+// The cottage, the location after the house and the adventure's last: its two rooms with a map of their
+// own, the second opening once the first is won, and the closing comics that end the adventure.
+TEST_F(DemoLocationTest, TheCottageFollowsTheHouseAndEndsTheAdventure) {
+    ASSERT_TRUE(g_LocationSequence.Load(kLocationSequenceFile));
+    EXPECT_EQ(g_LocationSequence.GetPreviousName("Cottage"), "Demo");
+    EXPECT_EQ(g_LocationSequence.GetNextName("Cottage"), "");
+
+    CGameController controller;
+    ASSERT_TRUE(controller.LoadLocation("Cottage"));
+    EXPECT_EQ(currentLocation.TechName, "Cottage");
+    ASSERT_EQ(currentLocation.Location.size(), 2u);
+    EXPECT_EQ(currentLocation.Location[0].n, 71);
+    EXPECT_EQ(currentLocation.Location[1].n, 72);
+    EXPECT_TRUE(currentLocation.Location[0].enable_work_dependes.empty());
+    EXPECT_EQ(currentLocation.Location[1].enable_work_dependes, std::vector<std::string>{"subloc:71"});
+    for (int player = 0; player < 2; ++player) {
+        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
+        ASSERT_NE(block, nullptr) << player;
+        ASSERT_NE(block->rooms, nullptr) << player;
+        ASSERT_EQ(block->rooms->Rooms.size(), 1u) << player;
+        std::vector<int> spots;
+        for (const TGlobalMapSub& spot : block->rooms->Rooms[0].location)
+            spots.push_back(spot.n);
+        EXPECT_EQ(spots, (std::vector<int>{71, 72})) << player;
+        EXPECT_EQ(block->comics_end, (std::vector<std::string>{"spt_comic_end1", "spt_comic_end2"})) << player;
+    }
+    // Each room's background and the map's title come from the location's own resources.
+    ASSERT_NE(locationResources, nullptr);
+    for (const char* sprite : {"spt_twins_mira_room", "spt_twins_theo_room", "spt_cottage_title",
+                               "spt_comic_end1", "spt_comic_end2"})
+        EXPECT_NE(locationResources->GetSprite(sprite), nullptr) << sprite;
+
+    // The house's end leads on to the cottage: its blocks no longer hold the closing comics.
+    ASSERT_TRUE(controller.LoadLocation("Demo"));
+    for (const TPlayerBlockDesc& block : currentLocation.Players_Desc_Blocks)
+        EXPECT_TRUE(block.comics_end.empty()) << block.Name;
 }
 
 TEST_F(DemoLocationTest, TheMatch3ObjectsOfTheLocationReadTheirFlags) {

@@ -399,7 +399,7 @@ TEST_F(GlobalMapFlow, TravelLeadsToTheNextLocationOrAfterTheLastToTheMainMenu) {
         SCOPED_TRACE(c.block);
         host.scenes.clear();
         pendingLocationName.clear();
-        profile->progress.game_finished_once = false;
+        profile->progress.adventure_completed = false;
         profile->progress.sub_location = 2;
         location.Players_Desc_Blocks[0].Name = c.block;
         map->SetupForLocation(location, pack);
@@ -412,7 +412,8 @@ TEST_F(GlobalMapFlow, TravelLeadsToTheNextLocationOrAfterTheLastToTheMainMenu) {
         Frames(60);
         EXPECT_EQ(host.scenes, std::vector<int>{c.scene});
         EXPECT_EQ(pendingLocationName, c.pending);
-        EXPECT_EQ(profile->progress.game_finished_once, c.finished);
+        // After the last location the adventure is completed (the main menu then offers no Continue).
+        EXPECT_EQ(profile->progress.adventure_completed, c.finished);
         // Travelling never hands a choice to the controller.
         EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
         map->Close(false);

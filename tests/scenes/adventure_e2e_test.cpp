@@ -139,9 +139,9 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
 // clicked where the demo layout puts it (the hint button and one more empty click in between), its row
 // leaves the search list and the find scores with the combo; the room, the adventure's last game, shows
 // its closing picture, which a click closes; the level ends with its window and Continue finishes the
-// location, the last one of the adventure, through its closing comics (skipped) into the main menu; a
-// second start finds the adventure completed, with nothing left to continue.
-TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
+// location, the house, and leads through the next-location scene into the next one, the cottage; a second
+// start continues there.
+TEST_F(AdventureRun, PlayThroughToTheLevelEndLeadsToTheNextLocation) {
     struct Find {
         const char* name;
         int frame, x, y;
@@ -166,9 +166,8 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
     // A click closes the closing picture; the level end window's Continue: the room's end leaves no game
     // to play (the sub-location's other games are the room's mini-game windows, a type without a game
-    // class and a view of the room that only the level map and the list of games start); the closing
-    // comics' Skip.
-    lines += "1250 click 512 444\n1300 click 512 444\n1340 click 945 734\n";
+    // class and a view of the room that only the level map and the list of games start).
+    lines += "1250 click 512 444\n1300 click 512 444\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1500 QEL_SCREENSHOTS=605,690,790,860,1290"), 0) << output;
 
     const int playing = TraceFrame("controller state 2");
@@ -288,19 +287,21 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
         EXPECT_LT(TraceFrame(sound), 1300) << sound << "\n" << output;
     }
 
-    // Continue: no game is left in the location, the last of the adventure, so the location ends with its
-    // closing comics (state 16) instead of reopening the map on the finished room; skipped, they lead into
-    // the main menu.
-    const int locationEnd = TraceFrame("controller state 16");
+    // Continue: no game is left in the location, so the location ends (state 14) instead of reopening the
+    // map on the finished room; the next-location scene (5) leads into the adventure scene again, which
+    // loads the next location of the sequence, the cottage, and opens its map.
+    const int locationEnd = TraceFrame("controller state 14");
     EXPECT_GE(locationEnd, 1300) << "Continue ends the room and with it the location\n" << output;
     EXPECT_LE(locationEnd, 1304) << output;
-    EXPECT_EQ(TraceFrame("dialog comics_dialog"), locationEnd) << output;
-    const int comicsClosed = TraceFrame("dialog none", 3);
-    EXPECT_GT(comicsClosed, 1340) << output;
-    const int menuAgain = TraceFrame("scene 1", 1);
-    EXPECT_GT(menuAgain, comicsClosed - 1) << output;
-    EXPECT_LT(menuAgain, comicsClosed + 30) << output;
-    EXPECT_EQ(TraceFrame("controller stage 3", 1), -1) << "the map does not open again\n" << output;
+    const int between = TraceFrame("scene 5");
+    EXPECT_GT(between, locationEnd) << output;
+    const int next = TraceFrame("location loaded Cottage");
+    EXPECT_EQ(TraceFrame("scene 4", 1), next) << output;
+    EXPECT_GT(next, between) << output;
+    EXPECT_LT(next, between + 10) << output;
+    EXPECT_EQ(TraceFrame("controller state 16"), -1) << "no closing comics between the locations\n" << output;
+    EXPECT_EQ(TraceFrame("scene 1", 1), -1) << "the main menu does not come\n" << output;
+    EXPECT_EQ(TraceFrameFrom("dialog global_map_dialog", next), next) << output;
     EXPECT_EQ(TraceFrame("controller state 2", 1), -1) << "no room starts again\n" << output;
 
     // The room's objects are drawn where the layout puts them; a found one is gone once its pick-up
@@ -328,12 +329,12 @@ TEST_F(AdventureRun, PlayThroughToTheLevelEndEndsTheAdventure) {
         << "the apple was taken";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
-    // Started again: the saved adventure is offered, but it is completed: its Continue leads nowhere.
-    ASSERT_EQ(Run(Script("470 click 512 322\n# Continue\n490 click 387 471\n") + "QEL_MAX_FRAMES=600"), 0)
-        << output;
+    // Started again: Play goes on in the cottage, where no room is under way yet, so nothing is asked.
+    ASSERT_EQ(Run(Script("470 click 512 322\n") + "QEL_MAX_FRAMES=600"), 0) << output;
     EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << "the player is known\n" << output;
-    EXPECT_GT(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;
-    EXPECT_EQ(TraceFrame("scene 4"), -1) << "a completed adventure is not continued\n" << output;
+    EXPECT_EQ(TraceFrame("dialog play_game_confirm_dialog"), -1) << output;
+    EXPECT_GT(TraceFrame("location loaded Cottage"), 470) << output;
+    EXPECT_EQ(TraceFrame("location loaded Demo"), -1) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

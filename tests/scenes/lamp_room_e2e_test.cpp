@@ -3,7 +3,7 @@
 // keep their state, but a puff of dust rises from them with each click; the music box plays its tune of
 // rising notes with each click, and the magic lantern, lit by a click, its film over and over; the matches
 // from the tin light the lamp once they are carried; the four little pictures go into the extras, which the
-// saved game records; the door leaves the house, and the demo's only location ends with its closing comics.
+// saved game records; the door leaves the house for the next location, the cottage.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -252,16 +252,19 @@ TEST_F(LampRoomRun, UntouchedPicturesStayLockedInTheSave) {
     EXPECT_EQ(ElementUnlocked(save, "ET_PUZZLES", 1), 0);
 }
 
-TEST_F(LampRoomRun, TheDoorLeavesTheHouseAndTheAdventureEnds) {
+TEST_F(LampRoomRun, TheDoorLeavesTheHouseForTheNextLocation) {
     const std::string lines = std::string(kToTheLampRoom) + "800 click 80 375\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=790,990"), 0) << output;
-    const int comics = TraceFrame("dialog comics_dialog", 1);
-    EXPECT_GT(comics, 800) << output;
-    EXPECT_LT(comics, 900) << output;
+    const int leaving = TraceFrame("controller state 14");
+    EXPECT_GE(leaving, 800) << output;
+    EXPECT_LT(leaving, 810) << output;
+    const int next = TraceFrame("location loaded Cottage");
+    EXPECT_GT(next, leaving) << output;
+    EXPECT_LT(next, 900) << output;
+    EXPECT_EQ(TraceFrame("dialog comics_dialog", 1), -1) << "the house is not the adventure's end\n" << output;
     ExpectThing(Shot(790), "ac_door", kDoor[0], kDoor[1], 60, 340);
-    // The closing comics' first page fills the screen where the room was.
-    ExpectPictureOverRoom(Shot(990), "Data/Maps/Demo/Pictures/comic_end1.png", 0, 0, 60, 340,
-                          "the closing comics");
+    // The cottage's map shows where the room was, with its own title.
+    EXPECT_TRUE(ShowsText(Shot(990), TTextBox(312, 20, 400, 28), {"The cottage"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -184,19 +184,21 @@ TEST_F(MenuDialogsRun, EscapeClosesTheShownDialogAndOtherwiseAsksToLeave) {
 
 TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
     // The demo room played to its end (the finds of the play-through, a click on its closing picture, the
-    // level end's Continue and the closing comics' Skip), then Best players in the menu that follows.
+    // level end's Continue, which leads on to the cottage); the cottage's map's menu button, and Best
+    // players in the main menu that follows.
     std::string lines = std::string(kNewPlayer) + "470 click 512 322\n560 click 512 364\n606 click 512 364\n";
     const struct {
         int frame, x, y;
     } finds[] = {{750, 164, 324}, {770, 732, 442}, {810, 444, 542}, {870, 846, 356}, {1140, 254, 182}};
     for (const auto& f : finds)
         lines += std::to_string(f.frame) + " click " + std::to_string(f.x) + " " + std::to_string(f.y) + "\n";
-    lines += "1250 click 512 444\n1300 click 512 444\n1340 click 945 734\n1430 click 512 546\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1460"), 0) << output;
+    lines += "1250 click 512 444\n1300 click 512 444\n1420 click 73 721\n1520 click 512 546\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1550"), 0) << output;
+    ASSERT_NE(TraceFrame("location loaded Cottage"), -1) << output;
     const int menuAgain = TraceFrame("scene 1", 1);
-    ASSERT_GT(menuAgain, 1340) << output;
+    ASSERT_GT(menuAgain, 1420) << output;
     const int records = TraceFrame("dialog records");
-    ASSERT_GT(records, 1430) << output;
+    ASSERT_GT(records, 1520) << output;
     const auto rows = Lines("record ");
     ASSERT_EQ(rows.size(), 1u) << output;
     EXPECT_EQ(rows[0].first, records);
@@ -209,9 +211,11 @@ TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
     ASSERT_EQ(time.size(), 8u) << rows[0].second;
     const int seconds = std::atoi(time.substr(0, 2).c_str()) * 3600 +
                         std::atoi(time.substr(3, 2).c_str()) * 60 + std::atoi(time.substr(6, 2).c_str());
-    // The room was played from about frame 560 to 1250, 20 ms a frame.
-    EXPECT_GE(seconds, 10) << rows[0].second;
-    EXPECT_LE(seconds, 20) << rows[0].second;
+    // The score of the attic, played to its end, is the player's; the time counts the play in the location
+    // the player is in, the cottage, entered afresh (moving on keeps the score, not the time).
+    EXPECT_GT(std::atoi(score.c_str()), 0) << rows[0].second;
+    EXPECT_GE(seconds, 0) << rows[0].second;
+    EXPECT_LE(seconds, 5) << rows[0].second;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
     // The last save kept the picture of the room in the player's folder.
@@ -221,7 +225,19 @@ TEST_F(MenuDialogsRun, ALevelPlayedShowsInTheRecordsAndPlayAsksFirst) {
     ASSERT_TRUE(ReadScreenshot(screen, &saved)) << screen;
     EXPECT_EQ(saved.height, 768);
 
-    // Started again, Play asks before the saved adventure, showing that picture; Back closes the question.
+    // Started again, Play goes on in the cottage without a question (none of its rooms is under way): its
+    // first room is entered (its hidden-things card put away) and left through the in-game menu.
+    ASSERT_EQ(Run(Script("470 click 512 322\n560 click 334 332\n620 click 600 146\n660 click 992 680\n"
+                         "700 click 592 404\n") +
+                  "QEL_MAX_FRAMES=800"),
+              0)
+        << output;
+    EXPECT_EQ(TraceFrame("dialog play_game_confirm_dialog"), -1) << output;
+    ASSERT_NE(TraceFrame("playing 71 0 player 0"), -1) << output;
+    ASSERT_GT(TraceFrame("scene 1", 1), 700) << output;
+
+    // Started once more, Play asks before the saved adventure, showing the picture of the last save; Back
+    // closes the question.
     const std::string again =
         Script("470 click 512 322\n500 click 637 472\n") + "QEL_MAX_FRAMES=520 QEL_SCREENSHOTS=490";
     ASSERT_EQ(Run(again), 0) << output;

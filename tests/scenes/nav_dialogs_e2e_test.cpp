@@ -1,8 +1,8 @@
 // The real program on the demo data: the right menu's level map shows the attic's spots and the task
 // frame of the spot under the pointer, and its corner spot starts that view of the room; the strategy
 // guide turns its pages and zooms a picture in and out; the list of games (a developer's run) opens the
-// chest's puzzle; the attic played to its end shows its closing picture for three seconds, and the
-// location's end shows its comic pages, which turn by themselves after eight seconds until Skip ends them.
+// chest's puzzle; the attic played to its end shows its closing picture for three seconds, and Continue
+// leads on to the next location.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
@@ -156,14 +156,12 @@ TEST_F(NavDialogsRun, TheGuideTurnsAndZoomsItsPicturesAndTheListOfGamesOpensTheC
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-TEST_F(NavDialogsRun, TheAtticsEndShowsItsClosingPictureAndTheComicPagesTurnByThemselves) {
-    // The five listed objects; nothing clicked while the closing picture shows; Continue; the comics'
-    // Skip on the second page.
+TEST_F(NavDialogsRun, TheAtticsEndShowsItsClosingPictureAndContinueLeadsOn) {
+    // The five listed objects; nothing clicked while the closing picture shows; Continue.
     const std::string script = std::string(kToTheRoom) +
                                "650 click 164 324\n660 click 732 442\n670 click 444 542\n680 click 846 356\n"
-                               "690 click 254 182\n980 click 512 444\n1500 click 945 734\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1600 QEL_SCREENSHOTS=800,1100,1375,1392,1490"), 0)
-        << output;
+                               "690 click 254 182\n980 click 512 444\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=800"), 0) << output;
 
     // The closing picture opens as the room ends and closes by itself after three seconds (150 frames).
     const int picture = TraceFrame("dialog FinalDialog");
@@ -178,30 +176,13 @@ TEST_F(NavDialogsRun, TheAtticsEndShowsItsClosingPictureAndTheComicPagesTurnByTh
     ExpectShows(Shot(800), 312 + 200, 264 + 150, final, 200, 150);
     ExpectShows(Shot(800), 312 + 50, 264 + 50, final, 50, 50);
 
-    // Continue ends the location with its comics; the first page turns by itself after eight seconds.
-    const int comics = TraceFrame("dialog comics_dialog");
-    EXPECT_EQ(comics, TraceFrame("controller state 16")) << output;
-    ASSERT_GE(comics, 980) << output;
-    ASSERT_LE(comics, 984) << output;
-    const std::string page1 = "Data/Maps/Demo/Pictures/comic_end1.png",
-                      page2 = "Data/Maps/Demo/Pictures/comic_end2.png";
-    for (int frame : {1100, 1375}) {
-        const TScreenshot shot = Shot(frame);
-        ExpectShows(shot, 256, 192, page1, 256, 192);
-        ExpectShows(shot, 768, 576, page1, 768, 576);
-    }
-    for (int frame : {1392, 1490}) {
-        const TScreenshot shot = Shot(frame);
-        ExpectShows(shot, 256, 192, page2, 256, 192);
-        ExpectShows(shot, 768, 576, page2, 768, 576);
-    }
-    // Skip ends the pages through a fade to black; the main menu follows.
-    const int comicsClosed = TraceFrame("dialog none", 3);
-    EXPECT_GT(comicsClosed, 1500) << output;
-    EXPECT_LT(comicsClosed, 1560) << output;
-    const int menu = TraceFrame("scene 1", 1);
-    EXPECT_GE(menu, comicsClosed) << output;
-    EXPECT_LT(menu, comicsClosed + 30) << output;
+    // Continue ends the house, which is not the adventure's last location: no closing comics, the next
+    // location instead (its comic pages come at the adventure's end, after the cottage).
+    const int leaving = TraceFrame("controller state 14");
+    ASSERT_GE(leaving, 980) << output;
+    ASSERT_LE(leaving, 984) << output;
+    EXPECT_EQ(TraceFrame("dialog comics_dialog"), -1) << output;
+    EXPECT_GT(TraceFrame("location loaded Cottage"), leaving) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

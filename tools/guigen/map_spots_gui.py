@@ -7,7 +7,9 @@ none over another, over the menu button or over the line that describes the spot
 The generators of the rooms each put their spot on the map (data/Data/Scripts/Game/Maps.xml); this one
 runs after them and moves every spot to its place in ORDER, all of the small size but the attic's, and
 writes the labels into the map's layout (data/Data/Gui/GlobalMap/global_map.xml, between marker comments)
-with their plates and font (global_map.res). Run from anywhere: python3 tools/guigen/map_spots_gui.py"""
+with their plates and font (global_map.res). The maps of the later locations (LATER_MAPS) place their spots
+themselves; their labels join the same layout, and the map shows the labels of the spots of the room it
+shows only. Run from anywhere: python3 tools/guigen/map_spots_gui.py"""
 import os
 import re
 import sys
@@ -18,6 +20,9 @@ import glyphs  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
 MAPS = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
+# The maps of the locations after the house (tools/cottagegen), whose spots stand where their generator puts
+# them.
+LATER_MAPS = [os.path.join(DATA, "Maps", "Cottage", "map.xml")]
 GUI = os.path.join(DATA, "Gui", "GlobalMap")
 BEGIN, END = "<!-- spot labels (tools/guigen/map_spots_gui.py) -->", "<!-- end of spot labels -->"
 RES_BEGIN, RES_END = "; -- spot labels (tools/guigen/map_spots_gui.py) --", "; -- end of spot labels --"
@@ -89,6 +94,22 @@ def move_spots():
     return where, captions
 
 
+def later_spots(where, captions):
+    """Adds the spots of the later locations' maps, as they stand, to the places and captions of the labels.
+    A label is named by its spot's number, so the numbers of all maps must differ."""
+    for path in LATER_MAPS:
+        text = glyphs_free_read(path)
+        for m in re.finditer(r"<sub><name>[^<]*</name><sub_location>(\d+)</sub_location>.*?</sub>", text, re.S):
+            n = int(m.group(1))
+            if n in where:
+                raise ValueError("{} has a spot for sub-location {}, which another map has".format(path, n))
+            block = m.group(0)
+            x, y = (int(v) for v in re.search(r"<position><x>(-?\d+)</x><y>(-?\d+)</y></position>", block).groups())
+            size = int(re.search(r"<right>(\d+)</right>", block).group(1))
+            where[n] = (x, y, size)
+            captions[n] = re.search(r"<default_name_desc>(.*?)</default_name_desc>", block).group(1)
+
+
 def glyphs_free_read(path):
     with open(path) as f:
         return f.read()
@@ -154,6 +175,7 @@ def write_plate():
 
 def main():
     where, captions = move_spots()
+    later_spots(where, captions)
     write_plate()
     write_labels(where, captions)
 

@@ -1,0 +1,198 @@
+// The real program on the demo data, from the house to the cottage, the adventure's second and last
+// location (tools/cottagegen/cottagegen.py): the attic's end leads through the next-location scene into
+// the cottage, whose map has a title and labels of its own and shows Theo's room locked until Mira's room
+// is won; a click on the locked room does not enter it. With both rooms won, the map opens the
+// end-of-location dialog, whose Continue leads to the closing comics, whose pages turn by themselves after
+// eight seconds until Skip ends them in the main menu: the adventure is completed. Started again after a
+// locked room's click, Play brings back the cottage.
+#include "engine/image_codec.h"
+#include "fixtures/demo_pictures.h"
+#include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the first start through the attic to its end: the name dialog, Play, the attic's spot and title
+// card, its five listed things, and the level end's Continue once the closing picture has closed itself.
+const char* const kThroughTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                     "560 click 512 364\n606 click 512 364\n"
+                                     "650 click 164 324\n660 click 732 442\n670 click 444 542\n"
+                                     "680 click 846 356\n690 click 254 182\n980 click 512 444\n";
+
+// The cottage's map: its title on the plate at the top, the two rooms' spots (64 x 64) and their labels.
+const TTextBox kTitle(312, 20, 400, 28);
+const int kMiraSpot[2] = {302, 300};
+const int kTheoSpot[2] = {658, 300};
+const TTextBox kMiraLabel(263, 366, 142, 22);
+const TTextBox kTheoLabel(619, 366, 142, 22);
+// Where the house's map labels the attic: nothing of the house shows on the cottage's map.
+const TTextBox kAtticLabel(441, 430, 142, 22);
+// The spots' looks, side by side in one picture: the open look first, the locked ("inactive") third.
+constexpr const char* kSpotLooks = "Data/Gui/GlobalMap/Pictures/spots_small.png";
+constexpr int kOpenLook = 0;
+constexpr int kLockedLook = 2;
+// The end-of-location dialog's title.
+const TTextBox kEndTitle(312, 204, 400, 24);
+
+class NextLocationRun : public DemoPictureRunTest {
+protected:
+    // The share (in percent) of the opaque pixels of a spot look that the screenshot shows at the spot
+    // placed with its corner at (x, y): each channel within a JPEG's error.
+    static int LookShown(const TScreenshot& shot, int x, int y, int look) {
+        const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / kSpotLooks);
+        qelimage::Image picture;
+        if (!qelimage::Decode(bytes.data(), bytes.size(), &picture))
+            return -1;
+        int opaque = 0, matching = 0;
+        for (int py = 2; py < 62; py += 2)
+            for (int px = 2; px < 62; px += 2) {
+                const uint32_t argb =
+                    picture.pixels[static_cast<size_t>(py) * picture.info.width + look * 64 + px];
+                if ((argb >> 24) != 255)
+                    continue;
+                ++opaque;
+                int r = 0, g = 0, b = 0;
+                if (!shot.Pixel(x + px, y + py, &r, &g, &b))
+                    continue;
+                const int distance = std::abs(r - static_cast<int>((argb >> 16) & 0xFF)) +
+                                     std::abs(g - static_cast<int>((argb >> 8) & 0xFF)) +
+                                     std::abs(b - static_cast<int>(argb & 0xFF));
+                matching += distance < 48 ? 1 : 0;
+            }
+        return opaque > 100 ? matching * 100 / opaque : -1;
+    }
+    static void ExpectLook(const TScreenshot& shot, const int spot[2], int look, int other, const char* what) {
+        EXPECT_GE(LookShown(shot, spot[0], spot[1], look), 80) << what;
+        EXPECT_LE(LookShown(shot, spot[0], spot[1], other), 50) << what;
+    }
+};
+
+TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWhoseEndCompletesTheAdventure) {
+    // On the cottage's map: Mira's room; its things (the ribbon's knot, the pencil) once the hidden-things
+    // card is put away; the map button; Theo's room, now open, and its things (the kite, the ball); the map
+    // button again, which brings the end of the location; its Continue; the closing comics' Skip.
+    const std::string script = std::string(kThroughTheAttic) +
+                               "1100 click 334 332\n1160 click 600 146\n1300 click 272 380\n1320 click 648 406\n"
+                               "1450 click 932 680\n1600 click 690 332\n1800 click 308 320\n1820 click 644 392\n"
+                               "1950 click 932 680\n2100 click 512 444\n2600 click 945 734\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2760 QEL_SCREENSHOTS=1090,1540,2050,2200,2480,2520,2590"), 0)
+        << output;
+
+    // The attic's Continue ends the house: the next-location scene, then the adventure scene again, which
+    // loads the cottage and opens its map.
+    const int leaving = TraceFrame("controller state 14");
+    ASSERT_GE(leaving, 980) << output;
+    ASSERT_LE(leaving, 984) << output;
+    const int between = TraceFrame("scene 5");
+    ASSERT_GT(between, leaving) << output;
+    EXPECT_LT(between, leaving + 60) << "the fade to black before the next location\n" << output;
+    const int arrived = TraceFrame("location loaded Cottage");
+    EXPECT_EQ(TraceFrame("scene 4", 1), arrived) << output;
+    EXPECT_GT(arrived, between) << output;
+    EXPECT_LE(arrived, between + 5) << "the scene between the locations lasts a few frames\n" << output;
+    EXPECT_EQ(TraceFrame("controller state 16"), -1) << "the house's end shows no closing comics\n" << output;
+    EXPECT_EQ(TraceFrameFrom("dialog global_map_dialog", arrived), arrived) << output;
+    EXPECT_EQ(TraceFrame("map locked 72"), arrived) << "Theo's room is locked at first\n" << output;
+
+    // The cottage's own map: its title and its two rooms' labels, nothing of the house's; Mira's room open,
+    // Theo's in the locked look.
+    const TScreenshot first = Shot(1090);
+    EXPECT_TRUE(ShowsText(first, kTitle, {"The cottage"}));
+    EXPECT_FALSE(ShowsText(first, kTitle, {"house"}));
+    EXPECT_TRUE(ShowsText(first, kMiraLabel, {"Mira's room"}));
+    EXPECT_TRUE(ShowsText(first, kTheoLabel, {"Theo's room"}));
+    EXPECT_FALSE(ShowsText(first, kAtticLabel, {"attic"}));
+    ExpectLook(first, kMiraSpot, kOpenLook, kLockedLook, "Mira's room, open");
+    ExpectLook(first, kTheoSpot, kLockedLook, kOpenLook, "Theo's room, locked");
+
+    // Mira's room plays her desk's scene; won, it plays on, and the map shows Theo's room open.
+    const int mira = TraceFrame("playing 71 0 player 0");
+    ASSERT_GT(mira, 1100) << output;
+    EXPECT_LT(mira, 1160) << output;
+    EXPECT_GE(TraceFrame("found twins_ribbon"), 1300) << output;
+    EXPECT_GE(TraceFrame("found twins_pencil"), 1320) << output;
+    const int mapAgain = TraceFrameFrom("dialog global_map_dialog", 1450);
+    ASSERT_GT(mapAgain, 1450) << output;
+    EXPECT_LT(mapAgain, 1500) << output;
+    EXPECT_EQ(TraceFrame("map locked 72", 1), -1) << "Theo's room opens once Mira's is won\n" << output;
+    const TScreenshot second = Shot(1540);
+    ExpectLook(second, kTheoSpot, kOpenLook, kLockedLook, "Theo's room, open");
+    EXPECT_TRUE(ShowsText(second, kTitle, {"The cottage"}));
+
+    // Theo's room; won, the map brings the end of the location: the end-of-location dialog, its Continue the
+    // closing comics, whose first page turns by itself after eight seconds, their Skip the main menu.
+    const int theo = TraceFrame("playing 72 0 player 0");
+    ASSERT_GT(theo, 1600) << output;
+    EXPECT_LT(theo, 1660) << output;
+    EXPECT_GE(TraceFrame("found twins_kite"), 1800) << output;
+    EXPECT_GE(TraceFrame("found twins_ball"), 1820) << output;
+    const int end = TraceFrame("dialog end_location_dialog");
+    ASSERT_GT(end, 1950) << output;
+    EXPECT_LT(end, 1960) << output;
+    EXPECT_TRUE(ShowsText(Shot(2050), kEndTitle, {"Level complete"}));
+    const int comics = TraceFrame("dialog comics_dialog");
+    ASSERT_GT(comics, 2100) << output;
+    EXPECT_LT(comics, 2110) << output;
+    const int black[3] = {0, 0, 0};
+    const struct {
+        int frame;
+        const char* page;
+    } pages[] = {{2200, "Data/Maps/Demo/Pictures/comic_end1.png"},
+                 {2480, "Data/Maps/Demo/Pictures/comic_end1.png"},
+                 {2520, "Data/Maps/Demo/Pictures/comic_end2.png"},
+                 {2590, "Data/Maps/Demo/Pictures/comic_end2.png"}};
+    for (const auto& p : pages) {
+        const TScreenshot shot = Shot(p.frame);
+        for (const auto& at : {std::pair{256, 192}, std::pair{768, 576}})
+            ExpectPictureOver(shot, p.page, 0, 0, at.first, at.second, black, 24,
+                              "the closing comics at frame " + std::to_string(p.frame));
+    }
+    const int menu = TraceFrameFrom("scene 1", 2600);
+    EXPECT_GT(menu, 2600) << output;
+    EXPECT_LT(menu, 2720) << output;
+    EXPECT_EQ(TraceFrame("scene 5", 1), -1) << "no location follows the cottage\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // Started again, the adventure is completed: Play offers the saved adventure, but its Continue leads
+    // nowhere.
+    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=600"), 0) << output;
+    EXPECT_GT(TraceFrame("dialog play_game_confirm_dialog"), 470) << output;
+    EXPECT_EQ(TraceFrame("scene 4"), -1) << "a completed adventure is not continued\n" << output;
+}
+
+TEST_F(NextLocationRun, ALockedRoomIsNotEnteredAndPlayBringsBackTheCottage) {
+    // On the cottage's map: Theo's locked room; the in-game menu that the map's cancel leads to; its way to
+    // the main menu.
+    const std::string script = std::string(kThroughTheAttic) + "1100 click 690 332\n1200 click 592 404\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=1180"), 0) << output;
+    ASSERT_NE(TraceFrame("map locked 72"), -1) << output;
+    const int menu = TraceFrame("dialog menu_dialog");
+    ASSERT_GT(menu, 1100) << output;
+    EXPECT_LT(menu, 1160) << output;
+    EXPECT_TRUE(ShowsText(Shot(1180), TTextBox(312, 204, 400, 24), {"Menu"}));
+    EXPECT_EQ(output.find("playing 72"), std::string::npos) << "the locked room is not entered\n" << output;
+    EXPECT_GT(TraceFrameFrom("scene 1", 1200), 1200) << output;
+
+    // Play: the saved game is the cottage's, where no room is under way yet, so nothing is asked; its map
+    // opens with Theo's room still locked.
+    ASSERT_EQ(Run(Script("470 click 512 322\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=680"), 0) << output;
+    EXPECT_EQ(TraceFrame("dialog play_game_confirm_dialog"), -1) << output;
+    const int loaded = TraceFrame("location loaded Cottage");
+    ASSERT_GT(loaded, 470) << output;
+    EXPECT_EQ(TraceFrame("location loaded Demo"), -1) << output;
+    EXPECT_EQ(TraceFrame("map locked 72"), loaded) << output;
+    const TScreenshot map = Shot(680);
+    EXPECT_TRUE(ShowsText(map, kTitle, {"The cottage"}));
+    ExpectLook(map, kTheoSpot, kLockedLook, kOpenLook, "Theo's room, still locked");
+}
+
+} // namespace
