@@ -20,6 +20,7 @@
 #include "profiles/achievements.h"
 #include "schemas/minigame_saves.h"
 #include "support/draw_helpers.h"
+#include "support/localization.h"
 #include "support/text_format.h"
 #include "world/polygon.h"
 
@@ -46,9 +47,14 @@ std::wstring Reversed(std::wstring text) {
 }
 
 // The help button's click: the play screen's mini-game help opens as a dialog (the games stand still
-// while it is open); a plain widget of that name is only shown.
-void OpenMiniGameHelpDialog(void*, void*) {
+// while it is open); a plain widget of that name is only shown. The dialog is shared by every game, so its
+// text is the clicked game's own, put in at each opening.
+void OpenMiniGameHelpDialog(void*, void* game) {
     CBaseGui* help = PlayWidget("minigame_help_dialog");
+    if (!help || !game)
+        return;
+    if (auto* text = dynamic_cast<CText*>(help->FindChild("help_text")))
+        text->SetText(static_cast<CFindWords*>(game)->HelpText());
     if (auto* dialog = dynamic_cast<CXDialog*>(help))
         dialog->Open();
     else if (help)
@@ -106,7 +112,10 @@ bool CFindWords::Init() {
     const unsigned colour = static_cast<unsigned>(std::strtoul(words.color_stat.c_str(), nullptr, 16));
     foundLineColour = colour;
     selectionLineColour = colour;
-    if (CBaseGui* help = PlayWidget("minigame_help_button")) {
+    // The help button is offered by a game that has a help of its own to show: another game's rules would
+    // mislead, and an empty page would be a button that does nothing.
+    CBaseGui* help = PlayWidget("minigame_help_button");
+    if (help && !HelpText().empty()) {
         help->SetVisible(true);
         g_GuiEventRegistry.Register(0, 0, help, this, &OpenMiniGameHelpDialog);
     }
@@ -115,6 +124,11 @@ bool CFindWords::Init() {
     if (!wordList.empty())
         BuildSearchList();
     return true;
+}
+
+std::wstring CFindWords::HelpText() const {
+    const std::string key = GetParam("help");
+    return key.empty() ? std::wstring() : g_Localization.GetText(key.c_str());
 }
 
 void CFindWords::OnFieldBuilt() {

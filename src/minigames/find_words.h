@@ -38,6 +38,9 @@ public:
     bool LoadDescription(const std::string& file) override;
     void OnFieldBuilt() override;
 
+    // The game's own rules for its help page: the text of the location's texts named by the game's
+    // parameter "help"; empty when the game has none.
+    std::wstring HelpText() const;
     // The letter of a cell (none past the end of the letters), and the centre of a cell.
     std::wstring LetterAt(int cellIndex) const;
     qelVector CellCentre(int cellIndex) const;

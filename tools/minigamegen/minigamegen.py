@@ -577,8 +577,8 @@ PLAY_SCREEN_CTRLS = [
      '<pos x="312" y="184"/><width>400</width><height>300</height><visible>0</visible><ok_id>1</ok_id>'
      '<ext_path>Data/Gui/Hiding/minigame_help_dialog.xml</ext_path></ctrl>'),
 ]
-HELP_LINES = ["Find every listed word in the letters.", "Click a word's first letter,",
-              "then its last one.", "Words run along rows, columns", "and diagonals, both ways."]
+# The mini-game help: a caption and the running game's own rules, which the game puts into "help_text" when
+# its help button opens the dialog (from the text its "help" parameter names, tools/minigamegen/helpgen.py).
 HELP_DIALOG = """<?xml version="1.0" encoding="utf-8"?>
 <gui name="minigame_help_dialog">
     <Resources>Data/Gui/Hiding/hiding.res</Resources>
@@ -586,21 +586,17 @@ HELP_DIALOG = """<?xml version="1.0" encoding="utf-8"?>
     <ctrls>
         <ctrl><name>panel</name><type>BackGround</type><pos x="0" y="0"/><sprites><spt>spt_dialog_back</spt></sprites><width>400</width><height>300</height></ctrl>
         <ctrl><name>title</name><type>Text</type><pos x="0" y="24"/><width>400</width><height>20</height><font_name>fnt_main</font_name><align>2</align><default_text>How to play</default_text></ctrl>
-{lines}
+        <ctrl><name>help_text</name><type>RichText</type><pos x="24" y="66"/><width>352</width><height>150</height><font_name>fnt_main</font_name><align>2</align></ctrl>
         <ctrl><name>button_ok</name><id>1</id><type>Button</type><pos x="180" y="232"/>{buttons}<width>40</width><height>40</height></ctrl>
     </ctrls>
 </gui>
 """
-HELP_LINE = ('        <ctrl><name>help_line_{n}</name><type>Text</type><pos x="0" y="{y}"/><width>400</width>'
-             '<height>20</height><font_name>fnt_main</font_name><align>2</align>'
-             '<default_text>{text}</default_text></ctrl>')
 
 
 def add_play_screen_widgets():
     add_ctrls_once(HIDING_MAIN, PLAY_SCREEN_CTRLS)
-    lines = "\n".join(HELP_LINE.format(n=n, y=70 + 28 * n, text=line) for n, line in enumerate(HELP_LINES))
     with open(os.path.join("data", "Data", "Gui", "Hiding", "minigame_help_dialog.xml"), "w") as f:
-        f.write(HELP_DIALOG.format(lines=lines, buttons=BUTTON_SPRITES))
+        f.write(HELP_DIALOG.format(buttons=BUTTON_SPRITES))
     # The room's windows place their close button.
     main = os.path.join(DEMO, "main.xml")
     with open(main) as f:
