@@ -219,7 +219,7 @@ void CMatch3::RaiseLevelTutorialTriggers() {
 
 void CMatch3::PlaceChipsOnStartCircle() {
     fly_in_homes.clear();
-    board_phase = 4;
+    board_phase = kBoardFlyIn;
     for (CMatch3WorldObject* chip : chips) {
         if (!chip)
             continue;
@@ -278,7 +278,7 @@ void CMatch3::OnGameTypeButton(CBaseGui* source) {
     game_type = type;
     ResetPrompt();
     std::fill(cell_progress.begin(), cell_progress.end(), 0);
-    board_phase = 1;
+    board_phase = kBoardDraining;
     totalTime = 0.0f;
     for (auto& [name, counter] : finds)
         counter.found = 0;
@@ -539,19 +539,19 @@ void CMatch3::UpdateTypeButtons() {
     const std::string skip = GetParam("skip_types");
     for (int t = 0; t < 5; ++t)
         if (CBaseGui* button = type_buttons[static_cast<size_t>(t)])
-            button->SetEnabled(board_phase == 0 && !InResults() &&
+            button->SetEnabled(board_phase == kBoardPlay && !InResults() &&
                                (t == kMatch3Gun || skip.find(kSkipWords[t]) == std::string::npos));
 }
 
 bool CMatch3::UpdateRebuild(float dt) {
     switch (board_phase) {
-    case 1:
+    case kBoardDraining:
         if (DrainChips(500.0f, true, false, dt) || drain_speed == 0.0f) {
             PlaceNewChipsOnOld();
-            board_phase = 2;
+            board_phase = kBoardCrossFading;
         }
         return true;
-    case 2:
+    case kBoardCrossFading:
         DrainChips(0.0f, true, false, dt);
         for (size_t i = 0; i < chips.size() && i < old_chips.size(); ++i)
             if (chips[i] && old_chips[i] && g_worldObjectManager.ContainsObject(old_chips[i]))
@@ -559,13 +559,13 @@ bool CMatch3::UpdateRebuild(float dt) {
         if (CrossFadeChips(dt)) {
             RemoveOldChips();
             drain_speed = 2.0f;
-            board_phase = 3;
+            board_phase = kBoardSettling;
         }
         return true;
-    case 3:
+    case kBoardSettling:
         if (!MoveChipsHome(dt)) {
             board_ready = true;
-            board_phase = 0;
+            board_phase = kBoardPlay;
         }
         return true;
     default:
@@ -610,9 +610,9 @@ void CMatch3::Update(float dt) {
         return;
     UpdateLevelEnd(dt);
     switch (board_phase) {
-    case 4:
+    case kBoardFlyIn:
         if (UpdateFlyIn(dt)) {
-            board_phase = 0;
+            board_phase = kBoardPlay;
             fly_in_homes.clear();
             board_ready = true;
         }

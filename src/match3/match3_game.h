@@ -47,6 +47,17 @@ enum EMatch3GameType : int {
 // game's is 0), and the board's types must not take their cards.
 constexpr int kMatch3TutorialCards = 1000;
 
+// The board's phase in the frame: played, or one of the steps that replace the board (after a type switch
+// or a restart the old board drains, the two boards cross-fade, the new chips settle) or bring the first
+// board in (its chips fly in from the start circle).
+enum EMatch3BoardPhase : int {
+    kBoardPlay = 0,
+    kBoardDraining = 1,
+    kBoardCrossFading = 2,
+    kBoardSettling = 3,
+    kBoardFlyIn = 4
+};
+
 // Cell kinds as the level writes them.
 enum EMatch3CellKind : int {
     kCellPlain = 1,
@@ -671,7 +682,8 @@ public:
     int arrow_spend_anim = -1;
 
     // Frame.
-    int board_phase = 4;
+    // An EMatch3BoardPhase.
+    int board_phase = kBoardFlyIn;
     bool appearing = true;
     float appear_delay = 0.0f;
     int appear_phase = 0;

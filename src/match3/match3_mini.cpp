@@ -31,7 +31,7 @@ constexpr int kSlowFallKey = 90;
 CMatch3Mini::CMatch3Mini() {
     second_rules = true;
     // No fly-in: the board is in play from the start while its chips glide in and fade in.
-    board_phase = 0;
+    board_phase = kBoardPlay;
     chip_alpha = 0.0f;
     peek_alpha = 0.0f;
     appear_delay = 0.6f;
