@@ -203,6 +203,33 @@ public:
     int* StoredTypeChoice() const;
 
     // ---- frame ----
+    // The frame step, in its phases. Each phase that may end the frame returns true when it does.
+    void UpdateFrameWidgets(float dt);
+    // The fly-in, or the phases of a board being replaced.
+    bool UpdateBoardPhase(float dt);
+    // The level's course: tutorials, the restart splash, the results collapse, the click limit, the layer
+    // animations and the chips a shuffle left to settle.
+    bool UpdateLevelProgress(float dt);
+    // A used tool or a board marked to be looked at again, and the frame a shuffle ends.
+    bool ResolveUsedTool(float dt, bool held);
+    // The play proper: turn, gun, prompt, runs, the board's step and the end of the frame.
+    void PlayBoardFrame(float dt, const TMiniGameInput& input);
+    // Hooks of the frame step, where the second game plays by its own rules.
+    // Whether an open dialog holds the whole frame.
+    virtual bool FrameHeldByDialog();
+    // The board's own effects at the start of a frame: hint button, ambient emitters, effect animations,
+    // uncovered objects and the clears waiting for their animations.
+    virtual void UpdateBoardEffects(float dt);
+    // The Ctrl peek's run before the tools are looked at.
+    virtual void PeekBeforeTools(float dt, bool ctrl);
+    // Whether a used tool is resolved in this frame's state of play.
+    virtual bool ToolResolvesNow() const;
+    // What follows a board looked at again that holds no run and has nothing moving.
+    virtual void AfterBoardRecheck(float dt, bool held);
+    // The gun board's spawn period.
+    virtual void CountSpawnPeriod(float dt);
+    // The end of a frame that did not turn the board.
+    virtual void FinishFrame(float dt);
     bool UpdateAppearAnimation(float dt);
     void UpdateEffectAnimations(float dt);
     void ApplyPendingClears();
