@@ -499,7 +499,27 @@ public:
     bool AreCellsAdjacent(int column1, int column2, int row1, int row2) const;
     bool AreCellIndicesAdjacent(int a, int b) const;
     bool AreChipsAdjacent(const CMatch3WorldObject* a, const CMatch3WorldObject* b) const;
+    // The input pass: the hovered chip, the type's hover (group, spend path, stretched line), the press
+    // or the held pointer, then the board's settling.
     void HandleInput(bool accept);
+    // The chip under the pointer that may be hovered (null when none, or one the border covers).
+    CMatch3WorldObject* HoveredChip(const qelVector& mouse, int* hoverCell);
+    // Group play: the group under the pointer is highlighted when it is long enough.
+    void HoverGroup(CMatch3WorldObject* hover, CMatch3WorldObject* previous, int m);
+    // Spend play: a press starts the path, the hovered chip extends or shortens it.
+    void ExtendSpendPath(CMatch3WorldObject* hover, int hoverCell, bool held, int m);
+    // Spend play: the released path is resolved when it is long enough.
+    void ReleaseSpendPath(int m);
+    // A new press on the selected chip lets it go; true when it did, which ends the input pass.
+    bool LetSelectedChipGo(bool held, CMatch3WorldObject* hover);
+    // The pointer held from an earlier frame: a cell's bonus (true: the pass ends), the classic selection
+    // and swap, the group's click.
+    bool TakeHeldPointer(bool held, CMatch3WorldObject* hover, int hoverCell, const qelVector& mouse, int m);
+    void SelectOrSwapChip(CMatch3WorldObject* hover, int hoverCell, int pointerCell);
+    // The selected chip steps into the empty neighbouring cell under the pointer, if it may; it is let go.
+    void StepSelectedChipInto(int pointerCell);
+    // After the input: new chips, falls of a board at rest, hard cells and the win test.
+    void SettleAfterInput(bool accept, bool moving);
     void StartChipSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
     void AdvanceSwap(float dt);
     void HighlightChip(CMatch3WorldObject* chip);
