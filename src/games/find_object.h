@@ -14,6 +14,7 @@ class CWorldObject;
 struct THOObject;
 struct THOScene;
 struct TObjectDesc;
+struct TStateHidingObjDesc;
 
 // The misclick penalty of a difficulty: how many misses in a row start it, its effect, where the effect
 // plays, how long the mouse is blocked and how fast it moves meanwhile.
@@ -237,6 +238,23 @@ public:
     CWorldObject* RunActionScans(CWorldObject* object, bool released, bool* automatic);
     // True when an action ran for the object.
     bool DispatchObjectAction(CWorldObject* object, bool automatic, bool newClick);
+    // The actions by kind, each true when it ran. The object goes to the inventory (through its close-up
+    // where there is one).
+    bool TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& state, TObjectDesc& desc);
+    // A click that moves the object on ("Click"), takes it out of the scene ("ActiveAny") or picks it up to
+    // be dragged ("ActiveDrag").
+    bool ActivateObjectAction(CWorldObject* object, int action, const TObjectDesc& desc);
+    // The object's hint balloon, and the conversation the object starts.
+    bool OpenObjectHintAction(CWorldObject* object, TStateHidingObjDesc& state);
+    bool StartConversationAction(CWorldObject* object, TStateHidingObjDesc& state);
+    // The next location, the sprite swap, the movies and the view scroll.
+    bool PlayObjectAction(CWorldObject* object, int action);
+    // The palette, a brush and a paint.
+    bool PaletteObjectAction(CWorldObject* object, int action, TStateHidingObjDesc& state, TObjectDesc& desc);
+    // The crucible, a note for the notepad and the extras; nothing for any other action.
+    bool HandOverObjectAction(CWorldObject* object, int action, TStateHidingObjDesc& state,
+                              const TObjectDesc& desc);
+
     // The phases of the frame's update, in their order. The pointer of the frame as the phases see it:
     // where it is, whether the button is down (and down for the scene: not on the mini-window's buttons
     // or under a conversation), the object it may act on, and whether this is a new click for the scene.
