@@ -174,6 +174,16 @@ public:
     void RenderGamePass();
     void RenderOverScene();
     void Render();
+    // The passes of Render, in their order: the games' effects, the notepad button's animation, the right
+    // menu's counters and buttons drawn over the toolbar, the hint button's charge bar and effects, the
+    // mini-window's close and skip buttons with the skip button's charge.
+    void RenderGameEffects();
+    void RenderNotepadAnimation();
+    void RenderRightMenu();
+    void RenderHintCharge();
+    void RenderWindowButtons();
+    // Counts the skip button's charge on and draws it over the button.
+    void RenderSkipCharge(CBaseGui& skip);
     bool HasOpenGameWindows() const;
     void RenderMiniGameWindows();
     void RenderGlobalObjectCounters();
