@@ -334,33 +334,38 @@ bool DeleteFolderTree(const std::string& folder, const std::string& root) {
     return !error;
 }
 
-int AppMain(const char* commandLine) {
-    // A bad input script ends an unattended run before anything starts, with the line it could not read.
+namespace {
+
+// The phases of AppMain, in their order.
+
+// An unattended run's input script and display sizes; false, with the line that could not be read on the
+// terminal, when one of them is bad.
+bool ReadRunScripts() {
     std::string scriptError;
-    if (!LoadRunInputScript(&scriptError)) {
+    if (!LoadRunInputScript(&scriptError) || !ReadRunDisplaySizes(&scriptError)) {
         std::fprintf(stderr, "%s\n", scriptError.c_str());
-        return kExitBadInputScript;
+        return false;
     }
-    if (!ReadRunDisplaySizes(&scriptError)) {
-        std::fprintf(stderr, "%s\n", scriptError.c_str());
-        return kExitBadInputScript;
-    }
-    platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
-    g_desktopWidth = g_shell.desktopWidth;
-    g_desktopHeight = g_shell.desktopHeight;
-    const TCommandWords words = ReadCommandWords(commandLine);
-    if (const char* step = std::getenv("QEL_FIXED_STEP_MS")) {
-        const long ms = std::strtol(step, nullptr, 10);
-        if (ms > 0) {
-            g_steppingClock = std::make_unique<CSteppingClock>(static_cast<uint32_t>(ms));
-            platform::SetClock(g_steppingClock.get());
-            // The loading screen's frames, drawn by a thread of their own, last the same step.
-            CHidingObjectsScene::SetLoadingFrameStep(static_cast<float>(ms) / 1000.0f);
-        }
-    }
-    g_qel = CreateEngine(QEL_VERSION);
-    CEarlyLog earlyLog;
-    earlyLog.Start();
+    return true;
+}
+
+// A fixed frame step named by the environment makes every frame last that long.
+void StartFixedStepClock() {
+    const char* step = std::getenv("QEL_FIXED_STEP_MS");
+    if (!step)
+        return;
+    const long ms = std::strtol(step, nullptr, 10);
+    if (ms <= 0)
+        return;
+    g_steppingClock = std::make_unique<CSteppingClock>(static_cast<uint32_t>(ms));
+    platform::SetClock(g_steppingClock.get());
+    // The loading screen's frames, drawn by a thread of their own, last the same step.
+    CHidingObjectsScene::SetLoadingFrameStep(static_cast<float>(ms) / 1000.0f);
+}
+
+// The drawing parameters, the command words' switches, the plug-in modules, the translations and the game
+// parameters; gives back the window's title.
+std::wstring LoadStartSettings(const TCommandWords& words) {
     TDisplayParams display;
     LoadDrawingParams(g_qel->Resource_GetFullPath("resources/xml/drawing_params.xml"), display);
     if (words.forceFullScreen)
@@ -377,22 +382,21 @@ int AppMain(const char* commandLine) {
     const std::wstring title = g_TranslateTable.GetText("GameTitle");
     // The parameters name the game, and the lock is the game's own.
     LoadGameParams("Data/Game_Param.xml");
-    if (!platform::AcquireInstanceLock(InstanceLockName(g_GameParams.game_tech_name))) {
-        std::fprintf(stderr, "The game is running already\n");
-        earlyLog.Discard();
-        ReleaseVfsInterface();
-        g_qel->Release();
-        g_qel = nullptr;
-        return -1;
-    }
-    g_ExtrasCatalogue.Load();
-    // Logs go to the game's folder in the user data folder; the old debug log goes at every start.
+    return title;
+}
+
+// Logs go to the game's folder in the user data folder; the old debug log goes at every start.
+void OpenLogs(CEarlyLog& earlyLog, bool advancedLog) {
     const std::string folder = ShellDataFolder();
     std::filesystem::remove(folder + "/debug3.log");
     g_qel->System_SetStateString(QEL_LOGFILE, (folder + "/qel.log").c_str());
     earlyLog.Carry();
     // The video library's messages go to the log (information only with the advanced log), not the terminal.
-    RouteVideoMessagesToLog(g_qel, words.advancedLog);
+    RouteVideoMessagesToLog(g_qel, advancedLog);
+}
+
+// The loading lock, the packed data, the file hooks and the game's main resources.
+void OpenDataAndResources() {
     g_loadingLock = CreateMutexWin();
     if (g_loadingLock)
         g_loadingLock->Init();
@@ -408,6 +412,10 @@ int AppMain(const char* commandLine) {
     // Short messages to the player, from any layer, show on the notice board over everything.
     g_NoticeBoard.font = g_pResourceManager->GetFont("fnt_main");
     SetPlayerNoticeSink(&g_NoticeBoard);
+}
+
+// The engine's frame, render, focus and device callbacks and its running states.
+void InstallEngineCallbacks() {
     g_qel->System_SetStateFunc(QEL_FRAMEFUNC, &OnFrame);
     g_qel->System_SetStateFunc(QEL_RENDERFUNC, &OnRender);
     g_qel->System_SetStateFunc(QEL_FOCUSLOSTFUNC, &OnFocusLost);
@@ -419,7 +427,11 @@ int AppMain(const char* commandLine) {
     g_qel->System_SetStateBool(QEL_HIDEMOUSE, true);
     g_qel->System_SetStateBool(QEL_SHOWSPLASH, false);
     g_qel->System_SetStateBool(QEL_USESOUND, true);
+}
 
+// The adapters and hosts through which the lower layers reach the shell, and the class tables; the log
+// names the subsystems this build lacks.
+void InstallShellServices() {
     // The lower layers reach the shell through these.
     InstallSubsystemAdapters();
     // The profiles, the world objects, the media and the effects reach the play through these.
@@ -447,7 +459,11 @@ int AppMain(const char* commandLine) {
     for (int type = SCENE_MAIN_MENU; type <= SCENE_NEXT_LOCATION; ++type)
         if (!CSceneManager::IsSceneTypeRegistered(type))
             Log("Scene " + std::to_string(type) + " is not part of this build yet");
+}
 
+// The profiles, the window's size, title and mode (full screen on a 1024 by 768 desktop), the movie
+// declarations and the wind.
+void SetUpWindow(const std::wstring& title) {
     ShellProfiles().LoadAll();
     g_viewTransform.width = g_screenWidth =
         g_GameParams.default_window_width ? g_GameParams.default_window_width : 1024;
@@ -477,6 +493,37 @@ int AppMain(const char* commandLine) {
             ShellProfiles().SetFullScreen(true);
     }
     g_qel->System_SetStateBool(QEL_WINDOWED, windowed);
+}
+
+} // namespace
+
+int AppMain(const char* commandLine) {
+    // A bad input script ends an unattended run before anything starts, with the line it could not read.
+    if (!ReadRunScripts())
+        return kExitBadInputScript;
+    platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
+    g_desktopWidth = g_shell.desktopWidth;
+    g_desktopHeight = g_shell.desktopHeight;
+    const TCommandWords words = ReadCommandWords(commandLine);
+    StartFixedStepClock();
+    g_qel = CreateEngine(QEL_VERSION);
+    CEarlyLog earlyLog;
+    earlyLog.Start();
+    const std::wstring title = LoadStartSettings(words);
+    if (!platform::AcquireInstanceLock(InstanceLockName(g_GameParams.game_tech_name))) {
+        std::fprintf(stderr, "The game is running already\n");
+        earlyLog.Discard();
+        ReleaseVfsInterface();
+        g_qel->Release();
+        g_qel = nullptr;
+        return -1;
+    }
+    g_ExtrasCatalogue.Load();
+    OpenLogs(earlyLog, words.advancedLog);
+    OpenDataAndResources();
+    InstallEngineCallbacks();
+    InstallShellServices();
+    SetUpWindow(title);
     return 0;
 }
 

@@ -485,8 +485,9 @@ bool OnFrame() {
     // A scene asked for a scene this build does not hold (the splash asks for the main menu): the run
     // ends in order instead of showing the last picture for ever.
     const int requested = g_SceneManager.requestedType;
-    if (g_SceneManager.changeState == 0 && requested >= SCENE_MAIN_MENU && requested <= SCENE_NEXT_LOCATION &&
-        requested != g_SceneManager.GetCurrentType() && !CSceneManager::IsSceneTypeRegistered(requested)) {
+    if (g_SceneManager.changeState == kSceneChangeNone && requested >= SCENE_MAIN_MENU &&
+        requested <= SCENE_NEXT_LOCATION && requested != g_SceneManager.GetCurrentType() &&
+        !CSceneManager::IsSceneTypeRegistered(requested)) {
         qel->System_WriteLog("Scene %d is not part of this build: the run ends", requested);
         g_shell.quitRequested = true;
     }

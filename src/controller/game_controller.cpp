@@ -313,6 +313,49 @@ void CGameController::Init() {
     rightMenu = Widget("right_menu");
     currentGameDesc = nullptr;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    LoadPlayScreenResources();
+
+    bool savedGame = false;
+    if (pendingLocationName.empty() && profile)
+        savedGame = profile->LoadGame();
+    if (profile)
+        currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
+    ChooseHintAnimation(profile);
+    const TLocationSequenceEntry* entry = ChooseLocationEntry(profile, &savedGame);
+    g_LocationSequence.current = entry;
+    if (!entry)
+        return;
+
+    if (!LoadLocation(entry->name)) {
+        DestroyGames();
+        ShowPlayerNotice("The location \"" + entry->name + "\" could not be loaded; back to the main menu.");
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        return;
+    }
+    locationLoaded = true;
+    g_Circles.Load(kCirclesFile);
+    PreloadSubLocationEffects();
+    pendingLocationName.clear();
+    if (!savedGame && profile)
+        StartLocationProgress(*profile);
+
+    WireWidgets();
+    LeaveToMap();
+    if (profile)
+        SelectPlayerButton(profile->progress.player_index == 1);
+    SetUpToolbarAndCrucible(profile);
+    CreatePlayScreenEffects();
+    LoadGlobalObjectCounters(kGlobalObjectCountersFile);
+    ApplyPlayerLook();
+    ControllerUi().BuildGameList();
+    if (ISceneEditorHost* editorHost = GetSceneEditorHost()) {
+        sceneEditor = std::make_unique<CSceneEditor>(editorHost);
+        sceneEditor->Init();
+    }
+}
+
+void CGameController::LoadPlayScreenResources() {
     if (rightMenu) {
         BindHintButton();
         if (scaleParticle == -1)
@@ -345,25 +388,24 @@ void CGameController::Init() {
                 bubbleSprites.push_back(sprite);
     if (EngineRef qel; qel)
         idleTimer = qel->Random_NextFloat(0.0f, 1.0f);
+}
 
-    bool savedGame = false;
-    if (pendingLocationName.empty() && profile)
-        savedGame = profile->LoadGame();
-    if (profile)
-        currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
+void CGameController::ChooseHintAnimation(const TProfile* profile) {
     // The hint button's animation by difficulty; the hard and custom difficulties keep the one they have.
-    if (profile && (profile->settings.difficulty == 0 || profile->settings.difficulty == 1)) {
-        if (hintAnimation != -1)
-            g_AnimationManager.DeleteAnimation(&hintAnimation, true);
-        hintAnimation = g_AnimationManager.CreateAnimation(
-            profile->settings.difficulty == 0 ? "hint_anim" : "hint_anim_norm");
-    }
+    if (!profile || (profile->settings.difficulty != 0 && profile->settings.difficulty != 1))
+        return;
+    if (hintAnimation != -1)
+        g_AnimationManager.DeleteAnimation(&hintAnimation, true);
+    hintAnimation = g_AnimationManager.CreateAnimation(profile->settings.difficulty == 0 ? "hint_anim"
+                                                                                         : "hint_anim_norm");
+}
 
+const TLocationSequenceEntry* CGameController::ChooseLocationEntry(const TProfile* profile, bool* savedGame) {
     // Only a name of the location sequence is loaded: the profile's name is outside data.
     const TLocationSequenceEntry* entry = nullptr;
     if (!pendingLocationName.empty())
         entry = g_LocationSequence.Find(pendingLocationName);
-    else if (savedGame && profile) {
+    else if (*savedGame && profile) {
         entry = g_LocationSequence.Find(profile->progress.location_name);
         // A saved game of a location this game does not have holds progress of other sub-locations and
         // games: it is not resumed in the first location; that location starts afresh instead.
@@ -372,43 +414,26 @@ void CGameController::Init() {
                           "first location starts afresh\n",
                           profile->progress.location_name.c_str());
             ShowPlayerNotice("The saved game could not be resumed; a new game starts.");
-            savedGame = false;
+            *savedGame = false;
         }
     }
     if (!entry)
         entry = g_LocationSequence.First();
-    g_LocationSequence.current = entry;
-    if (!entry)
-        return;
+    return entry;
+}
 
-    if (!LoadLocation(entry->name)) {
-        DestroyGames();
-        ShowPlayerNotice("The location \"" + entry->name + "\" could not be loaded; back to the main menu.");
-        if (IControllerHost* host = GetControllerHost())
-            host->ChangeScene(kSceneMainMenu, false);
-        return;
+void CGameController::StartLocationProgress(TProfile& profile) {
+    for (int player = 0; player < 2; ++player) {
+        TInventoryState& inventory = profile.progress.GetInventoryState(player);
+        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
+            inventory.remaining_time = block->game_time;
     }
-    locationLoaded = true;
-    g_Circles.Load(kCirclesFile);
-    PreloadSubLocationEffects();
-    pendingLocationName.clear();
+    profile.progress.location_name = currentLocation.TechName;
+    profile.progress.sub_location_states.clear();
+    profile.SaveGame();
+}
 
-    if (!savedGame && profile) {
-        for (int player = 0; player < 2; ++player) {
-            TInventoryState& inventory = profile->progress.GetInventoryState(player);
-            if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
-                inventory.remaining_time = block->game_time;
-        }
-        profile->progress.location_name = currentLocation.TechName;
-        profile->progress.sub_location_states.clear();
-        profile->SaveGame();
-    }
-
-    WireWidgets();
-    LeaveToMap();
-    if (profile)
-        SelectPlayerButton(profile->progress.player_index == 1);
-
+void CGameController::SetUpToolbarAndCrucible(const TProfile* profile) {
     // The toolbar panel asks about the play through the game-screen services; its inventory starts closed.
     if (CToolbarPanel* toolbar = GetToolbarPanel()) {
         toolbar->SetController(g_GameScreenServices);
@@ -421,7 +446,9 @@ void CGameController::Init() {
         CTiegel::GetInstance()->SetActive(made);
         CTiegel::GetInstance()->SetHighlight(made);
     }
+}
 
+void CGameController::CreatePlayScreenEffects() {
     // The play screen's effects and animations, each only when its game parameter names one.
     if (notepadParticle == -1)
         notepadParticle = g_particleManager.CreateEmitter(g_GameParams.add_to_notebook_particle.c_str());
@@ -452,13 +479,6 @@ void CGameController::Init() {
             *animations[i].second = g_AnimationManager.CreateAnimation(animations[i].first->c_str());
             notepad.animKind = kinds[i];
         }
-    LoadGlobalObjectCounters(kGlobalObjectCountersFile);
-    ApplyPlayerLook();
-    ControllerUi().BuildGameList();
-    if (ISceneEditorHost* editorHost = GetSceneEditorHost()) {
-        sceneEditor = std::make_unique<CSceneEditor>(editorHost);
-        sceneEditor->Init();
-    }
 }
 
 void CGameController::WireWidgets() {

@@ -32,6 +32,7 @@ struct TGame;
 struct TSubGameDesc;
 struct TSavedGameState;
 struct TSubLocation;
+struct TLocationSequenceEntry;
 
 enum EControllerState : int {
     StateStages = 0,
@@ -93,6 +94,17 @@ public:
 
     // Initialisation: the location to play, its load, the wiring of the play screen, the location map.
     void Init();
+    // The phases of Init. The play screen's sprites, render targets, instruments and bubbles.
+    void LoadPlayScreenResources();
+    // The hint button's animation for the player's difficulty.
+    void ChooseHintAnimation(const TProfile* profile);
+    // The location to play: the one asked for, the saved game's (savedGame is cleared when the sequence
+    // does not have it), else the first.
+    const TLocationSequenceEntry* ChooseLocationEntry(const TProfile* profile, bool* savedGame);
+    // A new game of the location: the players' time, the location's name, no sub-location states; saved.
+    void StartLocationProgress(TProfile& profile);
+    void SetUpToolbarAndCrucible(const TProfile* profile);
+    void CreatePlayScreenEffects();
     bool LoadLocation(const std::string& location);
     // Registers the controller's callbacks on the play screen's widgets and on its own fade.
     void WireWidgets();
@@ -174,6 +186,16 @@ public:
     void RenderGamePass();
     void RenderOverScene();
     void Render();
+    // The passes of Render, in their order: the games' effects, the notepad button's animation, the right
+    // menu's counters and buttons drawn over the toolbar, the hint button's charge bar and effects, the
+    // mini-window's close and skip buttons with the skip button's charge.
+    void RenderGameEffects();
+    void RenderNotepadAnimation();
+    void RenderRightMenu();
+    void RenderHintCharge();
+    void RenderWindowButtons();
+    // Counts the skip button's charge on and draws it over the button.
+    void RenderSkipCharge(CBaseGui& skip);
     bool HasOpenGameWindows() const;
     void RenderMiniGameWindows();
     void RenderGlobalObjectCounters();

@@ -201,6 +201,43 @@ void CGameController::RenderGlobalObjectCounters() {
 }
 
 void CGameController::Render() {
+    RenderGameEffects();
+    RenderNotepadAnimation();
+    if (currentGame)
+        currentGame->RenderWindowOverlay();
+    ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderWindowOverlay(); });
+
+    // The toolbar panel is drawn here when the layout leaves its drawing to the play screen.
+    if (CToolbarPanel* toolbar = GetToolbarPanel(); toolbar && toolbar->manualRender) {
+        CBaseGui* conversation = FindPlayWidget("dialog_dialogs");
+        if (!conversation || !conversation->visible)
+            toolbar->RenderPanel();
+    }
+    RenderRightMenu();
+    RenderHintCharge();
+    RenderWindowButtons();
+
+    if (zoomDelay <= 0.0f && !otherPlayerGame && g_particleManager.IsEmitterActive(scaleParticle))
+        g_particleManager.StopEmitter(scaleParticle, false);
+    g_particleManager.SetEmitterPosition(scaleParticle, qelVector(), true);
+    g_particleManager.RenderEmitter(scaleParticle, nullptr, false);
+
+    if (CBaseGui* palette = FindPlayWidget("main_palette"))
+        palette->Render();
+    if (cursorTrail)
+        cursorTrail->Render();
+    RenderGlobalObjectCounters();
+
+    if (currentGame && !GetTopDialog() && !toolbarLocked &&
+        (g_GameParams.trans_area_ignore_inventory == 0 || !(currentGameDesc && currentGameDesc->sub_game)))
+        currentGame->RenderArrow();
+    if (!toolbarLocked)
+        ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderArrow(); });
+    if (currentGame)
+        currentGame->RenderNextLocationText();
+}
+
+void CGameController::RenderGameEffects() {
     if (currentGame)
         currentGame->RenderEffects();
     if (otherPlayerGame) {
@@ -212,33 +249,26 @@ void CGameController::Render() {
     }
     RenderMiniGameWindows();
     ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderEffects(); });
+}
 
-    if (notepad.flashing && !toolbarLocked) {
-        const int kind = notepad.animKind;
-        const int id = kind == 1   ? notepad.animAdd
-                       : kind == 2 ? notepad.animAdd2
-                       : kind == 3 ? notepad.animOpen
-                       : kind == 4 ? notepad.animClose
-                                   : -1;
-        const qelVector pos = kind == 1   ? g_GameParams.notebook_anim_pos
-                              : kind == 2 ? g_GameParams.notebook_anim2_pos
-                              : kind == 3 ? g_GameParams.anim_notebook_open_pos
-                                          : g_GameParams.anim_notebook_close_pos;
-        if (id != -1)
-            g_AnimationManager.RenderAnimation(id, pos.x, pos.y, 0.0f);
-    }
+void CGameController::RenderNotepadAnimation() {
+    if (!notepad.flashing || toolbarLocked)
+        return;
+    const int kind = notepad.animKind;
+    const int id = kind == 1   ? notepad.animAdd
+                   : kind == 2 ? notepad.animAdd2
+                   : kind == 3 ? notepad.animOpen
+                   : kind == 4 ? notepad.animClose
+                               : -1;
+    const qelVector pos = kind == 1   ? g_GameParams.notebook_anim_pos
+                          : kind == 2 ? g_GameParams.notebook_anim2_pos
+                          : kind == 3 ? g_GameParams.anim_notebook_open_pos
+                                      : g_GameParams.anim_notebook_close_pos;
+    if (id != -1)
+        g_AnimationManager.RenderAnimation(id, pos.x, pos.y, 0.0f);
+}
 
-    if (currentGame)
-        currentGame->RenderWindowOverlay();
-    ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderWindowOverlay(); });
-
-    // The toolbar panel is drawn here when the layout leaves its drawing to the play screen.
-    if (CToolbarPanel* toolbar = GetToolbarPanel(); toolbar && toolbar->manualRender) {
-        CBaseGui* conversation = FindPlayWidget("dialog_dialogs");
-        if (!conversation || !conversation->visible)
-            toolbar->RenderPanel();
-    }
-
+void CGameController::RenderRightMenu() {
     CBaseGui* menu = FindPlayWidget("right_menu");
     auto* remaining = dynamic_cast<CText*>(menu ? menu->FindChild("remaining_obj") : nullptr);
     auto* amount = dynamic_cast<CText*>(menu ? menu->FindChild("amount_obj") : nullptr);
@@ -258,20 +288,22 @@ void CGameController::Render() {
         RenderMenuChildOnTop(menu, "amount_obj");
 
     RenderDockOnTop(menu);
-    if (menu) {
-        if (currentGameDesc && !currentGameDesc->helper_game_number.empty() && currentGame &&
-            (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO))
-            for (const char* name :
-                 {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
-                RenderMenuChildOnTop(menu, name);
-        for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1",
-                                 "ButtonPlayer2", "MapLevelsBtn"})
+    if (!menu)
+        return;
+    if (currentGameDesc && !currentGameDesc->helper_game_number.empty() && currentGame &&
+        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO))
+        for (const char* name :
+             {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
             RenderMenuChildOnTop(menu, name);
-        if (CTiegel* crucible = CTiegel::GetInstance())
-            crucible->Render();
-        RenderHintButton();
-    }
+    for (const char* name :
+         {"NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1", "ButtonPlayer2", "MapLevelsBtn"})
+        RenderMenuChildOnTop(menu, name);
+    if (CTiegel* crucible = CTiegel::GetInstance())
+        crucible->Render();
+    RenderHintButton();
+}
 
+void CGameController::RenderHintCharge() {
     const bool hintBarShown = currentGame && !currentGame->ForcesMiniWindowBackground();
     if (hintBarShown) {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
@@ -310,7 +342,9 @@ void CGameController::Render() {
     g_particleManager.RenderEmitter(GetHintButtonState() == 4 ? hintChargingParticle : hintReadyParticle,
                                     nullptr, false);
     g_particleManager.RenderGroup(1);
+}
 
+void CGameController::RenderWindowButtons() {
     // The window buttons; with the inventory of kind 0 a visible skip button takes the close button's place.
     CBaseGui* skip = FindPlayWidget("SkipMiniWindowBtn");
     CBaseGui* close = FindPlayWidget("CloseMiniWindowBtn");
@@ -323,52 +357,36 @@ void CGameController::Render() {
     }
     if (close && close->visible)
         close->Render();
-    if (skip && skip->visible && spriteSkipBack && spriteSkipLine) {
-        TProfile* profile = g_ProfileManager.GetCurrentProfile();
-        const int difficulty = profile ? profile->settings.difficulty : 0;
-        CBaseGui* notepadDialog = FindPlayWidget("notepad_dialog");
-        const bool counting = !IsMenuDialogOpen() && difficulty != 2 &&
-                              !(notepadDialog && notepadDialog->visible) && !freeSearchMode;
-        EngineRef qel;
-        const float frame = qel ? qel->Timer_GetDelta(0) : 0.0f;
-        if (counting)
-            skipWaitTimer -= frame;
-        if ((skipChargePercent < 100.0f || g_GameParams.inventory_type != 0) && profile &&
-            profile->settings.skip_puzzle_button) {
-            const uint32_t colour = (static_cast<uint32_t>(windowAlpha) << 24) | 0x00ffffffu;
-            spriteSkipBack->SetColor(colour);
-            spriteSkipBack->Render(skip->position.x, skip->position.y);
-            if (skipWaitTimer <= 0.0f && counting) {
-                if (difficulty == 3 && profile->settings.skip_recharge > 0.0f)
-                    skipChargePercent += frame * 100.0f / profile->settings.skip_recharge;
-                else if (difficulty != 3)
-                    MoveFloatTowards(&skipChargePercent, 100.0f,
-                                     g_GameParams.procent_line_int *
-                                         (difficulty == 1 ? g_GameParams.norm_level_skip_coeff : 1.0f));
-            }
-            if (skipChargePercent < 100.0f) {
-                spriteSkipLine->SetColor(colour);
-                DrawNarrowed(spriteSkipLine, skip->position.x, skip->position.y, skipChargePercent / 100.0f);
-            }
-        }
+    if (skip && skip->visible && spriteSkipBack && spriteSkipLine)
+        RenderSkipCharge(*skip);
+}
+
+void CGameController::RenderSkipCharge(CBaseGui& skip) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const int difficulty = profile ? profile->settings.difficulty : 0;
+    CBaseGui* notepadDialog = FindPlayWidget("notepad_dialog");
+    const bool counting = !IsMenuDialogOpen() && difficulty != 2 &&
+                          !(notepadDialog && notepadDialog->visible) && !freeSearchMode;
+    EngineRef qel;
+    const float frame = qel ? qel->Timer_GetDelta(0) : 0.0f;
+    if (counting)
+        skipWaitTimer -= frame;
+    if (!(skipChargePercent < 100.0f || g_GameParams.inventory_type != 0) || !profile ||
+        !profile->settings.skip_puzzle_button)
+        return;
+    const uint32_t colour = (static_cast<uint32_t>(windowAlpha) << 24) | 0x00ffffffu;
+    spriteSkipBack->SetColor(colour);
+    spriteSkipBack->Render(skip.position.x, skip.position.y);
+    if (skipWaitTimer <= 0.0f && counting) {
+        if (difficulty == 3 && profile->settings.skip_recharge > 0.0f)
+            skipChargePercent += frame * 100.0f / profile->settings.skip_recharge;
+        else if (difficulty != 3)
+            MoveFloatTowards(&skipChargePercent, 100.0f,
+                             g_GameParams.procent_line_int *
+                                 (difficulty == 1 ? g_GameParams.norm_level_skip_coeff : 1.0f));
     }
-
-    if (zoomDelay <= 0.0f && !otherPlayerGame && g_particleManager.IsEmitterActive(scaleParticle))
-        g_particleManager.StopEmitter(scaleParticle, false);
-    g_particleManager.SetEmitterPosition(scaleParticle, qelVector(), true);
-    g_particleManager.RenderEmitter(scaleParticle, nullptr, false);
-
-    if (CBaseGui* palette = FindPlayWidget("main_palette"))
-        palette->Render();
-    if (cursorTrail)
-        cursorTrail->Render();
-    RenderGlobalObjectCounters();
-
-    if (currentGame && !GetTopDialog() && !toolbarLocked &&
-        (g_GameParams.trans_area_ignore_inventory == 0 || !(currentGameDesc && currentGameDesc->sub_game)))
-        currentGame->RenderArrow();
-    if (!toolbarLocked)
-        ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderArrow(); });
-    if (currentGame)
-        currentGame->RenderNextLocationText();
+    if (skipChargePercent < 100.0f) {
+        spriteSkipLine->SetColor(colour);
+        DrawNarrowed(spriteSkipLine, skip.position.x, skip.position.y, skipChargePercent / 100.0f);
+    }
 }

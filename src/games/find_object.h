@@ -14,6 +14,7 @@ class CWorldObject;
 struct THOObject;
 struct THOScene;
 struct TObjectDesc;
+struct TStateHidingObjDesc;
 
 // The misclick penalty of a difficulty: how many misses in a row start it, its effect, where the effect
 // plays, how long the mouse is blocked and how fast it moves meanwhile.
@@ -237,6 +238,61 @@ public:
     CWorldObject* RunActionScans(CWorldObject* object, bool released, bool* automatic);
     // True when an action ran for the object.
     bool DispatchObjectAction(CWorldObject* object, bool automatic, bool newClick);
+    // The actions by kind, each true when it ran. The object goes to the inventory (through its close-up
+    // where there is one).
+    bool TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& state, TObjectDesc& desc);
+    // A click that moves the object on ("Click"), takes it out of the scene ("ActiveAny") or picks it up to
+    // be dragged ("ActiveDrag").
+    bool ActivateObjectAction(CWorldObject* object, int action, const TObjectDesc& desc);
+    // The object's hint balloon, and the conversation the object starts.
+    bool OpenObjectHintAction(CWorldObject* object, TStateHidingObjDesc& state);
+    bool StartConversationAction(CWorldObject* object, TStateHidingObjDesc& state);
+    // The next location, the sprite swap, the movies and the view scroll.
+    bool PlayObjectAction(CWorldObject* object, int action);
+    // The palette, a brush and a paint.
+    bool PaletteObjectAction(CWorldObject* object, int action, TStateHidingObjDesc& state, TObjectDesc& desc);
+    // The crucible, a note for the notepad and the extras; nothing for any other action.
+    bool HandOverObjectAction(CWorldObject* object, int action, TStateHidingObjDesc& state,
+                              const TObjectDesc& desc);
+
+    // The phases of the frame's update, in their order. The pointer of the frame as the phases see it:
+    // where it is, whether the button is down (and down for the scene: not on the mini-window's buttons
+    // or under a conversation), the object it may act on, and whether this is a new click for the scene.
+    struct TScenePointer {
+        float x = 0.0f, y = 0.0f;
+        bool down = false;
+        bool buttonDown = false;
+        bool overHud = false;
+        bool clickForScene = false;
+        bool newClick = false;
+        bool tapReleasedBefore = false;
+        // Whether no dialog covered the scene when the click was taken (before the actions ran).
+        bool sceneOpen = false;
+        CWorldObject* object = nullptr;
+        // The object under the pointer before objects of a combination were left out.
+        CWorldObject* combiCandidate = nullptr;
+    };
+    // Wrong-click marks, the profile's stored object progress, the secret objects' list and the game's
+    // two effects.
+    void UpdateSceneUpkeep(float dt);
+    // True while the misclick penalty holds the scene.
+    bool WaitForMisclickPenalty(float dt);
+    // Finished and completed, with the record's end effect before completion in a sub-location.
+    void UpdateCompletion(float dt, bool down);
+    // The object under the pointer that the click may act on, and the kind of the frame's click.
+    void PickPointedObject(TScenePointer& p);
+    // Notes the pressed object; a new click puts a hint on it out and takes an object that goes to the
+    // inventory under a general name (true: the frame ends), or plays the object's click animation.
+    bool TakeObjectToInventory(TScenePointer& p);
+    // The scene's cursor; a new click on an object leading to a playable sub-location asks for it (true:
+    // the frame ends).
+    bool FollowWayToSubLocation(TScenePointer& p);
+    // The click on the scene: the find-and-open text, the scenario actions, and then a secret, an action's
+    // find, a found object or a miss.
+    void RunSceneClick(TScenePointer& p, bool timedStateChanged);
+    // The combo's timer, the remaining count, the time prompt, the list's finished entries, the effects of
+    // objects and the secret objects' timers.
+    void UpdateSceneTimers(float dt, bool down);
     // The frame's "mode_param" file of an action, refused (with a log line) when it leaves the data root.
     static bool IsActionFileAllowed(const std::string& file);
 

@@ -85,6 +85,16 @@ struct TActionRecord {
     std::string type;
 };
 
+// The clicked object's record goes into the profile's lists of the game it names.
+void RecordInProfile(CFindObject& game, const TActionRecord& r) {
+    if (r.active)
+        game.AddActivatedObject(r.gameN, r.type);
+    if (r.iterate)
+        game.AddIteratedObject(r.gameN, r.type, 0);
+    if (r.accept)
+        game.AddAcceptedObject(r.gameN, r.type);
+}
+
 TActionRecord RecordOf(const CWorldObject& object) {
     TActionRecord r;
     r.active = object.IsStateActiveObj();
@@ -208,116 +218,129 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
     if (freeSearchMode && action != kActionClick && !automatic)
         return false;
 
-    const std::string type = desc->type;
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    auto recordInProfile = [this](const TActionRecord& r) {
-        if (r.active)
-            AddActivatedObject(r.gameN, r.type);
-        if (r.iterate)
-            AddIteratedObject(r.gameN, r.type, 0);
-        if (r.accept)
-            AddAcceptedObject(r.gameN, r.type);
-    };
-    auto noteForTutorial = [&type]() { g_TutorialNotes.activatedObjectType = type; };
-    auto flyToPalette = [&]() {
-        const qelVector from = WorldViewToScreen(object->GetPosition());
-        FlyObjectToPalette(desc->name, this, &from, object->state_index, true, nullptr, 0.0f, false, true,
-                           true);
-        g_worldObjectManager.QueueDelete(object);
-    };
-
     switch (action) {
-    case kActionToInventory: {
-        if (!object->IsVisible())
-            return false;
-        g_SoundManager.PlaySound("to_inventory_obj", false);
-        if (auto* pickUp = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
-            pickUp && pickUp->visible)
-            pickUp->Close(true);
-        NoteTakenObjectName(type);
-        if (!state->sound_fx.empty())
-            g_SoundManager.PlaySound(state->sound_fx.c_str(), false);
-        // A location view (or a game in the mini-window) shows the object close up first; elsewhere, or
-        // when there is no close-up to show, the item flies into its slot at once.
-        closeUpObject = object;
-        closeUpDesc = desc;
-        const bool closeUpShown = ((record && record->Location) || windowOpen) && ShowObjectCloseUp(object);
-        if (!closeUpShown)
-            TakeCloseUpObject();
-        g_GuiFrame.click.Take(EClickOwner::Scene);
-        return true;
+    case kActionToInventory:
+        return TakeObjectAction(object, *state, *desc);
+    case kActionClick:
+    case kActionActiveAny:
+    case kActionActiveDrag:
+        return ActivateObjectAction(object, action, *desc);
+    case kActionDialogActive:
+        return OpenObjectHintAction(object, *state);
+    case kActionPersDialog:
+        return StartConversationAction(object, *state);
+    case kActionNextLocationStart:
+    case kActionSwapSpriteStates:
+    case kActionMoviePlay:
+    case kActionScrollToBackScreen:
+    case kActionAviPlay:
+        return PlayObjectAction(object, action);
+    case kActionCreatePalette:
+    case kActionToBrush:
+    case kActionToPaint:
+        return PaletteObjectAction(object, action, *state, *desc);
+    default:
+        return HandOverObjectAction(object, action, *state, *desc);
     }
-    case kActionClick: {
-        noteForTutorial();
-        const TActionRecord r = RecordOf(*object);
-        ApplyObjectState(object);
-        object->ActivateState();
-        recordInProfile(r);
-        NoteClickedObjectName(type);
-        g_GuiFrame.click.Take(EClickOwner::Scene);
-        return true;
-    }
-    case kActionActiveAny: {
-        const TActionRecord r = RecordOf(*object);
-        ApplyObjectState(object);
-        g_worldObjectManager.RemoveObject(object, false);
-        recordInProfile(r);
-        return true;
-    }
-    case kActionActiveDrag: {
+}
+
+bool CFindObject::TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& state, TObjectDesc& desc) {
+    if (!object->IsVisible())
+        return false;
+    g_SoundManager.PlaySound("to_inventory_obj", false);
+    if (auto* pickUp = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
+        pickUp && pickUp->visible)
+        pickUp->Close(true);
+    NoteTakenObjectName(desc.type);
+    if (!state.sound_fx.empty())
+        g_SoundManager.PlaySound(state.sound_fx.c_str(), false);
+    // A location view (or a game in the mini-window) shows the object close up first; elsewhere, or when
+    // there is no close-up to show, the item flies into its slot at once.
+    closeUpObject = object;
+    closeUpDesc = &desc;
+    const bool closeUpShown = ((record && record->Location) || windowOpen) && ShowObjectCloseUp(object);
+    if (!closeUpShown)
+        TakeCloseUpObject();
+    g_GuiFrame.click.Take(EClickOwner::Scene);
+    return true;
+}
+
+bool CFindObject::ActivateObjectAction(CWorldObject* object, int action, const TObjectDesc& desc) {
+    if (action == kActionActiveDrag) {
         float x = 0.0f, y = 0.0f;
         GetVirtualMousePos(&x, &y);
         draggedObject = object;
         dragOffset = qelVector(x, y) - object->GetPosition();
         dragPosition = qelVector(x, y);
         dragReturning = false;
-        g_TutorialNotes.clickDragObject = desc->name;
+        g_TutorialNotes.clickDragObject = desc.name;
         g_GuiFrame.click.Take(EClickOwner::Scene);
         return true;
     }
-    case kActionDialogActive: {
-        g_SoundManager.PlaySound("active_obj_click_dialog", false);
+    if (action == kActionClick)
+        g_TutorialNotes.activatedObjectType = desc.type;
+    const TActionRecord r = RecordOf(*object);
+    ApplyObjectState(object);
+    if (action == kActionClick)
+        object->ActivateState();
+    else
+        g_worldObjectManager.RemoveObject(object, false);
+    RecordInProfile(*this, r);
+    if (action == kActionClick) {
+        NoteClickedObjectName(desc.type);
         g_GuiFrame.click.Take(EClickOwner::Scene);
-        if (inventory && inventory->openState != INVENTORY_OPENING && !state->auto_play)
-            return true;
-        const bool autoPlay = state->auto_play;
-        const std::string file = state->mode_param;
-        if (object->GetStateInventoryCastObj().empty() || autoPlay)
-            ApplyObjectState(object);
-        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
-        IGamePresenter* presenter = GetGamePresenter();
-        if (dialog && object->enabled && presenter && IsActionFileAllowed(file) &&
-            presenter->LoadObjectHint(dialog, file))
-            dialog->Open();
-        if (autoPlay)
-            object->ActivateState();
-        return true;
     }
-    case kActionPersDialog: {
-        if (!conversationArmed)
-            return false;
-        if (auto* hint = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
-            hint && hint->visible)
-            hint->Close(false);
-        for (auto& particle : hintParticles)
-            if (particle)
-                particle->FadeOut(0.0f);
-        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "dialog_dialogs_obj"));
-        if (!dialog || dialog->visible)
-            return true;
-        g_SoundManager.PlaySound("active_obj_click_dialog", false);
-        pendingConversation = nullptr;
-        conversationArmed = false;
-        const std::string file = state->mode_param;
-        if (object->enabled && IsActionFileAllowed(file))
-            if (IGamePresenter* presenter = GetGamePresenter())
-                presenter->StartConversation(dialog, file);
-        if (windowOpen)
-            g_MiniGameWindows.RequestWindowClose();
-        // Once the conversation has closed, the controller moves the object on to its next state.
-        pendingCloseUpObject = object;
+    return true;
+}
+
+bool CFindObject::OpenObjectHintAction(CWorldObject* object, TStateHidingObjDesc& state) {
+    g_SoundManager.PlaySound("active_obj_click_dialog", false);
+    g_GuiFrame.click.Take(EClickOwner::Scene);
+    CInventory* inventory = Inventory();
+    if (inventory && inventory->openState != INVENTORY_OPENING && !state.auto_play)
         return true;
-    }
+    const bool autoPlay = state.auto_play;
+    const std::string file = state.mode_param;
+    if (object->GetStateInventoryCastObj().empty() || autoPlay)
+        ApplyObjectState(object);
+    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+    IGamePresenter* presenter = GetGamePresenter();
+    if (dialog && object->enabled && presenter && IsActionFileAllowed(file) &&
+        presenter->LoadObjectHint(dialog, file))
+        dialog->Open();
+    if (autoPlay)
+        object->ActivateState();
+    return true;
+}
+
+bool CFindObject::StartConversationAction(CWorldObject* object, TStateHidingObjDesc& state) {
+    if (!conversationArmed)
+        return false;
+    if (auto* hint = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+        hint && hint->visible)
+        hint->Close(false);
+    for (auto& particle : hintParticles)
+        if (particle)
+            particle->FadeOut(0.0f);
+    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "dialog_dialogs_obj"));
+    if (!dialog || dialog->visible)
+        return true;
+    g_SoundManager.PlaySound("active_obj_click_dialog", false);
+    pendingConversation = nullptr;
+    conversationArmed = false;
+    const std::string file = state.mode_param;
+    if (object->enabled && IsActionFileAllowed(file))
+        if (IGamePresenter* presenter = GetGamePresenter())
+            presenter->StartConversation(dialog, file);
+    if (windowOpen)
+        g_MiniGameWindows.RequestWindowClose();
+    // Once the conversation has closed, the controller moves the object on to its next state.
+    pendingCloseUpObject = object;
+    return true;
+}
+
+bool CFindObject::PlayObjectAction(CWorldObject* object, int action) {
+    switch (action) {
     case kActionNextLocationStart:
         if (object->IsBusy())
             return false;
@@ -336,58 +359,66 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
     case kActionAviPlay:
         object->StartModeParamAvi(std::atoi(object->GetStateModeParam2().c_str()) != 0);
         return true;
-    case kActionCreatePalette:
+    default:
+        return false;
+    }
+}
+
+bool CFindObject::PaletteObjectAction(CWorldObject* object, int action, TStateHidingObjDesc& state,
+                                      TObjectDesc& desc) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (action == kActionCreatePalette) {
         if (profile)
             profile->progress.palette.palette_active = true;
         ApplyObjectState(object);
         object->ActivateState();
         g_TutorialNotes.paletteCreated = true;
-        noteForTutorial();
-        ApplyObjectState(object);
-        flyToPalette();
-        g_GuiFrame.click.Take(EClickOwner::Scene);
-        return true;
-    case kActionToBrush:
+    } else {
         if (profile)
-            AppendOnce(profile->progress.palette.palette_list_a, std::atoi(state->mode_param.c_str()));
+            AppendOnce(action == kActionToBrush ? profile->progress.palette.palette_list_a
+                                                : profile->progress.palette.palette_list_b,
+                       std::atoi(state.mode_param.c_str()));
         ApplyObjectState(object);
         object->ActivateState();
-        return true;
-    case kActionToPaint:
-        if (profile)
-            AppendOnce(profile->progress.palette.palette_list_b, std::atoi(state->mode_param.c_str()));
-        ApplyObjectState(object);
-        object->ActivateState();
-        noteForTutorial();
-        ApplyObjectState(object);
-        flyToPalette();
-        g_GuiFrame.click.Take(EClickOwner::Scene);
-        return true;
-    case kActionCreateTiegel:
+        // A brush only goes into the palette's list; a paint and the palette itself fly to the palette.
+        if (action == kActionToBrush)
+            return true;
+    }
+    g_TutorialNotes.activatedObjectType = desc.type;
+    ApplyObjectState(object);
+    const qelVector from = WorldViewToScreen(object->GetPosition());
+    FlyObjectToPalette(desc.name, this, &from, object->state_index, true, nullptr, 0.0f, false, true, true);
+    g_worldObjectManager.QueueDelete(object);
+    g_GuiFrame.click.Take(EClickOwner::Scene);
+    return true;
+}
+
+bool CFindObject::HandOverObjectAction(CWorldObject* object, int action, TStateHidingObjDesc& state,
+                                       const TObjectDesc& desc) {
+    if (action == kActionCreateTiegel) {
         // The crucible is handed over: the play screen offers it from now on, also after a Continue.
         if (CTiegel* crucible = CTiegel::GetInstance()) {
             crucible->SetActive(true);
             crucible->SetHighlight(true);
             crucible->Update(0.0f);
-            if (profile)
+            if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
                 profile->progress.crucible_made = true;
             object->ActivateState();
         }
         return true;
-    case kActionAddToNotepad:
+    }
+    if (action == kActionAddToNotepad) {
         if (!rightMenu)
             return false;
         ApplyObjectState(object);
         object->ActivateState();
-        noteForTutorial();
+        g_TutorialNotes.activatedObjectType = desc.type;
         FlyNoteToNotepad(rightMenu->FindChild("NotepadBtn"), object, this, 0.0f);
         return true;
-    default:
-        break;
     }
     if (action >= kActionExtraWallpaper && action <= kActionExtraPuzzle) {
         static const int kKinds[] = {1, 2, 4, 5};
-        const int index = std::atoi(state->mode_param.c_str());
+        const int index = std::atoi(state.mode_param.c_str());
         ApplyObjectState(object);
         object->ActivateState();
         g_ExtrasCatalogue.UnlockElement(kKinds[action - kActionExtraWallpaper], index);

@@ -105,7 +105,50 @@ void CFindObject::Update(float dt) {
     CBaseGame::Update(dt);
     if (switchingGames || g_debugListActive[0] || g_debugListActive[1])
         return;
+    UpdateSceneUpkeep(dt);
+    TScenePointer p;
+    GetVirtualMousePos(&p.x, &p.y);
+    if (WaitForMisclickPenalty(dt) || !g_GuiFrame.appFocus)
+        return;
+    p.down = gui::KeyDown(1);
+    UpdateCompletion(dt, p.down);
+    // Timed states count down every frame the scene plays, whatever the frame does with the mouse and while
+    // the tutorial's balloon waits: a frame that changed one runs no clicked action.
+    const bool timedStateChanged = CountDownTimedStates(dt);
+    PickPointedObject(p);
+    // An early end of the update still takes this frame's button state, so that one press is one click.
+    if (TakeObjectToInventory(p) || FollowWayToSubLocation(p)) {
+        buttonWasDown = buttonHeld = p.down;
+        return;
+    }
+    ApplyCreatedItemStates();
+    // Drops on the scene: an item out of the inventory, a dragged scene object, or the click that takes
+    // up an object of a combination. They come before the scenario actions and end the frame: after them,
+    // the click that takes an object up ("ActiveDrag") would put it down again at once, and the click that
+    // puts a dragged object down would also act on the object under it. (Timed states have already
+    // counted down this frame.)
+    if (UpdateDrops(p.x, p.y, p.buttonDown, p.combiCandidate)) {
+        buttonWasDown = buttonHeld = p.down;
+        return;
+    }
+    // An object whose sub-game plays in a mini-game window opens that window with the click.
+    if (p.newClick && !p.overHud && OpenSubGameWindowOf(*this, p.object)) {
+        g_GuiFrame.click.Take(EClickOwner::Scene);
+        buttonWasDown = buttonHeld = p.down;
+        return;
+    }
+    RunSceneClick(p, timedStateChanged);
+    UpdateSceneTimers(dt, p.down);
+    // A click on nothing in the open scene leaves a mark where it landed; a click the play screen's widgets
+    // held is no click on the scene.
+    if (p.newClick && !p.object && !p.overHud && p.sceneOpen && !IsLayer2WidgetVisible("hint_splash") &&
+        ShowsWrongClick() && !IsMouseOverHud() && !draggedObject)
+        AddWrongClickMark(qelVector(p.x, p.y), false);
+    timeSinceFind += dt;
+    buttonHeld = p.down;
+}
 
+void CFindObject::UpdateSceneUpkeep(float dt) {
     UpdateWrongClickMarks(dt);
     // What the profile holds for this game's objects (sub-games finished, states that acted elsewhere).
     ApplyIteratedObjects();
@@ -117,29 +160,28 @@ void CFindObject::Update(float dt) {
         g_particleManager.UpdateEmitter(dt, endEmitter);
     if (gameEmitter != -1)
         g_particleManager.UpdateEmitter(dt, gameEmitter);
+}
 
-    float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
-
+bool CFindObject::WaitForMisclickPenalty(float dt) {
     // The misclick penalty blocks the scene while it runs; once it is over (also when it lasted no time
     // at all) the mouse moves at its own speed again.
-    if (penaltyRunning) {
-        penaltyTime -= dt;
-        if (penaltyTime > 0.0f)
-            return;
-        penaltyRunning = false;
-        if (g_qelInstance)
-            g_qelInstance->Input_SetMouseScale(1.0f);
-        if (g_misclickEmitter != -1)
-            g_particleManager.StopEmitter(g_misclickEmitter, true);
-    }
-    if (!g_GuiFrame.appFocus)
-        return;
+    if (!penaltyRunning)
+        return false;
+    penaltyTime -= dt;
+    if (penaltyTime > 0.0f)
+        return true;
+    penaltyRunning = false;
+    if (g_qelInstance)
+        g_qelInstance->Input_SetMouseScale(1.0f);
+    if (g_misclickEmitter != -1)
+        g_particleManager.StopEmitter(g_misclickEmitter, true);
+    return false;
+}
 
+void CFindObject::UpdateCompletion(float dt, bool down) {
     // Completion: the list is exhausted and nothing found is still on its way; with a current
     // sub-location the record's end effect plays first, until its time runs out or the player clicks.
     // Once over it stays over, so that the effect does not start again in the next frame.
-    const bool down = gui::KeyDown(1);
     finished = IsListExhausted(true);
     completed = finished && g_worldObjectManager.freeObjects.empty();
     // A location view stays open while its objects still lead to unfinished sub-locations or sub-games.
@@ -147,42 +189,41 @@ void CFindObject::Update(float dt) {
         finished = false;
         completed = false;
     }
-    if (completed && currentSubLocation && record && endEmitterState != 2) {
-        if (endEmitterState == 0) {
-            endEmitterState = 1;
-            endEmitterTime = 0.0f;
-            if (!record->particle_win.empty() && endEmitter == -1) {
-                endEmitter = g_particleManager.CreateEmitter(record->particle_win.c_str());
-                if (endEmitter != -1) {
-                    g_particleManager.SetEmitterPosition(endEmitter, record->pos_particle_win, false);
-                    g_particleManager.StartEmitter(endEmitter);
-                }
+    if (!completed || !currentSubLocation || !record || endEmitterState == 2)
+        return;
+    if (endEmitterState == 0) {
+        endEmitterState = 1;
+        endEmitterTime = 0.0f;
+        if (!record->particle_win.empty() && endEmitter == -1) {
+            endEmitter = g_particleManager.CreateEmitter(record->particle_win.c_str());
+            if (endEmitter != -1) {
+                g_particleManager.SetEmitterPosition(endEmitter, record->pos_particle_win, false);
+                g_particleManager.StartEmitter(endEmitter);
             }
         }
-        completed = false;
-        endEmitterTime += dt;
-        if (endEmitterTime > record->time_win || (down && !buttonHeld)) {
-            completed = true;
-            endEmitterState = 2;
-            if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-                if (TSavedGameState* saved = profile->progress.FindGameState(currentSubLocationN))
-                    saved->done_flag = true;
-        }
     }
+    completed = false;
+    endEmitterTime += dt;
+    if (endEmitterTime > record->time_win || (down && !buttonHeld)) {
+        completed = true;
+        endEmitterState = 2;
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            if (TSavedGameState* saved = profile->progress.FindGameState(currentSubLocationN))
+                saved->done_flag = true;
+    }
+}
 
-    // Timed states count down every frame the scene plays, whatever the frame does with the mouse and while
-    // the tutorial's balloon waits: a frame that changed one runs no clicked action.
-    const bool timedStateChanged = CountDownTimedStates(dt);
-
+void CFindObject::PickPointedObject(TScenePointer& p) {
+    const float x = p.x, y = p.y;
     CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
-    bool buttonDown = down;
+    p.buttonDown = p.down;
     for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
         if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(2, name));
             button && button->state == 2)
-            buttonDown = false;
+            p.buttonDown = false;
     if (IsLayer2WidgetVisible("dialog_dialogs"))
-        buttonDown = false;
-    if (down)
+        p.buttonDown = false;
+    if (p.down)
         gameEmitter = -1;
 
     // What the tutorial does not allow is not clickable; nor is an object that opens a sub-game while the
@@ -197,13 +238,13 @@ void CFindObject::Update(float dt) {
 
     // The play screen's widgets hold the click; objects of the other search mode, objects under a showing
     // hint arrow and objects during the backdrop's fade are not clickable.
-    bool overHud = IsPointOverHud(x, y) || IsPointInOpenMiniWindow(*this, x, y);
+    p.overHud = IsPointOverHud(x, y) || IsPointInOpenMiniWindow(*this, x, y);
     if (g_GuiManager.layers[2]) {
         CBaseGui* hit = nullptr;
         if (g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit)
-            overHud = true;
+            p.overHud = true;
     }
-    if (overHud) {
+    if (p.overHud) {
         object = nullptr;
         cursor = 0;
     }
@@ -214,99 +255,86 @@ void CFindObject::Update(float dt) {
 
     UpdateDebugControls(object);
     // An object of a combination is no click of its own, but a click takes it up to be combined.
-    CWorldObject* combiCandidate = GetTopDialog() == nullptr ? object : nullptr;
+    p.combiCandidate = GetTopDialog() == nullptr ? object : nullptr;
     if (object && object->combi_mutex > 0)
         object = nullptr;
+    p.object = object;
 
     // A click that a widget or a dialog took is theirs alone, also when it closed the dialog in this frame's
     // update of the GUI, before this one: the room neither finds nor misses with it.
-    const bool clickForScene = g_GuiFrame.click.ForScene();
-    const bool newClick = buttonDown && !buttonHeld && clickForScene;
+    p.clickForScene = g_GuiFrame.click.ForScene();
+    p.newClick = p.buttonDown && !buttonHeld && p.clickForScene;
     // A conversation that a click starts waits for that click's release; a tap's came in the frame of its
     // press, before the click moved the object on, so the next frame takes it as that release.
-    const bool tapReleasedBefore = tapClickLastFrame;
-    tapClickLastFrame = newClick && gui::Tapped(1);
-    // An early end of the update still takes this frame's button state, so that one press is one click.
-    auto endFrame = [this, down]() { buttonWasDown = buttonHeld = down; };
-    if (object && buttonDown) {
+    p.tapReleasedBefore = tapClickLastFrame;
+    tapClickLastFrame = p.newClick && gui::Tapped(1);
+}
+
+bool CFindObject::TakeObjectToInventory(TScenePointer& p) {
+    CWorldObject* object = p.object;
+    if (object && p.buttonDown) {
         if (const TObjectDesc* desc = object->GetDesc()) {
             NoteClickedObjectName(desc->type);
             NoteObjectStateName(desc->type + ":" + std::to_string(object->state_index));
             g_notepadObjectNotes.insert(desc->type);
         }
     }
-    if (object && newClick) {
-        // A clicked hint target puts the hint out.
-        for (auto& hint : hintParticles)
-            if (hint && hint->GetPhase() != 0 && hint->GetObject() == object)
-                hint->FadeOut(0.5f);
-        if (const TObjectDesc* desc = object->GetDesc(); desc && !desc->general_object_name.empty()) {
-            const qelVector from = WorldViewToScreen(object->GetPosition());
-            FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr,
-                                 0, false, true);
-            g_worldObjectManager.RemoveObject(object, true);
-            g_GuiFrame.click.Take(EClickOwner::Scene);
-            endFrame();
-            return;
-        }
-        // The clicked object's state plays its click animation over it, whatever its action does.
-        object->PlayClickAnim();
+    if (!object || !p.newClick)
+        return false;
+    // A clicked hint target puts the hint out.
+    for (auto& hint : hintParticles)
+        if (hint && hint->GetPhase() != 0 && hint->GetObject() == object)
+            hint->FadeOut(0.5f);
+    if (const TObjectDesc* desc = object->GetDesc(); desc && !desc->general_object_name.empty()) {
+        const qelVector from = WorldViewToScreen(object->GetPosition());
+        FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr, 0,
+                             false, true);
+        g_worldObjectManager.RemoveObject(object, true);
+        g_GuiFrame.click.Take(EClickOwner::Scene);
+        return true;
     }
+    // The clicked object's state plays its click animation over it, whatever its action does.
+    object->PlayClickAnim();
+    return false;
+}
 
+bool CFindObject::FollowWayToSubLocation(TScenePointer& p) {
     // The inventory's background holds the pointer; elsewhere the record's cursor shows.
-    if (object && VisibleButtonHit(GetInventoryBackground(), x, y))
-        object = nullptr;
-    if (!overHud) {
+    if (p.object && VisibleButtonHit(GetInventoryBackground(), p.x, p.y))
+        p.object = nullptr;
+    if (!p.overHud) {
         const int recordCursor = record ? CCursorSet::FindCursor(record->game_cursor.c_str()) : -1;
         cursor = recordCursor < 0 ? 0 : recordCursor;
     }
-
     // An object leading to another sub-location shows the way-out cursor while that sub-location can be
     // played; a click on it asks the controller to go there.
-    if (object) {
-        const int sub = FindSubLocationOfObject(object);
-        if (sub != -1) {
-            const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-            const TSavedGameState* saved = profile ? profile->progress.FindGameState(sub) : nullptr;
-            const bool enabled = IsSubLocationEnabled(sub, currentLocation, nullptr);
-            if ((saved && !saved->done_flag) || (!saved && enabled)) {
-                cursor = 6;
-                if (newClick && enabled) {
-                    requestedSubLocation = sub;
-                    g_GuiFrame.click.Take(EClickOwner::Scene);
-                    endFrame();
-                    return;
-                }
-            }
-        }
-    }
+    if (!p.object)
+        return false;
+    const int sub = FindSubLocationOfObject(p.object);
+    if (sub == -1)
+        return false;
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TSavedGameState* saved = profile ? profile->progress.FindGameState(sub) : nullptr;
+    const bool enabled = IsSubLocationEnabled(sub, currentLocation, nullptr);
+    if (!((saved && !saved->done_flag) || (!saved && enabled)))
+        return false;
+    cursor = 6;
+    if (!p.newClick || !enabled)
+        return false;
+    requestedSubLocation = sub;
+    g_GuiFrame.click.Take(EClickOwner::Scene);
+    return true;
+}
 
-    ApplyCreatedItemStates();
-
-    // Drops on the scene: an item out of the inventory, a dragged scene object, or the click that takes
-    // up an object of a combination. They come before the scenario actions and end the frame: after them,
-    // the click that takes an object up ("ActiveDrag") would put it down again at once, and the click that
-    // puts a dragged object down would also act on the object under it. (Timed states have already
-    // counted down this frame.)
-    if (UpdateDrops(x, y, buttonDown, combiCandidate)) {
-        endFrame();
-        return;
-    }
-
-    // An object whose sub-game plays in a mini-game window opens that window with the click.
-    if (newClick && !overHud && OpenSubGameWindowOf(*this, object)) {
-        g_GuiFrame.click.Take(EClickOwner::Scene);
-        endFrame();
-        return;
-    }
-
+void CFindObject::RunSceneClick(TScenePointer& p, bool timedStateChanged) {
+    CWorldObject* object = p.object;
     // While the tutorial's balloon waits for its OK button, clicked objects run no action of their own.
     CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
     CBaseGui* splashOk = splash ? splash->FindChild("button_ok") : nullptr;
     const bool balloonWaits = splash && splash->visible && splashOk && splashOk->visible;
 
     // A new click on an object of a find-and-open pair shows the pair's text where the pair puts it.
-    if (newClick && object && !balloonWaits) {
+    if (p.newClick && object && !balloonWaits) {
         const TBlockFindOpen* pair = nullptr;
         const std::string text = GetFindOpenText(object, &pair);
         if (!text.empty() && pair)
@@ -319,19 +347,20 @@ void CFindObject::Update(float dt) {
     }
 
     // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
-    const bool sceneOpen = GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr;
+    p.sceneOpen = GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr;
 
     // Scenario actions: the automatic states choose the frame's object, else it is the one clicked.
     bool actionRan = false;
     if (!balloonWaits) {
         bool automatic = false;
-        CWorldObject* actionObject =
-            RunActionScans(object, (gui::KeyReleased(1) && clickForScene) || tapReleasedBefore, &automatic);
+        CWorldObject* actionObject = RunActionScans(
+            object, (gui::KeyReleased(1) && p.clickForScene) || p.tapReleasedBefore, &automatic);
         if (!timedStateChanged)
-            actionRan = DispatchObjectAction(actionObject, automatic, newClick && sceneOpen && !overHud) &&
-                        actionObject == object;
+            actionRan =
+                DispatchObjectAction(actionObject, automatic, p.newClick && p.sceneOpen && !p.overHud) &&
+                actionObject == object;
     }
-    if (newClick && !overHud && sceneOpen) {
+    if (p.newClick && !p.overHud && p.sceneOpen) {
         if (object && object->hide_mutex_secret > 0) {
             std::set<CWorldObject*> hidden;
             g_worldObjectManager.CollectObjectsByHideMutex(object->hide_mutex_secret, hidden);
@@ -351,11 +380,13 @@ void CFindObject::Update(float dt) {
         } else {
             OnMisclick();
         }
-    } else if (newClick && overHud) {
+    } else if (p.newClick && p.overHud) {
         // The play screen's widgets hold the click, whether or not a button took it.
         g_GuiFrame.click.Take(EClickOwner::Widget, "play screen");
     }
+}
 
+void CFindObject::UpdateSceneTimers(float dt, bool down) {
     comboTimer -= dt;
     if (comboTimer <= 0.0f)
         combo = 1;
@@ -379,13 +410,4 @@ void CFindObject::Update(float dt) {
     for (auto& [found, emitter] : foundObjectEmitters)
         if (emitter != -1)
             g_particleManager.UpdateEmitter(dt, emitter);
-
-    // A click on nothing in the open scene leaves a mark where it landed; a click the play screen's widgets
-    // held is no click on the scene.
-    if (newClick && !object && !overHud && sceneOpen && !IsLayer2WidgetVisible("hint_splash") &&
-        ShowsWrongClick() && !IsMouseOverHud() && !draggedObject)
-        AddWrongClickMark(qelVector(x, y), false);
-
-    timeSinceFind += dt;
-    buttonHeld = down;
 }

@@ -219,7 +219,7 @@ void CMatch3::RaiseLevelTutorialTriggers() {
 
 void CMatch3::PlaceChipsOnStartCircle() {
     fly_in_homes.clear();
-    board_phase = 4;
+    board_phase = kBoardFlyIn;
     for (CMatch3WorldObject* chip : chips) {
         if (!chip)
             continue;
@@ -278,7 +278,7 @@ void CMatch3::OnGameTypeButton(CBaseGui* source) {
     game_type = type;
     ResetPrompt();
     std::fill(cell_progress.begin(), cell_progress.end(), 0);
-    board_phase = 1;
+    board_phase = kBoardDraining;
     totalTime = 0.0f;
     for (auto& [name, counter] : finds)
         counter.found = 0;
@@ -539,19 +539,19 @@ void CMatch3::UpdateTypeButtons() {
     const std::string skip = GetParam("skip_types");
     for (int t = 0; t < 5; ++t)
         if (CBaseGui* button = type_buttons[static_cast<size_t>(t)])
-            button->SetEnabled(board_phase == 0 && !InResults() &&
+            button->SetEnabled(board_phase == kBoardPlay && !InResults() &&
                                (t == kMatch3Gun || skip.find(kSkipWords[t]) == std::string::npos));
 }
 
 bool CMatch3::UpdateRebuild(float dt) {
     switch (board_phase) {
-    case 1:
+    case kBoardDraining:
         if (DrainChips(500.0f, true, false, dt) || drain_speed == 0.0f) {
             PlaceNewChipsOnOld();
-            board_phase = 2;
+            board_phase = kBoardCrossFading;
         }
         return true;
-    case 2:
+    case kBoardCrossFading:
         DrainChips(0.0f, true, false, dt);
         for (size_t i = 0; i < chips.size() && i < old_chips.size(); ++i)
             if (chips[i] && old_chips[i] && g_worldObjectManager.ContainsObject(old_chips[i]))
@@ -559,13 +559,13 @@ bool CMatch3::UpdateRebuild(float dt) {
         if (CrossFadeChips(dt)) {
             RemoveOldChips();
             drain_speed = 2.0f;
-            board_phase = 3;
+            board_phase = kBoardSettling;
         }
         return true;
-    case 3:
+    case kBoardSettling:
         if (!MoveChipsHome(dt)) {
             board_ready = true;
-            board_phase = 0;
+            board_phase = kBoardPlay;
         }
         return true;
     default:
@@ -585,43 +585,55 @@ bool CMatch3::SettleShuffledChips(float dt) {
     return true;
 }
 
+// ---- the frame step, shared by both games; the hooks below it are where the second game differs ----
+
 void CMatch3::Update(float dt) {
-    // An open dialog holds the board, except the level's results: its board drains and collapses under the
-    // results dialog.
-    if (IsAnyDialogOpen() && !InResults())
+    if (FrameHeldByDialog())
         return;
     CBaseGame::Update(dt);
-    // The board has no hint of the play screen's kind: its own prompt shows the moves.
-    ShowHintButton(false, false);
-    last_dt = dt;
-    UpdateBackEffects(dt);
-    UpdateEffectAnimations(dt);
-    AdoptUncoveredObjects();
     const TMiniGameInput input = ReadMiniGameInput();
     const TFrameInputScope scope(this, input);
-    const bool held = input.held;
-    ApplyPendingClears();
-    UpdateTypeButtons();
-    IWorldMedia& media = WorldMedia();
-    if (arrow_spend_anim != -1)
-        media.UpdateAnimation(arrow_spend_anim, dt);
-    UpdateClickTexts();
+    UpdateBoardEffects(dt);
+    UpdateFrameWidgets(dt);
     if (UpdateAppearAnimation(dt))
         return;
     UpdateLevelEnd(dt);
-    switch (board_phase) {
-    case 4:
+    if (UpdateBoardPhase(dt))
+        return;
+    if (UpdateLevelProgress(dt))
+        return;
+    PeekBeforeTools(dt, input.ctrlHeld);
+    if (ResolveUsedTool(dt, input.held))
+        return;
+    ForgetDeadChips();
+    // While the tutorial's balloon shows, the chips only go home.
+    if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {
+        MoveChipsHome(dt);
+        return;
+    }
+    PlayBoardFrame(dt, input);
+}
+
+void CMatch3::UpdateFrameWidgets(float dt) {
+    UpdateTypeButtons();
+    if (arrow_spend_anim != -1)
+        WorldMedia().UpdateAnimation(arrow_spend_anim, dt);
+    UpdateClickTexts();
+}
+
+bool CMatch3::UpdateBoardPhase(float dt) {
+    if (board_phase == kBoardFlyIn) {
         if (UpdateFlyIn(dt)) {
-            board_phase = 0;
+            board_phase = kBoardPlay;
             fly_in_homes.clear();
             board_ready = true;
         }
-        return;
-    default:
-        if (UpdateRebuild(dt))
-            return;
-        break;
+        return true;
     }
+    return UpdateRebuild(dt);
+}
+
+bool CMatch3::UpdateLevelProgress(float dt) {
     drain_speed = 1.0f;
     tutorial_delay -= dt;
     if (tutorial_delay <= 0.0f) {
@@ -631,47 +643,40 @@ void CMatch3::Update(float dt) {
     UpdateRestartSplash(dt);
     if (UpdateResultsCollapse(dt)) {
         SyncHiddenObjects();
-        return;
+        return true;
     }
     in_results_last = InResults();
     if (click_limit > 0 && saved.current_clicks >= click_limit)
         out_of_clicks = true;
     UpdateLayerAnimations(dt);
     // Chips shuffled by a tool settle before anything else is played.
-    if (SettleShuffledChips(dt))
-        return;
-    // The chips come back to full alpha after the tools' and the switch's fades, unless Ctrl is held.
-    UpdateCtrlPeek(dt, input.ctrlHeld);
-    if ((UseBonusTool() && swap_state == 0) || recheck_board) {
+    return SettleShuffledChips(dt);
+}
+
+bool CMatch3::ResolveUsedTool(float dt, bool held) {
+    // A tool that was used (or a board to look at again) ends the frame once nothing waits to be resolved
+    // or moves.
+    const bool used = UseBonusTool();
+    if ((used && ToolResolvesNow()) || recheck_board) {
         if (!FindMatches() && !MoveChipsHome(dt)) {
             recheck_board = false;
-            if (cascade_state == 0)
-                cascade_state = 3;
-            UpdateCascade(dt);
-            mouse_was_held = held;
-            return;
+            AfterBoardRecheck(dt, held);
+            return true;
         }
     }
     // A shuffle ends its frame, and the release that dropped the tool is spent here: it is not also taken
     // as a move on the board once the chips have settled.
     if (stop_chip_emitters) {
         mouse_was_held = held;
-        return;
+        return true;
     }
-    ForgetDeadChips();
-    // While the tutorial's balloon shows, the chips only go home.
-    if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {
-        MoveChipsHome(dt);
-        return;
-    }
+    return false;
+}
+
+void CMatch3::PlayBoardFrame(float dt, const TMiniGameInput& input) {
     UpdateRotationButtons();
     CancelPairsOrRiseChips();
-    // Each spawn period the gun board is owed one more row, unless a shot or a rise is under way.
-    spawn_period -= dt;
-    if (spawn_period <= 0.0f && !gun_firing && !chips_rising) {
-        spawn_rows = 1;
-        spawn_period = level.time_spawn_period;
-    }
+    CountSpawnPeriod(dt);
     DropFallenObjects(dt);
     // The board shrinks to half size in the middle of a quarter turn and grows back.
     board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
@@ -680,7 +685,7 @@ void CMatch3::Update(float dt) {
     StepValueTowards(board_angle, target_angle, 3.33f, dt);
     UpdatePrompt(dt);
     UpdateBoardAnimations(dt);
-    ResolveAutomaticRuns(held);
+    ResolveAutomaticRuns(input.held);
     for (CMatch3WorldObject* chip : chips)
         if (chip)
             chip->scale = board_scale;
@@ -690,6 +695,53 @@ void CMatch3::Update(float dt) {
     // The frame of a turn ends with the board's step.
     if (turning)
         return;
+    FinishFrame(dt);
+}
+
+// An open dialog holds the board, except the level's results: its board drains and collapses under the
+// results dialog.
+bool CMatch3::FrameHeldByDialog() {
+    return IsAnyDialogOpen() && !InResults();
+}
+
+void CMatch3::UpdateBoardEffects(float dt) {
+    // The board has no hint of the play screen's kind: its own prompt shows the moves.
+    ShowHintButton(false, false);
+    last_dt = dt;
+    UpdateBackEffects(dt);
+    UpdateEffectAnimations(dt);
+    AdoptUncoveredObjects();
+    ApplyPendingClears();
+}
+
+void CMatch3::PeekBeforeTools(float dt, bool ctrl) {
+    // The chips come back to full alpha after the tools' and the switch's fades, unless Ctrl is held.
+    UpdateCtrlPeek(dt, ctrl);
+}
+
+bool CMatch3::ToolResolvesNow() const {
+    return swap_state == 0;
+}
+
+void CMatch3::AfterBoardRecheck(float dt, bool held) {
+    // The looked-at board goes on with a search for falls at once.
+    if (cascade_state == 0)
+        cascade_state = 3;
+    UpdateCascade(dt);
+    mouse_was_held = held;
+}
+
+void CMatch3::CountSpawnPeriod(float dt) {
+    // Each spawn period the gun board is owed one more row, unless a shot or a rise is under way.
+    spawn_period -= dt;
+    if (spawn_period <= 0.0f && !gun_firing && !chips_rising) {
+        spawn_rows = 1;
+        spawn_period = level.time_spawn_period;
+    }
+}
+
+void CMatch3::FinishFrame(float dt) {
+    IWorldMedia& media = WorldMedia();
     for (size_t i = 0; i < burst_emitters.size(); ++i) {
         if (media.IsEmitterActive(burst_emitters[i])) {
             media.UpdateEmitter(burst_emitters[i], dt);

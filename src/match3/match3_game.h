@@ -47,6 +47,17 @@ enum EMatch3GameType : int {
 // game's is 0), and the board's types must not take their cards.
 constexpr int kMatch3TutorialCards = 1000;
 
+// The board's phase in the frame: played, or one of the steps that replace the board (after a type switch
+// or a restart the old board drains, the two boards cross-fade, the new chips settle) or bring the first
+// board in (its chips fly in from the start circle).
+enum EMatch3BoardPhase : int {
+    kBoardPlay = 0,
+    kBoardDraining = 1,
+    kBoardCrossFading = 2,
+    kBoardSettling = 3,
+    kBoardFlyIn = 4
+};
+
 // Cell kinds as the level writes them.
 enum EMatch3CellKind : int {
     kCellPlain = 1,
@@ -192,6 +203,33 @@ public:
     int* StoredTypeChoice() const;
 
     // ---- frame ----
+    // The frame step, in its phases. Each phase that may end the frame returns true when it does.
+    void UpdateFrameWidgets(float dt);
+    // The fly-in, or the phases of a board being replaced.
+    bool UpdateBoardPhase(float dt);
+    // The level's course: tutorials, the restart splash, the results collapse, the click limit, the layer
+    // animations and the chips a shuffle left to settle.
+    bool UpdateLevelProgress(float dt);
+    // A used tool or a board marked to be looked at again, and the frame a shuffle ends.
+    bool ResolveUsedTool(float dt, bool held);
+    // The play proper: turn, gun, prompt, runs, the board's step and the end of the frame.
+    void PlayBoardFrame(float dt, const TMiniGameInput& input);
+    // Hooks of the frame step, where the second game plays by its own rules.
+    // Whether an open dialog holds the whole frame.
+    virtual bool FrameHeldByDialog();
+    // The board's own effects at the start of a frame: hint button, ambient emitters, effect animations,
+    // uncovered objects and the clears waiting for their animations.
+    virtual void UpdateBoardEffects(float dt);
+    // The Ctrl peek's run before the tools are looked at.
+    virtual void PeekBeforeTools(float dt, bool ctrl);
+    // Whether a used tool is resolved in this frame's state of play.
+    virtual bool ToolResolvesNow() const;
+    // What follows a board looked at again that holds no run and has nothing moving.
+    virtual void AfterBoardRecheck(float dt, bool held);
+    // The gun board's spawn period.
+    virtual void CountSpawnPeriod(float dt);
+    // The end of a frame that did not turn the board.
+    virtual void FinishFrame(float dt);
     bool UpdateAppearAnimation(float dt);
     void UpdateEffectAnimations(float dt);
     void ApplyPendingClears();
@@ -461,7 +499,27 @@ public:
     bool AreCellsAdjacent(int column1, int column2, int row1, int row2) const;
     bool AreCellIndicesAdjacent(int a, int b) const;
     bool AreChipsAdjacent(const CMatch3WorldObject* a, const CMatch3WorldObject* b) const;
+    // The input pass: the hovered chip, the type's hover (group, spend path, stretched line), the press
+    // or the held pointer, then the board's settling.
     void HandleInput(bool accept);
+    // The chip under the pointer that may be hovered (null when none, or one the border covers).
+    CMatch3WorldObject* HoveredChip(const qelVector& mouse, int* hoverCell);
+    // Group play: the group under the pointer is highlighted when it is long enough.
+    void HoverGroup(CMatch3WorldObject* hover, CMatch3WorldObject* previous, int m);
+    // Spend play: a press starts the path, the hovered chip extends or shortens it.
+    void ExtendSpendPath(CMatch3WorldObject* hover, int hoverCell, bool held, int m);
+    // Spend play: the released path is resolved when it is long enough.
+    void ReleaseSpendPath(int m);
+    // A new press on the selected chip lets it go; true when it did, which ends the input pass.
+    bool LetSelectedChipGo(bool held, CMatch3WorldObject* hover);
+    // The pointer held from an earlier frame: a cell's bonus (true: the pass ends), the classic selection
+    // and swap, the group's click.
+    bool TakeHeldPointer(bool held, CMatch3WorldObject* hover, int hoverCell, const qelVector& mouse, int m);
+    void SelectOrSwapChip(CMatch3WorldObject* hover, int hoverCell, int pointerCell);
+    // The selected chip steps into the empty neighbouring cell under the pointer, if it may; it is let go.
+    void StepSelectedChipInto(int pointerCell);
+    // After the input: new chips, falls of a board at rest, hard cells and the win test.
+    void SettleAfterInput(bool accept, bool moving);
     void StartChipSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
     void AdvanceSwap(float dt);
     void HighlightChip(CMatch3WorldObject* chip);
@@ -671,7 +729,8 @@ public:
     int arrow_spend_anim = -1;
 
     // Frame.
-    int board_phase = 4;
+    // An EMatch3BoardPhase.
+    int board_phase = kBoardFlyIn;
     bool appearing = true;
     float appear_delay = 0.0f;
     int appear_phase = 0;

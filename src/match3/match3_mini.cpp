@@ -31,7 +31,7 @@ constexpr int kSlowFallKey = 90;
 CMatch3Mini::CMatch3Mini() {
     second_rules = true;
     // No fly-in: the board is in play from the start while its chips glide in and fade in.
-    board_phase = 0;
+    board_phase = kBoardPlay;
     chip_alpha = 0.0f;
     peek_alpha = 0.0f;
     appear_delay = 0.6f;
@@ -82,79 +82,16 @@ float CMatch3Mini::FallSpeed(bool) const {
     return speed_factor * (slow ? 0.01f : 1.1f) * 333.0f;
 }
 
-void CMatch3Mini::Update(float dt) {
-    // While a dialog is open nothing moves on: no timer, animation, swap or fall.
-    if (IsAnyDialogOpen())
-        return;
-    CBaseGame::Update(dt);
-    const TMiniGameInput input = ReadMiniGameInput();
-    const TFrameInputScope scope(this, input);
-    UpdateTypeButtons();
-    if (arrow_spend_anim != -1)
-        WorldMedia().UpdateAnimation(arrow_spend_anim, dt);
-    UpdateClickTexts();
-    if (UpdateAppearAnimation(dt))
-        return;
-    UpdateLevelEnd(dt);
-    if (UpdateRebuild(dt))
-        return;
-    drain_speed = 1.0f;
-    tutorial_delay -= dt;
-    if (tutorial_delay <= 0.0f) {
-        ShowGameTypeTutorial();
-        ShowInventoryTutorial();
-    }
-    UpdateRestartSplash(dt);
-    if (UpdateResultsCollapse(dt)) {
-        SyncHiddenObjects();
-        return;
-    }
-    in_results_last = InResults();
-    if (click_limit > 0 && saved.current_clicks >= click_limit)
-        out_of_clicks = true;
-    UpdateLayerAnimations(dt);
-    if (SettleShuffledChips(dt))
-        return;
-    // A tool that was used (or a board to look at again) ends the frame once nothing waits to be resolved
-    // or moves; the falls start from the next input pass.
-    const bool used = UseBonusTool();
-    if ((used && PlayState() == 0) || recheck_board)
-        if (!FindMatches() && !MoveChipsHome(dt)) {
-            recheck_board = false;
-            return;
-        }
-    // A shuffle ends its frame, and the release that dropped the tool is spent here: it is not also taken
-    // as a move on the board once the chips have settled.
-    if (stop_chip_emitters) {
-        mouse_was_held = input.held;
-        return;
-    }
-    ForgetDeadChips();
-    // While the tutorial's balloon shows, the chips only go home.
-    if (CBaseGui* balloon = PlayWidget("hint_splash"); balloon && balloon->visible) {
-        MoveChipsHome(dt);
-        return;
-    }
-    UpdateRotationButtons();
-    CancelPairsOrRiseChips();
-    DropFallenObjects(dt);
-    board_scale = rotation_left == 0.0f ? 1.0f : Match3TurnScale(target_angle - board_angle, rotation_left);
-    if (game_type == kMatch3Gun)
-        UpdateGun(dt);
-    StepValueTowards(board_angle, target_angle, 3.33f, dt);
-    UpdatePrompt(dt);
-    UpdateBoardAnimations(dt);
-    ResolveAutomaticRuns(input.held);
-    for (CMatch3WorldObject* chip : chips)
-        if (chip)
-            chip->scale = board_scale;
-    // The Ctrl peek runs once a frame, here; it also fades the chips in after the start.
-    UpdateCtrlPeek(dt, input.ctrlHeld);
-    const bool turning = board_angle != target_angle;
-    StepBoard(dt);
-    // The frame of a turn ends with the board's step.
-    if (turning)
-        return;
+// While a dialog is open nothing moves on: no timer, animation, swap or fall.
+bool CMatch3Mini::FrameHeldByDialog() {
+    return IsAnyDialogOpen();
+}
+
+bool CMatch3Mini::ToolResolvesNow() const {
+    return PlayState() == 0;
+}
+
+void CMatch3Mini::FinishFrame(float) {
     RemoveStackedObjects();
     SetHintButtonState(solved ? 0 : 4);
 }

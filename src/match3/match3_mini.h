@@ -18,12 +18,22 @@ public:
     // The board takes no keys and has no scroll arrows: the mouse is never busy with it.
     bool HandleKeys() override { return CBaseGame::HandleKeys(); }
     bool Init() override;
-    void Update(float dt) override;
 
     // 0 idle (input is taken), 1 a swap under way, 2 a swap going back, 3 looking for falls, 4 falls moving.
     int PlayState() const { return swap_state != 0 ? swap_state : cascade_state; }
 
     // ---- set-up and frame ----
+    // The frame step is the first game's, with these differences: the whole game stands still under any
+    // dialog; it has no board effects of the first game's kind, no early Ctrl peek (the peek runs once, in
+    // the play), no gun spawn period; a used tool waits for a board at rest, and the board looked at again
+    // starts no cascade in that frame; the frame ends by setting the hint button.
+    bool FrameHeldByDialog() override;
+    void UpdateBoardEffects(float) override {}
+    void PeekBeforeTools(float, bool) override {}
+    bool ToolResolvesNow() const override;
+    void AfterBoardRecheck(float, bool) override {}
+    void CountSpawnPeriod(float) override {}
+    void FinishFrame(float dt) override;
     void PlaceChipsAtStart() override { PlaceChipsAtCorners(); }
     // Puts every chip, unseen, on the picture corner of its quarter of the board.
     void PlaceChipsAtCorners();

@@ -274,18 +274,7 @@ void CMatch3::HandleInput(bool accept) {
     DeliverArtefacts();
 
     int hoverCell = -1;
-    CMatch3WorldObject* hover = ChipAtPoint(input.mouse, &hoverCell);
-    // The second game hovers chips that fall and chips under the border alike.
-    if (hover && ((!second_rules && IsCellFalling(hoverCell)) || alpha_cells[hoverCell] != 0))
-        hover = nullptr;
-    // The board's border covers the chips under its solid pixels.
-    if (hover && border_sprite && !second_rules &&
-        TestSpritePixel(border_sprite,
-                        qelVector(input.mouse.x - level.border_local_position.x,
-                                  input.mouse.y - level.border_local_position.y),
-                        0.0f, 0.0f, false))
-        hover = nullptr;
-
+    CMatch3WorldObject* hover = HoveredChip(input.mouse, &hoverCell);
     CMatch3WorldObject* previous =
         hover_chip && g_worldObjectManager.ContainsObject(hover_chip) ? hover_chip : nullptr;
     if (previous && previous != hover && previous != selected_chip && game_type != kMatch3Spend)
@@ -294,56 +283,12 @@ void CMatch3::HandleInput(bool accept) {
         return;
     const int m = MinimumRun();
 
-    if (game_type == kMatch3Group) {
-        if (!hover || previous != hover)
-            ClearGroupHighlight(group_chips);
-        if (hover) {
-            group_chips.clear();
-            FloodFillGroup(hover, group_chips, true);
-            if (static_cast<int>(group_chips.size()) >= m)
-                for (CMatch3WorldObject* chip : group_chips) {
-                    const int kind = EffectiveCellKind(CellOfChipIndex(chip));
-                    if (kind != kCellBlocked && kind != kCellWall)
-                        HighlightChip(chip);
-                }
-        }
-    } else if (game_type == kMatch3Spend && hover) {
-        if (held && !mouse_was_held) {
-            ++saved.current_clicks;
-            if (!spend_path.empty()) {
-                const CMatch3WorldObject* last = spend_path.back();
-                if (last->colour != hover->colour || !AreChipsAdjacent(last, hover))
-                    ClearPath();
-            }
-            if (static_cast<int>(spend_path.size()) < m) {
-                if (!spend_path.empty()) {
-                    ClearPath();
-                } else if (EffectiveCellKind(hoverCell) != kCellWall) {
-                    spend_path.push_back(hover);
-                    if (EffectiveCellKind(hoverCell) != kCellBlocked)
-                        HighlightChip(hover);
-                }
-            }
-        }
-        const int index = PathIndexOf(hover);
-        if (index >= 0 && index + 1 < static_cast<int>(spend_path.size())) {
-            const bool longer = spend_path.size() > 1;
-            while (static_cast<int>(spend_path.size()) > index + 1)
-                DropPathEntry(spend_path.size() - 1);
-            if (longer && spend_path.size() == 1)
-                ClearPath();
-        } else if (index < 0 && !spend_path.empty()) {
-            const CMatch3WorldObject* last = spend_path.back();
-            const int kind = EffectiveCellKind(hoverCell);
-            if (last->colour == hover->colour && AreChipsAdjacent(last, hover) && kind != kCellWall) {
-                spend_path.push_back(hover);
-                if (kind != kCellBlocked)
-                    HighlightChip(hover);
-            }
-        }
-    } else if (game_type == kMatch3Stretch && (cascade_state == 0 || second_rules)) {
+    if (game_type == kMatch3Group)
+        HoverGroup(hover, previous, m);
+    else if (game_type == kMatch3Spend && hover)
+        ExtendSpendPath(hover, hoverCell, held, m);
+    else if (game_type == kMatch3Stretch && (cascade_state == 0 || second_rules))
         StretchSection(held, input.mouse);
-    }
 
     hover_chip = hover;
     if (game_type == kMatch3Classic && hover && !IsLayeredCell(hoverCell)) {
@@ -352,74 +297,164 @@ void CMatch3::HandleInput(bool accept) {
         else if (EffectiveCellKind(hoverCell) != kCellBlocked)
             SetChipState(hoverCell, hover, kChipOver, LayerIndex(hoverCell));
     }
-
-    if (game_type == kMatch3Spend && !held && !mouse_was_held) {
-        group_chips.clear();
-        if (spend_path.size() > 1)
-            group_chips = spend_path;
-        ClearPath();
-        if (static_cast<int>(group_chips.size()) >= m)
-            ResolveGroup(group_chips);
-    }
+    if (game_type == kMatch3Spend && !held && !mouse_was_held)
+        ReleaseSpendPath(m);
 
     if (!mouse_was_held) {
-        // A second press on the selected chip lets it go (the second game keeps it selected).
-        if (held && selected_chip && selected_chip == hover && !second_rules) {
-            RestoreBaseState(selected_chip);
-            selected_chip = nullptr;
-            hover_chip = nullptr;
-            swap_state = 5;
-            mouse_was_held = false;
+        if (LetSelectedChipGo(held, hover))
             return;
+    } else if (TakeHeldPointer(held, hover, hoverCell, input.mouse, m)) {
+        return;
+    }
+    SettleAfterInput(accept, moving);
+}
+
+CMatch3WorldObject* CMatch3::HoveredChip(const qelVector& mouse, int* hoverCell) {
+    CMatch3WorldObject* hover = ChipAtPoint(mouse, hoverCell);
+    // The second game hovers chips that fall and chips under the border alike.
+    if (hover && ((!second_rules && IsCellFalling(*hoverCell)) || alpha_cells[*hoverCell] != 0))
+        hover = nullptr;
+    // The board's border covers the chips under its solid pixels.
+    if (hover && border_sprite && !second_rules &&
+        TestSpritePixel(
+            border_sprite,
+            qelVector(mouse.x - level.border_local_position.x, mouse.y - level.border_local_position.y), 0.0f,
+            0.0f, false))
+        hover = nullptr;
+    return hover;
+}
+
+void CMatch3::HoverGroup(CMatch3WorldObject* hover, CMatch3WorldObject* previous, int m) {
+    if (!hover || previous != hover)
+        ClearGroupHighlight(group_chips);
+    if (!hover)
+        return;
+    group_chips.clear();
+    FloodFillGroup(hover, group_chips, true);
+    if (static_cast<int>(group_chips.size()) >= m)
+        for (CMatch3WorldObject* chip : group_chips) {
+            const int kind = EffectiveCellKind(CellOfChipIndex(chip));
+            if (kind != kCellBlocked && kind != kCellWall)
+                HighlightChip(chip);
         }
-    } else {
-        const int pointerCell = CellAtPoint(input.mouse);
-        if (CollectCellBonus(pointerCell))
-            return;
-        if (game_type == kMatch3Classic && swap_state == 0) {
-            if (!selected_chip) {
-                if (hover && !IsLayeredCell(hoverCell)) {
-                    selected_chip = hover;
-                    SetChipState(hoverCell, hover, kChipSelected, LayerIndex(hoverCell));
-                }
-            } else if (hover && hover != selected_chip) {
-                if (!IsLayeredCell(hoverCell) && EffectiveCellKind(hoverCell) != kCellGap) {
-                    if (!AreChipsAdjacent(selected_chip, hover)) {
-                        RestoreBaseState(selected_chip);
-                        selected_chip = hover;
-                        SetChipState(hoverCell, hover, kChipSelected, LayerIndex(hoverCell));
-                    } else if (second_rules || !IsChipFalling(hover)) {
-                        StartChipSwap(selected_chip, hover);
-                    }
-                }
-            } else if (!hover) {
-                const int from = CellOfChipIndex(selected_chip);
-                auto open = [this](int cell) {
-                    const int kind = EffectiveCellKind(cell);
-                    return kind >= 1 && kind != kCellGap;
-                };
-                // The selected chip steps into an empty neighbouring cell; a cell that holds a chip
-                // (one the pointer cannot take, as a falling one) is never overwritten.
-                if (AreCellIndicesAdjacent(from, pointerCell) && (second_rules || !IsCellFalling(from)) &&
-                    open(from) && open(pointerCell) && !ChipAtCell(pointerCell)) {
-                    chips[from] = nullptr;
-                    chips[pointerCell] = selected_chip;
-                    recheck_board = true;
-                }
-                RestoreBaseState(selected_chip);
-                selected_chip = nullptr;
-            }
-        } else if (game_type == kMatch3Group && !held && hover) {
-            ++saved.current_clicks;
-            if (static_cast<int>(group_chips.size()) >= m) {
-                ++saved.current_clicks;
-                const std::vector<CMatch3WorldObject*> group = group_chips;
-                group_chips.clear();
-                ResolveGroup(group);
+}
+
+void CMatch3::ExtendSpendPath(CMatch3WorldObject* hover, int hoverCell, bool held, int m) {
+    if (held && !mouse_was_held) {
+        ++saved.current_clicks;
+        if (!spend_path.empty()) {
+            const CMatch3WorldObject* last = spend_path.back();
+            if (last->colour != hover->colour || !AreChipsAdjacent(last, hover))
+                ClearPath();
+        }
+        if (static_cast<int>(spend_path.size()) < m) {
+            if (!spend_path.empty()) {
+                ClearPath();
+            } else if (EffectiveCellKind(hoverCell) != kCellWall) {
+                spend_path.push_back(hover);
+                if (EffectiveCellKind(hoverCell) != kCellBlocked)
+                    HighlightChip(hover);
             }
         }
     }
+    const int index = PathIndexOf(hover);
+    if (index >= 0 && index + 1 < static_cast<int>(spend_path.size())) {
+        const bool longer = spend_path.size() > 1;
+        while (static_cast<int>(spend_path.size()) > index + 1)
+            DropPathEntry(spend_path.size() - 1);
+        if (longer && spend_path.size() == 1)
+            ClearPath();
+    } else if (index < 0 && !spend_path.empty()) {
+        const CMatch3WorldObject* last = spend_path.back();
+        const int kind = EffectiveCellKind(hoverCell);
+        if (last->colour == hover->colour && AreChipsAdjacent(last, hover) && kind != kCellWall) {
+            spend_path.push_back(hover);
+            if (kind != kCellBlocked)
+                HighlightChip(hover);
+        }
+    }
+}
 
+void CMatch3::ReleaseSpendPath(int m) {
+    group_chips.clear();
+    if (spend_path.size() > 1)
+        group_chips = spend_path;
+    ClearPath();
+    if (static_cast<int>(group_chips.size()) >= m)
+        ResolveGroup(group_chips);
+}
+
+bool CMatch3::LetSelectedChipGo(bool held, CMatch3WorldObject* hover) {
+    // A second press on the selected chip lets it go (the second game keeps it selected).
+    if (!held || !selected_chip || selected_chip != hover || second_rules)
+        return false;
+    RestoreBaseState(selected_chip);
+    selected_chip = nullptr;
+    hover_chip = nullptr;
+    swap_state = 5;
+    mouse_was_held = false;
+    return true;
+}
+
+bool CMatch3::TakeHeldPointer(bool held, CMatch3WorldObject* hover, int hoverCell, const qelVector& mouse,
+                              int m) {
+    const int pointerCell = CellAtPoint(mouse);
+    if (CollectCellBonus(pointerCell))
+        return true;
+    if (game_type == kMatch3Classic && swap_state == 0) {
+        SelectOrSwapChip(hover, hoverCell, pointerCell);
+    } else if (game_type == kMatch3Group && !held && hover) {
+        ++saved.current_clicks;
+        if (static_cast<int>(group_chips.size()) >= m) {
+            ++saved.current_clicks;
+            const std::vector<CMatch3WorldObject*> group = group_chips;
+            group_chips.clear();
+            ResolveGroup(group);
+        }
+    }
+    return false;
+}
+
+void CMatch3::SelectOrSwapChip(CMatch3WorldObject* hover, int hoverCell, int pointerCell) {
+    if (!selected_chip) {
+        if (hover && !IsLayeredCell(hoverCell)) {
+            selected_chip = hover;
+            SetChipState(hoverCell, hover, kChipSelected, LayerIndex(hoverCell));
+        }
+    } else if (hover && hover != selected_chip) {
+        if (!IsLayeredCell(hoverCell) && EffectiveCellKind(hoverCell) != kCellGap) {
+            if (!AreChipsAdjacent(selected_chip, hover)) {
+                RestoreBaseState(selected_chip);
+                selected_chip = hover;
+                SetChipState(hoverCell, hover, kChipSelected, LayerIndex(hoverCell));
+            } else if (second_rules || !IsChipFalling(hover)) {
+                StartChipSwap(selected_chip, hover);
+            }
+        }
+    } else if (!hover) {
+        StepSelectedChipInto(pointerCell);
+    }
+}
+
+void CMatch3::StepSelectedChipInto(int pointerCell) {
+    const int from = CellOfChipIndex(selected_chip);
+    auto open = [this](int cell) {
+        const int kind = EffectiveCellKind(cell);
+        return kind >= 1 && kind != kCellGap;
+    };
+    // The selected chip steps into an empty neighbouring cell; a cell that holds a chip (one the pointer
+    // cannot take, as a falling one) is never overwritten.
+    if (AreCellIndicesAdjacent(from, pointerCell) && (second_rules || !IsCellFalling(from)) && open(from) &&
+        open(pointerCell) && !ChipAtCell(pointerCell)) {
+        chips[from] = nullptr;
+        chips[pointerCell] = selected_chip;
+        recheck_board = true;
+    }
+    RestoreBaseState(selected_chip);
+    selected_chip = nullptr;
+}
+
+void CMatch3::SettleAfterInput(bool accept, bool moving) {
     SpawnChips();
     // The board at rest on an input pass: falls start, or the start's fast falls are over.
     if (IsIdle() && !moving && accept) {

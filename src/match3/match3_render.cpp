@@ -280,7 +280,7 @@ void CMatch3::RenderAfter() {
     const bool anySprite =
         back || std::any_of(std::begin(checks), std::end(checks), [](auto* c) { return c; });
     // Whether the peek's alphas may be handed to the chips at all this frame.
-    const bool chipAlphas = !input.ctrlHeld && !InResults() && board_phase == 0 && drag_state != 1;
+    const bool chipAlphas = !input.ctrlHeld && !InResults() && board_phase == kBoardPlay && drag_state != 1;
     const bool hints = prompt_shown && hint_anim != -1;
     // Most frames nothing here has work: no peek under way, no half-strength cell (or the second game,
     // which leaves its chips' alphas alone), nothing to draw.

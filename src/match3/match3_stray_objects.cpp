@@ -49,7 +49,7 @@ void CMatch3::NoteOnlyChips(bool onlyChips) {
 }
 
 void CMatch3::AdoptUncoveredObjects() {
-    if (InResults() || board_phase != 0)
+    if (InResults() || board_phase != kBoardPlay)
         return;
     // Each object is judged on its own (the manager's set of objects to take has no order), so the
     // objects are walked in the field's order. The chips standing on the board are told by their address

@@ -72,27 +72,27 @@ CBaseScene* CSceneManager::ChangeScene(int type, bool immediate) {
         return currentScene.get();
     }
     changeTimer = 0.0f;
-    changeState = 2;
+    changeState = kSceneChangeWaiting;
     return nullptr;
 }
 
 void CSceneManager::Update(float dt) {
     switch (changeState) {
-    case 0:
+    case kSceneChangeNone:
         if (currentScene)
             currentScene->Update(dt);
         break;
-    case 2: {
+    case kSceneChangeWaiting: {
         const float target = 0.5f;
         if (!MoveValueTowards(changeTimer, target, 1.0f))
-            changeState = 1;
+            changeState = kSceneChangeCreate;
         break;
     }
-    case 1:
+    case kSceneChangeCreate:
         ForgetEditedWidget();
         // The new scene may ask for another one while it starts (an adventure whose location fails to
         // load asks for the main menu): that request is kept, so the change is over before it begins.
-        changeState = 0;
+        changeState = kSceneChangeNone;
         CreateRequestedScene();
         break;
     default:
@@ -213,6 +213,6 @@ void CSceneManager::Reset() {
     }
     currentType = 0;
     requestedType = 0;
-    changeState = 0;
+    changeState = kSceneChangeNone;
     changeTimer = 0.0f;
 }

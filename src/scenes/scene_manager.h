@@ -18,6 +18,10 @@ enum : int {
     SCENE_NEXT_LOCATION = 5,
 };
 
+// Where a scene change stands: none under way (the scene plays), the requested scene is made in this
+// frame, or the change waits before making it.
+enum ESceneChange : int { kSceneChangeNone = 0, kSceneChangeCreate = 1, kSceneChangeWaiting = 2 };
+
 class CSceneManager {
 public:
     CSceneManager();
@@ -58,7 +62,8 @@ public:
     std::unique_ptr<CBaseScene> currentScene;
     int currentType = 0;
     int requestedType = 0;
-    int changeState = 0;
+    // An ESceneChange.
+    int changeState = kSceneChangeNone;
     float changeTimer = 0.0f;
 
 private:
