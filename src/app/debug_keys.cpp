@@ -30,7 +30,7 @@ bool Held(Qel* qel, int key) {
 
 } // namespace
 
-void UpdateDebugOverlay() {
+void UpdateDebugOverlay(bool altF) {
     if (!g_shell.cheats)
         return;
     Qel* qel = CreateEngine(QEL_VERSION);
@@ -42,10 +42,10 @@ void UpdateDebugOverlay() {
         gui.SetWidgetShown(-1, "fps", fps.visible, g_debug.showFps);
     }
     const bool alt = Held(qel, kKeyAlt);
-    const bool altF = alt && Held(qel, 'F');
-    if (altF && !g_debug.altFHeld)
+    // Alt+F is taken from the F key's own event, which tells whether Alt was down with it: a press and
+    // release between two frames counts, which polling the held keys would miss.
+    if (altF)
         g_debug.showFps = !g_debug.showFps;
-    g_debug.altFHeld = altF;
     if (!g_debug.keyHeld) {
         if (Held(qel, kKeyF1 + 3) && !alt)
             g_debug.F4 = true;

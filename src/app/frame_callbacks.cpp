@@ -52,27 +52,36 @@ Qel* Engine() {
     return qel;
 }
 
-// Whether this frame's input holds Alt+Enter, told by the key events themselves, since Alt (and Enter) may
-// be up again by the time the frame runs: an Enter let go with Alt held, or one whose press came with Alt
-// held (the engine keeps such a press out of the queue, so a release without a queued press is one), in
-// whatever order the two keys are let go. The frame's events are taken from the queue (nothing else reads
-// them).
-bool AltEnterTaken(Qel* qel) {
+// The keys this frame's input struck, told by the key events themselves, since the keys may be up again by
+// the time the frame runs. The frame's events are taken from the queue (nothing else reads them).
+struct TFrameKeys {
+    // Alt+Enter: an Enter let go with Alt held, or one whose press came with Alt held (the engine keeps such
+    // a press out of the queue, so a release without a queued press is one), in whatever order the two keys
+    // are let go.
+    bool altEnter = false;
+    // Alt+F: an F pressed (not a key repeat) with Alt held when it went down.
+    bool altF = false;
+};
+
+TFrameKeys TakeFrameKeys(Qel* qel) {
     static bool plainEnterDown = false;
-    bool taken = false;
+    TFrameKeys keys;
     qelInputEvent event;
     while (qel->Input_PopEvent(&event)) {
+        if (event.key == 'F' && event.type == INPUT_KEYDOWN && !(event.flags & INPUT_FLAG_REPEAT) &&
+            (event.flags & INPUT_FLAG_ALT))
+            keys.altF = true;
         if (event.key != kKeyEnter)
             continue;
         if (event.type == INPUT_KEYDOWN && !(event.flags & INPUT_FLAG_REPEAT)) {
             plainEnterDown = true;
         } else if (event.type == INPUT_KEYUP) {
             if ((event.flags & INPUT_FLAG_ALT) || !plainEnterDown)
-                taken = true;
+                keys.altEnter = true;
             plainEnterDown = false;
         }
     }
-    return taken;
+    return keys;
 }
 
 bool Shown(IShellGui& gui, int layer, const char* name, bool visibleFlag) {
@@ -424,7 +433,8 @@ bool OnFrame() {
     const bool haveProfile = ShellProfiles().Current(&profile);
     g_screenScale.profilePresent = haveProfile;
     g_shell.frameStarted = true;
-    UpdateDebugOverlay();
+    const TFrameKeys keys = TakeFrameKeys(qel);
+    UpdateDebugOverlay(keys.altF);
     g_GlobalMapDebugUnlock = g_debug.toggleF;
     // F4 asks the next field game that starts to finish its objects; the game lowers the request.
     if (g_debug.F4)
@@ -433,7 +443,7 @@ bool OnFrame() {
     // A press starts a new click that nobody has taken yet.
     g_GuiFrame.click.BeginFrame(qel->Input_KeyPressed(1), qel->Input_KeyReleased(1));
 
-    if (AltEnterTaken(qel) && haveProfile) {
+    if (keys.altEnter && haveProfile) {
         bool fullScreen = !profile.fullScreen;
         if (!fullScreen && (g_shell.desktopWidth < g_GameParams.default_window_width ||
                             g_shell.desktopHeight < g_GameParams.default_window_height)) {

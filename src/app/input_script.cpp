@@ -170,18 +170,18 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
                                         : InputVerb::RightClick;
         result.x = static_cast<int>(x);
         result.y = static_cast<int>(y);
-    } else if (verb == "key") {
+    } else if (verb == "key" || verb == "keytap") {
         std::string name, extra;
         words >> name >> extra;
         if (name.empty()) {
-            *error = "key needs a key name";
+            *error = verb + " needs a key name";
             return false;
         }
         if (!extra.empty()) {
             *error = "unexpected '" + extra + "' after the key name";
             return false;
         }
-        result.verb = InputVerb::Key;
+        result.verb = verb == "key" ? InputVerb::Key : InputVerb::KeyTap;
         std::string keyName = name;
         if (const size_t plus = name.find('+'); plus != std::string::npos && plus + 1 < name.size()) {
             const std::string modifier = Lower(name.substr(0, plus));
@@ -341,6 +341,10 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
             add(e.frame, e.verb == InputVerb::KeyDown ? TInputStep::KeyDown : TInputStep::KeyUp, 0, 0, e.key,
                 {});
             break;
+        case InputVerb::KeyTap:
+            add(e.frame, TInputStep::KeyTap, 0, 0, e.key, {});
+            steps.back().modifier = e.modifier;
+            break;
         case InputVerb::Text: {
             std::vector<std::string> characters;
             SplitCharacters(e.text, &characters);
@@ -351,7 +355,8 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
         }
         }
         if (e.verb != InputVerb::Key && e.verb != InputVerb::Text && e.verb != InputVerb::End &&
-            e.verb != InputVerb::KeyDown && e.verb != InputVerb::KeyUp && e.verb != InputVerb::Shot) {
+            e.verb != InputVerb::KeyDown && e.verb != InputVerb::KeyUp && e.verb != InputVerb::Shot &&
+            e.verb != InputVerb::KeyTap) {
             pointerKnown = true;
             pointerX = e.x;
             pointerY = e.y;
@@ -406,6 +411,16 @@ public:
             case TInputStep::KeyDown:
             case TInputStep::KeyUp:
                 platform::SyntheticKey(*window, step.code, step.kind == TInputStep::KeyDown);
+                break;
+            case TInputStep::KeyTap:
+                // All in the queue before the engine takes any: the key's press and release reach the same
+                // frame, each carrying the modifier held around them.
+                if (step.modifier != 0)
+                    platform::SyntheticKey(*window, step.modifier, true);
+                platform::SyntheticKey(*window, step.code, true);
+                platform::SyntheticKey(*window, step.code, false);
+                if (step.modifier != 0)
+                    platform::SyntheticKey(*window, step.modifier, false);
                 break;
             case TInputStep::Text:
                 platform::SyntheticText(*window, step.text);

@@ -19,7 +19,8 @@ enum class InputVerb {
     KeyUp,
     Shot,
     Tap,
-    Wait
+    Wait,
+    KeyTap
 };
 
 // One line of a script. Coordinates are in the game's picture; key is a virtual-key number.
@@ -56,15 +57,18 @@ bool LoadInputScript(const std::string& path, std::vector<TInputScriptEvent>* ev
 // are the left button's press and release alone, each after a move onto its point on the frame before
 // when the pointer is elsewhere (a drag: down, moves, up); a key goes down on
 // its frame and up on the next; a key with a modifier ("Alt+Return") is the modifier going down on the
-// frame, the key down and up on the two frames after and the modifier up on the next; text is typed one
-// character a frame.
+// frame, the key down and up on the two frames after and the modifier up on the next; a quick key ("keytap")
+// is one step on its frame that puts the key's press and release (with its modifier, "Alt+F", pressed
+// before and let go after) into the queue together, as a key struck faster than the frames arrives; text
+// is typed one character a frame.
 struct TInputStep {
-    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End, Shot, Tap };
+    enum Kind { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Text, End, Shot, Tap, KeyTap };
     long frame = 0;
     Kind kind = Move;
     int x = 0;
     int y = 0;
     int code = 0; // button (1 left, 2 right) or virtual key
+    int modifier = 0; // a quick key's modifier (virtual key), 0 none
     std::string text;
 };
 // "end" ends the run on its frame; "shot" saves the picture of its frame (see SaveScriptShot); "wait" makes

@@ -118,10 +118,12 @@ struct TDebugFlags {
     bool F4 = false, F5 = false, F2 = false, L = true, M = false;
     bool toggleTab = false, toggleF7 = false, toggleF8 = false, toggleF = false, toggleA = false;
     bool showFps = false;
-    bool keyHeld = false, altFHeld = false;
+    bool keyHeld = false;
 };
 extern TDebugFlags g_debug;
-void UpdateDebugOverlay();
+// The debug keys of one frame; altF tells whether the frame's input struck Alt+F (an F key event that came
+// with Alt held), however short the press.
+void UpdateDebugOverlay(bool altF);
 void UpdateWidgetEditing();
 
 // --- shell state read by other parts of the shell and its tests ---

@@ -159,6 +159,10 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
         event.type == WindowEventType::ButtonUp || event.type == WindowEventType::DoubleClick ||
         event.type == WindowEventType::Wheel)
         Input_WindowToPicture(&event.x, &event.y);
+    // A key's release, alone or taken together with its press.
+    auto queueKeyRelease = [this, &event] {
+        Input_QueueEvent(INPUT_KEYUP, event.vk, event.scan, 0, -1, -1, static_cast<int>(event.chr), event.keys);
+    };
     switch (event.type) {
     case WindowEventType::Activate: {
         bool nowActive = event.active && !event.minimized;
@@ -183,24 +187,31 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
     case WindowEventType::KeyDown:
         Input_QueueEvent(INPUT_KEYDOWN, event.vk, event.scan, event.repeat ? INPUT_FLAG_REPEAT : 0, -1, -1,
                          static_cast<int>(event.chr), event.keys);
+        if (event.releasedToo)
+            queueKeyRelease();
         return;
     case WindowEventType::KeyUp:
     case WindowEventType::SysKeyUp:
-        Input_QueueEvent(INPUT_KEYUP, event.vk, event.scan, 0, -1, -1, static_cast<int>(event.chr), event.keys);
+        queueKeyRelease();
         return;
     case WindowEventType::SysKeyDown:
         if (event.vk == 0x73) { // Alt+F4 asks the exit function, then closes like the close button
-            if (exitFunc && !exitFunc())
+            if (exitFunc && !exitFunc()) {
+                if (event.releasedToo)
+                    queueKeyRelease();
                 return;
+            }
             platform::WindowEvent close;
             close.type = WindowEventType::Close;
             WindowProc(close);
             return;
         }
-        if (event.vk == 0x0D) // Alt+Enter is swallowed
-            return;
-        Input_QueueEvent(INPUT_KEYDOWN, event.vk, event.scan, event.repeat ? INPUT_FLAG_REPEAT : 0, -1, -1,
-                         static_cast<int>(event.chr), event.keys);
+        // Alt+Enter's press is swallowed; its release, when it came with the press, is queued as any release.
+        if (event.vk != 0x0D)
+            Input_QueueEvent(INPUT_KEYDOWN, event.vk, event.scan, event.repeat ? INPUT_FLAG_REPEAT : 0, -1, -1,
+                             static_cast<int>(event.chr), event.keys);
+        if (event.releasedToo)
+            queueKeyRelease();
         return;
     case WindowEventType::MouseMove:
         Input_QueueEvent(INPUT_MOUSEMOVE, 0, 0, 0, event.x, event.y, 0, event.keys);

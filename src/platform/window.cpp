@@ -335,6 +335,16 @@ bool Window::Translate(SDL_Event* event, WindowEvent* out) {
             }
             ev.chr = text.empty() ? ControlCharacter(ev.vk, ev.keys) : text[0];
             keyChars_[ev.vk & 0xFF] = ev.chr;
+            // The release of the same key queued directly behind the press (after its text) goes with it, so
+            // that a key struck faster than the frames is never split over two frames of a loop that takes
+            // one message a pass.
+            SDL_Event next;
+            if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                next.type == SDL_KEYUP && next.key.keysym.scancode == e.key.keysym.scancode &&
+                next.key.windowID == e.key.windowID) {
+                SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_KEYUP, SDL_KEYUP);
+                ev.releasedToo = true;
+            }
             // Further characters of the same text (a composed sequence) follow as keys of their own.
             for (size_t i = 1; i < text.size(); ++i)
                 pending_.push_back(TypedCharacter(text[i], ev.keys));

@@ -38,8 +38,8 @@ struct WindowEvent {
     bool repeat = false;
     uint32_t chr = 0; // the character the key produces, 0 when none
     int button = 0;
-    // A button-down whose release was already queued right behind it (a tap, or a click made faster than
-    // the frames): both belong to the same moment and are taken together.
+    // A button-down or key-down whose release was already queued right behind it (a tap, or a click or a
+    // key struck faster than the frames): both belong to the same moment and are taken together.
     bool releasedToo = false;
     int wheelDelta = 0;
     int x = 0;

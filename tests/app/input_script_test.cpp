@@ -46,6 +46,8 @@ TEST(InputScriptLine, GoodLinesGiveTheirEvent) {
         {"12 KEYUP ctrl", 12, InputVerb::KeyUp, 0, 0, 0x11, ""},
         {"12 keydown z", 12, InputVerb::KeyDown, 0, 0, 'Z', ""},
         {"12 key shift", 12, InputVerb::Key, 0, 0, 0x10, ""},
+        {"12 keytap F", 12, InputVerb::KeyTap, 0, 0, 'F', ""},
+        {"12 KEYTAP alt+f", 12, InputVerb::KeyTap, 0, 0, 'F', "", 0x12},
         {"13 text Anna", 13, InputVerb::Text, 0, 0, 0, "Anna"},
         {"13 text two words ", 13, InputVerb::Text, 0, 0, 0, "two words "},
         {"14 text \xC3\xA9t\xC3\xA9", 14, InputVerb::Text, 0, 0, 0, "\xC3\xA9t\xC3\xA9"},
@@ -111,6 +113,9 @@ TEST(InputScriptLine, BadLinesAreRefusedWithAReason) {
         {"12 key Hyper+Return", "unknown modifier 'Hyper'"},
         {"12 key Alt+Hyper", "unknown key 'Hyper'"},
         {"12 key Alt+", "unknown key 'Alt+'"},
+        {"12 keytap", "keytap needs a key name"},
+        {"12 keytap Alt+Hyper", "unknown key 'Hyper'"},
+        {"12 keytap F now", "unexpected 'now'"},
         {"12 keydown", "key name"},
         {"12 keyup Hyper", "unknown key 'Hyper'"},
         {"12 keydown Ctrl now", "unexpected 'now'"},
@@ -183,7 +188,7 @@ TInputScriptEvent Modified(TInputScriptEvent e, int modifier) {
 
 std::string Describe(const std::vector<TInputStep>& steps) {
     static const char* const kinds[] = {"move", "down", "up",   "keydown", "keyup",
-                                        "text", "end",  "shot", "tap"};
+                                        "text", "end",  "shot", "tap",     "keytap"};
     std::string out;
     for (const TInputStep& s : steps) {
         out += std::to_string(s.frame) + ":" + kinds[s.kind];
@@ -193,6 +198,8 @@ std::string Describe(const std::vector<TInputStep>& steps) {
         if (s.kind != TInputStep::Move && s.kind != TInputStep::Text && s.kind != TInputStep::End &&
             s.kind != TInputStep::Shot)
             out += "#" + std::to_string(s.code);
+        if (s.modifier != 0)
+            out += "+" + std::to_string(s.modifier);
         if (s.kind == TInputStep::Text)
             out += "'" + s.text + "'";
         out += " ";
@@ -229,6 +236,11 @@ TEST(InputScriptExpansion, EventsBecomeSingleWindowEventsInLineOrder) {
         // A modifier is held around its key: down first, up last.
         {{Modified(Event(4, InputVerb::Key, 0, 0, 0x0D), 0x12)},
          "4:keydown#18 5:keydown#13 6:keyup#13 7:keyup#18 "},
+        // A quick key is one step on its frame, its modifier (Alt) with it; the pointer stays, so a click
+        // after it still moves first.
+        {{Modified(Event(4, InputVerb::KeyTap, 0, 0, 'F'), 0x12), Event(5, InputVerb::KeyTap, 0, 0, 0x1B),
+          Event(8, InputVerb::Click, 5, 6)},
+         "4:keytap#70+18 5:keytap#27 7:move(5,6) 8:down(5,6)#1 9:up(5,6)#1 "},
         // A key held over frames goes down and up on its own lines; the pointer stays where it was, so a
         // click after it still moves first.
         {{Event(4, InputVerb::KeyDown, 0, 0, 0x11), Event(9, InputVerb::KeyUp, 0, 0, 0x11),

@@ -1,6 +1,8 @@
 // Small things a new player meets, through the real program and read from its screenshots: the laboratory's
 // Buy word is the button the player clicks (a click on the word buys the chosen element), Pause answers while
-// the porch's tutorial balloon waits, and the location map's title reads on the map.
+// the porch's tutorial balloon waits, the location map's title reads on the map, the won pantry's item
+// caption goes away with its inventory, the Pin button keeps its place from room to room, and a quick Alt+F
+// (struck between two frames) shows the frame rate.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +74,20 @@ const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437
 const char* const kAtticFinds = "560 click 512 364\n606 click 512 364\n"
                                 "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n";
 
+// The pantry from the map (its spot at 365, 96) at frame `at`: its pear and jar found, then its key, which goes
+// into the inventory and wins the room; the map button (932, 680) back to the map, and the won pantry entered
+// again from its spot.
+std::string WinThePantryAndComeBack(int at) {
+    std::string lines;
+    for (const auto& [offset, point] : {std::pair<int, const char*>{0, "365 96"}, {160, "248 300"},
+                                        {180, "542 450"}, {350, "732 312"}, {550, "932 680"}, {690, "365 96"}})
+        lines += std::to_string(at + offset) + " click " + point + "\n";
+    return lines;
+}
+
+// A button face of the play screen (56 x 56) from the demo's data.
+const char* const kHud = "Data/Gui/Hiding/Pictures/Hud/";
+
 class NewcomerFixesRun : public GameRunTest {};
 
 // The laboratory (the play screen's button at 872, 620) with 200 to spend: the lamp chosen in its strip, then
@@ -117,6 +134,69 @@ TEST_F(NewcomerFixesRun, PauseAnswersWhileThePorchsTutorialBalloonWaits) {
     EXPECT_TRUE(ShowsRatherThan(Shot(695), pause, resume, 964, 8)) << "before the press";
     EXPECT_TRUE(ShowsRatherThan(Shot(750), resume, pause, 964, 8)) << "held" << output;
     EXPECT_TRUE(ShowsRatherThan(Shot(790), pause, resume, 964, 8)) << "let go";
+}
+
+// The pantry won: while its inventory is open the key's caption names it over the strip. Entered again, the room
+// has nothing left to list and its inventory goes to its closed place below the screen, caption and all: the
+// bottom edge holds no "Pantry key" while the play screen's buttons show.
+TEST_F(NewcomerFixesRun, TheWonPantrysItemCaptionLeavesWithItsInventory) {
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + WinThePantryAndComeBack(560)) +
+                  "QEL_MAX_FRAMES=1410 QEL_SCREENSHOTS=1000,1400"),
+              0)
+        << output;
+    ASSERT_GE(TraceFrame("inventory pantry_key 1"), 910) << output;
+    ASSERT_GE(TraceFrame("controller state 4"), 910) << output;
+    ASSERT_GE(TraceFrame("dialog global_map_dialog", 1), 1110) << output;
+    ASSERT_GE(TraceFrameFrom("controller state 3", 1250), 1250) << output;
+    EXPECT_TRUE(ShowsText(Shot(1000), {150, 632, 300, 32}, {"Pantry key"})) << "the open inventory's caption";
+    const TScreenshot again = Shot(1400);
+    const qelimage::Image menu = ReadPicture(std::string(kHud) + "menu_normal.png");
+    const qelimage::Image map = ReadPicture(std::string(kHud) + "map_normal.png");
+    EXPECT_TRUE(ShowsRatherThan(again, menu, map, 964, 652)) << "the play screen shows";
+    const std::string bottom = ReadScreenText(again, {0, 728, 780, 40});
+    EXPECT_EQ(bottom.find("Pantry"), std::string::npos) << bottom;
+    EXPECT_EQ(bottom.find("key"), std::string::npos) << bottom;
+}
+
+// The Pin button (the toolbar's lock, checked for a new player: its pressed face) stands at its place in the
+// dock's bottom right corner (964, 712) in the pantry, where the list shows, in the won pantry, where the
+// inventory has gone to its closed place, and in the attic entered after it from the map.
+TEST_F(NewcomerFixesRun, ThePinButtonKeepsItsPlaceFromRoomToRoom) {
+    const std::string attic = "1450 click 932 680\n1550 click 512 364\n1596 click 512 364\n";
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + WinThePantryAndComeBack(560) + attic) +
+                  "QEL_MAX_FRAMES=1710 QEL_SCREENSHOTS=700,1400,1700"),
+              0)
+        << output;
+    ASSERT_GE(TraceFrame("inventory pantry_key 1"), 910) << output;
+    ASSERT_GE(TraceFrameFrom("controller state 3", 1250), 1250) << output;
+    ASSERT_GE(TraceFrameFrom("list apple", 1550), 1550) << "the attic\n" << output;
+    const qelimage::Image pin = ReadPicture(std::string(kHud) + "pin_pressed.png");
+    const qelimage::Image items = ReadPicture(std::string(kHud) + "items_pressed.png");
+    EXPECT_TRUE(ShowsRatherThan(Shot(700), pin, items, 964, 712)) << "in the pantry";
+    EXPECT_TRUE(ShowsRatherThan(Shot(1400), pin, items, 964, 712)) << "in the won pantry";
+    EXPECT_TRUE(ShowsRatherThan(Shot(1700), pin, items, 964, 712)) << "in the attic";
+}
+
+// With the debug keys on (cheats_on), Alt+F struck faster than the frames (Alt, F down and up, Alt up, all
+// taken before the next frame can poll them) still shows the frame rate at the play screen's top left, and a
+// second such Alt+F hides it again.
+TEST_F(NewcomerFixesRun, AQuickAltFShowsTheFrameRate) {
+    const std::string attic = "560 click 512 364\n606 click 512 364\n";
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + attic + "700 keytap Alt+F\n740 keytap Alt+F\n") +
+                      "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=690,720,755",
+                  "cheats_on"),
+              0)
+        << output;
+    ASSERT_GE(TraceFrame("controller state 2"), 560) << output;
+    const TTextBox corner{0, 0, 200, 30};
+    const std::string before = ReadScreenText(Shot(690), corner);
+    EXPECT_EQ(before.find("FPS"), std::string::npos) << before;
+    const std::string shown = ReadScreenText(Shot(720), corner);
+    const size_t at = shown.find("FPS:");
+    ASSERT_NE(at, std::string::npos) << "read: " << shown;
+    EXPECT_GT(std::atoi(shown.c_str() + at + 4), 0) << "read: " << shown;
+    const std::string after = ReadScreenText(Shot(755), corner);
+    EXPECT_EQ(after.find("FPS"), std::string::npos) << after;
 }
 
 }  // namespace

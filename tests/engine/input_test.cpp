@@ -127,6 +127,41 @@ TEST_F(Input, TapQueuesThePressAndTheRelease) {
     EXPECT_FALSE(engine->mouseCaptured);
 }
 
+// A quick key (its release taken in the same message as its press) gives both events with the press's
+// character and modifiers, and both table bits; Alt+Enter's press stays out of the queue, its release not.
+TEST_F(Input, QuickKeyQueuesThePressAndTheRelease) {
+    struct Case {
+        WindowEventType type;
+        int vk;
+        uint32_t chr;
+        bool alt;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {WindowEventType::KeyDown, 'A', 'a', false, {INPUT_KEYDOWN, INPUT_KEYUP}},
+        {WindowEventType::SysKeyDown, 'F', 0, true, {INPUT_KEYDOWN, INPUT_KEYUP}},
+        {WindowEventType::SysKeyDown, 0x0D, 13, true, {INPUT_KEYUP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vk);
+        engine->Input_ClearKeys();
+        WindowEvent quick = Key(c.type, c.vk, false, c.chr);
+        quick.keys.alt = c.alt;
+        quick.releasedToo = true;
+        engine->WindowProc(quick);
+        auto events = Drain();
+        ASSERT_EQ(events.size(), c.types.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].type, c.types[i]);
+            EXPECT_EQ(events[i].key, c.vk);
+            EXPECT_EQ(events[i].chr, static_cast<int>(c.chr));
+            EXPECT_EQ(events[i].flags & INPUT_FLAG_ALT, c.alt ? INPUT_FLAG_ALT : 0);
+        }
+        EXPECT_EQ(engine->Input_KeyPressed(c.vk), c.types.size() == 2);
+        EXPECT_TRUE(engine->Input_KeyReleased(c.vk));
+    }
+}
+
 TEST_F(Input, MousePositionIsClampedAndScaled) {
     struct Case { int x, y; float ex, ey; };
     for (Case c : {Case{-5, 900, 0, 599}, {800, 600, 799, 599}, {100, 50, 100, 50}}) {

@@ -99,6 +99,11 @@ Expected KeyMsg(WindowEventType type, int vk, uint32_t chr, bool shift = false, 
     m.repeat = repeat;
     return m;
 }
+Expected QuickKey(WindowEventType type, int vk, uint32_t chr) {
+    Expected m = KeyMsg(type, vk, chr);
+    m.releasedToo = true;
+    return m;
+}
 Expected MouseMsg(WindowEventType type, int x, int y, int button = 0, int wheel = 0) {
     Expected m{type};
     m.x = x;
@@ -129,8 +134,16 @@ std::vector<Case> Cases() {
     using platform::kVirtualKeyPacket;
     return {
         {"a key takes the text queued right behind it, and its key-up repeats it",
-         {Down(SDLK_a, SDL_SCANCODE_A), Text("a"), Up(SDLK_a, SDL_SCANCODE_A)},
-         {KeyMsg(kDown, 'A', 'a'), KeyMsg(kUp, 'A', 'a')}},
+         {Down(SDLK_a, SDL_SCANCODE_A), Text("a"), Down(SDLK_b, SDL_SCANCODE_B), Up(SDLK_a, SDL_SCANCODE_A)},
+         {KeyMsg(kDown, 'A', 'a'), KeyMsg(kDown, 'B', 0), KeyMsg(kUp, 'A', 'a')}},
+        {"a key's release queued right behind its press (and its text) comes with it: a quick key is one "
+         "message, with Alt a system key",
+         {Down(SDLK_a, SDL_SCANCODE_A), Text("a"), Up(SDLK_a, SDL_SCANCODE_A),
+          Down(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT), Down(SDLK_f, SDL_SCANCODE_F, KMOD_LALT),
+          Up(SDLK_f, SDL_SCANCODE_F, KMOD_LALT), Up(SDLK_LALT, SDL_SCANCODE_LALT),
+          Down(SDLK_c, SDL_SCANCODE_C), Up(SDLK_d, SDL_SCANCODE_D)},
+         {QuickKey(kDown, 'A', 'a'), KeyMsg(kSysDown, 0x12, 0), QuickKey(kSysDown, 'F', 0),
+          KeyMsg(kUp, 0x12, 0), KeyMsg(kDown, 'C', 0), KeyMsg(kUp, 'D', 0)}},
         {"a key without text never takes the text of a later key",
          {Down(SDLK_LEFT, SDL_SCANCODE_LEFT), Down(SDLK_b, SDL_SCANCODE_B), Text("b")},
          {KeyMsg(kDown, 0x25, 0), KeyMsg(kDown, 'B', 'b')}},
