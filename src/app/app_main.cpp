@@ -92,10 +92,10 @@ public:
         bool enabled = false;
         return ShellGui().TopDialog(&name, &enabled) ? name : std::string();
     }
-    // Location music arrives with the game controller; until then there is no location to play.
+    // The loaded location's tracks and their pauses (the main menu empties the list).
     void GetLocationMusic(std::vector<std::string>& tracks, std::vector<float>& pauses) override {
-        tracks.clear();
-        pauses.clear();
+        tracks = currentLocation.MusicArray;
+        pauses = currentLocation.PauseMusicArray;
     }
 };
 

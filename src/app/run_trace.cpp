@@ -42,6 +42,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +95,13 @@ struct TTraceState {
     int zoom = kUnknown;
     // The mixer's volume of the music channel at the last frame.
     int musicVolume = kUnknown;
+    // The second music channel (the location's tracks), its sound and the mixer's volume of it at the
+    // last frame.
+    int locationChannel = 0;
+    std::string locationTrack;
+    int locationVolume = kUnknown;
+    // The channels fading out at the last frame, with the name of each one's sound.
+    std::map<int, std::string> fading;
     // How often each sound name had been started at the last frame.
     std::map<std::string, unsigned> soundPlays;
     // Whether each followed window of the play screen was shown, and the conversation's shown line.
@@ -131,6 +139,47 @@ void TraceSounds(long frame) {
             Print(frame, "sound " + name);
         known = count;
     }
+}
+
+// The location's music on the second channel: each track as it starts there and the level the mixer plays
+// it at; and every channel handed to the sound manager to fade out, with the level the fade starts from,
+// until the fade has stopped it.
+void TraceMusicAndFades(long frame) {
+    // While a loader thread runs, the second channel is the thread's to set; it is read once the sound
+    // manager has taken the thread back, so the track shows at the same frame in every run.
+    if (!g_SoundManager.HasMusicThread()) {
+        const int channel = g_SoundManager.GetNextMusicChannel();
+        const std::string track = channel > 0 ? g_SoundManager.GetSoundNameOfChannel(channel) : std::string();
+        if ((channel != g_trace.locationChannel || track != g_trace.locationTrack) && !track.empty())
+            Print(frame, "location track " + track);
+        g_trace.locationChannel = channel;
+        g_trace.locationTrack = track;
+        const int volume = channel > 0 ? g_SoundManager.GetChannelVolume(channel) : kUnknown;
+        if (volume != g_trace.locationVolume && volume >= 0)
+            Print(frame, "location music volume " + std::to_string(volume));
+        g_trace.locationVolume = volume;
+    }
+
+    std::map<int, std::string> fading;
+    for (const auto& entry : g_SoundManager.fadingChannels) {
+        // A description that never played hands back channel 0, which the mixer refuses: nothing fades.
+        if (entry.first <= 0)
+            continue;
+        auto known = g_trace.fading.find(entry.first);
+        if (known != g_trace.fading.end()) {
+            fading.insert(*known);
+            continue;
+        }
+        const std::string name = g_SoundManager.GetSoundNameOfChannel(entry.first);
+        fading[entry.first] = name;
+        Print(frame, "fade out " + name + " from " + std::to_string(static_cast<int>(entry.second)) +
+                         " playing " + (g_SoundManager.IsChannelPlaying(entry.first) ? "yes" : "no"));
+    }
+    for (const auto& [faded, name] : g_trace.fading)
+        if (fading.count(faded) == 0)
+            Print(frame, "faded out " + name + " playing " +
+                             (g_SoundManager.IsChannelPlaying(faded) ? "yes" : "no"));
+    g_trace.fading = std::move(fading);
 }
 
 // The score after every change, the search list's rows, the combo multiple of every find, each missed click
@@ -501,6 +550,7 @@ void TraceRunProgress(long frame) {
     if (musicVolume != g_trace.musicVolume && musicVolume >= 0)
         Print(frame, "music volume " + std::to_string(musicVolume));
     g_trace.musicVolume = musicVolume;
+    TraceMusicAndFades(frame);
     TraceMiniGames(frame, &Print);
     TraceEconomy(frame, &Print);
     TraceWindows(frame);

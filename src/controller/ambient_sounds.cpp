@@ -66,4 +66,7 @@ void CAmbientSounds::Stop() {
             Player().Stop(sound);
     game = nullptr;
     index = -1;
+    // The stopped sound no longer plays: left set, the flag would wait for ever on a sound that is gone,
+    // and the next game's set (a loop ends only here) would never start.
+    playing = false;
 }

@@ -23,6 +23,7 @@
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
+#include "media/sound_manager.h"
 #include "profiles/achievements.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
@@ -526,6 +527,9 @@ void CGameController::SetUpStartedScene(TGame& record) {
             list->SetVisible(false);
     for (const char* name : {"Image", "Picture", "Cells"})
         ShowWidget(FindPlayOrMenuWidget(name), false);
+    // A started game hands the music over from the scene's tune on the first channel to the location's
+    // tracks on the second: the first fades out as the second fades in.
+    g_SoundManager.musicChannelActive = false;
     // The ambient sounds follow the last started game whose record is a location of its own.
     if (record.Location && ambient.game != &record) {
         ambient.Stop();

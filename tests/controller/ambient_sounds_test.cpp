@@ -87,6 +87,23 @@ TEST_F(AmbientSoundsTest, StopEndsEverySoundAndForgetsTheSet) {
     EXPECT_TRUE(player.starts.empty());
 }
 
+TEST_F(AmbientSoundsTest, TheNextSetStartsAfterASetStoppedWhileItsSoundPlayed) {
+    // A loop plays until its set is stopped: the game that follows plays its own sounds.
+    for (int i = 0; i < 40 && player.starts.empty(); ++i)
+        ambient.Update(0.1f);
+    ASSERT_EQ(player.starts.size(), 1u);
+    ambient.Stop();
+    TGame next;
+    TSoundDesc rain;
+    rain.name = "rain";
+    next.SoundsBack.sounds.push_back(rain);
+    next.SoundsBack.min_limit_time = next.SoundsBack.max_limit_time = 0.5f;
+    ambient.game = &next;
+    for (int i = 0; i < 10; ++i)
+        ambient.Update(0.1f);
+    EXPECT_EQ(player.starts, (std::vector<std::string>{player.starts.front(), "rain"}));
+}
+
 // A player's volumes, so that the sound manager has a profile to fade from.
 class ProfileVolumes : public ISoundHost {
 public:

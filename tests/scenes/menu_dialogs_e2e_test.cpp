@@ -5,6 +5,7 @@
 // Play over the saved adventure asks first, with the picture the last save kept; Escape closes the dialog
 // shown on top, or asks whether to leave.
 #include "engine/image_codec.h"
+#include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -46,10 +47,9 @@ protected:
         }
     }
     // A point of the screen shows the help page's picture at a point of the page (the page stands at
-    // 232, 194 on the screen).
+    // 232, 194 on the screen). The book ships in the demo's pack.
     void ExpectHelpPage(const TScreenshot& shot, const char* page, int px, int py) {
-        const std::string bytes =
-            ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Scripts/Help" / page);
+        const std::string bytes = DemoPackEntry(QEL_GAME_PROGRAM, std::string("Data/Scripts/Help/") + page);
         qelimage::Image picture;
         ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << page;
         const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];

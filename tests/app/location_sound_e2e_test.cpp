@@ -1,0 +1,134 @@
+// What the player hears of the demo location through the real program: the main menu's tune on the first
+// music channel; once the location is loaded one of its tracks (from the demo's pack) on the second, in
+// place of the tune; when a game starts, the second channel fades in to the player's music volume. Each location view of the gallery plays its own ambient loop; going through
+// the door to the far end hands the first view's loop back to fade out at the sound manager's pace while
+// the far end's loop starts. Levels are those the mixer reports.
+#include "fixtures/demo_pack.h"
+#include "fixtures/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A first start's name, Play, the gallery's spot on the location map, its door (it opens), then the open
+// door (through to the far end); places as in tests/scenes/gallery_e2e_test.cpp.
+const char* const kGalleryWalk = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                 "560 click 657 200\n640 click 332 405\n900 click 332 405\n";
+// The profile's music and surroundings volumes ("default_settings" of the demo's game parameters).
+constexpr int kMusicVolume = 70;
+constexpr int kSurroundingsVolume = 60;
+// The location's tracks and the pack entry of each.
+const std::map<std::string, std::string> kTracks = {
+    {"location_music_air", "Data/Music/Location/attic_air.wav"},
+    {"location_music_waltz", "Data/Music/Location/attic_waltz.wav"}};
+
+class LocationSoundRun : public GameRunTest {
+protected:
+    // Every trace line that starts with the prefix, as (frame, rest of the line).
+    std::vector<std::pair<int, std::string>> Lines(const std::string& prefix) const {
+        std::vector<std::pair<int, std::string>> found;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            const size_t at = line.rfind(" (frame ");
+            if (line.rfind(prefix, 0) == 0 && at != std::string::npos)
+                found.emplace_back(std::atoi(line.c_str() + at + 8),
+                                   line.substr(prefix.size(), at - prefix.size()));
+        }
+        return found;
+    }
+    // The level a traced channel stands at in a frame: its last traced level at or before it, -1 before
+    // the first.
+    static int LevelAt(const std::vector<std::pair<int, std::string>>& levels, int frame) {
+        int level = -1;
+        for (const auto& [at, text] : levels)
+            if (at <= frame)
+                level = std::atoi(text.c_str());
+        return level;
+    }
+};
+
+TEST_F(LocationSoundRun, TheGameHandsTheMusicToTheLocationAndEachViewPlaysItsOwnSurroundings) {
+    ASSERT_EQ(Run(Script(kGalleryWalk) + "QEL_MAX_FRAMES=1060"), 0) << output;
+    const int location = TraceFrame("scene 4");
+    ASSERT_GT(location, 470) << output;
+    const int started = TraceFrame("controller state 2");
+    ASSERT_GT(started, 560) << output;
+    ASSERT_LT(started, 620) << output;
+
+    // One of the location's tracks starts on the second channel once the location is loaded, before any
+    // game: a track the pack holds, since the channel exists only when its sample was read.
+    const auto tracks = Lines("location track ");
+    ASSERT_FALSE(tracks.empty()) << output;
+    const int track = tracks.front().first;
+    EXPECT_GE(track, location) << output;
+    EXPECT_LT(track, started) << output;
+    ASSERT_EQ(kTracks.count(tracks.front().second), 1u) << tracks.front().second;
+    EXPECT_FALSE(DemoPackEntry(program, kTracks.at(tracks.front().second)).empty());
+    const int played = TraceFrame("sound " + tracks.front().second);
+    EXPECT_GE(played, track - 1) << output;
+    EXPECT_LE(played, track) << output;
+
+    // The track is silent until a game starts; then it fades in at 30 a second, never falling back, to the
+    // player's music volume: 70 in about 117 frames of 20 ms.
+    const auto levels = Lines("location music volume ");
+    EXPECT_EQ(LevelAt(levels, started - 1), 0) << output;
+    const int half = LevelAt(levels, started + 58);
+    EXPECT_GE(half, 25) << output;
+    EXPECT_LE(half, 45) << output;
+    int full = -1, last = 0;
+    for (const auto& [frame, text] : levels) {
+        const int level = std::atoi(text.c_str());
+        if (frame < started || full != -1)
+            continue;
+        EXPECT_GE(level, last) << frame << "\n" << output;
+        last = level;
+        if (level == kMusicVolume)
+            full = frame;
+    }
+    EXPECT_GE(full, started + 108) << output;
+    EXPECT_LE(full, started + 120) << output;
+    // The menu's tune went with the choice of the location's track: the first channel plays nothing more.
+    const auto tune = Lines("music volume ");
+    ASSERT_FALSE(tune.empty()) << output;
+    EXPECT_EQ(tune.front().second, std::to_string(kMusicVolume)) << output;
+    EXPECT_LT(tune.back().first, track) << output;
+
+    // The gallery's first view plays its hum after a short wait (0.2 to 0.4 s).
+    const int hum = TraceFrameFrom("sound ambient_gallery_hum", started);
+    EXPECT_GE(hum, started + 10) << output;
+    EXPECT_LE(hum, started + 22) << output;
+
+    // Through the door the far end starts: the hum, still playing, is handed back at the surroundings' level
+    // and fades out at 50 a second (60 frames of 20 ms) before it stops; the far end's wind starts after its
+    // own short wait.
+    ASSERT_GE(TraceFrame("state gallery_door 2"), 900) << output;
+    const int farEnd = TraceFrame("playing 64 1 player 0");
+    ASSERT_GT(farEnd, 900) << output;
+    const auto fades = Lines("fade out ambient_gallery_hum from ");
+    ASSERT_EQ(fades.size(), 1u) << output;
+    EXPECT_GE(fades.front().first, farEnd - 1) << output;
+    EXPECT_LE(fades.front().first, farEnd) << output;
+    const int from = std::atoi(fades.front().second.c_str());
+    EXPECT_GE(from, kSurroundingsVolume - 3) << output;
+    EXPECT_LE(from, kSurroundingsVolume) << output;
+    EXPECT_NE(fades.front().second.find(" playing yes"), std::string::npos) << output;
+    const auto faded = Lines("faded out ambient_gallery_hum ");
+    ASSERT_EQ(faded.size(), 1u) << output;
+    EXPECT_EQ(faded.front().second, "playing no") << output;
+    const int fadeFrames = faded.front().first - fades.front().first;
+    EXPECT_GE(fadeFrames, from - 3) << output;
+    EXPECT_LE(fadeFrames, from + 3) << output;
+    const int wind = TraceFrameFrom("sound ambient_far_end_wind", farEnd);
+    EXPECT_GE(wind, farEnd + 10) << output;
+    EXPECT_LE(wind, farEnd + 22) << output;
+    EXPECT_EQ(TraceFrame("sound ambient_far_end_wind", 1), -1) << "a loop starts once\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
