@@ -658,8 +658,13 @@ void CToolbarPanel::Update(float dt) {
 }
 
 void CToolbarPanel::RenderPanel() {
-    // The pin stays where the layout places it, with the play screen's other buttons: it does not ride on
-    // the panel view shown, which slides away or changes from room to room.
+    if (lockBtn) {
+        qelVector p;
+        for (int kind : {TOOLBAR_INVENTORY, TOOLBAR_LIST, TOOLBAR_DESCRIPTION})
+            if (CBaseGui* view = GetPanelChild(kind); view && view->visible)
+                p = view->position + view->lockOffset;
+        lockBtn->MoveTo(p.x, p.y);
+    }
     CBaseGui::Render();
 }
 

@@ -51,6 +51,8 @@ struct TWidget {
     std::string sprite; // the first of its sprites
     int align = 0;      // 0 left, 1 right, 2 centred
     bool multiLine = false;
+    // Where the toolbar's pin stands while this panel view shows, from the view's place.
+    float lockDx = 0, lockDy = 0;
     bool Clickable() const { return type == "button" || type == "checkbox"; }
     bool IsDialog() const { return type == "dialog"; }
 };
@@ -107,6 +109,10 @@ void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget
         if (const TiXmlElement* sprites = c->FirstChildElement("sprites"))
             w.sprite = Child(sprites, "spt");
         w.multiLine = w.type == "richtext";
+        if (const TiXmlElement* lock = c->FirstChildElement("lock_delta")) {
+            lock->QueryFloatAttribute("x", &w.lockDx);
+            lock->QueryFloatAttribute("y", &w.lockDy);
+        }
         out.push_back(w);
         const std::string ext = Child(c, "ext_path");
         if (!ext.empty() && !w.IsDialog() && w.className.find("Dialog") == std::string::npos)
@@ -305,8 +311,16 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
     }
     ASSERT_NE(Find(play, "ButtonMenu"), nullptr);
     ASSERT_NE(Find(play, "ButtonHint"), nullptr);
-    // The pin stands at its own place in the layout, with the other buttons, whatever panel view shows.
-    ASSERT_NE(Find(play, "LockBtn"), nullptr);
+    // The pin is drawn beside the panel view shown (the list here), moved from it by the view's lock offset,
+    // not at its own place in the layout.
+    const TWidget* list = Find(play, "list_game");
+    ASSERT_NE(list, nullptr);
+    for (TWidget& w : play) {
+        if (w.name == "LockBtn") {
+            w.box.x = list->box.x + list->lockDx;
+            w.box.y = list->box.y + list->lockDy;
+        }
+    }
     // The counters left of the toolbar panel, with the longest text each shows: the feathers' counter the
     // game draws at its place with the set's name, the money, the things left.
     const TWidget* money = Find(play, "text_money");
