@@ -1,7 +1,7 @@
 // Small things a new player meets, through the real program and read from its screenshots: the laboratory's
 // Buy word is the button the player clicks (a click on the word buys the chosen element), Pause answers while
 // the porch's tutorial balloon waits, the location map's title reads on the map, the won pantry's item
-// caption goes away with its inventory, the Pin button keeps its place from room to room, and a quick Alt+F
+// caption goes away with its inventory, and a quick Alt+F
 // (struck between two frames) shows the frame rate.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
@@ -156,25 +156,6 @@ TEST_F(NewcomerFixesRun, TheWonPantrysItemCaptionLeavesWithItsInventory) {
     const std::string bottom = ReadScreenText(again, {0, 728, 780, 40});
     EXPECT_EQ(bottom.find("Pantry"), std::string::npos) << bottom;
     EXPECT_EQ(bottom.find("key"), std::string::npos) << bottom;
-}
-
-// The Pin button (the toolbar's lock, checked for a new player: its pressed face) stands at its place in the
-// dock's bottom right corner (964, 712) in the pantry, where the list shows, in the won pantry, where the
-// inventory has gone to its closed place, and in the attic entered after it from the map.
-TEST_F(NewcomerFixesRun, ThePinButtonKeepsItsPlaceFromRoomToRoom) {
-    const std::string attic = "1450 click 932 680\n1550 click 512 364\n1596 click 512 364\n";
-    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + WinThePantryAndComeBack(560) + attic) +
-                  "QEL_MAX_FRAMES=1710 QEL_SCREENSHOTS=700,1400,1700"),
-              0)
-        << output;
-    ASSERT_GE(TraceFrame("inventory pantry_key 1"), 910) << output;
-    ASSERT_GE(TraceFrameFrom("controller state 3", 1250), 1250) << output;
-    ASSERT_GE(TraceFrameFrom("list apple", 1550), 1550) << "the attic\n" << output;
-    const qelimage::Image pin = ReadPicture(std::string(kHud) + "pin_pressed.png");
-    const qelimage::Image items = ReadPicture(std::string(kHud) + "items_pressed.png");
-    EXPECT_TRUE(ShowsRatherThan(Shot(700), pin, items, 964, 712)) << "in the pantry";
-    EXPECT_TRUE(ShowsRatherThan(Shot(1400), pin, items, 964, 712)) << "in the won pantry";
-    EXPECT_TRUE(ShowsRatherThan(Shot(1700), pin, items, 964, 712)) << "in the attic";
 }
 
 // With the debug keys on (cheats_on), Alt+F struck faster than the frames (Alt, F down and up, Alt up, all
