@@ -59,9 +59,18 @@ protected:
             }
         if (cut.first == -1)
             return cut;
-        for (int i = cut.first - 1; i >= from && dark(i); --i)
+        // While the room shakes the view stands between two pixels: the pixel where the gong meets the
+        // frame then blends the two, neither bronze nor dark. It is counted with the frame.
+        const auto blend = [&](int i, int beyond) { return !dark(i) && !bronze(i) && dark(beyond); };
+        int i = cut.first - 1;
+        if (i - 1 >= from && blend(i, i - 1))
+            ++cut.before, --i;
+        for (; i >= from && dark(i); --i)
             ++cut.before;
-        for (int i = cut.last + 1; i < to && dark(i); ++i)
+        i = cut.last + 1;
+        if (i + 1 < to && blend(i, i + 1))
+            ++cut.after, ++i;
+        for (; i < to && dark(i); ++i)
             ++cut.after;
         return cut;
     }
