@@ -5,6 +5,7 @@
 #include "gui/inventory.h"
 #include "gui/static_inventory.h"
 #include "gui/text.h"
+#include "modules/vfs/vfs_interface.h"
 
 using namespace gamewidgets;
 
@@ -502,10 +503,20 @@ TEST_F(Inventories, QuickShotOnlyWithCheatsIntoTheDocumentsFolder) {
         guitest::HeldKeys().erase(0x50);
         Frame();
     };
+    // The program's folder may hold the demo's pack: the quick shot is a developer's aid for loose data.
+    IVfsModule* vfs = GetVfsInterface();
+    const bool packed = vfs->IsPackedDataActive();
+    vfs->SetPackedDataActive(false);
     pressP();
     EXPECT_TRUE(shots.empty());
     g_GuiFrame.cheatsOn = true;
+    // With packed data in use the key takes no shot, cheats or not.
+    vfs->SetPackedDataActive(true);
     pressP();
+    EXPECT_TRUE(shots.empty());
+    vfs->SetPackedDataActive(false);
+    pressP();
+    vfs->SetPackedDataActive(packed);
     g_QuickShotWriter = nullptr;
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0], GetQuickShotPath());
