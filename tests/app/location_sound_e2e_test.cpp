@@ -30,18 +30,6 @@ const std::map<std::string, std::string> kTracks = {
 
 class LocationSoundRun : public GameRunTest {
 protected:
-    // Every trace line that starts with the prefix, as (frame, rest of the line).
-    std::vector<std::pair<int, std::string>> Lines(const std::string& prefix) const {
-        std::vector<std::pair<int, std::string>> found;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            const size_t at = line.rfind(" (frame ");
-            if (line.rfind(prefix, 0) == 0 && at != std::string::npos)
-                found.emplace_back(std::atoi(line.c_str() + at + 8),
-                                   line.substr(prefix.size(), at - prefix.size()));
-        }
-        return found;
-    }
     // The level a traced channel stands at in a frame: its last traced level at or before it, -1 before
     // the first.
     static int LevelAt(const std::vector<std::pair<int, std::string>>& levels, int frame) {

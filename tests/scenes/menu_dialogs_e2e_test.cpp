@@ -26,26 +26,6 @@ const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 
 
 class MenuDialogsRun : public GameRunTest {
 protected:
-    // Every trace line that starts with the prefix, as (frame, rest of the line).
-    std::vector<std::pair<int, std::string>> Lines(const std::string& prefix) const {
-        std::vector<std::pair<int, std::string>> found;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);) {
-            const size_t at = line.rfind(" (frame ");
-            if (line.rfind(prefix, 0) == 0 && at != std::string::npos)
-                found.emplace_back(std::atoi(line.c_str() + at + 8),
-                                   line.substr(prefix.size(), at - prefix.size()));
-        }
-        return found;
-    }
-    // The frame of the first trace line `text` at or after a frame; -1 when there is none.
-    int TraceFrameFrom(const std::string& text, int from) const {
-        for (int n = 0;; ++n) {
-            const int frame = TraceFrame(text, n);
-            if (frame == -1 || frame >= from)
-                return frame;
-        }
-    }
     // A point of the screen shows the help page's picture at a point of the page (the page stands at
     // 232, 194 on the screen). The book ships in the demo's pack.
     void ExpectHelpPage(const TScreenshot& shot, const char* page, int px, int py) {
