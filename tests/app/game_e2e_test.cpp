@@ -1,5 +1,6 @@
 // The whole program run headless on the demo data: the splash's pictures fade in and out at fixed frames,
 // the run ends by itself in order, logs land in the user data folder, and a second instance ends at once.
+#include "fixtures/game_counters.h"
 #include "fixtures/screenshot_file.h"
 #include "platform/instance_lock.h"
 
@@ -75,8 +76,8 @@ protected:
             "QEL_FIXED_STEP_MS=20 QEL_RANDOM_SEED=1020 QEL_DRAW_KEPT_ONLY=1 "
             "QEL_SHUTDOWN_REPORT=1 XDG_DATA_HOME='" +
             (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "run").string() +
-            "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + extraEnvironment + " '" +
-            program.string() + "' > '" + (home / "stdout.txt").string() + "' 2>&1";
+            "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + GameCountersEnvironment() +
+            extraEnvironment + " '" + program.string() + "' > '" + (home / "stdout.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         output = ReadTextFile(home / "stdout.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

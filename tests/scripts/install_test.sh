@@ -24,6 +24,9 @@ mkdir -p "$work/home" "$work/shots"
 # Escape skips the splash, then closes the first start's name dialog (the player keeps the offered name).
 printf '10 key Escape\n80 key Escape\n' >"$work/script.txt"
 cd "$work"
+# In a coverage run the program's counters go to a folder of their own, apart from the suite's (see
+# tests/fixtures/game_counters.h).
+if [ -n "${QEL_GAME_GCOV_PREFIX:-}" ]; then export GCOV_PREFIX="$QEL_GAME_GCOV_PREFIX"; fi
 # In a sanitized build the OpenGL driver's allocations kept at exit cannot be named by the leak checker, as
 # in the other runs of the program; every other check stays on.
 HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
