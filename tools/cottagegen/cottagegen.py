@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "guigen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import read, write  # noqa: E402
+from demo_files import MAP_SPOT, read, write  # noqa: E402
 import glyphs  # noqa: E402
 
 DATA = os.path.join("data", "Data")
@@ -112,18 +112,13 @@ def main_xml():
 def map_xml():
     spots = []
     for n, caption, _, _, (x, y), _ in ROOMS:
-        spots.append("""                <sub><name>{c}</name><sub_location>{n}</sub_location><start_game>0</start_game>
-                    <default_name_desc>{c}</default_name_desc><n>{n}</n>
-                    <state_general><sprite>spt_map_spot_small_general</sprite><font>fnt_main</font></state_general>
-                    <state_over><sprite>spt_map_spot_small_over</sprite><font>fnt_main</font></state_over>
-                    <state_inactive><sprite>spt_map_spot_small_inactive</sprite><font>fnt_suggest</font></state_inactive>
-                    <state_no_finished><sprite>spt_map_spot_small_no_finished</sprite><font>fnt_main</font></state_no_finished>
-                    <position><x>{x}</x><y>{y}</y></position>
-                    <rect><left>0</left><top>0</top><right>{s}</right><bottom>{s}</bottom></rect>
-                    <disable_caption>Not yet</disable_caption><disable_text>{c} opens once Mira's room is searched.</disable_text>
+        # The shared spot, with the texts a locked or finished cottage room shows before its closing tag.
+        spot = MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT)
+        closing = "                </sub>\n"
+        texts = ("""                    <disable_caption>Not yet</disable_caption><disable_text>{c} opens once Mira's room is searched.</disable_text>
                     <finish_caption>Searched</finish_caption><finish_text>Nothing is left to find in {c}.</finish_text>
-                </sub>
-""".format(c=caption, n=n, x=x, y=y, s=SPOT))
+""".format(c=caption))
+        spots.append(spot[:-len(closing)] + texts + closing)
     return """<?xml version="1.0" encoding="utf-8"?>
 <map>
     <Rooms size="1">
