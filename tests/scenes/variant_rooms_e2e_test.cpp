@@ -248,6 +248,19 @@ protected:
         }
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
+    // The run that plays each room in turn (PlayScript) and its checks (ExpectEachRoomPlayed); with
+    // `shot`, the frame 5 before the last room's first click is kept as a screenshot and named there.
+    void PlayEachRoom(std::vector<TTimes>* times, int* shot = nullptr) {
+        int end = 0;
+        const std::string script = PlayScript(times, &end);
+        std::string settings = "QEL_MAX_FRAMES=" + std::to_string(end);
+        if (shot) {
+            *shot = times->back().firstClick - 5;
+            settings += " QEL_SCREENSHOTS=" + std::to_string(*shot);
+        }
+        ASSERT_EQ(Run(Script(script) + settings), 0) << output;
+        ExpectEachRoomPlayed(*times);
+    }
     // The place of the room in the order the runs play them.
     size_t Index(const std::string& file) const {
         for (size_t i = 0; i < rooms.size(); ++i)
@@ -464,26 +477,31 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     EXPECT_LT(darkAround(sign, leftPicture[0] + 100, leftPicture[1] + 100), 5);
 }
 
-// The pair, glass and magnifier rooms in turn from the map, played to their level ends: the pair room's
-// first thing is clicked twice before its twin; the magnifier, held over the map room's striped wall, shows
-// the wall enlarged around the pointer.
-TEST_F(VariantRoomsRun, ThePairGlassAndMagnifierRoomsArePlayedFromTheMapToTheirLevelEnds) {
-    Use({"pairs", "glass", "magnifier"});
+// The pair room from the map, played to its level end: its first thing, clicked twice, is found only with
+// its twin's click after that.
+TEST_F(VariantRoomsRun, ThePairRoomIsPlayedFromTheMapToItsLevelEnd) {
+    Use({"pairs"});
     std::vector<TTimes> times;
-    int end = 0;
-    const std::string script = PlayScript(&times, &end);
-    const size_t magnifier = Index("magnifier");
-    const int lensShot = times[magnifier].firstClick - 5;
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(end) +
-                  " QEL_SCREENSHOTS=" + std::to_string(lensShot)),
-              0)
+    ASSERT_NO_FATAL_FAILURE(PlayEachRoom(&times));
+    EXPECT_GE(TraceFrame("found " + rooms.front().objects.front().type), times.front().firstClick + 40)
         << output;
-    ExpectEachRoomPlayed(times);
-    // The pair room's first thing, clicked twice, is found only with its twin's click after that.
-    const size_t pairs = Index("pairs");
-    ASSERT_LT(pairs, rooms.size());
-    EXPECT_GE(TraceFrame("found " + rooms[pairs].objects.front().type), times[pairs].firstClick + 40)
-        << output;
+}
+
+// The glass room from the map, played to its level end. (Each of the rooms that draw into a render target
+// every frame has a run of its own, so no run is long.)
+TEST_F(VariantRoomsRun, TheGlassRoomIsPlayedFromTheMapToItsLevelEnd) {
+    Use({"glass"});
+    std::vector<TTimes> times;
+    ASSERT_NO_FATAL_FAILURE(PlayEachRoom(&times));
+}
+
+// The magnifier room from the map, played to its level end: the magnifier, held over the map room's striped
+// wall, shows the wall enlarged around the pointer.
+TEST_F(VariantRoomsRun, TheMagnifierRoomIsPlayedFromTheMapToItsLevelEndAndEnlargesTheWall) {
+    Use({"magnifier"});
+    std::vector<TTimes> times;
+    int lensShot = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayEachRoom(&times, &lensShot));
 
     // The magnifier's view: around the pointer the wall's stripes are twice as wide as beside the lens.
     TScreenshot lens;
@@ -582,8 +600,18 @@ TEST_F(VariantRoomsRun, TheLanternAndDifferenceRoomsSavedMidGameComeBackAfterCon
     SaveMidGameAndContinue();
 }
 
-TEST_F(VariantRoomsRun, ThePairGlassAndMagnifierRoomsSavedMidGameComeBackAfterContinue) {
-    Use({"pairs", "glass", "magnifier"});
+TEST_F(VariantRoomsRun, ThePairRoomSavedMidGameComesBackAfterContinue) {
+    Use({"pairs"});
+    SaveMidGameAndContinue();
+}
+
+TEST_F(VariantRoomsRun, TheGlassRoomSavedMidGameComesBackAfterContinue) {
+    Use({"glass"});
+    SaveMidGameAndContinue();
+}
+
+TEST_F(VariantRoomsRun, TheMagnifierRoomSavedMidGameComesBackAfterContinue) {
+    Use({"magnifier"});
     SaveMidGameAndContinue();
 }
 

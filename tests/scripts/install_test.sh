@@ -27,16 +27,19 @@ cd "$work"
 # In a coverage run the program's counters go to a folder of their own, apart from the suite's (see
 # tests/fixtures/game_counters.h).
 if [ -n "${QEL_GAME_GCOV_PREFIX:-}" ]; then export GCOV_PREFIX="$QEL_GAME_GCOV_PREFIX"; fi
+# As in the other runs of the program, only the frame kept as a screenshot is filled with pixels; the others
+# are drawn with every device call made and their pixels discarded.
 # In a sanitized build the OpenGL driver's allocations kept at exit cannot be named by the leak checker, as
 # in the other runs of the program; every other check stays on.
 HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QEL_MAX_FRAMES=420 QEL_FIXED_STEP_MS=20 \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QEL_MAX_FRAMES=420 QEL_FIXED_STEP_MS=20 QEL_DRAW_KEPT_ONLY=1 \
     QEL_INPUT_SCRIPT="$work/script.txt" QEL_SCREENSHOTS=400 QEL_SCREENSHOT_DIR="$work/shots" \
     "$prefix/bin/$exec_name" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
 [ -f "$work/shots/frame400.jpg" ] || { echo "the installed game drew no main menu"; cat "$work/out.txt"; exit 1; }
-# The main menu as the player reads it: its buttons' words.
-words="$(tesseract "$work/shots/frame400.jpg" - 2>/dev/null)"
+# The main menu as the player reads it: its buttons' words. One reader thread: on a loaded machine the OCR
+# library's thread pool spins for minutes over a single picture.
+words="$(OMP_THREAD_LIMIT=1 tesseract "$work/shots/frame400.jpg" - 2>/dev/null)"
 for word in Play Extras Settings Quit; do
     grep -qw "$word" <<<"$words" || { echo "the installed game's main menu does not read '$word':"; echo "$words"; exit 1; }
 done
