@@ -22,8 +22,12 @@ TMiniGameInput ReadMiniGameInput() {
     TMiniGameInput input;
     GetVirtualMousePos(&input.mouse.x, &input.mouse.y);
     input.held = gui::KeyDown(1);
-    input.pressed = gui::KeyPressed(1);
-    input.released = gui::KeyReleased(1);
+    // A click that a widget or a dialog took is theirs alone, also when it closed the dialog in this
+    // frame's update of the GUI, before the game's: the in-game menu's "Main menu" button does not also
+    // press the board piece under it as the room is left and saved.
+    const bool forBoard = g_GuiFrame.click.ForScene();
+    input.pressed = forBoard && gui::KeyPressed(1);
+    input.released = forBoard && gui::KeyReleased(1);
     input.rightHeld = gui::KeyHeld(2);
     input.ctrlHeld = gui::KeyHeld(0x11);
     input.wheel = gui::GetWheel();
