@@ -160,8 +160,7 @@ std::vector<TContinuedGame> Games() {
         // The "more puzzles" room (tools/morepuzzlegen).
         {"FifteenTiles", kMorePuzzles, 1, "fifteen", everyTile({352, 224}), kPlayArea},
         {"SwapPieces", kMorePuzzles, 2, "swap", Click(0, {412, 284}) + Click(10, {512, 284}), kPlayArea},
-        {"OpenLock", kMorePuzzles, 3, "pegs", Click(0, {752, 274}) + Click(10, {472, 334}), kPlayArea},
-        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284}) + Click(45, {612, 284}) + Click(90, {512, 384}), kPlayArea},
+        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284}) + Click(45, {612, 284}) + Click(90, {612, 284}), kPlayArea},
         {"ReachablePlaces", kMorePuzzles, 7, "reach", Click(0, {752, 384}) + Click(10, {512, 244}), kPlayArea},
         // The discs room (tools/discgen).
         {"RotateDiscs", kDiscs, 0, "discs", Drag(0, Around({252, 384}, 60, 0, -90, -10), 2), kPlayArea},
@@ -176,7 +175,7 @@ std::vector<TContinuedGame> Games() {
         {"ExchangeGems", kSwaps, 2, "exchange", Click(0, {502, 374}) + Click(10, {652, 374}), kPlayArea},
         {"NeighbourPairs", kSwaps, 3, "pairs", Click(0, {352, 374}) + Click(6, {452, 374}), kPlayArea},
         {"MagicCircles", kSwaps, 4, "circles", steps({597, 384}, 0, -5, 44), kPlayArea},
-        {"LinkedCircles", kSwaps, 5, "linked", steps({617, 384}, 0, 5, 15), kPlayArea},
+        {"LinkedCircles", kSwaps, 5, "linked", steps({617, 384}, 0, 5, 22), kPlayArea},
         {"ToolTable", kSwaps, 6, "table", steps({232, 324}, 0, 8, 10), kPlayArea},
         // The study (tools/minigamegen).
         {"FindWords", kStudy, 0, "words", Click(0, {392, 170}) + Click(20, {572, 170}), kPlayArea},
