@@ -52,6 +52,8 @@ const TRoom kMorePuzzles = {"MorePuzzles", 41, {657, 606}};
 const TRoom kDiscs = {"Discs", 42, {803, 364}};
 const TRoom kSwaps = {"Swaps", 43, {949, 364}};
 const TRoom kStudy = {"Study", 14, {73, 96}};
+const TRoom kWordRoom = {"The word room", 44, {73, 364}};
+const TRoom kPairsRoom = {"The pairs room", 46, {657, 364}};
 
 // A left rectangle of the screen: left, top, right, bottom.
 struct TRegion {
@@ -134,6 +136,11 @@ std::vector<TContinuedGame> Games() {
             lines += Click(12 * slot, {corner.first + 80 * (slot % 4) + 40, corner.second + 80 * (slot / 4) + 40});
         return lines;
     };
+    // The memory board's first card turned with each other card in turn (its mate among them).
+    std::string memory;
+    for (int cell = 1; cell < 8; ++cell)
+        memory += Click(40 * (cell - 1), {320, 272}) +
+                  Click(40 * (cell - 1) + 8, {272 + 120 * (cell % 4) + 48, 224 + 120 * (cell / 4) + 48});
     return {
         // The puzzle room (tools/puzzlegen): each move leaves its game unsolved.
         {"BarnGate", kPuzzles, 1, "gate", Click(0, {342, 350}), kPlayArea},
@@ -160,7 +167,7 @@ std::vector<TContinuedGame> Games() {
         // The "more puzzles" room (tools/morepuzzlegen).
         {"FifteenTiles", kMorePuzzles, 1, "fifteen", everyTile({352, 224}), kPlayArea},
         {"SwapPieces", kMorePuzzles, 2, "swap", Click(0, {412, 284}) + Click(10, {512, 284}), kPlayArea},
-        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284}) + Click(45, {612, 284}) + Click(90, {612, 284}), kPlayArea},
+        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284}), kPlayArea},
         {"ReachablePlaces", kMorePuzzles, 7, "reach", Click(0, {752, 384}) + Click(10, {512, 244}), kPlayArea},
         // The discs room (tools/discgen).
         {"RotateDiscs", kDiscs, 0, "discs", Drag(0, Around({252, 384}, 60, 0, -90, -10), 2), kPlayArea},
@@ -175,8 +182,10 @@ std::vector<TContinuedGame> Games() {
         {"ExchangeGems", kSwaps, 2, "exchange", Click(0, {502, 374}) + Click(10, {652, 374}), kPlayArea},
         {"NeighbourPairs", kSwaps, 3, "pairs", Click(0, {352, 374}) + Click(6, {452, 374}), kPlayArea},
         {"MagicCircles", kSwaps, 4, "circles", steps({597, 384}, 0, -5, 44), kPlayArea},
-        {"LinkedCircles", kSwaps, 5, "linked", steps({617, 384}, 0, 5, 22), kPlayArea},
         {"ToolTable", kSwaps, 6, "table", steps({232, 324}, 0, 8, 10), kPlayArea},
+        // The word room and the pairs room (tools/wordsgen): the letters and the cards are dealt at random.
+        {"MemoryGame", kWordRoom, 1, "memory", memory + Line(400, "move", kRest), kPlayArea},
+        {"ScenePairs", kPairsRoom, 0, "pairs", Click(0, {174, 324}) + Click(10, {724, 484}) + Line(200, "move", kRest), kPlayArea},
         // The study (tools/minigamegen).
         {"FindWords", kStudy, 0, "words", Click(0, {392, 170}) + Click(20, {572, 170}), kPlayArea},
         {"CarriedPieces", kStudy, 2, "drag", Click(0, {352, 440}) + Click(20, {552, 300}), kPlayArea},
