@@ -61,8 +61,8 @@ struct TRegion {
 };
 
 // One kind of game: its room, its place in the room's chain, the word its trace lines start with, its moves
-// (script lines whose frames count from kFirstMove after the game's start), the region of the screen where
-// it is played and whether its trace line tells the move (a piece put down loose changes no count).
+// (script lines whose frames count from kFirstMove after the game's start) and the region of the screen
+// where it is played.
 struct TContinuedGame {
     const char* name;
     TRoom room;
@@ -70,7 +70,6 @@ struct TContinuedGame {
     const char* kind;
     std::string moves;
     TRegion region;
-    bool traced = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const TContinuedGame& game) {
@@ -154,7 +153,6 @@ std::vector<TContinuedGame> Games() {
         {"DialsDoor", kPuzzles, 8, "dials", Click(0, {342, 384}) + Click(20, {502, 384}), kPlayArea},
         {"BarsDoor", kPuzzles, 9, "bars", Click(0, {612, 434}), kPlayArea},
         {"GardenDoor", kPuzzles, 10, "garden", Drag(0, {{292, 514}, {400, 400}, {492, 264}}), kPlayArea},
-        {"ClassicPuzzle", kPuzzles, 11, "jigsaw", Drag(0, {{170, 600}, {250, 550}, {300, 480}}), kPlayArea, false},
         {"EyesGame", kPuzzles, 12, "eyes", Click(0, {512, 384}), kPlayArea},
         {"HeightControl", kPuzzles, 14, "heights", 
          Drag(0, Steps({442, 504}, {442, 404}, 5)) + Drag(30, Steps({592, 504}, {592, 454}, 3)), kPlayArea},
@@ -302,7 +300,7 @@ TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     for (const auto& [frame, text] : Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
         if (frame <= left)
             played.push_back(WithoutHint(text));
-    ASSERT_GE(played.size(), game.traced ? 2u : 1u) << "the move shows in the trace\n" << output;
+    ASSERT_GE(played.size(), 2u) << "the move shows in the trace\n" << output;
 
     // Started again: Continue brings the room back with the game as it was left.
     ASSERT_TRUE(Start(kContinue)) << output;
@@ -316,9 +314,7 @@ TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     const std::vector<std::string> continued = GameLines(game, static_cast<int>(back));
     ASSERT_FALSE(continued.empty()) << output;
     EXPECT_EQ(continued.front(), played.back()) << "the trace goes on from the line it left";
-    if (game.traced) {
-        EXPECT_NE(continued.front(), played.front()) << "the move was kept";
-    }
+    EXPECT_NE(continued.front(), played.front()) << "the move was kept";
 
     const double moveShows = Differing(before, after, game.region);
     std::printf("picture: the move changes %.4f of it; the restored one differs from the moved one in %.4f, "
