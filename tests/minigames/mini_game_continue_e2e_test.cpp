@@ -55,21 +55,22 @@ const TRoom kStudy = {"Study", 14, {73, 96}};
 const TRoom kWordRoom = {"The word room", 44, {73, 364}};
 const TRoom kPairsRoom = {"The pairs room", 46, {657, 364}};
 
-// A left rectangle of the screen: left, top, right, bottom.
+// A rectangle of the screen: left, top, right, bottom.
 struct TRegion {
     int left, top, right, bottom;
 };
+// Where the games are played: each is a scene of its own, over the whole play area above the play screen's
+// bottom panel.
+const TRegion kPlayArea = {0, 0, 1024, 640};
 
-// One kind of game: its room, its place in the room's chain, the word its trace lines start with, its moves
-// (script lines whose frames count from kFirstMove after the game's start) and the region of the screen
-// where it is played.
+// One kind of game: its room, its place in the room's chain, the word its trace lines start with and its
+// moves (script lines whose frames count from kFirstMove after the game's start).
 struct TContinuedGame {
     const char* name;
     TRoom room;
     int game;
     const char* kind;
     std::string moves;
-    TRegion region;
 };
 
 std::ostream& operator<<(std::ostream& out, const TContinuedGame& game) {
@@ -77,8 +78,8 @@ std::ostream& operator<<(std::ostream& out, const TContinuedGame& game) {
 }
 
 std::string Line(int frame, const std::string& verb, TPoint at) {
-    return std::to_string(frame) + " " + verb + " " + std::to_string(at.first) + " " + std::to_string(at.second) +
-           "\n";
+    return std::to_string(frame) + " " + verb + " " + std::to_string(at.first) + " " +
+           std::to_string(at.second) + "\n";
 }
 std::string Click(int frame, TPoint at) {
     return Line(frame, "click", at);
@@ -108,9 +109,12 @@ std::vector<TPoint> Around(TPoint centre, double radius, int from, int to, int s
     return points;
 }
 
-// The whole play area above the play screen's bottom panel.
-const TRegion kPlayArea = {0, 0, 1024, 640};
-
+// The kinds that save a state and are played from a room's chain. Left out are those whose saved state no
+// move changes, as they are made: the combination lock, the key code lock, the pressed buttons, the energy
+// chain and the boiler keep no progress; the brush's colours, the pegs in the lock's sockets, the door's
+// panel order, the maze's turn and the shields are not read back; the read-words board and the jigsaw's
+// loose pieces are dealt afresh (only the words read and the placed pieces come back); and the linked
+// circles' one move turns them on until they are solved.
 std::vector<TContinuedGame> Games() {
     // The lift's handle pulled up a little (the game holds the pointer on the handle).
     std::string lift = Line(0, "move", {512, 494}) + Line(2, "down", {512, 494});
@@ -133,7 +137,8 @@ std::vector<TContinuedGame> Games() {
     auto everyTile = [](TPoint corner) {
         std::string lines;
         for (int slot = 0; slot < 16; ++slot)
-            lines += Click(12 * slot, {corner.first + 80 * (slot % 4) + 40, corner.second + 80 * (slot / 4) + 40});
+            lines +=
+                Click(12 * slot, {corner.first + 80 * (slot % 4) + 40, corner.second + 80 * (slot / 4) + 40});
         return lines;
     };
     // The memory board's first card turned with each other card in turn (its mate among them).
@@ -143,56 +148,57 @@ std::vector<TContinuedGame> Games() {
                   Click(40 * (cell - 1) + 8, {272 + 120 * (cell % 4) + 48, 224 + 120 * (cell / 4) + 48});
     return {
         // The puzzle room (tools/puzzlegen): each move leaves its game unsolved.
-        {"BarnGate", kPuzzles, 1, "gate", Click(0, {342, 350}), kPlayArea},
-        {"BasRelief", kPuzzles, 2, "relief", Click(0, {412, 284}), kPlayArea},
-        {"BoxRotate", kPuzzles, 3, "boxes", Click(0, {468, 340}), kPlayArea},
-        {"CardPairs", kPuzzles, 4, "cards", Click(0, {352, 290}) + Click(6, {492, 470}), kPlayArea},
-        {"ClockGame", kPuzzles, 5, "clock", Drag(0, Around({512, 384}, 120, -90, 90, 15)), kPlayArea},
-        {"CollectorPuzzle", kPuzzles, 6, "collector", Drag(0, Steps({302, 224}, {602, 224}, 6)), kPlayArea},
-        {"JointedDoll", kPuzzles, 7, "doll", Click(0, {572, 244}), kPlayArea},
-        {"DialsDoor", kPuzzles, 8, "dials", Click(0, {342, 384}) + Click(20, {502, 384}), kPlayArea},
-        {"BarsDoor", kPuzzles, 9, "bars", Click(0, {612, 434}), kPlayArea},
-        {"GardenDoor", kPuzzles, 10, "garden", Drag(0, {{292, 514}, {400, 400}, {492, 264}}), kPlayArea},
-        {"EyesGame", kPuzzles, 12, "eyes", Click(0, {512, 384}), kPlayArea},
-        {"HeightControl", kPuzzles, 14, "heights", 
-         Drag(0, Steps({442, 504}, {442, 404}, 5)) + Drag(30, Steps({592, 504}, {592, 454}, 3)), kPlayArea},
-        {"GatherColumns", kPuzzles, 15, "gather", Click(0, {402, 324}) + Click(10, {502, 324}), kPlayArea},
-        {"LockerGame", kPuzzles, 16, "locker", Click(0, {492, 360}), kPlayArea},
-        {"LockGate", kPuzzles, 17, "lockgate", Click(0, {412, 384}), kPlayArea},
-        {"GearTrain", kPuzzles, 18, "gears", Drag(0, Steps({412, 464}, {412, 284}, 4)), kPlayArea},
-        {"LiftGame", kPuzzles, 19, "lift", lift, kPlayArea},
-        {"LeversGame", kPuzzles, 20, "levers", Click(0, {302, 384}), kPlayArea},
-        {"LinkPoints", kPuzzles, 21, "links", Click(0, {512, 284}) + Click(20, {632, 284}), kPlayArea},
-        {"RingFitting", kPuzzles, 22, "rings", Drag(0, Steps({412, 534}, {512, 434}, 2)), kPlayArea},
+        {"BarnGate", kPuzzles, 1, "gate", Click(0, {342, 350})},
+        {"BasRelief", kPuzzles, 2, "relief", Click(0, {412, 284})},
+        {"BoxRotate", kPuzzles, 3, "boxes", Click(0, {468, 340})},
+        {"CardPairs", kPuzzles, 4, "cards", Click(0, {352, 290}) + Click(6, {492, 470})},
+        {"ClockGame", kPuzzles, 5, "clock", Drag(0, Around({512, 384}, 120, -90, 90, 15))},
+        {"CollectorPuzzle", kPuzzles, 6, "collector", Drag(0, Steps({302, 224}, {602, 224}, 6))},
+        {"JointedDoll", kPuzzles, 7, "doll", Click(0, {572, 244})},
+        {"DialsDoor", kPuzzles, 8, "dials", Click(0, {342, 384}) + Click(20, {502, 384})},
+        {"BarsDoor", kPuzzles, 9, "bars", Click(0, {612, 434})},
+        {"GardenDoor", kPuzzles, 10, "garden", Drag(0, {{292, 514}, {400, 400}, {492, 264}})},
+        {"EyesGame", kPuzzles, 12, "eyes", Click(0, {512, 384})},
+        {"HeightControl", kPuzzles, 14, "heights",
+         Drag(0, Steps({442, 504}, {442, 404}, 5)) + Drag(30, Steps({592, 504}, {592, 454}, 3))},
+        {"GatherColumns", kPuzzles, 15, "gather", Click(0, {402, 324}) + Click(10, {502, 324})},
+        {"LockerGame", kPuzzles, 16, "locker", Click(0, {492, 360})},
+        {"LockGate", kPuzzles, 17, "lockgate", Click(0, {412, 384})},
+        {"GearTrain", kPuzzles, 18, "gears", Drag(0, Steps({412, 464}, {412, 284}, 4))},
+        {"LiftGame", kPuzzles, 19, "lift", lift},
+        {"LeversGame", kPuzzles, 20, "levers", Click(0, {302, 384})},
+        {"LinkPoints", kPuzzles, 21, "links", Click(0, {512, 284}) + Click(20, {632, 284})},
+        {"RingFitting", kPuzzles, 22, "rings", Drag(0, Steps({412, 534}, {512, 434}, 2))},
         // The "more puzzles" room (tools/morepuzzlegen).
-        {"FifteenTiles", kMorePuzzles, 1, "fifteen", everyTile({352, 224}), kPlayArea},
-        {"SwapPieces", kMorePuzzles, 2, "swap", Click(0, {412, 284}) + Click(10, {512, 284}), kPlayArea},
-        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284}), kPlayArea},
-        {"ReachablePlaces", kMorePuzzles, 7, "reach", Click(0, {752, 384}) + Click(10, {512, 244}), kPlayArea},
+        {"FifteenTiles", kMorePuzzles, 1, "fifteen", everyTile({352, 224})},
+        {"SwapPieces", kMorePuzzles, 2, "swap", Click(0, {412, 284}) + Click(10, {512, 284})},
+        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284})},
+        {"ReachablePlaces", kMorePuzzles, 7, "reach", Click(0, {752, 384}) + Click(10, {512, 244})},
         // The discs room (tools/discgen).
-        {"RotateDiscs", kDiscs, 0, "discs", Drag(0, Around({252, 384}, 60, 0, -90, -10), 2), kPlayArea},
-        {"PivotRotation", kDiscs, 1, "pivot", Click(0, {432, 344}), kPlayArea},
-        {"TurningSpheres", kDiscs, 2, "spheres", Click(0, {242, 384}), kPlayArea},
-        {"SlidingShields", kDiscs, 3, "shields", Line(0, "down", {702, 304}) + Line(30, "up", {702, 304}),
-         kPlayArea},
-        {"StoneLines", kDiscs, 4, "stones", steps({312, 359}, 0, -10, 10), kPlayArea},
+        {"RotateDiscs", kDiscs, 0, "discs", Drag(0, Around({252, 384}, 60, 0, -90, -10), 2)},
+        {"PivotRotation", kDiscs, 1, "pivot", Click(0, {432, 344})},
+        {"TurningSpheres", kDiscs, 2, "spheres", Click(0, {242, 384})},
+        {"SlidingShields", kDiscs, 3, "shields", Line(0, "down", {702, 304}) + Line(30, "up", {702, 304})},
+        {"StoneLines", kDiscs, 4, "stones", steps({312, 359}, 0, -10, 10)},
         // The swaps room (tools/swapgen).
-        {"SlidingTiles", kSwaps, 0, "puzzle", everyTile({352, 224}), kPlayArea},
-        {"SwapCounters", kSwaps, 1, "counters", press(0, {352, 374}) + press(30, {502, 374}), kPlayArea},
-        {"ExchangeGems", kSwaps, 2, "exchange", Click(0, {502, 374}) + Click(10, {652, 374}), kPlayArea},
-        {"NeighbourPairs", kSwaps, 3, "pairs", Click(0, {352, 374}) + Click(6, {452, 374}), kPlayArea},
-        {"MagicCircles", kSwaps, 4, "circles", steps({597, 384}, 0, -5, 44), kPlayArea},
-        {"ToolTable", kSwaps, 6, "table", steps({232, 324}, 0, 8, 10), kPlayArea},
+        {"SlidingTiles", kSwaps, 0, "puzzle", everyTile({352, 224})},
+        {"SwapCounters", kSwaps, 1, "counters", press(0, {352, 374}) + press(30, {502, 374})},
+        {"ExchangeGems", kSwaps, 2, "exchange", Click(0, {502, 374}) + Click(10, {652, 374})},
+        {"NeighbourPairs", kSwaps, 3, "pairs", Click(0, {352, 374}) + Click(6, {452, 374})},
+        {"MagicCircles", kSwaps, 4, "circles", steps({597, 384}, 0, -5, 44)},
+        {"ToolTable", kSwaps, 6, "table", steps({232, 324}, 0, 8, 10)},
         // The word room and the pairs room (tools/wordsgen): the letters and the cards are dealt at random.
-        {"MemoryGame", kWordRoom, 1, "memory", memory + Line(400, "move", kRest), kPlayArea},
-        {"ScenePairs", kPairsRoom, 0, "pairs", Click(0, {174, 324}) + Click(10, {724, 484}) + Line(200, "move", kRest), kPlayArea},
+        // The pictures are taken once the last two cards have turned back and the found pair has flown off.
+        {"MemoryGame", kWordRoom, 1, "memory", memory + Line(400, "move", kRest)},
+        {"ScenePairs", kPairsRoom, 0, "pairs",
+         Click(0, {174, 324}) + Click(10, {724, 484}) + Line(200, "move", kRest)},
         // The study (tools/minigamegen).
-        {"FindWords", kStudy, 0, "words", Click(0, {392, 170}) + Click(20, {572, 170}), kPlayArea},
-        {"CarriedPieces", kStudy, 2, "drag", Click(0, {352, 440}) + Click(20, {552, 300}), kPlayArea},
+        {"FindWords", kStudy, 0, "words", Click(0, {392, 170}) + Click(20, {572, 170})},
+        {"CarriedPieces", kStudy, 2, "drag", Click(0, {352, 440}) + Click(20, {552, 300})},
     };
 }
 
-// The pointer put to rest and the picture taken at the frame (2 or later).
+// The pointer put to rest and the picture taken at the frame.
 std::string Picture(int frame) {
     return Line(frame - 6, "move", kRest) + std::to_string(frame) + " shot\n";
 }
@@ -214,7 +220,8 @@ std::string Shifted(const std::string& lines, int by) {
     std::istringstream in(lines);
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
-            shifted += "+" + std::to_string(std::atoi(line.c_str()) + by) + line.substr(line.find(' ')) + "\n";
+            shifted +=
+                "+" + std::to_string(std::atoi(line.c_str()) + by) + line.substr(line.find(' ')) + "\n";
     return shifted;
 }
 
@@ -247,9 +254,8 @@ protected:
         const fs::path maps = UseProgramCopy() / "Scripts/Game/Maps.xml";
         std::ifstream in(maps, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string line = "<sub><name>" + std::string(room.spot) +
-                                 "</name><sub_location>" + std::to_string(room.subLocation) +
-                                 "</sub_location><start_game>";
+        const std::string line = "<sub><name>" + std::string(room.spot) + "</name><sub_location>" +
+                                 std::to_string(room.subLocation) + "</sub_location><start_game>";
         const size_t at = text.find(line + "0</start_game>");
         ASSERT_NE(at, std::string::npos) << line;
         text.replace(at + line.size(), 1, std::to_string(game));
@@ -269,7 +275,8 @@ protected:
     // the frame.
     std::vector<std::string> GameLines(const TContinuedGame& game, int from) const {
         std::vector<std::string> found;
-        for (const auto& [frame, text] : Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
+        for (const auto& [frame, text] :
+             Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
             if (frame >= from)
                 found.push_back(WithoutHint(text));
         return found;
@@ -306,8 +313,7 @@ TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     ASSERT_TRUE(Start(kContinue)) << output;
     const long back = WaitForLine(playing, 0, 1000);
     ASSERT_NE(back, -1) << output;
-    ASSERT_GT(Send(Shifted(Picture(kOpeningPicture) + std::to_string(kOpeningPicture + 4) + " wait\n", 0)),
-              0)
+    ASSERT_GT(Send(Shifted(Picture(kOpeningPicture) + std::to_string(kOpeningPicture + 4) + " wait\n", 0)), 0)
         << output;
     ASSERT_EQ(Finish(), 0) << output;
     const TScreenshot restored = ScriptShot(0);
@@ -316,16 +322,18 @@ TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     EXPECT_EQ(continued.front(), played.back()) << "the trace goes on from the line it left";
     EXPECT_NE(continued.front(), played.front()) << "the move was kept";
 
-    const double moveShows = Differing(before, after, game.region);
+    const double moveShows = Differing(before, after, kPlayArea);
     std::printf("picture: the move changes %.4f of it; the restored one differs from the moved one in %.4f, "
                 "from the opening one in %.4f\n",
-                moveShows, Differing(after, restored, game.region), Differing(before, restored, game.region));
+                moveShows, Differing(after, restored, kPlayArea), Differing(before, restored, kPlayArea));
     EXPECT_GT(moveShows, 0.0005) << "the move changes the picture";
-    EXPECT_LT(Differing(after, restored, game.region), moveShows / 5) << "the picture is the one the move left";
-    EXPECT_GT(Differing(before, restored, game.region), moveShows / 2) << "not the one the game started with";
+    EXPECT_LT(Differing(after, restored, kPlayArea), moveShows / 5) << "the picture is the one the move left";
+    EXPECT_GT(Differing(before, restored, kPlayArea), moveShows / 2) << "not the one the game started with";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, MiniGameContinueRun, ::testing::ValuesIn(Games()),
-                         [](const ::testing::TestParamInfo<TContinuedGame>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TContinuedGame>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
