@@ -24,7 +24,8 @@ TMiniGameInput ReadMiniGameInput() {
     // A click that a widget or a dialog took is theirs alone, from its press to its release, also when it
     // closed the dialog in this frame's update of the GUI, before the game's; so is a press made while a
     // dialog that holds the clicks is open, which the dialog takes in its own update. The in-game menu's
-    // "Main menu" button does not also press the board piece under it as the room is left and saved.
+    // button back to the main menu does not also press the board piece under it as the room is left and
+    // saved.
     const std::vector<CXDialog*>& dialogs = g_GuiManager.openDialogs;
     const bool dialogHolds = !dialogs.empty() && dialogs.back() != GetOpenSubSubLocationDialog();
     const bool forBoard = g_GuiFrame.click.ForScene() && !dialogHolds;

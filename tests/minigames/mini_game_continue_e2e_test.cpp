@@ -30,7 +30,7 @@ using TPoint = std::pair<int, int>;
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // Play and Continue from the main menu of a program started again.
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
-// The in-game menu's button and its "Main menu" answer.
+// The play screen's menu button and the in-game menu's button back to the main menu.
 const TPoint kMenuButton = {992, 680};
 const TPoint kToMainMenu = {592, 404};
 // Where the pointer rests while a picture is taken: the screen's top right corner, over no game.
