@@ -21,9 +21,17 @@ TMiniGameInput ReadMiniGameInput() {
         return g_MiniGameInputSource();
     TMiniGameInput input;
     GetVirtualMousePos(&input.mouse.x, &input.mouse.y);
-    input.held = gui::KeyDown(1);
-    input.pressed = gui::KeyPressed(1);
-    input.released = gui::KeyReleased(1);
+    // A click that a widget or a dialog took is theirs alone, from its press to its release, also when it
+    // closed the dialog in this frame's update of the GUI, before the game's; so is a press made while a
+    // dialog that holds the clicks is open, which the dialog takes in its own update. The in-game menu's
+    // button back to the main menu does not also press the board piece under it as the room is left and
+    // saved.
+    const std::vector<CXDialog*>& dialogs = g_GuiManager.openDialogs;
+    const bool dialogHolds = !dialogs.empty() && dialogs.back() != GetOpenSubSubLocationDialog();
+    const bool forBoard = g_GuiFrame.click.ForScene() && !dialogHolds;
+    input.held = forBoard && gui::KeyDown(1);
+    input.pressed = forBoard && gui::KeyPressed(1);
+    input.released = forBoard && gui::KeyReleased(1);
     input.rightHeld = gui::KeyHeld(2);
     input.ctrlHeld = gui::KeyHeld(0x11);
     input.wheel = gui::GetWheel();

@@ -1,0 +1,339 @@
+// Every kind of mini-game that keeps its state, continued from a saved game in the running program. For each
+// one a new player goes from the location map into the room that holds it (a copy of the demo whose room
+// spot starts at that game), makes a move or two, and leaves the room through the in-game menu for the main
+// menu, which saves the game. The program is started again on the same player folder and Continue brings
+// the room back. The game's picture after the restart is the one the move left (within the JPEG's noise),
+// not the one it started with, and the game's first trace line after the restart reads as its last before
+// leaving.
+#include "fixtures/followed_run.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TPoint = std::pair<int, int>;
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+// Play and Continue from the main menu of a program started again.
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+// The play screen's menu button and the in-game menu's button back to the main menu.
+const TPoint kMenuButton = {992, 680};
+const TPoint kToMainMenu = {592, 404};
+// Where the pointer rests while a picture is taken: the screen's top right corner, over no game.
+const TPoint kRest = {1016, 8};
+// The frame after a game's start from which its moves are made: the room has faded in and every game's
+// start guard (input in its first moments is ignored) is over.
+constexpr int kFirstMove = 45;
+// The frames a game is given after its last move before its picture is taken (its pieces come to rest).
+constexpr int kSettle = 60;
+
+// A room of the demo: the spot's line in the location map file and where the spot is clicked.
+struct TRoom {
+    const char* spot;
+    int subLocation;
+    TPoint at;
+};
+const TRoom kPuzzles = {"Puzzles", 31, {219, 364}};
+const TRoom kMorePuzzles = {"MorePuzzles", 41, {657, 606}};
+const TRoom kDiscs = {"Discs", 42, {803, 364}};
+const TRoom kSwaps = {"Swaps", 43, {949, 364}};
+const TRoom kStudy = {"Study", 14, {73, 96}};
+const TRoom kWordRoom = {"The word room", 44, {73, 364}};
+const TRoom kPairsRoom = {"The pairs room", 46, {657, 364}};
+
+// A rectangle of the screen: left, top, right, bottom.
+struct TRegion {
+    int left, top, right, bottom;
+};
+// Where the games are played: each is a scene of its own, over the whole play area above the play screen's
+// bottom panel.
+const TRegion kPlayArea = {0, 0, 1024, 640};
+
+// One kind of game: its room, its place in the room's chain, the word its trace lines start with and its
+// moves (script lines whose frames count from kFirstMove after the game's start).
+struct TContinuedGame {
+    const char* name;
+    TRoom room;
+    int game;
+    const char* kind;
+    std::string moves;
+};
+
+std::ostream& operator<<(std::ostream& out, const TContinuedGame& game) {
+    return out << game.name;
+}
+
+std::string Line(int frame, const std::string& verb, TPoint at) {
+    return std::to_string(frame) + " " + verb + " " + std::to_string(at.first) + " " +
+           std::to_string(at.second) + "\n";
+}
+std::string Click(int frame, TPoint at) {
+    return Line(frame, "click", at);
+}
+// Presses on the first point, moves through the others `step` frames apart and lets go on the last.
+std::string Drag(int frame, const std::vector<TPoint>& path, int step = 3) {
+    std::string lines = Line(frame, "down", path.front());
+    for (size_t i = 1; i < path.size(); ++i)
+        lines += Line(frame += step, "move", path[i]);
+    return lines + Line(frame + step, "up", path.back());
+}
+// The points from a to b in n equal steps.
+std::vector<TPoint> Steps(TPoint a, TPoint b, int n) {
+    std::vector<TPoint> points = {a};
+    for (int k = 1; k <= n; ++k)
+        points.emplace_back(a.first + (b.first - a.first) * k / n, a.second + (b.second - a.second) * k / n);
+    return points;
+}
+// Points on a circle round a centre, at the angles given (degrees, clockwise from +x).
+std::vector<TPoint> Around(TPoint centre, double radius, int from, int to, int step) {
+    std::vector<TPoint> points;
+    for (int d = from; step > 0 ? d <= to : d >= to; d += step) {
+        const double a = d * 3.14159265358979 / 180.0;
+        points.emplace_back(static_cast<int>(std::lround(centre.first + radius * std::cos(a))),
+                            static_cast<int>(std::lround(centre.second + radius * std::sin(a))));
+    }
+    return points;
+}
+
+// The kinds that save a state and are played from a room's chain. Left out are those whose saved state no
+// move changes, as they are made: the combination lock, the key code lock, the pressed buttons, the energy
+// chain and the boiler keep no progress; the brush's colours, the pegs in the lock's sockets, the door's
+// panel order, the maze's turn and the shields are not read back; the read-words board and the jigsaw's
+// loose pieces are dealt afresh (only the words read and the placed pieces come back); and the linked
+// circles' one move turns them on until they are solved.
+std::vector<TContinuedGame> Games() {
+    // The lift's handle pulled up a little (the game holds the pointer on the handle).
+    std::string lift = Line(0, "move", {512, 494}) + Line(2, "down", {512, 494});
+    for (int k = 1; k <= 6; ++k)
+        lift += Line(2 + 2 * k, "move", {512, 494 - 13 * k});
+    lift += Line(16, "up", {512, 494 - 13 * 6});
+    // A press that first shows the pointer over the element.
+    auto press = [](int frame, TPoint at) {
+        return Line(frame, "move", at) + Line(frame + 16, "down", at) + Line(frame + 18, "up", at);
+    };
+    // A drag held on a moving part: down, n steps of (dx, dy) a frame apart, up.
+    auto steps = [](TPoint from, int dx, int dy, int n) {
+        std::string lines = Line(0, "move", from) + Line(2, "down", from);
+        for (int i = 1; i <= n; ++i)
+            lines += Line(2 + i, "move", {from.first + dx * i, from.second + dy * i});
+        return lines + Line(3 + n, "up", {from.first + dx * n, from.second + dy * n});
+    };
+    // A click on every cell of a 4 x 4 board of 80 from the corner, one after another: the tiles beside
+    // the gap slide into it.
+    auto everyTile = [](TPoint corner) {
+        std::string lines;
+        for (int slot = 0; slot < 16; ++slot)
+            lines +=
+                Click(12 * slot, {corner.first + 80 * (slot % 4) + 40, corner.second + 80 * (slot / 4) + 40});
+        return lines;
+    };
+    // The memory board's first card turned with each other card in turn (its mate among them).
+    std::string memory;
+    for (int cell = 1; cell < 8; ++cell)
+        memory += Click(40 * (cell - 1), {320, 272}) +
+                  Click(40 * (cell - 1) + 8, {272 + 120 * (cell % 4) + 48, 224 + 120 * (cell / 4) + 48});
+    return {
+        // The puzzle room (tools/puzzlegen): each move leaves its game unsolved.
+        {"BarnGate", kPuzzles, 1, "gate", Click(0, {342, 350})},
+        {"BasRelief", kPuzzles, 2, "relief", Click(0, {412, 284})},
+        {"BoxRotate", kPuzzles, 3, "boxes", Click(0, {468, 340})},
+        {"CardPairs", kPuzzles, 4, "cards", Click(0, {352, 290}) + Click(6, {492, 470})},
+        {"ClockGame", kPuzzles, 5, "clock", Drag(0, Around({512, 384}, 120, -90, 90, 15))},
+        {"CollectorPuzzle", kPuzzles, 6, "collector", Drag(0, Steps({302, 224}, {602, 224}, 6))},
+        {"JointedDoll", kPuzzles, 7, "doll", Click(0, {572, 244})},
+        {"DialsDoor", kPuzzles, 8, "dials", Click(0, {342, 384}) + Click(20, {502, 384})},
+        {"BarsDoor", kPuzzles, 9, "bars", Click(0, {612, 434})},
+        {"GardenDoor", kPuzzles, 10, "garden", Drag(0, {{292, 514}, {400, 400}, {492, 264}})},
+        {"EyesGame", kPuzzles, 12, "eyes", Click(0, {512, 384})},
+        {"HeightControl", kPuzzles, 14, "heights",
+         Drag(0, Steps({442, 504}, {442, 404}, 5)) + Drag(30, Steps({592, 504}, {592, 454}, 3))},
+        {"GatherColumns", kPuzzles, 15, "gather", Click(0, {402, 324}) + Click(10, {502, 324})},
+        {"LockerGame", kPuzzles, 16, "locker", Click(0, {492, 360})},
+        {"LockGate", kPuzzles, 17, "lockgate", Click(0, {412, 384})},
+        {"GearTrain", kPuzzles, 18, "gears", Drag(0, Steps({412, 464}, {412, 284}, 4))},
+        {"LiftGame", kPuzzles, 19, "lift", lift},
+        {"LeversGame", kPuzzles, 20, "levers", Click(0, {302, 384})},
+        {"LinkPoints", kPuzzles, 21, "links", Click(0, {512, 284}) + Click(20, {632, 284})},
+        {"RingFitting", kPuzzles, 22, "rings", Drag(0, Steps({412, 534}, {512, 434}, 2))},
+        // The "more puzzles" room (tools/morepuzzlegen).
+        {"FifteenTiles", kMorePuzzles, 1, "fifteen", everyTile({352, 224})},
+        {"SwapPieces", kMorePuzzles, 2, "swap", Click(0, {412, 284}) + Click(10, {512, 284})},
+        {"LinkedPlaces", kMorePuzzles, 6, "links", Click(0, {412, 284})},
+        {"ReachablePlaces", kMorePuzzles, 7, "reach", Click(0, {752, 384}) + Click(10, {512, 244})},
+        // The discs room (tools/discgen).
+        {"RotateDiscs", kDiscs, 0, "discs", Drag(0, Around({252, 384}, 60, 0, -90, -10), 2)},
+        {"PivotRotation", kDiscs, 1, "pivot", Click(0, {432, 344})},
+        {"TurningSpheres", kDiscs, 2, "spheres", Click(0, {242, 384})},
+        {"SlidingShields", kDiscs, 3, "shields", Line(0, "down", {702, 304}) + Line(30, "up", {702, 304})},
+        {"StoneLines", kDiscs, 4, "stones", steps({312, 359}, 0, -10, 10)},
+        // The swaps room (tools/swapgen).
+        {"SlidingTiles", kSwaps, 0, "puzzle", everyTile({352, 224})},
+        {"SwapCounters", kSwaps, 1, "counters", press(0, {352, 374}) + press(30, {502, 374})},
+        {"ExchangeGems", kSwaps, 2, "exchange", Click(0, {502, 374}) + Click(10, {652, 374})},
+        {"NeighbourPairs", kSwaps, 3, "pairs", Click(0, {352, 374}) + Click(6, {452, 374})},
+        {"MagicCircles", kSwaps, 4, "circles", steps({597, 384}, 0, -5, 44)},
+        {"ToolTable", kSwaps, 6, "table", steps({232, 324}, 0, 8, 10)},
+        // The word room and the pairs room (tools/wordsgen): the letters and the cards are dealt at random.
+        // The pictures are taken once the last two cards have turned back and the found pair has flown off.
+        {"MemoryGame", kWordRoom, 1, "memory", memory + Line(400, "move", kRest)},
+        {"ScenePairs", kPairsRoom, 0, "pairs",
+         Click(0, {174, 324}) + Click(10, {724, 484}) + Line(200, "move", kRest)},
+        // The study (tools/minigamegen).
+        {"FindWords", kStudy, 0, "words", Click(0, {392, 170}) + Click(20, {572, 170})},
+        {"CarriedPieces", kStudy, 2, "drag", Click(0, {352, 440}) + Click(20, {552, 300})},
+    };
+}
+
+// The pointer put to rest and the picture taken at the frame.
+std::string Picture(int frame) {
+    return Line(frame - 6, "move", kRest) + std::to_string(frame) + " shot\n";
+}
+// The frame of a game's first picture, which shows it as it opens: just before its first move.
+constexpr int kOpeningPicture = kFirstMove - 2;
+
+// The last frame of the script lines (their first number).
+int LastFrame(const std::string& lines) {
+    int last = 0;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            last = std::max(last, std::atoi(line.c_str()));
+    return last;
+}
+// The script lines with every frame moved on by `by` and written as counted from the read ("+N").
+std::string Shifted(const std::string& lines, int by) {
+    std::string shifted;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            shifted +=
+                "+" + std::to_string(std::atoi(line.c_str()) + by) + line.substr(line.find(' ')) + "\n";
+    return shifted;
+}
+
+// A game's trace text without the hint button's look that most games add at its end.
+std::string WithoutHint(const std::string& text) {
+    const size_t at = text.rfind(" hint ");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// The share of the region's points (every second one each way) where two pictures differ clearly in any
+// colour: the JPEG's noise stays well under the bound, a piece moved or turned goes over it.
+double Differing(const TScreenshot& a, const TScreenshot& b, const TRegion& region) {
+    int differing = 0, points = 0;
+    for (int y = region.top; y < region.bottom; y += 2)
+        for (int x = region.left; x < region.right; x += 2) {
+            int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+            if (!a.Pixel(x, y, &r1, &g1, &b1) || !b.Pixel(x, y, &r2, &g2, &b2))
+                continue;
+            ++points;
+            if (std::max({std::abs(r1 - r2), std::abs(g1 - g2), std::abs(b1 - b2)}) > 48)
+                ++differing;
+        }
+    return points == 0 ? 1.0 : static_cast<double>(differing) / points;
+}
+
+class MiniGameContinueRun : public FollowedRunTest, public ::testing::WithParamInterface<TContinuedGame> {
+protected:
+    // Makes the copy's room spot start at the game.
+    void StartRoomAt(const TRoom& room, int game) {
+        const fs::path maps = UseProgramCopy() / "Scripts/Game/Maps.xml";
+        std::ifstream in(maps, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string line = "<sub><name>" + std::string(room.spot) + "</name><sub_location>" +
+                                 std::to_string(room.subLocation) + "</sub_location><start_game>";
+        const size_t at = text.find(line + "0</start_game>");
+        ASSERT_NE(at, std::string::npos) << line;
+        text.replace(at + line.size(), 1, std::to_string(game));
+        std::ofstream(maps, std::ios::binary) << text;
+    }
+    // The picture a "shot" line of the script saved, the n-th of the run (from 0).
+    TScreenshot ScriptShot(int n) {
+        const auto shots = Lines("shot ");
+        TScreenshot shot;
+        EXPECT_LT(n, static_cast<int>(shots.size())) << output;
+        if (n < static_cast<int>(shots.size())) {
+            EXPECT_TRUE(ReadScreenshot(home / "shots" / shots[static_cast<size_t>(n)].second, &shot));
+        }
+        return shot;
+    }
+    // The game's trace lines ("<kind> <game> ...") of frame `from` or later, without the kind, the game and
+    // the frame.
+    std::vector<std::string> GameLines(const TContinuedGame& game, int from) const {
+        std::vector<std::string> found;
+        for (const auto& [frame, text] :
+             Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
+            if (frame >= from)
+                found.push_back(WithoutHint(text));
+        return found;
+    }
+};
+
+TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
+    const TContinuedGame& game = GetParam();
+    StartRoomAt(game.room, game.game);
+    const std::string playing =
+        "playing " + std::to_string(game.room.subLocation) + " " + std::to_string(game.game) + " player 0";
+
+    // Into the room from the map; the game's picture before the move and after it.
+    ASSERT_TRUE(Start(std::string(kOntoTheMap) + Click(560, game.room.at))) << output;
+    const long started = WaitForLine(playing, 0, 1000);
+    ASSERT_NE(started, -1) << output;
+    const int moved = kFirstMove + LastFrame(game.moves) + kSettle;
+    const std::string shots = Picture(kOpeningPicture) + Shifted(game.moves, kFirstMove) + Picture(moved);
+    ASSERT_GT(Send(Shifted(shots, 0)), 0) << output;
+    // The room left for the main menu: the game is saved. (The lines are read once the moves are played.)
+    ASSERT_EQ(Finish(Shifted(Click(2, kMenuButton) + Click(42, kToMainMenu) + "120 end\n", 0)), 0) << output;
+    const int left = TraceFrame("dialog menu_dialog");
+    ASSERT_NE(left, -1) << output;
+    ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
+    const TScreenshot before = ScriptShot(0);
+    const TScreenshot after = ScriptShot(1);
+    std::vector<std::string> played;
+    for (const auto& [frame, text] : Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
+        if (frame <= left)
+            played.push_back(WithoutHint(text));
+    ASSERT_GE(played.size(), 2u) << "the move shows in the trace\n" << output;
+
+    // Started again: Continue brings the room back with the game as it was left.
+    ASSERT_TRUE(Start(kContinue)) << output;
+    const long back = WaitForLine(playing, 0, 1000);
+    ASSERT_NE(back, -1) << output;
+    ASSERT_GT(Send(Shifted(Picture(kOpeningPicture) + std::to_string(kOpeningPicture + 4) + " wait\n", 0)), 0)
+        << output;
+    ASSERT_EQ(Finish(), 0) << output;
+    const TScreenshot restored = ScriptShot(0);
+    const std::vector<std::string> continued = GameLines(game, static_cast<int>(back));
+    ASSERT_FALSE(continued.empty()) << output;
+    EXPECT_EQ(continued.front(), played.back()) << "the trace goes on from the line it left";
+    EXPECT_NE(continued.front(), played.front()) << "the move was kept";
+
+    const double moveShows = Differing(before, after, kPlayArea);
+    std::printf("picture: the move changes %.4f of it; the restored one differs from the moved one in %.4f, "
+                "from the opening one in %.4f\n",
+                moveShows, Differing(after, restored, kPlayArea), Differing(before, restored, kPlayArea));
+    EXPECT_GT(moveShows, 0.0005) << "the move changes the picture";
+    EXPECT_LT(Differing(after, restored, kPlayArea), moveShows / 5) << "the picture is the one the move left";
+    EXPECT_GT(Differing(before, restored, kPlayArea), moveShows / 2) << "not the one the game started with";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MiniGameContinueRun, ::testing::ValuesIn(Games()),
+                         [](const ::testing::TestParamInfo<TContinuedGame>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
