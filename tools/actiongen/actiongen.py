@@ -27,9 +27,9 @@ and the four little pictures stand between the player and the room's end:
   (its film is written by tools/videogen).
 
 The shared files are edited additively: the sub-location goes first in "main.xml", its spot into the two
-map files, and the comic pages into the location's resource script between marker lines; a new run replaces
-what an earlier run added. The places below are what the play-through clicks: keep
-tests/app/playthrough/demo.play in step.
+map files, the comic pages into the location's resource script between marker lines, the room's movies into
+the movie list and the candle's light into the lights' catalogue; a new run replaces what an earlier run
+added. The places below are what the play-through clicks: keep tests/app/playthrough/demo.play in step.
 
 Run from the project root: tools/actiongen/actiongen.py
 """
@@ -416,8 +416,8 @@ WINDOW_MOVIE_TEXT = """<?xml version="1.0" encoding="UTF-8"?>
 ROOM_MOVIES = [("ac_music_notes", "notes_movie.xml"), ("ac_books_dust", "dust_movie.xml"),
                (WINDOW_MOVIE, "window_movie.xml")]
 
-# The candle's light: never flickering (Ability 1), drawn once with its sprite (the state gives it the room's
-# glow picture) and no glow passes.
+# The candle's light: it never flickers (Ability 1), so it is drawn at full strength with its sprite (the
+# state gives it the room's glow picture) and its one glow pass stays transparent.
 CANDLE_LIGHT = """<?xml version="1.0" encoding="UTF-8"?>
 <Light>
     <Sprite>spt_lamp_glow</Sprite>
