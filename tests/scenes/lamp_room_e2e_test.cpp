@@ -3,13 +3,15 @@
 // keep their state, but a puff of dust rises from them with each click; the music box plays its tune of
 // rising notes with each click, and the magic lantern, lit by a click, its film over and over; the matches
 // from the tin light the lamp once they are carried; the four little pictures go into the extras, which the
-// saved game records; the door leaves the house for the next location, the cottage.
+// saved game records; the door leaves the house for the next location, the cottage. The window shows the
+// view outside going by, and the candle beside it lights the wall around it until a click puts it out.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -265,6 +267,102 @@ TEST_F(LampRoomRun, TheDoorLeavesTheHouseForTheNextLocation) {
     ExpectThing(Shot(790), "ac_door", kDoor[0], kDoor[1], 60, 340);
     // The cottage's map shows where the room was, with its own title.
     EXPECT_TRUE(ShowsText(Shot(990), TTextBox(312, 20, 400, 28), {"The cottage"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The window's glass in the room's picture (the frame's outer edge at 600, 60 to 860, 280, 10 wide), and
+// the bars where its frame crosses it.
+constexpr int kGlass[4] = {612, 72, 848, 268};
+constexpr int kBarAcross[2] = {680, 170}, kBarDown[2] = {730, 120};
+
+TEST_F(LampRoomRun, TheWindowShowsTheViewOutsideGoingBy) {
+    // The room has faded in by 792.
+    ASSERT_EQ(Run(Script(kToTheLampRoom) + "QEL_MAX_FRAMES=840 QEL_SCREENSHOTS=795,810,825"), 0) << output;
+    // White clouds in a blue sky; the bare room's window is an even pale blue in its frame.
+    const auto cloud = [](int r, int g, int b) { return r > 228 && g > 228 && b > 228; };
+    const auto sky = [](int r, int g, int b) { return b > 200 && b > r + 40; };
+    const int frames[] = {795, 810, 825};
+    for (const int frame : frames) {
+        const TScreenshot shot = Shot(frame);
+        EXPECT_GT(CountPixels(shot, kGlass[0], kGlass[1], kGlass[2], kGlass[3], cloud), 300)
+            << "clouds at " << frame;
+        EXPECT_GT(CountPixels(shot, kGlass[0], kGlass[1], kGlass[2], kGlass[3], sky), 10000)
+            << "sky at " << frame;
+        // The view lies inside the frame: its bars stay where the room's picture has them.
+        ExpectRoom(shot, kBarAcross[0], kBarAcross[1], "the window's bar across");
+        ExpectRoom(shot, kBarDown[0], kBarDown[1], "the window's bar down");
+        ExpectRoom(shot, 604, 170, "the window's frame");
+    }
+    // The view moves on: between two pictures the clouds have drifted.
+    const auto changed = [&](int a, int b) {
+        const TScreenshot first = Shot(a), second = Shot(b);
+        int n = 0;
+        for (int y = kGlass[1]; y < kGlass[3]; ++y)
+            for (int x = kGlass[0]; x < kGlass[2]; ++x) {
+                int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+                if (first.Pixel(x, y, &r1, &g1, &b1) && second.Pixel(x, y, &r2, &g2, &b2))
+                    n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 60 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(changed(795, 810), 500);
+    EXPECT_GT(changed(810, 825), 500);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The candle (24 x 56 at 928, 160) on its sconce right of the window, its flame at (940, 168) in the middle
+// of its light's glow (120 x 120); the sconce's dish, where a click reaches it.
+constexpr int kCandle[2] = {928, 160}, kFlame[2] = {940, 168}, kDish[2] = {940, 198};
+const char* const kGlow = "Data/Maps/Demo/Actions/Pictures/ac_candle_glow.png";
+
+TEST_F(LampRoomRun, TheCandleLightsTheWallAroundItUntilAClickPutsItOut) {
+    // The candle clicked at 820, once the room has faded in, and the pointer moved off it.
+    const std::string lines = std::string(kToTheLampRoom) + "820 click " + std::to_string(kDish[0]) + " " +
+                              std::to_string(kDish[1]) + "\n830 move 600 600\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=880 QEL_SCREENSHOTS=795,810,860"), 0) << output;
+    const int out = TraceFrame("state ac_candle 1");
+    EXPECT_GE(out, 820) << output;
+    EXPECT_LE(out, 822) << output;
+    // The wall beside the candle, inside its glow, and a piece of wall beyond the glow's reach: the sum of
+    // the three channels over each box, on average.
+    const auto brightness = [&](int frame, int x0, int y0, int x1, int y1) {
+        const TScreenshot shot = Shot(frame);
+        long sum = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int r = 0, g = 0, b = 0;
+                if (shot.Pixel(x, y, &r, &g, &b)) {
+                    sum += r + g + b;
+                    ++n;
+                }
+            }
+        return n ? static_cast<int>(sum / n) : -1;
+    };
+    const auto beside = [&](int frame) {
+        return (brightness(frame, 900, 140, 924, 200) + brightness(frame, 956, 140, 980, 200)) / 2;
+    };
+    const auto beyond = [&](int frame) { return brightness(frame, 900, 250, 924, 270); };
+    // Burning, in both pictures; put out, the wall beside it is as dark as elsewhere.
+    EXPECT_GT(beside(795), beside(860) + 30);
+    EXPECT_GT(beside(810), beside(860) + 30);
+    EXPECT_NEAR(beside(860), beyond(860), 12);
+    EXPECT_NEAR(beyond(810), beyond(860), 6) << "the light reaches only round the candle";
+    // The glow is the light's picture centred on the flame over the wall, above and to both sides of the
+    // candle: the room's game draws its objects a second time over the scene, so the glow lies there twice.
+    // Once the candle is out the bare wall shows there.
+    const int points[][2] = {{kFlame[0] - 30, kFlame[1]}, {kFlame[0], kFlame[1] - 30},
+                             {kFlame[0] + 30, kFlame[1] + 10}, {kFlame[0] - 20, kFlame[1] + 30}};
+    const TScreenshot lit = Shot(810);
+    for (const auto& p : points) {
+        const int black[3] = {0, 0, 0};
+        int wall[3] = {0, 0, 0}, once[3] = {0, 0, 0};
+        ASSERT_TRUE(PictureColour(kRoomPicture, p[0], p[1], black, wall));
+        const int gx = p[0] - (kFlame[0] - 60), gy = p[1] - (kFlame[1] - 60);
+        ASSERT_TRUE(PictureColour(kGlow, gx, gy, wall, once));
+        ExpectPictureOver(lit, kGlow, kFlame[0] - 60, kFlame[1] - 60, p[0], p[1], once, 14, "the glow");
+        ExpectRoom(Shot(860), p[0], p[1], "the wall once the candle is out");
+    }
+    ExpectThing(Shot(860), "ac_candle_out", kCandle[0], kCandle[1], kCandle[0] + 10, kCandle[1] + 24);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

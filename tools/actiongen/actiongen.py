@@ -20,12 +20,16 @@ and the four little pictures stand between the player and the room's end:
 - the four little pictures below the window go into the extras with a click, leaving their empty frames:
   a wallpaper, a concept picture, a scene and a puzzle to play again ("ExtraContentOpen...", the extras'
   elements they unlock start locked);
-- the door leaves the house ("NextLocationStart"): the demo's only location ends with its closing comics.
+- the door leaves the house ("NextLocationStart"): the demo's only location ends with its closing comics;
+- the candle on its sconce right of the window burns with a warm light around it (its first state's light)
+  until a click puts it out; it is one more thing the room's end waits for;
+- the window shows the view outside, clouds and a bird going by, as a movie object of the room's layout
+  (its film is written by tools/videogen).
 
 The shared files are edited additively: the sub-location goes first in "main.xml", its spot into the two
-map files, and the comic pages into the location's resource script between marker lines; a new run replaces
-what an earlier run added. The places below are what the play-through clicks: keep
-tests/app/playthrough/demo.play in step.
+map files, the comic pages into the location's resource script between marker lines, the room's movies into
+the movie list and the candle's light into the lights' catalogue; a new run replaces what an earlier run
+added. The places below are what the play-through clicks: keep tests/app/playthrough/demo.play in step.
 
 Run from the project root: tools/actiongen/actiongen.py
 """
@@ -56,13 +60,26 @@ COMIC_W, COMIC_H = 1024, 768
 
 # The attic's objects with their places (the corner of their pictures).
 OBJECTS = [("demo_lamp", (560, 300)), ("demo_hourglass", (380, 330))]
+# The candle's corner, right of the window; its light is the glow around its flame, which burns at FLAME in
+# its picture.
+CANDLE_AT = (928, 160)
+FLAME = (12, 8)
+GLOW_SIZE = 120
+LIGHT = "candle_glow"
+LIGHTING = os.path.join(DATA, "Scripts", "Lighting")
+# The view out of the window: the movie's name, its film (tools/videogen) and where the film covers the
+# window's glass in the room's picture.
+WINDOW_MOVIE = "ac_window_view"
+WINDOW_FILM = "Data/Movies/window_view.avi"
+WINDOW_AT = (610, 70)
 # The room's own things: name, picture size, place; the pictures are drawn below. The bell starts inactive.
 THINGS = [("ac_cobweb", (64, 64), (16, 16)), ("ac_moth", (32, 24), (470, 120)),
           ("ac_books", (72, 40), (100, 192)), ("ac_bell", (32, 40), (200, 192)),
           ("ac_music_box", (48, 36), (290, 196)), ("ac_door", (80, 150), (40, 300)),
           ("ac_lantern", (80, 60), (200, 300)), ("ac_tin", (36, 28), (460, 420)),
           ("ac_wallpaper", (40, 32), (660, 320)), ("ac_concept", (40, 32), (720, 320)),
-          ("ac_scene", (40, 32), (780, 320)), ("ac_puzzle", (40, 32), (840, 320))]
+          ("ac_scene", (40, 32), (780, 320)), ("ac_puzzle", (40, 32), (840, 320)),
+          ("ac_candle", (24, 56), (CANDLE_AT[0], CANDLE_AT[1]))]
 INACTIVE = {"ac_bell"}
 # Things that are never placed: the tin hands them over into the inventory.
 CARRIED = [("ac_matches", (32, 20))]
@@ -187,7 +204,25 @@ def shape(name, w, h):
             return (70, 60, 50, 255)
         return (40, 40, 44, 255)
 
+    def candle(lit):
+        # A short white candle in the brass dish of a sconce, whose arm holds it out from the wall; burning,
+        # a flame over the wick.
+        def pixel(x, y):
+            if lit and (x - 12) ** 2 / 9.0 + (y - 8) ** 2 / 30.0 < 1:  # the flame
+                return (255, 240, 160, 255) if (x - 12) ** 2 + (y - 10) ** 2 < 4 else (250, 170, 50, 255)
+            if 11 <= x < 13 and 12 <= y < 16:  # the wick
+                return (40, 30, 20, 255)
+            if 16 <= y < 36 and 7 <= x < 17:  # the wax
+                return (235, 228, 205, 255) if x < 15 else (205, 198, 175, 255)
+            if 36 <= y < 40 and 2 <= x < 22:  # the dish
+                return (170, 130, 50, 255)
+            if 40 <= y < 56 and 10 <= x < 14:  # the arm
+                return (140, 100, 40, 255)
+            return clear
+        return pixel
+
     pictures = {
+        "ac_candle": candle(True), "ac_candle_out": candle(False),
         "ac_lantern": lantern, "ac_tin": tin, "ac_matches": matches,
         "ac_wallpaper": framed(lambda x, y: (90, 150, 210, 255) if y < 18 else (80, 160, 80, 255)),
         "ac_concept": framed(lambda x, y: (240, 200, 120, 255) if (x - 20) ** 2 + (y - 16) ** 2 < 64
@@ -210,6 +245,13 @@ def note_picture(x, y):
     if 12 <= x < 18 and 2 <= y < 6:
         return (30, 30, 60, 255)
     return (0, 0, 0, 0)
+
+
+def candle_glow(x, y):
+    """The candle's light: a warm glow, strongest at the flame in the middle and gone at the edge."""
+    half = GLOW_SIZE / 2.0
+    r = ((x + 0.5 - half) ** 2 + (y + 0.5 - half) ** 2) ** 0.5 / half
+    return (255, 230, 170, int(200 * max(0.0, 1.0 - r) ** 1.2))
 
 
 def dust_picture(x, y):
@@ -267,6 +309,12 @@ def thing_states(name):
                 listed("iterated_objects", ["lamp"]))) + state(sprite=pic)
     if name == "ac_door":
         return state(sprite=pic, mode="NextLocationStart")
+    if name == "ac_candle":
+        # Burning, with its glow (the light declared below, drawn with the room's own glow picture) centred
+        # on the flame; a click puts it out, and the state without a light has no glow.
+        return (state(sprite=pic, spritelight="spt_ac_candle_glow", LightTypeTemplate=LIGHT,
+                      LightDelta="<x>{}</x><y>{}</y>".format(*FLAME), mode="Click") +
+                state(sprite="{}/Pictures/ac_candle_out.png".format(DATA_ROOT)))
     for thing, action, _, element in EXTRAS:
         if thing == name:
             return (state(sprite=pic, mode=action, mode_param=element) +
@@ -343,8 +391,45 @@ DUST_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 """ + movie_layer("ac_dust", 12, -22, 0, 0.8, 1000, 20, move=(12, -50)) + """    </Layers>
 </Scene>
 """)
+# The view out of the window: one layer whose film plays over and over; the movie object restarts the movie
+# when its long life has run out.
+WINDOW_MOVIE_TEXT = """<?xml version="1.0" encoding="UTF-8"?>
+<Scene>
+    <life_time>600</life_time>
+    <fast_stop>1</fast_stop>
+    <Layers>
+        <Layer>
+            <movie_avi>{film}</movie_avi>
+            <create_anim_position><x>0</x><y>0</y></create_anim_position>
+            <hot_spot>0</hot_spot>
+            <enable_time>0</enable_time>
+            <life_time>600</life_time>
+            <alpha_enable_coeff>1000</alpha_enable_coeff>
+            <alpha_disable_coeff>1000</alpha_disable_coeff>
+            <max_alpha>255</max_alpha>
+            <loop>1</loop>
+        </Layer>
+    </Layers>
+</Scene>
+""".format(film=WINDOW_FILM)
 # The room's scripted movies, by name and file.
-ROOM_MOVIES = [("ac_music_notes", "notes_movie.xml"), ("ac_books_dust", "dust_movie.xml")]
+ROOM_MOVIES = [("ac_music_notes", "notes_movie.xml"), ("ac_books_dust", "dust_movie.xml"),
+               (WINDOW_MOVIE, "window_movie.xml")]
+
+# The candle's light: it never flickers (Ability 1), so it is drawn at full strength with its sprite (the
+# state gives it the room's glow picture) and its one glow pass stays transparent.
+CANDLE_LIGHT = """<?xml version="1.0" encoding="UTF-8"?>
+<Light>
+    <Sprite>spt_lamp_glow</Sprite>
+    <Ability>1</Ability>
+    <Receiver>0</Receiver>
+    <MaxLightDensity>160</MaxLightDensity>
+    <TimeFrequency>1</TimeFrequency>
+    <Emission>1</Emission>
+    <Param1>1</Param1>
+    <Param2>2</Param2>
+</Light>
+"""
 
 
 def write_things():
@@ -352,11 +437,13 @@ def write_things():
     sizes = {name: size for name, size, _ in THINGS}
     sizes["ac_frame"] = (40, 32)
     sizes["ac_bell_swung"] = (32, 40)
+    sizes["ac_candle_out"] = sizes["ac_candle"]
     sizes.update(CARRIED)
     for name, (w, h) in sizes.items():
         write_png(os.path.join(PICTURES, name + ".png"), w, h, shape(name, w, h))
     write_png(os.path.join(PICTURES, "ac_note.png"), 20, 26, note_picture)
     write_png(os.path.join(PICTURES, "ac_dust.png"), 48, 28, dust_picture)
+    write_png(os.path.join(PICTURES, "ac_candle_glow.png"), GLOW_SIZE, GLOW_SIZE, candle_glow)
     for name, _, _ in THINGS:
         write(os.path.join(OBJECTS_ROOT, name + ".xml"), object_file(name, thing_states(name)))
     for name, _ in CARRIED:
@@ -365,6 +452,7 @@ def write_things():
     write(os.path.join(ROOT, "bell_desc.xml"), BELL_DESC)
     write(os.path.join(ROOT, "notes_movie.xml"), NOTES_MOVIE)
     write(os.path.join(ROOT, "dust_movie.xml"), DUST_MOVIE)
+    write(os.path.join(ROOT, "window_movie.xml"), WINDOW_MOVIE_TEXT)
 
     objects = os.path.join(DEMO, "Objects.xml")
     drop_lines(objects, DATA_ROOT + "/Objects/")
@@ -381,6 +469,15 @@ def write_things():
     declared = "".join("        <Movie>\n            <Name>{}</Name>\n            <Dir>{}/{}</Dir>\n        </Movie>\n"
                        .format(movie, DATA_ROOT, path) for movie, path in ROOM_MOVIES)
     write(MOVIES, text[:at] + declared + text[at:])
+
+
+def write_light():
+    """The candle's light, declared beside the others."""
+    write(os.path.join(LIGHTING, LIGHT + ".xml"), CANDLE_LIGHT)
+    declarations = os.path.join(LIGHTING, "Descritpion.xml")
+    drop_lines(declarations, "<name>{}</name>".format(LIGHT))
+    add_before(declarations, ["        <Light><name>{0}</name><path>Data/Scripts/Lighting/{0}.xml</path></Light>\n"
+                              .format(LIGHT)], "    </Lights>")
 
 
 def write_extras():
@@ -402,11 +499,16 @@ def scene():
         "                <object><name>{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
         "<hide>0</hide><type>0</type>{}</object>\n".format(name, x, y, "<disable>1</disable>" if off else "")
         for name, x, y, off in placed)
+    # The view out of the window: a movie object (type 3) named by its movie, under the things (layer 1),
+    # started again whenever its movie ends.
+    objects += ("                <object><name>{}</name><layer>1</layer><loop>1</loop><position><x>{}</x><y>{}</y>"
+                "</position><rotation>0</rotation><hide>0</hide><type>3</type></object>\n"
+                .format(WINDOW_MOVIE, *WINDOW_AT))
     return ("<?xml version=\"1.0\" ?>\n<Scene>\n    <fields size=\"1\">\n        <field>\n"
             "            <index>1</index>\n"
             "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
             "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(placed), objects)
+            "</Scene>\n").format(len(placed) + 1, objects)
 
 
 GAME_TEXT = """                <Game>
@@ -431,13 +533,16 @@ def main():
         write_png(os.path.join(PICTURES, "comic{}.png".format(page)), COMIC_W, COMIC_H, comic(page))
     write(os.path.join(ROOT, "lamp_room.xml"), scene())
     write_things()
+    write_light()
     write_extras()
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
                          [("spt_ac_comic{}".format(page), "comic{}.png".format(page), COMIC_W, COMIC_H, None)
                           for page in (1, 2)])
     # The things' sprites that their descriptions name come with the objects' own resources.
     replace_sprite_block(os.path.join(DEMO, "Objects.res"), THINGS_BEGIN, THINGS_END, DATA_ROOT,
-                         [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None)] +
+                         [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None),
+                          ("spt_ac_candle_glow", "ac_candle_glow.png", GLOW_SIZE, GLOW_SIZE,
+                           (GLOW_SIZE // 2, GLOW_SIZE // 2))] +
                          [("spt_{}_icon".format(name), name + ".png", w, h, None) for name, (w, h) in CARRIED])
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
                            SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1, games=GAME_TEXT.format(root=DATA_ROOT)))

@@ -1,5 +1,5 @@
 // qel_videogen: writes the demo's intro movie (a video with its alpha companion), the picture of its
-// title layer and the lamp room's magic-lantern film.
+// title layer, the lamp room's magic-lantern film and the view out of the lamp room's window.
 //
 //   qel_videogen --out data/Data/Movies
 #include "video_writer.h"
@@ -133,6 +133,45 @@ uint32_t LanternPixel(int frame, int x, int y) {
     return y >= 44 ? Rgb(60, 120, 60) : Rgb(20, 30, 110);
 }
 
+// The view out of the lamp room's window: its glass (240 x 200) with the crossing bars of the frame, a sky
+// lighter towards the horizon, three clouds drifting to the right and a bird flying across. Everything
+// moving comes back to where it started after the last picture, so the film loops without a jump.
+constexpr int kWindowWidth = 240;
+constexpr int kWindowHeight = 200;
+constexpr int kWindowFrames = 100;
+
+uint32_t WindowPixel(int frame, int x, int y) {
+    // The bars where the window's frame crosses the glass, in the room picture's colour.
+    if ((x >= 116 && x < 124) || (y >= 96 && y < 104))
+        return Rgb(200, 190, 170);
+    const float t = static_cast<float>(frame) / kWindowFrames;
+    const float sky = static_cast<float>(y) / kWindowHeight;
+    float r = 100 + 80 * sky, g = 150 + 60 * sky, b = 215 + 20 * sky;
+    // Each cloud is three overlapping discs that drift one lap of the widened glass per loop.
+    const float lap = kWindowWidth + 160.0f;
+    const struct {
+        float x, y, size;
+    } clouds[] = {{20, 40, 22}, {160, 120, 18}, {300, 70, 26}};
+    float cover = 0.0f;
+    for (const auto& c : clouds) {
+        const float cx = std::fmod(c.x + lap * t, lap) - 80.0f;
+        for (const float k : {-1.0f, 0.0f, 1.0f}) {
+            const float d = std::hypot(x - (cx + k * c.size), y - (c.y - (k == 0.0f ? c.size * 0.4f : 0.0f)));
+            cover = std::max(cover, std::clamp((c.size - d) / 6.0f, 0.0f, 1.0f));
+        }
+    }
+    r += (245 - r) * cover;
+    g += (245 - g) * cover;
+    b += (250 - b) * cover;
+    // The bird: a dark V crossing once per loop with a slow rise and fall.
+    const float bx = -20.0f + (kWindowWidth + 40.0f) * t;
+    const float by = 60.0f + 12.0f * std::sin(2.0f * 3.14159265f * t);
+    const float dx = x - bx, dy = y - by;
+    if (std::fabs(dx) < 9.0f && std::fabs(dy + std::fabs(dx) * 0.5f) < 1.6f)
+        return Rgb(40, 36, 44);
+    return Rgb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +205,15 @@ int main(int argc, char** argv) {
     lantern.frames = kLanternFrames;
     lantern.bitRate = 400000;
     if (!WriteVideo(out + "/lantern.avi", lantern, LanternPixel, &error)) {
+        std::fprintf(stderr, "qel_videogen: %s\n", error.c_str());
+        return 1;
+    }
+    VideoSpec window = spec;
+    window.width = kWindowWidth;
+    window.height = kWindowHeight;
+    window.frames = kWindowFrames;
+    window.bitRate = 600000;
+    if (!WriteVideo(out + "/window_view.avi", window, WindowPixel, &error)) {
         std::fprintf(stderr, "qel_videogen: %s\n", error.c_str());
         return 1;
     }
