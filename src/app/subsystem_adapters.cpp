@@ -21,6 +21,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_services.h"
+#include "schemas/scene_objects.h"
 #include "scenes/base_scene.h"
 #include "scenes/scene_host.h"
 #include "support/cursor_set.h"
@@ -290,7 +291,11 @@ public:
     qelSprite* GetLocationSprite(const char* name) override {
         return g_worldObjectManager.GetLocationSprite(name);
     }
-    std::string GetWorldObjectName(intptr_t) override { return std::string(); }
+    // The hidden-object games give each row of their list of objects to find the object's description as
+    // its value; the object's name is its description's.
+    std::string GetWorldObjectName(intptr_t object) override {
+        return object ? reinterpret_cast<const THidingObjectDesc*>(object)->name : std::string();
+    }
     std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
 };
 

@@ -2,9 +2,10 @@
 // player enters it from the location map, its arrow scrolls the view to its second half, the gong's shake
 // zooms the room while the view stands there, the lantern beyond the first screen width is found, the won
 // room (a game marked for it) opens the laboratory, whose button closes it, and the room's door still leads
-// into the attic.
+// into the attic. The gong's stroke also shakes the lantern, whose line in the list then turns bold.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 
 const char* const kHall = "Data/Maps/Demo/Hall/Pictures/hall.png";
 const char* const kPictures = "Data/Maps/Demo/Hall/Pictures/";
+// The lines of the list of objects to find on the screen: the first line's text box and the step between
+// lines.
+const int kListLeft = 160, kListTop = 662, kLineWidth = 190, kLineHeight = 24, kLineStep = 26;
 
 class HallRun : public DemoPictureRunTest {
 protected:
@@ -189,6 +193,66 @@ TEST_F(HallRun, TheHallScrollsToTheLanternBeyondTheFirstScreenAndItsDoorLeadsInt
     EXPECT_GE(door, 1060) << "the won room's door\n" << output;
     EXPECT_LE(door, 1062) << output;
     EXPECT_GT(TraceFrame("list apple"), door) << "the attic\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The lantern hangs loose until the gong's stroke shakes it: its line in the list of objects to find, in
+// the list's plain font like the shell's until then, turns bold with the stroke, while the shell's stays as
+// it was.
+TEST_F(HallRun, TheGongsStrokeMarksTheShakenLanternsLineInTheList) {
+    const std::string lines = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                              "# the hall's spot on the location map\n560 click 803 200\n"
+                              "# the right arrow (picture 960, 340), then the gong (picture 1300, 200)\n"
+                              "650 click 984 372\n770 click 308 232\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=950 QEL_SCREENSHOTS=760,940"), 0) << output;
+    const int struck = TraceFrame("state demo_gong 2");
+    EXPECT_GE(struck, 770) << output;
+    EXPECT_LE(struck, 772) << output;
+    const int shaken = TraceFrame("state demo_lantern 1");
+    EXPECT_GE(shaken, struck) << "the stroke shakes the lantern\n" << output;
+    EXPECT_LE(shaken, struck + 2) << "the stroke shakes the lantern\n" << output;
+    // The second picture is taken once the room stands still again.
+    const int still = TraceFrame("zoom 100");
+    EXPECT_GT(still, struck) << output;
+    EXPECT_LT(still, 940) << output;
+
+    // The list's lines as the play screen lays them out: the shell's first, the lantern's under it. The
+    // letters are light on the list's dark ground: how many of a line's pixels they cover, and where the
+    // last of them stands.
+    const TTextBox shellLine(kListLeft, kListTop, kLineWidth, kLineHeight);
+    const TTextBox lanternLine(kListLeft, kListTop + kLineStep, kLineWidth, kLineHeight);
+    struct TInk {
+        int pixels = 0, right = -1;
+    };
+    const auto ink = [](const TScreenshot& shot, const TTextBox& box) {
+        TInk found;
+        for (int y = box.top; y < box.top + box.height; ++y)
+            for (int x = box.left; x < box.left + box.width; ++x) {
+                int r = 0, g = 0, b = 0;
+                if (shot.Pixel(x, y, &r, &g, &b) && r > 190 && g > 190 && b > 190) {
+                    ++found.pixels;
+                    found.right = std::max(found.right, x);
+                }
+            }
+        return found;
+    };
+    const TScreenshot before = Shot(760), after = Shot(940);
+    for (const TScreenshot* shot : {&before, &after}) {
+        EXPECT_TRUE(ShowsText(*shot, shellLine, {"Shell"}));
+        EXPECT_TRUE(ShowsText(*shot, lanternLine, {"Lantern"}));
+    }
+    // Words, not a block: each line's letters end well before the line's box does.
+    const TInk shell = ink(before, shellLine), loose = ink(before, lanternLine);
+    for (const TInk& line : {shell, loose}) {
+        EXPECT_GT(line.pixels, 40);
+        EXPECT_LT(line.right, kListLeft + kLineWidth - 80);
+    }
+    // The stroke: the lantern's letters thicken and its word grows wider; the shell's line is unchanged.
+    const TInk marked = ink(after, lanternLine), shellAfter = ink(after, shellLine);
+    EXPECT_GT(marked.pixels, loose.pixels * 5 / 4) << "the lantern's line turns bold";
+    EXPECT_GE(marked.right, loose.right + 4) << "the lantern's line turns bold";
+    EXPECT_NEAR(shellAfter.pixels, shell.pixels, shell.pixels / 10) << "the shell's line stays plain";
+    EXPECT_NEAR(shellAfter.right, shell.right, 1) << "the shell's line stays plain";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

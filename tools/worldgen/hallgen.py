@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the demo location's hall into "data/Data/Maps/Demo/Hall": a room twice the screen's width whose
 arrows scroll the view to its other half, with a shell to find in the first half and a lantern beyond the
-first screen width, a gong whose stroke shakes the room, and a door back into the attic. The hall is a sub-location of its own with a
+first screen width, a gong whose stroke shakes the room and the lantern (whose line in the list of objects
+to find then turns bold), and a door back into the attic. The hall is a sub-location of its own with a
 spot on the location map; the rest of the location learns of it by additions made once (the object list,
 the search-list names, the location record, the map's spots) and by its block of the resource script
 between two marker lines, which a new run replaces.
@@ -138,8 +139,12 @@ def objects():
     files = {}
     for name, _, _, _, _, _ in FINDS:
         picture = "{}/Pictures/{}.png".format(DATA, name)
+        # The lantern hangs loose until the gong's stroke shakes it (its first state names the gong, which
+        # the hint shows first); once shaken, its line in the list changes colour.
+        states = state(picture, ("linked_objects", "demo_gong")) + state(picture) if name == "lantern" \
+            else state(picture)
         files[name] = OBJECT.format(name="demo_" + name, name_desc="find_" + name, type=name,
-                                    states=state(picture), sprite=picture, layer=4, decor=0)
+                                    states=states, sprite=picture, layer=4, decor=0)
     for name, _, _ in ARROWS:
         picture = "{}/Pictures/{}.png".format(DATA, name)
         files[name] = OBJECT.format(name="demo_" + name, name_desc="Arrow", type=name,
@@ -148,11 +153,14 @@ def objects():
     picture = DATA + "/Pictures/door.png"
     files["door"] = OBJECT.format(name="demo_hall_door", name_desc="Door", type="door", states=state(picture),
                                   sprite=picture, layer=1, decor=1)
-    # A stroke of the gong shakes the room (its amplitude in "mode_param"); it then stays still.
+    # A stroke of the gong shakes the room (its amplitude in "mode_param") and the lantern one state on; it
+    # then stays still.
     picture = DATA + "/Pictures/gong.png"
     files["gong"] = OBJECT.format(
         name="demo_gong", name_desc="Gong", type="gong",
-        states=state(picture, ("mode", "Click")) + state(picture, ("mode", "Earthquake"), ("mode_param", 3)),
+        states=state(picture, ("mode", "Click"),
+                     ("iterated_objects", "<object><type>lantern</type><game_n>0</game_n></object>"))
+        + state(picture, ("mode", "Earthquake"), ("mode_param", 3)),
         sprite=picture, layer=1, decor=1)
     return files
 
