@@ -5,7 +5,6 @@
 #include "app/controller_ui_services.h"
 #include "app/game_flow_adapters.h"
 #include "app/game_screen_adapter.h"
-#include "app/input_script.h"
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/game_controller_state.h"
@@ -55,6 +54,7 @@
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
+#include "trace/input_script.h"
 #include "world/sprite_cache.h"
 
 #include <atomic>
@@ -342,6 +342,7 @@ namespace {
 // terminal, when one of them is bad.
 bool ReadRunScripts() {
     std::string scriptError;
+    SetScriptShotSaver(&SaveScriptShot);
     if (!LoadRunInputScript(&scriptError) || !ReadRunDisplaySizes(&scriptError)) {
         std::fprintf(stderr, "%s\n", scriptError.c_str());
         return false;

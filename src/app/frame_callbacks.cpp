@@ -2,8 +2,6 @@
 #include "app/shell.h"
 
 #include "app/game_flow_adapters.h"
-#include "app/input_script.h"
-#include "app/run_trace.h"
 #include "app/shell_services.h"
 #include "dialogs/global_map_dialog.h"
 #include "engine/qel.h"
@@ -27,6 +25,8 @@
 #include "support/draw_helpers.h"
 #include "support/motion.h"
 #include "support/shell_state.h"
+#include "trace/input_script.h"
+#include "trace/run_trace.h"
 
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -385,6 +385,20 @@ bool CloseEscapeDialog(IShellGui& gui) {
     return true;
 }
 
+namespace {
+
+// Hands the run trace the frame's number, the window's focus and the top open dialog, which only the shell
+// knows.
+void TraceFrame(IShellGui& gui) {
+    std::string top;
+    bool enabled = false;
+    if (!gui.TopDialog(&top, &enabled))
+        top.clear();
+    TraceRunProgress(g_automation.frame, g_shell.active, top);
+}
+
+} // namespace
+
 EscapeAction HandleEscape(IShellGui& gui) {
     if (IsEscapeDialogOpen(gui)) {
         CloseEscapeDialog(gui);
@@ -471,7 +485,7 @@ bool OnFrame() {
     g_NoticeBoard.Update(dt);
     if (!g_shell.interfaceReady) {
         g_SceneManager.UpdateLoading(dt);
-        TraceRunProgress(g_automation.frame);
+        TraceFrame(gui);
         return false;
     }
     if (const int chr = qel->Input_GetLastChar())
@@ -542,7 +556,7 @@ bool OnFrame() {
         g_particleManager.UpdateEmitter(dt, id);
     g_debug.M = false;
 
-    TraceRunProgress(g_automation.frame);
+    TraceFrame(gui);
     if ((g_automation.framesLeft > 0 && g_automation.frame >= g_automation.framesLeft) ||
         RunInputScriptEnded())
         g_shell.quitRequested = true;

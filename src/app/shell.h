@@ -42,6 +42,10 @@ bool OnBeforeDeviceRestore();
 // the scenes' services at start-up.
 class ILoadingOverlay;
 ILoadingOverlay* ShellLoadingOverlay();
+// A script's "shot": the picture the next frame draws is saved into QEL_SCREENSHOT_DIR as
+// "frame<N>.jpg", and "shot frame<N>.jpg (frame F)" is printed on standard output (nothing without the
+// folder). Installed into the input scripts with SetScriptShotSaver.
+void SaveScriptShot();
 
 // --- window size and screen scale ---
 struct TWindowSize {

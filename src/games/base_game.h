@@ -18,6 +18,7 @@ class CBaseListBox;
 class CParticleHint;
 class CSpriteEffect;
 class CWorldObject;
+class ITraceSink;
 class qelSprite;
 struct THidingObjectDesc;
 struct TSavedGameState;
@@ -87,7 +88,7 @@ bool IsObjectInEmotionRange(CWorldObject* object);
 IGamePresenter* GetGamePresenter();
 
 // The number of virtual operations of the game interface.
-constexpr int kBaseGameSlotCount = 75;
+constexpr int kBaseGameSlotCount = 76;
 
 // An object on its way from the scene into the inventory (or the palette, or the notepad): the effect that
 // carries its sprite, and what happens when it arrives.
@@ -221,6 +222,9 @@ public:
     virtual bool CountObjectsNamed(const THidingObjectDesc* desc, int* count, CBaseGame* game);
     virtual int GetFoundCount(const THidingObjectDesc* desc);
     virtual int GetVisibleListLength() { return visibleListLength; }
+    // What the run trace follows of this game: its kind and state, told to the sink. Each game class that
+    // has a line in the trace writes it beside its own code; the base describes nothing.
+    virtual void DescribeProgress(ITraceSink&) const {}
 
     // ---- operations for the controller, the widgets and the game classes ----
     std::string GetParam(const char* key) const;

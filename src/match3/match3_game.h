@@ -153,6 +153,7 @@ using TPromptCells = std::array<int, 4>;
 
 class CMatch3 : public CPuzzleGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     CMatch3();
     ~CMatch3() override;
 

@@ -9,6 +9,7 @@
 
 class CBarnGate : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kBarUp = 0, kBarDown = 1, kBarRising = 2, kBarFalling = 3 };
     struct TBar {
         int element = -1; // index into the elements

@@ -15,6 +15,7 @@ float DistanceFromLine(const qelVector& p, const qelVector& a, const qelVector& 
 
 class CDoorPolice : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CDoorPolice() override;
     void Update(float dt) override;
     void Render() override;

@@ -11,6 +11,7 @@ int ReliefDegrees(float angle);
 
 class CBasRelief : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     void Update(float dt) override;
     void Render() override;
     std::string SerializeState() override;

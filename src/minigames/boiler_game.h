@@ -9,6 +9,7 @@
 
 class CAddsCorrect : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CAddsCorrect() override;
 
     bool Init() override;

@@ -13,6 +13,7 @@ std::vector<int> BoxTurnGroup(int i, int count);
 
 class CGameBoxRotate : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CGameBoxRotate() override;
     void Update(float dt) override;
     void Render() override;

@@ -1,8 +1,10 @@
 // Painting targets with a brush.
 #include "minigames/brush_paint.h"
 
+#include "games/trace_sink.h"
 #include "gui/hint_button.h"
 #include "minigames/mini_game_env.h"
+#include "minigames/progress_text.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
 #include "world/sprite_overlap.h"
@@ -113,4 +115,12 @@ void CGamePaint::Render() {
             if (qelSprite* paint = Picture(*carriedBrush, ColourOf(*carriedBrush)))
                 DrawSpriteEx(paint, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
     }
+}
+
+// The run trace's line: each element's colour, and whether a brush is in hand.
+void CGamePaint::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    for (const TTemplateElement& e : elements)
+        text += (text.empty() ? "" : " ") + std::to_string(ColourOf(e));
+    sink.Progress("paint", text + (carriedBrush ? " carried" : "") + progress_text::Hint());
 }

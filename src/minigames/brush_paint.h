@@ -11,6 +11,7 @@
 
 class CGamePaint : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kBrush = -1;
     static constexpr int kFirstTarget = 100;
     enum : int { PaintIdle = 0, PaintCarrying = 5 };

@@ -9,6 +9,7 @@
 
 class CGameCard : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kFlipGrow = 0, kFlipShrink = 1, kFlipGrowBack = 2, kFlipDone = 3 };
     struct TFlipJob {
         int phase = kFlipGrow;

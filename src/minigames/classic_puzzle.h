@@ -18,6 +18,7 @@ class qelSprite;
 
 class CClassicPuzzle : public CFieldMiniGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     // A loose piece: its centre on the screen and its quarter turns (4 upright).
     struct TLoose {
         float x = 0.0f;

@@ -11,6 +11,7 @@ int ClockPositionOf(const qelVector& point, const qelVector& centre);
 
 class CClock : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     void Update(float dt) override;
     std::string SerializeState() override;
     bool DeserializeState(const std::string& text) override;

@@ -7,6 +7,7 @@
 
 class CCollectorPuzzle : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CCollectorPuzzle() override;
     void Update(float dt) override;
     void Render() override;

@@ -12,6 +12,7 @@ std::vector<int> ParseLockCode(const std::string& text);
 
 class CGameCombinationLock : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CGameCombinationLock() override;
 
     void Update(float dt) override;

@@ -13,6 +13,7 @@ bool IsDialRight(float angle, int wanted, float lo, float hi);
 
 class CDoorAdel : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CDoorAdel() override;
     void Update(float dt) override;
     std::string SerializeState() override { return SerializeElementAngles(); }

@@ -10,6 +10,7 @@
 
 class CEnergyChain : public COpenSafeGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kPiece = 0, kSource = 1, kTarget = 2, kConnector = 3 };
 
     bool LoadDescription(const std::string& file) override;

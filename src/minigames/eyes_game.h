@@ -7,6 +7,7 @@
 
 class CGameEyes : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kWaiting = 0, kApplying = 7, kSolved = 9 };
 
     ~CGameEyes() override;

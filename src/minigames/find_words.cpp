@@ -6,6 +6,7 @@
 #include "engine/qel_sprite.h"
 #include "engine/utf8.h"
 #include "games/base_game.h"
+#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
@@ -382,4 +383,12 @@ bool CFindWords::DeserializeState(const std::string& text) {
     }
     BuildSearchList();
     return true;
+}
+
+// The run trace's line: the words still to find.
+void CFindWords::DescribeProgress(ITraceSink& sink) const {
+    std::string text = "left";
+    for (const std::wstring& word : listedWords)
+        text += " " + EncodeUtf8(word);
+    sink.Progress("words", text);
 }

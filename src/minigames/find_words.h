@@ -20,6 +20,7 @@ bool IsWordDirection(float angle, float cellWidth, float cellHeight);
 
 class CFindWords : public CPuzzleGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     CFindWords();
     ~CFindWords() override;
 

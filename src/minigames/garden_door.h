@@ -9,6 +9,7 @@
 
 class CDoorGarden : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     void Update(float dt) override;
     void Render() override;
     std::string SerializeState() override;

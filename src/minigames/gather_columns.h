@@ -6,6 +6,7 @@
 
 class CGameGatherColumn : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kPicking = 0, kGliding = 7 };
 
     ~CGameGatherColumn() override;

@@ -10,6 +10,7 @@
 
 class CGears : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kDragging = 1 };
 
     ~CGears() override;

@@ -7,6 +7,7 @@
 
 class CHeightControlGame : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kMoving = 1, kReleased = 9 };
 
     ~CHeightControlGame() override;

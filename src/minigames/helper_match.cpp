@@ -7,6 +7,7 @@
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
@@ -940,4 +941,21 @@ bool CGameMatch3FromHidden::DeserializeState(const std::string& text) {
     solved = HasNoLockedCells();
     soundOn = true;
     return read;
+}
+
+// The run trace's line: the board's update state, its locked cells, the lamps lit, and each cell's gem by
+// kind ('.' for none), rows from the top separated by '/'.
+void CGameMatch3FromHidden::DescribeProgress(ITraceSink& sink) const {
+    std::string board;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0 && columns > 0 && i % static_cast<size_t>(columns) == 0)
+            board += '/';
+        const int k = cells[i].chip.kindIndex;
+        board += k >= 0 && k < 10 ? static_cast<char>('0' + k) : '.';
+    }
+    int locks = 0;
+    for (const THelperMatchCell& cell : cells)
+        locks += cell.lockLevel > 0 ? 1 : 0;
+    sink.Progress("helpermatch", "state " + std::to_string(state) + " locks " + std::to_string(locks) +
+                                     " lamps " + std::to_string(lamps.LitCount()) + " board " + board);
 }

@@ -78,6 +78,7 @@ struct THelperMatchLamps {
 
 class CGameMatch3FromHidden : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kClearing = 4, kFalling = 5, kSwapping = 7, kSettled = 9 };
 
     CGameMatch3FromHidden();

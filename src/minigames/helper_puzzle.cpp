@@ -10,6 +10,7 @@
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
 #include "games/find_object.h"
+#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_interface.h"
@@ -612,4 +613,10 @@ void CHelperPuzzle::RenderAttachedSprites() {
         shown->quad.blend = blend;
     }
     DrawSpriteEx(shown, at.x, at.y, e.current_angle, 1.0f, 0.0f, &colour);
+}
+
+// The run trace's line: the pieces in place, the lamps lit and the pieces waiting in the strip.
+void CHelperPuzzle::DescribeProgress(ITraceSink& sink) const {
+    sink.Progress("helper", "placed " + std::to_string(placedCount) + " lamps " + std::to_string(lampsLit) +
+                                " strip " + std::to_string(strip.size()));
 }

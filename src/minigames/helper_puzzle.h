@@ -39,6 +39,7 @@ public:
 
 class CHelperPuzzle : public CStrangePuzzleGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     // The strip shows this many entries at once (three rows of two).
     static constexpr int kVisibleEntries = 6;
     static constexpr float kFlyBackSpeed = 10.0f;

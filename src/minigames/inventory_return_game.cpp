@@ -3,6 +3,7 @@
 #include "minigames/inventory_return_game.h"
 
 #include "controller/game_controller_state.h"
+#include "games/trace_sink.h"
 #include "gui/game_screen.h"
 #include "gui/multi_element.h"
 #include "minigames/mini_game_env.h"
@@ -109,4 +110,15 @@ void CRevertXO::Update(float dt) {
         completed = true;
         finished = true;
     }
+}
+
+// The run trace's line: the end state, the player's items and whether the game is done.
+void CRevertXO::DescribeProgress(ITraceSink& sink) const {
+    std::string text = "end " + std::to_string(endState) + " items";
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+        for (const TInventoryItem& item : profile->progress.GetInventoryState(currentPlayer).items)
+            text += " " + item.name + ":" + std::to_string(item.count);
+    // Whether it is completed only reads the game; the game interface declares it without const.
+    text += const_cast<CRevertXO*>(this)->IsCompleted() ? " done" : "";
+    sink.Progress("return", text);
 }

@@ -11,6 +11,7 @@
 
 class CRevertXO : public CFindObject {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     bool Init() override;
     void Update(float dt) override;
     void BuildSearchList() override;

@@ -16,6 +16,7 @@ struct TJointMatrix {
 
 class CDoll : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     struct TJoint {
         int element = -1;
         float angle = 0.0f;

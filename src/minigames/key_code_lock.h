@@ -11,6 +11,7 @@
 
 class CKeys : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CKeys() override;
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;

@@ -13,6 +13,7 @@ class qelSprite;
 
 class CGameLevers : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kApply = 2, kAnimating = 8 };
 
     ~CGameLevers() override;

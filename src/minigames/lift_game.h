@@ -7,6 +7,7 @@
 
 class CLift : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kDragging = 1 };
     static constexpr float kMaxStep = 13.0f;
 

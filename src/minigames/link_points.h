@@ -10,6 +10,7 @@
 
 class CLinkPointGame : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kSparkKind = 100;
     struct TSpark {
         qelVector at;

@@ -17,6 +17,7 @@ std::vector<int> ParseLinkedNumbers(const std::string& text);
 
 class CMotionElement : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kSliding = 5 };
     static constexpr float kInputPause = 0.7f; // seconds after the load in which input is ignored
     static constexpr float kSlideSpeed = 333.0f;

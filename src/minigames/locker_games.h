@@ -7,6 +7,7 @@
 
 class CLocker : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CLocker() override;
     void Update(float dt) override;
     void Render() override;
@@ -19,6 +20,7 @@ public:
 
 class CLockGate : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr float kStepAngle = 0.785f;
 
     ~CLockGate() override;

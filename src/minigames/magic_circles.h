@@ -20,6 +20,7 @@ float SnapCircleAngle(float angle, int angles);
 
 class CMagicCircles : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CMagicCircles() override;
 
     // A ring whose "angles" is 0 or less has no step: the whole description is refused with a log line.

@@ -3,10 +3,12 @@
 #include "minigames/memory_game.h"
 
 #include "engine/engine_ref.h"
+#include "games/trace_sink.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
+#include "minigames/progress_text.h"
 #include "profiles/achievements.h"
 #include "profiles/player_progress.h"
 #include "schemas/minigame_saves.h"
@@ -195,4 +197,16 @@ void CMemoryGame::Update(float dt) {
     }
     mouseWasDown = down;
     SetHintButtonState(solved ? 0 : 4);
+}
+
+// The run trace's line: each cell's card ("-" for an empty cell), a turned card marked with "*".
+void CMemoryGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    for (CWorldObject* o : cells) {
+        std::string cell = o && o->GetDesc() ? o->GetDesc()->type : "-";
+        if (IsTurned(o))
+            cell += "*";
+        text += (text.empty() ? "" : " ") + cell;
+    }
+    sink.Progress("memory", text + progress_text::Hint());
 }

@@ -14,6 +14,7 @@ struct TMemoryCellSave;
 
 class CMemoryGame : public CFindWords {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CMemoryGame() override;
 
     void Update(float dt) override;

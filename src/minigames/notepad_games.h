@@ -12,6 +12,7 @@
 
 class CNotePadGame : public CPressButtonsGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     bool Init() override;
     void Update(float dt) override;
     void Render() override;
@@ -38,6 +39,7 @@ public:
 
 class CPaletteFlower : public CPressButtonsGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     bool Init() override;
     std::string SerializeState() override;
     bool DeserializeState(const std::string& text) override;

@@ -1,8 +1,10 @@
 // The lock opened by placing parts.
 #include "minigames/open_lock.h"
 
+#include "games/trace_sink.h"
 #include "media/animation_manager.h"
 #include "minigames/mini_game_env.h"
+#include "minigames/progress_text.h"
 #include "support/cursor_set.h"
 #include "world/sprite_overlap.h"
 
@@ -200,4 +202,13 @@ void COpenLockGame::Render() {
         const qelVector at = BoardOrigin() + words.fire_position;
         g_AnimationManager.RenderAnimation(openAnimation, at.x, at.y, 0.0f);
     }
+}
+
+// The run trace's line: the lock's state (0 idle, 1 carrying, 2 parts returning, 3 opening) and its filled
+// sockets.
+void COpenLockGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text = "state " + std::to_string(lockState) + " placed";
+    for (const auto& [socket, part] : placedParts)
+        text += " " + std::to_string(socket) + ":" + std::to_string(part);
+    sink.Progress("pegs", text + progress_text::Hint());
 }

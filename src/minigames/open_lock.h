@@ -13,6 +13,7 @@
 
 class COpenLockGame : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kSocket = 10;
     static constexpr int kScenery = -1;
     enum TLockState : int { LockIdle = 0, LockCarrying = 1, LockReturning = 2, LockOpening = 3 };

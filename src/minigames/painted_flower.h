@@ -16,6 +16,7 @@ class qelSprite;
 
 class CFlower : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     // A petal's looks, by their place in its "States" list (0 is the shown slot).
     enum : int { kPlain = 1, kUnderPaint = 2, kPainted = 3, kWrong = 4, kRingDone = 5, kLooks = 6 };
     static constexpr int kRings = 2;

@@ -9,6 +9,7 @@
 
 class CGameRotationAround : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kPivot = 5;
     static constexpr int kCounted = 15;
     enum TTurnMode : int { Idle = 0, Turning = 2, Solved = 9 };

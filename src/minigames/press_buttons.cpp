@@ -1,8 +1,10 @@
 // The press-buttons game: the order shown, pressed back, and a wrong sequence flashed.
 #include "minigames/press_buttons.h"
 
+#include "games/trace_sink.h"
 #include "media/particle_manager.h"
 #include "minigames/mini_game_env.h"
+#include "minigames/progress_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -183,4 +185,12 @@ void CPressButtonsGame::Render() {
         g_particleManager.SetEmitterPosition(emitter, at, true);
         g_particleManager.RenderEmitter(emitter, &alpha, false);
     }
+}
+
+// The run trace's line: the mode (0 waiting, 1 input, 2 showing the order, 3 error) and the presses kept.
+void CPressButtonsGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text = "mode " + std::to_string(mode) + " pressed";
+    for (int k : pressedSequence)
+        text += " " + std::to_string(k);
+    sink.Progress("press", text + progress_text::Hint());
 }

@@ -15,6 +15,7 @@ std::vector<int> ParsePressSequence(const std::string& text);
 
 class CPressButtonsGame : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum TMode : int { ModeWaitDemo = 0, ModeInput = 1, ModeDemo = 2, ModeError = 3 };
 
     bool Init() override;

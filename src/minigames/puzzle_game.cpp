@@ -3,6 +3,7 @@
 #include "minigames/puzzle_game.h"
 
 #include "engine/qel_sprite.h"
+#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
@@ -303,4 +304,15 @@ bool CPuzzleGame::LoadSavedState(TSavedGameState* state, bool fromOpening) {
     }
     OnFieldBuilt();
     return read;
+}
+
+// The run trace's line: the piece in each cell by cell index, -1 for an empty cell.
+void CPuzzleGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    const int n = PiecesPerSide(desc.field_data.segments);
+    for (int i = 0; i < n * n; ++i) {
+        auto cell = cells.find({i % n, i / n});
+        text += (text.empty() ? "" : " ") + std::to_string(cell == cells.end() ? -1 : cell->second.piece);
+    }
+    sink.Progress("puzzle", text);
 }

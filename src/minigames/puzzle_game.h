@@ -15,6 +15,7 @@ const class TiXmlElement* LoadDescriptionRoot(const std::string& path, const cha
 
 class CPuzzleGame : public CFieldMiniGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     CPuzzleGame();
     ~CPuzzleGame() override;
 

@@ -17,6 +17,7 @@ std::vector<int> ParseReachNumbers(const std::string& text);
 
 class CGamePutInPlace : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kSelected = 5 };
     enum : int { kPiece = 1000 };
     static constexpr float kInputPause = 0.7f;

@@ -7,6 +7,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "engine/utf8.h"
+#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/hint_button.h"
 #include "gui/list_box.h"
@@ -15,6 +16,7 @@
 #include "media/sound_manager.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
+#include "minigames/progress_text.h"
 #include "minigames/puzzle_game.h"
 #include "platform/data_paths.h"
 #include "profiles/achievements.h"
@@ -472,4 +474,14 @@ bool CReadWords::DeserializeState(const std::string& text) {
         readWords.insert(word);
     }
     return true;
+}
+
+// The run trace's line: the letters of each row on the board, and the row fading out after it was read.
+void CReadWords::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    for (size_t r = 0; r < rows.size(); ++r)
+        text += (text.empty() ? "" : " ") + EncodeWord(GetRowText(static_cast<int>(r)));
+    text +=
+        std::string(text.empty() ? "" : " ") + "fading " + std::to_string(fadingRow) + progress_text::Hint();
+    sink.Progress("letters", text);
 }

@@ -44,6 +44,7 @@ std::string EncodeWord(const std::u32string& word);
 
 class CReadWords : public CFieldMiniGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     CReadWords();
     ~CReadWords() override;
 

@@ -10,6 +10,7 @@
 
 class CGameInsertShapeInPoint : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum : int { kIdle = 0, kDragging = 5 };
 
     struct TRingPoint {

@@ -15,6 +15,7 @@ bool StepAngleTowards(float& value, float target, float step, float& out);
 
 class CGameRotateDisc : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     enum TTurnMode : int { Idle = 0, Turning = 2, Settling = 7 };
 
     ~CGameRotateDisc() override;

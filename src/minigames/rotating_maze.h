@@ -8,6 +8,7 @@
 
 class CMaze : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     // Element kinds ("mutex").
     enum : int { kBoard = 0, kBall = 1, kTurnForward = 3, kTurnBack = 5, kReset = 6 };
     static constexpr float kTurnStep = 0.03f; // radians a frame

@@ -2,6 +2,7 @@
 #include "minigames/safe_door_games.h"
 
 #include "engine/qel_sprite.h"
+#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/hint_button.h"
 #include "media/particle_manager.h"
@@ -186,4 +187,20 @@ void COpenDoorGame::Render() {
         DrawSpriteEx(element.sprites.front(), at.x, at.y, element.current_angle, element.scale, element.scale,
                      &colour);
     }
+}
+
+// The run trace's line of the safe: each dial's position.
+void COpenSafeGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    for (const TTemplateElement& e : elements)
+        text += (text.empty() ? "" : " ") + std::to_string(e.current_state);
+    sink.Progress("safe", text);
+}
+
+// The run trace's line of the door: the place each of its panels wants, by place.
+void COpenDoorGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    for (const TTemplateElement& e : elements)
+        text += (text.empty() ? "" : " ") + std::to_string(e.need_state);
+    sink.Progress("door", text);
 }

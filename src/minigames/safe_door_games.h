@@ -7,6 +7,7 @@
 
 class COpenSafeGame : public CTemplateMiniGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     COpenSafeGame() = default;
     ~COpenSafeGame() override;
 
@@ -22,6 +23,7 @@ public:
 
 class COpenDoorGame : public COpenSafeGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     COpenDoorGame() = default;
     ~COpenDoorGame() override;
 

@@ -2,6 +2,7 @@
 // game's own fields.
 #include "minigames/scene_pairs_game.h"
 
+#include "games/trace_sink.h"
 #include "minigames/mini_game_env.h"
 #include "profiles/achievements.h"
 #include "profiles/player_progress.h"
@@ -82,4 +83,15 @@ bool CFindPairMiniGame::LoadSavedState(TSavedGameState* state, bool) {
     if (!state || state->scene_text.empty())
         return false;
     return CFindObject::LoadSavedState(state, false);
+}
+
+// The run trace's line: the objects left, the object chosen first and whether the game is done.
+void CFindPairMiniGame::DescribeProgress(ITraceSink& sink) const {
+    int left = 0;
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
+        left += o->GetDesc() && !o->GetDesc()->decor ? 1 : 0;
+    std::string text = "left " + std::to_string(left) + " chosen " +
+                       (firstObject && firstObject->GetDesc() ? firstObject->GetDesc()->type : "-");
+    text += completed ? " done" : "";
+    sink.Progress("pairs", text);
 }

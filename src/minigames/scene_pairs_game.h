@@ -9,6 +9,7 @@
 
 class CFindPairMiniGame : public CFindObject {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     bool Init() override;
     void Update(float dt) override;
     bool IsFinished() override { return NoPairsLeft(); }

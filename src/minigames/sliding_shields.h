@@ -10,6 +10,7 @@
 
 class CShield : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     // The looks of a button (and of a piece: 1 at rest, 2 held, 3 placed).
     enum TLook : int { LookNormal = 1, LookHovered = 2, LookPressed = 3, LookDisabled = 4 };
 

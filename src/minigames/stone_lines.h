@@ -14,6 +14,7 @@ bool PointOnSegment(const qelVector& point, float x1, float y1, float x2, float 
 
 class CStoneLines : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kLineCount = 9;
     static constexpr int kStoneCount = 3;
     static constexpr int kPointCount = 14;

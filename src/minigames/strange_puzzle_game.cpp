@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "games/trace_sink.h"
 #include "gui/hint_button.h"
 #include "media/particle_manager.h"
 #include "minigames/mini_game_env.h"
@@ -253,4 +254,14 @@ bool CStrangePuzzleGame::DeserializeState(const std::string& text) {
     forcedElement = nullptr;
     elements = std::move(rebuilt);
     return true;
+}
+
+// The run trace's line: each element's number and place.
+void CStrangePuzzleGame::DescribeProgress(ITraceSink& sink) const {
+    std::string text;
+    for (const TTemplateElement& e : elements)
+        text += (text.empty() ? "" : " ") + std::to_string(e.index) + "@" +
+                std::to_string(static_cast<int>(e.position.x)) + "," +
+                std::to_string(static_cast<int>(e.position.y));
+    sink.Progress("drag", text);
 }

@@ -10,6 +10,7 @@ constexpr float kSnapTolerance = 20.0f;
 
 class CStrangePuzzleGame : public CTemplateMiniGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     CStrangePuzzleGame() = default;
     ~CStrangePuzzleGame() override;
 

@@ -18,6 +18,7 @@ constexpr float kDefaultSwapCoeff = 1.5f;
 
 class CSwapCounters : public CStrangePuzzleGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CSwapCounters() override;
 
     bool Init() override;
@@ -48,6 +49,7 @@ private:
 
 class CCollectRightGame : public CStrangePuzzleGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     bool Init() override;
     void Update(float dt) override;
     bool DrawsStateAtHome() override { return true; }
@@ -66,6 +68,7 @@ qelVector CubicBezier(float t, const qelVector& p0, const qelVector& p1, const q
 
 class CGameSwapObject : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     ~CGameSwapObject() override;
 
     bool LoadDescription(const std::string& file) override;

@@ -40,6 +40,12 @@ TTemplateElement* CTemplateMiniGame::ElementAt(int index) {
     return &elements[static_cast<size_t>(index)];
 }
 
+const TTemplateElement* CTemplateMiniGame::ElementAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(elements.size()))
+        return nullptr;
+    return &elements[static_cast<size_t>(index)];
+}
+
 bool CTemplateMiniGame::LoadDescription(const std::string& file) {
     const bool loaded = CFindWords::LoadDescription(file);
     elements.clear();
@@ -361,3 +367,6 @@ void CTemplateMiniGame::Render() {
     if (checkButton && checkButton->visible)
         checkButton->Render();
 }
+
+// A board without a line of its own describes nothing (the word search it is built on has one).
+void CTemplateMiniGame::DescribeProgress(ITraceSink&) const {}

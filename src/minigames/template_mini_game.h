@@ -29,6 +29,7 @@ float DistanceFromPlace(const TTemplateElement& element);
 
 class CTemplateMiniGame : public CFindWords {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     CTemplateMiniGame();
     ~CTemplateMiniGame() override;
 
@@ -72,6 +73,7 @@ public:
     void ShowBalloon(const std::string& file);
     void ApplyElementCursor(TTemplateElement* element);
     TTemplateElement* ElementAt(int index);
+    const TTemplateElement* ElementAt(int index) const;
     // Sets an element's press state, keeping the previous one and restarting the cross-fade.
     static void ChangePressState(TTemplateElement& element, int state);
     // Moves the running element effects on and forgets those whose emitter has finished.

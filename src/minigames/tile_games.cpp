@@ -3,9 +3,11 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "games/trace_sink.h"
 #include "gui/hint_button.h"
 #include "minigames/mini_game_env.h"
 #include "minigames/mini_game_state.h"
+#include "minigames/progress_text.h"
 #include "support/draw_helpers.h"
 
 #include <set>
@@ -351,4 +353,19 @@ void CGamePuzzle::OnSlideFrame() {
 
 void CGamePuzzle::OnSwapDone() {
     PlayMiniGameSound(words.Puzzle.user_sound2);
+}
+
+std::string CTileBoardGame::TilesProgressText() const {
+    std::string text;
+    for (const TTileCell& tile : tiles)
+        text += (text.empty() ? "" : " ") + std::to_string(tile.pieceId);
+    return text + progress_text::Hint();
+}
+
+void CTileBoardGame::DescribeProgress(ITraceSink& sink) const {
+    sink.Progress("swap", TilesProgressText());
+}
+
+void CGameNewTag::DescribeProgress(ITraceSink& sink) const {
+    sink.Progress("fifteen", TilesProgressText());
 }

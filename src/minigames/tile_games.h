@@ -31,6 +31,9 @@ struct TTileCell {
 
 class CTileBoardGame : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
+    // The tile in each slot and the hint button's state: the board as the run trace shows it.
+    std::string TilesProgressText() const;
     ~CTileBoardGame() override;
 
     bool Init() override;
@@ -84,6 +87,7 @@ protected:
 
 class CGameNewTag : public CTileBoardGame {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kBlank = 15;
 
     // A board without tile 15 has no blank to slide into: it is refused with a log line.

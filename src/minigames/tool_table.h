@@ -15,6 +15,7 @@ constexpr float kDefaultToolStep = 10.0f;
 
 class CTable : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     bool LoadDescription(const std::string& file) override;
     void Update(float dt) override;
     // The shown elements, turned and scaled; the table area and cleared items are not drawn.

@@ -7,6 +7,7 @@
 
 class CSphere : public CBoardPuzzle {
 public:
+    void DescribeProgress(ITraceSink& sink) const override;
     static constexpr int kFixed = 100;
 
     void Update(float dt) override;

@@ -188,7 +188,7 @@ TActiveWorldField* CWorldObjectManager::FirstFieldOf(CBaseGame* game) {
     return nullptr;
 }
 
-std::vector<CWorldObject*> CWorldObjectManager::ObjectsOf(CBaseGame* game) {
+std::vector<CWorldObject*> CWorldObjectManager::ObjectsOf(const CBaseGame* game) {
     std::vector<CWorldObject*> out;
     for (auto& [index, field] : fields)
         if (field.owner == game)

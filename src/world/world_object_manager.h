@@ -190,7 +190,7 @@ public:
     TActiveWorldField* GetNewestField();
     bool IsInLastField(const CWorldObject* object) const;
     // Every object of the fields the game owns, field by field in the manager's order.
-    std::vector<CWorldObject*> ObjectsOf(CBaseGame* game);
+    std::vector<CWorldObject*> ObjectsOf(const CBaseGame* game);
     void Update(float dt);
     void DeleteObject(CWorldObject*& object);
     void QueueDelete(CWorldObject* object);

@@ -101,7 +101,8 @@ TEST(GameInterface, OperationsKeepTheirOrder) {
                           SlotOf(&G::FillSearchListLine),
                           SlotOf(&G::CountObjectsNamed),
                           SlotOf(&G::GetFoundCount),
-                          SlotOf(&G::GetVisibleListLength)};
+                          SlotOf(&G::GetVisibleListLength),
+                          SlotOf(&G::DescribeProgress)};
     ASSERT_EQ(std::size(slots) + 1, static_cast<size_t>(kBaseGameSlotCount));
     for (size_t k = 0; k < std::size(slots); ++k)
         EXPECT_EQ(slots[k], static_cast<long>(k) + 2) << "operation " << k + 1;

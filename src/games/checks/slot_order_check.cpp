@@ -114,6 +114,7 @@ int main() {
         QEL_SLOT(G, CountObjectsNamed),
         QEL_SLOT(G, GetFoundCount),
         QEL_SLOT(G, GetVisibleListLength),
+        QEL_SLOT(G, DescribeProgress),
         // The hidden-object game's own operations, after the interface's.
         QEL_SLOT(F, OnSearchListButton),
         QEL_SLOT(F, OnInitialStateLoaded),

@@ -1,12 +1,7 @@
 // The progress trace: compares the scene, the controller, the running game and the top dialog with the
 // last frame's.
-#include "app/run_trace.h"
+#include "trace/run_trace.h"
 
-#include "app/economy_trace.h"
-#include "app/input_script.h"
-#include "app/mini_game_trace.h"
-#include "app/shell.h"
-#include "app/shell_services.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "dialogs/achievement_popup.h"
@@ -31,6 +26,9 @@
 #include "scenes/scene_manager.h"
 #include "support/text_format.h"
 #include "support/view_transform.h"
+#include "trace/economy_trace.h"
+#include "trace/input_script.h"
+#include "trace/mini_game_trace.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
@@ -465,7 +463,7 @@ void TraceAchievements(long frame) {
 
 } // namespace
 
-void TraceRunProgress(long frame) {
+void TraceRunProgress(long frame, bool focused, const std::string& topDialog) {
     if (!g_trace.read) {
         g_trace.read = true;
         const char* value = std::getenv("QEL_TRACE");
@@ -473,9 +471,9 @@ void TraceRunProgress(long frame) {
     }
     if (!g_trace.on)
         return;
-    if (g_shell.active != g_trace.active)
-        Print(frame, g_shell.active ? "focus gained" : "focus lost");
-    g_trace.active = g_shell.active;
+    if (focused != g_trace.active)
+        Print(frame, focused ? "focus gained" : "focus lost");
+    g_trace.active = focused;
     const int scene = g_SceneManager.GetCurrentType();
     if (scene != g_trace.scene) {
         Print(frame, "scene " + std::to_string(scene));
@@ -556,10 +554,7 @@ void TraceRunProgress(long frame) {
     TraceWindows(frame);
     TraceAchievements(frame);
     TraceMapMarks(frame);
-    std::string dialog;
-    bool enabled = false;
-    if (!ShellGui().TopDialog(&dialog, &enabled))
-        dialog.clear();
+    const std::string& dialog = topDialog;
     if (dialog != g_trace.dialog) {
         Print(frame, dialog.empty() ? std::string("dialog none") : "dialog " + dialog);
         g_trace.dialog = dialog;

@@ -1,6 +1,6 @@
 // Input scripts of unattended runs: reading, expansion into single window events, and their delivery
 // through the window's own event queue.
-#include "app/input_script.h"
+#include "trace/input_script.h"
 
 #include "engine/qel.h"
 #include "platform/clock.h"
@@ -384,6 +384,9 @@ void CInputScriptPlayer::Tick(long frame, IInputStepSink& sink) {
 
 namespace {
 
+// What a "shot" step does; installed by the shell.
+void (*g_saveShot)() = nullptr;
+
 // Steps into the engine's window: picture points go through the screen scale of full-screen mode and the
 // engine's letterbox, as a real pointer's window pixels come the other way.
 class CWindowStepSink final : public IInputStepSink {
@@ -429,7 +432,8 @@ public:
                 ended = true;
                 break;
             case TInputStep::Shot:
-                SaveScriptShot();
+                if (g_saveShot)
+                    g_saveShot();
                 break;
             }
         }
@@ -469,6 +473,10 @@ CFollowedInputScript g_followed;
 long g_follower = 0;
 
 } // namespace
+
+void SetScriptShotSaver(void (*save)()) {
+    g_saveShot = save;
+}
 
 bool LoadRunInputScript(std::string* error) {
     const char* path = std::getenv("QEL_INPUT_SCRIPT");

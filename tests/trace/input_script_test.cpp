@@ -1,6 +1,6 @@
 // Input scripts of unattended runs: reading lines, expanding events into single window events, and handing
 // them over one a frame.
-#include "app/input_script.h"
+#include "trace/input_script.h"
 
 #include <gtest/gtest.h>
 

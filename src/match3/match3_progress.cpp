@@ -1,17 +1,16 @@
-// Trace text of the match-3 game.
-#include "app/match3_trace.h"
-
+// What the match-3 game tells the run trace: its board phase, game type, quarter turns, score, moves,
+// whether the board collapses, whether it rests waiting for the player, the gun's loaded chip, the layers
+// left by cell, the bonuses still hidden by cell, the second game's fade-in and hint button, and the chips
+// by cell.
+#include "games/trace_sink.h"
 #include "gui/hint_button.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 
 #include <algorithm>
 
-std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
-    auto* board = dynamic_cast<CMatch3*>(&game);
-    if (!board)
-        return std::string();
-    *kind = "match3";
+void CMatch3::DescribeProgress(ITraceSink& sink) const {
+    const CMatch3* board = this;
     // Each chip by the index of its kind in the level's object list, '.' for an empty cell and '*' for a
     // chip that is going; rows from the top, separated by '/'.
     std::string cells;
@@ -73,9 +72,11 @@ std::string Match3TraceText(CFieldMiniGame& game, std::string* kind) {
                                    ? " fade " + std::to_string(static_cast<int>(board->chip_alpha)) +
                                          " hint " + std::to_string(GetHintButtonState())
                                    : std::string();
-    return "phase " + std::to_string(board->board_phase) + " type " + std::to_string(board->game_type) +
-           " turn " + std::to_string(board->orientation) + " score " + std::to_string(board->score) +
-           " moves " + std::to_string(board->saved.current_clicks) +
-           (board->collapsing ? " collapsing" : "") + (rest ? " rest" : "") + " gun " + loaded + " layers " +
-           layers + " bonus " + bonuses + " alpha " + alpha + second + " board " + cells;
+    sink.Progress("match3",
+                  "phase " + std::to_string(board->board_phase) + " type " +
+                      std::to_string(board->game_type) + " turn " + std::to_string(board->orientation) +
+                      " score " + std::to_string(board->score) + " moves " +
+                      std::to_string(board->saved.current_clicks) + (board->collapsing ? " collapsing" : "") +
+                      (rest ? " rest" : "") + " gun " + loaded + " layers " + layers + " bonus " + bonuses +
+                      " alpha " + alpha + second + " board " + cells);
 }

@@ -1,5 +1,5 @@
 // The economy part of the progress trace.
-#include "app/economy_trace.h"
+#include "trace/economy_trace.h"
 
 #include "dialogs/laboratory_dialog.h"
 #include "dialogs/shop_dialog.h"

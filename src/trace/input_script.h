@@ -71,7 +71,7 @@ struct TInputStep {
     int modifier = 0; // a quick key's modifier (virtual key), 0 none
     std::string text;
 };
-// "end" ends the run on its frame; "shot" saves the picture of its frame (see SaveScriptShot); "wait" makes
+// "end" ends the run on its frame; "shot" saves the picture of its frame (see SetScriptShotSaver); "wait" makes
 // no step (it tells a followed script how far to run, see CFollowedInputScript).
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events);
 // Appends the steps of more events after the steps already made: a relative frame counts from `base`, the
@@ -144,10 +144,9 @@ private:
 // trace before it has reached. "+N wait" lets the run go on N frames; "+N wait <words>" until a trace line
 // starting with the words is printed, N frames at most. A run whose starter has ended ends too.
 bool LoadRunInputScript(std::string* error);
-// A script's "shot": the picture the next frame draws is saved into QEL_SCREENSHOT_DIR as
-// "frame<N>.jpg", and "shot frame<N>.jpg (frame F)" is printed on standard output (nothing without the
-// folder).
-void SaveScriptShot();
+// What a script's "shot" does, which only the shell can do: save the picture the next frame draws (the
+// shell's SaveScriptShot). The shell installs it before the script is read; without it a shot does nothing.
+void SetScriptShotSaver(void (*save)());
 // Hands the next due step of the run's script to the engine's window; a followed script that has no step
 // left waits here for more lines.
 void TickRunInputScript(long frame);

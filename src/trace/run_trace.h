@@ -7,5 +7,9 @@
 // the mini-game windows with their boards (mini_game_trace.h).
 #pragma once
 
-// Called once a frame by the frame callback; prints what changed since the last call.
-void TraceRunProgress(long frame);
+#include <string>
+
+// Called once a frame by the frame callback; prints what changed since the last call. The shell hands over
+// what only it knows: whether the window has the input focus, and the name of the top open dialog ("" for
+// none).
+void TraceRunProgress(long frame, bool focused, const std::string& topDialog);
