@@ -68,6 +68,17 @@ void Show(CBaseGui* w, bool on) {
     if (w)
         w->SetVisible(on);
 }
+// A button of the owner and its caption, the text the layout writes over it ("<button>_caption"), shown or
+// hidden together: two buttons that take turns at one place show only the caption of the one shown.
+void ShowButton(CBaseGui* owner, CBaseGui* button, bool on) {
+    Show(button, on);
+    if (owner && button)
+        Show(owner->FindChild((button->name + "_caption").c_str()), on);
+}
+void ShowButton(CBaseGui* owner, const char* name, bool on) {
+    if (owner)
+        ShowButton(owner, owner->FindChild(name), on);
+}
 void Enable(CBaseGui* w, bool on) {
     if (w)
         w->SetEnabled(on);
@@ -127,6 +138,15 @@ CExtraDialog::~CExtraDialog() {
     if (musicChannel != -1)
         g_SoundManager.StopChannel(musicChannel);
     DestroyMusicPanels();
+}
+
+void CExtraDialog::Release() {
+    if (musicChannel != -1) {
+        g_SoundManager.StopChannel(musicChannel);
+        musicChannel = -1;
+    }
+    DestroyMusicPanels();
+    CXDialog::Release();
 }
 
 int CExtraDialog::GetDrawOrder() {
@@ -285,9 +305,9 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
                        : tab == EXTRA_TAB_CONCEPT_ART ? buttonSave
                                                       : buttonPlay;
     Show(FindChild(TitleOf(tab)), show);
-    Show(buttonLeft, show);
-    Show(buttonRight, show);
-    Show(action, show);
+    ShowButton(this, buttonLeft, show);
+    ShowButton(this, buttonRight, show);
+    ShowButton(this, action, show);
     const bool counted = tab == EXTRA_TAB_WALLPAPERS || tab == EXTRA_TAB_CONCEPT_ART;
     if (counted)
         Show(textCount, false);
@@ -443,7 +463,7 @@ void CExtraDialog::ShowMusicTab(bool show) {
                        {"ButtonSave", true, &OnSaveMusic}};
         for (const auto& b : buttons)
             if (CBaseGui* button = made->FindChild(b.name)) {
-                Show(button, b.shown);
+                ShowButton(made, button, b.shown);
                 Enable(button, element.enabled);
                 button->SetProperty(kElementIdProperty, id.c_str());
                 g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, button, this, b.fn);
@@ -460,8 +480,8 @@ void CExtraDialog::PlayMusic(CBaseGui* button) {
         musicChannel = -1;
         if (CBaseGui* panel = PanelOf(currentElement)) {
             SetBar(panel, 0.0f);
-            Show(panel->FindChild("ButtonPlay"), true);
-            Show(panel->FindChild("ButtonStop"), false);
+            ShowButton(panel, "ButtonPlay", true);
+            ShowButton(panel, "ButtonStop", false);
         }
         currentElement = -1;
     }
@@ -480,8 +500,10 @@ void CExtraDialog::PlayMusic(CBaseGui* button) {
     g_SoundManager.PauseChannel(g_SoundManager.GetMusicChannel());
     musicChannel = channel;
     Show(button, false);
-    if (CBaseGui* panel = PanelOf(element->id))
-        Show(panel->FindChild("ButtonStop"), true);
+    if (CBaseGui* panel = PanelOf(element->id)) {
+        ShowButton(panel, button, false);
+        ShowButton(panel, "ButtonStop", true);
+    }
     currentElement = element->id;
 }
 
@@ -495,7 +517,8 @@ void CExtraDialog::StopMusic(CBaseGui* button) {
     TExtraElement* element = ExtraElementOfButton(g_ExtrasCatalogue.FindGroup(EXTRA_TAB_MUSIC), button);
     Show(button, false);
     if (CBaseGui* panel = element ? PanelOf(element->id) : nullptr) {
-        Show(panel->FindChild("ButtonPlay"), true);
+        ShowButton(panel, button, false);
+        ShowButton(panel, "ButtonPlay", true);
         SetBar(panel, 0.0f);
     }
 }
@@ -511,8 +534,8 @@ void CExtraDialog::UpdateMusicProgress() {
         return;
     }
     if (panel) {
-        Show(panel->FindChild("ButtonPlay"), true);
-        Show(panel->FindChild("ButtonStop"), false);
+        ShowButton(panel, "ButtonPlay", true);
+        ShowButton(panel, "ButtonStop", false);
         SetBar(panel, 0.0f);
     }
     musicChannel = -1;
@@ -522,6 +545,18 @@ void CExtraDialog::UpdateMusicProgress() {
 
 void CExtraDialog::Render() {
     CXDialog::Render();
+    // The music panels are dialogs among the dialog's own controls, which draw only their plain widgets:
+    // each is drawn here, at its place in the dialog.
+    if (CInterface* child = GetChildInterface()) {
+        const qelVector origin = child->position + position;
+        for (CBaseGui* panel : musicPanels)
+            if (panel->visible) {
+                const qelVector saved = panel->position;
+                panel->position = saved + origin;
+                panel->Render();
+                panel->position = saved;
+            }
+    }
     for (const char* name : {"set_wallpaper_confirm_dialog", "save_concept_confirm_dialog"})
         if (CBaseGui* confirm = FindChild(name))
             if (confirm->visible)

@@ -31,6 +31,9 @@ public:
     CExtraDialog& operator=(const CExtraDialog&) = default;
     ~CExtraDialog() override;
 
+    // Released with its layer (the program's end, or the menu left while the music tab shows): the music
+    // panels are let go before the dialog's own controls, which hold them and go with CXDialog::Release.
+    void Release() override;
     void Render() override;
     void Update(float dt) override;
     bool Init() override;

@@ -167,6 +167,9 @@ void CSettingDialog::OnAuthors() {
             menu->BeginFadeOut(1);
     } else if (g_SceneManager.GetCurrentType() == SCENE_ADVENTURE) {
         if (auto* help = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kPlayLayer, "help_global"))) {
+            // The book takes the settings' place (as they took the in-game menu's): left open, they would
+            // stay over it.
+            Close(true);
             help->SetEnabled(true);
             help->Open();
         }

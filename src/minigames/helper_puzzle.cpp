@@ -83,12 +83,13 @@ void RenderOnTop(CBaseGui* child) {
     child->position = child->position - shift;
 }
 
-void OnHelperPuzzleArrowUp(void* userData, void*) {
-    static_cast<CHelperPuzzle*>(userData)->OnArrowUp();
+// The registry calls back with the button first and the puzzle (the user data) second.
+void OnHelperPuzzleArrowUp(void*, void* puzzle) {
+    static_cast<CHelperPuzzle*>(puzzle)->OnArrowUp();
 }
 
-void OnHelperPuzzleArrowDown(void* userData, void*) {
-    static_cast<CHelperPuzzle*>(userData)->OnArrowDown();
+void OnHelperPuzzleArrowDown(void*, void* puzzle) {
+    static_cast<CHelperPuzzle*>(puzzle)->OnArrowDown();
 }
 
 void OnHelperPuzzleHelpButton(void*, void*) {
@@ -106,7 +107,11 @@ void ShowHelperPuzzleHelp() {
     CBaseGui* image = dialog->FindChild("MainImage");
     CBaseGui* back = dialog->FindChild("MainBackGround");
     if (picture && image && back) {
+        // The picture becomes the widget's only frame and is selected: a widget the layout gave no picture
+        // has no frame selected, and would draw nothing.
         image->SetSprite(picture);
+        image->currentTrack = 0;
+        image->currentFrame = 0;
         image->position = qelVector(back->position.x + back->rect.width / 2.0f - picture->width / 2.0f,
                                     back->position.y + back->rect.height / 2.0f - picture->height / 2.0f);
     }

@@ -74,6 +74,8 @@ PLACES = [
     # The helper puzzle's arrows, shown only beside its picture puzzle.
     ("right_menu.xml", "ButtonHelperHiddenArrowUp", (672, 236), "up", "Up"),
     ("right_menu.xml", "ButtonHelperHiddenArrowDown", (672, 376), "down", "Down"),
+    # The helper puzzle's help, under its arrows: it shows the whole picture.
+    ("right_menu.xml", "ButtonHelperGameHelp", (672, 456), "help", "Help"),
     # Buttons with a picture alone, where the game or a board places them: the mini-game window's close
     # button, the inventory strip's scroll arrows, a puzzle's turn buttons and the match-3 tool level's
     # switches between its kinds of play.

@@ -3,7 +3,7 @@
 with five things to find) that offers a picture puzzle beside itself. The scene's record names the puzzle
 as its helper game; the right menu's switch button opens it in a mini-game window and the other switch
 button goes back. The puzzle's sixteen pieces wait in a strip of two columns that two arrow buttons
-scroll; every fourth piece put in place finds one of the scene's objects for the player, and every object
+scroll, and a help button beside them shows the whole picture in a dialog; every fourth piece put in place finds one of the scene's objects for the player, and every object
 the player found puts four pieces in place when the puzzle opens. The workshop's toolbox opens a second
 helper in a mini-game window: a match board of gems on locked cells, where the fourth lamp lit by a lock
 gone finds one of the scene's objects too. The workshop's notebook opens the notepad (its pages and their
@@ -15,7 +15,7 @@ is that match board: the right menu's gem switch opens it beside the scene and t
 
 It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
 sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
-menu's switch and arrow buttons with their pictures. Shared files are edited additively between marker
+menu's switch, arrow and help buttons with their pictures, and the help's dialog on the play screen. Shared files are edited additively between marker
 lines (or by whole entries of this room), so a new run replaces what an earlier run added.
 
 The positions below are what the end-to-end run clicks: keep tests/minigames/helper_room_e2e_test.cpp in
@@ -79,6 +79,15 @@ MENU = (920, 560)
 SWITCH_AT = (784, 532)
 ARROW_UP_AT = (672, 236)
 ARROW_DOWN_AT = (672, 376)
+# The puzzle's help button, under the arrows, and the dialog it opens: the whole picture on a panel, with a
+# button that closes it.
+HELP_AT = (672, 456)
+HELP_DIALOG = "HelperGame_Help_Dialog"
+HELP_DIALOG_AT = (312, 184)
+HELP_DIALOG_SIZE = (400, 300)
+HELP_PICTURE_AT = (24, 22)  # in the dialog
+HELP_BEGIN = "<!-- helper puzzle help (tools/helpergen) -->"
+HELP_END = "<!-- end of helper puzzle help -->"
 
 # The match board: its cells, its gems, the cells that start locked (all but the first) and its lamps, inside
 # the same window as the puzzle. The toolbox in the scene opens it.
@@ -481,6 +490,7 @@ def update_right_menu():
              button("ButtonSwitchToHiddenGame", "glass", SWITCH_AT) +
              button("ButtonHelperHiddenArrowUp", "up", ARROW_UP_AT) +
              button("ButtonHelperHiddenArrowDown", "down", ARROW_DOWN_AT) +
+             button("ButtonHelperGameHelp", "puzzle", HELP_AT) +
              "        " + MENU_END + "\n")
     at = text.rindex("\n", 0, text.index("    </ctrls>")) + 1
     write(path, text[:at] + block + text[at:])
@@ -488,7 +498,49 @@ def update_right_menu():
                         ("down", arrow_down)):
         for look in ("normal", "hover", "disabled"):
             picture("{}_{}".format(sign, look), 40, 40, icon(shape, look), menu_sprites)
+    # The whole picture that the help shows, under the name the puzzle looks for in its dialog's resources.
+    size = GRID * PIECE
+    write_png(os.path.join(PICTURES, "help_picture.png"), size, size, landscape)
+    menu_sprites.append(("spt_puzzle", "help_picture.png", size, size, None))
+    # The ground it is centred on (the help measures the place by this picture's size).
+    picture("help_ground", size, size, faint, menu_sprites)
     replace_sprite_block(os.path.join(GUI, "hiding.res"), BEGIN, END, DATA_ROOT, menu_sprites)
+
+
+def update_help_dialog():
+    """The puzzle's help dialog on the play screen: a panel, the picture's pale ground that the puzzle centres
+    the picture on, and the button that closes it, right of the picture."""
+    w, h = HELP_DIALOG_SIZE
+    size = GRID * PIECE
+    buttons = "".join("<spt>spt_hud_ok_{}</spt>".format(look)
+                      for look in ("normal", "hover", "pressed", "hover_pressed", "disabled"))
+    write(os.path.join(GUI, "helper_help_dialog.xml"), """<?xml version="1.0" encoding="utf-8"?>
+<gui name="helper_help_dialog">
+    <Resources>Data/Gui/Hiding/hiding.res</Resources>
+    <pos x="0" y="0"/>
+    <ctrls>
+        <ctrl><name>panel</name><type>BackGround</type><pos x="0" y="0"/><sprites><spt>spt_dialog_back</spt></sprites><width>{w}</width><height>{h}</height></ctrl>
+        <ctrl><name>MainBackGround</name><type>BackGround</type><pos x="{px}" y="{py}"/><sprites><spt>spt_hp_help_ground</spt></sprites><width>{size}</width><height>{size}</height></ctrl>
+        <ctrl><name>MainImage</name><type>BackGround</type><pos x="{px}" y="{py}"/><width>{size}</width><height>{size}</height></ctrl>
+        <ctrl><name>button_ok</name><id>1</id><type>Button</type><pos x="{bx}" y="{by}"/><sprites>{buttons}</sprites><width>40</width><height>40</height></ctrl>
+    </ctrls>
+</gui>
+""".format(w=w, h=h, px=HELP_PICTURE_AT[0], py=HELP_PICTURE_AT[1], size=size, bx=w - 80, by=h - 56,
+           buttons=buttons))
+    path = os.path.join(GUI, "main.xml")
+    text = read(path)
+    if HELP_BEGIN in text:
+        start = text.rindex("\n", 0, text.index(HELP_BEGIN)) + 1
+        end = text.index("\n", text.index(HELP_END)) + 1
+        text = text[:start] + text[end:]
+    block = ("        " + HELP_BEGIN + "\n"
+             "        <ctrl><name>{}</name><class_name>CXDialog</class_name><type>Dialog</type><pos x=\"{}\" "
+             "y=\"{}\"/><width>{}</width><height>{}</height><visible>0</visible><ok_id>1</ok_id>"
+             "<ext_path>Data/Gui/Hiding/helper_help_dialog.xml</ext_path></ctrl>\n".format(
+                 HELP_DIALOG, HELP_DIALOG_AT[0], HELP_DIALOG_AT[1], w, h) +
+             "        " + HELP_END + "\n")
+    at = text.rindex("\n", 0, text.rindex("    </ctrls>")) + 1
+    write(path, text[:at] + block + text[at:])
 
 
 def main():
@@ -534,6 +586,7 @@ def main():
         put_map_spot(caption, n, MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT_SIZE),
                      LEVEL_SPOT.format(caption=caption, n=n))
     update_right_menu()
+    update_help_dialog()
 
 
 if __name__ == "__main__":
