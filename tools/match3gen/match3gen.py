@@ -620,6 +620,7 @@ TURN_BUTTONS_AT = (760, 300)
 COUNT_SHIFT = (30, 48)
 INVENTORY_AT = (140, 590)  # under the board, above its bottom arrow, clear of the dock of buttons on its right,
 # its places above the play screen's own strip (from y 664), which is drawn over it
+INVENTORY_PARTS = "m3_inventory.xml"
 RESTART_SPLASH_AT = (262, 250)
 RESTART_SPLASH_XML = """<?xml version="1.0" encoding="utf-8"?>
 <gui name="restart_splash">
@@ -659,20 +660,25 @@ def update_layout():
                  '<cancel_id>2</cancel_id><ext_path>Data/Gui/Hiding/restart_splash.xml</ext_path></ctrl>'
                  .format(*RESTART_SPLASH_AT))
     # The match-3 game's own inventory: the tools are dragged from it onto the board. Every tool has its
-    # fixed place in it, shown whether or not the player holds the tool.
+    # fixed place in it, shown whether or not the player holds the tool. Its parts are the toolbar strip's
+    # without the strip's panel, which would cover the board's effects under it.
     ctrls.append('<ctrl><name>inventory</name><class_name>CStaticInventory</class_name><pos x="{}" y="{}"/>'
                  '<reserve_elements>{}</reserve_elements>'
-                 '<ext_path>Data/Gui/Hiding/inventory.xml</ext_path><width_segment>64</width_segment>'
+                 '<ext_path>Data/Gui/Hiding/{}</ext_path><width_segment>64</width_segment>'
                  '<height_segment>64</height_segment><hos_spot_x>80</hos_spot_x><hos_spot_y>20</hos_spot_y>'
                  '<max_visible>7</max_visible><horizontal>1</horizontal><drugable>1</drugable><render_target>inventory_rt</render_target>'
                  '<left_button_id>1</left_button_id><right_button_id>2</right_button_id>'
                  '<template_text_id>caption</template_text_id><text_delta_x>40</text_delta_x>'
                  '<text_delta_y>40</text_delta_y><delta_x_desc>0</delta_x_desc><delta_y_desc>-40</delta_y_desc>'
                  '<take_sound>button_click</take_sound><visible>0</visible></ctrl>'.format(*INVENTORY_AT,
-                                                                                          len(TOOLS)))
+                                                                                          len(TOOLS),
+                                                                                          INVENTORY_PARTS))
     block = "        " + BEGIN_XML + "\n" + "".join("        " + c + "\n" for c in ctrls) + "        " + END_XML + "\n"
     write(path, put_between(text, "        " + BEGIN_XML, "        " + END_XML, block, text.index("    </ctrls>")))
     write(os.path.join(DATA, "Gui", "Hiding", "restart_splash.xml"), RESTART_SPLASH_XML)
+    strip = read(os.path.join(DATA, "Gui", "Hiding", "inventory.xml"))
+    write(os.path.join(DATA, "Gui", "Hiding", INVENTORY_PARTS),
+          "".join(line for line in strip.splitlines(True) if "<name>back_inv</name>" not in line))
 
 
 # The second match-3 game (type 51): one classic level in a sub-location of its own, with a spot on the map's
