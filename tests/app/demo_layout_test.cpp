@@ -290,13 +290,14 @@ TEST_F(DemoLayout, ThePlayScreensButtonsAndCountersLieApart) {
         }
     }
     // Left out: the mini-game window's close and skip buttons, which the game places at its window's corners;
-    // and the inventories' strips with their scroll buttons, which the toolbar strip below stands for.
+    // and the inventories' strips with their scroll buttons, which the toolbar strip below stands for. The
+    // separate inventory of the match-3 levels has no panel of its own (its scroll buttons stay in).
     std::vector<TWidget> strips;
     for (const TWidget& w : play) {
         if (w.file == "Data/Gui/Hiding/inventory.xml" && w.name == "back_inv")
             strips.push_back(w);
     }
-    ASSERT_EQ(strips.size(), 2u) << "the toolbar's inventory and the separate one";
+    ASSERT_EQ(strips.size(), 1u) << "the toolbar's inventory";
     play.erase(std::remove_if(play.begin(), play.end(),
                               [](const TWidget& w) {
                                   return w.name == "CloseMiniWindowBtn" || w.name == "SkipMiniWindowBtn" ||

@@ -98,7 +98,7 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     // and the telescope stand there.
     script += "1270 click 960 700\n1285 click 872 620\n1300 click 300 660\n1315 click 760 660\n"
               "1330 click 760 660\n1345 click 380 660\n1360 click 760 660\n1455 click 960 700\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1470 QEL_SCREENSHOTS=945,975,1265,1298,1328,1445"), 0)
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1470 QEL_SCREENSHOTS=915,945,975,1265,1298,1328,1445"), 0)
         << output;
 
     EXPECT_GE(TraceFrame("money 200"), 870) << "four finds of 50\n" << output;
@@ -106,6 +106,11 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ASSERT_GE(shop, 900) << output;
     EXPECT_EQ(TraceFrame("shop: 1 rose x3 sunflower x2 | 2 fountain x1 | 3 killer x5"), shop) << output;
     ExpectLine("shop: 1 rose x3 sunflower x2 | 2 fountain x1 off | 3 killer x5", 920, 934);
+    // As the player reads the two-level list: the three categories, the first open with its two articles'
+    // counts between it and the second.
+    TScreenshot list;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame915.jpg", &list));
+    EXPECT_TRUE(ShowsText(list, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
 
     // The tip of the hovered row: the article's caption and its price, drawn beside the pointer (at
     // (138, 205)) in the tip's frame.

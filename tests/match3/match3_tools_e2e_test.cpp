@@ -3,13 +3,17 @@
 // the level is switched to the group type, so its board drains and a new one is dealt; groups taken over
 // the top rows uncover the five tools hidden there, each flying into the level's inventory strip; each
 // tool is dragged out of the strip onto the board and used up; then the level is won and its board
-// collapses. The test reads the board from the trace whenever it rests and chooses its clicks from it.
+// collapses. The level's inventory keeps a fixed place for each tool: empty, each place shows its own
+// picture; a tool found shows in its own place, whatever the order the tools came in, and is dragged out
+// from there; a tool used up leaves its place's picture. The test reads the board from the trace whenever it
+// rests and chooses its clicks from it.
 // The deals come from the run's seeded generator and the run stands still while the test thinks, so every
 // run plays the same game. A board left without a group, or a score that could reach the level's goal
 // before the tools are used, is dealt again by a switch to the classic type and back, which sets the score to
 // 0 and keeps the tools found.
 #include "fixtures/followed_run.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +40,20 @@ int CellX(int column) {
 int CellY(int row) {
     return 120 + kCell * row + kCell / 2;
 }
-// The classic and group types' buttons, and the first element of the level's inventory strip.
+// The classic and group types' buttons, and the level's inventory strip: the top left corner of its first
+// place, the places 64 apart, a tool's picture 48 x 48 drawn at its place's corner. Each tool's place is its
+// order in tools/match3gen/match3gen.py.
 const int kClassicButton[2] = {240, 150};
 const int kGroupButton[2] = {240, 200};
-const int kFirstTool[2] = {252, 692};
+const int kFirstPlace[2] = {220, 610};
+const int kPlaceStep = 64, kToolSize = 48;
+const char* const kTools[5] = {"bomb", "rocket", "tri", "color_destroy", "destroyer"};
+int PlaceOf(const std::string& tool) {
+    for (int place = 0; place < 5; ++place)
+        if (tool == kTools[place])
+            return place;
+    return -1;
+}
 // The level's goal (tools/match3gen/match3gen.py), and the most that one group while the tools are sought,
 // and one tool with the group under its drop, can score: a group of 38 chips, a tool taking 25 chips twice.
 const int kGoal = 8000, kGroupAtMost = 2000, kToolAtMost = 3000;
@@ -147,6 +161,16 @@ struct TRgb {
     int r = 0, g = 0, b = 0;
 };
 
+// Whether the shot shows a picture of the level's folder with its top left corner at (left, top).
+::testing::AssertionResult ShowsPicture(const TScreenshot& shot, const std::string& file, int left, int top) {
+    return ShowsDemoPicture(shot, "Data/Maps/Demo/Match3/Pictures/" + file, left, top);
+}
+
+// The top left corner of a place of the level's inventory.
+int PlaceX(int place) {
+    return kFirstPlace[0] + kPlaceStep * place;
+}
+
 class Match3ToolsRun : public FollowedRunTest {
 protected:
     // Every board line of the trace with its frame.
@@ -227,6 +251,37 @@ protected:
         return distance < 150 ? static_cast<char>('0' + best) : '-';
     }
 
+    // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
+    TScreenshot ShotNow() {
+        const size_t before = output.size();
+        Send("+1 shot\n");
+        TScreenshot shot;
+        size_t at = std::string::npos;
+        while ((at = output.find("shot frame", before)) == std::string::npos ||
+               output.find(')', at) == std::string::npos)
+            if (Probe() < 0)
+                return shot;
+        const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
+        const long frame = std::atol(name.c_str() + 5);
+        EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
+        EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
+        return shot;
+    }
+    // The places of the inventory: each shows the tool's picture over its place's where the player holds
+    // the tool, else the place's picture alone.
+    void ExpectPlaces(const TScreenshot& shot, const std::vector<std::string>& held, const std::string& when) {
+        for (int place = 0; place < 5; ++place) {
+            const std::string tool = kTools[place];
+            const bool holds = std::count(held.begin(), held.end(), tool) > 0;
+            if (holds)
+                EXPECT_TRUE(ShowsPicture(shot, "tool_" + tool + ".png", PlaceX(place), kFirstPlace[1]))
+                    << when << ": " << tool << " in its place";
+            else
+                EXPECT_TRUE(ShowsPicture(shot, "tool_" + tool + "_place.png", PlaceX(place), kFirstPlace[1]))
+                    << when << ": the empty place of " << tool;
+        }
+    }
+
     int deals = 0;
 };
 
@@ -269,6 +324,10 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
             }
         }
 
+    // ---- the inventory: its five places, each with its own picture, before any tool is found ----
+    ASSERT_TRUE(InventoryItems().empty()) << output;
+    ExpectPlaces(back, {}, "empty");
+
     // ---- the type switch: the old board drains away and a new one is dealt ----
     const long switched = Probe();
     TBoard b = SwitchType(kGroupButton, 1);
@@ -295,7 +354,13 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         << output;
     EXPECT_EQ(b.BonusesLeft(), 0);
 
-    // ---- each tool dragged from the strip onto the board: the first element each time ----
+    // Each tool shows in its own place, whatever the order in which they came (the last one once it has
+    // flown there).
+    Send("+100 wait\n");
+    ExpectPlaces(ShotNow(), items, "all found, in the order " + items[0] + " " + items[1] + " " + items[2] +
+                                       " " + items[3] + " " + items[4]);
+
+    // ---- each tool dragged from its place onto the board, in the order they came ----
     const std::map<std::string, std::pair<int, int>> dropAt = {{"bomb", {3, 3}},
                                                                {"rocket", {3, 2}},
                                                                {"tri", {4, 4}},
@@ -311,8 +376,9 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         ASSERT_TRUE(b.read) << output;
         const TBoard was = b;
         const long at =
-            Send(Line(2, "click", kFirstTool[0], kFirstTool[1]) + Line(8, "move", CellX(c), CellY(r)) +
-                 Line(14, "move", CellX(c) + 2, CellY(r)) + Line(20, "click", CellX(c), CellY(r)));
+            Send(Line(2, "click", PlaceX(PlaceOf(tool)) + kToolSize / 2, kFirstPlace[1] + kToolSize / 2) +
+                 Line(8, "move", CellX(c), CellY(r)) + Line(14, "move", CellX(c) + 2, CellY(r)) +
+                 Line(20, "click", CellX(c), CellY(r)));
         ASSERT_NE(at, -1) << output;
         ASSERT_NE(WaitForLine("inventory " + tool + " gone", at), -1) << tool << "\n" << output;
         b = WaitForRest(at + 22);
@@ -320,6 +386,9 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         const std::vector<std::string> left = InventoryItems();
         EXPECT_EQ(std::count(left.begin(), left.end(), tool), 0) << tool;
         EXPECT_EQ(left.size(), static_cast<size_t>(4 - used)) << "one item used: " << tool;
+        // The first tool used leaves its place empty, the others stay in theirs.
+        if (used == 0)
+            ExpectPlaces(ShotNow(), left, tool + " used");
         if (tool == "color_destroy") {
             // The chips change places in pairs: the same chips, another board, nothing cleared.
             EXPECT_EQ(b.Kinds(), was.Kinds()) << output;

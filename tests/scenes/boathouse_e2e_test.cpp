@@ -2,9 +2,12 @@
 // (tools/boathousegen/boathousegen.py): the crate drifting out of reach takes no click; the rope and the
 // hook go into the inventory, the rope carried out of the toolbar's strip marks the hook as its partner and,
 // let go on it, makes the grapple in the hook's place; the grapple let go on the crate fetches it, which
-// wins the room. With the rope and the hook held, the hint marks them in the inventory.
+// wins the room. With the rope and the hook held, the hint marks them in the inventory. The loose board on the
+// wall, clicked, opens its secret: the silver coin beside it shows until its time is up, or is found for its
+// bonus.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,12 @@ const int kStripTop = 684;
 const int kRopeIcon[2] = {kPlace0 + 34, kStripTop + 24};
 const int kHookIcon[2] = {kPlace1 + 20, kStripTop + 25};
 const int kGrappleIcon[2] = {kPlace0 + 14, kStripTop + 20};
+// The loose board (40 x 96 at 440, 220) and the silver coin its secret shows (36 x 36 at 520, 260) for six
+// seconds.
+const int kBoard[2] = {460, 268};
+const int kCoinCorner[2] = {520, 260};
+const int kCoin[2] = {538, 278};
+const char* const kCoinPicture = "Data/Maps/Demo/Boathouse/Pictures/coin.png";
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
@@ -135,6 +144,49 @@ TEST_F(BoathouseRun, WithTheRopeAndTheHookHeldTheHintMarksThemInTheInventory) {
     EXPECT_LE(hinted, 803) << output;
     EXPECT_EQ(TraceFrame("sound get_hint"), hinted) << output;
     EXPECT_EQ(output.find("hint bh_crate"), std::string::npos) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The silver of the coin's face.
+bool Silvery(int r, int g, int b) {
+    return r > 180 && g > 180 && b > 190;
+}
+
+TEST_F(BoathouseRun, TheLooseBoardOpensItsSecretTheCoinShowsUntilItsTimeIsUp) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kBoard);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=630,641,642,700,900,1000 QEL_MAX_FRAMES=1010"), 0) << output;
+    // Before: the board on the wall, no coin.
+    const TScreenshot before = Shot(630);
+    EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/board.png", 440, 220));
+    EXPECT_EQ(Count(before, kCoinCorner[0], kCoinCorner[1], 36, 36, Silvery), 0) << "no coin before";
+    // The click takes the board and opens the secret. The coin comes in with its scale effect, which draws
+    // it at its starting scale of nothing and ends at once: the frame after the click shows no coin yet, the
+    // next one the whole coin.
+    EXPECT_EQ(TraceFrame("found bh_board"), 640) << output;
+    EXPECT_EQ(Count(Shot(641), kCoinCorner[0], kCoinCorner[1], 36, 36, Silvery), 0) << "scaled to nothing";
+    EXPECT_TRUE(ShowsDemoPicture(Shot(642), kCoinPicture, kCoinCorner[0], kCoinCorner[1])) << "full size";
+    // The coin stays in full beside the board's place, and dims as its last three seconds run out.
+    const TScreenshot shown = Shot(700);
+    EXPECT_TRUE(ShowsDemoPicture(shown, kCoinPicture, kCoinCorner[0], kCoinCorner[1]));
+    const int full = Count(shown, kCoinCorner[0], kCoinCorner[1], 36, 36, Silvery);
+    EXPECT_GT(full, 300) << "the coin's face";
+    EXPECT_LT(Count(Shot(900), kCoinCorner[0], kCoinCorner[1], 36, 36, Silvery), full / 2) << "fading";
+    // Its time up, it has gone.
+    EXPECT_EQ(Count(Shot(1000), kCoinCorner[0], kCoinCorner[1], 36, 36, Silvery), 0) << "the coin has gone";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(BoathouseRun, TheCoinOfTheSecretClickedInTimeIsFoundForItsBonus) {
+    const std::string script =
+        std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kBoard) + Click(720, kCoin);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=715 QEL_MAX_FRAMES=760"), 0) << output;
+    // The board scores a click's 100, the coin shown its bonus of 500 on top.
+    const int board = TraceFrame("score 100");
+    EXPECT_GE(board, 640) << output;
+    const int coin = TraceFrame("score 600");
+    EXPECT_GE(coin, 720) << output;
+    EXPECT_LE(coin, 723) << output;
+    EXPECT_TRUE(ShowsDemoPicture(Shot(715), kCoinPicture, kCoinCorner[0], kCoinCorner[1]));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -6,6 +6,8 @@ wall go into the inventory when clicked; let go one on the other in the toolbar'
 grapple (each names the other as its partner and the grapple as what they make; while one is carried the
 other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room. The
 hint button never points at the crate: with the rope and the hook held, the inventory's own hint marks them.
+A loose board on the wall hides a secret: clicked, it is taken and a silver coin shows beside its place for a
+few seconds (it fades out over the last three); clicked in that time, the coin is found for its bonus.
 The room awards the demo's two medals as it is won: "Sharp eye" when no hint found anything, and "Steady
 hand" besides when the player missed no more than twice (the medals' names in that string order, so that
 the second may follow the first).
@@ -116,17 +118,44 @@ def crate(x, y, w, h):
     return (170, 120, 60, 255)
 
 
+def loose_board(x, y, w, h):
+    """A lighter board loose on the wall, a nail head at each end."""
+    if 2 <= x < w - 2 and (6 <= y < 12 or h - 12 <= y < h - 6) and abs(x + 0.5 - w / 2) < 3:
+        return (60, 60, 66, 255)
+    if x < 2 or x >= w - 2:
+        return (92, 66, 40, 255)
+    return (190, 150, 100, 255)
+
+
+def coin(x, y, w, h):
+    """A silver coin: a light face, a dark rim and a dark mark in the middle."""
+    d = math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2)
+    if d > w / 2 - 1:
+        return CLEAR
+    if d > w / 2 - 5 or d < 5:
+        return (110, 112, 124, 255)
+    return (215, 218, 228, 255)
+
+
 # Name (also the type), picture, size, where it lies, and what it is: "take" goes into the inventory, "made"
-# is only ever made in the inventory, "listed" is the thing to find.
+# is only ever made in the inventory, "listed" is the thing to find, "secret" opens the hidden things of its
+# group when clicked, "hidden" shows only once its group's secret is opened.
 THINGS = [
     ("rope", rope, (48, 48), (200, 320), "take"),
     ("hook", hook, (40, 56), (700, 180), "take"),
     ("grapple", grapple, (56, 48), None, "made"),
     ("crate", crate, (80, 64), (740, 470), "listed"),
+    ("board", loose_board, (40, 96), (440, 220), "secret"),
+    ("coin", coin, (36, 36), (520, 260), "hidden"),
 ]
+# The secret's group, how long (seconds) the coin it opens stays, and what finding the coin scores.
+SECRET = 1
+SECRET_SECONDS = 6
+SECRET_BONUS = 500
 # The rim's size: the strip's places are 64 apart.
 GLOW = 60
-TEXTS = {"bh_find_crate": "Drifting crate", "bh_rope": "Rope", "bh_hook": "Hook", "bh_grapple": "Grapple"}
+TEXTS = {"bh_find_crate": "Drifting crate", "bh_rope": "Rope", "bh_hook": "Hook", "bh_grapple": "Grapple",
+         "bh_board": "Loose board", "bh_coin": "Silver coin"}
 
 
 def object_file(name, kind, size):
@@ -158,15 +187,26 @@ def object_file(name, kind, size):
             "    <sprite>{p}</sprite>\n{icon}    <layer>3</layer>\n    <decor>{decor}</decor>\n"
             "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(
                 n=name, desc="bh_find_crate" if kind == "listed" else "bh_" + name, state=state, more=more, p=path,
-                icon=icon, decor=0 if kind == "listed" else 1)
+                icon=icon, decor=0 if kind in ("listed", "hidden") else 1)
+
+
+def secret_fields(kind):
+    """The placed object's secret: the group a "secret" opens, or the group that opens a "hidden" one with
+    the seconds it then stays and its bonus."""
+    if kind == "secret":
+        return "<hide_mutex_secret>{}</hide_mutex_secret>".format(SECRET)
+    if kind == "hidden":
+        return ("<hide_object_mutex>{}</hide_object_mutex><time_secret_last>{}</time_secret_last>"
+                "<bonus_score>{}</bonus_score>").format(SECRET, SECRET_SECONDS, SECRET_BONUS)
+    return ""
 
 
 def scene_layout():
     placed = [(name, at, kind) for name, _, _, at, kind in THINGS if at]
     rows = "".join(
         "                <object><name>bh_{}</name>{}<position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type></object>\n".format(
-            name, "<click_type>1</click_type>" if kind == "listed" else "", at[0], at[1])
+        "<hide>0</hide><type>0</type>{}</object>\n".format(
+            name, "<click_type>1</click_type>" if kind == "listed" else "", at[0], at[1], secret_fields(kind))
         for name, at, kind in placed)
     return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
             "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"

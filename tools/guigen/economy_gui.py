@@ -330,7 +330,10 @@ def write_layouts():
           text("title", 0, 24, 1024, "Shop and garden", align=2) +
           text("money_caption", 320, 70, 120, "Money:") + text("money_text", 440, 70, 120) +
           text("scores_caption", 600, 70, 120, "Score:") + text("scores_text", 720, 70, 120) +
-          ctrl("<name>list_shop</name><type>ListBox</type><pos x=\"40\" y=\"120\"/><width>240</width>"
+          # The two-level catalogue: its rows are the categories, its second-level list the articles of
+          # the open one.
+          ctrl("<name>list_shop</name><class_name>CCompositeListBox</class_name><pos x=\"40\" y=\"120\"/>"
+               "<width>240</width>"
                "<height>520</height><height_step>32</height_step><text_id>1</text_id><listbox_id>5</listbox_id>"
                "<ext_path>Data/Gui/Shop/shop_rows.xml</ext_path>") +
           switch_button("button_in_garden", "to_garden") +

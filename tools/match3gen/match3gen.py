@@ -115,6 +115,16 @@ def tool_picture(colour):
     return pixel
 
 
+def tool_place_picture(colour):
+    """A tool's own place in the level's inventory: a dark tile of the tool's colour with a light rim of it,
+    the same size as the tool, so that the tool covers its middle and leaves its corners and its rim showing."""
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= 45 or y >= 45:
+            return tuple(min(255, c // 2 + 120) for c in colour) + (255,)
+        return shade(colour, 0.3) + (255,)
+    return pixel
+
+
 def effect_picture(kind):
     """The board's own animations: the hint's ring, the divide arrow, the gun and a trap's net."""
     def ring(x, y):
@@ -230,6 +240,8 @@ def write_pictures():
     for name, _, _, colour in TOOLS:
         write_png(os.path.join(PICTURES, "tool_{}.png".format(name)), 48, 48, tool_picture(colour))
         object_sprites.append(("spt_m3_tool_" + name, "tool_{}.png".format(name), 48, 48))
+        write_png(os.path.join(PICTURES, "tool_{}_place.png".format(name)), 48, 48, tool_place_picture(colour))
+        object_sprites.append(("spt_m3_tool_{}_place".format(name), "tool_{}_place.png".format(name), 48, 48))
     write_png(os.path.join(PICTURES, "back_wide.png"), WIDE_BACK, 768, background)
     sprites.append(("spt_m3_back_wide", "back_wide.png", WIDE_BACK, 768))
     for side, _, (w, h) in EDGE_ARROWS:
@@ -298,15 +310,19 @@ def write_chips():
         path = "{}/Objects/m3_{}.xml".format(DATA_ROOT, name)
         write(os.path.join("data", path), text)
         names.append(path)
-    for name, kind, radius, _ in TOOLS:
+    # Each tool has its own place in the level's inventory (its index in TOOLS), shown with the place's
+    # picture whether or not the player holds the tool.
+    for place, (name, kind, radius, _) in enumerate(TOOLS):
         text = ("<Object>\n    <name>{0}</name>\n    <name_desc>{0}</name_desc>\n    <type>{1}</type>\n"
                 "    <states>\n        <state>\n            <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
                 "        </state>\n    </states>\n"
+                "    <inventory_slot>{4}</inventory_slot>\n"
                 "    <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
                 "    <sprite_icon>spt_m3_tool_{0}</sprite_icon>\n"
+                "    <sprite_icon_back>spt_m3_tool_{0}_place</sprite_icon_back>\n"
                 "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n    <radius_effect>{3}</radius_effect>\n"
                 "</Object>\n").format(
-                    name, kind, DATA_ROOT, radius)
+                    name, kind, DATA_ROOT, radius, place)
         path = "{}/Objects/tool_{}.xml".format(DATA_ROOT, name)
         write(os.path.join("data", path), text)
         names.append(path)
@@ -494,8 +510,19 @@ def update_game_params():
     text = re.sub(r"    <edge_field_mask>.*?</edge_field_mask>\n", "", text)
     # Read in schema order: both follow "hard_level_dialog", the arrows first.
     at = text.index("\n", text.index("<hard_level_dialog>")) + 1
-    write(path, text[:at] + update_edge_arrows() + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" +
-          text[at:])
+    text = text[:at] + update_edge_arrows() + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" + text[at:]
+    # The tools as the objects whose places the level's inventory shows (in place order), and where each
+    # place's count ("x<n>") is written: at its bottom right. Read in schema order: before "scroll_int_coeff".
+    text = re.sub(r"    <inventory_xcount_elements_shift .*?</inventory_xcount_elements_shift>\n", "", text)
+    text = re.sub(r"    <match3_elements_objects_inventory .*?</match3_elements_objects_inventory>\n", "", text)
+    at = text.index("    <scroll_int_coeff>")
+    shifts = "".join("<qel_vector><x>{}</x><y>{}</y></qel_vector>".format(*COUNT_SHIFT) for _ in TOOLS)
+    names = "".join("<action>{}</action>".format(kind) for _, kind, _, _ in TOOLS)
+    write(path, text[:at] +
+          "    <inventory_xcount_elements_shift size=\"{}\">{}</inventory_xcount_elements_shift>\n".format(
+              len(TOOLS), shifts) +
+          "    <match3_elements_objects_inventory size=\"{}\">{}</match3_elements_objects_inventory>\n".format(
+              len(TOOLS), names) + text[at:])
 
 
 def update_resource_script(file_name, listed):
@@ -589,7 +616,11 @@ BUTTON_SPRITES = ("<sprites><spt>spt_btn_normal</spt><spt>spt_btn_hover</spt><sp
 # left side, the two turn buttons on its right, and the moves left under them.
 TYPE_BUTTONS_AT = (220, 130)
 TURN_BUTTONS_AT = (760, 300)
-INVENTORY_AT = (140, 640)  # under the board, above its bottom arrow, clear of the dock of buttons on its right
+# Where a place's count is written in the level's inventory, from the place's top left corner.
+COUNT_SHIFT = (30, 48)
+INVENTORY_AT = (140, 590)  # under the board, above its bottom arrow, clear of the dock of buttons on its right,
+# its places above the play screen's own strip (from y 664), which is drawn over it
+INVENTORY_PARTS = "m3_inventory.xml"
 RESTART_SPLASH_AT = (262, 250)
 RESTART_SPLASH_XML = """<?xml version="1.0" encoding="utf-8"?>
 <gui name="restart_splash">
@@ -628,18 +659,26 @@ def update_layout():
                  '<pos x="{}" y="{}"/><width>500</width><height>140</height><visible>0</visible>'
                  '<cancel_id>2</cancel_id><ext_path>Data/Gui/Hiding/restart_splash.xml</ext_path></ctrl>'
                  .format(*RESTART_SPLASH_AT))
-    # The match-3 game's own inventory: the tools are dragged from it onto the board.
-    ctrls.append('<ctrl><name>inventory</name><class_name>CInventory</class_name><pos x="{}" y="{}"/>'
-                 '<ext_path>Data/Gui/Hiding/inventory.xml</ext_path><width_segment>64</width_segment>'
+    # The match-3 game's own inventory: the tools are dragged from it onto the board. Every tool has its
+    # fixed place in it, shown whether or not the player holds the tool. Its parts are the toolbar strip's
+    # without the strip's panel, which would cover the board's effects under it.
+    ctrls.append('<ctrl><name>inventory</name><class_name>CStaticInventory</class_name><pos x="{}" y="{}"/>'
+                 '<reserve_elements>{}</reserve_elements>'
+                 '<ext_path>Data/Gui/Hiding/{}</ext_path><width_segment>64</width_segment>'
                  '<height_segment>64</height_segment><hos_spot_x>80</hos_spot_x><hos_spot_y>20</hos_spot_y>'
                  '<max_visible>7</max_visible><horizontal>1</horizontal><drugable>1</drugable><render_target>inventory_rt</render_target>'
                  '<left_button_id>1</left_button_id><right_button_id>2</right_button_id>'
                  '<template_text_id>caption</template_text_id><text_delta_x>40</text_delta_x>'
                  '<text_delta_y>40</text_delta_y><delta_x_desc>0</delta_x_desc><delta_y_desc>-40</delta_y_desc>'
-                 '<take_sound>button_click</take_sound><visible>0</visible></ctrl>'.format(*INVENTORY_AT))
+                 '<take_sound>button_click</take_sound><visible>0</visible></ctrl>'.format(*INVENTORY_AT,
+                                                                                          len(TOOLS),
+                                                                                          INVENTORY_PARTS))
     block = "        " + BEGIN_XML + "\n" + "".join("        " + c + "\n" for c in ctrls) + "        " + END_XML + "\n"
     write(path, put_between(text, "        " + BEGIN_XML, "        " + END_XML, block, text.index("    </ctrls>")))
     write(os.path.join(DATA, "Gui", "Hiding", "restart_splash.xml"), RESTART_SPLASH_XML)
+    strip = read(os.path.join(DATA, "Gui", "Hiding", "inventory.xml"))
+    write(os.path.join(DATA, "Gui", "Hiding", INVENTORY_PARTS),
+          "".join(line for line in strip.splitlines(True) if "<name>back_inv</name>" not in line))
 
 
 # The second match-3 game (type 51): one classic level in a sub-location of its own, with a spot on the map's

@@ -89,10 +89,12 @@ MAIN_RES_LINES = [
     'Sprite spt_line_skip_btn { texture = tex_skip_charge rect = 40,0,40,40 }',
 ]
 # The button charges one second after a window opens, full after one more; the play screen's close and
-# skip buttons both show. The parameters are read in their order, so each goes before the one named.
-GAME_PARAMS = [("<wait_time_skip_line>1</wait_time_skip_line>", "<finding_with_lantern_alpha>"),
-               ("<procent_line_int>100</procent_line_int>", "<finding_with_lantern_alpha>"),
-               ("<inventory_type>1</inventory_type>", "<scroll_int_coeff>")]
+# skip buttons both show. The parameters are read in their order, so each goes before the first of those
+# named that the file holds.
+GAME_PARAMS = [("<wait_time_skip_line>1</wait_time_skip_line>", ("<finding_with_lantern_alpha>",)),
+               ("<procent_line_int>100</procent_line_int>", ("<finding_with_lantern_alpha>",)),
+               ("<inventory_type>1</inventory_type>",
+                ("<inventory_xcount_elements_shift ", "<match3_elements_objects_inventory ", "<scroll_int_coeff>"))]
 
 
 def append_lines(path, lines):
@@ -132,7 +134,7 @@ def add_game_params():
         tag = re.match(r"<(\w+)>", line).group(1)
         if "<{}>".format(tag) in text:
             continue
-        at = text.index("    " + before)
+        at = min(text.index("    " + b) for b in before if "    " + b in text)
         text = text[:at] + "    " + line + "\n" + text[at:]
     with open(path, "w") as f:
         f.write(text)
