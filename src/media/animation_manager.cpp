@@ -247,11 +247,7 @@ void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition) {
     qel->Release();
 }
 
-void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt) {
-    auto found = instances.find(key);
-    if (found == instances.end())
-        return;
-    TAnimationInstance* instance = &found->second;
+void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float dt) {
     if (!instance->playing || !PartAnimation(instance->definition, instance->part))
         return;
     RestoreInstanceState(instance);
@@ -259,13 +255,17 @@ void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt)
     SaveInstanceState(instance);
 }
 
+void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt) {
+    auto found = instances.find(key);
+    if (found != instances.end())
+        AdvanceInstanceState(&found->second, dt);
+}
+
 void CAnimationManager::UpdateAnimation(int id, float dt) {
-    if (id == -1)
-        return;
-    auto entry = ids.find(id);
-    if (entry == ids.end() || !entry->second.instance)
-        return;
-    AdvanceInstanceByKey(entry->second.key, dt);
+    // The id's entry holds its instance (the instances keep their place), so the instance is not looked
+    // up again by key: an animation on the screen is advanced every frame.
+    if (TAnimationInstance* instance = FindInstance(id))
+        AdvanceInstanceState(instance, dt);
 }
 
 void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation,
@@ -273,14 +273,20 @@ void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x,
     qelAnimation* animation = PartAnimation(instance->definition, instance->part);
     if (!animation)
         return;
-    const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
-    const float* rect = instance->definition->textureRect;
-    animation->SetTextureRect(rect[0], rect[1], rect[2], rect[3]);
-    animation->width = rect[2];
-    animation->height = rect[3];
     const uint32_t color =
         alpha ? (static_cast<uint32_t>(static_cast<int>(*alpha) & 0xFF) << 24) | 0x00FFFFFFu : 0xFFFFFFFFu;
     animation->SetColor(color, -1);
+    const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
+    const float* rect = instance->definition->textureRect;
+    // The instance's frame was just set, so a crop the size of the part's own frame would set the texture
+    // coordinates it already has, before the draw and again after it: the frame is drawn as it stands.
+    if (rect[2] == width && rect[3] == height && animation->frames > 0) {
+        animation->RenderEx(x, y, rotation, scale, scale);
+        return;
+    }
+    animation->SetTextureRect(rect[0], rect[1], rect[2], rect[3]);
+    animation->width = rect[2];
+    animation->height = rect[3];
     animation->RenderEx(x, y, rotation, scale, scale);
     animation->SetTextureRect(tx, ty, width, height);
     animation->width = width;

@@ -132,6 +132,7 @@ private:
     void RestoreInstanceState(TAnimationInstance* instance);
     void SaveInstanceState(TAnimationInstance* instance);
     void AdvanceInstance(float dt, TAnimationDef* definition);
+    void AdvanceInstanceState(TAnimationInstance* instance, float dt);
     void AdvanceInstanceByKey(const TAnimationKey& key, float dt);
     void StartInstance(const TAnimationKey& key, bool start, bool rewind);
     void DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation, float scale,
