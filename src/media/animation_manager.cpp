@@ -179,13 +179,12 @@ TAnimationInstance* CAnimationManager::CreateInstance(const TAnimationKey& key) 
 TAnimationInstance* CAnimationManager::FindInstance(int id) {
     if (id == -1)
         return nullptr;
-    auto entry = ids.find(id);
-    return entry == ids.end() ? nullptr : entry->second.instance;
+    TAnimationIdEntry* entry = ids.Find(id);
+    return entry ? entry->instance : nullptr;
 }
 
 TAnimationIdEntry* CAnimationManager::GetInstanceEntry(int id) {
-    auto entry = ids.find(id);
-    return entry == ids.end() ? nullptr : &entry->second;
+    return ids.Find(id);
 }
 
 void CAnimationManager::RestoreInstanceState(TAnimationInstance* instance) {
@@ -403,30 +402,31 @@ bool CAnimationManager::IsAnimationFinished(int id) {
 bool CAnimationManager::DeleteAnimation(int* id, bool freeResources) {
     if (!id || *id == -1)
         return false;
-    auto entry = ids.find(*id);
-    if (entry != ids.end() && entry->second.instance) {
-        TAnimationDef* definition = entry->second.instance->definition;
+    TAnimationIdEntry* entry = ids.Find(*id);
+    if (entry && entry->instance) {
+        TAnimationDef* definition = entry->instance->definition;
         --definition->useCount;
         std::vector<int> collected;
         if ((freeResources || g_animationReleaseInProgress) && definition->useCount < 1) {
-            for (const auto& other : ids)
-                if (other.first != *id && other.second.instance &&
-                    other.second.instance->definition->resources == definition->resources)
-                    collected.push_back(other.first);
+            ids.ForEach([&](int other, const TAnimationIdEntry& otherEntry) {
+                if (other != *id && otherEntry.instance &&
+                    otherEntry.instance->definition->resources == definition->resources)
+                    collected.push_back(other);
+            });
             definition->partAnimations.clear();
             definition->resources.reset();
         }
-        instances.erase(entry->second.key);
-        ids.erase(entry);
+        instances.erase(entry->key);
+        ids.Erase(*id);
         for (int other : collected) {
-            auto found = ids.find(other);
-            if (found == ids.end())
+            TAnimationIdEntry* found = ids.Find(other);
+            if (!found)
                 continue;
-            instances.erase(found->second.key);
-            ids.erase(found);
+            instances.erase(found->key);
+            ids.Erase(other);
         }
-    } else if (entry != ids.end()) {
-        ids.erase(entry);
+    } else if (entry) {
+        ids.Erase(*id);
     }
     *id = -1;
     return true;
