@@ -179,13 +179,12 @@ TAnimationInstance* CAnimationManager::CreateInstance(const TAnimationKey& key) 
 TAnimationInstance* CAnimationManager::FindInstance(int id) {
     if (id == -1)
         return nullptr;
-    auto entry = ids.find(id);
-    return entry == ids.end() ? nullptr : entry->second.instance;
+    TAnimationIdEntry* entry = ids.Find(id);
+    return entry ? entry->instance : nullptr;
 }
 
 TAnimationIdEntry* CAnimationManager::GetInstanceEntry(int id) {
-    auto entry = ids.find(id);
-    return entry == ids.end() ? nullptr : &entry->second;
+    return ids.Find(id);
 }
 
 void CAnimationManager::RestoreInstanceState(TAnimationInstance* instance) {
@@ -247,11 +246,7 @@ void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition) {
     qel->Release();
 }
 
-void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt) {
-    auto found = instances.find(key);
-    if (found == instances.end())
-        return;
-    TAnimationInstance* instance = &found->second;
+void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float dt) {
     if (!instance->playing || !PartAnimation(instance->definition, instance->part))
         return;
     RestoreInstanceState(instance);
@@ -259,13 +254,17 @@ void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt)
     SaveInstanceState(instance);
 }
 
+void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt) {
+    auto found = instances.find(key);
+    if (found != instances.end())
+        AdvanceInstanceState(&found->second, dt);
+}
+
 void CAnimationManager::UpdateAnimation(int id, float dt) {
-    if (id == -1)
-        return;
-    auto entry = ids.find(id);
-    if (entry == ids.end() || !entry->second.instance)
-        return;
-    AdvanceInstanceByKey(entry->second.key, dt);
+    // The id's entry holds its instance (the instances keep their place), so the instance is not looked
+    // up again by key: an animation on the screen is advanced every frame.
+    if (TAnimationInstance* instance = FindInstance(id))
+        AdvanceInstanceState(instance, dt);
 }
 
 void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation,
@@ -273,14 +272,20 @@ void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x,
     qelAnimation* animation = PartAnimation(instance->definition, instance->part);
     if (!animation)
         return;
-    const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
-    const float* rect = instance->definition->textureRect;
-    animation->SetTextureRect(rect[0], rect[1], rect[2], rect[3]);
-    animation->width = rect[2];
-    animation->height = rect[3];
     const uint32_t color =
         alpha ? (static_cast<uint32_t>(static_cast<int>(*alpha) & 0xFF) << 24) | 0x00FFFFFFu : 0xFFFFFFFFu;
     animation->SetColor(color, -1);
+    const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
+    const float* rect = instance->definition->textureRect;
+    // The instance's frame was just set, so a crop the size of the part's own frame would set the texture
+    // coordinates it already has, before the draw and again after it: the frame is drawn as it stands.
+    if (rect[2] == width && rect[3] == height && animation->frames > 0) {
+        animation->RenderEx(x, y, rotation, scale, scale);
+        return;
+    }
+    animation->SetTextureRect(rect[0], rect[1], rect[2], rect[3]);
+    animation->width = rect[2];
+    animation->height = rect[3];
     animation->RenderEx(x, y, rotation, scale, scale);
     animation->SetTextureRect(tx, ty, width, height);
     animation->width = width;
@@ -397,30 +402,31 @@ bool CAnimationManager::IsAnimationFinished(int id) {
 bool CAnimationManager::DeleteAnimation(int* id, bool freeResources) {
     if (!id || *id == -1)
         return false;
-    auto entry = ids.find(*id);
-    if (entry != ids.end() && entry->second.instance) {
-        TAnimationDef* definition = entry->second.instance->definition;
+    TAnimationIdEntry* entry = ids.Find(*id);
+    if (entry && entry->instance) {
+        TAnimationDef* definition = entry->instance->definition;
         --definition->useCount;
         std::vector<int> collected;
         if ((freeResources || g_animationReleaseInProgress) && definition->useCount < 1) {
-            for (const auto& other : ids)
-                if (other.first != *id && other.second.instance &&
-                    other.second.instance->definition->resources == definition->resources)
-                    collected.push_back(other.first);
+            ids.ForEach([&](int other, const TAnimationIdEntry& otherEntry) {
+                if (other != *id && otherEntry.instance &&
+                    otherEntry.instance->definition->resources == definition->resources)
+                    collected.push_back(other);
+            });
             definition->partAnimations.clear();
             definition->resources.reset();
         }
-        instances.erase(entry->second.key);
-        ids.erase(entry);
+        instances.erase(entry->key);
+        ids.Erase(*id);
         for (int other : collected) {
-            auto found = ids.find(other);
-            if (found == ids.end())
+            TAnimationIdEntry* found = ids.Find(other);
+            if (!found)
                 continue;
-            instances.erase(found->second.key);
-            ids.erase(found);
+            instances.erase(found->key);
+            ids.Erase(other);
         }
-    } else if (entry != ids.end()) {
-        ids.erase(entry);
+    } else if (entry) {
+        ids.Erase(*id);
     }
     *id = -1;
     return true;

@@ -2,6 +2,8 @@
 // first use and shared by every instance; instances are ids with a small playback state of their own.
 #pragma once
 
+#include "media/animation_id_table.h"
+
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -117,12 +119,13 @@ public:
     bool passEnded = false;
 
     std::map<std::string, TAnimationDef> definitions;
-    // The instances and the ids are looked up by key several times a frame for every animation on the
-    // screen (a match-3 board holds hundreds): hashed, so a lookup costs the same however many there are.
-    // Both keep their elements in place as others come and go, so the ids' instance pointers stay valid.
+    // The instances are found by key when they are made, started and deleted: hashed, and kept in place
+    // as others come and go, so the ids' instance pointers stay valid.
     std::unordered_map<TAnimationKey, TAnimationInstance, TAnimationKeyHash> instances;
     std::map<TAnimationKey, TAnimationInstance> freeInstances;
-    std::unordered_map<int, TAnimationIdEntry> ids;
+    // Every animation on the screen is looked up by id several times a frame (a match-3 board holds
+    // hundreds): one slot read, the ids made together side by side.
+    TAnimationIdTable<TAnimationIdEntry> ids;
     int nextId = 0;
 
 private:
@@ -132,6 +135,7 @@ private:
     void RestoreInstanceState(TAnimationInstance* instance);
     void SaveInstanceState(TAnimationInstance* instance);
     void AdvanceInstance(float dt, TAnimationDef* definition);
+    void AdvanceInstanceState(TAnimationInstance* instance, float dt);
     void AdvanceInstanceByKey(const TAnimationKey& key, float dt);
     void StartInstance(const TAnimationKey& key, bool start, bool rewind);
     void DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation, float scale,
