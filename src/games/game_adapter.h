@@ -10,7 +10,6 @@
 #include "profiles/profile_services.h"
 
 #include <memory>
-#include <span>
 
 class CGameAdapter : public IAdventureGame,
                      public IRecordedGame,
@@ -130,7 +129,5 @@ private:
 // The game behind a controller game made by this library, null for any other.
 CBaseGame* GameOf(IAdventureGame* game);
 
-// The game classes of this library by type number, and their registration into the controller's game
-// factory.
-std::span<const TGameTypeEntry> GameTypeTable();
+// Registers the game classes of this library by type number into the controller's game factory.
 void RegisterGameTypes();

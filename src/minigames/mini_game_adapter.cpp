@@ -252,10 +252,6 @@ static_assert(IsValidGameTypeTable(kMiniGameTypes));
 
 } // namespace
 
-std::span<const TGameTypeEntry> MiniGameTypeTable() {
-    return kMiniGameTypes;
-}
-
 void RegisterMiniGameTypes() {
     RegisterGameTypeTable(kMiniGameTypes);
 }
