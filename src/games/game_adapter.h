@@ -118,7 +118,7 @@ public:
     bool IsCompleted() const override { return game_->IsCompleted(); }
     std::string GetProgressText() const override { return game_->GetProgressText(); }
     bool RendersWorldObjectsAfter() const override { return game_->RendersWorldObjectsAfter(); }
-    bool SaveState(TSavedGameState& state) override { return game_->SaveState(&state); }
+    bool SaveState(TSavedGameState& state) override { return game_->SaveState(state); }
     void SaveProgress(TSavedGameState&) override { game_->SaveProgress(0); }
     bool SaveSecondState(TSavedGameState& state) override { return game_->SaveSecondState(&state); }
 

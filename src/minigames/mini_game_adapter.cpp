@@ -134,7 +134,7 @@ bool CMiniGameAdapter::SaveState(TSavedGameState& state) {
 void CMiniGameAdapter::SaveProgress(TSavedGameState& state) {
     if (!field_->IsCompleted() && field_->ProgressCounter() > 0)
         return;
-    field_->CFindObject::SaveState(&state);
+    field_->CFindObject::SaveState(state);
 }
 
 void CMiniGameAdapter::UpdateTopView(float dt) {
