@@ -44,7 +44,6 @@ struct TProfileSettings {
     // Copies the values handed on from player to player: the five volumes, full screen, cursor and
     // wide screen.
     void CopySharedFrom(const TProfileSettings& other);
-
 };
 
 constexpr std::size_t kProfileSettingsBytes = 54;
