@@ -34,10 +34,6 @@ bool IsGameTypeRegistered(int type) {
     return IsValidType(type) && Table()[static_cast<size_t>(type)] != nullptr;
 }
 
-GameConstructor RegisteredGameConstructor(int type) {
-    return IsValidType(type) ? Table()[static_cast<size_t>(type)] : nullptr;
-}
-
 std::unique_ptr<IAdventureGame> CreateGame(int type) {
     if (!IsGameTypeRegistered(type))
         return nullptr;

@@ -50,8 +50,6 @@ bool RegisterGameType(int type, GameConstructor constructor);
 // Registers every row of a library's table.
 void RegisterGameTypeTable(std::span<const TGameTypeEntry> table);
 bool IsGameTypeRegistered(int type);
-// The constructor registered for the type, null when none is.
-GameConstructor RegisteredGameConstructor(int type);
 
 // A new game of the type's class, owned by the caller; null for a type without a class.
 std::unique_ptr<IAdventureGame> CreateGame(int type);

@@ -183,7 +183,7 @@ public:
     virtual void RotateField(int) {}
     virtual int GetRemainingTime();
     virtual void SetRemainingTime(int) {}
-    virtual bool SaveState(TSavedGameState* state) = 0;
+    virtual bool SaveState(TSavedGameState& state) = 0;
     virtual bool SaveProgress(int) { return false; }
     virtual bool SaveSecondState(TSavedGameState*) { return true; }
     virtual bool LoadSavedState(TSavedGameState* state, bool fromOpening) = 0;

@@ -85,7 +85,7 @@ void CFindDistinction::RenderOverScene() {
     }
 }
 
-bool CFindDistinction::SaveState(TSavedGameState* state) {
+bool CFindDistinction::SaveState(TSavedGameState& state) {
     // The scene text is all this game keeps; writing it is the success the controller waits for.
     return CFindObject::SaveState(state);
 }

@@ -36,7 +36,7 @@ public:
     // in the left-hand picture, and each sign at its place with its alpha.
     void RenderOverScene() override;
     // The scene as it stands; a saved state is a success.
-    bool SaveState(TSavedGameState* state) override;
+    bool SaveState(TSavedGameState& state) override;
     // The pictures keep no starting scene of their own.
     bool SaveSecondState(TSavedGameState*) override { return false; }
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;

@@ -48,7 +48,7 @@ public:
     bool IsMouseOverHud();
     bool IsSolved() override { return IsFinished(); }
     void SetRemainingTime(int seconds) override;
-    bool SaveState(TSavedGameState* state) override;
+    bool SaveState(TSavedGameState& state) override;
     bool SaveSecondState(TSavedGameState* state) override;
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     bool RendersWorldObjectsAfter() override { return true; }

@@ -34,14 +34,12 @@ std::string SceneText(CBaseGame* game) {
 
 } // namespace
 
-bool CFindObject::SaveState(TSavedGameState* state) {
-    if (!state)
-        return false;
+bool CFindObject::SaveState(TSavedGameState& state) {
     std::string text = SceneText(this);
     if (text.empty())
         return false;
-    state->scene_text = text;
-    state->state_text = text;
+    state.scene_text = text;
+    state.state_text = text;
     return true;
 }
 

@@ -96,10 +96,6 @@ static_assert(IsValidGameTypeTable(kGameTypes));
 
 } // namespace
 
-std::span<const TGameTypeEntry> GameTypeTable() {
-    return kGameTypes;
-}
-
 void RegisterGameTypes() {
     RegisterGameTypeTable(kGameTypes);
 }

@@ -10,7 +10,6 @@
 #include "profiles/profile_services.h"
 
 #include <memory>
-#include <span>
 
 class CGameAdapter : public IAdventureGame,
                      public IRecordedGame,
@@ -119,7 +118,7 @@ public:
     bool IsCompleted() const override { return game_->IsCompleted(); }
     std::string GetProgressText() const override { return game_->GetProgressText(); }
     bool RendersWorldObjectsAfter() const override { return game_->RendersWorldObjectsAfter(); }
-    bool SaveState(TSavedGameState& state) override { return game_->SaveState(&state); }
+    bool SaveState(TSavedGameState& state) override { return game_->SaveState(state); }
     void SaveProgress(TSavedGameState&) override { game_->SaveProgress(0); }
     bool SaveSecondState(TSavedGameState& state) override { return game_->SaveSecondState(&state); }
 
@@ -130,7 +129,5 @@ private:
 // The game behind a controller game made by this library, null for any other.
 CBaseGame* GameOf(IAdventureGame* game);
 
-// The game classes of this library by type number, and their registration into the controller's game
-// factory.
-std::span<const TGameTypeEntry> GameTypeTable();
+// Registers the game classes of this library by type number into the controller's game factory.
 void RegisterGameTypes();

@@ -19,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,8 +143,7 @@ const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, i
 bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld);
 // Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
 bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
-// The match-3 games of this library by type number, and their registration into the controller's factory.
-std::span<const TGameTypeEntry> Match3GameTypeTable();
+// Registers the match-3 games of this library by type number into the controller's factory.
 void RegisterMatch3GameTypes();
 
 // A hinted move: the cell whose chip moves and the cell it swaps with (column, row each; -1 when none).

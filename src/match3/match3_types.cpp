@@ -21,10 +21,6 @@ static_assert(IsValidGameTypeTable(kMatch3GameTypes));
 
 } // namespace
 
-std::span<const TGameTypeEntry> Match3GameTypeTable() {
-    return kMatch3GameTypes;
-}
-
 void RegisterMatch3GameTypes() {
     RegisterGameTypeTable(kMatch3GameTypes);
 }

@@ -410,7 +410,7 @@ bool CFieldMiniGame::SaveProgress(int) {
     if (!IsCompleted() && ProgressCounter() > 0)
         return false;
     TSavedGameState state;
-    return CFindObject::SaveState(&state);
+    return CFindObject::SaveState(state);
 }
 
 bool CFieldMiniGame::LoadSavedState2(TSavedGameState* state, bool flag) {

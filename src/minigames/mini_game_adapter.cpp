@@ -134,7 +134,7 @@ bool CMiniGameAdapter::SaveState(TSavedGameState& state) {
 void CMiniGameAdapter::SaveProgress(TSavedGameState& state) {
     if (!field_->IsCompleted() && field_->ProgressCounter() > 0)
         return;
-    field_->CFindObject::SaveState(&state);
+    field_->CFindObject::SaveState(state);
 }
 
 void CMiniGameAdapter::UpdateTopView(float dt) {
@@ -251,10 +251,6 @@ constexpr TGameTypeEntry kMiniGameTypes[] = {
 static_assert(IsValidGameTypeTable(kMiniGameTypes));
 
 } // namespace
-
-std::span<const TGameTypeEntry> MiniGameTypeTable() {
-    return kMiniGameTypes;
-}
 
 void RegisterMiniGameTypes() {
     RegisterGameTypeTable(kMiniGameTypes);

@@ -6,8 +6,6 @@
 #include "controller/mini_game_windows.h"
 #include "games/game_adapter.h"
 
-#include <span>
-
 class CFieldMiniGame;
 
 class CMiniGameAdapter : public CGameAdapter, public IMiniWindowGame {
@@ -50,7 +48,5 @@ private:
     bool inWindow_ = false;
 };
 
-// The mini-game classes of this library by type number, and their registration into the controller's
-// factory.
-std::span<const TGameTypeEntry> MiniGameTypeTable();
+// Registers the mini-game classes of this library by type number into the controller's factory.
 void RegisterMiniGameTypes();

@@ -279,12 +279,12 @@ bool CPuzzleGame::DeserializeState(const std::string& text) {
     return true;
 }
 
-bool CPuzzleGame::SaveState(TSavedGameState* state) {
+bool CPuzzleGame::SaveState(TSavedGameState& state) {
     const std::string text = SerializeState();
-    if (state && !text.empty()) {
-        state->scene_text = text;
-        state->state_text = text;
-        state->resume_text = text;
+    if (!text.empty()) {
+        state.scene_text = text;
+        state.state_text = text;
+        state.resume_text = text;
         return true;
     }
     return false;

@@ -26,7 +26,7 @@ public:
     bool IsCompleted() override { return solved; }
     bool LoadInitialState(TGame* record) override;
     bool GetTargetSprite(qelSprite** sprite, qelVector* position) override;
-    bool SaveState(TSavedGameState* state) override;
+    bool SaveState(TSavedGameState& state) override;
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     std::string GetProgressText() override;
     void BuildField() override;

@@ -432,13 +432,13 @@ void CReadWords::Update(float dt) {
     SetHintButtonState(solved ? 0 : 4);
 }
 
-bool CReadWords::SaveState(TSavedGameState* state) {
+bool CReadWords::SaveState(TSavedGameState& state) {
     const std::string text = SerializeState();
-    if (!state || text.empty())
+    if (text.empty())
         return false;
-    state->scene_text = text;
-    state->state_text = text;
-    state->resume_text = text;
+    state.scene_text = text;
+    state.state_text = text;
+    state.resume_text = text;
     return true;
 }
 

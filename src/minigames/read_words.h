@@ -58,7 +58,7 @@ public:
     bool IsFinished() override { return solved; }
     bool IsCompleted() override { return solved; }
     bool LoadInitialState(TGame* record) override;
-    bool SaveState(TSavedGameState* state) override;
+    bool SaveState(TSavedGameState& state) override;
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     std::string GetProgressText() override;
     void BuildSearchList() override;

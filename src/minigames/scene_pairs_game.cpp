@@ -71,11 +71,9 @@ void CFindPairMiniGame::Update(float dt) {
     mouseWasDown = down;
 }
 
-bool CFindPairMiniGame::SaveState(TSavedGameState* state) {
-    if (!state)
-        return false;
+bool CFindPairMiniGame::SaveState(TSavedGameState& state) {
     CFindObject::SaveState(state);
-    state->state_text.clear();
+    state.state_text.clear();
     return true;
 }
 

@@ -14,7 +14,7 @@ public:
     void Update(float dt) override;
     bool IsFinished() override { return NoPairsLeft(); }
     bool IsCompleted() override { return completed; }
-    bool SaveState(TSavedGameState* state) override;
+    bool SaveState(TSavedGameState& state) override;
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     bool RendersWorldObjectsAfter() override { return false; }
     bool ForcesMiniWindowBackground() override { return true; }

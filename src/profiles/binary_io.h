@@ -95,6 +95,8 @@ public:
     bool Check(bool) { return true; }
     // Whether a field added at the end of the format follows: when writing it always does.
     bool More() const { return true; }
+    // From here on the data read may end between two fields; writing writes every field.
+    void MayEndBetweenFields() {}
     bool Good() const { return true; }
 
 private:
@@ -107,13 +109,27 @@ public:
 
     explicit CReadingArchive(CByteReader& reader) : r_(reader) {}
 
-    bool I32(int32_t& value) { return Good() && r_.ReadI32(value); }
-    bool Byte(uint8_t& value) { return Good() && r_.ReadByte(value); }
-    bool Flag8(bool& value) { return Good() && r_.ReadFlag8(value); }
-    bool Flag32(bool& value) { return Good() && r_.ReadFlag32(value); }
-    bool Float(float& value) { return Good() && r_.ReadFloat(value); }
-    bool Trunc32(float& value) { return Good() && r_.ReadTrunc32(value); }
-    bool String(std::string& text) { return Good() && r_.ReadString(text); }
+    bool I32(int32_t& value) {
+        return Field([&] { return r_.ReadI32(value); });
+    }
+    bool Byte(uint8_t& value) {
+        return Field([&] { return r_.ReadByte(value); });
+    }
+    bool Flag8(bool& value) {
+        return Field([&] { return r_.ReadFlag8(value); });
+    }
+    bool Flag32(bool& value) {
+        return Field([&] { return r_.ReadFlag32(value); });
+    }
+    bool Float(float& value) {
+        return Field([&] { return r_.ReadFloat(value); });
+    }
+    bool Trunc32(float& value) {
+        return Field([&] { return r_.ReadTrunc32(value); });
+    }
+    bool String(std::string& text) {
+        return Field([&] { return r_.ReadString(text); });
+    }
     bool Count(uint32_t& count, std::size_t minEntryBytes, uint32_t maxEntries = kMaxListEntries) {
         count = 0;
         return Good() && r_.ReadCount(count, minEntryBytes, maxEntries);
@@ -123,9 +139,24 @@ public:
         return Good();
     }
     bool More() const { return Good() && !r_.AtEnd(); }
+    // From here on the data may end between two fields (a file written before the later fields were
+    // stored): each field after the end keeps its value and reads as good. Data that ends inside a field
+    // still fails.
+    void MayEndBetweenFields() { mayEnd_ = true; }
     bool Good() const { return !refused_ && !r_.Failed(); }
 
 private:
+    template <class Read> bool Field(Read read) {
+        if (!Good()) {
+            return false;
+        }
+        if (mayEnd_ && r_.AtEnd()) {
+            return true;
+        }
+        return read();
+    }
+
     CByteReader& r_;
     bool refused_ = false;
+    bool mayEnd_ = false;
 };

@@ -33,6 +33,13 @@ std::string Utf8Of(const std::wstring& text) {
     return utf8;
 }
 
+// The ".prf" file's fields, each once in the order of the file: the player's name (UTF-8), the rank's
+// name and the settings block.
+template <class Archive, class Text, class Settings>
+bool VisitProfileFile(Archive& a, Text& utf8Name, Text& rankName, Settings& settings) {
+    return a.String(utf8Name) && a.String(rankName) && SettingsBlockFields(a, settings);
+}
+
 } // namespace
 
 bool TProfile::Init(const std::wstring& playerName, const std::string& rankName) {
@@ -127,9 +134,9 @@ void TProfile::SetSoundVolumes(int sound, int effects, int environment, int voic
 
 std::string TProfile::EncodeProfileFile() const {
     CByteWriter writer;
-    writer.WriteString(Utf8Of(name));
-    writer.WriteString(rank_name);
-    settings.Write(writer);
+    CWritingArchive a(writer);
+    const std::string utf8Name = Utf8Of(name);
+    VisitProfileFile(a, utf8Name, rank_name, settings);
     return writer.Bytes();
 }
 
@@ -154,18 +161,17 @@ bool TProfile::WriteProfileFile() const {
 
 bool TProfile::DecodeProfileFile(const std::string& bytes) {
     CByteReader reader(bytes);
+    CReadingArchive a(reader);
+    // Read into copies: a file that fails half-way changes nothing.
     std::string utf8Name;
     std::string rank;
-    if (!reader.ReadString(utf8Name) || !reader.ReadString(rank)) {
+    TProfileSettings block = settings;
+    if (!VisitProfileFile(a, utf8Name, rank, block)) {
         return false;
     }
     std::wstring wide;
     Utf8ToWide(utf8Name, wide);
     if (!IsValidProfileName(wide)) {
-        return false;
-    }
-    TProfileSettings block = settings;
-    if (!block.Read(reader)) {
         return false;
     }
     name = wide;

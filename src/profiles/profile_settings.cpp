@@ -21,63 +21,27 @@ void TProfileSettings::CopySharedFrom(const TProfileSettings& other) {
 
 namespace {
 
-// Reads the fields in order into a copy; the data may end between two fields but not inside one. Each
-// call answers true while nothing failed: a field after the end keeps its value.
-class CFieldReader {
-public:
-    static constexpr bool kReading = true;
-
-    explicit CFieldReader(CByteReader& reader) : reader_(reader) {}
-    bool I32(int& field) {
-        return Field([&] { return reader_.ReadI32(field); });
-    }
-    bool Flag8(bool& field) {
-        return Field([&] { return reader_.ReadFlag8(field); });
-    }
-    bool Float(float& field) {
-        return Field([&] { return reader_.ReadFloat(field); });
-    }
-    bool LowByte(int& field) {
-        return Field([&] {
-            uint8_t value = 0;
-            if (!reader_.ReadByte(value)) {
-                return false;
-            }
-            field = value;
-            return true;
-        });
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    template <typename Read> bool Field(Read read) {
-        if (!ok_ || ended_) {
-            return ok_;
-        }
-        if (reader_.AtEnd()) {
-            ended_ = true;
-            return true;
-        }
-        ok_ = read();
-        return ok_;
-    }
-
-    CByteReader& reader_;
-    bool ok_ = true;
-    bool ended_ = false;
-};
-
-// The play mode takes one byte: its low byte is written, and the byte read back is the mode.
+// The play mode takes one byte: its low byte is written, and the byte read back is the mode; a mode after
+// the end of the data keeps its value.
 bool LowByte(CWritingArchive& a, const int& field) {
     return a.Byte(static_cast<uint8_t>(field & 0xFF));
 }
 
-bool LowByte(CFieldReader& a, int& field) {
-    return a.LowByte(field);
+bool LowByte(CReadingArchive& a, int& field) {
+    const bool stored = a.More();
+    uint8_t value = 0;
+    if (!a.Byte(value)) {
+        return false;
+    }
+    if (stored) {
+        field = value;
+    }
+    return true;
 }
 
 // The block's fields, each once in the order of the file.
 template <class Archive, class Settings> bool VisitSettingsBlock(Archive& a, Settings& s) {
+    a.MayEndBetweenFields();
     return a.I32(s.music_volume) && a.I32(s.sound_volume) && a.I32(s.effects_volume) &&
            a.I32(s.environment_volume) && a.I32(s.voice_volume) && a.I32(s.puzzle_picture_set) &&
            a.Flag8(s.full_screen) && a.Flag8(s.custom_cursor) && a.Flag8(s.relax_mode) &&
@@ -92,25 +56,20 @@ template <class Archive, class Settings> bool VisitSettingsBlock(Archive& a, Set
 
 } // namespace
 
-void TProfileSettings::Write(CByteWriter& w) const {
-    CWritingArchive a(w);
-    VisitSettingsBlock(a, *this);
+bool SettingsBlockFields(CWritingArchive& a, const TProfileSettings& settings) {
+    return VisitSettingsBlock(a, settings);
 }
 
-bool TProfileSettings::Read(CByteReader& reader) {
-    TProfileSettings s = *this;
-    CFieldReader r(reader);
-    VisitSettingsBlock(r, s);
-    if (!r.Ok()) {
+bool SettingsBlockFields(CReadingArchive& a, TProfileSettings& settings) {
+    if (!VisitSettingsBlock(a, settings)) {
         return false;
     }
     // A recharge time that is not a number or infinite would keep the button from ever recharging.
     const TProfileSettings defaults;
     for (auto field : {&TProfileSettings::skip_recharge, &TProfileSettings::hint_recharge}) {
-        if (!std::isfinite(s.*field)) {
-            s.*field = defaults.*field;
+        if (!std::isfinite(settings.*field)) {
+            settings.*field = defaults.*field;
         }
     }
-    *this = s;
     return true;
 }

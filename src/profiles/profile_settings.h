@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-class CByteReader;
-class CByteWriter;
+class CReadingArchive;
+class CWritingArchive;
 
 struct TProfileSettings {
     TProfileSettings();
@@ -44,12 +44,14 @@ struct TProfileSettings {
     // Copies the values handed on from player to player: the five volumes, full screen, cursor and
     // wide screen.
     void CopySharedFrom(const TProfileSettings& other);
-
-    // The block as the profile file stores it after the two names (54 bytes).
-    void Write(CByteWriter& writer) const;
-    // Reads the block field by field. A file may end at a field boundary (older, shorter files): the
-    // fields after the end keep their values. False when the data ends inside a field.
-    bool Read(CByteReader& reader);
 };
 
 constexpr std::size_t kProfileSettingsBytes = 54;
+
+// The block as the profile file stores it after the two names (kProfileSettingsBytes), each field named
+// once for both directions. Reading goes field by field: the data may end at a field boundary (older,
+// shorter files), and the fields after the end keep their values; false when the data ends inside a field
+// (the block is then half read: read into a copy). A recharge time read that is not finite takes its
+// default.
+bool SettingsBlockFields(CWritingArchive& a, const TProfileSettings& settings);
+bool SettingsBlockFields(CReadingArchive& a, TProfileSettings& settings);

@@ -92,7 +92,7 @@ public:
     bool IsCompleted() override { return false; }
     bool HasResults() override { return false; }
     bool LoadInitialState(TGame*) override { return true; }
-    bool SaveState(TSavedGameState*) override { return false; }
+    bool SaveState(TSavedGameState&) override { return false; }
     bool LoadSavedState(TSavedGameState*, bool) override { return false; }
     void ApplyObjectState(CWorldObject* object) override { closeUps.push_back(object); }
 

@@ -1,6 +1,6 @@
-// The game-type tables of the three game libraries against the factory they fill: each registers exactly
-// its rows, together they give every type a class once up to the factory's limit, and each row's
-// constructor makes the class the row names.
+// The game factory as the three game libraries fill it: a game of each type number made through the
+// factory's create path, each library alone and all together. Every type but the one that starts no game
+// makes the class it is named after, and exactly one library registers it.
 #include "controller/game_factory.h"
 #include "fixtures/game_types.h"
 #include "games/game_adapter.h"
@@ -10,28 +10,113 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
 struct TGameLibrary {
     const char* name;
-    std::span<const TGameTypeEntry> (*table)();
     void (*registerTypes)();
 };
 
 const TGameLibrary kGameLibraries[] = {
-    {"games", &GameTypeTable, &RegisterGameTypes},
-    {"minigames", &MiniGameTypeTable, &RegisterMiniGameTypes},
-    {"match3", &Match3GameTypeTable, &RegisterMatch3GameTypes},
+    {"games", &RegisterGameTypes},
+    {"minigames", &RegisterMiniGameTypes},
+    {"match3", &RegisterMatch3GameTypes},
 };
+
+struct TGameClass {
+    int type;
+    const char* name;
+};
+
+// Each type number with the class a game of it is: the number's constant is named after its class.
+const TGameClass kGameClasses[] = {
+    {game_type::kFindObject, "CFindObject"},
+    {game_type::kFindSilhouette, "CFindSilhouette"},
+    {game_type::kCoincidenceObjects, "CCoincidenceObjects"},
+    {game_type::kFindDistinction, "CFindDistinction"},
+    {game_type::kPuzzleGame, "CPuzzleGame"},
+    {game_type::kFindObjectLantern, "CFindObjectLantern"},
+    {game_type::kFindPairObject, "CFindPairObject"},
+    {game_type::kLupaFinding, "CLupaFinding"},
+    {game_type::kGlassFinding, "CGlassFinding"},
+    {game_type::kTag, "CTag"},
+    {game_type::kFindWords, "CFindWords"},
+    {game_type::kReadWords, "CReadWords"},
+    {game_type::kClassicPuzzle, "CClassicPuzzle"},
+    {game_type::kMatch3, "CMatch3"},
+    {game_type::kFindPairMiniGame, "CFindPairMiniGame"},
+    {game_type::kMemoryGame, "CMemoryGame"},
+    {game_type::kOpenSafeGame, "COpenSafeGame"},
+    {game_type::kObjectActionGame, "CObjectActionGame"},
+    {game_type::kStrangePuzzleGame, "CStrangePuzzleGame"},
+    {game_type::kCollectRightGame, "CCollectRightGame"},
+    {game_type::kPressButtonsGame, "CPressButtonsGame"},
+    {game_type::kAddsCorrect, "CAddsCorrect"},
+    {game_type::kMagicCircles, "CMagicCircles"},
+    {game_type::kSwapCounters, "CSwapCounters"},
+    {game_type::kAllToInventoryGame, "CAllToInventoryGame"},
+    {game_type::kOpenDoorGame, "COpenDoorGame"},
+    {game_type::kOpenLockGame, "COpenLockGame"},
+    {game_type::kHeightControlGame, "CHeightControlGame"},
+    {game_type::kNotePadGame, "CNotePadGame"},
+    {game_type::kSuperMagicCircles, "CSuperMagicCircles"},
+    {game_type::kEnergyChain, "CEnergyChain"},
+    {game_type::kStoneLines, "CStoneLines"},
+    {game_type::kLocker, "CLocker"},
+    {game_type::kMaze, "CMaze"},
+    {game_type::kDoorGarden, "CDoorGarden"},
+    {game_type::kClock, "CClock"},
+    {game_type::kTable, "CTable"},
+    {game_type::kBasRelief, "CBasRelief"},
+    {game_type::kLockGate, "CLockGate"},
+    {game_type::kBarnGate, "CBarnGate"},
+    {game_type::kGears, "CGears"},
+    {game_type::kDoorAdel, "CDoorAdel"},
+    {game_type::kRevertXO, "CRevertXO"},
+    {game_type::kPaletteFlower, "CPaletteFlower"},
+    {game_type::kKeys, "CKeys"},
+    {game_type::kFlower, "CFlower"},
+    {game_type::kSphere, "CSphere"},
+    {game_type::kLift, "CLift"},
+    {game_type::kShield, "CShield"},
+    {game_type::kDoorPolice, "CDoorPolice"},
+    {game_type::kMatch3Mini, "CMatch3Mini"},
+    {game_type::kGameBoxRotate, "CGameBoxRotate"},
+    {game_type::kMotionElement, "CMotionElement"},
+    {game_type::kGameCard, "CGameCard"},
+    {game_type::kGamePuzzle, "CGamePuzzle"},
+    {game_type::kLinkPointGame, "CLinkPointGame"},
+    {game_type::kGameNewTag, "CGameNewTag"},
+    {game_type::kGameEyes, "CGameEyes"},
+    {game_type::kGameSwapObject, "CGameSwapObject"},
+    {game_type::kGameRotateDisc, "CGameRotateDisc"},
+    {game_type::kGameGatherColumn, "CGameGatherColumn"},
+    {game_type::kGameLevers, "CGameLevers"},
+    {game_type::kGameRotationAround, "CGameRotationAround"},
+    {game_type::kHelperPuzzle, "CHelperPuzzle"},
+    {game_type::kGameMatch3FromHidden, "CGameMatch3FromHidden"},
+    {game_type::kCollectorPuzzle, "CCollectorPuzzle"},
+    {game_type::kGamePaint, "CGamePaint"},
+    {game_type::kGameInsertShapeInPoint, "CGameInsertShapeInPoint"},
+    {game_type::kDoll, "CDoll"},
+    {game_type::kGameCombinationLock, "CGameCombinationLock"},
+    {game_type::kGamePutInPlace, "CGamePutInPlace"},
+};
+
+std::map<int, std::string> ExpectedClasses() {
+    std::map<int, std::string> classes;
+    for (const TGameClass& row : kGameClasses)
+        classes[row.type] = row.name;
+    return classes;
+}
 
 std::string GameClassNameOf(const CBaseGame& game) {
     int status = 0;
@@ -41,7 +126,22 @@ std::string GameClassNameOf(const CBaseGame& game) {
     return name;
 }
 
-class GameTypeTables : public ::testing::Test {
+// The class of the game the factory makes for each type number from just below to just above its range,
+// for the types it makes one; a made game that holds no game class reads as "(no game class)".
+std::map<int, std::string> ClassesMade() {
+    std::map<int, std::string> made;
+    for (int type = -1; type <= kMaxGameType + 1; ++type) {
+        const std::unique_ptr<IAdventureGame> game = CreateGame(type);
+        EXPECT_EQ(game != nullptr, IsGameTypeRegistered(type)) << "type " << type;
+        if (game) {
+            const CBaseGame* inner = GameOf(game.get());
+            made[type] = inner ? GameClassNameOf(*inner) : "(no game class)";
+        }
+    }
+    return made;
+}
+
+class GameTypeRegistration : public ::testing::Test {
 protected:
     void SetUp() override { ClearGameTypes(); }
     void TearDown() override { ClearGameTypes(); }
@@ -69,51 +169,44 @@ static_assert(!IsValidGameTypeTable(kWithoutConstructorTable));
 
 } // namespace
 
-TEST_F(GameTypeTables, EachLibraryRegistersExactlyItsRows) {
+TEST_F(GameTypeRegistration, TheTypesNameEveryNumberUpToTheFactoryLimitButTheOneThatStartsNoGame) {
+    const std::map<int, std::string> expected = ExpectedClasses();
+    EXPECT_EQ(expected.size(), std::size(kGameClasses)) << "a type number twice";
+    EXPECT_EQ(expected.size(), static_cast<size_t>(kMaxGameType)) << "the numbers 0 to the limit, less one";
+    EXPECT_EQ(expected.count(game_type::kNoGame), 0u);
+    EXPECT_EQ(expected.begin()->first, 0);
+    EXPECT_EQ(expected.rbegin()->first, kMaxGameType);
+}
+
+TEST_F(GameTypeRegistration, EachTypeIsRegisteredByExactlyOneLibraryAndMakesItsClass) {
+    const std::map<int, std::string> expected = ExpectedClasses();
+    std::map<int, std::vector<std::string>> registeredBy;
     for (const TGameLibrary& library : kGameLibraries) {
         SCOPED_TRACE(library.name);
         ClearGameTypes();
         library.registerTypes();
-        const std::span<const TGameTypeEntry> table = library.table();
-        ASSERT_FALSE(table.empty());
-        std::set<int> listed;
-        for (const TGameTypeEntry& entry : table) {
-            EXPECT_EQ(RegisteredGameConstructor(entry.type), entry.make) << "type " << entry.type;
-            listed.insert(entry.type);
+        const std::map<int, std::string> made = ClassesMade();
+        EXPECT_FALSE(made.empty());
+        for (const auto& [type, name] : made) {
+            registeredBy[type].push_back(library.name);
+            auto wanted = expected.find(type);
+            EXPECT_EQ(name, wanted != expected.end() ? wanted->second : "(none)") << "type " << type;
         }
-        for (int type = 0; type <= kMaxGameType; ++type)
-            EXPECT_EQ(IsGameTypeRegistered(type), listed.count(type) > 0) << "type " << type;
     }
+    for (int type = -1; type <= kMaxGameType + 1; ++type)
+        EXPECT_EQ(registeredBy[type].size(), expected.count(type)) << "type " << type;
 }
 
-TEST_F(GameTypeTables, TogetherEveryTypeHasOneClassUpToTheLimit) {
-    std::map<int, int> rows;
-    int highest = -1;
-    for (const TGameLibrary& library : kGameLibraries)
-        for (const TGameTypeEntry& entry : library.table()) {
-            ++rows[entry.type];
-            highest = std::max(highest, entry.type);
-        }
-    EXPECT_EQ(highest, kMaxGameType);
-    for (int type = 0; type <= kMaxGameType; ++type)
-        EXPECT_EQ(rows[type], type == game_type::kNoGame ? 0 : 1) << "type " << type;
-    EXPECT_EQ(rows.size(), static_cast<size_t>(kMaxGameType + 1));
-
-    // Registered all together, the factory makes a game of every type but the one that starts none.
+TEST_F(GameTypeRegistration, RegisteredTogetherEveryTypeMakesItsClass) {
     for (const TGameLibrary& library : kGameLibraries)
         library.registerTypes();
-    for (int type = -1; type <= kMaxGameType + 1; ++type) {
-        const bool expected = type >= 0 && type <= kMaxGameType && type != game_type::kNoGame;
-        EXPECT_EQ(CreateGame(type) != nullptr, expected) << "type " << type;
-    }
-}
+    std::map<int, std::string> made = ClassesMade();
+    EXPECT_EQ(made, ExpectedClasses());
 
-TEST_F(GameTypeTables, EachRowMakesTheClassItNames) {
-    for (const TGameLibrary& library : kGameLibraries)
-        for (const TGameTypeEntry& entry : library.table()) {
-            const std::unique_ptr<IAdventureGame> game(entry.make());
-            const CBaseGame* made = GameOf(game.get());
-            ASSERT_NE(made, nullptr) << "type " << entry.type;
-            EXPECT_EQ(GameClassNameOf(*made), entry.name) << "type " << entry.type;
-        }
+    // A type taken out again makes nothing; the others still make theirs.
+    RegisterGameType(game_type::kMatch3, nullptr);
+    EXPECT_EQ(CreateGame(game_type::kMatch3), nullptr);
+    made.erase(game_type::kMatch3);
+    std::map<int, std::string> rest = ClassesMade();
+    EXPECT_EQ(rest, made);
 }

@@ -182,7 +182,7 @@ TEST_F(FindObjectTest, SceneStateRoundTripsMidGame) {
     ASSERT_TRUE(game.TakeFoundObject(ObjectOf(game, "t_d"), false, false, false));
     g_worldObjectManager.Update(0.0f);
     TSavedGameState saved;
-    ASSERT_TRUE(game.SaveState(&saved));
+    ASSERT_TRUE(game.SaveState(saved));
     ASSERT_TRUE(game.SaveSecondState(&saved));
     EXPECT_NE(saved.scene_text.find("<Scene>"), std::string::npos);
     EXPECT_EQ(saved.scene_text.find("<name>a</name>"), std::string::npos);
@@ -196,7 +196,7 @@ TEST_F(FindObjectTest, SceneStateRoundTripsMidGame) {
         EXPECT_EQ(ObjectOf(restored, t), nullptr) << t;
     // Written again, the text differs at most in the run-time field number.
     TSavedGameState again;
-    ASSERT_TRUE(restored.SaveState(&again));
+    ASSERT_TRUE(restored.SaveState(again));
     auto withoutIndex = [](std::string text) {
         size_t at = text.find("<index>");
         size_t end = text.find("</index>");

@@ -525,7 +525,7 @@ TEST_F(FindVariants, DifferenceSignsFadeInAndTheSceneIsSaved) {
     g_worldObjectManager.Update(0.0f);
     EXPECT_EQ(game->signs.size(), 2u) << "the find marks its object";
     TSavedGameState saved;
-    EXPECT_TRUE(game->SaveState(&saved));
+    EXPECT_TRUE(game->SaveState(saved));
     EXPECT_NE(saved.scene_text.find("<Scene>"), std::string::npos);
     EXPECT_FALSE(game->SaveSecondState(&saved));
     EXPECT_TRUE(saved.start_scene_text.empty());

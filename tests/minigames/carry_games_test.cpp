@@ -326,7 +326,7 @@ TEST_F(BoilerTest, NothingIsSavedAndARestoredGameStartsItsCountAgain) {
     TSavedGameState state;
     state.game_path = record.path;
     state.scene_text = "kept";
-    EXPECT_FALSE(game.SaveState(&state));
+    EXPECT_FALSE(game.SaveState(state));
     EXPECT_EQ(state.scene_text, "kept") << "the record is left as it was";
     CAddsCorrect restored;
     restored.SetSceneRecord(&record);

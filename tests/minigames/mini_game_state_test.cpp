@@ -195,7 +195,7 @@ TEST_F(StateTest, DamagedSaveLeavesTheGameAtItsStartAndIsNotReportedAsLoaded) {
     saved.SetSceneRecord(&record);
     ASSERT_TRUE(saved.LoadInitialState(&record));
     TSavedGameState good;
-    EXPECT_TRUE(saved.SaveState(&good)) << "saving answers whether the text was written";
+    EXPECT_TRUE(saved.SaveState(good)) << "saving answers whether the text was written";
     ASSERT_FALSE(good.scene_text.empty());
 
     for (const std::string& text : {std::string("<?xml version=\"1.0\" ?><Serialise/>"),
@@ -223,7 +223,7 @@ TEST_F(StateTest, DamagedSaveLeavesTheGameAtItsStartAndIsNotReportedAsLoaded) {
     } silent;
     TSavedGameState untouched;
     untouched.scene_text = "kept";
-    EXPECT_FALSE(silent.SaveState(&untouched)) << "nothing was written";
+    EXPECT_FALSE(silent.SaveState(untouched)) << "nothing was written";
     EXPECT_EQ(untouched.scene_text, "kept");
 }
 

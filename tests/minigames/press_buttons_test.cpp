@@ -217,7 +217,7 @@ TEST_F(PressButtonsTest, NothingOfThePressesIsSaved) {
     Press(1);
     TSavedGameState state;
     state.scene_text = "kept";
-    EXPECT_FALSE(g->SaveState(&state));
+    EXPECT_FALSE(g->SaveState(state));
     EXPECT_EQ(state.scene_text, "kept");
 
     CPressButtonsGame restored;

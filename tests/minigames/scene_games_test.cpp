@@ -412,7 +412,7 @@ TEST_F(SceneGames, PairsSaveTheSceneAndLeaveTheSecondTextEmpty) {
     Place(game, {{"apple", 5}, {"cup", 5}});
     TSavedGameState state;
     state.state_text = "older";
-    EXPECT_TRUE(game->SaveState(&state));
+    EXPECT_TRUE(game->SaveState(state));
     EXPECT_NE(state.scene_text.find("<Scene"), std::string::npos) << state.scene_text;
     EXPECT_TRUE(state.state_text.empty());
     EXPECT_FALSE(game->LoadSavedState(nullptr, false));

@@ -186,7 +186,7 @@ TEST_F(SlidingTilesTest, ASavedBoardComesBackAsItWasLeft) {
     Arrange(left);
     TSavedGameState state;
     state.game_path = record.path;
-    ASSERT_TRUE(game.SaveState(&state));
+    ASSERT_TRUE(game.SaveState(state));
     CTag restored;
     restored.SetSceneRecord(&record);
     ASSERT_TRUE(restored.LoadSavedState(&state, true));

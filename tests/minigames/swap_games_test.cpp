@@ -117,7 +117,7 @@ TEST_F(SwapGamesTest, ASavedCounterBoardCompletesItsGlideAndComesBack) {
     ASSERT_TRUE(game.gliding);
     TSavedGameState state;
     state.game_path = record.path;
-    game.SaveState(&state);
+    game.SaveState(state);
     CSwapCounters restored;
     restored.SetSceneRecord(&record);
     ASSERT_TRUE(restored.LoadSavedState(&state, true));
@@ -287,7 +287,7 @@ TEST_F(SwapObjectTest, ARestoredBoardStandsAsItWasSaved) {
     ASSERT_TRUE(game.solved);
     TSavedGameState state;
     state.game_path = record.path;
-    game.SaveState(&state);
+    game.SaveState(state);
 
     CGameSwapObject restored;
     restored.SetSceneRecord(&record);

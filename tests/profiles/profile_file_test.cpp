@@ -121,6 +121,7 @@ TEST_F(ProfileFileTest, BrokenFilesAreRefusedAndLeftAsTheyWere) {
         {"empty", ""},
         {"inside the first count", whole.substr(0, 2)},
         {"inside the name", whole.substr(0, 5)},
+        {"ending after the name", whole.substr(0, 4 + 3)},
         {"inside the rank name's count", whole.substr(0, 10)},
         {"inside the rank name", GoldenProfileFile("Bob", "Rank", SampleSettings()).substr(0, 13)},
         {"inside a settings field", whole.substr(0, whole.size() - 3)},
