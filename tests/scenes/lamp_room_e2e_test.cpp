@@ -280,7 +280,7 @@ TEST_F(LampRoomRun, TheWindowShowsTheViewOutsideGoingBy) {
     ASSERT_EQ(Run(Script(kToTheLampRoom) + "QEL_MAX_FRAMES=840 QEL_SCREENSHOTS=795,810,825"), 0) << output;
     // White clouds in a blue sky; the bare room's window is an even pale blue in its frame.
     const auto cloud = [](int r, int g, int b) { return r > 228 && g > 228 && b > 228; };
-    const auto sky = [](int r, int g, int b) { return b > 200 && b > r + 40; };
+    const auto sky = [](int r, int /*g*/, int b) { return b > 200 && b > r + 40; };
     const int frames[] = {795, 810, 825};
     for (const int frame : frames) {
         const TScreenshot shot = Shot(frame);
