@@ -209,22 +209,6 @@ int FramePercent(const TScreenshot& shot, int x0, int y0, int x1, int y1) {
 
 class NewcomerPicturesRun : public XServerRunTest {
 protected:
-    // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
-    TScreenshot ShotNow() {
-        const size_t before = output.size();
-        Send("+1 shot\n");
-        TScreenshot shot;
-        size_t at = std::string::npos;
-        while ((at = output.find("shot frame", before)) == std::string::npos ||
-               output.find(')', at) == std::string::npos)
-            if (Probe() < 0)
-                return shot;
-        const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
-        const long frame = std::atol(name.c_str() + 5);
-        EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
-        return shot;
-    }
     // A click, N frames after the program takes it.
     static std::string Click(int after, int x, int y) {
         return "+" + std::to_string(after) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";

@@ -192,23 +192,6 @@ protected:
         EXPECT_GE(darkSeen * 10, dark * 8) << "the arrow's outline at the pointer " << x << "," << y;
     }
 
-    // Saves the picture of a coming frame (the script's "shot", announced as "shot frame<N>.jpg" and
-    // written when frame N is drawn) and reads it once the program is past that frame.
-    TScreenshot ShotNow() {
-        const size_t before = output.size();
-        Send("+1 shot\n");
-        TScreenshot shot;
-        size_t at = std::string::npos;
-        while ((at = output.find("shot frame", before)) == std::string::npos ||
-               output.find(')', at) == std::string::npos)
-            if (Probe() < 0)
-                return shot;
-        const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
-        const long frame = std::atol(name.c_str() + 5);
-        EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
-        return shot;
-    }
 
     // The lines of the engine's log that hold the text.
     int LogLines(const std::string& text) const {

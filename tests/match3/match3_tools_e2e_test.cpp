@@ -251,22 +251,6 @@ protected:
         return distance < 150 ? static_cast<char>('0' + best) : '-';
     }
 
-    // Saves the picture of a coming frame (the script's "shot") and reads it once the program is past it.
-    TScreenshot ShotNow() {
-        const size_t before = output.size();
-        Send("+1 shot\n");
-        TScreenshot shot;
-        size_t at = std::string::npos;
-        while ((at = output.find("shot frame", before)) == std::string::npos ||
-               output.find(')', at) == std::string::npos)
-            if (Probe() < 0)
-                return shot;
-        const std::string name = output.substr(at + 5, output.find(' ', at + 5) - (at + 5));
-        const long frame = std::atol(name.c_str() + 5);
-        EXPECT_GT(WaitForFrame(frame + 1), frame) << output;
-        EXPECT_TRUE(ReadScreenshot(home / "shots" / name, &shot)) << name;
-        return shot;
-    }
     // The places of the inventory: each shows the tool's picture over its place's where the player holds
     // the tool, else the place's picture alone.
     void ExpectPlaces(const TScreenshot& shot, const std::vector<std::string>& held, const std::string& when) {
