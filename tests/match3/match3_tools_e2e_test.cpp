@@ -27,10 +27,12 @@
 
 namespace {
 
-// From a new profile onto the location map, the tools level's spot (its board rests from frame 691 on),
-// and the turn buttons: right at frame 740, left at 840, each turn over within 40 frames.
+// From a new profile onto the location map and the tools level's spot: its board rests from frame 691 on.
 const char* const kOpening = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                             "560 click 73 606\n740 click 830 320\n840 click 780 320\n";
+                             "560 click 73 606\n";
+const int kFirstRest = 700;
+// The turn buttons: right at frame 740, left at 840, each turn over within 40 frames.
+const char* const kTurns = "740 click 830 320\n840 click 780 320\n";
 const int kRightTurn = 740, kTurnedShot = 800, kUprightShot = 900;
 // The board: 8 x 8 cells of 56 from the corner (288, 120); it turns about its middle (512, 344).
 const int kCell = 56;
@@ -269,9 +271,10 @@ protected:
     int deals = 0;
 };
 
-TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardCollapses) {
-    ASSERT_TRUE(Start(kOpening, "QEL_MAX_FRAMES=40000 QEL_SCREENSHOTS=" + std::to_string(kTurnedShot) + "," +
-                                    std::to_string(kUprightShot)))
+TEST_F(Match3ToolsRun, TheBoardTurnsBothWaysWithItsPlacesEmptyAndTheTypeSwitchDealsAnew) {
+    ASSERT_TRUE(Start(std::string(kOpening) + kTurns, "QEL_MAX_FRAMES=40000 QEL_SCREENSHOTS=" +
+                                                          std::to_string(kTurnedShot) + "," +
+                                                          std::to_string(kUprightShot)))
         << output;
 
     // ---- the turns ----
@@ -323,6 +326,15 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
             phases.insert(line.phase);
     EXPECT_EQ(phases, (std::set<int>{0, 1, 2, 3})) << "drain, cross-fade, settle, play\n" << output;
     EXPECT_EQ(b.BonusesLeft(), 5);
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+TEST_F(Match3ToolsRun, EachToolComesOutIntoItsOwnPlaceAndIsUsedOnceFromThere) {
+    ASSERT_TRUE(Start(kOpening, "QEL_MAX_FRAMES=40000")) << output;
+    ASSERT_TRUE(WaitForRest(kFirstRest).read) << output;
+    TBoard b = SwitchType(kGroupButton, 1);
+    ASSERT_TRUE(b.read) << output;
+    ASSERT_EQ(b.BonusesLeft(), 5);
 
     // ---- the five tools come out from under their cells ----
     for (int move = 0; move < 80 && b.read && InventoryItems().size() < 5; ++move)
@@ -383,8 +395,19 @@ TEST_F(Match3ToolsRun, EachToolIsUsedOnceTheBoardTurnsBothWaysAndTheWonBoardColl
         }
     }
 
+    EXPECT_FALSE(Won()) << "the board was dealt again before the goal could be reached";
+    RecordProperty("deals_again", deals);
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+TEST_F(Match3ToolsRun, TheLevelWonWithGroupsCollapsesItsBoardUnderTheResults) {
+    ASSERT_TRUE(Start(kOpening, "QEL_MAX_FRAMES=40000")) << output;
+    ASSERT_TRUE(WaitForRest(kFirstRest).read) << output;
+    TBoard b = SwitchType(kGroupButton, 1);
+    ASSERT_TRUE(b.read) << output;
+
     // ---- the level is won with groups, and its board collapses under the results ----
-    for (int move = 0; move < 120 && !Won(); ++move) {
+    for (int move = 0; move < 200 && !Won(); ++move) {
         b = TakeGroup(b);
         ASSERT_TRUE(b.read || Won()) << output;
     }
