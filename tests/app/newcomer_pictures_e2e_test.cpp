@@ -8,6 +8,7 @@
 #include "engine/image_codec.h"
 #include "fixtures/play_text.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/shown_picture.h"
 #include "fixtures/x_server_run.h"
 
 #include <gtest/gtest.h>
@@ -47,76 +48,9 @@ const int kList[2] = {872, 740};
 const int kStrip[4] = {150, 664, 780, 760};
 
 qelimage::Image ReadPicture(const std::string& file) {
-    const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
-    qelimage::Image picture;
-    EXPECT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture)) << file;
+    qelimage::Image picture = ReadDemoPicture(file);
+    EXPECT_GT(picture.info.width, 0) << file << " cannot be read";
     return picture;
-}
-
-int Luma(int r, int g, int b) {
-    return (r * 299 + g * 587 + b * 114) / 1000;
-}
-
-// Whether the screenshot shows the demo picture with its top left corner at (left, top), scaled by `scale`:
-// of the picture's opaque pixels, the lighter half and the darker half (split at their mean brightness)
-// must each be found at their places within the tolerance, 80 of every 100 at least.
-// Pixels within `clearRadius` of the picture's point (clearX, clearY) are left out (something else is drawn
-// over them there).
-::testing::AssertionResult ShowsImage(const TScreenshot& shot, const qelimage::Image& picture,
-                                      const std::string& file, float left, float top, float scale = 1.0f,
-                                      int tolerance = 40, int clearX = 0, int clearY = 0,
-                                      int clearRadius = 0) {
-    const int w = picture.info.width, h = picture.info.height;
-    if (w <= 0 || h <= 0)
-        return ::testing::AssertionFailure() << file << " cannot be read";
-    struct TPoint {
-        int sx, sy, rgb[3], luma;
-    };
-    std::vector<TPoint> points;
-    long sum = 0;
-    for (int y = 1; y + 1 < h; ++y)
-        for (int x = 1; x + 1 < w; ++x) {
-            // Opaque pixels; of a scaled picture the inner ones only, its edges blend with what lies around.
-            const int reach = scale == 1.0f ? 0 : 1;
-            bool opaque = true;
-            for (int dy = -reach; dy <= reach; ++dy)
-                for (int dx = -reach; dx <= reach; ++dx)
-                    opaque =
-                        opaque && (picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24) == 0xFF;
-            if (!opaque ||
-                (x - clearX) * (x - clearX) + (y - clearY) * (y - clearY) < clearRadius * clearRadius)
-                continue;
-            const uint32_t argb = picture.pixels[static_cast<size_t>(y) * w + x];
-            TPoint p{static_cast<int>(left + (x + 0.5f) * scale),
-                     static_cast<int>(top + (y + 0.5f) * scale),
-                     {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                      static_cast<int>(argb & 0xFF)},
-                     0};
-            p.luma = Luma(p.rgb[0], p.rgb[1], p.rgb[2]);
-            sum += p.luma;
-            points.push_back(p);
-        }
-    if (points.size() < 20)
-        return ::testing::AssertionFailure() << file << " has too few opaque pixels to compare";
-    const long mean = sum / static_cast<long>(points.size());
-    int count[2] = {0, 0}, seen[2] = {0, 0};
-    for (const TPoint& p : points) {
-        const int group = p.luma > mean ? 1 : 0;
-        int r = 0, g = 0, b = 0;
-        if (!shot.Pixel(p.sx, p.sy, &r, &g, &b))
-            return ::testing::AssertionFailure() << file << " would lie outside the screenshot";
-        ++count[group];
-        seen[group] += std::abs(r - p.rgb[0]) <= tolerance && std::abs(g - p.rgb[1]) <= tolerance &&
-                       std::abs(b - p.rgb[2]) <= tolerance;
-    }
-    if (count[0] < 5 || count[1] < 5)
-        return ::testing::AssertionFailure() << file << " is of one brightness: the check would not tell";
-    for (int group : {0, 1})
-        if (seen[group] * 100 < count[group] * 80)
-            return ::testing::AssertionFailure()
-                   << file << " at " << left << "," << top << ": " << seen[group] << " of " << count[group]
-                   << (group ? " light" : " dark") << " pixels seen";
-    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult ShowsPicture(const TScreenshot& shot, const std::string& file, float left,
