@@ -5,6 +5,7 @@
 // Property: a saved text the game takes back is written again by it, and a fresh game of the same
 // description takes that text back and writes the very same text.
 #include "game_harness.h"
+#include "minigames/mini_game_types.h"
 
 #include <vector>
 

@@ -32,7 +32,7 @@
 #include "media/translate_table.h"
 #include "media/video_decoder.h"
 #include "media/wind.h"
-#include "minigames/mini_game_adapter.h"
+#include "minigames/mini_game_types.h"
 #include "modules/particles/mp_manager.h"
 #include "modules/vfs/vfs_interface.h"
 #include "platform/clock.h"

@@ -15,7 +15,7 @@
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_services.h"
 #include "scenes/hiding_objects_scene.h"

@@ -4,7 +4,7 @@
 #include "gui/hint_button.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"

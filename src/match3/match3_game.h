@@ -9,7 +9,7 @@
 #include "engine/qel_vector.h"
 #include "match3/match3_chip_table.h"
 #include "match3/match3_fall_plan.h"
-#include "minigames/puzzle_game.h"
+#include "minigame_core/puzzle_game.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/template_minigame.h"
 

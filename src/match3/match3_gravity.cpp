@@ -4,7 +4,7 @@
 #include "gui/gui_env.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/game_params.h"
 #include "world/world_object_manager.h"
 

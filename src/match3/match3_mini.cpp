@@ -9,7 +9,7 @@
 #include "gui/multi_element.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_random.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"

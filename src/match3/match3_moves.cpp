@@ -3,7 +3,7 @@
 // counter, and the board's rule step that drives them with the cascade.
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "support/match_grid.h"
 #include "support/pixel_mask.h"
 #include "support/view_transform.h"

@@ -9,7 +9,7 @@
 #include "gui/gui_services.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/game_params.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"

@@ -2,8 +2,8 @@
 // counts and the counters, as a "Serialize" document printed in memory; and its checked restore.
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 

@@ -3,7 +3,7 @@
 // either stays (and its runs are resolved) or slides back.
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>

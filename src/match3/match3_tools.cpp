@@ -6,7 +6,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"

@@ -2,7 +2,7 @@
 #include "controller/game_factory.h"
 #include "match3/match3_game.h"
 #include "match3/match3_mini.h"
-#include "minigames/mini_game_adapter.h"
+#include "minigame_core/mini_game_adapter.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The barn gate: bars pressed down in threes and tested against the wanted choice.
 #include "minigames/barn_gate.h"
 
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 bool CBarnGate::LoadDescription(const std::string& file) {
     const bool loaded = CBoardPuzzle::LoadDescription(file);

@@ -3,7 +3,7 @@
 // pressed one slides back up.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
 #include "media/particle_manager.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 #include "support/cursor_set.h"
 

@@ -3,7 +3,7 @@
 // of a bar and every bar crosses another, after its effect has played for a while.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The bas-relief: kinds of pieces turning together by eighth turns.
 #include "minigames/bas_relief.h"
 
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/minigame_saves.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // target angle. The pieces' angles are saved with their positions.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 // An angle (radians) read in whole degrees the way the relief's targets are written: the angle x 100
 // truncated, x 1.8 / 3.14, truncated, less 360 from 360 on (an eighth turn reads 44, not 45).

@@ -1,6 +1,7 @@
 // What the board puzzles and the jigsaw tell the run trace: what their player has done so far, in a few
 // words, followed by the hint button's state.
 #include "games/trace_sink.h"
+#include "minigame_core/progress_text.h"
 #include "minigames/barn_gate.h"
 #include "minigames/bars_door.h"
 #include "minigames/bas_relief.h"
@@ -24,7 +25,6 @@
 #include "minigames/link_points.h"
 #include "minigames/locker_games.h"
 #include "minigames/painted_flower.h"
-#include "minigames/progress_text.h"
 #include "minigames/ring_fitting.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // drops in a row. Nothing is saved.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CAddsCorrect : public CBoardPuzzle {
 public:

@@ -2,8 +2,8 @@
 #include "minigames/box_rotate.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 
 namespace {
 constexpr float kQuarter = 1.57f;

@@ -3,7 +3,7 @@
 // quarter turn and sets them down; solved when every box shows its wanted turn.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 
 #include "games/trace_sink.h"
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/progress_text.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/progress_text.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
 #include "world/sprite_overlap.h"

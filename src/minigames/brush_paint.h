@@ -5,7 +5,7 @@
 // target shows its colour. Colours are not saved; a restored game starts unpainted.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <string>
 

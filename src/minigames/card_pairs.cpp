@@ -2,7 +2,7 @@
 #include "minigames/card_pairs.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 CGameCard::~CGameCard() {
     SetHintButtonState(0);

@@ -3,7 +3,7 @@
 // come back off the board.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // kept in the saved state and come back when that pattern is chosen again.
 #pragma once
 
-#include "minigames/field_mini_game.h"
+#include "minigame_core/field_mini_game.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/puzzles.h"
 

@@ -1,7 +1,7 @@
 // The clock: hands dragged round the face in twelfths.
 #include "minigames/clock_game.h"
 
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/minigame_saves.h"
 
 #include <cmath>

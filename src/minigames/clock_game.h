@@ -4,7 +4,7 @@
 // element positions.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 // The clock position (1 to 12; 3 along +x, 6 along +y) of a point seen from the centre.
 int ClockPositionOf(const qelVector& point, const qelVector& centre);

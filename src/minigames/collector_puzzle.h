@@ -3,7 +3,7 @@
 // target.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CCollectorPuzzle : public CBoardPuzzle {
 public:

@@ -2,8 +2,8 @@
 #include "minigames/combination_lock.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // again; the whole code in order opens the lock. A description without a code is refused.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "minigames/dials_door.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // The door opens when every dial points into its wanted range.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 // Brings an angle (radians) into [0, 2 pi), kept to hundredths.
 void NormalizeDialAngle(float& angle);

@@ -2,8 +2,8 @@
 #include "minigames/energy_chain.h"
 
 #include "engine/qel_sprite.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/shared_values.h"
 #include "support/pixel_mask.h"
 

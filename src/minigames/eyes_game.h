@@ -3,7 +3,7 @@
 // open. The shown state carries the game: 2 open, 1 closed, 0 the first picture at start.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CGameEyes : public CBoardPuzzle {
 public:

@@ -2,8 +2,8 @@
 #include "minigames/garden_door.h"
 
 #include "engine/qel_sprite.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
 #include "support/pixel_mask.h"

@@ -3,7 +3,7 @@
 // glides back. Solved when the shown pictures of each kind number what the description asks.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // until each kind stands in one column and the columns go from left to right in kind order.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CGameGatherColumn : public CBoardPuzzle {
 public:

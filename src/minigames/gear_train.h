@@ -4,7 +4,7 @@
 // smallest (x) and largest (y) overlap of two meshing gears.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

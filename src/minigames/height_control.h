@@ -3,7 +3,7 @@
 // Solved when every element rests near its target.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CHeightControlGame : public CBoardPuzzle {
 public:

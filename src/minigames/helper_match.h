@@ -6,7 +6,7 @@
 // every object the scene already found. The board keeps its own cells, not the template's elements.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <array>
 #include <set>

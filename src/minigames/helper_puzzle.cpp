@@ -17,7 +17,7 @@
 #include "gui/hint_button.h"
 #include "gui/xdialog.h"
 #include "media/particle_manager.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"

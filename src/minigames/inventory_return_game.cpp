@@ -6,7 +6,7 @@
 #include "games/trace_sink.h"
 #include "gui/game_screen.h"
 #include "gui/multi_element.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "world/world_object.h"

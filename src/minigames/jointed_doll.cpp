@@ -3,8 +3,8 @@
 
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "support/draw_helpers.h"
 #include "support/pixel_mask.h"
 

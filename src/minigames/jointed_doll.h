@@ -3,7 +3,7 @@
 // description whose limbs hang from themselves, or from each other in a ring, is refused.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

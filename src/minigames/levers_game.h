@@ -3,7 +3,7 @@
 // its next picture, cyclically. Solved when every target shows its last picture.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // sinks back. Solved once the held handle is brought above its "min_height".
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CLift : public CBoardPuzzle {
 public:

@@ -4,7 +4,7 @@
 // spark (the kind-100 element's picture) for its lifetime.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

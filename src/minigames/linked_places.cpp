@@ -2,8 +2,8 @@
 #include "minigames/linked_places.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // 2 under the mouse, 3 selected.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/shared_values.h"
 #include "support/pixel_mask.h"

@@ -3,7 +3,7 @@
 // two turning parts (kinds 1 and 2) turned by eighth turns until both stand at their target angles.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CLocker : public CBoardPuzzle {
 public:

@@ -4,8 +4,8 @@
 #include "gui/hint_button.h"
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/shared_values.h"
 #include "support/draw_helpers.h"
 

@@ -5,7 +5,7 @@
 // ring its "mutex" names) by the opposite amount.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 // Snapped angles are cut to hundredths of a radian; the solved test compares within that.
 constexpr float kCircleSnapPrecision = 0.01f;

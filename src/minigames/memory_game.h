@@ -4,7 +4,7 @@
 // world field of the game's own; the saved state names each remaining object's type and cell.
 #pragma once
 
-#include "minigames/find_words.h"
+#include "minigame_core/find_words.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 
 #include "gui/palette.h"
 #include "media/particle_manager.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 
 #include <algorithm>

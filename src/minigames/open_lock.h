@@ -5,7 +5,7 @@
 // animation, when there is one). The placed parts are not saved: a restored lock starts empty.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <string>
 #include <utility>

@@ -6,7 +6,7 @@
 // refused: the game has nothing to paint with.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "minigames/pivot_rotation.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 #include <cmath>
 

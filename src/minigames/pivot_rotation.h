@@ -3,7 +3,7 @@
 // board is solved when every piece of the kind 15 stands exactly on its wanted place.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // trace: what the player has done so far, in a few words, followed by the hint button's state (the
 // notepad, a viewer, gives none).
 #include "games/trace_sink.h"
+#include "minigame_core/progress_text.h"
 #include "minigames/linked_places.h"
 #include "minigames/notepad_games.h"
-#include "minigames/progress_text.h"
 #include "minigames/reachable_places.h"
 #include "minigames/rotating_maze.h"
 

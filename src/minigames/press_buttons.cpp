@@ -3,8 +3,8 @@
 
 #include "games/trace_sink.h"
 #include "media/particle_manager.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/progress_text.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/progress_text.h"
 
 #include <algorithm>
 #include <cstdlib>

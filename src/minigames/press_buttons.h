@@ -4,7 +4,7 @@
 // order after every press, as a sliding window.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <string>
 #include <vector>

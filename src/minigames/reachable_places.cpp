@@ -3,7 +3,7 @@
 #include "minigames/reachable_places.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 #include <cstdlib>
 

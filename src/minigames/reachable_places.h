@@ -5,7 +5,7 @@
 // Elements of any other kind are scenery. A piece's pictures: 1 plain, 2 under the mouse, 3 selected.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <map>
 #include <set>

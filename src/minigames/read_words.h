@@ -6,7 +6,7 @@
 // saved state; a letter is one Unicode code point (char32_t).
 #pragma once
 
-#include "minigames/field_mini_game.h"
+#include "minigame_core/field_mini_game.h"
 #include "schemas/puzzles.h"
 
 #include <map>

@@ -2,8 +2,8 @@
 #include "minigames/ring_fitting.h"
 
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/shared_values.h"
 #include "support/draw_helpers.h"
 

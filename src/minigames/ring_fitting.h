@@ -4,7 +4,7 @@
 // onto them. Solved when every shape is covered.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 #include "minigames/rotate_discs.h"
 
 #include "gui/hint_button.h"
+#include "minigame_core/mini_game_env.h"
 #include "minigames/dials_door.h"
-#include "minigames/mini_game_env.h"
 
 #include <cmath>
 

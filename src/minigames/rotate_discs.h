@@ -4,7 +4,7 @@
 // every disc has come back to within 0.05 rad of its zero turn.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 // The nearest whole multiple of the step to the angle: the fraction of angle / step rounds away from zero
 // from its first decimal 5 on.

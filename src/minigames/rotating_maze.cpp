@@ -3,7 +3,7 @@
 
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "support/pixel_mask.h"
 
 #include <cmath>

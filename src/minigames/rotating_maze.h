@@ -4,7 +4,7 @@
 // the ball has dropped below the line y = 700 of the field.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CMaze : public CBoardPuzzle {
 public:

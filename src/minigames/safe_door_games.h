@@ -3,7 +3,7 @@
 // elements glide into each other's places; solved when every element stands at the place it wants.
 #pragma once
 
-#include "minigames/template_mini_game.h"
+#include "minigame_core/template_mini_game.h"
 
 class COpenSafeGame : public CTemplateMiniGame {
 public:

@@ -3,7 +3,7 @@
 #include "minigames/scene_pairs_game.h"
 
 #include "games/trace_sink.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/achievements.h"
 #include "profiles/player_progress.h"
 #include "world/object_desc.h"

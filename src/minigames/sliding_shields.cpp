@@ -5,7 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
 #include "media/particle_manager.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 #include <cmath>
 

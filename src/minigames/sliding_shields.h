@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/qel_rect.h"
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CShield : public CBoardPuzzle {
 public:

@@ -4,7 +4,7 @@
 // swap puzzle's.
 #pragma once
 
-#include "minigames/puzzle_game.h"
+#include "minigame_core/puzzle_game.h"
 
 // The piece that stands for the blank cell, on boards of any size.
 constexpr int kSlidingBlank = 15;

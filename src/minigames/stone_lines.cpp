@@ -2,7 +2,7 @@
 #include "minigames/stone_lines.h"
 
 #include "engine/qel_sprite.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "support/pixel_mask.h"
 
 #include <algorithm>

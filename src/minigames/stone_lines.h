@@ -4,7 +4,7 @@
 // stone than that one's radius (its mask's height), and keeps the mouse on itself while it is dragged.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // while nothing happens a random displaced piece flashes from time to time.
 #pragma once
 
-#include "minigames/template_mini_game.h"
+#include "minigame_core/template_mini_game.h"
 
 // How far (on each axis) a dropped piece may lie from its place and still snap onto it.
 constexpr float kSnapTolerance = 20.0f;

@@ -7,7 +7,7 @@
 //   other's slots; solved when the list holds matching pairs in order.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 #include "minigames/strange_puzzle_game.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // of the pairs in list order, the rings' angles in hundredths, the tool's place with the items left, the
 // boiler's request and count, each followed by the hint button's state.
 #include "games/trace_sink.h"
+#include "minigame_core/progress_text.h"
 #include "minigames/boiler_game.h"
 #include "minigames/magic_circles.h"
-#include "minigames/progress_text.h"
 #include "minigames/swap_games.h"
 #include "minigames/tool_table.h"
 

@@ -5,9 +5,9 @@
 #include "engine/qel_sprite.h"
 #include "games/trace_sink.h"
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
-#include "minigames/progress_text.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
+#include "minigame_core/progress_text.h"
 #include "support/draw_helpers.h"
 
 #include <set>

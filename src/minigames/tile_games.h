@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/qel_sprite.h"
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 // The tool on a table: the drag in small steps over the table area, the items it touches and the goal.
 #include "minigames/tool_table.h"
 
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "support/cursor_set.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 // back onto the tool all take the field origin plus the tool's position as the screen point.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 // The largest mouse step the tool follows when the description gives none.
 constexpr float kDefaultToolStep = 10.0f;

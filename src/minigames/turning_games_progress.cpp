@@ -1,8 +1,8 @@
 // What the turning and sliding boards tell the run trace: each element's turn in degrees or each piece's
 // place, what the game is doing, and the hint button's state.
 #include "games/trace_sink.h"
+#include "minigame_core/progress_text.h"
 #include "minigames/pivot_rotation.h"
-#include "minigames/progress_text.h"
 #include "minigames/rotate_discs.h"
 #include "minigames/sliding_shields.h"
 #include "minigames/stone_lines.h"

@@ -2,7 +2,7 @@
 #include "minigames/turning_spheres.h"
 
 #include "engine/qel_sprite.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "support/pixel_mask.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // cannot be turned but still count.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 class CSphere : public CBoardPuzzle {
 public:

@@ -6,8 +6,8 @@
 #include "controller/mini_game_windows.h"
 #include "games/game_adapter.h"
 #include "games/trace_sink.h"
-#include "minigames/field_mini_game.h"
-#include "minigames/mini_game_adapter.h"
+#include "minigame_core/field_mini_game.h"
+#include "minigame_core/mini_game_adapter.h"
 
 #include <map>
 #include <set>

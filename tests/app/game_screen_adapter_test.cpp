@@ -12,7 +12,7 @@
 #include "gui/game_screen.h"
 #include "gui/gui_factory.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/locations.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "fixtures/game_types.h"
 #include "games/game_adapter.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_adapter.h"
+#include "minigames/mini_game_types.h"
 
 #include <cxxabi.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "gui/gui_services.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/profile_fixture.h"
 #include "profiles/profile_services.h"
 #include "schemas/scene_objects.h"

@@ -1,7 +1,7 @@
 // The level: the text matrices, levels refused for short matrices, and the board's filling (no run at
 // the start, special kinds and counters, difficulty, saved colours, gun boards and the fill matrix).
 #include "match3_fixture.h"
-#include "minigames/description_limits.h"
+#include "minigame_core/description_limits.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // that checks the save against the loaded level before any of it is used.
 #include "fixtures/working_folder.h"
 #include "match3_fixture.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_state.h"
 #include "profiles/player_progress.h"
 
 #include <filesystem>

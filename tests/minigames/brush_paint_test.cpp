@@ -1,6 +1,6 @@
 // Painting with a brush: picked up, dipped into pots, painted onto targets, put back clean on a click on
 // nothing; the game is judged when the brush is put back; input waits 0.7 s after the load.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/brush_paint.h"
 
 namespace {

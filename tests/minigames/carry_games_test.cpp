@@ -2,7 +2,7 @@
 // put back onto it after each step, the next step measured from there even when the display ignores the
 // move), items it clears or that send it back, the goal rectangle; ingredients carried into the boiler,
 // counted in a row, with their steams, and nothing saved.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/boiler_game.h"
 #include "minigames/tool_table.h"
 

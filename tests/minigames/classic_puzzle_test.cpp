@@ -4,8 +4,8 @@
 // with the pieces of a cut pattern the player left kept for the return to it.
 #include "engine/image_codec.h"
 #include "engine/qel_sprite.h"
+#include "minigame_core/minigames_fixture.h"
 #include "minigames/classic_puzzle.h"
-#include "minigames_fixture.h"
 #include "profiles/profile.h"
 
 #include <cmath>

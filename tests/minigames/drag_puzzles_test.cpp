@@ -2,8 +2,8 @@
 // the collector's pieces held on their rails, the door dials turned round their centres or swapped, the
 // crossed bars over their contacts, and the garden door's pieces carried into sockets; each with its
 // saved state.
-#include "board_puzzles_fixture.h"
 #include "half_turn.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/bars_door.h"
 #include "minigames/clock_game.h"
 #include "minigames/collector_puzzle.h"

@@ -3,6 +3,7 @@
 // screen has the palette the flower paints from) and their saved text is read, with the stage kept within
 // the flower's rings.
 #include "game_harness.h"
+#include "minigames/mini_game_types.h"
 #include "minigames/painted_flower.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // possible moves, the play of a swap through clearing and falling to the settled board, locks lowered
 // by matches with the scene helped every fourth lock, the restore that follows the scene's progress and
 // deals away every run, and the saved cells.
-#include "board_puzzles_fixture.h"
 #include "controller/game_controller_state.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/helper_match.h"
-#include "minigames/mini_game_state.h"
 #include "schemas/shared_values.h"
 #include "profiles/profile.h"
 

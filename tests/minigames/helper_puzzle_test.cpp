@@ -3,8 +3,8 @@
 // place or elsewhere, the strip closing up, the lamps and the object they find in the scene, the catch-up
 // with the scene's found objects (also with more found than pieces left, and with no piece left), the
 // arrows' scroll (also while a piece flies back), Escape, and the saved board.
+#include "minigame_core/minigames_fixture.h"
 #include "minigames/helper_puzzle.h"
-#include "minigames_fixture.h"
 
 #include <set>
 

@@ -2,9 +2,9 @@
 // click sending a piece to the first free linked place in description order with a slide, a piece with
 // nowhere to go only selected, clicks ignored while a piece slides and in the first 0.7 s, the win judged
 // when a slide ends, and the saved positions with the pieces renumbered from where they stand.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/linked_places.h"
-#include "minigames/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The magic circles: rings of a step count that turn with the mouse around their centres, settle onto
 // the nearest step, are solved against ring 0 within the snapped angles' precision, turn a partner the
 // other way, refuse a ring without steps and keep their angles through a save.
-#include "board_puzzles_fixture.h"
 #include "half_turn.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/magic_circles.h"
-#include "minigames/mini_game_state.h"
 #include "schemas/shared_values.h"
 
 #include <cmath>

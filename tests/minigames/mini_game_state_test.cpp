@@ -1,11 +1,11 @@
 // The "Serialize" saved states: every save record round-trips through its game; a wrong root, a damaged
 // text, another game's record or an index outside the game are refused with a log line and change nothing.
-#include "minigames/find_words.h"
-#include "minigames/mini_game_state.h"
-#include "minigames/puzzle_game.h"
+#include "minigame_core/find_words.h"
+#include "minigame_core/mini_game_state.h"
+#include "minigame_core/minigames_fixture.h"
+#include "minigame_core/puzzle_game.h"
 #include "minigames/safe_door_games.h"
 #include "minigames/strange_puzzle_game.h"
-#include "minigames_fixture.h"
 #include "profiles/player_progress.h"
 #include "schemas/minigame_saves.h"
 

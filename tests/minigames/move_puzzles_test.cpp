@@ -1,7 +1,7 @@
 // The board puzzles of moves: sliders held strictly inside their limits, tokens swapped into ordered
 // columns, gears dropped onto spots where they do not jam, the
 // lift's handle kept on its track, rings fitted onto shapes; each with its start guard and its saved state.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/gather_columns.h"
 #include "minigames/gear_train.h"
 #include "minigames/height_control.h"

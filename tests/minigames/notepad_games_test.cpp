@@ -2,11 +2,11 @@
 // finished. The flower painted in stages: only with the palette's brush and paint, the stage's elements in
 // element order, an out-of-order press keeping its paint and repainting the rest, later stages pressed down
 // for good (never counted as presses), a gap in the stage numbers ending the game, and the saved stage.
-#include "board_puzzles_fixture.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/palette.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/notepad_games.h"
 #include "schemas/minigame_saves.h"
 

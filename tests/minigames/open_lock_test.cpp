@@ -1,6 +1,6 @@
 // The lock opened by placing parts: parts carried into sockets, sent back from a wrong drop or a filled
 // socket, spinning home and upright again; the lock opens only with every socket holding one nonzero kind.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/open_lock.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 // The painted flower: petals painted with the palette's paint in their ring's cyclic order from any petal,
 // a petal out of order resetting the ring, the error look's half second, the inventory and palette modes
 // that stop painting, the refusal without a palette, and the saved state with the painted run rebuilt.
-#include "board_puzzles_fixture.h"
 #include "dialogs/hint_object_dialog.h"
 #include "fixtures/game_screen.h"
 #include "gui/button.h"
@@ -13,7 +12,8 @@
 #include "gui/palette.h"
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/painted_flower.h"
 #include "schemas/minigame_saves.h"
 

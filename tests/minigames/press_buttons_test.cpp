@@ -1,7 +1,7 @@
 // The press-buttons game: the order read from its text, shown step by step, pressed back; a complete
 // wrong sequence flashes the mask and shows the order again; without the demonstration the latest presses
 // are a sliding window; nothing is saved.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/press_buttons.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The board puzzles played by clicks: the combination lock's code with its reset on a wrong key, the
 // barn gate's bars in threes, the relief's kinds turning together, the boxes turning with their
 // neighbours, the card pairs and the jointed doll; each with its start guard and its saved state.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/barn_gate.h"
 #include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"

@@ -2,8 +2,8 @@
 // reached through free ones only), the piece put on a shown place or the selection dropped, clicks ignored
 // in the first 0.7 s, scenery never hit, the win judged when a selection ends, the drawing of shown
 // elements only, and the saved positions.
-#include "board_puzzles_fixture.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/reachable_places.h"
 #include "schemas/minigame_saves.h"
 

@@ -7,9 +7,9 @@
 #include "engine/qel_resource_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_state.h"
+#include "minigame_core/minigames_fixture.h"
 #include "minigames/read_words.h"
-#include "minigames_fixture.h"
 #include "schemas/minigame_saves.h"
 #include "support/data_xml.h"
 

@@ -2,9 +2,9 @@
 // falling 3 a frame until it stands on a wall, the board turned 0.03 a frame by the buttons or by circling
 // the held mouse (the short way across the seam), a turn refused when it would put the ball's top in a
 // wall, the reset, the way out below y = 700, a board without switches, and the positions saved.
-#include "board_puzzles_fixture.h"
 #include "half_turn.h"
 #include "media/sound_manager.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/rotating_maze.h"
 
 #include <cmath>

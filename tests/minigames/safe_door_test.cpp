@@ -1,8 +1,8 @@
 // The safe and door puzzles: dials turning through their pictures to the wanted ones, a correct dial that
 // no longer turns, a dial that can never be right, a solved safe ignoring clicks; door elements chosen in
 // pairs gliding into each other's places, and a second click on the same element cancelling the choice.
+#include "minigame_core/minigames_fixture.h"
 #include "minigames/safe_door_games.h"
-#include "minigames_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The sliding boards: shields slid sideways by drags and arrow buttons within their window, snapped near
 // their places; stones slid along a network of lines, lighting them, kept apart and holding the mouse.
 // Each with its solved boundary, its save and the boards it copes with.
-#include "board_puzzles_fixture.h"
 #include "engine/qel_sprite.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/sliding_shields.h"
 #include "minigames/stone_lines.h"
 

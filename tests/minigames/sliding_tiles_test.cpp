@@ -1,7 +1,7 @@
 // The sliding tiles: which clicks slide a piece into the blank, the solvable shuffle, the win on the last
 // slide and the board kept through a save.
+#include "minigame_core/minigames_fixture.h"
 #include "minigames/sliding_tiles.h"
-#include "minigames_fixture.h"
 #include "profiles/player_progress.h"
 #include "schemas/template_minigame.h"
 

@@ -1,8 +1,8 @@
 // The drag-to-place puzzle: a piece dragged near its place snaps onto it, a turned piece never snaps, a
 // piece upright on its place cannot be picked up, a click without moving turns a piece, the two ways a
 // drag ends, and the board judged unsolved while a piece is carried.
+#include "minigame_core/minigames_fixture.h"
 #include "minigames/strange_puzzle_game.h"
-#include "minigames_fixture.h"
 
 namespace {
 

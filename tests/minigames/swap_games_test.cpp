@@ -1,8 +1,8 @@
 // The swap games: counters that glide into each other's places (at a default speed when the description
 // gives none), elements exchanged at once with their pictures gliding after, and neighbours of the list
 // that travel along curves; their solved tests and saves.
-#include "board_puzzles_fixture.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/swap_games.h"
 #include "schemas/shared_values.h"
 

@@ -2,7 +2,7 @@
 // display slots and its error reset, the locker's hidden elements, the lock gate's eighth turns, the
 // levers stepping their targets, the link points joined chain by chain and the energy chain's pieces; each
 // with its start guard and its saved state.
-#include "board_puzzles_fixture.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/energy_chain.h"
 #include "minigames/eyes_game.h"
 #include "minigames/key_code_lock.h"

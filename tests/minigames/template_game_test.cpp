@@ -6,13 +6,13 @@
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
 #include "gui/text.h"
+#include "minigame_core/minigames_fixture.h"
+#include "minigame_core/template_mini_game.h"
 #include "minigames/clock_game.h"
 #include "minigames/gear_train.h"
 #include "minigames/key_code_lock.h"
 #include "minigames/lift_game.h"
 #include "minigames/painted_flower.h"
-#include "minigames/template_mini_game.h"
-#include "minigames_fixture.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // The tile games: the board cut from the pictures, the slot under a point, the sliding fifteen's
 // neighbours (the row ends wrap), slides and swaps played with clicks after the input pause, the shuffles,
 // and the saved tile numbers with the damaged ones refused.
-#include "board_puzzles_fixture.h"
 #include "engine/qel_sprite.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/board_puzzles_fixture.h"
+#include "minigame_core/mini_game_state.h"
 #include "minigames/tile_games.h"
 
 #include <algorithm>

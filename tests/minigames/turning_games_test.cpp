@@ -1,9 +1,9 @@
 // The turning boards: discs dragged round their centres and settled onto their steps, pieces moved round a
 // clicked pivot, and elements turned a step per click. Each with its solved boundary, its save and the
 // descriptions it refuses.
-#include "board_puzzles_fixture.h"
 #include "engine/qel_sprite.h"
 #include "half_turn.h"
+#include "minigame_core/board_puzzles_fixture.h"
 #include "minigames/pivot_rotation.h"
 #include "minigames/rotate_discs.h"
 #include "minigames/turning_spheres.h"

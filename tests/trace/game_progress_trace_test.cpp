@@ -6,8 +6,8 @@
 #include "games/find_object.h"
 #include "games/game_adapter.h"
 #include "games/trace_sink.h"
-#include "minigames/field_mini_game.h"
-#include "minigames/mini_game_adapter.h"
+#include "minigame_core/field_mini_game.h"
+#include "minigame_core/mini_game_adapter.h"
 #include "trace/mini_game_trace.h"
 
 #include <gtest/gtest.h>

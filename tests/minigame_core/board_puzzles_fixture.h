@@ -2,7 +2,7 @@
 // frames run in bulk, and a game saved and restored through its saved-game record.
 #pragma once
 
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 #include "minigames_fixture.h"
 #include "profiles/player_progress.h"
 

@@ -1,15 +1,15 @@
 // CPuzzleGame: the description file, the scrambled field, the click-to-swap update with its scoring, the
 // drawing of the pieces and the saved field.
-#include "minigames/puzzle_game.h"
+#include "minigame_core/puzzle_game.h"
 
 #include "engine/qel_sprite.h"
 #include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/hint_button.h"
 #include "gui/text.h"
-#include "minigames/description_limits.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/description_limits.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "platform/data_paths.h"
 #include "profiles/achievements.h"
 #include "profiles/player_progress.h"

@@ -1,5 +1,5 @@
 // Frame input, location sprites, widgets, sounds and move steps of the mini-games.
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 
 #include "controller/game_controller_state.h"
 #include "engine/qel_resource_manager.h"

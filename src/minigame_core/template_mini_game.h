@@ -4,7 +4,7 @@
 // effect, and hooks through which a concrete game says what input means and when the board is solved.
 #pragma once
 
-#include "minigames/find_words.h"
+#include "minigame_core/find_words.h"
 #include "schemas/sprite_groups.h"
 
 #include <vector>

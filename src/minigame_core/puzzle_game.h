@@ -3,7 +3,7 @@
 // quick finish earns a time bonus. The base of the word search and the template games.
 #pragma once
 
-#include "minigames/field_mini_game.h"
+#include "minigame_core/field_mini_game.h"
 
 class CBaseGui;
 class qelSprite;

@@ -1,7 +1,7 @@
 // Checking the counts and sizes of a mini-game description against their bounds.
-#include "minigames/description_limits.h"
+#include "minigame_core/description_limits.h"
 
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/template_minigame.h"
 
 namespace {

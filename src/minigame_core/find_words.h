@@ -4,7 +4,7 @@
 // description, its loading and saving, for the template games built on it.
 #pragma once
 
-#include "minigames/puzzle_game.h"
+#include "minigame_core/puzzle_game.h"
 #include "schemas/template_minigame.h"
 #include "support/geometry.h"
 

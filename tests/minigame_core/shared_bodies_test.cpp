@@ -2,7 +2,7 @@
 // under "Serialize" in element order; a damaged text changes nothing, a short list leaves the rest. The
 // element cursor, and the drawing of the elements alone, turned and scaled.
 #include "board_puzzles_fixture.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 #include "support/cursor_set.h"
 

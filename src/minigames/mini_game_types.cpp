@@ -1,8 +1,13 @@
-// The mini-game adapter and the registration of the mini-game classes.
-#include "minigames/mini_game_adapter.h"
+// The mini-games of this library in the controller's factory: each class by its type number, wrapped in
+// the mini-game adapter (or, for a game played on a room's own objects, the scene game's adapter).
+#include "minigames/mini_game_types.h"
 
 #include "controller/game_factory.h"
-#include "engine/qel_sprite.h"
+#include "games/game_adapter.h"
+#include "minigame_core/find_words.h"
+#include "minigame_core/mini_game_adapter.h"
+#include "minigame_core/object_action_game.h"
+#include "minigame_core/puzzle_game.h"
 #include "minigames/barn_gate.h"
 #include "minigames/bars_door.h"
 #include "minigames/bas_relief.h"
@@ -17,8 +22,6 @@
 #include "minigames/dials_door.h"
 #include "minigames/energy_chain.h"
 #include "minigames/eyes_game.h"
-#include "minigames/field_mini_game.h"
-#include "minigames/find_words.h"
 #include "minigames/garden_door.h"
 #include "minigames/gather_columns.h"
 #include "minigames/gear_train.h"
@@ -35,13 +38,11 @@
 #include "minigames/locker_games.h"
 #include "minigames/magic_circles.h"
 #include "minigames/memory_game.h"
-#include "minigames/mini_game_env.h"
 #include "minigames/notepad_games.h"
 #include "minigames/open_lock.h"
 #include "minigames/painted_flower.h"
 #include "minigames/pivot_rotation.h"
 #include "minigames/press_buttons.h"
-#include "minigames/puzzle_game.h"
 #include "minigames/reachable_places.h"
 #include "minigames/read_words.h"
 #include "minigames/ring_fitting.h"
@@ -57,122 +58,8 @@
 #include "minigames/tile_games.h"
 #include "minigames/tool_table.h"
 #include "minigames/turning_spheres.h"
-#include "profiles/player_progress.h"
-#include "schemas/locations.h"
 
-CMiniGameAdapter::CMiniGameAdapter(std::unique_ptr<CFieldMiniGame> game)
-    : CGameAdapter(std::unique_ptr<CBaseGame>(game.get())), field_(game.release()) {}
-
-bool CMiniGameAdapter::IsCompleted() {
-    if (g_MiniGameWindows.windowFinishing && g_MiniGameWindows.lastWindowGame == this)
-        return false;
-    return field_->IsCompleted();
-}
-
-namespace {
-
-// Sets whether the running mini-game plays in a window for the length of one call.
-class CWindowScope {
-public:
-    explicit CWindowScope(bool inWindow) : saved_(g_MiniGameInWindow) { g_MiniGameInWindow = inWindow; }
-    ~CWindowScope() { g_MiniGameInWindow = saved_; }
-    CWindowScope(const CWindowScope&) = delete;
-    CWindowScope& operator=(const CWindowScope&) = delete;
-
-private:
-    bool saved_;
-};
-
-} // namespace
-
-void CMiniGameAdapter::Update(float dt) {
-    CWindowScope scope(inWindow_);
-    CGameAdapter::Update(dt);
-}
-
-void CMiniGameAdapter::Render() {
-    CWindowScope scope(inWindow_);
-    CGameAdapter::Render();
-}
-
-void CMiniGameAdapter::RenderAfter() {
-    CWindowScope scope(inWindow_);
-    CGameAdapter::RenderAfter();
-}
-
-void CMiniGameAdapter::SetWindowLook(const TSubGameBlock& look) {
-    inWindow_ = true;
-    field_->windowPosition = look.window_pos;
-    field_->backgroundSprite = FindMiniGameSprite(look.back_spt);
-    field_->overlaySprite = FindMiniGameSprite(look.back_over_spt);
-}
-
-void CMiniGameAdapter::SetCompleted(bool completed) {
-    field_->SetCompleted(completed);
-}
-
-void CMiniGameAdapter::InitCompleted() {
-    field_->InitCompleted();
-}
-
-bool CMiniGameAdapter::ResetsCompletionOnOpen() {
-    return field_->ResetsCompletionOnOpen();
-}
-
-void CMiniGameAdapter::SetFieldHidden(bool hidden) {
-    field_->SetFieldHidden(hidden);
-}
-
-bool CMiniGameAdapter::LoadSavedState2(TSavedGameState& state, bool restart) {
-    return field_->LoadSavedState2(&state, restart);
-}
-
-bool CMiniGameAdapter::SaveState(TSavedGameState& state) {
-    return CGameAdapter::SaveState(state);
-}
-
-void CMiniGameAdapter::SaveProgress(TSavedGameState& state) {
-    if (!field_->IsCompleted() && field_->ProgressCounter() > 0)
-        return;
-    field_->CFindObject::SaveState(state);
-}
-
-void CMiniGameAdapter::UpdateTopView(float dt) {
-    field_->Start(dt);
-}
-
-bool CMiniGameAdapter::HasOwnRender() {
-    return field_->HasOwnRender();
-}
-
-bool CMiniGameAdapter::CanClose() {
-    return field_->CanClose();
-}
-
-void CMiniGameAdapter::SkipSolve() {
-    // Skipped, the game counts as solved: completed, and in the player's progress as completed (2) where it
-    // was in progress, so the window pass closes its window instead of waiting on it.
-    field_->SetCompleted(true);
-    field_->solved = true;
-    if (field_->record && field_->ProgressCounter() == 1)
-        g_MiniGameWindows.Host().IncrementGameCounter(field_->record->n);
-}
-
-float CMiniGameAdapter::GetSkipWait() {
-    return field_->skipWait;
-}
-
-void CMiniGameAdapter::SetSkipWait(float seconds) {
-    field_->skipWait = seconds;
-}
-
-float CMiniGameAdapter::GetSkipCharge() {
-    return field_->skipProgress;
-}
-
-void CMiniGameAdapter::SetSkipCharge(float percent) {
-    field_->skipProgress = percent;
-}
+#include <memory>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Printing and reading the "Serialize" documents of the mini-games.
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_state.h"
 
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "schemas/minigame_saves.h"
 #include "schemas/shared_values.h"
 #include "support/data_xml.h"

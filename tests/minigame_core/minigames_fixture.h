@@ -10,7 +10,7 @@
 #include "fixtures/engine_fixture.h"
 #include "fixtures/working_folder.h"
 #include "gui/gui_manager.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"

@@ -1,12 +1,12 @@
 // CObjectActionGame: the per-frame check that every world object of the game has reached its last state.
-#include "minigames/object_action_game.h"
+#include "minigame_core/object_action_game.h"
 
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"

@@ -1,6 +1,6 @@
 // CFindWords: the word-search description, the line drawn over the letters, the judging of a selection
 // against the listed words, its drawing and its saved state.
-#include "minigames/find_words.h"
+#include "minigame_core/find_words.h"
 
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -15,9 +15,9 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/particle_manager.h"
-#include "minigames/description_limits.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/description_limits.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "profiles/achievements.h"
 #include "schemas/minigame_saves.h"
 #include "support/draw_helpers.h"

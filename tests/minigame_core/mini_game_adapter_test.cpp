@@ -1,7 +1,7 @@
 // The mini-game adapter: a game played as a scene of its own draws and steps without the window's alpha,
 // a game opened in a mini-game window with it, and the window flag is given back after each call.
-#include "minigames/field_mini_game.h"
-#include "minigames/mini_game_adapter.h"
+#include "minigame_core/field_mini_game.h"
+#include "minigame_core/mini_game_adapter.h"
 #include "minigames_fixture.h"
 #include "schemas/locations.h"
 

@@ -1,10 +1,10 @@
 // The board puzzles' shared operations.
-#include "minigames/board_puzzle.h"
+#include "minigame_core/board_puzzle.h"
 
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "schemas/minigame_saves.h"
 #include "support/draw_helpers.h"
 

@@ -1,6 +1,6 @@
 // The word search: the eight directions, selections drawn forwards and backwards in any letter case, a
 // line off the eight directions refused, and the win on the last word even without a list widget.
-#include "minigames/find_words.h"
+#include "minigame_core/find_words.h"
 #include "minigames_fixture.h"
 #include "profiles/player_progress.h"
 

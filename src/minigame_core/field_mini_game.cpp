@@ -1,6 +1,6 @@
 // CFieldMiniGame: grid geometry, scrambling, piece sprites, swaps with their animated moves, the phases of
 // the window game and the field's saved state.
-#include "minigames/field_mini_game.h"
+#include "minigame_core/field_mini_game.h"
 
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
@@ -13,8 +13,8 @@
 #include "gui/text.h"
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
-#include "minigames/mini_game_env.h"
-#include "minigames/mini_game_state.h"
+#include "minigame_core/mini_game_env.h"
+#include "minigame_core/mini_game_state.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"

@@ -3,7 +3,7 @@
 // hint button following the solved flag, the saved element positions, and plain element drawing.
 #pragma once
 
-#include "minigames/template_mini_game.h"
+#include "minigame_core/template_mini_game.h"
 
 #include <string>
 #include <vector>

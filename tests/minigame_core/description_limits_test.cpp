@@ -1,9 +1,9 @@
 // The bounds of a mini-game description's counts and sizes: a swap puzzle's field and a template game's
 // board, kinds and card pairs at their limit load, one past it or below 0 is refused with a log line that
 // names the file and the value, and the game keeps nothing of it.
-#include "minigames/description_limits.h"
-#include "minigames/find_words.h"
-#include "minigames/puzzle_game.h"
+#include "minigame_core/description_limits.h"
+#include "minigame_core/find_words.h"
+#include "minigame_core/puzzle_game.h"
 #include "minigames_fixture.h"
 
 #include <fstream>

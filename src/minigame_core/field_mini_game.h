@@ -3,7 +3,7 @@
 // views, and the field's saved state. The base of every puzzle mini-game.
 #pragma once
 
-#include "minigames/object_action_game.h"
+#include "minigame_core/object_action_game.h"
 #include "schemas/template_minigame.h"
 
 #include <map>

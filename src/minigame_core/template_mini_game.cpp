@@ -1,12 +1,12 @@
 // CTemplateMiniGame: the board's elements and their sprites, the press-state machine, the two drawing
 // passes with the cross-fade, element effects, cursors and dialogs, and the check button.
-#include "minigames/template_mini_game.h"
+#include "minigame_core/template_mini_game.h"
 
 #include "dialogs/hint_object_dialog.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "media/particle_manager.h"
-#include "minigames/mini_game_env.h"
+#include "minigame_core/mini_game_env.h"
 #include "profiles/player_progress.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"

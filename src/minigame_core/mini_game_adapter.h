@@ -1,6 +1,5 @@
 // The controller's view of a mini-game: the game interface of every game plus what the mini-game window
-// asks of its game (window look, completion, saved texts, the top view and the skip values), and the
-// registration of the mini-game classes into the controller's factory.
+// asks of its game (window look, completion, saved texts, the top view and the skip values).
 #pragma once
 
 #include "controller/mini_game_windows.h"
@@ -47,6 +46,3 @@ private:
     // Opened in a mini-game window (its look was set); otherwise the game is the scene itself.
     bool inWindow_ = false;
 };
-
-// Registers the mini-game classes of this library by type number into the controller's factory.
-void RegisterMiniGameTypes();
