@@ -1,6 +1,7 @@
 // The mini-games-mode scene on a loaded layer 0 with levels of its own: the first level at Init, Go with
 // the start layout written to the user folder, Stop and the rewind back to it, a won level's end splash
-// leading to the next level, the end of the list going back to the main menu, and the release.
+// leading to the next level, the end of the list going back to the main menu, and the release; the piece
+// list dragged into order, a run that ends the level, and a failed run rewound to the line it began with.
 #include "controller/controller_host.h"
 #include "controller/location_sequence.h"
 #include "gui/button.h"

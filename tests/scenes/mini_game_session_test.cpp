@@ -1,5 +1,6 @@
 // The mini-games mode: level starts, the part map (also with fewer than five levels), Go, Stop and the
-// rewind back to the saved layout, the level end, the next level and the paths the mode reads and writes.
+// rewind back to the saved layout, the level end, the next level and the paths the mode reads and writes;
+// a run that reaches the goal, fails or runs out of time, and no run before Go.
 #include "scenes/mini_game_session.h"
 
 #include <gtest/gtest.h>
