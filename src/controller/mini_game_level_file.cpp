@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <vector>
 #include <tinyxml.h>
+#include <vector>
 
 namespace {
 

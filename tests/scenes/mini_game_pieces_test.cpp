@@ -30,9 +30,9 @@ TEST(MiniGamePieces, ARunReachesTheGoalOnlyWithEveryPieceInItsPlace) {
         int arrived; // pieces that arrived when the run ended
     } cases[] = {
         {{1, 2, 0}, CMiniGamePieceRun::Reached, 3}, // A, B, C: each at its own place
-        {{2, 1, 0}, CMiniGamePieceRun::Failed, 1}, // B first: it belongs at the middle place
-        {{0, 1, 2}, CMiniGamePieceRun::Failed, 1}, // C first: it belongs at the last place
-        {{1, 0, 2}, CMiniGamePieceRun::Failed, 2}, // A right, then C at B's place
+        {{2, 1, 0}, CMiniGamePieceRun::Failed, 1},  // B first: it belongs at the middle place
+        {{0, 1, 2}, CMiniGamePieceRun::Failed, 1},  // C first: it belongs at the last place
+        {{1, 0, 2}, CMiniGamePieceRun::Failed, 2},  // A right, then C at B's place
     };
     for (const auto& c : cases) {
         CMiniGamePieceRun run;
