@@ -47,6 +47,13 @@ private:
 
 extern CLocationSequence g_LocationSequence;
 
+// A piece of a mini-games-mode level: its name and the place (0 first) where it belongs in the line of
+// places that a run carries the pieces to.
+struct TMiniGamePiece {
+    std::string name;
+    int place = 0;
+};
+
 struct TMiniGameLevel {
     float time_limit = 0.0f;
     float remaining_time = 0.0f;
@@ -63,6 +70,8 @@ struct TMiniGameLevel {
     // The type of the game the level plays, -1 when it names none; a level of a type the game factory
     // does not know is not offered in the mini-games menu.
     int game_type = -1;
+    // The level's pieces in the order the level sets them out; their places are each place once.
+    std::vector<TMiniGamePiece> pieces;
 
     TMiniGameLevel();
     ~TMiniGameLevel();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <tinyxml.h>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,32 @@ std::string DataName(const TiXmlElement* level, const char* name) {
         value.clear();
     }
     return value;
+}
+
+// The level's pieces in their order; false when their places are not 0 to n-1 each once.
+bool ReadPieces(const TiXmlElement* level, std::vector<TMiniGamePiece>& pieces) {
+    const TiXmlElement* list = level->FirstChildElement("pieces");
+    if (!list)
+        return true;
+    for (const TiXmlElement* e = list->FirstChildElement("piece"); e; e = e->NextSiblingElement("piece")) {
+        TMiniGamePiece piece;
+        piece.name = e->GetText() ? e->GetText() : "";
+        const char* place = e->Attribute("place");
+        char* end = nullptr;
+        const long value = place ? std::strtol(place, &end, 10) : -1;
+        if (!place || *end != '\0' || value < 0 || value > 1000)
+            return false;
+        piece.place = static_cast<int>(value);
+        pieces.push_back(std::move(piece));
+    }
+    std::vector<bool> taken(pieces.size(), false);
+    for (const TMiniGamePiece& piece : pieces) {
+        const auto place = static_cast<size_t>(piece.place);
+        if (place >= taken.size() || taken[place])
+            return false;
+        taken[place] = true;
+    }
+    return true;
 }
 
 } // namespace
@@ -71,6 +98,11 @@ bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list) {
         if (level.game_type < -1 || level.game_type > kMaxGameType) {
             Log("mini-games level list \"" + std::string(path) + "\": the game_type \"" + type +
                 "\" is no game type; the level is left out");
+            continue;
+        }
+        if (!ReadPieces(e, level.pieces)) {
+            Log("mini-games level list \"" + std::string(path) + "\": the pieces of \"" + level.title +
+                "\" do not take each place from 0 once; the level is left out");
             continue;
         }
         list.levels.push_back(std::move(level));

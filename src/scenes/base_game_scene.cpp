@@ -28,10 +28,12 @@
 #include "support/plugin_modules.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
+#include "support/view_transform.h"
 #include "world/scene_description.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -93,6 +95,17 @@ void OnNextLevel(void*, void* scene) {
     static_cast<CBaseGameScene*>(scene)->play.NextLevel();
 }
 void OnNothing(void*, void*) {}
+// A row of the piece list dropped: it changes places with the row under the pointer. Rows carry their
+// line position plus one (a row value of 0 names none).
+void OnPieceDropped(void* source, void* scene) {
+    auto* list = static_cast<CBaseListBox*>(source);
+    if (!list || !list->eventRow)
+        return;
+    float x = 0.0f, y = 0.0f;
+    ::GetVirtualMousePos(&x, &y);
+    const int target = list->HitTestRow(x, y);
+    static_cast<CBaseGameScene*>(scene)->host.DropPiece(static_cast<int>(list->eventRow->value) - 1, target);
+}
 
 void Register(CBaseGui* widget, int event, void* scene, TGuiCallbackFn fn) {
     if (widget)
@@ -134,6 +147,11 @@ void CMiniGamesHost::LoadLevel(TMiniGameLevel* level, const std::string* layoutP
         level->scene_path = *layoutPath;
     g_MiniGameLevelList.LoadLevelResources(level, true);
     level->scene_path = remembered;
+    // The pieces as the level sets them out, or as they stood when the level's last run began.
+    pieces.Reset(level->pieces);
+    if (layoutPath && runStartLevel == level)
+        pieces.SetOrder(runStartOrder);
+    ShowPieces();
 
     // The backdrop: the level's background, else the scene's default picture on its grey texture.
     CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
@@ -180,12 +198,23 @@ void CMiniGamesHost::ResetBonus() {
     g_MiniGameLevelList.ResetBonus();
 }
 
+void CMiniGamesHost::SetBonus(int bonus) {
+    g_MiniGameLevelList.bonus = bonus;
+}
+
 int CMiniGamesHost::Bonus() {
     return g_MiniGameLevelList.bonus;
 }
 
 int CMiniGamesHost::RemainingSeconds(TMiniGameLevel* level) {
     return level ? static_cast<int>(level->remaining_time) : 0;
+}
+
+bool CMiniGamesHost::SpendTime(TMiniGameLevel* level, float dt) {
+    if (!level)
+        return true;
+    level->remaining_time = std::max(0.0f, level->remaining_time - dt);
+    return level->remaining_time > 0.0f;
 }
 
 std::wstring CMiniGamesHost::Title(TMiniGameLevel* level) {
@@ -224,6 +253,9 @@ std::wstring CMiniGamesHost::Translate(const char* key) {
 
 void CMiniGamesHost::SetWidget(const char* name, bool enabled, bool visible) {
     Show(Widget(name), enabled, visible);
+    // A button's caption is a text of its own beside it, shown and hidden with it.
+    if (CBaseGui* caption = Widget((std::string(name) + "_caption").c_str()))
+        caption->SetVisible(visible);
 }
 
 void CMiniGamesHost::SetButtonState(const char* name, int state) {
@@ -299,6 +331,8 @@ bool CMiniGamesHost::IsDialogOpen() {
 
 void CMiniGamesHost::SaveLayout(const std::string& path) {
     SaveSceneDescription(path.c_str());
+    runStartOrder = pieces.Order();
+    runStartLevel = g_currentMiniGameLevel;
 }
 
 void CMiniGamesHost::ClearFreeAnimations() {
@@ -311,6 +345,32 @@ void CMiniGamesHost::FreeParticleEntries() {
 
 void CMiniGamesHost::ChangeToMainMenu() {
     g_SceneManager.ChangeScene(SCENE_MAIN_MENU, false);
+}
+
+void CMiniGamesHost::BeginRun() {
+    pieces.Begin();
+}
+
+int CMiniGamesHost::AdvanceRun(float dt) {
+    const int before = pieces.Arrived();
+    const int outcome = pieces.Advance(dt);
+    if (pieces.Arrived() != before)
+        ShowPieces();
+    return outcome;
+}
+
+void CMiniGamesHost::DropPiece(int draggedRow, int targetRow) {
+    if (pieces.Swap(draggedRow, targetRow))
+        ShowPieces();
+}
+
+void CMiniGamesHost::ShowPieces() {
+    auto* list = dynamic_cast<CBaseListBox*>(Widget("list_comp"));
+    if (!list)
+        return;
+    list->Clear();
+    for (int i = 0; i < pieces.Count(); ++i)
+        list->AddRow(pieces.RowText(i), i + 1, nullptr);
 }
 
 // ---- the scene ----
@@ -354,6 +414,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     Register(Widget("ButtonRefresh"), GUI_EVENT_CLICK, this, &OnRefresh);
     Register(Widget("ButtonGo"), GUI_EVENT_CLICK, this, &OnGo);
     Register(Widget("ButtonStop"), GUI_EVENT_CLICK, this, &OnStop);
+    Register(Widget("list_comp"), GUI_EVENT_ROW_DROPPED, this, &OnPieceDropped);
     play.Start();
     Register(Widget("exit_splash"), GUI_EVENT_DIALOG_OK, this, &OnNextLevel);
     Register(Widget("exit_splash"), GUI_EVENT_DIALOG_CANCEL, this, &OnNothing);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scenes/base_scene.h"
+#include "scenes/mini_game_pieces.h"
 #include "scenes/mini_game_session.h"
 
 #include <memory>
@@ -27,8 +28,10 @@ public:
     int ScoreForLevel(TMiniGameLevel* level) override;
     void AddLevelScore(TMiniGameLevel* level) override;
     void ResetBonus() override;
+    void SetBonus(int bonus) override;
     int Bonus() override;
     int RemainingSeconds(TMiniGameLevel* level) override;
+    bool SpendTime(TMiniGameLevel* level, float dt) override;
     std::wstring Title(TMiniGameLevel* level) override;
 
     bool HasProfile() override;
@@ -51,11 +54,21 @@ public:
     void ClearFreeAnimations() override;
     void FreeParticleEntries() override;
     void ChangeToMainMenu() override;
+    void BeginRun() override;
+    int AdvanceRun(float dt) override;
 
     // The help dialog's pages: 1 the text, 0 the picture.
     void SetHelpPage(int page);
+    // A piece of "list_comp" dropped on another while the level is prepared: the two change places.
+    void DropPiece(int draggedRow, int targetRow);
+    // "list_comp" shows the line of pieces as it stands.
+    void ShowPieces();
 
     CBaseScene* scene;
+    CMiniGamePieceRun pieces;
+    // The order of the pieces when the last run began, and its level: a rewind brings it back.
+    std::vector<int> runStartOrder;
+    TMiniGameLevel* runStartLevel = nullptr;
 };
 
 class CBaseGameScene : public CBaseScene {

@@ -113,6 +113,8 @@ void CMiniGameSession::UpdateState(float dt) {
         won = false;
         if (!g_currentMiniGameLevel)
             return;
+        if (running)
+            RunOn(dt);
         break;
     case StateRewinding:
         rewindStarted = false;
@@ -139,6 +141,21 @@ void CMiniGameSession::UpdateState(float dt) {
     }
     if (!h.IsDialogOpen())
         arrowTimer -= dt;
+}
+
+void CMiniGameSession::RunOn(float dt) {
+    IMiniGameSessionHost& h = Host();
+    const int outcome = h.AdvanceRun(dt);
+    if (outcome > 0) {
+        won = true;
+        h.SetBonus(h.RemainingSeconds(g_currentMiniGameLevel) * kBonusPerSecond);
+        state = StateBonus;
+        return;
+    }
+    const bool relax = h.HasProfile() && h.RelaxMode();
+    const bool timeLeft = h.SpendTime(g_currentMiniGameLevel, dt) || relax;
+    if (outcome < 0 || !timeLeft)
+        state = StateLevelEnd;
 }
 
 void CMiniGameSession::Render() {
@@ -205,6 +222,9 @@ void CMiniGameSession::OnGo() {
         h.SaveLayout(layoutPath);
     if (rewinding)
         h.SetListInput(true);
+    // Go during a rewind only restores the run's start (the level start leaves no run going).
+    if (running)
+        h.BeginRun();
 }
 
 void CMiniGameSession::OnStop() {

@@ -33,8 +33,11 @@ public:
     virtual int ScoreForLevel(TMiniGameLevel* /*level*/) { return 0; }
     virtual void AddLevelScore(TMiniGameLevel* /*level*/) {}
     virtual void ResetBonus() {}
+    virtual void SetBonus(int /*bonus*/) {}
     virtual int Bonus() { return 0; }
     virtual int RemainingSeconds(TMiniGameLevel* /*level*/) { return 0; }
+    // Takes dt seconds from the level's time; false once none is left.
+    virtual bool SpendTime(TMiniGameLevel* /*level*/, float /*dt*/) { return true; }
     virtual std::wstring Title(TMiniGameLevel* /*level*/) { return {}; }
 
     // The profile.
@@ -61,11 +64,18 @@ public:
     virtual void ClearFreeAnimations() {}
     virtual void FreeParticleEntries() {}
     virtual void ChangeToMainMenu() {}
+
+    // The run of the level's pieces: begun by Go, moved on in every update of a run; the outcome is
+    // above 0 when the level's goal is reached, below 0 when the run failed, 0 while it goes on.
+    virtual void BeginRun() {}
+    virtual int AdvanceRun(float /*dt*/) { return 0; }
 };
 
 class CMiniGameSession {
 public:
     enum : int { StatePlaying = 0, StateRewinding = 1, StateLevelEnd = 2, StateBonus = 3 };
+    // The bonus of a level whose goal is reached: points for each whole second left.
+    static constexpr int kBonusPerSecond = 10;
 
     // layoutPath: where the layout of a run's start is written and read back ("game.xml" in the user's
     // folder, never the program's).
@@ -102,6 +112,9 @@ public:
 
 private:
     IMiniGameSessionHost& Host();
+    // A run moved on: the goal reached counts the bonus before the level end; a failed run, or one whose
+    // time ran out (never in relax mode), waits for a failed level end.
+    void RunOn(float dt);
     IMiniGameSessionHost* host;
     std::string layoutPath;
 };

@@ -143,6 +143,36 @@ TEST_F(MiniGamesMenu, LevelsWithATimeLimitOrGameTypeOutOfRangeAreLeftOut) {
     EXPECT_EQ(g_MiniGameLevelList.levels[1].game_type, -1);
 }
 
+TEST_F(MiniGamesMenu, ALevelsPiecesAreReadInOrderAndMustTakeEachPlaceOnce) {
+    const auto level = [](const std::string& title, const std::string& pieces) {
+        return "<level><title>" + title + "</title><pieces>" + pieces + "</pieces></level>";
+    };
+    const std::string file = WriteFile(
+        "levels.xml",
+        "<MiniGameLevels>" +
+            level("Mill", "<piece place=\"2\">Wheel</piece><piece place=\"0\">Sack</piece>"
+                          "<piece place=\"1\">Stone</piece>") +
+            level("Twice", "<piece place=\"0\">A</piece><piece place=\"0\">B</piece>") +
+            level("Gap", "<piece place=\"0\">A</piece><piece place=\"2\">B</piece>") +
+            level("NoPlace", "<piece>A</piece>") + level("Word", "<piece place=\"one\">A</piece>") +
+            level("Negative", "<piece place=\"-1\">A</piece>") + level("Empty", "") +
+            "<level><title>Plain</title></level></MiniGameLevels>");
+    ASSERT_TRUE(LoadMiniGameLevels(file.c_str(), g_MiniGameLevelList));
+    std::vector<std::string> titles;
+    for (const TMiniGameLevel& l : g_MiniGameLevelList.levels)
+        titles.push_back(l.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Mill", "Empty", "Plain"}));
+    const std::vector<TMiniGamePiece>& mill = g_MiniGameLevelList.levels[0].pieces;
+    ASSERT_EQ(mill.size(), 3u);
+    const std::pair<const char*, int> expected[] = {{"Wheel", 2}, {"Sack", 0}, {"Stone", 1}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mill[i].name, expected[i].first);
+        EXPECT_EQ(mill[i].place, expected[i].second);
+    }
+    EXPECT_TRUE(g_MiniGameLevelList.levels[1].pieces.empty());
+    EXPECT_TRUE(g_MiniGameLevelList.levels[2].pieces.empty());
+}
+
 TEST_F(MiniGamesMenu, TheProfilesPlaceIsTheEntryOfItsMiniGamesFile) {
     ASSERT_TRUE(LoadMiniGameLevels(LevelFile({{"A", 0, 0, -1}, {"B", 1, 1, -1}, {"C", 0, 0, -1}}).c_str(),
                                    g_MiniGameLevelList));

@@ -1,12 +1,14 @@
 // The mini-games-mode scene on a loaded layer 0 with levels of its own: the first level at Init, Go with
 // the start layout written to the user folder, Stop and the rewind back to it, a won level's end splash
-// leading to the next level, the end of the list going back to the main menu, and the release.
+// leading to the next level, the end of the list going back to the main menu, and the release; the piece
+// list dragged into order, a run that ends the level, and a failed run rewound to the line it began with.
 #include "controller/controller_host.h"
 #include "controller/location_sequence.h"
 #include "gui/button.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_fixture.h"
 #include "gui/level_end_window.h"
+#include "gui/list_box.h"
 #include "gui/text.h"
 #include "profiles/profile_paths.h"
 #include "scenes/adventure_scenes.h"
@@ -21,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,9 @@ protected:
             level.time_limit = 65.0f + static_cast<float>(i);
             level.scene_path = Path("level" + std::to_string(i) + ".xml");
             level.resource_script = Path("scene.res");
+            // Set out B, C, A: their places are 1, 2 and 0.
+            level.pieces = {{"B" + std::to_string(i + 1), 1}, {"C" + std::to_string(i + 1), 2},
+                            {"A" + std::to_string(i + 1), 0}};
             g_MiniGameLevelList.levels.push_back(std::move(level));
         }
         // The level-end window's class name, served here by the test's own window.
@@ -93,6 +100,14 @@ protected:
             body += Button(name, x += 30);
         for (const char* name : {"left_time", "score", "level"})
             body += Text(name);
+        const std::string rows = WriteFile(
+            "rows.xml", Layout("<ctrls>" +
+                               Ctrl("<type>Text</type><name>row_text</name><id>1</id><width>100</width>"
+                                    "<height>20</height><font_name>main</font_name>") +
+                               "</ctrls>"));
+        body += Ctrl("<type>ListBox</type><name>list_comp</name><pos x=\"0\" y=\"100\"/><width>100</width>"
+                     "<height>100</height><height_step>20</height_step><text_id>1</text_id><ext_path>" +
+                     rows + "</ext_path>");
         body += Ctrl("<class_name>CLevelEndDialog</class_name><type>Dialog</type><name>exit_splash</"
                      "name><width>100</width><height>40</height>"
                      "<visible>0</visible><ext_path>" +
@@ -108,6 +123,23 @@ protected:
         CBaseGui* w = Find(name, 0);
         ASSERT_NE(w, nullptr) << name;
         g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, w);
+    }
+    // The rows of the piece list, top down.
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> out;
+        if (auto* list = FindAs<CBaseListBox>("list_comp", 0))
+            for (int i = 0; list->GetRow(i); ++i)
+                out.push_back(list->GetRow(i)->text);
+        return out;
+    }
+    // Frames of the scene until the play state is `state` (at most `frames`); false when it never was.
+    bool UpdateUntil(int state, int frames = 200) {
+        for (int i = 0; i < frames; ++i) {
+            if (scene->play.state == state)
+                return true;
+            scene->Update(0.05f);
+        }
+        return scene->play.state == state;
     }
     std::wstring TextOf(const char* name) {
         auto* t = FindAs<CText>(name, 0);
@@ -196,6 +228,58 @@ TEST_F(BaseGameSceneTest, FailedLevelRewindsAndReleaseForgetsTheMenuChoice) {
     scene->Release();
     EXPECT_EQ(g_miniGamesChoice, -1);
     EXPECT_EQ(g_miniGamesChosenLevel, nullptr);
+}
+
+TEST_F(BaseGameSceneTest, PiecesBroughtToTheirPlacesEndTheLevelIntoTheNextOne) {
+    Init();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"B1", L"C1", L"A1"})) << "as the level sets them out";
+    // A dropped piece changes places with the one under it: A to the top, then C below B.
+    scene->host.DropPiece(2, 0);
+    scene->host.DropPiece(1, 2);
+    ASSERT_EQ(Rows(), (std::vector<std::wstring>{L"A1", L"B1", L"C1"}));
+    Click("ButtonGo");
+    scene->host.DropPiece(0, 1);
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"A1", L"B1", L"C1"})) << "a run keeps its line";
+
+    // A piece a step; every piece in its place counts the bonus of the time left, then the level ends.
+    ASSERT_TRUE(UpdateUntil(CMiniGameSession::StateBonus));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"A1: in place", L"B1: in place", L"C1: in place"}));
+    const int secondsLeft = static_cast<int>(g_MiniGameLevelList.levels[0].remaining_time);
+    EXPECT_EQ(secondsLeft, 63) << "65 s less the three steps of the run";
+    EXPECT_EQ(g_MiniGameLevelList.bonus, secondsLeft * CMiniGameSession::kBonusPerSecond);
+    auto* splash = FindAs<LevelEndWindow>("exit_splash", 0);
+    ASSERT_NE(splash, nullptr);
+    for (int i = 0; i < 40 && !splash->visible; ++i)
+        scene->Update(0.05f);
+    ASSERT_TRUE(splash->visible);
+    EXPECT_EQ(splash->score, g_MiniGameLevelList.ScoreForLevel(&g_MiniGameLevelList.levels[0]));
+    EXPECT_TRUE(Rows().empty()) << "the level end clears the list";
+
+    // Continue: the next level is set out, ready to be prepared.
+    splash->Close(true);
+    EXPECT_EQ(g_currentMiniGameLevel, &g_MiniGameLevelList.levels[1]);
+    EXPECT_EQ(TextOf("level"), L"Level 2");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"B2", L"C2", L"A2"}));
+    EXPECT_TRUE(Find("ButtonGo", 0)->visible);
+}
+
+TEST_F(BaseGameSceneTest, APieceAtAnotherPlaceFailsTheRunBackToItsStartingLine) {
+    Init();
+    scene->host.DropPiece(0, 2); // A1, C1, B1: A in place, then C at B's place
+    Click("ButtonGo");
+    ASSERT_TRUE(UpdateUntil(CMiniGameSession::StateLevelEnd));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"A1: in place", L"C1: wrong place", L"B1"}));
+    EXPECT_FALSE(scene->play.won);
+    // The failed end rewinds to the line as the run began, not as the level sets it out.
+    ASSERT_TRUE(UpdateUntil(CMiniGameSession::StateRewinding));
+    EXPECT_FALSE(FindAs<CXDialog>("exit_splash", 0)->visible);
+    scene->Update(0.05f);
+    EXPECT_EQ(scene->play.state, CMiniGameSession::StatePlaying);
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"A1", L"C1", L"B1"}));
+    EXPECT_FLOAT_EQ(g_MiniGameLevelList.levels[0].remaining_time, 65.0f) << "the level's time starts again";
+    // Again sets the level out as it came.
+    Click("ButtonRefresh");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"B1", L"C1", L"A1"}));
 }
 
 } // namespace

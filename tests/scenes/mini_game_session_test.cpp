@@ -1,5 +1,6 @@
 // The mini-games mode: level starts, the part map (also with fewer than five levels), Go, Stop and the
-// rewind back to the saved layout, the level end, the next level and the paths the mode reads and writes.
+// rewind back to the saved layout, the level end, the next level and the paths the mode reads and writes;
+// a run that reaches the goal, fails or runs out of time, and no run before Go.
 #include "scenes/mini_game_session.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,18 @@ public:
     int Bonus() override { return bonus; }
     int score = 0;
     int bonus = 0;
+
+    // The run of the pieces: the outcome every update of a run answers, and the level's time left.
+    int runOutcome = 0;
+    int runsBegun = 0;
+    float timeLeft = 75.0f;
+    void BeginRun() override { ++runsBegun; }
+    int AdvanceRun(float) override { return runOutcome; }
+    bool SpendTime(TMiniGameLevel*, float dt) override {
+        timeLeft -= dt;
+        return timeLeft > 0.0f;
+    }
+    void SetBonus(int value) override { bonus = value; }
 };
 
 class MiniGameSessionTest : public ::testing::Test {
@@ -283,6 +296,86 @@ TEST_F(MiniGameSessionTest, ScoreShowsTheProfileScorePlusTheCountedBonusOnlyWith
     host.profile = false;
     session.Render();
     EXPECT_TRUE(host.texts.empty());
+}
+
+TEST_F(MiniGameSessionTest, ARunThatReachesTheGoalCountsItsBonusAndOpensTheSplash) {
+    FakeSessionHost host(2);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    session.OnGo();
+    EXPECT_EQ(host.runsBegun, 1);
+    session.UpdateState(0.25f);
+    EXPECT_EQ(session.state, CMiniGameSession::StatePlaying);
+    EXPECT_FLOAT_EQ(host.timeLeft, 74.75f) << "a run spends the level's time";
+    host.runOutcome = 1;
+    session.UpdateState(0.1f);
+    EXPECT_EQ(session.state, CMiniGameSession::StateBonus);
+    EXPECT_TRUE(session.won);
+    EXPECT_EQ(host.bonus, 75 * CMiniGameSession::kBonusPerSecond) << "points for each whole second left";
+    session.UpdateState(1.0f);
+    EXPECT_EQ(session.state, CMiniGameSession::StateLevelEnd);
+    EXPECT_FLOAT_EQ(session.displayedBonus, 750.0f);
+    session.UpdateState(0.3f);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "exit splash"), 0) << "half a second first";
+    session.UpdateState(0.3f);
+    EXPECT_EQ(host.log.back(), "exit splash");
+    session.NextLevel();
+    EXPECT_EQ(g_currentMiniGameLevel, host.Level(1));
+    EXPECT_FALSE(session.running) << "the next level is prepared before its run";
+}
+
+TEST_F(MiniGameSessionTest, AFailedRunOrOneOutOfTimeEndsIntoARewind) {
+    const struct {
+        int outcome;
+        float timeLeft;
+        bool relax;
+        bool ends;
+    } cases[] = {
+        {-1, 75.0f, false, true}, // a piece arrived at another place
+        {0, 0.05f, false, true},  // the time ran out
+        {0, 0.05f, true, false},  // relax mode has no time limit
+        {0, 75.0f, false, false}, // the run goes on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome * 10 + c.relax);
+        FakeSessionHost host(2);
+        host.relax = c.relax;
+        CMiniGameSession session(&host, "/user/game.xml");
+        session.Start();
+        session.OnGo();
+        host.runOutcome = c.outcome;
+        host.timeLeft = c.timeLeft;
+        session.UpdateState(0.1f);
+        EXPECT_FALSE(session.won);
+        if (!c.ends) {
+            EXPECT_EQ(session.state, CMiniGameSession::StatePlaying);
+            Reset();
+            continue;
+        }
+        EXPECT_EQ(session.state, CMiniGameSession::StateLevelEnd);
+        session.UpdateState(0.6f);
+        EXPECT_EQ(session.state, CMiniGameSession::StateRewinding);
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "exit splash"), 0);
+        session.UpdateState(0.1f);
+        EXPECT_EQ(session.state, CMiniGameSession::StatePlaying);
+        EXPECT_EQ(host.loads.back(), "0 /user/game.xml") << "back at the run's start";
+        Reset();
+    }
+}
+
+TEST_F(MiniGameSessionTest, NothingRunsBeforeGoNorAfterGoDuringARewind) {
+    FakeSessionHost host(2);
+    host.runOutcome = 1;
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    session.UpdateState(0.5f);
+    EXPECT_EQ(session.state, CMiniGameSession::StatePlaying);
+    EXPECT_FLOAT_EQ(host.timeLeft, 75.0f) << "preparing takes no time";
+    session.state = CMiniGameSession::StateRewinding;
+    session.OnGo();
+    EXPECT_EQ(host.runsBegun, 0) << "Go in a rewind only brings the run's start back";
+    session.UpdateState(0.5f);
+    EXPECT_EQ(session.state, CMiniGameSession::StatePlaying);
 }
 
 } // namespace

@@ -292,29 +292,32 @@ def write_layouts():
 
 
 LEVELS = [
-    # title, flag, key, game type
-    ("Old mill", 1, 1, None),
-    ("Garden path", 0, 0, None),
-    ("River bank", 0, 0, None),
-    ("Stone bridge", 1, 1, None),
-    ("Swap tiles", 1, 2, 5),
-    ("Orchard", 0, 0, None),
-    ("Hill top", 0, 0, None),
-    ("Old well", 0, 0, None),
-    ("Lantern yard", 1, 3, 17),
-    ("Windmill", 0, 0, None),
-    ("Harbour", 0, 0, None),
+    # title, flag, key, game type, pieces in the order the level sets them out (name, its place)
+    ("Old mill", 1, 1, None, [("Wheel", 1), ("Millstone", 0)]),
+    ("Garden path", 0, 0, None, [("Gate", 2), ("Bench", 0), ("Lamp", 1)]),
+    ("River bank", 0, 0, None, [("Boat", 1), ("Oar", 2), ("Net", 0)]),
+    ("Stone bridge", 1, 1, None, [("Arch", 1), ("Keystone", 0)]),
+    ("Swap tiles", 1, 2, 5, [("Tile", 1), ("Frame", 0)]),
+    ("Orchard", 0, 0, None, [("Ladder", 2), ("Basket", 0), ("Apple", 1)]),
+    ("Hill top", 0, 0, None, [("Flag", 1), ("Cairn", 0)]),
+    ("Old well", 0, 0, None, [("Rope", 1), ("Bucket", 2), ("Crank", 0)]),
+    ("Lantern yard", 1, 3, 17, [("Lantern", 1), ("Hook", 0)]),
+    ("Windmill", 0, 0, None, [("Sail", 2), ("Shaft", 1), ("Tower", 0)]),
+    ("Harbour", 0, 0, None, [("Anchor", 1), ("Chain", 2), ("Buoy", 0)]),
 ]
 
 
 def write_levels():
     # The levels of the mini-games mode: plain levels of the mode in five parts, and the levels of the
-    # mini-games offered in the menu (flagged, with their slot and, for a mini-game type, the type).
+    # mini-games offered in the menu (flagged, with their slot and, for a mini-game type, the type). Each
+    # level sets out its pieces out of order: the player drags them into the order of their places.
     rows = ""
-    for title, flag, key, kind in LEVELS:
-        rows += ("    <level><title>%s</title><help_text>Bring every piece to its place.</help_text>"
-                 "<time_limit>120</time_limit><flag>%d</flag><key>%d</key>%s</level>\n") % (
-                     title, flag, key, "<game_type>%d</game_type>" % kind if kind is not None else "")
+    for title, flag, key, kind, pieces in LEVELS:
+        line = "".join('<piece place="%d">%s</piece>' % (place, name) for name, place in pieces)
+        rows += ("    <level><title>%s</title><help_text>Drag a piece onto another to change their places, "
+                 "then press Go.</help_text><time_limit>120</time_limit><flag>%d</flag><key>%d</key>%s"
+                 "<pieces>%s</pieces></level>\n") % (
+                     title, flag, key, "<game_type>%d</game_type>" % kind if kind is not None else "", line)
     write(os.path.join(DATA, "Maps", "MiniGames", "levels.xml"),
           '<?xml version="1.0" encoding="utf-8"?>\n<MiniGameLevels>\n' + rows + "</MiniGameLevels>\n")
 
@@ -343,6 +346,16 @@ def write_part_map():
           small("ButtonMenu", 890, 20, "Menu") +
           text("level", 20, 20, 400, align=0) + text("score", 20, 44, 400, align=0) +
           text("left_time", 20, 68, 400, align=0) +
+          # The level's pieces, dragged onto each other while the level is prepared; Go starts a run that
+          # carries them to their places, Stop ends it, Again sets the level out anew.
+          text("pieces_title", 20, 110, 300, "Pieces", align=0) +
+          ctrl(name="list_comp", type="ListBox", pos=(20, 140), width=300, height=200, height_step=32,
+               text_id=1, ext_path="Data/Gui/Base/list_comp.xml") +
+          small("ButtonGo", 890, 80, "Go") + small("ButtonStop", 890, 80, "Stop", visible=0) +
+          small("ButtonRefresh", 890, 140, "Again") +
+          # The end of a level whose goal was reached: its score, and Continue to the next level.
+          ctrl(name="exit_splash", class_name="CLevelEndDialog", type="Dialog", pos=(312, 184), width=400,
+               height=300, visible=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Hiding/level_end_dialog.xml") +
           ctrl(name="global_map_dialog", class_name="CGlobalMapDialog", type="Dialog", pos=(0, 0), width=1024,
                height=768, visible=0, ok_id=1, ext_path="Data/Gui/Base/global_map_dialog.xml") +
           # The settings and help dialogs the main menu and the adventure screen share (menu_dialogs_gui.py).
@@ -350,6 +363,9 @@ def write_part_map():
                height=480, visible=0, enable=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Menu/setting_dialog.xml") +
           ctrl(name="help_global", class_name="CHelpDialog", type="Dialog", pos=(212, 144), width=600,
                height=480, visible=0, enable=0, ok_id=1, ext_path="Data/Gui/Menu/help_dialog.xml")))
+    write(os.path.join(base, "list_comp.xml"), layout("list_comp",
+          ctrl(name="row_text", id=1, type="Text", pos=(0, 0), width=300, height=24, font_name="fnt_main"),
+          resources="Data/Gui/Galleries/galleries.res"))
     stations = ""
     for i, (x, y) in enumerate(PART_PLACES):
         stations += small("b%d" % (i + 1), x - 55, y - 18, "Part %d" % (i + 1))
