@@ -7,6 +7,7 @@
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_factory.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
@@ -38,7 +39,22 @@ bool CHintDialog::IsModeless() {
     return true;
 }
 
-void CHintDialog::Update(float) {}
+// The balloon itself takes no mouse, but its buttons take their clicks where Render draws them: at the home
+// position (moved with the view when the balloon follows it), from the frame the balloon is first drawn and
+// not while a conversation hides it.
+void CHintDialog::Update(float dt) {
+    CInterface* children = GetChildInterface();
+    if (!children || frameCount < 2 || IsShown("dialog_dialogs") || IsShown("dialog_dialogs_obj"))
+        return;
+    const qelVector saved = children->position;
+    children->position = saved + homePos + ScrollOffset();
+    children->Update(dt);
+    children->position = saved;
+}
+
+qelVector CHintDialog::ScrollOffset() const {
+    return followScroll ? qelVector(-g_viewTransform.offsetX, g_viewTransform.offsetY) : qelVector(0.0f, 0.0f);
+}
 
 bool CHintDialog::Init() {
     CXDialog::Init();
@@ -91,8 +107,7 @@ void CHintDialog::Render() {
         ++frameCount;
         return;
     }
-    const qelVector offset =
-        followScroll ? qelVector(-g_viewTransform.offsetX, g_viewTransform.offsetY) : qelVector(0.0f, 0.0f);
+    const qelVector offset = ScrollOffset();
     const float z = zoom / 100.0f;
     const qelVector p = homePos + qelVector((1.0f - z) * static_cast<float>(rect.width) * 0.5f,
                                             (1.0f - z) * static_cast<float>(rect.height) * 0.5f);

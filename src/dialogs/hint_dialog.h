@@ -1,5 +1,6 @@
 // CHintDialog: the tutorial's balloon "hint_splash": a background, a picture, a text, up to four buttons
-// and a bobbing arrow set from a tutorial step. It never takes the mouse, draws only from its third frame
+// and a bobbing arrow set from a tutorial step. It never takes the mouse itself (its buttons take theirs
+// where they are drawn), draws only from its third frame
 // after opening and not while a conversation is shown, and switches the tutorial off when it closes with
 // "ch_kill_tutorial" ticked.
 #pragma once
@@ -57,6 +58,10 @@ public:
     // Drawn in the upper pass; only the balloon's buttons end the step.
     bool upperGui = false;
     bool waitsForButtons = false;
+
+private:
+    // The view's scroll when the balloon follows it, else none.
+    qelVector ScrollOffset() const;
 };
 
 // Registers "CHintDialog" in the GUI's class table and installs the balloon through which the tutorial

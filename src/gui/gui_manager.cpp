@@ -2,6 +2,7 @@
 #include "gui/gui_manager.h"
 
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/gui_env.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_services.h"
@@ -121,6 +122,24 @@ bool HitAtLastDrawn(CBaseGui* control, float x, float y) {
     return hit;
 }
 
+// A modeless dialog (shown beside the play, as the tutorial's balloon) takes no click itself, but a button
+// it shows does, where it was last drawn.
+bool FindButtonOfModelessDialog(CBaseGui* control, float x, float y, CBaseGui** out) {
+    auto* dialog = dynamic_cast<CXDialog*>(control);
+    CInterface* child = dialog && dialog->IsModeless() ? dialog->GetChildInterface() : nullptr;
+    if (!child)
+        return false;
+    for (size_t i = child->controls.size(); i-- > 0;) {
+        CBaseGui* button = child->controls[i];
+        if (dynamic_cast<CButton*>(button) && button->visible && button->enabled && HitAtLastDrawn(button, x, y)) {
+            if (out)
+                *out = button;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CGuiManager::FindWidgetAtPointTop(float x, float y, int layer, CBaseGui** out) {
@@ -139,8 +158,13 @@ bool CGuiManager::FindWidgetAtPointTop(float x, float y, int layer, CBaseGui** o
     std::vector<CBaseGui*>& controls = layers[layer]->controls;
     for (size_t i = controls.size(); i-- > 0;) {
         CBaseGui* control = controls[i];
-        if (!control || !control->visible || control->typeIndex == GUI_TYPE_DIALOG)
+        if (!control || !control->visible)
             continue;
+        if (control->typeIndex == GUI_TYPE_DIALOG) {
+            if (FindButtonOfModelessDialog(control, x, y, out))
+                return true;
+            continue;
+        }
         if (CInterface* child = control->GetChildInterface())
             if (FindWidgetAtPointIn(x, y, layer, out, child, false))
                 return true;

@@ -79,8 +79,9 @@ void SettingsClosed(void*, void* game) {
     static_cast<CClassicPuzzle*>(game)->OnSettingsClosed();
 }
 
-// The check boxes "Image", "Picture" and "Cells": ticked sets the option and the profile's byte, cleared
-// clears both; the profile file is written each time.
+// The check boxes "Image", "Picture" and "Cells": a click sets the option and the profile's byte to what the
+// box shows, ticked or not (a box fires its click whichever way it turns); the profile file is written each
+// time.
 struct TOptionBox {
     const char* widget;
     bool CClassicPuzzle::*flag;
@@ -92,15 +93,16 @@ const TOptionBox kOptionBoxes[] = {
     {"Cells", &CClassicPuzzle::showCells, &TProfileSettings::puzzle_show_cells},
 };
 
-template <size_t Index, bool On> void SetOption(void*, void* game) {
-    static_cast<CClassicPuzzle*>(game)->*kOptionBoxes[Index].flag = On;
+template <size_t Index> void SetOption(void* source, void* game) {
+    const auto* box = dynamic_cast<CCheckBox*>(static_cast<CBaseGui*>(source));
+    const bool on = !box || box->checked;
+    static_cast<CClassicPuzzle*>(game)->*kOptionBoxes[Index].flag = on;
     if (TProfile* profile = Profile()) {
-        profile->settings.*kOptionBoxes[Index].setting = On;
+        profile->settings.*kOptionBoxes[Index].setting = on;
         profile->WriteProfileFile();
     }
 }
-const TGuiCallbackFn kOptionOn[] = {&SetOption<0, true>, &SetOption<1, true>, &SetOption<2, true>};
-const TGuiCallbackFn kOptionOff[] = {&SetOption<0, false>, &SetOption<1, false>, &SetOption<2, false>};
+const TGuiCallbackFn kOptionClicked[] = {&SetOption<0>, &SetOption<1>, &SetOption<2>};
 
 } // namespace
 
@@ -125,8 +127,7 @@ bool CClassicPuzzle::Init() {
         if (auto* check = dynamic_cast<CCheckBox*>(box))
             check->SetChecked(true);
         this->*kOptionBoxes[i].flag = true;
-        g_GuiEventRegistry.Register(0, 0, box, this, kOptionOn[i]);
-        g_GuiEventRegistry.Register(0, 5, box, this, kOptionOff[i]);
+        g_GuiEventRegistry.Register(0, 0, box, this, kOptionClicked[i]);
     }
     return true;
 }

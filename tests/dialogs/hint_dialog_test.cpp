@@ -40,7 +40,8 @@ protected:
                                     "<height>10</height>");
         for (const char* name : {"button_ok", "button_yes", "button_no", "button_skip"})
             children += Ctrl(std::string("<type>Button</type><name>") + name +
-                             "</name><width>10</width><height>10</height>");
+                             "</name><sprites><spt>a</spt><spt>b</spt><spt>c</spt><spt>d</spt><spt>e</spt>"
+                             "</sprites><width>10</width><height>10</height>");
         ASSERT_TRUE(LoadLayout(Ctrls(DialogCtrl("CHintDialog", "hint_splash", children) +
                                      DialogCtrl("CXDialog", "dialog_dialogs", ""))));
         balloon = FindAs<CHintDialog>("hint_splash");
@@ -178,6 +179,33 @@ TEST_F(HintDialogTest, NeverTakesTheMouseAndResetClosesIt) {
     EXPECT_FALSE(balloon->visible);
     EXPECT_TRUE(balloon->arrowOutward);
     EXPECT_EQ(balloon->arrowPos, balloon->arrowBase);
+}
+
+// The balloon is drawn at its home place, and its shown buttons take their clicks there, from the frame it is
+// first drawn on: the yes button (at 10, 70 in a balloon whose home is 100, 50) is pressed at 110, 120 and
+// not at the balloon's own layout place; the play screen finds the button under the pointer, and nothing
+// under the rest of the balloon or under a hidden button's place.
+TEST_F(HintDialogTest, ItsButtonsTakeTheirClicksWhereTheyAreDrawn) {
+    GetTutorialBalloon()->Show(Step(), L"Shall I?", true);
+    CBaseGui* yes = balloon->FindChild("button_yes");
+    Listen(yes, {GUI_EVENT_CLICK});
+    Frames(3);
+
+    ClickAt(10 + 2, 70 + 2);
+    EXPECT_TRUE(EventLog().empty()) << "the layout's own place is not where the button is drawn";
+    ClickAt(110 + 2, 120 + 2);
+    ASSERT_EQ(EventLog().size(), 1u);
+    EXPECT_EQ(EventLog()[0], "button_yes:" + std::to_string(GUI_EVENT_CLICK));
+
+    CBaseGui* found = nullptr;
+    ASSERT_TRUE(g_GuiManager.FindWidgetAtPointTop(112, 122, 2, &found));
+    EXPECT_EQ(found, yes);
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(105, 55, 2, &found)) << "the balloon itself takes no click";
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(100 + 60 + 50, 50 + 70 + 2, 2, &found))
+        << "past the ok button";
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(12, 72, 2, &found));
+    GetTutorialBalloon()->Hide();
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(112, 122, 2, &found)) << "a closed balloon has no buttons";
 }
 
 } // namespace

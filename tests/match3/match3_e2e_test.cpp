@@ -1,13 +1,15 @@
 // The match-3 levels in the running program: a new player chooses a level's spot on the location map
 // (tools/match3gen/match3gen.py); the board appears, its chips fly in, and the first run reads the board
 // from the trace and leaves. The second run continues the saved level, plays a swap worked out from that
-// board, wins the level, and the board drains and collapses during the level's end.
+// board, wins the level, and the board drains and collapses during the level's end. Left alone, the second
+// game's level shows a move.
 #include "fixtures/game_run.h"
 #include "fixtures/match3_board.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -311,6 +313,73 @@ TEST_F(Match3Run, CtrlFadesTheSecondGamesChipsOutWhileItIsHeld) {
     EXPECT_EQ(before, 255) << "the chips have faded in\n" << output;
     EXPECT_LT(lowest, 130) << "Ctrl fades them out\n" << output;
     EXPECT_EQ(after, 255) << "and they come back\n" << output;
+}
+
+// The second game's level left alone: six seconds into play, a ring shows around each of two neighbouring
+// cells for three seconds, and they are a move: their chips swapped make a run of three on the board the
+// trace printed. Nothing else on the board changes, and once the three seconds are over the board looks as it
+// did before.
+TEST_F(Match3Run, TheSecondGameShowsAnIdlePlayerAMoveThatMakesARun) {
+    const int spotX = 479 + 32, spotY = 574 + 32;
+    // The board is in play from about frame 690: the ring shows from about 990 to 1140.
+    const int before = 960;
+    const int during[] = {1010, 1040, 1070, 1100};
+    const int after = 1200;
+    std::string shots = std::to_string(before) + "," + std::to_string(after);
+    for (int frame : during)
+        shots += "," + std::to_string(frame);
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + Line(560, "click", spotX, spotY)) + "QEL_SCREENSHOTS=" +
+                  shots + " QEL_MAX_FRAMES=" + std::to_string(after + 10)),
+              0)
+        << output;
+    int ready = -1;
+    ASSERT_FALSE(FirstInPlay(&ready).empty()) << output;
+    ASSERT_LT(ready, before) << output;
+    // The board at rest before the hint.
+    std::string board;
+    {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("match3 0 phase 0 ", 0) == 0 && line.find(" rest ") != std::string::npos &&
+                std::atoi(line.c_str() + line.find(" (frame ") + 8) < before)
+                board = line;
+    }
+    const std::vector<std::string> rows = ParseMatch3Board(board).rows;
+    ASSERT_EQ(rows.size(), 8u) << output;
+
+    // How much a cell's picture differs between two shots: the mean change of brightness over the cell.
+    auto change = [](const TScreenshot& a, const TScreenshot& b, int column, int row) {
+        long sum = 0, n = 0;
+        int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+        for (int y = 1; y < 56; y += 2)
+            for (int x = 1; x < 56; x += 2) {
+                const int px = Match3CellX(column) - 28 + x, py = Match3CellY(row) - 28 + y;
+                if (a.Pixel(px, py, &r1, &g1, &b1) && b.Pixel(px, py, &r2, &g2, &b2)) {
+                    sum += std::abs((r1 * 299 + g1 * 587 + b1 * 114) - (r2 * 299 + g2 * 587 + b2 * 114)) / 1000;
+                    ++n;
+                }
+            }
+        return n ? static_cast<int>(sum / n) : 0;
+    };
+    const TScreenshot still = Shot(before), over = Shot(after);
+    std::vector<std::pair<int, int>> ringed;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column) {
+            int most = 0;
+            for (int frame : during)
+                most = std::max(most, change(still, Shot(frame), column, row));
+            if (most > 12)
+                ringed.emplace_back(column, row);
+            EXPECT_LE(change(still, over, column, row), 4) << column << ", " << row << " after the hint";
+        }
+    ASSERT_EQ(ringed.size(), 2u) << board;
+    const auto [c1, r1] = ringed[0];
+    const auto [c2, r2] = ringed[1];
+    EXPECT_EQ(std::abs(c1 - c2) + std::abs(r1 - r2), 1) << "neighbours";
+    std::vector<std::string> swapped = rows;
+    std::swap(swapped[r1][c1], swapped[r2][c2]);
+    EXPECT_TRUE(Match3RunThrough(swapped, c1, r1) || Match3RunThrough(swapped, c2, r2))
+        << "the hinted swap makes a run\n" << board;
 }
 
 } // namespace

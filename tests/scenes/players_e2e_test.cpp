@@ -2,7 +2,8 @@
 // tools/guigen/play_screen_gui.py): the right menu's player buttons, named Mira and Theo, show in the room
 // of the two desks and nowhere else. Entered from the map, the room is Mira's desk; a press on Theo's button
 // opens Theo's desk behind the fade to black, where a find counts, and a press on Mira's brings her desk back
-// as she left it.
+// as she left it. Theo's desk asks in its tutorial balloon whether his things should be pointed out: Yes
+// keeps the tutorial on and the balloon points at his kite, No turns it off and nothing more is pointed out.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
@@ -31,12 +32,26 @@ const int kRibbonKnot[2] = {272, 380};
 const int kPencil[4] = {600, 396, 96, 20};
 const int kKite[2] = {308, 320};
 
+// Theo's tutorial balloon (400 x 140 at 312, 470): its line of text, and its Yes and No (56 x 56 at 100, 68
+// and 244, 68 in it) with their names under their pictures.
+const int kBalloon[4] = {312, 470, 400, 140};
+const TTextBox kBalloonText(330, 486, 364, 40);
+const int kYes[2] = {312 + 100 + 28, 470 + 68 + 28};
+const int kNo[2] = {312 + 244 + 28, 470 + 68 + 28};
+const TTextBox kYesName(312 + 100, 470 + 68 + 30, 56, 24);
+const TTextBox kNoName(312 + 244, 470 + 68 + 30, 56, 24);
+
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
 }
 
 bool Red(int r, int g, int b) {
     return r > 150 && g < 90 && b < 100;
+}
+
+// The balloon's dark green.
+bool BalloonGreen(int r, int g, int b) {
+    return r < 40 && g > 45 && g < 80 && b > 35 && b < 65;
 }
 
 bool Yellow(int r, int g, int b) {
@@ -140,6 +155,53 @@ TEST_F(PlayersRun, ThePlayerButtonsAreHiddenWhereOnePlayerPlays) {
     }
     EXPECT_EQ(output.find("player 1"), std::string::npos) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// Theo's desk, entered by his button: half a second in, the balloon asks its question with a Yes and a No,
+// and waits. The answer closes it; after Yes the balloon at once points at the kite (and goes when the kite
+// is found), after No nothing more shows. A press that did nothing leaves the question up.
+TEST_F(PlayersRun, TheTutorialBalloonsYesAndNoTurnTheTutorialOnOrOff) {
+    struct Answer {
+        const char* what;
+        const int* at;
+        bool pointsAtTheKite;
+    };
+    for (const Answer& answer : {Answer{"Yes", kYes, true}, Answer{"No", kNo, false}}) {
+        SCOPED_TRACE(answer.what);
+        std::filesystem::remove_all(home / "data");
+        std::filesystem::create_directories(home / "data");
+        const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                                   Click(760, kTheo) + Click(880, answer.at) + Click(960, kKite);
+        ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=870,920,990 QEL_MAX_FRAMES=1000"), 0) << output;
+        const int theo = TraceFrame("playing 68 1 player 1");
+        ASSERT_GT(theo, 760) << output;
+        ASSERT_LT(theo, 830) << output;
+        const int kite = TraceFrame("found twins_kite");
+        EXPECT_GE(kite, 960) << output;
+        EXPECT_LE(kite, 963) << output;
+        EXPECT_EQ(output.find("misclick"), std::string::npos) << output;
+
+        const TScreenshot asked = Shot(870), answered = Shot(920), found = Shot(990);
+        const int panel = kBalloon[2] * kBalloon[3];
+        // The question, its two answers, on the balloon's panel.
+        EXPECT_GT(Count(asked, kBalloon, BalloonGreen), panel / 2);
+        EXPECT_TRUE(ShowsText(asked, kBalloonText, {"Shall I point out", "things"}));
+        EXPECT_TRUE(ShowsText(asked, kYesName, {"Yes"}));
+        EXPECT_TRUE(ShowsText(asked, kNoName, {"No"}));
+        // Answered, the question has gone.
+        EXPECT_FALSE(ShowsText(answered, kBalloonText, {"Shall I point out"}));
+        EXPECT_FALSE(ShowsText(answered, kYesName, {"Yes"}));
+        if (answer.pointsAtTheKite) {
+            EXPECT_GT(Count(answered, kBalloon, BalloonGreen), panel / 2);
+            EXPECT_TRUE(ShowsText(answered, kBalloonText, {"kite", "click it"}));
+        } else {
+            EXPECT_EQ(Count(answered, kBalloon, BalloonGreen), 0);
+            EXPECT_FALSE(ShowsText(answered, kBalloonText, {"kite"}));
+        }
+        // The kite found, no balloon either way.
+        EXPECT_EQ(Count(found, kBalloon, BalloonGreen), 0);
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    }
 }
 
 } // namespace

@@ -195,6 +195,16 @@ def add_play_buttons():
                  "<visible>0</visible></ctrl>\n".format(n, BUTTON_SPRITES))
 
 
+def add_jigsaw_options():
+    # The jigsaw's three options (the picture faint under the board, its small copy, the pieces' outlines):
+    # check boxes hidden until a jigsaw shows them ticked.
+    for name in ("Image", "Picture", "Cells"):
+        add_once(os.path.join(HIDING, "main.xml"), name,
+                 "        <ctrl><name>{0}</name><type>CheckBox</type><unique_name>jigsaw_{1}</unique_name>"
+                 "<pos x=\"0\" y=\"0\"/>{2}<width>40</width><height>40</height><visible>0</visible></ctrl>\n".format(
+                     name, name.lower(), BUTTON_SPRITES))
+
+
 def add_difficulty_dialogs():
     # The settings' "Change" opens the difficulty offer in a room as in the main menu, and the offer's
     # "Custom..." the custom difficulty: the play screen shares the main menu's two layouts. Added after the
@@ -255,6 +265,7 @@ def main():
     write_layouts()
     add_fps_widget()
     add_play_buttons()
+    add_jigsaw_options()
     add_difficulty_dialogs()
 
 

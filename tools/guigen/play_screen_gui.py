@@ -71,6 +71,11 @@ PLACES = [
     # The help of the word search, shown while one is played: above the dock, clear of the mini-game windows'
     # own buttons.
     ("main.xml", "minigame_help_button", (COLUMNS[0], ROWS[0] - SIZE - 4), "help", "Help"),
+    # The jigsaw's options, shown only while a jigsaw is played: under the small copy of its picture (at 40, 40
+    # in the demo's jigsaw), one under the other; the checked looks show the option on.
+    ("main.xml", "Image", (40, 124), "image", "Faint"),
+    ("main.xml", "Picture", (40, 184), "picture", "Copy"),
+    ("main.xml", "Cells", (40, 244), "cells", "Cells"),
     # The helper puzzle's arrows, shown only beside its picture puzzle.
     ("right_menu.xml", "ButtonHelperHiddenArrowUp", (672, 236), "up", "Up"),
     ("right_menu.xml", "ButtonHelperHiddenArrowDown", (672, 376), "down", "Down"),
@@ -108,6 +113,9 @@ PLACES = [
     ("../GlobalMap/help_dialog.xml", "button_ok", None, "ok", ""),
     ("skip_confirm_dialog.xml", "button_cancel", None, "back", ""),
     ("hint_splash.xml", "button_ok", None, "ok", ""),
+    # The tutorial balloon's answers, which a question's step places in the balloon.
+    ("hint_splash.xml", "button_yes", None, "yes", "Yes"),
+    ("hint_splash.xml", "button_no", None, "no", "No"),
     # The check button of a puzzle judged only when asked, which the puzzle places.
     ("main.xml", "template_btn", None, "check", "Check"),
 ]
@@ -115,7 +123,8 @@ PLACES = [
 # Check boxes whose checked looks (pressed, and pointed at while pressed) show another face: its picture and
 # name.
 CHECKED = {"ButtonPause": ("resume", "Play"), "ButtonPlayer1": ("mira_on", "Mira"),
-           "ButtonPlayer2": ("theo_on", "Theo")}
+           "ButtonPlayer2": ("theo_on", "Theo"), "Image": ("image_on", "Faint"),
+           "Picture": ("picture_on", "Copy"), "Cells": ("cells_on", "Cells")}
 
 
 # ---- the pictures: each a test of a point (u, v) of a 30 x 30 box, true where the picture is inked ----
@@ -218,6 +227,12 @@ ICONS = {
     "house": lambda u, v: ((abs(u - 15) <= (v - 3) * 1.1 and 3 <= v < 14) or
                            (box(u, v, 7, 14, 23, 27) and not box(u, v, 13, 19, 17, 27))),
     "close": lambda u, v: segment(u, v, 6, 6, 24, 24, 4) or segment(u, v, 6, 24, 24, 6, 4),
+    # The jigsaw's options, each shown on: the picture faint under the board (a framed hill), the small copy
+    # of the picture (a small frame in the corner of a large one) and the pieces' outlines (a grid).
+    "image_on": lambda u, v: outline(u, v, 2, 5, 28, 25) or segment(u, v, 5, 22, 13, 12, 2) or segment(u, v, 13, 12, 25, 22, 2),
+    "picture_on": lambda u, v: outline(u, v, 2, 5, 28, 25) or box(u, v, 5, 8, 15, 15),
+    "cells_on": lambda u, v: (outline(u, v, 2, 5, 28, 25) or box(u, v, 10, 5, 11, 25) or box(u, v, 19, 5, 20, 25) or
+                              box(u, v, 2, 14, 28, 16)),
     "left": lambda u, v: arrow(u, v, 26, 15, 4, 15, 9),
     "right": lambda u, v: arrow(u, v, 4, 15, 26, 15, 9),
     "turn_left": lambda u, v: (ring(u, v, 15, 16, 10, 3) and not (u < 15 and v < 16)) or arrow(u, v, 15, 6, 6, 6, 6),
@@ -242,6 +257,13 @@ ICONS = {
 # picture.
 ICONS["check"] = ICONS["ok"]
 ICONS["resume"] = ICONS["play"]
+# The tutorial balloon's answers.
+ICONS["yes"] = ICONS["ok"]
+ICONS["no"] = ICONS["close"]
+# The jigsaw's options shown off: the picture of the option struck through.
+for option in ("image", "picture", "cells"):
+    ICONS[option] = lambda u, v, on=ICONS[option + "_on"]: on(u, v) and not segment(u, v, 3, 27, 27, 3, 5) or \
+        segment(u, v, 3, 27, 27, 3, 2.5)
 # The player who plays: the figure in a frame.
 ICONS["mira_on"] = lambda u, v: ICONS["mira"](u, v) or outline(u, v, 1, 1, 29, 29, 1.5)
 ICONS["theo_on"] = lambda u, v: ICONS["theo"](u, v) or outline(u, v, 1, 1, 29, 29, 1.5)

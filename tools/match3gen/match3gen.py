@@ -154,8 +154,9 @@ def effect_picture(kind):
     return {"hint": ring, "divide": arrow, "gun": gun, "trap": net}[kind]
 
 
-# The board animations (one frame each): name, picture, width, height, hot spot.
-EFFECTS = [("hint", 56, 56, (28, 28)), ("divide", 56, 24, (28, 12)), ("gun", 56, 56, (28, 28)),
+# The board animations (one frame each): name, picture, width, height, hot spot. The hint's ring is drawn
+# from its cell's corner, as the cell's background is, so that it rings the cell.
+EFFECTS = [("hint", 56, 56, (0, 0)), ("divide", 56, 24, (28, 12)), ("gun", 56, 56, (28, 28)),
            ("trap", 56, 56, (28, 28))]
 
 
@@ -683,14 +684,16 @@ def update_layout():
 
 # The second match-3 game (type 51): one classic level in a sub-location of its own, with a spot on the map's
 # right edge. Holes in the top corners, gaps in the bottom corners, two cells whose chips cannot be taken
-# ("alpha_matrix"), a move limit, and the turn buttons of the play screen. The end-to-end run clicks this
-# board (tests/match3/match3_e2e_test.cpp).
+# ("alpha_matrix"), a move limit, and the turn buttons of the play screen. A player idle for six seconds is
+# shown a move, a ring around each of its two cells for three. The end-to-end run clicks this board
+# (tests/match3/match3_e2e_test.cpp).
 SECOND_GAME = dict(
     key="second", sub=62, caption="Second match", at=(936, 460),
     params=["game_type:0", "game_accept:scores", "game_accept_param:150", "click_limit:12",
             "skip_types:group,spend,stretch"],
     kinds=["01111110", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "61111116"],
-    alpha=["00000000", "00000000", "00000000", "10000001", "00000000", "00000000", "00000000", "00000000"])
+    alpha=["00000000", "00000000", "00000000", "10000001", "00000000", "00000000", "00000000", "00000000"],
+    prompt=(6, 6), effects=HINT)
 
 
 # A small board that nothing refills: a few runs leave it without a move, the hint soon finds none and the

@@ -5,7 +5,9 @@ tools/guigen/map_spots_gui.py) where each of the two plays a hidden-object scene
 her desk, Theo his. The room is the one sub-location that names the second block ("player_index" 1), so the
 right menu's player buttons (Mira, Theo; tools/guigen/hiding_gui.py adds them, play_screen_gui.py dresses
 them) show there and nowhere else; a press on Theo's opens Theo's desk, a press on Mira's brings hers back as
-she left it.
+she left it. Theo's desk has a tutorial of its own: half a second in, its balloon asks whether the player wants
+his things pointed out, with a Yes and a No; Yes keeps the tutorial on and the balloon points at the kite at
+once, No turns the tutorial off and nothing more is pointed out.
 
 It draws the two desks (each with its owner's name on a sign over the desk) and the four things to find,
 writes the objects, the two scene layouts, the texts, the desks' pictures in the location's sprites, the
@@ -117,12 +119,65 @@ THINGS = {
     "theo": [("kite", kite, (56, 80), (280, 300)), ("ball", ball, (48, 48), (620, 368))],
 }
 
+# Theo's tutorial balloon: its panel's size and place (under the two things, clear of the desk's sign), and
+# the places of its Yes and No in the panel.
+BALLOON = (400, 140)
+BALLOON_AT = (312, 470)
+YES_AT = (100, 68)
+NO_AT = (244, 68)
+# Buttons that stay usable while the balloon is up: its own answers and the two player buttons, so that a
+# player may leave the desk without answering.
+BALLOON_ALLOWED = ("button_yes", "button_no", "ButtonPlayer1", "ButtonPlayer2")
+
 TEXTS = {
+    "twins_tut_ask": "Shall I point out Theo's things?",
+    "twins_tut_kite": "His kite hangs by the wall: click it.",
     "twins_find_ribbon": "Ribbon",
     "twins_find_pencil": "Pencil",
     "twins_find_kite": "Kite",
     "twins_find_ball": "Ball",
 }
+
+
+def balloon(x, y):
+    """The tutorial balloon's panel: dark green with a light rim, so that its white text reads."""
+    w, h = BALLOON
+    if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+        return (220, 210, 170, 255)
+    return (24, 60, 48, 255)
+
+
+def hint(text, answers):
+    buttons = "".join(
+        "                        <{0}_button>1</{0}_button>\n"
+        "                        <{0}_button_pos><x>{1}</x><y>{2}</y></{0}_button_pos>\n".format(name, at[0], at[1])
+        for name, at in answers)
+    allowed = "".join("<action>{}</action>".format(name) for name in BALLOON_ALLOWED)
+    return ("                    <hint_desc>\n"
+            "                        <back_spt>spt_twins_balloon</back_spt>\n"
+            "                        <back_positions><x>{}</x><y>{}</y></back_positions>\n"
+            "                        <text>{}</text>\n"
+            "                        <text_local_pos><x>24</x><y>24</y></text_local_pos>\n"
+            "                        <text_width>352</text_width>\n"
+            "                        <text_height>24</text_height>\n{}"
+            "                        <allow_disabled size=\"{}\">{}</allow_disabled>\n"
+            "                    </hint_desc>\n").format(BALLOON_AT[0], BALLOON_AT[1], text, buttons,
+                                                        len(BALLOON_ALLOWED), allowed)
+
+
+def tutorial_script():
+    """One block of two steps: half a second in, the question with its Yes and No, which waits for an answer;
+    then, while the tutorial is on, the kite's balloon at once, closed when the kite is found."""
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<hint_behavior>\n    <Blocks size="1">\n        <Block>\n'
+            '            <steps size="2">\n'
+            "                <step>\n                    <type_action>ET_TIME</type_action>\n"
+            "                    <close_type>ET_CHOICE_BTNS</close_type>\n                    <param1>0.5</param1>\n" +
+            hint("twins_tut_ask", (("yes", YES_AT), ("no", NO_AT))) + "                </step>\n"
+            "                <step>\n                    <type_action>ET_TIME_MOD</type_action>\n"
+            "                    <close_type>FIND_OBJ</close_type>\n"
+            "                    <param2>twins_kite</param2>\n" +
+            hint("twins_tut_kite", ()) + "                </step>\n"
+            "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
 
 
 def desk_room(owner):
@@ -171,8 +226,11 @@ def scene_layout(owner):
             "</Scene>\n").format(len(THINGS[owner]), rows)
 
 
-def game(n, owner, caption):
+def game(n, owner, caption, tutorial=False):
     finds = "|".join("twins_{}#1".format(name) for name, _, _, _ in THINGS[owner])
+    script = ("                    <hint_path_name>{root}/{o}_tutorial.xml</hint_path_name>\n"
+              "                    <hint_path_res>{root}/{o}_tutorial.res</hint_path_res>\n").format(
+                  root=DATA_ROOT, o=owner) if tutorial else ""
     # Each desk is a scene of its own ("alone_game"): neither takes the other's scene when it comes back.
     return """                <Game>
                     <n>{n}</n>
@@ -188,8 +246,8 @@ def game(n, owner, caption):
                     <game_type>0</game_type>
                     <game_params size="3"><action>finds:{f}</action><action>find_count:{k}</action><action>click_score:100</action></game_params>
                     <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-""".format(n=n, o=owner, root=DATA_ROOT, c=caption, f=finds, k=len(THINGS[owner]))
+{s}                </Game>
+""".format(n=n, o=owner, root=DATA_ROOT, c=caption, f=finds, k=len(THINGS[owner]), s=script)
 
 
 # Theo's desk comes first in the list of games, Mira's last: the room is entered on hers (the map's spot
@@ -242,11 +300,17 @@ def main():
             write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y, d=draw, w=w, h=h: d(x, y, w, h))
             write(os.path.join(OBJECTS, "twins_{}.xml".format(name)), object_file(name))
         write(os.path.join(ROOT, owner + ".xml"), scene_layout(owner))
+    write_png(os.path.join(PICTURES, "balloon.png"), BALLOON[0], BALLOON[1], balloon)
+    write(os.path.join(ROOT, "theo_tutorial.xml"), tutorial_script())
+    write(os.path.join(ROOT, "theo_tutorial.res"),
+          "; Theo's tutorial's balloon panel (tools/twinsgen).\n"
+          'Texture tex_twins_balloon {{ filename = "{}/Pictures/balloon.png" }}\n'
+          "Sprite spt_twins_balloon {{ texture = tex_twins_balloon rect = 0,0,{},{} }}\n".format(DATA_ROOT, *BALLOON))
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
     update_objects()
     put_second_player()
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, theo=game(THEO_GAME, "theo", DESKS["theo"][0]),
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, theo=game(THEO_GAME, "theo", DESKS["theo"][0], True),
                                                     mira=game(MIRA_GAME, "mira", DESKS["mira"][0])))
     # Its place on the map is set by tools/guigen/map_spots_gui.py.
     put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
