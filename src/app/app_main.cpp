@@ -85,7 +85,7 @@ public:
     }
     bool IsMenuDialogVisible() override {
         TWidgetState state;
-        return ShellGui().FindWidget(-1, "menu_dialog", &state) && state.visible;
+        return ShellGui().FindWidget(kCurrentGuiLayer, "menu_dialog", &state) && state.visible;
     }
     std::string GetTopDialogName() override {
         std::string name;
@@ -110,7 +110,7 @@ public:
     bool TutorialSkipHovered() override { return false; }
     bool DialogDialogsVisible() override {
         TWidgetState state;
-        return ShellGui().FindWidget(2, "dialog_dialogs", &state) && state.visible;
+        return ShellGui().FindWidget(GUI_LAYER_ADVENTURE, "dialog_dialogs", &state) && state.visible;
     }
 };
 
@@ -236,8 +236,8 @@ private:
 // splash, the main menu and the play screen. Empty when all are there (XML files also well-formed), else
 // the first one missing or damaged.
 std::string MissingRequiredFile() {
-    const char* required[] = {"Data/Game_Param.xml", "Data/main.res", kGuiLayerFiles[3], kGuiLayerFiles[1],
-                              kGuiLayerFiles[2]};
+    const char* required[] = {"Data/Game_Param.xml", "Data/main.res", kGuiLayerFiles[GUI_LAYER_SPLASH],
+                              kGuiLayerFiles[GUI_LAYER_MAIN_MENU], kGuiLayerFiles[GUI_LAYER_ADVENTURE]};
     for (const char* path : required) {
         const std::string name = path;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) {
@@ -622,7 +622,8 @@ std::string ShutdownReport() {
     check(g_qel == nullptr, "engine");
     check(g_pResourceManager == nullptr, "main resources");
     check(g_SceneManager.GetCurrentScene() == nullptr, "scene");
-    check(g_GuiManager.currentLayer == -1 && g_GuiManager.widgets.empty() && g_GuiManager.openDialogs.empty(),
+    check(g_GuiManager.currentLayer == GUI_LAYER_NONE && g_GuiManager.widgets.empty() &&
+              g_GuiManager.openDialogs.empty(),
           "GUI layers");
     check(g_AnimationManager.ids.empty() && g_AnimationManager.definitions.empty(), "animations");
     check(g_soundLock == nullptr && g_SoundManager.samples.empty(), "sounds");

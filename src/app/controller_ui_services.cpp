@@ -30,12 +30,10 @@
 
 namespace {
 
-constexpr int kPlayLayer = 2;
-
 CControllerUiServices g_services;
 
 CBaseGui* PlayWidget(const char* name) {
-    return name ? g_GuiManager.FindWidget(kPlayLayer, name) : nullptr;
+    return name ? g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name) : nullptr;
 }
 
 ICustomDifficultyValues* CustomDifficultyDialog() {

@@ -37,9 +37,9 @@ void UpdateDebugOverlay(bool altF) {
     g_debug.F4 = g_debug.F5 = g_debug.F2 = g_debug.L = false;
     IShellGui& gui = ShellGui();
     TWidgetState fps;
-    if (gui.FindWidget(-1, "fps", &fps)) {
-        gui.SetWidgetText(-1, "fps", FormatWString(L"FPS: %d", qel->Timer_GetFps()));
-        gui.SetWidgetShown(-1, "fps", fps.visible, g_debug.showFps);
+    if (gui.FindWidget(kCurrentGuiLayer, "fps", &fps)) {
+        gui.SetWidgetText(kCurrentGuiLayer, "fps", FormatWString(L"FPS: %d", qel->Timer_GetFps()));
+        gui.SetWidgetShown(kCurrentGuiLayer, "fps", fps.visible, g_debug.showFps);
     }
     const bool alt = Held(qel, kKeyAlt);
     // Alt+F is taken from the F key's own event, which tells whether Alt was down with it: a press and
@@ -106,13 +106,13 @@ void UpdateWidgetEditing() {
         gui.MoveWidget(g_shell.editedWidget, dx, dy, &wx, &wy);
     }
     TWidgetState state;
-    if (gui.FindWidget(-1, "text_debug_gui_int", &state)) {
+    if (gui.FindWidget(kCurrentGuiLayer, "text_debug_gui_int", &state)) {
         const bool selected = !g_shell.editedWidget.empty();
-        gui.SetWidgetShown(-1, "text_debug_gui_int", selected, selected);
+        gui.SetWidgetShown(kCurrentGuiLayer, "text_debug_gui_int", selected, selected);
         if (selected) {
             std::wstring wideName;
             Utf8ToWide(g_shell.editedWidget, wideName);
-            gui.SetWidgetText(-1, "text_debug_gui_int",
+            gui.SetWidgetText(kCurrentGuiLayer, "text_debug_gui_int",
                               FormatWString(L"Debug Gui: %ls, coord X: %d, Y: %d", wideName.c_str(),
                                             static_cast<int>(wx), static_cast<int>(wy)));
         }

@@ -178,7 +178,7 @@ void UpdateDim(IShellGui& gui) {
         std::string top;
         bool topEnabled = false;
         const bool hasTop = gui.TopDialog(&top, &topEnabled);
-        if (Shown(gui, 2, "subsublocation_dlg", false) ||
+        if (Shown(gui, GUI_LAYER_ADVENTURE, "subsublocation_dlg", false) ||
             (hasTop && topEnabled &&
              (top == "hint_obj_dialog" || top == "dialog_dialogs_obj" || top == "dialog_dialogs")))
             dim = false;
@@ -312,7 +312,7 @@ std::string TopDialogClosedByEscape(IShellGui& gui) {
     if (!gui.TopDialog(&name, &enabled))
         return {};
     for (const char* closed : kClosedWhenOnTop)
-        if (name == closed && OpenForEscape(gui, -1, closed, true))
+        if (name == closed && OpenForEscape(gui, kCurrentGuiLayer, closed, true))
             return name;
     return {};
 }
@@ -325,23 +325,23 @@ bool IsEscapeDialogOpen(IShellGui& gui) {
         int layer;
         bool visible;
     };
-    static const Entry entries[] = {{"screen_resolution", -1, true},
-                                    {"resolution_windowed_mode", -1, true},
-                                    {"new_profile_dialog", 1, false},
-                                    {"edit_profile_dialog", 1, false},
-                                    {"delete_profile_confirm_dialog", 1, false},
-                                    {"records", 1, false},
-                                    {"help_global", 2, false},
-                                    {"exit_dialog", -1, true},
-                                    {"profile_dialog", -1, true},
-                                    {"setting_dialog", -1, true},
-                                    {"menu_dialog", 2, true},
-                                    {"CustomDifficlutyDialog", 2, true},
-                                    {"offer_dialog", 2, true},
-                                    {"notepad_dialog", 2, false},
-                                    {"CustomDifficlutyDialog", 1, false},
-                                    {"offer_dialog", 1, true},
-                                    {"play_game_confirm_dialog", 1, false}};
+    static const Entry entries[] = {{"screen_resolution", kCurrentGuiLayer, true},
+                                    {"resolution_windowed_mode", kCurrentGuiLayer, true},
+                                    {"new_profile_dialog", GUI_LAYER_MAIN_MENU, false},
+                                    {"edit_profile_dialog", GUI_LAYER_MAIN_MENU, false},
+                                    {"delete_profile_confirm_dialog", GUI_LAYER_MAIN_MENU, false},
+                                    {"records", GUI_LAYER_MAIN_MENU, false},
+                                    {"help_global", GUI_LAYER_ADVENTURE, false},
+                                    {"exit_dialog", kCurrentGuiLayer, true},
+                                    {"profile_dialog", kCurrentGuiLayer, true},
+                                    {"setting_dialog", kCurrentGuiLayer, true},
+                                    {"menu_dialog", GUI_LAYER_ADVENTURE, true},
+                                    {"CustomDifficlutyDialog", GUI_LAYER_ADVENTURE, true},
+                                    {"offer_dialog", GUI_LAYER_ADVENTURE, true},
+                                    {"notepad_dialog", GUI_LAYER_ADVENTURE, false},
+                                    {"CustomDifficlutyDialog", GUI_LAYER_MAIN_MENU, false},
+                                    {"offer_dialog", GUI_LAYER_MAIN_MENU, true},
+                                    {"play_game_confirm_dialog", GUI_LAYER_MAIN_MENU, false}};
     for (const Entry& entry : entries)
         if (OpenForEscape(gui, entry.layer, entry.name, entry.visible))
             return true;
@@ -355,23 +355,23 @@ bool CloseEscapeDialog(IShellGui& gui) {
         bool visible;
         bool result;
     };
-    static const Entry entries[] = {{"screen_resolution", -1, false, false},
-                                    {"resolution_windowed_mode", -1, false, false},
-                                    {"new_profile_dialog", 1, false, false},
-                                    {"edit_profile_dialog", 1, false, false},
-                                    {"delete_profile_confirm_dialog", 1, false, false},
-                                    {"records", 1, false, false},
-                                    {"help_global", 2, false, false},
-                                    {"exit_dialog", -1, true, false},
-                                    {"profile_dialog", 1, true, false},
-                                    {"CustomDifficlutyDialog", 2, true, false},
-                                    {"offer_dialog", 2, true, false},
-                                    {"CustomDifficlutyDialog", 1, false, false},
-                                    {"offer_dialog", 1, true, true},
-                                    {"setting_dialog", -1, true, false},
-                                    {"menu_dialog", 2, true, false},
-                                    {"notepad_dialog", 2, false, false},
-                                    {"play_game_confirm_dialog", 1, true, true}};
+    static const Entry entries[] = {{"screen_resolution", kCurrentGuiLayer, false, false},
+                                    {"resolution_windowed_mode", kCurrentGuiLayer, false, false},
+                                    {"new_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
+                                    {"edit_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
+                                    {"delete_profile_confirm_dialog", GUI_LAYER_MAIN_MENU, false, false},
+                                    {"records", GUI_LAYER_MAIN_MENU, false, false},
+                                    {"help_global", GUI_LAYER_ADVENTURE, false, false},
+                                    {"exit_dialog", kCurrentGuiLayer, true, false},
+                                    {"profile_dialog", GUI_LAYER_MAIN_MENU, true, false},
+                                    {"CustomDifficlutyDialog", GUI_LAYER_ADVENTURE, true, false},
+                                    {"offer_dialog", GUI_LAYER_ADVENTURE, true, false},
+                                    {"CustomDifficlutyDialog", GUI_LAYER_MAIN_MENU, false, false},
+                                    {"offer_dialog", GUI_LAYER_MAIN_MENU, true, true},
+                                    {"setting_dialog", kCurrentGuiLayer, true, false},
+                                    {"menu_dialog", GUI_LAYER_ADVENTURE, true, false},
+                                    {"notepad_dialog", GUI_LAYER_ADVENTURE, false, false},
+                                    {"play_game_confirm_dialog", GUI_LAYER_MAIN_MENU, true, true}};
     for (const Entry& entry : entries) {
         if (OpenForEscape(gui, entry.layer, entry.name, entry.visible)) {
             gui.CloseDialog(entry.layer, entry.name, entry.result);
@@ -381,7 +381,7 @@ bool CloseEscapeDialog(IShellGui& gui) {
     const std::string top = TopDialogClosedByEscape(gui);
     if (top.empty())
         return false;
-    gui.CloseDialog(-1, top.c_str(), false);
+    gui.CloseDialog(kCurrentGuiLayer, top.c_str(), false);
     return true;
 }
 
@@ -406,32 +406,32 @@ EscapeAction HandleEscape(IShellGui& gui) {
     }
     TWidgetState state;
     switch (gui.CurrentLayer()) {
-    case 1:
-        if (gui.FindWidget(1, "exit_dialog", &state) && !state.visible) {
-            gui.OpenDialog(1, "exit_dialog");
+    case GUI_LAYER_MAIN_MENU:
+        if (gui.FindWidget(GUI_LAYER_MAIN_MENU, "exit_dialog", &state) && !state.visible) {
+            gui.OpenDialog(GUI_LAYER_MAIN_MENU, "exit_dialog");
             return EscapeAction::OpenedExitDialog;
         }
         return EscapeAction::None;
-    case 2: {
-        if (Shown(gui, 2, "exit_dialog", true))
+    case GUI_LAYER_ADVENTURE: {
+        if (Shown(gui, GUI_LAYER_ADVENTURE, "exit_dialog", true))
             return EscapeAction::None;
         EscapeAction action = EscapeAction::None;
-        if (Shown(gui, 2, "setting_dialog", true)) {
-            gui.CloseDialog(2, "setting_dialog", false);
+        if (Shown(gui, GUI_LAYER_ADVENTURE, "setting_dialog", true)) {
+            gui.CloseDialog(GUI_LAYER_ADVENTURE, "setting_dialog", false);
             action = EscapeAction::ClosedSettings;
         }
-        if (gui.FindWidget(2, "menu_dialog", &state) && !state.visible) {
-            gui.SetDrawOrder(2, "menu_dialog", 100);
-            gui.OpenDialog(2, "menu_dialog");
+        if (gui.FindWidget(GUI_LAYER_ADVENTURE, "menu_dialog", &state) && !state.visible) {
+            gui.SetDrawOrder(GUI_LAYER_ADVENTURE, "menu_dialog", 100);
+            gui.OpenDialog(GUI_LAYER_ADVENTURE, "menu_dialog");
             action = EscapeAction::OpenedMenuDialog;
         }
         return action;
     }
-    case 3:
+    case GUI_LAYER_SPLASH:
         gui.HideOpenDialogs();
         return EscapeAction::MainMenu;
-    case 4:
-    case 5:
+    case GUI_LAYER_INTRO:
+    case GUI_LAYER_EMPTY:
         return EscapeAction::None;
     default:
         return EscapeAction::EndRun;
@@ -463,8 +463,8 @@ bool OnFrame() {
                             g_shell.desktopHeight < g_GameParams.default_window_height)) {
             fullScreen = true;
             TWidgetState state;
-            if (gui.FindWidget(-1, "resolution_windowed_mode", &state) && !state.visible)
-                gui.OpenDialog(-1, "resolution_windowed_mode");
+            if (gui.FindWidget(kCurrentGuiLayer, "resolution_windowed_mode", &state) && !state.visible)
+                gui.OpenDialog(kCurrentGuiLayer, "resolution_windowed_mode");
         }
         ShellProfiles().SetFullScreen(fullScreen);
     }
@@ -519,10 +519,10 @@ bool OnFrame() {
         g_SoundManager.Update(dt);
 
     if ((g_shell.desktopWidth < 1024 || g_shell.desktopHeight < 768) && !g_shell.resolutionWarningShown &&
-        gui.CurrentLayer() == 1) {
+        gui.CurrentLayer() == GUI_LAYER_MAIN_MENU) {
         TWidgetState state;
-        if (gui.FindWidget(1, "screen_resolution", &state) && !state.visible)
-            gui.OpenDialog(1, "screen_resolution");
+        if (gui.FindWidget(GUI_LAYER_MAIN_MENU, "screen_resolution", &state) && !state.visible)
+            gui.OpenDialog(GUI_LAYER_MAIN_MENU, "screen_resolution");
         g_shell.resolutionWarningShown = true;
     }
 
@@ -581,7 +581,7 @@ bool OnRender() {
     // drawn in full even where only kept frames are. A save made while the play is not on the screen (the
     // game left, its fade over, the main menu back) keeps the picture the play left last.
     const bool profileShot = g_profileScreenshotRequest && !IsFreeSearchModeOn() && g_shell.interfaceReady &&
-                             gui.CurrentLayer() == 2;
+                             gui.CurrentLayer() == GUI_LAYER_ADVENTURE;
     if (g_profileScreenshotRequest && g_shell.interfaceReady && !profileShot)
         g_profileScreenshotRequest = false;
     if (profileShot)
@@ -603,8 +603,8 @@ bool OnRender() {
     g_SceneManager.RenderBack();
     g_SceneManager.RenderMiddle();
     TWidgetState hint;
-    if (gui.FindWidget(2, "hint_obj_dialog", &hint) && hint.enabled)
-        gui.DrawWidget(2, "hint_obj_dialog");
+    if (gui.FindWidget(GUI_LAYER_ADVENTURE, "hint_obj_dialog", &hint) && hint.enabled)
+        gui.DrawWidget(GUI_LAYER_ADVENTURE, "hint_obj_dialog");
     const float dimBefore = g_shell.dimValue;
     UpdateDim(gui);
     const bool dimSettled = g_shell.dimValue == dimBefore;
@@ -626,10 +626,10 @@ bool OnRender() {
         g_shell.requestedCursor = 0;
     }
     // The debug text of the hint splash shows exactly while the play layer has a hint splash.
-    if (gui.FindWidget(-1, "text_debug_gui_int", nullptr)) {
-        const bool splash = gui.FindWidget(2, "hint_splash", nullptr);
-        gui.SetWidgetShown(-1, "text_debug_gui_int", splash, splash);
-        gui.DrawWidget(-1, "text_debug_gui_int");
+    if (gui.FindWidget(kCurrentGuiLayer, "text_debug_gui_int", nullptr)) {
+        const bool splash = gui.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash", nullptr);
+        gui.SetWidgetShown(kCurrentGuiLayer, "text_debug_gui_int", splash, splash);
+        gui.DrawWidget(kCurrentGuiLayer, "text_debug_gui_int");
     }
     DrawBars();
     // The picture of the frame a game was saved in, kept in the profile's folder for the question before the
@@ -681,8 +681,8 @@ bool OnRender() {
     g_SceneManager.RenderFade();
     // Notices stay readable over the fade and the dimming.
     RenderNotice();
-    if (g_debug.showFps && gui.FindWidget(2, "fps", nullptr))
-        gui.DrawWidget(2, "fps");
+    if (g_debug.showFps && gui.FindWidget(GUI_LAYER_ADVENTURE, "fps", nullptr))
+        gui.DrawWidget(GUI_LAYER_ADVENTURE, "fps");
     if (!g_shell.active && g_blackScreenSprite)
         DrawBlackOverlay(0xAA, &g_frameOverlayAlpha);
     qel->Gfx_EndScene();
@@ -716,13 +716,13 @@ bool OnFocusLost() {
     g_shell.active = false;
     Engine()->Channel_PauseAll();
     IShellGui& gui = ShellGui();
-    if (gui.CurrentLayer() == 2 && g_shell.interfaceReady) {
-        if (Shown(gui, 2, "setting_dialog", true))
-            gui.CloseDialog(2, "setting_dialog", false);
+    if (gui.CurrentLayer() == GUI_LAYER_ADVENTURE && g_shell.interfaceReady) {
+        if (Shown(gui, GUI_LAYER_ADVENTURE, "setting_dialog", true))
+            gui.CloseDialog(GUI_LAYER_ADVENTURE, "setting_dialog", false);
         TWidgetState state;
-        if (gui.FindWidget(2, "menu_dialog", &state) && !state.visible) {
-            gui.SetDrawOrder(2, "menu_dialog", 100);
-            gui.OpenDialog(2, "menu_dialog");
+        if (gui.FindWidget(GUI_LAYER_ADVENTURE, "menu_dialog", &state) && !state.visible) {
+            gui.SetDrawOrder(GUI_LAYER_ADVENTURE, "menu_dialog", 100);
+            gui.OpenDialog(GUI_LAYER_ADVENTURE, "menu_dialog");
         }
     }
     gui.FireEvent(1, 8, nullptr);

@@ -44,8 +44,6 @@
 
 namespace {
 
-constexpr int kPlayLayer = 2;
-
 // The game running for a record: the current game for the current record, else the record's own
 // (a mini-game window's game); null when none runs for it.
 CBaseGame* RunningGameOf(const TGame& record) {
@@ -114,7 +112,7 @@ constexpr const char* kSkipButton = "ButtonSkip";
 constexpr const char* kSkipToContinueButton = "ButtonSkipToContinue";
 
 void ShowPlayButton(const char* name, bool on) {
-    if (CBaseGui* button = g_GuiManager.FindWidget(2, name)) {
+    if (CBaseGui* button = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name)) {
         button->SetVisible(on);
         button->SetEnabled(on);
     }
@@ -144,16 +142,17 @@ public:
     }
     void RenderSkipButtons() override {
         for (const char* name : {kSkipButton, kSkipToContinueButton})
-            if (CBaseGui* button = g_GuiManager.FindWidget(2, name); button && button->visible)
+            if (CBaseGui* button = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
+                button && button->visible)
                 button->Render();
     }
     void RegisterSkipHandlers(CWorldObject* object) override {
         if (!object)
             return;
-        if (CBaseGui* skip = g_GuiManager.FindWidget(2, kSkipButton))
+        if (CBaseGui* skip = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, kSkipButton))
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, skip, object,
                                         &OnSkipStateMovie);
-        if (CBaseGui* next = g_GuiManager.FindWidget(2, kSkipToContinueButton))
+        if (CBaseGui* next = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, kSkipToContinueButton))
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, next, object,
                                         &OnContinueStateMovie);
     }
@@ -176,7 +175,8 @@ public:
     bool IsHiddenObjectGame() override { return currentGame && currentGame->IsHiddenObjectScene(); }
     // A swung-out state's balloon: the play layer's hint dialog loads the description file and opens.
     bool OpenHintObjectDialog(const std::string& descriptionFile) override {
-        auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kPlayLayer, "hint_obj_dialog"));
+        auto* dialog =
+            dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_obj_dialog"));
         IGamePresenter* presenter = GetGamePresenter();
         if (!dialog || !presenter || !CFindObject::IsActionFileAllowed(descriptionFile) ||
             !presenter->LoadObjectHint(dialog, descriptionFile))
@@ -211,11 +211,11 @@ public:
         return top ? top->name : std::string();
     }
     bool IsHintSplashVisible() override {
-        CBaseGui* splash = g_GuiManager.FindWidget(kPlayLayer, "hint_splash");
+        CBaseGui* splash = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash");
         return splash && splash->visible;
     }
     bool IsDialogEnabled(const char* name) override {
-        CBaseGui* dialog = name ? g_GuiManager.FindWidget(kPlayLayer, name) : nullptr;
+        CBaseGui* dialog = name ? g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name) : nullptr;
         return dialog && dialog->enabled;
     }
     // A state's task texts change the player's open tasks, which the level map shows.

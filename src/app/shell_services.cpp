@@ -9,7 +9,7 @@ public:
     bool IsAvailable() override { return false; }
     int CurrentLayer() override { return layer_; }
     void LoadLayer(int layer) override { layer_ = layer; }
-    void DestroyCurrentLayer() override { layer_ = -1; }
+    void DestroyCurrentLayer() override { layer_ = GUI_LAYER_NONE; }
     bool FindWidget(int, const char*, TWidgetState*) override { return false; }
     void SetWidgetShown(int, const char*, bool, bool) override {}
     void SetWidgetText(int, const char*, const std::wstring&) override {}
@@ -32,7 +32,7 @@ public:
     void MoveWidget(const std::string&, float, float, float*, float*) override {}
 
 private:
-    int layer_ = -1;
+    int layer_ = GUI_LAYER_NONE;
 };
 
 class CNoProfiles final : public IShellProfiles {

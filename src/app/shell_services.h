@@ -3,9 +3,13 @@
 // real subsystem is installed at start-up when the subsystem is part of the build.
 #pragma once
 
+#include "gui/gui_layer.h"
 #include "media/sound_manager.h"
 
 #include <string>
+
+// Given as the layer of the widget calls below: the current layer, whichever it is.
+constexpr int kCurrentGuiLayer = -1;
 
 // The flags of a widget found by name.
 struct TWidgetState {
@@ -18,11 +22,11 @@ public:
     virtual ~IShellGui() = default;
     // False for the stand-in that runs without a GUI manager.
     virtual bool IsAvailable() = 0;
-    // The current GUI layer (0 to 5), -1 without one.
+    // The current GUI layer (an EGuiLayer), GUI_LAYER_NONE without one.
     virtual int CurrentLayer() = 0;
     virtual void LoadLayer(int layer) = 0;
     virtual void DestroyCurrentLayer() = 0;
-    // A top-level widget of a layer (-1: the current layer); false when it does not exist.
+    // A top-level widget of a layer (kCurrentGuiLayer: the current layer); false when it does not exist.
     virtual bool FindWidget(int layer, const char* name, TWidgetState* state) = 0;
     virtual void SetWidgetShown(int layer, const char* name, bool visible, bool enabled) = 0;
     virtual void SetWidgetText(int layer, const char* name, const std::wstring& text) = 0;

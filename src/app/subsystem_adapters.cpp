@@ -35,7 +35,7 @@
 namespace {
 
 int LayerOf(int layer) {
-    return layer == -1 ? g_GuiManager.currentLayer : layer;
+    return layer == kCurrentGuiLayer ? g_GuiManager.currentLayer : layer;
 }
 
 CBaseGui* Widget(int layer, const char* name) {

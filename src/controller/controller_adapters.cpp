@@ -71,7 +71,7 @@ void SetShown(CBaseGui* widget, bool enabled, bool visible) {
 } // namespace
 
 CBaseGui* FindPlayWidget(const char* name) {
-    return g_GuiManager.FindWidget(2, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
 }
 
 CBaseGui* FindRightMenuChild(const char* name) {

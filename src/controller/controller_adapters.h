@@ -15,10 +15,10 @@ class CGameController;
 class ISceneEditorHost;
 struct THOScene;
 
-// A layer-2 widget by name, and a child of the right-hand menu by name (null when missing).
+// An adventure-layer widget by name, and a child of the right-hand menu by name (null when missing).
 CBaseGui* FindPlayWidget(const char* name);
 CBaseGui* FindRightMenuChild(const char* name);
-// A layer-2 widget or, failing that, a child of the right-hand menu.
+// An adventure-layer widget or, failing that, a child of the right-hand menu.
 CBaseGui* FindPlayOrMenuWidget(const char* name);
 
 // Reads the scene layout of a game record (the games' layout reader, installed by the layer that owns it);

@@ -33,7 +33,7 @@ public:
 class IControllerUiServices {
 public:
     virtual ~IControllerUiServices() = default;
-    // Starts a conversation dialog of layer 2 ("glob_obj_dlg", "shop_dialog") in its first mode.
+    // Starts a conversation dialog of the adventure layer ("glob_obj_dlg", "shop_dialog") in its first mode.
     virtual void StartDialogs(const char* /*name*/) {}
     // The settings dialog writes the profile's difficulty name.
     virtual void ShowPlayMode() {}

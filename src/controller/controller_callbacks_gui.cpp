@@ -8,7 +8,7 @@
 namespace ctlgui {
 
 CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(2, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
 }
 
 CBaseGui* CurrentLayerWidget(const char* name) {

@@ -6,11 +6,11 @@ class CXDialog;
 
 namespace ctlgui {
 
-// A widget of GUI layer 2, of the current layer, a child of a widget (null parent: null).
+// A widget of the adventure GUI layer, of the current layer, a child of a widget (null parent: null).
 CBaseGui* Widget(const char* name);
 CBaseGui* CurrentLayerWidget(const char* name);
 CBaseGui* Child(CBaseGui* parent, const char* name);
-// A layer-2 widget that is a dialog, or null.
+// An adventure-layer widget that is a dialog, or null.
 CXDialog* Dialog(const char* name);
 void OpenDialog(const char* name);
 void CloseDialog(const char* name, bool ok);

@@ -139,7 +139,7 @@ namespace {
 IControllerHost* g_controllerHost = nullptr;
 
 CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(2, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
 }
 
 CBaseGui* Child(CBaseGui* parent, const char* name) {

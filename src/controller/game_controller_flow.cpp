@@ -44,7 +44,7 @@
 namespace {
 
 CXDialog* Dialog(const char* name) {
-    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, name));
+    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
 }
 
 void PlaySound(const char* name) {

@@ -72,7 +72,7 @@ public:
     virtual void RefreshCurrentGame() {}
     virtual void ApplyGameObjectLists(IAdventureGame* /*game*/) {}
 
-    // Widgets of layer 2 by name.
+    // Widgets of the adventure layer by name.
     virtual bool WidgetExists(const char* /*name*/) { return false; }
     virtual bool IsWidgetEnabled(const char* /*name*/) { return false; }
     virtual bool IsWidgetVisible(const char* /*name*/) { return false; }

@@ -18,7 +18,7 @@ CGuiSceneEditorHost g_GuiSceneEditorHost;
 namespace {
 
 CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(2, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
 }
 
 } // namespace
@@ -82,7 +82,7 @@ bool CGuiSceneEditorHost::MouseOverWidget() {
     float mx = 0.0f, my = 0.0f;
     ::GetVirtualMousePos(&mx, &my);
     CBaseGui* hit = nullptr;
-    return g_GuiManager.FindWidgetAtPoint(mx, my, 2, -1, &hit) && hit;
+    return g_GuiManager.FindWidgetAtPoint(mx, my, GUI_LAYER_ADVENTURE, -1, &hit) && hit;
 }
 
 void CGuiSceneEditorHost::CreateObjectAtMouse(const std::string& name) {

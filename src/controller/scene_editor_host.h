@@ -1,6 +1,6 @@
-// The scene editor's host over the play screen (GUI layer 2), the world objects and the location loader:
-// the save dialog's texts, the read-out of the object under the mouse, and the save of a new location or
-// the load of one game for editing.
+// The scene editor's host over the play screen (the adventure GUI layer), the world objects and the location
+// loader: the save dialog's texts, the read-out of the object under the mouse, and the save of a new location
+// or the load of one game for editing.
 #pragma once
 
 #include "editor/scene_editor.h"

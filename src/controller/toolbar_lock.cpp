@@ -24,10 +24,10 @@ bool Among(const char* name, const char* const* names, std::size_t count) {
 }
 
 // Each name where the lock finds it: in the right-hand menu, the toolbar panel, the inventory widget or
-// layer 2 itself.
+// the adventure layer itself.
 CBaseGui* FindToolbarWidget(const char* name) {
     if (Among(name, kToolbarRightMenuButtons, std::size(kToolbarRightMenuButtons))) {
-        CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+        CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
         return menu ? menu->FindChild(name) : nullptr;
     }
     if (std::strcmp(name, "SearchListBtn") == 0 || std::strcmp(name, "LockBtn") == 0) {
@@ -38,13 +38,13 @@ CBaseGui* FindToolbarWidget(const char* name) {
         CBaseGui* inventory = GetInventoryWidget();
         return inventory ? inventory->FindChild(name) : nullptr;
     }
-    return g_GuiManager.FindWidget(2, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
 }
 
 } // namespace
 
 bool CGuiToolbarWidgets::HasRightMenu() {
-    return g_GuiManager.FindWidget(2, "right_menu") != nullptr;
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu") != nullptr;
 }
 bool CGuiToolbarWidgets::Exists(const char* name) {
     return FindToolbarWidget(name) != nullptr;

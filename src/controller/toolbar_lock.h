@@ -23,8 +23,8 @@ public:
 };
 
 // The lock's widgets over the GUI: the right-hand menu's children, the toolbar panel's search-list and lock
-// buttons, the inventory widget's parts, the layer-2 background, the crucible and the game-screen state.
-// The hint button belongs to the shell, which hands in its mode setter (none: the mode is left alone).
+// buttons, the inventory widget's parts, the adventure layer's background, the crucible and the game-screen
+// state. The hint button belongs to the shell, which hands in its mode setter (none: the mode is left alone).
 class CGuiToolbarWidgets : public IToolbarWidgets {
 public:
     explicit CGuiToolbarWidgets(void (*setHintButtonMode)(int) = nullptr) : hintMode(setHintButtonMode) {}

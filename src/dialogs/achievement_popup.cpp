@@ -118,8 +118,9 @@ void SetChildText(CBaseGui* dialog, const char* child, const std::wstring& text)
 bool CAchievementPopupQueue::ShowPopup(const TAchievementDesc* achievement) {
     if (!achievement || static_cast<int>(open.size()) >= maxOpen)
         return false;
-    auto* templ = dynamic_cast<CAchievementDialog*>(g_GuiManager.FindWidget(2, "achiev_dialog"));
-    CInterface* layer = g_GuiManager.layers[2];
+    auto* templ =
+        dynamic_cast<CAchievementDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "achiev_dialog"));
+    CInterface* layer = g_GuiManager.layers[GUI_LAYER_ADVENTURE];
     if (!templ || !layer)
         return false;
     CBaseGui* made = nullptr;
@@ -192,7 +193,7 @@ void CAchievementPopupQueue::Update(float dt) {
     while (!closed.empty()) {
         CAchievementDialog* dialog = closed.front();
         closed.erase(closed.begin());
-        if (CInterface* layer = g_GuiManager.layers[2]) {
+        if (CInterface* layer = g_GuiManager.layers[GUI_LAYER_ADVENTURE]) {
             auto it = std::find_if(layer->controls.begin(), layer->controls.end(),
                                    [dialog](CBaseGui* w) { return w && w->name == dialog->name; });
             if (it != layer->controls.end())

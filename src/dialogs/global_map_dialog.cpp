@@ -113,7 +113,7 @@ bool CGlobalMapHidingDialog::Init() {
     descName = dynamic_cast<CText*>(FindChild("desc_name"));
     levelName = dynamic_cast<CText*>(FindChild("level_name"));
     mainBackground = FindChild("MainBackGround");
-    if (CBaseGui* end = g_GuiManager.FindWidget(2, "end_location_dialog"))
+    if (CBaseGui* end = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "end_location_dialog"))
         for (int event : {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL})
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, end, this, &OnEndDialogClosed);
     if (arrowAnimation == -1) {
@@ -331,7 +331,7 @@ bool CGlobalMapHidingDialog::EveryRoomDone() const {
 }
 
 void CGlobalMapHidingDialog::OpenEndOfLocation() {
-    auto* end = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "end_location_dialog"));
+    auto* end = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "end_location_dialog"));
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!end || !profile || end->visible)
         return;
@@ -407,7 +407,7 @@ void CGlobalMapHidingDialog::OnMapMenu() {
 
 void CGlobalMapHidingDialog::ShowEndComics() {
     const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
-    auto* comics = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "comics_dialog"));
+    auto* comics = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "comics_dialog"));
     // The pages go to any dialog of that name that takes comic pages; without one the travel starts.
     auto* pages = dynamic_cast<IComicsPages*>(comics);
     if (!block || block->comics_end.empty() || !comics || !pages) {
@@ -440,7 +440,7 @@ void CGlobalMapHidingDialog::StartTravel() {
 
 void CGlobalMapHidingDialog::SetMapMode(bool on) {
     if (!hudPanel)
-        hudPanel = g_GuiManager.FindWidget(2, "right_menu");
+        hudPanel = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     CBaseGui* panel = hudPanel;
     if (!panel)
         return;
@@ -479,7 +479,7 @@ void CGlobalMapHidingDialog::SetMapMode(bool on) {
 }
 
 void CGlobalMapHidingDialog::ShowHelp(const std::string& caption, const std::string& text) {
-    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "help_dialog"));
+    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "help_dialog"));
     if (!dialog)
         return;
     std::wstring wide;

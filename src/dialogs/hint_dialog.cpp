@@ -21,7 +21,7 @@ namespace {
 constexpr int kTutorialStoppedEvent = 7;
 
 bool IsShown(const char* name) {
-    CBaseGui* w = g_GuiManager.FindWidget(2, name);
+    CBaseGui* w = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
     return w && w->visible;
 }
 
@@ -179,7 +179,7 @@ void CHintDialog::ResetArrow() {
 namespace {
 
 CHintDialog* Balloon() {
-    return dynamic_cast<CHintDialog*>(g_GuiManager.FindWidget(2, "hint_splash"));
+    return dynamic_cast<CHintDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash"));
 }
 
 // The tutorial's view of "hint_splash".

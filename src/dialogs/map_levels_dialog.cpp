@@ -66,7 +66,7 @@ CGameController* Controller() {
 }
 
 CBaseGui* RightMenuButton() {
-    CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+    CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     CBaseGui* button = menu ? menu->FindChild("ButtonMenu") : nullptr;
     return button && button->visible ? button : nullptr;
 }
@@ -379,7 +379,7 @@ void CMapLevels::Render() {
     CXDialog::Render();
     if (menuButton)
         if (CBaseGui* button = RightMenuButton()) {
-            CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+            CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
             const qelVector saved = button->position;
             button->position = button->position + menu->position;
             button->Render();

@@ -94,7 +94,7 @@ CGameController* Controller() {
 }
 
 CBaseGui* RightMenuChild(const char* name) {
-    CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+    CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     return menu ? menu->FindChild(name) : nullptr;
 }
 

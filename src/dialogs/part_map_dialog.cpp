@@ -79,7 +79,7 @@ CGlobalMapDialog::~CGlobalMapDialog() {
 }
 
 void CGlobalMapDialog::OnHelp(void*, void*) {
-    if (auto* help = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(0, "help_global")))
+    if (auto* help = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_MINI_GAMES, "help_global")))
         help->Open();
 }
 

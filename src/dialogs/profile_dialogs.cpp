@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr int kMenuLayer = 1;
-
 CXDialog* LayerDialog(const char* name) {
-    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kMenuLayer, name));
+    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, name));
 }
 
 void OpenLayerDialog(const char* name) {
@@ -213,8 +211,8 @@ void CNewProfileDialog::Close(bool ok) {
             CXDialog::Close(true);
             return;
         }
-        if (auto* exists =
-                dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(1, "profile_already_exist_dialog")))
+        if (auto* exists = dynamic_cast<CXDialog*>(
+                g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, "profile_already_exist_dialog")))
             exists->Open();
         ShowProblem(L"A player of that name exists already.");
         nameField->BeginEdit();

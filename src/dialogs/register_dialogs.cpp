@@ -69,7 +69,7 @@ public:
 
 private:
     static bool ShowIn(const char* name, const TPromt& prompt) {
-        auto* dialog = dynamic_cast<CPromtDialog*>(g_GuiManager.FindWidget(2, name));
+        auto* dialog = dynamic_cast<CPromtDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
         if (!dialog)
             return false;
         dialog->SetPromt(prompt);

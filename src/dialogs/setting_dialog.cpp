@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kMenuLayer = 1;
-constexpr int kPlayLayer = 2;
-
 TProfile* Profile() {
     return g_ProfileManager.GetCurrentProfile();
 }
@@ -88,7 +85,7 @@ bool CSettingDialog::Init() {
     bind(FindChild("ch_special_effects"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnSpecialEffects>);
     bind(FindChild("button_authors"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnAuthors>);
     bind(FindChild("button_play_mode"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnPlayMode>);
-    bind(g_GuiManager.FindWidget(kMenuLayer, "offer_dialog"), GUI_EVENT_DIALOG_CLOSED,
+    bind(g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, "offer_dialog"), GUI_EVENT_DIALOG_CLOSED,
          &Call<&CSettingDialog::ShowDifficultyName>);
     return true;
 }
@@ -166,7 +163,8 @@ void CSettingDialog::OnAuthors() {
         if (auto* menu = dynamic_cast<CAuthorizeScene*>(g_SceneManager.GetCurrentScene()))
             menu->BeginFadeOut(1);
     } else if (g_SceneManager.GetCurrentType() == SCENE_ADVENTURE) {
-        if (auto* help = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kPlayLayer, "help_global"))) {
+        if (auto* help =
+                dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "help_global"))) {
             // The book takes the settings' place (as they took the in-game menu's): left open, they would
             // stay over it.
             Close(true);

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kPlayLayer = 2;
 // Below the in-game menu's order (100): the menu still opens over the shop.
 constexpr int kShopDrawOrder = 50;
 
@@ -103,7 +102,7 @@ bool CShopDialog::Init() {
     }
     LoadPurchases(kShopArticlesFile);
     LoadGarden(kGardenFile);
-    if (CBaseGui* confirm = g_GuiManager.FindWidget(kPlayLayer, "cast_shop_dialog")) {
+    if (CBaseGui* confirm = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "cast_shop_dialog")) {
         // The confirmation stands before the shop in the layout (the shop finds it here), so it would be
         // drawn under the full-screen shop: the two are drawn in an order of their own, the question last.
         if (confirm->GetDrawOrder() == -1 && GetDrawOrder() == -1) {
@@ -295,7 +294,7 @@ void CShopDialog::Drop(CBaseListBox* list) {
         return;
     }
     targetPlant = -1;
-    auto* confirm = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(kPlayLayer, "cast_shop_dialog"));
+    auto* confirm = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "cast_shop_dialog"));
     if (!confirm) {
         selected = nullptr;
         return;

@@ -82,7 +82,7 @@ void CTitleGame::Render() {
 bool ShowGameTitleCard(const TGame& record) {
     if (record.title_game.empty())
         return false;
-    auto* card = dynamic_cast<CTitleGame*>(g_GuiManager.FindWidget(2, "title_game_dialog"));
+    auto* card = dynamic_cast<CTitleGame*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "title_game_dialog"));
     if (!card)
         return false;
     card->SetTitle(record.title_game);

@@ -13,12 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kPlayLayer = 2;
-
-} // namespace
-
 CTutorialDialog::~CTutorialDialog() {
     ReleaseCards();
 }
@@ -121,12 +115,14 @@ bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile || (onlyWithTutorialOn && !profile->progress.tutorial_on))
         return false;
-    if (CBaseGui* balloon = g_GuiManager.FindWidget(kPlayLayer, "hint_splash"); balloon && balloon->visible)
+    if (CBaseGui* balloon = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash");
+        balloon && balloon->visible)
         return false;
     std::vector<int>& shown = profile->progress.shown_tutorial_splashes;
     if (std::find(shown.begin(), shown.end(), type) != shown.end())
         return false;
-    auto* card = dynamic_cast<CTutorialDialog*>(g_GuiManager.FindWidget(kPlayLayer, "tutorial_splash"));
+    auto* card =
+        dynamic_cast<CTutorialDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "tutorial_splash"));
     if (!card || !card->ShowForGameType(type))
         return false;
     shown.push_back(type);

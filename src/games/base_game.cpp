@@ -72,12 +72,12 @@ bool CBaseGame::Init() {
     money = GetParamInt("money");
     LoadPromptTriggers(GetParam("promts"));
     LoadAchievementTriggers(GetParam("achievements"));
-    rightMenu = g_GuiManager.FindWidget(2, "right_menu");
+    rightMenu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     remainingWidget = rightMenu ? rightMenu->FindChild("remaining_obj") : nullptr;
-    CBaseGui* panel = g_GuiManager.FindWidget(2, "toolbar_panel");
+    CBaseGui* panel = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel");
     listWidget = panel ? dynamic_cast<CBaseListBox*>(panel->FindChild("list_game")) : nullptr;
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"})
-        if (CBaseGui* w = g_GuiManager.FindWidget(2, name)) {
+        if (CBaseGui* w = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name)) {
             w->enabled = false;
             w->SetVisible(false);
         }

@@ -73,11 +73,11 @@ public:
     // nothing where the dialogs do not show one.
     virtual void StartFoundWindowEffect(CBaseGui* /*window*/, const std::string& /*effect*/,
                                         const qelVector& /*offset*/) {}
-    // Starts the conversation of the file in the play screen's conversation dialog (the layer-2 widget the
-    // game found, of class "CDialogsDialog") at its first scene; false when it cannot.
+    // Starts the conversation of the file in the play screen's conversation dialog (the adventure layer's
+    // widget the game found, of class "CDialogsDialog") at its first scene; false when it cannot.
     virtual bool StartConversation(CBaseGui* /*dialog*/, const std::string& /*file*/) { return false; }
-    // Loads an object's hint description file into the object hint dialog (the layer-2 widget the game
-    // found, of class "CHintObjectDialog"); false when it cannot. The game opens the dialog itself.
+    // Loads an object's hint description file into the object hint dialog (the adventure layer's widget the
+    // game found, of class "CHintObjectDialog"); false when it cannot. The game opens the dialog itself.
     virtual bool LoadObjectHint(CBaseGui* /*dialog*/, const std::string& /*file*/) { return false; }
 };
 void SetGamePresenter(IGamePresenter* presenter);
@@ -271,8 +271,8 @@ public:
     // The achievement a trigger kind would award now (empty when none); FireBehaviorTrigger awards it.
     std::string ChooseBehaviorAward(int kind) const;
     bool AwardAchievement(const std::string& name, int dialog);
-    // A part of a collectable was found: the profile keeps it, and the layer-2 "find_global_obj_dialog"
-    // tells the player (the whole set pays the collectable's reward).
+    // A part of a collectable was found: the profile keeps it, and the adventure layer's
+    // "find_global_obj_dialog" tells the player (the whole set pays the collectable's reward).
     void OnCollectablePartFound(const TGlobalObject& collectable, const THidingObjectDesc& part);
     void AddActivatedObject(int gameN, const std::string& type);
     void AddAcceptedObject(int gameN, const std::string& type);

@@ -191,7 +191,7 @@ CWorldObject* CFindObject::RunActionScans(CWorldObject* object, bool released, b
     if (pendingConversation && !g_worldObjectManager.LookupLiveObject(pendingConversation))
         pendingConversation = nullptr;
     if (released && pendingConversation && !g_controllerCallbacks.clickLocked && IsObjectClickable(nullptr)) {
-        CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+        CBaseGui* splash = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash");
         if (splash && !splash->visible) {
             chosen = pendingConversation;
             *automatic = true;
@@ -248,7 +248,7 @@ bool CFindObject::TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& st
     if (!object->IsVisible())
         return false;
     g_SoundManager.PlaySound("to_inventory_obj", false);
-    if (auto* pickUp = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
+    if (auto* pickUp = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "Get_Object"));
         pickUp && pickUp->visible)
         pickUp->Close(true);
     NoteTakenObjectName(desc.type);
@@ -303,7 +303,7 @@ bool CFindObject::OpenObjectHintAction(CWorldObject* object, TStateHidingObjDesc
     const std::string file = state.mode_param;
     if (object->GetStateInventoryCastObj().empty() || autoPlay)
         ApplyObjectState(object);
-    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_obj_dialog"));
     IGamePresenter* presenter = GetGamePresenter();
     if (dialog && object->enabled && presenter && IsActionFileAllowed(file) &&
         presenter->LoadObjectHint(dialog, file))
@@ -316,13 +316,14 @@ bool CFindObject::OpenObjectHintAction(CWorldObject* object, TStateHidingObjDesc
 bool CFindObject::StartConversationAction(CWorldObject* object, TStateHidingObjDesc& state) {
     if (!conversationArmed)
         return false;
-    if (auto* hint = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+    if (auto* hint = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_obj_dialog"));
         hint && hint->visible)
         hint->Close(false);
     for (auto& particle : hintParticles)
         if (particle)
             particle->FadeOut(0.0f);
-    auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "dialog_dialogs_obj"));
+    auto* dialog =
+        dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "dialog_dialogs_obj"));
     if (!dialog || dialog->visible)
         return true;
     g_SoundManager.PlaySound("active_obj_click_dialog", false);

@@ -23,7 +23,7 @@ int g_openCloseUps = 0;
 namespace {
 
 CXDialog* CloseUpDialog() {
-    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "Get_Object"));
+    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "Get_Object"));
 }
 
 qelSprite* LocationSprite(const std::string& name) {

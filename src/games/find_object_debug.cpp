@@ -32,7 +32,8 @@ constexpr float kLineHeight = 20.0f;
 } // namespace
 
 void CFindObject::UpdateDebugControls(CWorldObject* object) {
-    if (auto* control = dynamic_cast<CText*>(g_GuiManager.FindWidget(2, "game_state_control"))) {
+    if (auto* control =
+            dynamic_cast<CText*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "game_state_control"))) {
         control->SetVisible(true);
         control->SetText(FormatWString(L"State Control Enable: %ls", g_GuiFrame.cheatsOn ? L"On" : L"Off"));
     }
@@ -54,7 +55,7 @@ void CFindObject::UpdateDebugControls(CWorldObject* object) {
     if (g_GuiFrame.cheatsOn && gui::KeyPressed(121))
         g_objectDebugOverlay = !g_objectDebugOverlay;
 
-    if (CBaseGui* widget = g_GuiManager.FindWidget(2, "game_obj_state")) {
+    if (CBaseGui* widget = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "game_obj_state")) {
         widget->SetVisible(object != nullptr);
         if (auto* text = dynamic_cast<CText*>(widget)) {
             if (g_objectDebugOverlay && object) {

@@ -331,7 +331,8 @@ std::string CFindObject::FindFalseDropText(CWorldObject* target) {
 void CFindObject::MissInventoryDrop(float x, float y, CWorldObject* target) {
     const std::string refusal = FindFalseDropText(target);
     if (!refusal.empty()) {
-        auto* balloon = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(2, "hint_obj_dialog"));
+        auto* balloon =
+            dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_obj_dialog"));
         IGamePresenter* presenter = GetGamePresenter();
         if (balloon && presenter && IsActionFileAllowed(refusal) &&
             presenter->LoadObjectHint(balloon, refusal))

@@ -101,7 +101,7 @@ void CFindObject::UpdateEffects(float dt) {
         g_particleManager.UpdateEmitter(dt, hintPlayerEmitter.id);
 
     // The in-game menu ends every drag: the scene object flies home, the inventory item goes back.
-    if (CBaseGui* menu = g_GuiManager.FindWidget(2, "menu_dialog"); menu && menu->visible) {
+    if (CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "menu_dialog"); menu && menu->visible) {
         if (draggedObject)
             dragReturning = true;
         if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget());

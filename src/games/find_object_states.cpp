@@ -72,7 +72,8 @@ void CFindObject::ApplyObjectState(CWorldObject* object) {
             GetVirtualMousePos(&start.x, &start.y);
             if (const TObjectDesc* added =
                     g_worldObjectManager.GetDescByType(state->inventory_add_obj.c_str())) {
-                if (CBaseGui* pickUp = g_GuiManager.FindWidget(2, "Get_Object"); pickUp && pickUp->visible)
+                if (CBaseGui* pickUp = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "Get_Object");
+                    pickUp && pickUp->visible)
                     pickUp->SetVisible(false);
                 // The close-up takes the item over: it flies from there once the close-up closes.
                 closeUpObject = nullptr;

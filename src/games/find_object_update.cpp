@@ -39,7 +39,7 @@
 bool CFindObject::IsObjectClickable(CWorldObject* object) {
     THintStep* step = g_HintBehaviorManager.GetCurrentStep();
     const int kind = step ? step->showTypeIndex : -1;
-    CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+    CBaseGui* splash = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash");
     const bool splashShown = splash && splash->visible;
     const bool splashEnabled = splash && splash->enabled;
     if (kind == TutorialEventOk && splashShown)
@@ -95,7 +95,7 @@ bool CFindObject::IsObjectClickable(CWorldObject* object) {
 namespace {
 
 bool IsLayer2WidgetVisible(const char* name) {
-    CBaseGui* widget = g_GuiManager.FindWidget(2, name);
+    CBaseGui* widget = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
     return widget && widget->visible;
 }
 
@@ -218,7 +218,7 @@ void CFindObject::PickPointedObject(TScenePointer& p) {
     CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
     p.buttonDown = p.down;
     for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
-        if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(2, name));
+        if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
             button && button->state == 2)
             p.buttonDown = false;
     if (IsLayer2WidgetVisible("dialog_dialogs"))
@@ -233,15 +233,15 @@ void CFindObject::PickPointedObject(TScenePointer& p) {
         ((step && step->showTypeIndex == 35) || object->receiver_mutex > 0 || !IsObjectClickable(object)))
         object = nullptr;
     if (object && FindSubGameForObject(object, nullptr, nullptr) != -1 &&
-        VisibleButtonHit(g_GuiManager.FindWidget(2, "ShowMoveLocation"), x, y))
+        VisibleButtonHit(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "ShowMoveLocation"), x, y))
         object = nullptr;
 
     // The play screen's widgets hold the click; objects of the other search mode, objects under a showing
     // hint arrow and objects during the backdrop's fade are not clickable.
     p.overHud = IsPointOverHud(x, y) || IsPointInOpenMiniWindow(*this, x, y);
-    if (g_GuiManager.layers[2]) {
+    if (g_GuiManager.layers[GUI_LAYER_ADVENTURE]) {
         CBaseGui* hit = nullptr;
-        if (g_GuiManager.FindWidgetAtPointTop(x, y, 2, &hit) && hit)
+        if (g_GuiManager.FindWidgetAtPointTop(x, y, GUI_LAYER_ADVENTURE, &hit) && hit)
             p.overHud = true;
     }
     if (p.overHud) {
@@ -329,7 +329,7 @@ bool CFindObject::FollowWayToSubLocation(TScenePointer& p) {
 void CFindObject::RunSceneClick(TScenePointer& p, bool timedStateChanged) {
     CWorldObject* object = p.object;
     // While the tutorial's balloon waits for its OK button, clicked objects run no action of their own.
-    CBaseGui* splash = g_GuiManager.FindWidget(2, "hint_splash");
+    CBaseGui* splash = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "hint_splash");
     CBaseGui* splashOk = splash ? splash->FindChild("button_ok") : nullptr;
     const bool balloonWaits = splash && splash->visible && splashOk && splashOk->visible;
 

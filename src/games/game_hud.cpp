@@ -43,7 +43,8 @@ bool VisibleButtonHit(CBaseGui* button, float x, float y) {
 }
 
 bool CBaseGame::IsPointOverHud(float x, float y) {
-    if (auto* toolbar = dynamic_cast<CToolbarPanel*>(g_GuiManager.FindWidget(2, "toolbar_panel")))
+    if (auto* toolbar =
+            dynamic_cast<CToolbarPanel*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel")))
         if (toolbar->IsPointOverPanel(qelVector{x, y}))
             return true;
     // Without the right menu only the toolbar and the play-screen widgets can hold the point.
@@ -59,15 +60,15 @@ bool CBaseGame::IsPointOverHud(float x, float y) {
         return true;
     if (menu && menu->HitTest(x, y))
         return true;
-    if (g_GuiManager.FindWidgetAtPoint(x, y, 2, -1, nullptr) &&
-        !g_GuiManager.FindWidgetAtPoint(x, y, 2, GUI_TYPE_DIALOG, nullptr))
+    if (g_GuiManager.FindWidgetAtPoint(x, y, GUI_LAYER_ADVENTURE, -1, nullptr) &&
+        !g_GuiManager.FindWidgetAtPoint(x, y, GUI_LAYER_ADVENTURE, GUI_TYPE_DIALOG, nullptr))
         return true;
     if (VisibleButtonHit(GetHintButton(), x, y) || RechargingHintButtonHit(GetHintButton(), x, y))
         return true;
     if (VisibleButtonHit(Child(menu, "NotepadBtn"), x, y) ||
         VisibleButtonHit(Child(menu, "NotepadBtnReading"), x, y))
         return true;
-    if (VisibleButtonHit(g_GuiManager.FindWidget(2, "main_palette"), x, y))
+    if (VisibleButtonHit(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "main_palette"), x, y))
         return true;
     return VisibleButtonHit(Child(menu, "MapLevelsBtn"), x, y) ||
            VisibleButtonHit(Child(menu, "TiegelButton"), x, y);

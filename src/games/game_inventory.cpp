@@ -214,7 +214,7 @@ void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVecto
     if (!sprite)
         return;
     qelVector target;
-    if (CBaseGui* palette = g_GuiManager.FindWidget(2, "main_palette")) {
+    if (CBaseGui* palette = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "main_palette")) {
         target = palette->GetScreenPos(true);
         if (auto* strip = dynamic_cast<CMultiElement*>(palette)) {
             qelVector offset;
@@ -259,7 +259,7 @@ void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* /*game*
         return;
     qelVector point = target->position + qelVector(static_cast<float>(target->rect.width / 2),
                                                    static_cast<float>(target->rect.height / 2));
-    if (CBaseGui* toolbar = g_GuiManager.FindWidget(2, "toolbar_panel"))
+    if (CBaseGui* toolbar = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel"))
         point = point + toolbar->position;
     const std::string particle = desc->accept_particle.empty() ? "get_note" : desc->accept_particle;
     CBaseGame* owner = GameOf(currentGame);

@@ -249,10 +249,11 @@ void SetChildSprite(CBaseGui* dialog, const char* name, const std::string& sprit
             widget->SetSprite(s);
 }
 
-// The achievement window of a number ("find_global_obj_dialog%d" of layer 2): the congratulation, the
-// record's description and picture, and its effect. False when the window is missing.
+// The achievement window of a number ("find_global_obj_dialog%d" of the adventure layer): the congratulation,
+// the record's description and picture, and its effect. False when the window is missing.
 bool ShowAchievementWindow(const TAchievementDesc& achievement, int dialogNumber) {
-    CBaseGui* dialog = g_GuiManager.FindWidget(2, FormatString("find_global_obj_dialog%d", dialogNumber));
+    CBaseGui* dialog =
+        g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, FormatString("find_global_obj_dialog%d", dialogNumber));
     if (!dialog)
         return false;
     SetChildText(dialog, "rich_text_congratulation", g_TranslateTable.GetText("congratulation"));
@@ -315,7 +316,7 @@ void CBaseGame::OnCollectablePartFound(const TGlobalObject& collectable, const T
     std::set<std::string>& found = profile->progress.found_global_objects[collectable.name];
     if (!found.insert(part.name).second)
         return;
-    CBaseGui* dialog = g_GuiManager.FindWidget(2, "find_global_obj_dialog");
+    CBaseGui* dialog = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "find_global_obj_dialog");
     SetChildText(dialog, "rich_text_congratulation", g_TranslateTable.GetText("congratulation"));
     if (found.size() < collectable.parts.size()) {
         g_SoundManager.PlaySound("find_global_object", false);

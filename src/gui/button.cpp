@@ -112,7 +112,8 @@ bool CButton::HitTestSprite(float x, float y, bool useMaskSprite) {
     if (!track)
         return false;
     const bool frameValid = currentFrame >= 0 && currentFrame < static_cast<int>(track->frames.size());
-    const bool pixelMode = (!standardTest && frameValid && g_GuiManager.currentLayer == 1) || special;
+    const bool pixelMode =
+        (!standardTest && frameValid && g_GuiManager.currentLayer == GUI_LAYER_MAIN_MENU) || special;
     qelSprite* frameSprite = frameValid ? track->frames[static_cast<size_t>(currentFrame)].sprite : nullptr;
     if (pixelMode) {
         if (track->frames.empty())

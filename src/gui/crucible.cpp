@@ -63,7 +63,7 @@ void CTiegel::DestroyInstance() {
 }
 
 bool CTiegel::Load(const char* path) {
-    CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+    CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     button = menu ? menu->FindChild("TiegelButton") : nullptr;
     if (!button)
         return false;
@@ -110,7 +110,7 @@ qelVector CTiegel::GetPosition() const {
 void CTiegel::Update(float dt) {
     // A crucible not in play (its button switched off) stays hidden whatever the map does.
     if (g_GameScreenServices && !g_GameScreen.toolbarLocked && button && button->enabled)
-        if (CBaseGui* map = g_GuiManager.FindWidget(2, "map_levels_dialog"))
+        if (CBaseGui* map = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "map_levels_dialog"))
             button->SetVisible(!map->visible);
     restTimer -= dt;
     switch (state) {
@@ -155,7 +155,7 @@ void CTiegel::Render() {
     const uint32_t colour = (static_cast<uint32_t>(static_cast<int>(alpha)) << 24) | 0x00FFFFFFu;
     if (state == CRUCIBLE_REST && backSprite)
         Draw(backSprite, baseX + backX, baseY + backY, &colour);
-    CBaseGui* menu = g_GuiManager.FindWidget(2, "right_menu");
+    CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     if (button && button->visible && menu) {
         const qelVector saved = button->position;
         button->MoveTo(menu->position.x + saved.x, menu->position.y + saved.y);

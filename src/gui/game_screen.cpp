@@ -31,7 +31,7 @@ template <typename T> CBaseGui* Make() {
 }
 
 CBaseGui* PanelChild(const char* child) {
-    CBaseGui* panel = g_GuiManager.FindWidget(2, "toolbar_panel");
+    CBaseGui* panel = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel");
     return panel ? panel->FindChild(child) : nullptr;
 }
 
@@ -51,12 +51,12 @@ void RegisterGameScreenWidgets() {
 }
 
 CToolbarPanel* GetToolbarPanel() {
-    return dynamic_cast<CToolbarPanel*>(g_GuiManager.FindWidget(2, "toolbar_panel"));
+    return dynamic_cast<CToolbarPanel*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel"));
 }
 
 CBaseGui* GetInventoryWidget() {
     if (g_GameScreen.separateInventory)
-        return g_GuiManager.FindWidget(2, "inventory");
+        return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "inventory");
     return PanelChild("inventory");
 }
 

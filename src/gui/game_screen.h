@@ -20,8 +20,8 @@ struct TStepHint;
 
 // Written by the game controller, the games and the tutorial; read (and in places written) by the widgets.
 struct TGameScreenState {
-    // Set when a match-3 game starts or "only_match3_dlg" is on: the inventory is the layer-2 top-level
-    // widget "inventory" and the toolbar leaves its views' visibility alone.
+    // Set when a match-3 game starts or "only_match3_dlg" is on: the inventory is the adventure layer's
+    // top-level widget "inventory" and the toolbar leaves its views' visibility alone.
     bool separateInventory = false;
     // The controller's toolbar lock: auto-hide, the crucible and the inventories' drawing stop.
     bool toolbarLocked = false;
@@ -119,10 +119,10 @@ IGameScreenServices& GameScreen();
 // at start-up, after the standard widgets.
 void RegisterGameScreenWidgets();
 
-// The layer-2 widget "toolbar_panel", or null.
+// The adventure layer's widget "toolbar_panel", or null.
 CToolbarPanel* GetToolbarPanel();
-// The player's inventory widget: the layer-2 top-level "inventory" in separate-inventory mode, else the
-// child "inventory" of "toolbar_panel"; null when missing.
+// The player's inventory widget: the adventure layer's top-level "inventory" in separate-inventory mode, else
+// the child "inventory" of "toolbar_panel"; null when missing.
 CBaseGui* GetInventoryWidget();
 // The inventory widget's child "back_inv".
 CBaseGui* GetInventoryBackground();

@@ -45,7 +45,7 @@ void CGuiManager::Reset() {
     focus = nullptr;
     DeleteLayers();
     MakeEmptyLayers();
-    currentLayer = -1;
+    currentLayer = GUI_LAYER_NONE;
     widgets.clear();
     widgetCounter = 0;
     interfaceCounter = 7;

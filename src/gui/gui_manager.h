@@ -2,6 +2,8 @@
 // list, the per-frame entry points the shell calls, the hit searches and the layout-file loader.
 #pragma once
 
+#include "gui/gui_layer.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -12,9 +14,7 @@ class CXDialog;
 class TiXmlElement;
 class qelResourceManager;
 
-constexpr int kGuiLayerCount = 6;
-
-// Layout file of each layer; layer 5 has none.
+// Layout file of each layer, indexed by EGuiLayer; GUI_LAYER_EMPTY has none.
 extern const char* const kGuiLayerFiles[kGuiLayerCount];
 
 class CGuiManager {
@@ -64,7 +64,8 @@ public:
     // Enters a widget under a new number in the widget map.
     void RegisterWidget(CBaseGui* w);
 
-    int currentLayer = -1;
+    // An EGuiLayer.
+    int currentLayer = GUI_LAYER_NONE;
     CInterface* layers[kGuiLayerCount] = {};
     std::map<int, CBaseGui*> widgets;
     CBaseGui* focus = nullptr;

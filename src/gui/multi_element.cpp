@@ -482,7 +482,7 @@ bool CMultiElement::IsOverToolbarButtons() {
     float mx = 0.0f, my = 0.0f;
     ::GetVirtualMousePos(&mx, &my);
     for (const char* button : {"InventoryBtn2", "InventoryBtn", "SearchListBtn"}) {
-        CBaseGui* w = g_GuiManager.FindWidget(2, button);
+        CBaseGui* w = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, button);
         if (w && w->visible && w->HitTest(mx, my))
             return true;
     }

@@ -204,7 +204,7 @@ float CStaticInventory::GetElementFillPercent(int index) {
 void CStaticInventory::RenderElementInfo(int index, qelVector pos) {
     if (index < 0 || index >= static_cast<int>(elements.size()))
         return;
-    CBaseGui* inventory = g_GuiManager.FindWidget(2, "inventory");
+    CBaseGui* inventory = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "inventory");
     auto* text = inventory ? dynamic_cast<CText*>(inventory->FindChild("template_desc_text")) : nullptr;
     if (!text)
         return;

@@ -135,7 +135,7 @@ bool CToolbarPanel::Init() {
     inventoryBtn = dynamic_cast<CCheckBox*>(FindChild("InventoryBtn"));
     listBtn = dynamic_cast<CCheckBox*>(FindChild("SearchListBtn"));
     lockBtn = dynamic_cast<CCheckBox*>(FindChild("LockBtn"));
-    CBaseGui* rightMenu = g_GuiManager.FindWidget(2, "right_menu");
+    CBaseGui* rightMenu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     remainingCounter = rightMenu ? rightMenu->FindChild("remaining_obj") : nullptr;
     auto reg = [this](CBaseGui* w, TGuiCallbackFn fn) {
         if (w)

@@ -57,11 +57,12 @@ void CMatch3::DescribeProgress(ITraceSink& sink) const {
     }
     // At rest: in play, and nothing moves, falls, swaps, turns, waits to be cleared or is in hand, so the
     // board waits for the player.
-    const bool rest = board->board_phase == 0 && board->cascade_state == 0 && board->swap_state == 0 &&
-                      board->drag_state == 0 && !board->chips_moving && board->dropping_objects.empty() &&
-                      board->fall_moves.empty() && board->pending_chip_clears.empty() &&
-                      board->pending_layer_clears.empty() && board->board_angle == board->target_angle &&
-                      !board->gun_firing && !board->chips_rising && !board->tool_desc;
+    const bool rest = board->board_phase == kBoardPlay && board->cascade_state == 0 &&
+                      board->swap_state == 0 && board->drag_state == 0 && !board->chips_moving &&
+                      board->dropping_objects.empty() && board->fall_moves.empty() &&
+                      board->pending_chip_clears.empty() && board->pending_layer_clears.empty() &&
+                      board->board_angle == board->target_angle && !board->gun_firing &&
+                      !board->chips_rising && !board->tool_desc;
     // The gun's loaded chip by the index of its kind, '-' for none.
     const CMatch3WorldObject* gun = board->gun_chip;
     const std::string loaded = gun && gun->colour >= 0 && gun->colour < 10

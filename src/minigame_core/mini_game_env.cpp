@@ -79,7 +79,7 @@ bool IsAnyDialogOpen() {
 }
 
 CBaseGui* PlayWidget(const char* name) {
-    return g_GuiManager.FindWidget(2, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
 }
 
 CBaseGui* RightMenuChild(const char* name) {

@@ -44,7 +44,7 @@ qelSprite* FindMiniGameSprite(const std::string& name);
 // Whether any dialog of the play screen is open (no mini-game update acts meanwhile).
 bool IsAnyDialogOpen();
 
-// A widget of the play screen (GUI layer 2), and a child of its "right_menu"; null when missing.
+// A widget of the play screen (the adventure GUI layer), and a child of its "right_menu"; null when missing.
 CBaseGui* PlayWidget(const char* name);
 CBaseGui* RightMenuChild(const char* name);
 void ShowWidget(CBaseGui* widget, bool visible, bool enabled);

@@ -34,12 +34,11 @@ bool g_hasFocus = true;
 
 namespace {
 
-constexpr int kMenuLayer = 1;
 const char* const kMenuButtons[] = {"Play",   "Exit", "Settings", "ch_profile",  "MGames",
                                     "Rating", "Help", "FreePlay", "Achievments", "History"};
 
 CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(kMenuLayer, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, name);
 }
 
 void OpenDialog(const char* name) {
@@ -211,7 +210,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         if (TLightInstance* light = g_lightsManager.CreateLight(storm.name.c_str(), &storm.pos))
             stormLights.insert(light);
     if (g_sceneServices.gui)
-        g_sceneServices.gui->LoadLayer(kMenuLayer);
+        g_sceneServices.gui->LoadLayer(GUI_LAYER_MAIN_MENU);
     EnableMenuButtons(true);
     windLeaves = g_windManager.CreateWind("leafs1");
     windIce = g_windManager.CreateWind("ice1");
@@ -257,7 +256,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         g_introShown = true;
         if (g_sceneServices.movies && !g_GameParams.movie_name_first.empty())
             menuMovie = g_sceneServices.movies->OpenMovie(g_GameParams.movie_name_first.c_str());
-        g_GuiManager.currentLayer = 4;
+        g_GuiManager.currentLayer = GUI_LAYER_INTRO;
     } else {
         menuMode = 1;
         BindMenuButtons();
@@ -526,7 +525,7 @@ void CAuthorizeScene::OnMenuFaded() {
             menuMovie = g_sceneServices.movies->OpenMovie(g_GameParams.movie_name.c_str());
             MuteAllSceneParticleSounds();
             g_GuiManager.ClearLayerSounds();
-            g_GuiManager.currentLayer = 5;
+            g_GuiManager.currentLayer = GUI_LAYER_EMPTY;
         } else {
             leavingToGame = true;
             g_SceneManager.ChangeScene(SCENE_ADVENTURE, false);
@@ -553,7 +552,7 @@ void CAuthorizeScene::OnMenuFaded() {
 }
 
 void CAuthorizeScene::GoToGame() {
-    g_GuiManager.currentLayer = kMenuLayer;
+    g_GuiManager.currentLayer = GUI_LAYER_MAIN_MENU;
     moviePlaying = false;
     g_SoundManager.UnloadMusicTrack();
     if (menuMovie && g_sceneServices.movies)
@@ -595,7 +594,7 @@ void CAuthorizeScene::Update(float dt) {
         menuMode = 1;
         moviePlaying = skipRequested = leavingToGame = skipButtonsShown = false;
         skipDelay = g_GameParams.delay_skip;
-        g_GuiManager.currentLayer = kMenuLayer;
+        g_GuiManager.currentLayer = GUI_LAYER_MAIN_MENU;
         if (ProfileMustBeCreated())
             OpenDialog("new_profile_dialog");
         return;

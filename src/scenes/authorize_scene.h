@@ -1,5 +1,6 @@
-// The main menu: the menu of GUI layer 1 over the scene's animations, particles, movies and winds, the
-// greeting of the current profile, the optional intro and outro movies, and the way into the adventure.
+// The main menu: the menu of the main-menu GUI layer over the scene's animations, particles, movies and
+// winds, the greeting of the current profile, the optional intro and outro movies, and the way into the
+// adventure.
 #pragma once
 
 #include "media/black_blender.h"

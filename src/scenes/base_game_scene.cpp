@@ -1,4 +1,5 @@
-// The mini-games-mode scene and its session host over the level list, the profile and layer 0.
+// The mini-games-mode scene and its session host over the level list, the profile and the mini-games GUI
+// layer.
 #include "scenes/base_game_scene.h"
 
 #include "controller/location_sequence.h"
@@ -37,10 +38,8 @@
 
 namespace {
 
-constexpr int kLayer = 0;
-
 CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(kLayer, name);
+    return g_GuiManager.FindWidget(GUI_LAYER_MINI_GAMES, name);
 }
 
 CBaseGui* HelpChild(const char* name) {
@@ -59,7 +58,7 @@ TProfile* Profile() {
     return g_ProfileManager.GetCurrentProfile();
 }
 
-// The scene's layer-0 callbacks; the scene is the user data.
+// The scene's callbacks on the mini-games GUI layer; the scene is the user data.
 void OnMenuClick(void*, void*) {
     g_SceneManager.ChangeScene(SCENE_MAIN_MENU, false);
     g_SoundManager.PlaySound("menu_btn_press", false);
@@ -385,9 +384,9 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     // The busy cursor of the data root; the platform has no animated cursors, so only its place is kept.
     busyCursorPath = MiniGamesCursorPath();
     if (g_sceneServices.gui)
-        g_sceneServices.gui->LoadLayer(kLayer);
+        g_sceneServices.gui->LoadLayer(GUI_LAYER_MINI_GAMES);
     else
-        g_GuiManager.LoadLayer(kLayer);
+        g_GuiManager.LoadLayer(GUI_LAYER_MINI_GAMES);
 
     CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
     backdrop.SetSprites(resources->GetSprite("spt_back_default"), nullptr, 0, nullptr);

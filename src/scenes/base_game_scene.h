@@ -1,6 +1,6 @@
-// CBaseGameScene: the mini-games mode (scene type 2). It shows the main interface of layer 0 over the world
-// layout, runs the levels of the mini-games list through one play session, dims the picture while a run
-// is rewound and leaves for the main menu through "ButtonMenu" or at the end of the list.
+// CBaseGameScene: the mini-games mode (scene type 2). It shows the main interface of the mini-games GUI layer
+// over the world layout, runs the levels of the mini-games list through one play session, dims the picture
+// while a run is rewound and leaves for the main menu through "ButtonMenu" or at the end of the list.
 #pragma once
 
 #include "scenes/base_scene.h"
@@ -12,7 +12,7 @@
 
 class qelSprite;
 
-// The session's view of the level list, the profile, layer 0 of the GUI and the world. It forwards the
+// The session's view of the level list, the profile, the mini-games GUI layer and the world. It forwards the
 // level list's work to a level source, so that a test can give levels of its own.
 class CMiniGamesHost : public IMiniGameSessionHost {
 public:
@@ -93,5 +93,5 @@ private:
     bool released = false;
 };
 
-// The layer-0 layout of the mode.
+// The mode's layout on the mini-games GUI layer.
 constexpr const char* kMiniGamesWorldLayout = "Data/Maps/World.xml";

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kAdventureLayer = 2;
-
 void OnExitDialogOk(void*, void*) {
     PostSceneQuit();
 }
@@ -89,8 +87,8 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventFinished,
                                 static_cast<CBlackBlender*>(this), nullptr, &OnSceneFadeOver);
     if (g_sceneServices.gui)
-        g_sceneServices.gui->LoadLayer(kAdventureLayer);
-    if (CBaseGui* exitDialog = g_GuiManager.FindWidget(kAdventureLayer, "exit_dialog"))
+        g_sceneServices.gui->LoadLayer(GUI_LAYER_ADVENTURE);
+    if (CBaseGui* exitDialog = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "exit_dialog"))
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_DIALOG_OK, exitDialog, nullptr,
                                     &OnExitDialogOk);
 
@@ -135,7 +133,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
         *LoadingFinishedFlag() = true;
     StopLoadingThread();
 
-    if (CBaseGui* map = g_GuiManager.FindWidget(kAdventureLayer, "global_map_dialog_locations"))
+    if (CBaseGui* map = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "global_map_dialog_locations"))
         map->Update(0.0f);
     released = false;
     return true;

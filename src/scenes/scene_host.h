@@ -14,7 +14,7 @@ public:
     virtual void ClearEvents() = 0;
     // Forgets the widget picked for position editing.
     virtual void ForgetEditedWidget() = 0;
-    // Loads the layout file of a GUI layer (0 to 5) and makes it current.
+    // Loads the layout file of a GUI layer (an EGuiLayer) and makes it current.
     virtual void LoadLayer(int layer) = 0;
     // Destroys the widgets of the current GUI layer.
     virtual void DestroyCurrentLayer() = 0;

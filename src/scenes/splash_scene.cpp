@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "gui/gui_layer.h"
 #include "platform/data_paths.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
@@ -15,12 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr int kSplashLayer = 3;
-
-} // namespace
-
 CSplashScene::~CSplashScene() {
     // Release frees the pictures; a scene destroyed without it must not keep them.
     Release();
@@ -30,7 +25,7 @@ bool CSplashScene::Init(const char* resourceScript) {
     if (!CBaseScene::Init(resourceScript) || !g_pResourceManager)
         return false;
     if (g_sceneServices.gui)
-        g_sceneServices.gui->LoadLayer(kSplashLayer);
+        g_sceneServices.gui->LoadLayer(GUI_LAYER_SPLASH);
     const std::string folder =
         g_GameParams.branding_folder.empty() ? "branding" : g_GameParams.branding_folder;
     Qel* qel = CreateEngine(QEL_VERSION);
@@ -63,7 +58,7 @@ std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) 
 void CSplashScene::Update(float) {
     g_CursorSet.SelectCursor(-1);
     if (g_sceneServices.gui)
-        g_sceneServices.gui->SetWidgetShown(kSplashLayer, "ButtonSkip", false, false);
+        g_sceneServices.gui->SetWidgetShown(GUI_LAYER_SPLASH, "ButtonSkip", false, false);
     Qel* qel = CreateEngine(QEL_VERSION);
     const bool clicked = qel->Input_KeyPressed(1);
     qel->Release();

@@ -16,9 +16,9 @@ public:
     virtual ~ICursorHost() = default;
     // -1 without a current profile; else whether its custom-cursor setting is on (1) or off (0).
     virtual int CustomCursorSetting() = 0;
-    // The tutorial runs and the layer-2 "hint_splash" has a "button_skip" in state 1 (hover).
+    // The tutorial runs and the adventure layer's "hint_splash" has a "button_skip" in state 1 (hover).
     virtual bool TutorialSkipHovered() = 0;
-    // The layer-2 widget "dialog_dialogs" exists and is visible.
+    // The adventure layer's widget "dialog_dialogs" exists and is visible.
     virtual bool DialogDialogsVisible() = 0;
 };
 

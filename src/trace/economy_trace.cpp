@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kPlayLayer = 2;
-
 struct TEconomyTrace {
     bool known = false;
     int money = 0;
@@ -94,7 +92,7 @@ void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)
     g_economy.money = progress.money;
     // The play screen's money counter as the player reads it, while it shows.
     std::string hudMoney;
-    CBaseGui* menu = g_GuiManager.FindWidget(kPlayLayer, "right_menu");
+    CBaseGui* menu = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "right_menu");
     if (auto* counter = dynamic_cast<CText*>(menu ? menu->FindChild("text_money") : nullptr);
         counter && menu->visible && counter->visible && !counter->text.empty())
         hudMoney = Narrow(counter->text);
@@ -119,7 +117,8 @@ void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)
     g_economy.garden = garden;
 
     std::string shop, tip;
-    if (auto* dialog = dynamic_cast<CShopDialog*>(g_GuiManager.FindWidget(kPlayLayer, "shop_dialog"));
+    if (auto* dialog =
+            dynamic_cast<CShopDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "shop_dialog"));
         dialog && dialog->visible) {
         shop = ShopListing(*dialog);
         tip = ShopTip(*dialog);
@@ -134,8 +133,8 @@ void TraceEconomy(long frame, void (*print)(long frame, const std::string& text)
     // What the laboratory offers and shows: its list and what stands in it ("[lamp]"), the purchases still
     // animated and the running permanent particles of each element.
     std::string laboratory, animating, particles;
-    if (auto* dialog =
-            dynamic_cast<CLaboratoryDialog*>(g_GuiManager.FindWidget(kPlayLayer, "laboratory_dialog"));
+    if (auto* dialog = dynamic_cast<CLaboratoryDialog*>(
+            g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "laboratory_dialog"));
         dialog && dialog->visible) {
         laboratory = "laboratory offers";
         if (auto* strip = dynamic_cast<CMultiElement*>(dialog->FindChild("shoping")))

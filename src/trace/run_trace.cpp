@@ -347,7 +347,7 @@ void TraceGame(long frame, CBaseGame& game) {
 
 // The rows the records table shows as it opens: place, name, score and play time.
 void TraceRecords(long frame) {
-    auto* records = dynamic_cast<CRecordsDialog*>(g_GuiManager.FindWidget(1, "records"));
+    auto* records = dynamic_cast<CRecordsDialog*>(g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, "records"));
     if (!records)
         return;
     for (std::size_t i = 0; i < records->rows.size() && i < kRecordsShown; ++i) {
@@ -363,7 +363,7 @@ void TraceRecords(long frame) {
 
 // What the level-end window shows as it opens: the level's score, the time bonus, their sum and the time.
 void TraceLevelEnd(long frame) {
-    CBaseGui* splash = g_GuiManager.FindWidget(2, "exit_splash");
+    CBaseGui* splash = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "exit_splash");
     if (!splash)
         return;
     std::string line = "level end";
@@ -380,7 +380,8 @@ void TraceLevelEnd(long frame) {
 // The numbers of the spots the shown location map marks finished, and of those it shows locked (not to be
 // entered yet), when it marks any.
 void TraceMapMarks(long frame) {
-    auto* map = dynamic_cast<CGlobalMapHidingDialog*>(g_GuiManager.FindWidget(2, "global_map_dialog"));
+    auto* map = dynamic_cast<CGlobalMapHidingDialog*>(
+        g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "global_map_dialog"));
     std::string finished, locked;
     if (map && map->visible)
         for (size_t i = 0; i < map->spotStates.size() && i < map->room.location.size(); ++i) {
@@ -404,7 +405,7 @@ void TraceMapMarks(long frame) {
 void TraceWindows(long frame) {
     std::wstring line;
     for (const char* name : kTracedWindows) {
-        CBaseGui* window = g_GuiManager.FindWidget(2, name);
+        CBaseGui* window = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
         const bool shown = window && window->visible;
         bool& known = g_trace.windows[name];
         if (shown != known)
@@ -525,7 +526,7 @@ void TraceRunProgress(long frame, bool focused, const std::string& topDialog) {
             Print(frame, playing);
         g_trace.playing = playing;
         // The button to the other location views as it shows, hides, is enabled or disabled.
-        if (CBaseGui* button = g_GuiManager.FindWidget(2, "ShowMoveLocation")) {
+        if (CBaseGui* button = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "ShowMoveLocation")) {
             const std::string look = !button->visible ? "hidden" : button->enabled ? "on" : "off";
             if (look != g_trace.moveButton)
                 Print(frame, "move locations " + look);

@@ -428,3 +428,41 @@ TEST_F(LayoutLoader, ChildFilesOnTheLoadChainAreRefusedAndOneLoadMakesABoundedNu
     ASSERT_TRUE(LoadLayout(Ctrls(extPath("one", "shared.xml"))));
     EXPECT_EQ(g_GuiManager.layers[2]->children.size(), 1u);
 }
+
+TEST_F(LayoutLoader, EachNamedLayerLoadsItsOwnLayoutFileUnderItsNumber) {
+    // The layers' numbers are those the scenes load and the game code looks widgets up under; each layer's
+    // file holds one widget named after the file, so a layer that loads another layer's file, or files its
+    // widgets under another number, shows the wrong widget or none.
+    struct Case {
+        EGuiLayer layer;
+        int number;
+        const char* file;
+        const char* widget;
+    } cases[] = {
+        {GUI_LAYER_MINI_GAMES, 0, "Data/Gui/Base/MainIntarface.xml", "mini_games_widget"},
+        {GUI_LAYER_MAIN_MENU, 1, "Data/Gui/Authorize/AuthorizeInterface.xml", "main_menu_widget"},
+        {GUI_LAYER_ADVENTURE, 2, "Data/Gui/Hiding/main.xml", "adventure_widget"},
+        {GUI_LAYER_SPLASH, 3, "Data/Gui/Splash/main.xml", "splash_widget"},
+        {GUI_LAYER_INTRO, 4, "Data/Gui/IntroScene/main.xml", "intro_widget"},
+    };
+    WriteFile("gui.res", SpriteScript());
+    for (const Case& c : cases) {
+        std::filesystem::create_directories((folder / c.file).parent_path());
+        WriteFile(c.file, Layout(Ctrls(Ctrl(std::string("<type>Button</type><name>") + c.widget + "</name>"))));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        g_GuiManager.Reset();
+        g_GuiManager.LoadLayer(c.layer);
+        EXPECT_EQ(g_GuiManager.currentLayer, c.number);
+        for (const Case& other : cases)
+            EXPECT_EQ(g_GuiManager.FindWidget(other.number, other.widget) != nullptr, &other == &c)
+                << other.widget << " on layer " << other.number;
+    }
+    // The empty layer has no file: it becomes current without a widget.
+    g_GuiManager.Reset();
+    g_GuiManager.LoadLayer(GUI_LAYER_EMPTY);
+    EXPECT_EQ(g_GuiManager.currentLayer, 5);
+    EXPECT_TRUE(g_GuiManager.layers[5]->controls.empty());
+    EXPECT_EQ(GUI_LAYER_NONE, -1);
+}
