@@ -240,13 +240,14 @@ CProfileDialog::~CProfileDialog() {
 }
 
 CBaseListBox* CProfileDialog::List() {
-    return dynamic_cast<CBaseListBox*>(FindChild("list_profiles"));
+    return listId == -1 ? nullptr : dynamic_cast<CBaseListBox*>(FindChildById(listId));
 }
 
 bool CProfileDialog::Init() {
     CXDialog::Init();
+    // The list of players is reached by its id from here on.
+    listId = GetChildIdByName("list_profiles");
     CBaseListBox* list = List();
-    listId = list ? list->id : -1;
     FillList();
     if (list) {
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_EDIT_DONE, list, this,

@@ -78,6 +78,7 @@ public:
     // Shows the reason a typed name was refused in the child "error_text" (empty clears it).
     void ShowProblem(const std::wstring& text);
 
+    // The id of the child "list_profiles" (-1 until Init, or when the layout has none).
     int listId = -1;
     bool renaming = false;
 

@@ -66,16 +66,17 @@ CCheckBox* CSettingDialog::Box(const char* boxName) {
 bool CSettingDialog::Init() {
     if (!CXDialog::Init())
         return false;
-    musicPercent = dynamic_cast<CText*>(FindChild("music_perc"));
-    musicSlider = Slider("music_status_check");
-    soundPercent = dynamic_cast<CText*>(FindChild("sound_perc"));
-    soundSlider = Slider("sound_status_check");
+    musicPercentId = GetChildIdByName("music_perc");
+    musicSliderId = GetChildIdByName("music_status_check");
+    soundPercentId = GetChildIdByName("sound_perc");
+    soundSliderId = GetChildIdByName("sound_status_check");
 
     auto bind = [this](CBaseGui* source, int event, TGuiCallbackFn fn) {
         if (source)
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, source, this, fn);
     };
-    bind(musicSlider, GUI_EVENT_SLIDER_MOVED, &Call<&CSettingDialog::OnMusicVolume>);
+    bind(ChildById<CStatusCheck>(musicSliderId), GUI_EVENT_SLIDER_MOVED,
+         &Call<&CSettingDialog::OnMusicVolume>);
     for (const char* slider : {"sound_status_check", "sound_effects_status_check",
                                "sound_enveronment_status_check", "sound_voice_status_check"})
         bind(Slider(slider), GUI_EVENT_SLIDER_MOVED, &Call<&CSettingDialog::OnSoundVolumes>);
@@ -91,6 +92,7 @@ bool CSettingDialog::Init() {
 }
 
 void CSettingDialog::OnMusicVolume() {
+    CStatusCheck* musicSlider = ChildById<CStatusCheck>(musicSliderId);
     if (TProfile* profile = Profile(); profile && musicSlider)
         profile->SetMusicVolume(VolumeOfPercent(musicSlider->percent));
 }
@@ -207,11 +209,13 @@ void CSettingDialog::Update(float dt) {
 }
 
 void CSettingDialog::Render() {
-    const std::pair<CText*, CStatusCheck*> shown[] = {{musicPercent, musicSlider},
-                                                      {soundPercent, soundSlider}};
-    for (const auto& [text, slider] : shown)
+    const std::pair<int, int> shown[] = {{musicPercentId, musicSliderId}, {soundPercentId, soundSliderId}};
+    for (const auto& [textId, sliderId] : shown) {
+        CText* text = ChildById<CText>(textId);
+        CStatusCheck* slider = ChildById<CStatusCheck>(sliderId);
         if (text && slider)
             text->SetText(FormatWString(L"%d%%", VolumeOfPercent(slider->percent)));
+    }
     CXDialog::Render();
 }
 

@@ -48,10 +48,12 @@ public:
     void OnAuthors();
     void OnPlayMode();
 
-    CText* musicPercent = nullptr;
-    CStatusCheck* musicSlider = nullptr;
-    CText* soundPercent = nullptr;
-    CStatusCheck* soundSlider = nullptr;
+    // The ids of the children "music_perc", "music_status_check", "sound_perc" and "sound_status_check"
+    // (-1 until Init, or when the layout has none): the read-outs show their sliders' levels.
+    int musicPercentId = -1;
+    int musicSliderId = -1;
+    int soundPercentId = -1;
+    int soundSliderId = -1;
     // Where the pointer was in the picture when the screen mode was switched, and how many updates are
     // left before it is put back there (0: nothing to do).
     qelVector mouseToRestore;
@@ -59,6 +61,10 @@ public:
 
 private:
     CStatusCheck* Slider(const char* name);
+    // The child of that id as the given kind of widget; null for -1, a missing child or another kind.
+    template <class T> T* ChildById(int childId) {
+        return childId == -1 ? nullptr : dynamic_cast<T*>(FindChildById(childId));
+    }
     // The profile's settings as the dialog opened with them (none while it is not open).
     std::optional<TProfileSettings> settingsAtOpen;
     CCheckBox* Box(const char* name);

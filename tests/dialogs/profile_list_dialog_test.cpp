@@ -33,7 +33,7 @@ protected:
                                           "<font_name>main</font_name><width>80</width><height>10</height>" +
                                           chars))));
         const std::string list =
-            Ctrl("<type>ListBox</type><name>list_profiles</name><width>80</width>"
+            Ctrl("<type>ListBox</type><name>list_profiles</name><id>3</id><width>80</width>"
                  "<height>60</height><text_id>1</text_id><edit_id>2</edit_id><ext_path>" +
                  listChildren + "</ext_path>");
         std::string buttons;

@@ -79,13 +79,22 @@ protected:
             "knob.xml",
             Layout(Ctrls(Ctrl("<type>Button</type><name>knob</name><id>3</id><pos x=\"0\" y=\"0\"/>"
                               "<width>4</width><height>20</height><sprites><spt>b</spt></sprites>"))));
+        // The dialog finds the music and sound sliders and their read-outs by the ids the layout gives them.
+        const auto id = [](const std::string& name) -> std::string {
+            const char* const withId[] = {"music_status_check", "sound_status_check", "music_perc",
+                                          "sound_perc"};
+            for (int i = 0; i < 4; ++i)
+                if (name == withId[i])
+                    return "<id>" + std::to_string(21 + i) + "</id>";
+            return "";
+        };
         std::string children;
         int y = 0;
         for (const char* name : {"music_status_check", "sound_status_check", "sound_effects_status_check",
                                  "sound_enveronment_status_check", "sound_voice_status_check"}) {
             children +=
-                Ctrl(std::string("<type>StatusCheck</type><name>") + name + "</name><pos x=\"0\" y=\"" +
-                     std::to_string(y) + "\"/><width>" + std::to_string(kSliderWidth) +
+                Ctrl(std::string("<type>StatusCheck</type><name>") + name + "</name>" + id(name) +
+                     "<pos x=\"0\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(kSliderWidth) +
                      "</width><height>20</height><sprites><spt>a</spt></sprites><ext_path>" + knob +
                      "</ext_path><act_but_id>3</act_but_id>");
             y += 40;
@@ -101,8 +110,8 @@ protected:
             x += 40;
         }
         for (const char* name : {"music_perc", "sound_perc", "text_play_mode"})
-            children += Ctrl(std::string("<type>Text</type><name>") + name +
-                             "</name><pos x=\"600\" y=\"0\"/><font_name>main</font_name>");
+            children += Ctrl(std::string("<type>Text</type><name>") + name + "</name>" + id(name) +
+                             "<pos x=\"600\" y=\"0\"/><font_name>main</font_name>");
         std::string layer = DialogCtrl("CSettingDialog", "setting_dialog", children, 1000, 400);
         if (withWarning)
             layer += DialogCtrl("CXDialog", "resolution_windowed_mode",

@@ -176,7 +176,7 @@ def main():
         f.write(layout("list_profiles", list_children))
     write("profile_dialog.xml",
           panel() + text("caption", 0, 14, 400, "Players") +
-          ctrl(name="list_profiles", type="ListBox", pos=(40, 48), width=200, height=120, text_id=1, edit_id=2,
+          ctrl(name="list_profiles", id=3, type="ListBox", pos=(40, 48), width=200, height=120, text_id=1, edit_id=2,
                height_step=24, max_visible=5, ext_path="Data/Gui/Authorize/list_profiles.xml") +
           small("button_new", 260, 44, "New") + small("button_rename", 260, 88, "Rename") +
           small("button_delete", 260, 132, "Delete") + text("error_text", 10, 168, 380) +

@@ -89,11 +89,11 @@ def page(kind):
     return pixel
 
 
-def text(name, x, y, width, default="", align=0, height=20):
+def text(name, x, y, width, default="", align=0, height=20, ident=None):
     shown = "<default_text>{}</default_text>".format(default) if default else ""
-    return ("        <ctrl><name>{}</name><type>Text</type><pos x=\"{}\" y=\"{}\"/><width>{}</width>"
+    return ("        <ctrl><name>{}</name>{}<type>Text</type><pos x=\"{}\" y=\"{}\"/><width>{}</width>"
             "<height>{}</height><font_name>fnt_main</font_name><align>{}</align>{}</ctrl>\n").format(
-                name, x, y, width, height, align, shown)
+                name, "<id>{}</id>".format(ident) if ident else "", x, y, width, height, align, shown)
 
 
 def rich(name, x, y, width, height):
@@ -118,14 +118,15 @@ def check(name, x, y, caption, group=0):
                 name, group, x, y, sprites) + text(name + "_caption", x + 32, y + 2, 200, caption)
 
 
-def slider(name, x, y, caption):
+def slider(name, x, y, caption, ident=None):
     return text(name + "_caption", 30, y - 2, 140, caption) + \
         ("        <ctrl><name>{0}_track</name><type>BackGround</type><pos x=\"{1}\" y=\"{2}\"/>"
          "<sprites><spt>spt_slider_track</spt></sprites><width>{3}</width><height>{4}</height></ctrl>\n"
-         "        <ctrl><name>{0}</name><type>StatusCheck</type><pos x=\"{1}\" y=\"{2}\"/>"
+         "        <ctrl><name>{0}</name>{5}<type>StatusCheck</type><pos x=\"{1}\" y=\"{2}\"/>"
          "<sprites><spt>spt_slider_fill</spt></sprites><width>{3}</width><height>{4}</height>"
          "<ext_path>Data/Gui/Menu/slider_knob.xml</ext_path><act_but_id>3</act_but_id>"
-         "<cur_pos_per>100</cur_pos_per></ctrl>\n").format(name, x, y, SLIDER_W, SLIDER_H)
+         "<cur_pos_per>100</cur_pos_per></ctrl>\n").format(name, x, y, SLIDER_W, SLIDER_H,
+                                                           "<id>{}</id>".format(ident) if ident else "")
 
 
 def layout(name, controls, resources="Data/Gui/Menu/menu_dialogs.res", background=True):
@@ -139,13 +140,15 @@ def layout(name, controls, resources="Data/Gui/Menu/menu_dialogs.res", backgroun
 
 def write_layouts():
     settings = [text("title", 0, 16, PANEL_W, "Settings", align=2)]
+    # The dialog finds the music and sound sliders and their read-outs by their ids.
+    ids = {"music_status_check": 11, "sound_status_check": 12}
     for i, (name, caption) in enumerate([("music_status_check", "Music"), ("sound_status_check", "Sounds"),
                                          ("sound_effects_status_check", "Effects"),
                                          ("sound_enveronment_status_check", "Surroundings"),
                                          ("sound_voice_status_check", "Voices")]):
-        settings.append(slider(name, 180, 60 + 36 * i, caption))
-    settings.append(text("music_perc", 400, 58, 80, "", align=0))
-    settings.append(text("sound_perc", 400, 94, 80, "", align=0))
+        settings.append(slider(name, 180, 60 + 36 * i, caption, ids.get(name)))
+    settings.append(text("music_perc", 400, 58, 80, "", align=0, ident=13))
+    settings.append(text("sound_perc", 400, 94, 80, "", align=0, ident=14))
     settings += [check("ch_fullscreen", 30, 250, "Full screen"), check("ch_widescreen", 30, 286, "Wide screen"),
                  check("ch_custom_cur", 30, 322, "Game cursor"),
                  check("ch_special_effects", 230, 250, "Special effects"),
