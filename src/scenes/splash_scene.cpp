@@ -1,6 +1,7 @@
 // The splash scene.
 #include "scenes/splash_scene.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "platform/data_paths.h"
@@ -33,7 +34,7 @@ bool CSplashScene::Init(const char* resourceScript) {
         g_sceneServices.gui->LoadLayer(kSplashLayer);
     const std::string folder =
         g_GameParams.branding_folder.empty() ? "branding" : g_GameParams.branding_folder;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     for (const std::string& path : BrandingFiles(folder)) {
         HTEXTURE texture = qel->Texture_Open(path.c_str());
         if (!texture)
@@ -42,13 +43,12 @@ bool CSplashScene::Init(const char* resourceScript) {
         const float height = static_cast<float>(qel->Texture_GetHeight(&texture, true));
         images.push_back(new qelSprite(texture, 0.0f, 0.0f, width, height));
     }
-    qel->Release();
     return true;
 }
 
 std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) {
     std::vector<std::string> paths;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!platform::IsDataPath(folder)) {
         qel->System_WriteLog("Branding folder outside the data refused: %s", folder.c_str());
     } else {
@@ -56,7 +56,6 @@ std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) 
              name = qel->Resource_FindFiles(nullptr))
             paths.push_back(folder + "/" + name);
     }
-    qel->Release();
     return paths;
 }
 
@@ -64,9 +63,7 @@ void CSplashScene::Update(float) {
     g_CursorSet.SelectCursor(-1);
     if (g_sceneServices.gui)
         g_sceneServices.gui->SetWidgetShown(kSplashLayer, "ButtonSkip", false, false);
-    Qel* qel = CreateEngine(QEL_VERSION);
-    const bool clicked = qel->Input_KeyPressed(1);
-    qel->Release();
+    const bool clicked = EngineRef()->Input_KeyPressed(1);
     if (clicked)
         imagePhase = 1;
     switch (splashState) {
@@ -129,11 +126,10 @@ void CSplashScene::RenderFront() {
 void CSplashScene::Release() {
     if (resources)
         CBaseScene::Release();
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     for (qelSprite* image : images) {
         qel->Texture_Release(image->quad.tex);
         delete image;
     }
-    qel->Release();
     images.clear();
 }
