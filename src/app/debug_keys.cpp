@@ -3,6 +3,7 @@
 #include "app/shell.h"
 
 #include "app/shell_services.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "profiles/achievements.h"
 #include "support/text_format.h"
@@ -24,7 +25,7 @@ enum : int {
     kKeyRightButton = 2,
 };
 
-bool Held(Qel* qel, int key) {
+bool Held(const EngineRef& qel, int key) {
     return qel->Input_KeyHeld(key);
 }
 
@@ -33,7 +34,7 @@ bool Held(Qel* qel, int key) {
 void UpdateDebugOverlay(bool altF) {
     if (!g_shell.cheats)
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     g_debug.F4 = g_debug.F5 = g_debug.F2 = g_debug.L = false;
     IShellGui& gui = ShellGui();
     TWidgetState fps;
@@ -80,11 +81,10 @@ void UpdateDebugOverlay(bool altF) {
         if (Held(qel, key))
             held = true;
     g_debug.keyHeld = held;
-    qel->Release();
 }
 
 void UpdateWidgetEditing() {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     IShellGui& gui = ShellGui();
     float mx = 0.0f, my = 0.0f;
     GetVirtualMousePos(&mx, &my);
@@ -117,5 +117,4 @@ void UpdateWidgetEditing() {
                                             static_cast<int>(wx), static_cast<int>(wy)));
         }
     }
-    qel->Release();
 }

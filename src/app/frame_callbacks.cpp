@@ -4,6 +4,7 @@
 #include "app/game_flow_adapters.h"
 #include "app/shell_services.h"
 #include "dialogs/global_map_dialog.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_sprite.h"
@@ -47,9 +48,7 @@ enum : int { kKeyEnter = 13, kKeyEscape = 27 };
 Qel* Engine() {
     // The shell holds the engine while callbacks run; the one alive now is asked for each time, since an
     // engine made again (a second start in one process) is another object.
-    Qel* qel = CreateEngine(QEL_VERSION);
-    qel->Release();
-    return qel;
+    return EngineRef().Get();
 }
 
 // The keys this frame's input struck, told by the key events themselves, since the keys may be up again by

@@ -2,6 +2,7 @@
 #include "app/shell.h"
 
 #include "app/shell_services.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "media/particle_manager.h"
 #include "platform/desktop_size.h"
@@ -70,14 +71,13 @@ void GetDisplaySize(int* width, int* height) {
 
 TWindowSize FullScreenArea() {
     TWindowSize area{g_shell.desktopWidth, g_shell.desktopHeight};
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     const auto* window = static_cast<const platform::Window*>(qel->System_GetStateHwnd(QEL_HWND));
     if (window && !qel->System_GetStateBool(QEL_WINDOWED)) {
         const int w = window->ClientWidth(), h = window->ClientHeight();
         if (w > 0 && h > 0)
             area = {w, h};
     }
-    qel->Release();
     return area;
 }
 
@@ -88,13 +88,12 @@ void ApplyWindowSize() {
     const TWindowSize size =
         WindowSizeRule(have, profile.fullScreen, profile.wideScreen, g_GameParams.default_window_width,
                        g_GameParams.default_window_height, area.width, area.height);
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     qel->System_SetStateInt(QEL_SCREENWIDTH, size.width);
     qel->System_SetStateInt(QEL_SCREENHEIGHT, size.height);
     g_screenWidth = size.width;
     g_screenHeight = size.height;
     qel->Gfx_ResetProjection();
-    qel->Release();
 }
 
 void ApplyScreenScale() {
@@ -115,10 +114,9 @@ void ApplyScreenScale() {
     g_screenScale.pictureWidth = static_cast<float>(picture.width);
     g_screenScale.pictureHeight = static_cast<float>(picture.height);
     g_particleManager.SetScreenSize(g_screenWidth, g_screenHeight);
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (qel->System_GetStateBool(QEL_WINDOWED)) {
         qel->Gfx_SetTransform(0, 0, 0, 0, 0, 1, 1);
-        qel->Release();
         return;
     }
     float pw = g_screenScale.lastPictureWidth, ph = g_screenScale.lastPictureHeight;
@@ -140,7 +138,6 @@ void ApplyScreenScale() {
     g_screenScale.leftBar = scale.leftBar;
     g_screenScale.rightBar = scale.rightBar;
     qel->Gfx_SetTransform(0, 0, scale.dx, 0, 0, scale.scaleX, scale.scaleY);
-    qel->Release();
     g_screenScale.lastPictureWidth = pw;
     g_screenScale.lastPictureHeight = ph;
 }

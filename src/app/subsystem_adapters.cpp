@@ -7,6 +7,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "dialogs/achievement_popup.h"
 #include "dialogs/notepad_dialog.h"
+#include "engine/engine_ref.h"
 #include "gui/button.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
@@ -172,9 +173,8 @@ public:
             return;
         profile->settings.full_screen = fullScreen;
         if (!profile->WriteProfileFile())
-            if (Qel* qel = CreateEngine(QEL_VERSION)) {
+            if (EngineRef qel; qel) {
                 qel->System_WriteLog("The player's full-screen setting could not be written");
-                qel->Release();
             }
     }
     void ApplySettings() override {

@@ -2,6 +2,7 @@
 // game's object lists.
 #include "controller/circles.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "media/animation_manager.h"
 #include "schemas/locations.h"
@@ -14,11 +15,10 @@ namespace {
 
 // A whole number of seconds between the whole parts of the two limits.
 float RandomWholeBetween(float min, float max) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!qel)
         return static_cast<float>(static_cast<int>(min));
     const int value = qel->Random_NextInt(static_cast<int>(min), static_cast<int>(max));
-    qel->Release();
     return static_cast<float>(value);
 }
 

@@ -10,6 +10,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
 #include "editor/scene_editor.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
@@ -51,14 +52,13 @@ template <Handler H> void Bind(CBaseGui* widget, int event, CGameController& con
 }
 
 void PauseTimer(bool pause) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!qel)
         return;
     if (pause)
         qel->Timer_Pause(0);
     else
         qel->Timer_Resume(0);
-    qel->Release();
 }
 
 // Closes "hint_obj_dialog" when present, then opens the named dialog when it exists.

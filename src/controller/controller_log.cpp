@@ -1,6 +1,7 @@
 // Writes a formatted line into the engine log (nothing without an engine).
 #include "controller/controller_log.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 
 #include <cstdarg>
@@ -12,8 +13,7 @@ void ControllerLog(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+    if (EngineRef qel; qel) {
         qel->System_WriteLog("%s", text);
-        qel->Release();
     }
 }

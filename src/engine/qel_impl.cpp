@@ -1,6 +1,7 @@
 // The engine object: creation, reference counting, states, the log and the last error text.
 #include "engine/qel_impl.h"
 
+#include "engine/engine_ref.h"
 #include "engine/gfx_area.h"
 #include "engine/resource_area.h"
 #include "engine/sound_area.h"
@@ -35,14 +36,33 @@ std::mutex& ErrorTextLock() {
 
 } // namespace
 
+namespace {
+
+// Helper objects are made on the loading thread too: the one instance is made once, and a reference to a
+// running engine is taken under the same lock.
+std::mutex& CreationLock() {
+    static std::mutex creation;
+    return creation;
+}
+
+} // namespace
+
 Qel* CreateEngine(int version) {
     if (version != QEL_VERSION)
         return nullptr;
-    // Helper objects are made on the loading thread too: the one instance is made once.
-    static std::mutex creation;
-    std::lock_guard<std::mutex> lock(creation);
+    std::lock_guard<std::mutex> lock(CreationLock());
     if (!g_qelInstance)
         g_qelInstance = new Qel_Impl();
+    ++g_qelRefCount;
+    return g_qelInstance;
+}
+
+Qel* ReferRunningEngine(int version) {
+    if (version != QEL_VERSION)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(CreationLock());
+    if (!g_qelInstance)
+        return nullptr;
     ++g_qelRefCount;
     return g_qelInstance;
 }

@@ -4,7 +4,7 @@
 
 #include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
-#include "engine/qel_impl.h"
+#include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"

@@ -5,7 +5,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
-#include "engine/qel_impl.h"
+#include "engine/engine_ref.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
@@ -316,8 +316,8 @@ void CFindObject::OnMisclick() {
     g_misclickEffectPosition = row.effectPosition;
     penaltyTime = row.time;
     penaltyRunning = true;
-    if (g_qelInstance)
-        g_qelInstance->Input_SetMouseScale(row.mouseScale);
+    if (EngineRef qel = EngineRef::RunningOnly(); qel)
+        qel->Input_SetMouseScale(row.mouseScale);
     if (g_misclickEmitter != -1) {
         g_particleManager.StopEmitter(g_misclickEmitter, true);
         g_particleManager.StartEmitter(g_misclickEmitter);

@@ -8,7 +8,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
 #include "controller/mini_game_windows.h"
-#include "engine/qel_impl.h"
+#include "engine/engine_ref.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"
@@ -110,8 +110,8 @@ TActionRecord RecordOf(const CWorldObject& object) {
 bool CFindObject::IsActionFileAllowed(const std::string& file) {
     if (platform::IsDataPath(file))
         return true;
-    if (g_qelInstance)
-        g_qelInstance->System_WriteLog("Scene object file outside the data refused: %s", file.c_str());
+    if (EngineRef qel = EngineRef::RunningOnly(); qel)
+        qel->System_WriteLog("Scene object file outside the data refused: %s", file.c_str());
     return false;
 }
 

@@ -5,7 +5,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
-#include "engine/qel_impl.h"
+#include "engine/engine_ref.h"
 #include "games/sub_game_windows.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
@@ -171,8 +171,8 @@ bool CFindObject::WaitForMisclickPenalty(float dt) {
     if (penaltyTime > 0.0f)
         return true;
     penaltyRunning = false;
-    if (g_qelInstance)
-        g_qelInstance->Input_SetMouseScale(1.0f);
+    if (EngineRef qel = EngineRef::RunningOnly(); qel)
+        qel->Input_SetMouseScale(1.0f);
     if (g_misclickEmitter != -1)
         g_particleManager.StopEmitter(g_misclickEmitter, true);
     return false;

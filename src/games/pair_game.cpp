@@ -1,6 +1,6 @@
 #include "games/pair_game.h"
 
-#include "engine/qel_impl.h"
+#include "engine/engine_ref.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "schemas/locations.h"
@@ -91,8 +91,8 @@ CWorldObject* CFindPairObject::FindPartnerForHint() {
     std::erase(others, selected);
     if (others.empty())
         return nullptr;
-    const int pick =
-        g_qelInstance ? g_qelInstance->Random_NextInt(0, static_cast<int>(others.size()) - 1) : 0;
+    EngineRef qel = EngineRef::RunningOnly();
+    const int pick = qel ? qel->Random_NextInt(0, static_cast<int>(others.size()) - 1) : 0;
     return others[static_cast<size_t>(pick)];
 }
 

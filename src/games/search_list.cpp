@@ -3,7 +3,7 @@
 #include "games/base_game.h"
 
 #include "controller/game_controller_state.h"
-#include "engine/qel_impl.h"
+#include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/list_box.h"
 #include "media/animation_manager.h"
@@ -22,9 +22,10 @@
 namespace {
 
 int RandomIndex(size_t size) {
-    if (size == 0 || !g_GameParams.random_list || !g_qelInstance)
+    if (size == 0 || !g_GameParams.random_list)
         return 0;
-    return g_qelInstance->Random_NextInt(0, static_cast<int>(size) - 1);
+    EngineRef qel = EngineRef::RunningOnly();
+    return qel ? qel->Random_NextInt(0, static_cast<int>(size) - 1) : 0;
 }
 
 } // namespace

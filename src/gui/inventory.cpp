@@ -2,6 +2,7 @@
 // the item text and the dragged item.
 #include "gui/inventory.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -31,9 +32,8 @@ namespace {
 constexpr int kKeyP = 0x50;
 
 void WriteScreenshot(const std::string& path) {
-    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+    if (EngineRef qel; qel) {
         qel->System_SaveScreenshot(path.c_str());
-        qel->Release();
     }
 }
 
@@ -100,17 +100,16 @@ qelSprite* CInventory::LoadHoverSprite(const std::string& spriteName) {
     if (dot == std::string::npos)
         return nullptr;
     path.insert(dot, "-hover");
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!qel)
         return nullptr;
     qelSprite* sprite = nullptr;
     // The hover picture is optional: a missing file is no error.
-    if (HTEXTURE texture = Texture_OpenIfPresent(qel, path.c_str())) {
+    if (HTEXTURE texture = Texture_OpenIfPresent(qel.Get(), path.c_str())) {
         const int w = qel->Texture_GetWidth(&texture, true);
         const int h = qel->Texture_GetHeight(&texture, true);
         sprite = new qelSprite(texture, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     }
-    qel->Release();
     return sprite;
 }
 

@@ -1,6 +1,7 @@
 // CMultiElement: element management, scrolling, the drag state machine, effects and the combination fade.
 #include "gui/multi_element.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -30,9 +31,8 @@ void TMultiElementFrame::ReleaseHover() {
     delete hover;
     hover = nullptr;
     if (texture)
-        if (Qel* qel = CreateEngine(QEL_VERSION)) {
+        if (EngineRef qel; qel) {
             qel->Texture_Release(texture);
-            qel->Release();
         }
 }
 

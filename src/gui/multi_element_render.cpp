@@ -1,5 +1,6 @@
 // CMultiElement drawing: the clipped strip of elements with backlight, fill, hover, captions and highlight,
 // then the overlays (element info, drag effect, particles, hint and return effects).
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "gui/game_screen.h"
@@ -18,9 +19,8 @@
 namespace {
 
 void SetClip(int x, int y, int w, int h) {
-    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+    if (EngineRef qel; qel) {
         qel->Gfx_SetClipRect(x, y, w, h);
-        qel->Release();
     }
 }
 

@@ -4,6 +4,7 @@
 // changes and the hint under the chips, with the Ctrl peek's alphas; the gauges of the objects to find,
 // the special-bonus sprites and the bursts; the borders, the tools' effect animations and the screen-edge
 // scroll arrows over the scene, and the game's answer to the inventory strip's key question.
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "gui/gui_env.h"
 #include "gui/gui_services.h"
@@ -68,9 +69,8 @@ uint32_t AlphaColour(int alpha) {
 constexpr float kPi = 3.1415927f;
 
 void SetClip(int x, int y, int w, int h) {
-    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+    if (EngineRef qel; qel) {
         qel->Gfx_SetClipRect(x, y, w, h);
-        qel->Release();
     }
 }
 

@@ -2,6 +2,7 @@
 // use, and the playback state of each instance swapped into them around every advance and draw.
 #include "media/animation_manager.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_animation.h"
 #include "engine/qel_resource_manager.h"
@@ -241,9 +242,8 @@ void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition) {
     first->sinceLastFrame = -animation->sinceLastFrame;
     first->SetMode(first->mode & ~QELANIM_REV, false);
     first->Update(dt);
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     first->delay = qel->Random_NextFloat(first->delayMin, first->delayMax);
-    qel->Release();
 }
 
 void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float dt) {

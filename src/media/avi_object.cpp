@@ -61,14 +61,13 @@ CAVIObject::~CAVIObject() {
     alphaDecoder_.reset();
     FreeTextures();
     Unlist();
-    if (engine_)
-        engine_->Release();
+    engine_.Reset();
 }
 
 Qel* CAVIObject::Engine() {
     if (!engine_)
-        engine_ = CreateEngine(QEL_VERSION);
-    return engine_;
+        engine_ = EngineRef();
+    return engine_.Get();
 }
 
 int CAVIObject::FrameWidth() const {

@@ -2,6 +2,7 @@
 // alpha companion video or alpha-mask sprite; and the list of objects whose textures follow the device.
 #pragma once
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "modules/video/video_stream.h"
 
@@ -92,7 +93,7 @@ private:
     void Unlist();
     Qel* Engine();
 
-    Qel* engine_ = nullptr;
+    EngineRef engine_ = EngineRef::Empty();
     HTEXTURE frameTexture_ = nullptr;
     HTEXTURE uploadTexture_ = nullptr;
     HTEXTURE alphaTexture_ = nullptr;

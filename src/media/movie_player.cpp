@@ -17,8 +17,7 @@ TVarlinMovieLayer::~TVarlinMovieLayer() = default;
 TVarlinMovieLayer::TVarlinMovieLayer(TVarlinMovieLayer&&) noexcept = default;
 TVarlinMovieLayer& TVarlinMovieLayer::operator=(TVarlinMovieLayer&&) noexcept = default;
 
-CVarlinMovie::CVarlinMovie(TVarlinMovie* declaration)
-    : engine_(CreateEngine(QEL_VERSION)), declaration_(declaration) {}
+CVarlinMovie::CVarlinMovie(TVarlinMovie* declaration) : declaration_(declaration) {}
 
 CVarlinMovie::~CVarlinMovie() {
     ReleaseLayers();
@@ -33,8 +32,7 @@ CVarlinMovie::~CVarlinMovie() {
         g_exclusiveMovie = nullptr;
     if (game)
         game->FireStateEvent(kMovieEventEnd, name_, std::string());
-    if (engine_)
-        engine_->Release();
+    engine_.Reset();
 }
 
 std::unique_ptr<qelSprite> CVarlinMovie::MakeSprite(const std::string& image) {

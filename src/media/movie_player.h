@@ -2,6 +2,7 @@
 // with their timing, actions, click-to-continue rule and effects on the game.
 #pragma once
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_vector.h"
 #include "media/avi_object.h"
@@ -143,7 +144,7 @@ private:
     std::unique_ptr<qelSprite> MakeSprite(const std::string& image);
     void FreeSprite(std::unique_ptr<qelSprite>& sprite);
 
-    Qel* engine_ = nullptr;
+    EngineRef engine_;
     std::string name_;
     int useCount_ = 1;
     TVarlinMovie* declaration_ = nullptr;

@@ -1,6 +1,7 @@
 // The particle manager over the particle library, and the particle resource script's owner.
 #include "media/particle_manager.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -43,9 +44,7 @@ CParticleManager::~CParticleManager() = default;
 void CParticleManager::Load() {
     LoadEffectList(kEffectList);
     // The engine outlives the effects (the shell resets them before releasing it): no reference is kept.
-    qel_ = CreateEngine(QEL_VERSION);
-    if (qel_)
-        qel_->Release();
+    qel_ = EngineRef().Get();
     device_ = std::make_unique<MP_Device_WRAP>(screenWidth_, screenHeight_, qel_);
     platform_ = std::make_unique<MP_Platform_LINUX>();
     MP_Manager& library = MP_Manager::GetInstance();

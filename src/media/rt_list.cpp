@@ -1,6 +1,7 @@
 // The render-target list.
 #include "media/rt_list.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "support/data_xml.h"
@@ -15,22 +16,20 @@ constexpr const char* kTargetsFile = "Data/Scripts/System/RenderTargets/RTList.x
 
 // A target of the size with a sprite over its texture; false (nothing made) when the engine refuses.
 bool MakeTarget(TRenderTargetEntry& entry) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     entry.target = qel->Target_Create(entry.width, entry.height, false, entry.displayFormat);
     if (entry.target)
         entry.sprite =
             std::make_unique<qelSprite>(qel->Target_GetTexture(entry.target), 0.0f, 0.0f,
                                         static_cast<float>(entry.width), static_cast<float>(entry.height));
-    qel->Release();
     return entry.target != nullptr;
 }
 
 void FreeTarget(TRenderTargetEntry& entry) {
     entry.sprite.reset();
     if (entry.target) {
-        Qel* qel = CreateEngine(QEL_VERSION);
+        EngineRef qel;
         qel->Target_Release(entry.target);
-        qel->Release();
         entry.target = nullptr;
     }
 }

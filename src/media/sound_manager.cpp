@@ -52,12 +52,12 @@ CSoundManager::~CSoundManager() {
 }
 
 Qel* CSoundManager::Engine() {
-    return qel_;
+    return qel_.Get();
 }
 
 void CSoundManager::Load() {
     if (!qel_)
-        qel_ = CreateEngine(QEL_VERSION);
+        qel_ = EngineRef();
     if (!g_soundLock) {
         g_soundLock = CreateMutexWin();
         if (g_soundLock)
@@ -355,10 +355,7 @@ void CSoundManager::StopAll() {
         g_soundLock = nullptr;
     }
     musicTrackReady_ = true;
-    if (qel_) {
-        qel_->Release();
-        qel_ = nullptr;
-    }
+    qel_.Reset();
 }
 
 void CSoundManager::Reset() {
@@ -390,9 +387,7 @@ void TSoundDesc::Start() {
             loopChannel = g_SoundManager.PlaySound(name.c_str(), true);
         return;
     }
-    Qel* qel = CreateEngine(QEL_VERSION);
-    countdown = qel->Random_NextFloat(period_min, period_max);
-    qel->Release();
+    countdown = EngineRef()->Random_NextFloat(period_min, period_max);
     active = true;
 }
 
@@ -403,9 +398,7 @@ void TSoundDesc::Update(float dt) {
     if (countdown > 0.0f || name.empty() || !active)
         return;
     shotChannel = g_SoundManager.PlaySound(name.c_str(), false);
-    Qel* qel = CreateEngine(QEL_VERSION);
-    countdown = qel->Random_NextFloat(period_min, period_max);
-    qel->Release();
+    countdown = EngineRef()->Random_NextFloat(period_min, period_max);
     if (!period)
         active = false;
 }

@@ -3,6 +3,8 @@
 // music loader thread.
 #pragma once
 
+#include "engine/engine_ref.h"
+
 #include <list>
 #include <map>
 #include <set>
@@ -11,7 +13,6 @@
 #include <vector>
 
 class CMutex;
-class Qel;
 
 // The player's five volumes, 0 to 100.
 struct TSoundVolumes {
@@ -130,7 +131,7 @@ private:
     Qel* Engine();
 
     ISoundHost* host_ = nullptr;
-    Qel* qel_ = nullptr;
+    EngineRef qel_ = EngineRef::Empty();
     std::thread musicThread_;
     bool musicTrackReady_ = true;
     std::string currentMusicTrack_;

@@ -1,6 +1,7 @@
 // Wind declarations and the drift, fade, turn and re-placing of wind items.
 #include "media/wind.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "media/particle_support.h"
@@ -175,14 +176,12 @@ void CWind::Render() {
 
 void CWind::Clear() {
     if (!sprites_.empty()) {
-        Qel* qel = CreateEngine(QEL_VERSION);
+        EngineRef qel;
         for (qelSprite* sprite : sprites_) {
             if (qel && sprite->quad.tex)
                 qel->Texture_Release(sprite->quad.tex);
             delete sprite;
         }
-        if (qel)
-            qel->Release();
     }
     sprites_.clear();
     items_.clear();

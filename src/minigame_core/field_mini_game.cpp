@@ -4,6 +4,7 @@
 
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
@@ -307,7 +308,7 @@ void CFieldMiniGame::ShuffleField(const TMiniGameField& field) {
     std::vector<int> pool;
     for (int i = 0; i < field.segments; ++i)
         pool.push_back(i);
-    Qel* qel = shuffled ? CreateEngine(QEL_VERSION) : nullptr;
+    EngineRef qel = shuffled ? EngineRef() : EngineRef::Empty();
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             const int own = GridCellToIndex(c, r, n, n);
@@ -323,8 +324,6 @@ void CFieldMiniGame::ShuffleField(const TMiniGameField& field) {
                 // The last cell would get its own piece: it takes the first cell's instead.
                 arrangement[{c, r}] = arrangement[{0, 0}];
                 arrangement[{0, 0}] = own;
-                if (qel)
-                    qel->Release();
                 return;
             }
             const int k = shuffled ? qel->Random_NextInt(0, static_cast<int>(pool.size()) - 1)
@@ -339,8 +338,6 @@ void CFieldMiniGame::ShuffleField(const TMiniGameField& field) {
                 pool.push_back(own);
         }
     }
-    if (qel)
-        qel->Release();
 }
 
 void CFieldMiniGame::PlacePieceSprites(const TMiniGameField& field, int kind, qelSprite* source) {

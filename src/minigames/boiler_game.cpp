@@ -1,6 +1,7 @@
 // The boiler: carrying ingredients, the drop into the boiler's mask, the steams and the count.
 #include "minigames/boiler_game.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "gui/hint_button.h"
@@ -36,9 +37,8 @@ bool CAddsCorrect::InitCompleted() {
 int CAddsCorrect::DrawIngredient() const {
     if (elements.empty())
         return -1;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     const int value = qel->Random_NextInt(0, static_cast<int>(elements.size()) - 1);
-    qel->Release();
     return value;
 }
 

@@ -5,6 +5,7 @@
 
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -55,9 +56,8 @@ private:
 };
 
 int RandomBelow(int count) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     const int k = qel->Random_NextInt(0, count - 1);
-    qel->Release();
     return std::clamp(k, 0, count - 1);
 }
 
@@ -66,9 +66,8 @@ qelSprite* FirstSprite(const TTemplateElement& element) {
 }
 
 void SetClip(int x, int y, int w, int h) {
-    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+    if (EngineRef qel; qel) {
         qel->Gfx_SetClipRect(x, y, w, h);
-        qel->Release();
     }
 }
 

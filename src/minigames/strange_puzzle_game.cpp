@@ -1,6 +1,7 @@
 // CStrangePuzzleGame: dragging, turning and snapping pieces, the idle flash, and the saved positions.
 #include "minigames/strange_puzzle_game.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "games/trace_sink.h"
@@ -76,9 +77,7 @@ void CStrangePuzzleGame::BlinkStep(float dt) {
             candidates.push_back(&*it);
     if (candidates.empty())
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
-    const int k = qel->Random_NextInt(0, static_cast<int>(candidates.size()) - 1);
-    qel->Release();
+    const int k = EngineRef()->Random_NextInt(0, static_cast<int>(candidates.size()) - 1);
     TTemplateElement& chosen = *candidates[static_cast<size_t>(k)];
     if (!StartElementHighlightEffect(BoardOrigin() + chosen.position, chosen))
         StartElementEffect(BoardOrigin() + chosen.position, chosen);

@@ -1,6 +1,7 @@
 // The sliding fifteen and the picture swap.
 #include "minigames/tile_games.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "games/trace_sink.h"
@@ -20,9 +21,8 @@ constexpr float kDefaultStep = 150.0f;
 
 // The engine's random draw, both bounds included.
 int RandomBetween(int low, int high) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     const int value = qel->Random_NextInt(low, high);
-    qel->Release();
     return value;
 }
 } // namespace

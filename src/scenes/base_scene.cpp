@@ -1,6 +1,7 @@
 // The scene base: resources, the animation list and the particle and movie layers.
 #include "scenes/base_scene.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "media/animation_manager.h"
@@ -31,9 +32,8 @@ template <class T> bool ReadListFile(const char* path, const char* rootName, T& 
 }
 
 float RandomFloat(float min, float max) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     const float value = qel->Random_NextFloat(min, max);
-    qel->Release();
     return value;
 }
 

@@ -3,6 +3,7 @@
 
 #include "controller/game_controller_state.h"
 #include "engine/device_sharing.h"
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -142,10 +143,8 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
 void CHidingObjectsScene::StartLoadingThread() {
     if (g_sceneServices.loadingOverlay)
         g_sceneServices.loadingOverlay->Prepare();
-    Qel* qel = CreateEngine(QEL_VERSION);
-    BeginDeviceSharing(qel);
-    if (qel)
-        qel->Release();
+    EngineRef qel;
+    BeginDeviceSharing(qel.Get());
     loadingThreadRunning = true;
     loadingFirstFrameTried = false;
     loadingStepsTaken = 0;
@@ -161,10 +160,8 @@ void CHidingObjectsScene::StopLoadingThread() {
     if (!loadingThread.joinable())
         return;
     loadingThread.join();
-    Qel* qel = CreateEngine(QEL_VERSION);
-    EndDeviceSharing(qel);
-    if (qel)
-        qel->Release();
+    EngineRef qel;
+    EndDeviceSharing(qel.Get());
 }
 
 void CHidingObjectsScene::FinishFixedLoadingSteps() {
@@ -180,7 +177,7 @@ void CHidingObjectsScene::FinishFixedLoadingSteps() {
 }
 
 void CHidingObjectsScene::LoadingScreenThread() {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!qel) {
         FinishFixedLoadingSteps();
         loadingFirstFrameTried = true;
@@ -227,7 +224,6 @@ void CHidingObjectsScene::LoadingScreenThread() {
         loadingFirstFrameTried = true;
     }
     FinishFixedLoadingSteps();
-    qel->Release();
 }
 
 void CHidingObjectsScene::StepLoadingAnimation(float dt) {

@@ -1,6 +1,7 @@
 // The scene manager.
 #include "scenes/scene_manager.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "media/sound_manager.h"
 #include "scenes/adventure_scenes.h"
@@ -114,9 +115,8 @@ std::unique_ptr<CBaseScene> CSceneManager::MakeScene(int type) {
     if (scene->Init(desc.script))
         return scene;
     scene->Release();
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     qel->System_WriteLog("Can't create scene %d", type);
-    qel->Release();
     return nullptr;
 }
 
@@ -125,9 +125,8 @@ void CSceneManager::CreateRequestedScene() {
     if (!ValidType(type))
         return;
     if (!g_sceneFactories[type]) {
-        Qel* qel = CreateEngine(QEL_VERSION);
+        EngineRef qel;
         qel->System_WriteLog("Scene %d is not part of this build; the current scene stays", type);
-        qel->Release();
         return;
     }
     const int previousType = currentScene ? currentType : 0;

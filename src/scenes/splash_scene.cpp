@@ -1,6 +1,7 @@
 // The splash scene.
 #include "scenes/splash_scene.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "gui/gui_layer.h"
@@ -28,7 +29,7 @@ bool CSplashScene::Init(const char* resourceScript) {
         g_sceneServices.gui->LoadLayer(GUI_LAYER_SPLASH);
     const std::string folder =
         g_GameParams.branding_folder.empty() ? "branding" : g_GameParams.branding_folder;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     for (const std::string& path : BrandingFiles(folder)) {
         HTEXTURE texture = qel->Texture_Open(path.c_str());
         if (!texture)
@@ -37,13 +38,12 @@ bool CSplashScene::Init(const char* resourceScript) {
         const float height = static_cast<float>(qel->Texture_GetHeight(&texture, true));
         images.push_back(new qelSprite(texture, 0.0f, 0.0f, width, height));
     }
-    qel->Release();
     return true;
 }
 
 std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) {
     std::vector<std::string> paths;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!platform::IsDataPath(folder)) {
         qel->System_WriteLog("Branding folder outside the data refused: %s", folder.c_str());
     } else {
@@ -51,7 +51,6 @@ std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) 
              name = qel->Resource_FindFiles(nullptr))
             paths.push_back(folder + "/" + name);
     }
-    qel->Release();
     return paths;
 }
 
@@ -59,9 +58,7 @@ void CSplashScene::Update(float) {
     g_CursorSet.SelectCursor(-1);
     if (g_sceneServices.gui)
         g_sceneServices.gui->SetWidgetShown(GUI_LAYER_SPLASH, "ButtonSkip", false, false);
-    Qel* qel = CreateEngine(QEL_VERSION);
-    const bool clicked = qel->Input_KeyPressed(1);
-    qel->Release();
+    const bool clicked = EngineRef()->Input_KeyPressed(1);
     if (clicked)
         imagePhase = 1;
     switch (splashState) {
@@ -124,11 +121,10 @@ void CSplashScene::RenderFront() {
 void CSplashScene::Release() {
     if (resources)
         CBaseScene::Release();
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     for (qelSprite* image : images) {
         qel->Texture_Release(image->quad.tex);
         delete image;
     }
-    qel->Release();
     images.clear();
 }

@@ -1,6 +1,7 @@
 // The cursor set.
 #include "support/cursor_set.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_resource_manager.h"
@@ -70,9 +71,7 @@ void CCursorSet::Render() {
     // The control manager is given no cursor of its own: it would draw it at the engine's raw mouse
     // position, which in scaled full screen is not the picture position under the pointer.
     controls->Render();
-    Qel* qel = CreateEngine(QEL_VERSION);
-    const bool over = qel->Input_IsMouseOver();
-    qel->Release();
+    const bool over = EngineRef()->Input_IsMouseOver();
     if (!over)
         return;
     float x = 0.0f, y = 0.0f;

@@ -1,6 +1,7 @@
 // Drawing helpers over qelSprite and the engine's quads and lines.
 #include "support/draw_helpers.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "engine/qel_vector.h"
@@ -62,16 +63,14 @@ void RenderQuadInView(qelQuad quad) {
         vertex.x = screen.x;
         vertex.y = screen.y;
     }
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     qel->Gfx_DrawQuad(&quad);
-    qel->Release();
 }
 
 void DrawThickLine(float x1, float y1, float x2, float y2, uint32_t color, float w1, float w2) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!(w1 > 0.0f) && !(w2 > 0.0f)) {
         qel->Gfx_DrawLine(x1, y1, x2, y2, color, 0.5f);
-        qel->Release();
         return;
     }
     qelVector n(x2 - x1, y2 - y1);
@@ -92,7 +91,6 @@ void DrawThickLine(float x1, float y1, float x2, float y2, uint32_t color, float
         qel->Gfx_DrawLine(x1 + cx, y1 + cy, x1 - cx, y1 - cy, color, 0.5f);
         qel->Gfx_DrawLine(x2 + cx, y2 + cy, x2 - cx, y2 - cy, color, 0.5f);
     }
-    qel->Release();
 }
 
 void DrawSpriteBeam(qelSprite* sprite, float x1, float y1, float x2, float y2, const uint32_t* color) {
@@ -131,9 +129,7 @@ namespace {
 void StepEffect(IBackdropEffect* effect) {
     if (!effect)
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
-    const float dt = qel->Timer_GetDelta(0);
-    qel->Release();
+    const float dt = EngineRef()->Timer_GetDelta(0);
     effect->Update(dt);
 }
 

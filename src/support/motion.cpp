@@ -1,6 +1,7 @@
 // Move-towards steps: each snaps onto the target when it arrives or would pass it.
 #include "support/motion.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 
 #include <cmath>
@@ -9,10 +10,7 @@ namespace {
 
 // The last frame's duration of timer 0 (0 while paused).
 float FrameDelta() {
-    Qel* qel = CreateEngine(QEL_VERSION);
-    float dt = qel->Timer_GetDelta(0);
-    qel->Release();
-    return dt;
+    return EngineRef()->Timer_GetDelta(0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Click masks of object states and the point-in-sprite test.
 #include "support/pixel_mask.h"
 
+#include "engine/engine_ref.h"
 #include "engine/opaque_bits.h"
 #include "engine/texture_open.h"
 
@@ -14,7 +15,7 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
         return true;
     if (!sprite || !sprite->quad.tex)
         return false;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     HTEXTURE tex = sprite->quad.tex;
     int texWidth = qel->Texture_GetWidth(&tex, false);
     int texHeight = qel->Texture_GetHeight(&tex, false);
@@ -23,11 +24,9 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
     state->maskRight = std::min(sprite->tx + sprite->width, static_cast<float>(texWidth));
     state->maskBottom = std::min(sprite->ty + sprite->height, static_cast<float>(texHeight));
     const uint8_t* engineMask = nullptr;
-    const uint32_t* pixels = Texture_LockWithFreshMask(qel, tex, &engineMask);
-    if (!pixels) {
-        qel->Release();
+    const uint32_t* pixels = Texture_LockWithFreshMask(qel.Get(), tex, &engineMask);
+    if (!pixels)
         return false;
-    }
     int left = std::max(0, static_cast<int>(state->maskLeft)), top = std::max(0, static_cast<int>(state->maskTop));
     int columns = std::max(0, static_cast<int>(state->maskRight) - left);
     int rows = std::max(0, static_cast<int>(state->maskBottom) - top);
@@ -42,7 +41,6 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
         for (int i = 0; i < state->maskBytes; ++i)
             bits[i] = ReversedBits(engineMask[i]);
         qel->Texture_Unlock(tex);
-        qel->Release();
         return true;
     }
     // Bit k is pixel k of the rectangle's rows laid end to end: whole bytes are made eight pixels at a
@@ -65,7 +63,6 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
             setBit(bit, row[c]);
     }
     qel->Texture_Unlock(tex);
-    qel->Release();
     return true;
 }
 
@@ -94,9 +91,8 @@ void FreePixelMask(TPixelMask* state) {
 bool TestSpritePixel(const qelSprite* sprite, const qelVector& point, float, float, bool boundsOnly) {
     if (!sprite || !sprite->quad.tex)
         return false;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     bool hit = qel->Texture_TestPixel(sprite->quad.tex, static_cast<int>(point.x), static_cast<int>(point.y),
                                       boundsOnly);
-    qel->Release();
     return hit;
 }

@@ -1,6 +1,7 @@
 // Text formatting rings, encoding conversions, number and time texts, random integers.
 #include "support/text_format.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/utf8.h"
 #include "platform/clock.h"
@@ -231,18 +232,16 @@ std::wstring FormatTimeMs(int seconds) {
 int RandomInt(int a, int b) {
     if (a >= b)
         return a;
-    Qel* engine = CreateEngine(QEL_VERSION);
+    EngineRef engine;
     int value = engine->Random_NextInt(a, b);
-    engine->Release();
     return value;
 }
 
 float RandomFloat(float min, float max) {
-    Qel* engine = CreateEngine(QEL_VERSION);
+    EngineRef engine;
     if (!engine)
         return min;
     const float value = engine->Random_NextFloat(min, max);
-    engine->Release();
     return value;
 }
 

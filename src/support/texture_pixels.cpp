@@ -1,6 +1,8 @@
 // Colour keys, brightening and region shading over 32-bit ARGB pixels.
 #include "support/texture_pixels.h"
 
+#include "engine/engine_ref.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -35,7 +37,7 @@ uint32_t MaskAt(const uint32_t* mask, int column, int row, int pitch, int rows) 
 void ApplyColorKey(HTEXTURE* texture, float r, float g, float b) {
     if (!texture || !*texture)
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     int width = qel->Texture_GetWidth(texture, true);
     int height = qel->Texture_GetHeight(texture, true);
     uint32_t* pixels = qel->Texture_Lock(*texture, false, 0, 0, width, height);
@@ -50,15 +52,13 @@ void ApplyColorKey(HTEXTURE* texture, float r, float g, float b) {
         }
         qel->Texture_Unlock(*texture);
     }
-    qel->Release();
 }
 
 HTEXTURE GetQelTextureFromMemory(const void* data, uint32_t size, qelImageInfo* info, const char* name) {
     if (!data)
         return nullptr;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     HTEXTURE tex = qel->Texture_CreateFromMemory(data, size, info, name);
-    qel->Release();
     return tex;
 }
 

@@ -1,6 +1,7 @@
 // View transform, screen scale and the virtual mouse.
 #include "support/view_transform.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "schemas/game_params.h"
@@ -44,33 +45,30 @@ bool MouseIsScaled(Qel* qel) {
 void EngineToVirtualMouse(float* x, float* y) {
     if (!x || !y)
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
-    if (MouseIsScaled(qel)) {
+    EngineRef qel;
+    if (MouseIsScaled(qel.Get())) {
         *x = *x / g_screenScale.scaleX + g_screenScale.leftBar.x1;
         *y = *y / g_screenScale.scaleY;
     }
-    qel->Release();
 }
 
 void GetVirtualMousePos(float* x, float* y) {
     if (!x || !y)
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     qel->Input_GetMousePos(x, y);
-    qel->Release();
     EngineToVirtualMouse(x, y);
 }
 
 void SetVirtualMousePos(float* x, float* y) {
     if (!x || !y)
         return;
-    Qel* qel = CreateEngine(QEL_VERSION);
-    if (MouseIsScaled(qel)) {
+    EngineRef qel;
+    if (MouseIsScaled(qel.Get())) {
         *x = (*x - g_screenScale.leftBar.x1) * g_screenScale.scaleX;
         *y = *y * g_screenScale.scaleY;
     }
     qel->Input_SetMousePos(*x, *y);
-    qel->Release();
 }
 
 // --- edge scrolling ---
@@ -107,7 +105,7 @@ qelVector CViewScroller::ComputeEdgeScroll(float mx, float my) {
     qelVector v;
     moved = false;
     const TEdgeFieldMask& mask = g_GameParams.edge_field_mask;
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     const bool dialog = host_ && host_->IsDialogOpen();
     if (!mask.use) {
         if (mx <= margin) {
@@ -164,7 +162,6 @@ qelVector CViewScroller::ComputeEdgeScroll(float mx, float my) {
                 lastMouse = qelVector(mx - v.x, my - v.y);
         }
     }
-    qel->Release();
     bool snapped = false;
     if (moved) {
         lastDirection = v;

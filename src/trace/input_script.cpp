@@ -2,6 +2,7 @@
 // through the window's own event queue.
 #include "trace/input_script.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "platform/clock.h"
 #include "platform/synthetic_input.h"
@@ -393,11 +394,11 @@ class CWindowStepSink final : public IInputStepSink {
 public:
     bool Busy() override { return platform::WindowEventsPending(); }
     void Deliver(const TInputStep& step) override {
-        Qel* qel = CreateEngine(QEL_VERSION);
+        EngineRef qel;
         auto* window = static_cast<platform::Window*>(qel->System_GetStateHwnd(QEL_HWND));
         if (window) {
             int x = 0, y = 0;
-            ToWindow(qel, *window, step.x, step.y, &x, &y);
+            ToWindow(qel.Get(), *window, step.x, step.y, &x, &y);
             switch (step.kind) {
             case TInputStep::Move:
                 platform::SyntheticMouseMove(*window, x, y);
@@ -437,7 +438,6 @@ public:
                 break;
             }
         }
-        qel->Release();
     }
     bool ended = false;
 

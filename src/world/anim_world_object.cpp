@@ -1,6 +1,7 @@
 // CAnimWorldObject: animation instances per binding, a start delay, growth when appearing, and drawing.
 #include "world/anim_world_object.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
@@ -117,10 +118,9 @@ void CAnimWorldObject::Render() {
         // Worked in thousandths: towards 1000 at 2000 per second.
         float grown = scale * 1000.0f;
         float target = 1000.0f;
-        Qel* qel = CreateEngine(QEL_VERSION);
-        float dt = qel ? qel->Timer_GetDelta(0) : 0.0f;
-        if (qel)
-            qel->Release();
+        float dt = 0.0f;
+        if (EngineRef qel; qel)
+            dt = qel->Timer_GetDelta(0);
         bool moving = MoveValueTowards(grown, target, 2000.0f, &dt);
         scale = grown / 1000.0f;
         alpha = scale * 100.0f * 2.55f;

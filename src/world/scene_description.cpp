@@ -2,6 +2,7 @@
 // files, named counters and global-object labels.
 #include "world/scene_description.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_font.h"
 #include "schemas/locations.h"
@@ -27,10 +28,9 @@ int ClampSavedStateIndex(int index, const TObjectDesc* desc) {
 }
 
 void LogUnmadeObject(const std::string& name) {
-    if (Qel* qel = CreateEngine(QEL_VERSION)) {
+    if (EngineRef qel; qel) {
         qel->System_WriteLog("The layout places \"%s\", which the location's object list does not describe",
                              name.c_str());
-        qel->Release();
     }
 }
 

@@ -1,6 +1,7 @@
 // Reference-counted texture and sprite caches for object images, lazy sprite loading and state masks.
 #include "world/sprite_cache.h"
 
+#include "engine/engine_ref.h"
 #include "engine/exact_text.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
@@ -154,7 +155,7 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
     // Both stay put for the call: the description's texture name or the caller's.
     const std::string& key = spriteRes ? spriteRes->texname : name;
 
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!qel)
         return false;
     HTEXTURE texture = nullptr;
@@ -178,14 +179,12 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         if (!platform::IsDataPath(*file)) {
             qel->System_WriteLog("Picture outside the data refused: %s (sprite %s)", file->c_str(),
                                  name.c_str());
-            qel->Release();
             return false;
         }
-        texture = Texture_OpenIfPresent(qel, file->c_str(), false, withPixels);
+        texture = Texture_OpenIfPresent(qel.Get(), file->c_str(), false, withPixels);
         if (!texture) {
             if (!quiet)
                 qel->System_WriteLog("Can't load picture: %s (sprite %s)", file->c_str(), name.c_str());
-            qel->Release();
             return false;
         }
         opened = true;
@@ -221,7 +220,6 @@ bool AcquireSprite(const std::string& name, qelSprite** slot, bool clip, std::st
         if (textureFile)
             *textureFile = *file;
     }
-    qel->Release();
     return true;
 }
 
@@ -247,9 +245,8 @@ void ReleaseCachedSprite(const std::string& name, qelSprite** slot) {
         TCacheEntry* tex = *use;
         if (--tex->textureCount > 0)
             continue;
-        if (Qel* qel = CreateEngine(QEL_VERSION)) {
+        if (EngineRef qel; qel) {
             qel->Texture_Release(tex->texture);
-            qel->Release();
         }
         // The walk ends here: the erase moves the index's entries.
         EraseTexture(tex);
@@ -303,10 +300,9 @@ void BuildStateMask(TStateHidingObjDesc& state, TStateRuntime& runtime, const st
     }
     if (state.mask_sprite_ptr) {
         if (!BuildPixelMask(&runtime.mask, state.mask_sprite_ptr)) {
-            if (Qel* qel = CreateEngine(QEL_VERSION)) {
+            if (EngineRef qel; qel) {
                 qel->System_WriteLog("Can't make mask for object state with sprite: %s",
                                      state.sprite.c_str());
-                qel->Release();
             }
         }
         runtime.maskHotX = state.mask_sprite_ptr->hotX;

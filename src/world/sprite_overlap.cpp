@@ -1,6 +1,7 @@
 // Sprite overlap tests and the colour-mask cutting of a picture into region sprites.
 #include "world/sprite_overlap.h"
 
+#include "engine/engine_ref.h"
 #include "engine/image_codec.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct EngineRef {
-    EngineRef() : qel(CreateEngine(QEL_VERSION)) {}
-    ~EngineRef() {
-        if (qel)
-            qel->Release();
-    }
-    Qel* qel;
-};
 
 bool Coloured(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 0 && ((pixel >> 8) & 0xFF) > 0 && (pixel & 0xFF) > 0;
@@ -137,11 +129,10 @@ bool TestSpritesOverlap(const qelSprite* a, float xa, float ya, const qelSprite*
     if (!a || !b)
         return false;
     EngineRef engine;
-    if (!engine.qel)
+    if (!engine)
         return false;
-    return engine.qel->Texture_TestOverlap(a->quad.tex, static_cast<int>(xa), static_cast<int>(ya),
-                                           b->quad.tex, static_cast<int>(xb), static_cast<int>(yb),
-                                           rectanglesOnly);
+    return engine->Texture_TestOverlap(a->quad.tex, static_cast<int>(xa), static_cast<int>(ya), b->quad.tex,
+                                       static_cast<int>(xb), static_cast<int>(yb), rectanglesOnly);
 }
 
 bool TestSpritesOverlapPixels(const qelSprite* a, float xa, float ya, const qelSprite* b, float xb, float yb,
@@ -149,7 +140,7 @@ bool TestSpritesOverlapPixels(const qelSprite* a, float xa, float ya, const qelS
     if (!a || !b || !a->quad.tex || !b->quad.tex)
         return false;
     EngineRef engine;
-    Qel* qel = engine.qel;
+    Qel* qel = engine.Get();
     if (!qel)
         return false;
     HTEXTURE ta = a->quad.tex, tb = b->quad.tex;
@@ -199,7 +190,7 @@ qelSprite*& GetOrAddCellSprite(TRegionSprites& regions, int x, int y) {
 bool CutSpritesByColourMask(const void* mask, uint32_t maskSize, const void* picture, uint32_t pictureSize,
                             const void* alphaPicture, uint32_t alphaSize, TRegionSprites& regions) {
     EngineRef engine;
-    Qel* qel = engine.qel;
+    Qel* qel = engine.Get();
     if (!qel || !qel->Gfx_GetDirect3D() || !mask || !picture)
         return false;
     // The pictures are only read: decoded to pixels, with no textures made of them.
@@ -228,7 +219,7 @@ bool CutSpritesByColourMaskPixels(const uint32_t* maskPixels, const uint32_t* pi
                                   const uint32_t* alphaPixels, int width, int height,
                                   TRegionSprites& regions) {
     EngineRef engine;
-    Qel* qel = engine.qel;
+    Qel* qel = engine.Get();
     if (!qel || !qel->Gfx_GetDirect3D() || !maskPixels || !picturePixels || width <= 0 || height <= 0)
         return false;
     FillMarks marks;

@@ -1,6 +1,7 @@
 // CWorldObject: state queries, scenario actions, state activation, per-state effects and release.
 #include "world/world_object.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -28,11 +29,10 @@ T CurrentStateField(const CWorldObject& object, T TStateHidingObjDesc::*field, T
 }
 
 float RandomFloat(float min, float max) {
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     if (!qel)
         return min;
     float value = qel->Random_NextFloat(min, max);
-    qel->Release();
     return value;
 }
 

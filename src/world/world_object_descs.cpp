@@ -2,6 +2,7 @@
 // resolving, filing and unloading; global objects.
 #include "world/world_object_manager.h"
 
+#include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "platform/data_paths.h"
@@ -103,7 +104,7 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
         g_loadProgressObjects = 0.0f;
     }
     allDescs.clear();
-    Qel* qel = CreateEngine(QEL_VERSION);
+    EngineRef qel;
     IWorldMedia& media = WorldMedia();
     size_t n = paths.size();
     // Sized for the list up front, so that the arrays held with the descriptions carry no growth slack.
@@ -167,8 +168,6 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
         std::lock_guard<std::recursive_mutex> lock(g_loadProgressLock);
         g_loadProgressObjects = span / 100.0f * (static_cast<float>(i) / static_cast<float>(n) * 100.0f);
     }
-    if (qel)
-        qel->Release();
 }
 
 bool CWorldObjectManager::LoadObjectList(const char* path, bool instruments) {
@@ -194,10 +193,9 @@ void CWorldObjectManager::LoadLocation(const char* objectListPath, const char* r
     objectResources = std::make_unique<qelResourceManager>(resourceScriptPath);
     locationName = objectListPath;
     if (!LoadObjectList(objectListPath, false))
-        if (Qel* qel = CreateEngine(QEL_VERSION)) {
+        if (EngineRef qel; qel) {
             qel->System_WriteLog("The location's object list \"%s\" could not be read or describes no object",
                                  objectListPath);
-            qel->Release();
         }
 }
 

@@ -18,6 +18,7 @@
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "modules/particles/mp_manager.h"
+#include "profiles/achievements.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -108,6 +109,8 @@ protected:
         ResetPlayState();
         ResetGameScreen();
         g_ProfileManager.Reset();
+        // The player's achievements hold resources made with this test's engine, which ends below.
+        g_AchievementManager.Clear();
         g_inventoryObjectInHand.clear();
         g_SoundManager.channelsBySound.clear();
         g_SoundManager.samples.clear();
