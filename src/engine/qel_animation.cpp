@@ -3,8 +3,11 @@
 
 #include "engine/float_convert.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -42,16 +45,68 @@ bool qelAnimation::FrameCorner(float* outX, float* outY) {
     return true;
 }
 
-void qelAnimation::SetFrame(int frame) {
+namespace {
+
+// The inputs and the coordinates are compared bit for bit: the same inputs give the same coordinates, and
+// anything written over them since (a crop, a new texture rectangle) no longer matches. The differences
+// are gathered without a branch each: nearly every comparison finds them all the same.
+inline uint32_t Bits(float value) {
+    return std::bit_cast<uint32_t>(value);
+}
+
+// A vertex's texture coordinates, both at once.
+inline uint64_t CornerCoordinates(const qelVertex& vertex) {
+    static_assert(offsetof(qelVertex, ty) == offsetof(qelVertex, tx) + sizeof(float));
+    uint64_t both = 0;
+    std::memcpy(&both, reinterpret_cast<const unsigned char*>(&vertex) + offsetof(qelVertex, tx), sizeof both);
+    return both;
+}
+
+} // namespace
+
+bool qelAnimation::ShowsFrame(int frame) const {
+    const FrameCoordinates& s = shown_;
+    const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    uint32_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
+    differ |= (Bits(s.tx) ^ Bits(tx)) | (Bits(s.ty) ^ Bits(ty)) | (Bits(s.width) ^ Bits(width)) |
+              (Bits(s.height) ^ Bits(height)) | (Bits(s.texWidth) ^ Bits(texWidth)) |
+              (Bits(s.texHeight) ^ Bits(texHeight));
+    uint64_t corners = 0;
+    for (int i = 0; i < 4; ++i)
+        corners |= s.coordinates[i] ^ CornerCoordinates(quad.v[i]);
+    return s.valid && differ == 0 && corners == 0;
+}
+
+void qelAnimation::RememberFrame(int frame) {
+    FrameCoordinates& s = shown_;
+    s.valid = true;
+    s.frame = frame;
+    s.origWidth = origWidth;
+    s.flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    s.tx = tx, s.ty = ty, s.width = width, s.height = height, s.texWidth = texWidth, s.texHeight = texHeight;
+    for (int i = 0; i < 4; ++i)
+        s.coordinates[i] = CornerCoordinates(quad.v[i]);
+}
+
+void qelAnimation::SetFrameIndex(int frame) {
     if (TruncToInt(width) == 0 || frames <= 0)
         return;
     current = frame % frames;
     if (current < 0)
         current += frames;
+}
+
+void qelAnimation::SetFrame(int frame) {
+    SetFrameIndex(frame);
+    if (TruncToInt(width) == 0 || frames <= 0)
+        return;
+    if (ShowsFrame(current))
+        return;
     float x = 0.0f, y = 0.0f;
     if (!FrameCorner(&x, &y))
         return;
     SetCoordinates(x / texWidth, y / texHeight, (x + width) / texWidth, (y + height) / texHeight);
+    RememberFrame(current);
 }
 
 void qelAnimation::SetTextureRect(float, float, float w, float h) {

@@ -104,15 +104,25 @@ void CAnimationManager::Reset() {
     passEnded = false;
 }
 
-qelAnimation* CAnimationManager::PartAnimation(TAnimationDef* definition, int part) {
+namespace {
+
+// A part's animation found by its name in the definition's resources: for a definition whose looked-up
+// animations do not match its parts.
+[[gnu::noinline]] qelAnimation* PartAnimationByName(TAnimationDef* definition, int part) {
+    return definition->resources->GetAnimation(definition->parts[static_cast<size_t>(part)].c_str());
+}
+
+} // namespace
+
+inline qelAnimation* CAnimationManager::PartAnimation(TAnimationDef* definition, int part) {
     if (!definition || !definition->resources || part < 0 ||
         part >= static_cast<int>(definition->parts.size()))
         return nullptr;
-    // Every instance's advance and draw asks for its part several times a frame: the animations looked up
-    // at load answer without a name lookup.
-    if (definition->partAnimations.size() == definition->parts.size())
+    // Every instance's advance and draw asks for its part: the animations looked up at load answer without
+    // a name lookup.
+    if (definition->partAnimations.size() == definition->parts.size()) [[likely]]
         return definition->partAnimations[static_cast<size_t>(part)];
-    return definition->resources->GetAnimation(definition->parts[static_cast<size_t>(part)].c_str());
+    return PartAnimationByName(definition, part);
 }
 
 TAnimationDef* CAnimationManager::AcquireDefinition(const char* name) {
@@ -188,33 +198,35 @@ TAnimationIdEntry* CAnimationManager::GetInstanceEntry(int id) {
     return ids.Find(id);
 }
 
-void CAnimationManager::RestoreInstanceState(TAnimationInstance* instance) {
-    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
-    if (!animation)
-        return;
+void CAnimationManager::RestoreInstanceState(TAnimationInstance* instance, qelAnimation* animation,
+                                             bool forDrawing) {
     if (instance->playing && !animation->playing)
         animation->Play();
     animation->sinceLastFrame = instance->frameTimer;
     instance->definition->currentPart = instance->part;
-    animation->SetFrame(instance->frame);
+    // Only a draw shows the frame: an advance needs the frame's number, and sets the texture coordinates
+    // itself when it steps to another frame.
+    if (forDrawing)
+        animation->SetFrame(instance->frame);
+    else
+        animation->SetFrameIndex(instance->frame);
     animation->delay = instance->delay;
 }
 
 void CAnimationManager::SaveInstanceState(TAnimationInstance* instance) {
     instance->part = instance->definition->currentPart;
-    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
-    if (!animation)
-        return;
+    if (qelAnimation* animation = PartAnimation(instance->definition, instance->part))
+        SaveInstanceState(instance, animation);
+}
+
+void CAnimationManager::SaveInstanceState(TAnimationInstance* instance, qelAnimation* animation) {
     instance->frameTimer = animation->sinceLastFrame;
     instance->frame = animation->current;
     instance->delay = animation->delay;
 }
 
-void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition) {
+void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition, qelAnimation* animation) {
     passEnded = false;
-    qelAnimation* animation = PartAnimation(definition, definition->currentPart);
-    if (!animation)
-        return;
     animation->SetMode(animation->mode & ~QELANIM_REV, false);
     animation->Update(dt);
     const bool ended =
@@ -247,11 +259,22 @@ void CAnimationManager::AdvanceInstance(float dt, TAnimationDef* definition) {
 }
 
 void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float dt) {
-    if (!instance->playing || !PartAnimation(instance->definition, instance->part))
+    if (!instance->playing)
         return;
-    RestoreInstanceState(instance);
-    AdvanceInstance(dt, instance->definition);
-    SaveInstanceState(instance);
+    // The part's animation is looked up once: restoring the instance makes it the definition's current part,
+    // and only the advance may move on to another.
+    const int part = instance->part;
+    qelAnimation* animation = PartAnimation(instance->definition, part);
+    if (!animation)
+        return;
+    RestoreInstanceState(instance, animation, false);
+    AdvanceInstance(dt, instance->definition, animation);
+    if (instance->definition->currentPart == part) {
+        instance->part = part;
+        SaveInstanceState(instance, animation);
+    } else {
+        SaveInstanceState(instance);
+    }
 }
 
 void CAnimationManager::AdvanceInstanceByKey(const TAnimationKey& key, float dt) {
@@ -267,11 +290,8 @@ void CAnimationManager::UpdateAnimation(int id, float dt) {
         AdvanceInstanceState(instance, dt);
 }
 
-void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation,
-                                          float scale, const float* alpha) {
-    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
-    if (!animation)
-        return;
+void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y,
+                                          float rotation, float scale, const float* alpha) {
     const uint32_t color =
         alpha ? (static_cast<uint32_t>(static_cast<int>(*alpha) & 0xFF) << 24) | 0x00FFFFFFu : 0xFFFFFFFFu;
     animation->SetColor(color, -1);
@@ -299,9 +319,15 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
     TAnimationInstance* instance = FindInstance(id);
     if (!instance || !instance->playing)
         return;
-    RestoreInstanceState(instance);
-    DrawInstanceFrame(instance, x, y, rotation, scale ? *scale : 1.0f, alpha);
-    SaveInstanceState(instance);
+    qelAnimation* animation = PartAnimation(instance->definition, instance->part);
+    if (!animation) {
+        // Nothing to draw; the instance still takes the definition's part as a draw always has.
+        SaveInstanceState(instance);
+        return;
+    }
+    RestoreInstanceState(instance, animation, true);
+    DrawInstanceFrame(instance, animation, x, y, rotation, scale ? *scale : 1.0f, alpha);
+    SaveInstanceState(instance, animation);
 }
 
 void CAnimationManager::StartInstance(const TAnimationKey& key, bool start, bool rewind) {
@@ -493,9 +519,14 @@ void CAnimationManager::RenderFreeInstances() {
         instance = entry.second;
         if (!instance.playing)
             continue;
-        RestoreInstanceState(&instance);
-        DrawInstanceFrame(&instance, instance.x, instance.y, instance.rotation, 1.0f, nullptr);
-        SaveInstanceState(&instance);
+        qelAnimation* animation = PartAnimation(instance.definition, instance.part);
+        if (!animation) {
+            SaveInstanceState(&instance);
+            continue;
+        }
+        RestoreInstanceState(&instance, animation, true);
+        DrawInstanceFrame(&instance, animation, instance.x, instance.y, instance.rotation, 1.0f, nullptr);
+        SaveInstanceState(&instance, animation);
     }
 }
 

@@ -132,14 +132,19 @@ private:
     TAnimationDef* AcquireDefinition(const char* name);
     TAnimationInstance* FindInstance(int id);
     static qelAnimation* PartAnimation(TAnimationDef* definition, int part);
-    void RestoreInstanceState(TAnimationInstance* instance);
+    // The instance's playback state into its part's shared animation (the one given) and back out of it;
+    // the save without an animation first takes the definition's current part as the instance's. A
+    // restore for drawing also sets the frame's texture coordinates.
+    void RestoreInstanceState(TAnimationInstance* instance, qelAnimation* animation, bool forDrawing);
     void SaveInstanceState(TAnimationInstance* instance);
-    void AdvanceInstance(float dt, TAnimationDef* definition);
+    void SaveInstanceState(TAnimationInstance* instance, qelAnimation* animation);
+    // Advances the definition's current part, whose animation is given.
+    void AdvanceInstance(float dt, TAnimationDef* definition, qelAnimation* animation);
     void AdvanceInstanceState(TAnimationInstance* instance, float dt);
     void AdvanceInstanceByKey(const TAnimationKey& key, float dt);
     void StartInstance(const TAnimationKey& key, bool start, bool rewind);
-    void DrawInstanceFrame(TAnimationInstance* instance, float x, float y, float rotation, float scale,
-                           const float* alpha);
+    void DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y, float rotation,
+                           float scale, const float* alpha);
     void RemoveInstanceByKey(const TAnimationKey& key);
     void RemoveFinishedFreeInstances();
 };

@@ -111,6 +111,59 @@ TEST_F(SpriteTest, AnimationFramesRunAcrossRows) {
     engine->Texture_Release(tex);
 }
 
+// Setting the frame an animation already shows: whatever changed since the last setting decides the
+// coordinates, exactly as if the frame were set on an animation laid out that way from the start. The
+// frames are 64 x 64 from (128, 0) across rows of a 256 x 256 texture; frame 3 lies at (64, 64).
+struct SameFrameCase {
+    const char* change;
+    void (*apply)(qelAnimation& a);
+    int frame;          // set after the change
+    float corner0[2];   // texels of corner 0 (top left unless mirrored)
+    float corner2[2];   // texels of corner 2
+};
+
+TEST_F(SpriteTest, SettingTheShownFrameAgainFollowsEveryChangeMadeSince) {
+    HTEXTURE tex = SolidTexture(256, 256, 0xFFFFFFFF);
+    const SameFrameCase cases[] = {
+        {"nothing", [](qelAnimation&) {}, 3, {64, 64}, {128, 128}},
+        {"a crop of the frame", [](qelAnimation& a) { a.SetTextureRect(0, 0, 32, 16); }, 3, {64, 64}, {128, 128}},
+        {"a narrower frame", [](qelAnimation& a) { a.width = 32; }, 3, {224, 0}, {256, 64}},
+        {"another first frame", [](qelAnimation& a) { a.tx = 0; }, 3, {192, 0}, {256, 64}},
+        {"a new rectangle", [](qelAnimation& a) { static_cast<qelSprite&>(a).SetTextureRect(0, 0, 16, 16); }, 3,
+         {48, 0}, {64, 16}},
+        {"mirroring", [](qelAnimation& a) { a.SetFlip(true, false); }, 3, {128, 64}, {64, 128}},
+        {"another frame's number alone", [](qelAnimation& a) { a.SetFrameIndex(5); }, 5, {192, 64}, {256, 128}},
+        {"a step away and back", [](qelAnimation& a) { a.SetFrame(4), a.SetFrame(3); }, 3, {64, 64}, {128, 128}},
+    };
+    for (const SameFrameCase& c : cases) {
+        qelAnimation a(tex, 10, 10, 128, 0, 64, 64);
+        a.SetFrame(3);
+        c.apply(a);
+        a.SetFrame(c.frame);
+        EXPECT_EQ(a.current, c.frame) << c.change;
+        EXPECT_FLOAT_EQ(a.quad.v[0].tx * 256, c.corner0[0]) << c.change;
+        EXPECT_FLOAT_EQ(a.quad.v[0].ty * 256, c.corner0[1]) << c.change;
+        EXPECT_FLOAT_EQ(a.quad.v[2].tx * 256, c.corner2[0]) << c.change;
+        EXPECT_FLOAT_EQ(a.quad.v[2].ty * 256, c.corner2[1]) << c.change;
+    }
+
+    // The frame's number alone leaves the coordinates of the frame shown; a copy shows what its original does.
+    qelAnimation a(tex, 10, 10, 128, 0, 64, 64);
+    a.SetFrame(3);
+    a.SetFrameIndex(-1);
+    EXPECT_EQ(a.current, 9);
+    EXPECT_FLOAT_EQ(a.quad.v[0].tx * 256, 64);
+    EXPECT_FLOAT_EQ(a.quad.v[0].ty * 256, 64);
+    qelAnimation copy(a);
+    copy.SetFrame(9);
+    EXPECT_FLOAT_EQ(copy.quad.v[0].tx * 256, 192);
+    EXPECT_FLOAT_EQ(copy.quad.v[0].ty * 256, 128);
+    a.SetFrame(3);
+    EXPECT_FLOAT_EQ(a.quad.v[2].tx * 256, 128);
+    EXPECT_FLOAT_EQ(a.quad.v[2].ty * 256, 128);
+    engine->Texture_Release(tex);
+}
+
 struct PlayCase {
     int mode;
     int steps;
