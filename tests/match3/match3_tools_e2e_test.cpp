@@ -202,6 +202,13 @@ protected:
         }
     }
     bool Won() const { return LineFrameSince("match3 0 solved", 0) != -1; }
+    // The level opened from a new profile and switched to the group type: its first group board at rest;
+    // unread when the program did not start or the board did not come.
+    TBoard StartOnTheGroupBoard() {
+        if (!Start(kOpening, "QEL_MAX_FRAMES=40000") || !WaitForRest(kFirstRest).read)
+            return TBoard();
+        return SwitchType(kGroupButton, 1);
+    }
     // Switches the type with its button; the new board once it rests, unread when none of that type did.
     TBoard SwitchType(const int button[2], int type) {
         const long at = Send(Line(2, "click", button[0], button[1]));
@@ -330,9 +337,7 @@ TEST_F(Match3ToolsRun, TheBoardTurnsBothWaysWithItsPlacesEmptyAndTheTypeSwitchDe
 }
 
 TEST_F(Match3ToolsRun, EachToolComesOutIntoItsOwnPlaceAndIsUsedOnceFromThere) {
-    ASSERT_TRUE(Start(kOpening, "QEL_MAX_FRAMES=40000")) << output;
-    ASSERT_TRUE(WaitForRest(kFirstRest).read) << output;
-    TBoard b = SwitchType(kGroupButton, 1);
+    TBoard b = StartOnTheGroupBoard();
     ASSERT_TRUE(b.read) << output;
     ASSERT_EQ(b.BonusesLeft(), 5);
 
@@ -401,9 +406,7 @@ TEST_F(Match3ToolsRun, EachToolComesOutIntoItsOwnPlaceAndIsUsedOnceFromThere) {
 }
 
 TEST_F(Match3ToolsRun, TheLevelWonWithGroupsCollapsesItsBoardUnderTheResults) {
-    ASSERT_TRUE(Start(kOpening, "QEL_MAX_FRAMES=40000")) << output;
-    ASSERT_TRUE(WaitForRest(kFirstRest).read) << output;
-    TBoard b = SwitchType(kGroupButton, 1);
+    TBoard b = StartOnTheGroupBoard();
     ASSERT_TRUE(b.read) << output;
 
     // ---- the level is won with groups, and its board collapses under the results ----
