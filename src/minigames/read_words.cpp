@@ -128,7 +128,9 @@ bool CReadWords::LoadLetters() {
     auto sprite = [this](const std::u32string& name) -> qelSprite* {
         if (!letterResources || name.empty())
             return nullptr;
-        return letterResources->GetSprite(EncodeWord(name).c_str());
+        // Sprite names are ASCII: each character is narrowed by keeping its low byte.
+        std::string narrow;
+        return letterResources->GetSprite(NarrowByTruncation(narrow, std::wstring(name.begin(), name.end())).c_str());
     };
     for (const std::string& entry : read.Letters) {
         const std::vector<std::u32string> pieces = SplitPieces(DecodeWord(entry));
