@@ -2,7 +2,7 @@
 #include "engine/ini_file.h"
 #include "engine/qel_impl.h"
 #include "engine/resource_area.h"
-#include "engine/zip_pack.h"
+#include "modules/vfs/zip_pack.h"
 #include "platform/data_paths.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Pack entries whose directory declares sizes the pack cannot hold.
 #include "engine/resource_area.h"
 #include "engine/resource_fixtures.h"
-#include "engine/zip_pack.h"
 #include "fixtures/engine_fixture.h"
+#include "modules/vfs/zip_pack.h"
 
 #include <sys/resource.h>
 

@@ -1,8 +1,8 @@
 // Resource reads: the load hook, attached zip packs newest first, the disk, and full paths.
 #include "engine/resource_area.h"
 #include "engine/resource_fixtures.h"
-#include "engine/zip_pack.h"
 #include "fixtures/engine_fixture.h"
+#include "modules/vfs/zip_pack.h"
 
 #include <cstdlib>
 #include <cstring>

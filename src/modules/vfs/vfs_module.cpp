@@ -1,6 +1,7 @@
 // The file-system plug-in's reads: the zip pack first when packed data is active, then the data folders.
 #include "modules/vfs/vfs_module.h"
 
+#include "modules/vfs/zip_pack.h"
 #include "platform/data_paths.h"
 
 #include <minizip/unzip.h>
@@ -109,6 +110,10 @@ bool CVfsModule::OpenPackLocked() {
     unzFile zip = unzOpen64(real.c_str());
     if (!zip)
         return false;
+    std::error_code error;
+    packLength_ = std::filesystem::file_size(real, error);
+    if (error)
+        packLength_ = 0;
     for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
         unz_file_info64 info;
         char entryName[1024];
@@ -130,6 +135,7 @@ void CVfsModule::ClosePackLocked() {
     if (pack_)
         unzClose(static_cast<unzFile>(pack_));
     pack_ = nullptr;
+    packLength_ = 0;
     packTried_ = false;
     index_.clear();
 }
@@ -142,33 +148,9 @@ int CVfsModule::ReadFromPackLocked(const std::string& name, void** buffer, uint3
         return 0;
     unzFile zip = static_cast<unzFile>(pack_);
     unz64_file_pos pos{it->second.directoryOffset, it->second.fileNumber};
-    unz_file_info64 info;
-    if (unzGoToFilePos64(zip, &pos) != UNZ_OK ||
-        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxEntryBytes || unzOpenCurrentFile(zip) != UNZ_OK)
+    if (unzGoToFilePos64(zip, &pos) != UNZ_OK)
         return -1;
-    uint32_t declared = static_cast<uint32_t>(info.uncompressed_size);
-    char* data = static_cast<char*>(std::malloc(declared ? declared : 1));
-    if (!data) {
-        unzCloseCurrentFile(zip);
-        return -1;
-    }
-    uint32_t total = 0;
-    while (total < declared) {
-        int got = unzReadCurrentFile(zip, data + total, declared - total);
-        if (got <= 0)
-            break;
-        total += static_cast<uint32_t>(got);
-    }
-    // Every declared byte must arrive and the checksum (tested at the end of the entry) must hold.
-    char probe;
-    bool complete = total == declared && unzReadCurrentFile(zip, &probe, 1) == 0;
-    bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (!complete || !intact) {
-        std::free(data);
-        return -1;
-    }
-    *buffer = data;
-    *size = declared;
-    return 1;
+    // The entry is read as the engine reads pack entries: its sizes checked against the pack before any
+    // buffer is made, then every byte and the checksum. The game's pack has no password.
+    return ReadOpenPackEntry(zip, packLength_, "", buffer, size) == PackReadResult::Found ? 1 : -1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modules/vfs/vfs_interface.h"
+#include "modules/vfs/zip_pack.h"
 
 #include <mutex>
 #include <string>
@@ -10,7 +11,7 @@
 class CVfsModule final : public IVfsModule {
 public:
     // Largest file a read hands out from the pack.
-    static constexpr uint32_t kMaxEntryBytes = 256u * 1024u * 1024u;
+    static constexpr uint32_t kMaxEntryBytes = kMaxPackEntryBytes;
     // The pack, relative to the data root.
     static constexpr const char* kPackName = "Packs/pack.dat";
 
@@ -43,6 +44,7 @@ private:
     std::string root_;
     bool packedActive_ = false;
     void* pack_ = nullptr; // unzFile
+    uint64_t packLength_ = 0;
     bool packTried_ = false;
     std::unordered_map<std::string, EntryPos> index_;
 };

@@ -1,5 +1,5 @@
 // Zip pack entry reads over minizip, with the zip format's traditional encryption decoded here.
-#include "engine/zip_pack.h"
+#include "modules/vfs/zip_pack.h"
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -174,6 +174,15 @@ PackReadResult ReadCurrentEntry(unzFile zip, const unz_file_info& info, const st
 }
 
 } // namespace
+
+PackReadResult ReadOpenPackEntry(void* pack, uint64_t packLength, const std::string& password, void** buffer,
+                                 uint32_t* size) {
+    unzFile zip = static_cast<unzFile>(pack);
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return PackReadResult::Failed;
+    return ReadCurrentEntry(zip, info, password, packLength, buffer, size);
+}
 
 PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key, const std::string& password,
                              void** buffer, uint32_t* size) {

@@ -1,4 +1,4 @@
-// Reading single entries of zip packs.
+// Reading single entries of zip packs: the engine's attached packs and the file-system module's pack.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +32,9 @@ enum class PackReadResult { Found, Missing, Failed };
 // damaged data, size over the bound, no memory).
 PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key, const std::string& password,
                              void** buffer, uint32_t* size);
+
+// Reads the entry an open pack (a minizip handle) stands on, with the same checks as ReadPackEntry: for
+// callers that find their entries themselves. packLength is the pack file's size in bytes. Found or
+// Failed; the pack stays open.
+PackReadResult ReadOpenPackEntry(void* pack, uint64_t packLength, const std::string& password, void** buffer,
+                                 uint32_t* size);
