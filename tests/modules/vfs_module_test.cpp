@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -82,6 +83,42 @@ TEST(VfsModule, DamagedPackEntryIsNotHandedOut) {
     EXPECT_EQ(Read(vfs, "short.txt"), "<null>");
     EXPECT_EQ(Read(vfs, "big.txt"), "<null>");
     EXPECT_EQ(Read(vfs, "ok.txt"), "fine");
+}
+
+// The module hands out a pack entry exactly when the engine's pack reader does: an entry whose directory
+// claims compressed data beyond the pack's end, or more stored bytes than the entry declares, is refused
+// by both (and not taken from the folders either).
+TEST(VfsModule, RefusesThePackEntriesTheEnginesReaderRefuses) {
+    TempFolder root;
+    const std::string pack = root / "Packs/pack.dat";
+    const std::string deflated(3000, 'd');
+    ASSERT_TRUE(WriteZip(pack, {{"beyond.txt", "0123456789", true},
+                                {"padded.txt", "abcdefghij", true},
+                                {"deflated.txt", deflated},
+                                {"stored.txt", "plain", true}}));
+    ASSERT_TRUE(PatchCompressedSize(pack, "beyond.txt", 1u << 20));
+    ASSERT_TRUE(PatchCompressedSize(pack, "padded.txt", 12));
+    WriteTextFile(root / "beyond.txt", "folder copy");
+    CVfsModule vfs(root.Path());
+    vfs.Initialise();
+
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"beyond.txt", "<null>"},
+        {"Padded.TXT", "<null>"},
+        {"deflated.txt", deflated},
+        {"STORED.txt", "plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(vfs, c.name), c.expected) << c.name;
+        void* buffer = nullptr;
+        uint32_t size = 0;
+        const PackReadResult engine = ReadPackEntry(pack, PackEntryKey(c.name), "", &buffer, &size);
+        EXPECT_EQ(engine == PackReadResult::Found, c.expected != "<null>") << c.name;
+        std::free(buffer);
+    }
 }
 
 // The music thread reads while the main thread does: both get whole, correct files.
