@@ -419,7 +419,7 @@ void CExtraDialog::ShowMusicTab(bool show) {
         g_SoundManager.StopChannel(musicChannel);
         musicChannel = -1;
         currentElement = -1;
-        g_SoundManager.ResumeChannel(g_SoundManager.GetMusicChannel());
+        g_SoundManager.SwitchMusicChannel(g_SoundManager.GetMusicChannel());
     }
     DestroyMusicPanels();
     if (!show)
@@ -513,7 +513,7 @@ void CExtraDialog::StopMusic(CBaseGui* button) {
     g_SoundManager.StopChannel(musicChannel);
     musicChannel = -1;
     currentElement = -1;
-    g_SoundManager.ResumeChannel(g_SoundManager.GetMusicChannel());
+    g_SoundManager.SwitchMusicChannel(g_SoundManager.GetMusicChannel());
     TExtraElement* element = ExtraElementOfButton(g_ExtrasCatalogue.FindGroup(EXTRA_TAB_MUSIC), button);
     Show(button, false);
     if (CBaseGui* panel = element ? PanelOf(element->id) : nullptr) {
@@ -540,7 +540,7 @@ void CExtraDialog::UpdateMusicProgress() {
     }
     musicChannel = -1;
     currentElement = -1;
-    g_SoundManager.ResumeChannel(g_SoundManager.GetMusicChannel());
+    g_SoundManager.SwitchMusicChannel(g_SoundManager.GetMusicChannel());
 }
 
 void CExtraDialog::Render() {

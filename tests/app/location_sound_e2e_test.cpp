@@ -1,8 +1,10 @@
 // What the player hears of the demo location through the real program: the main menu's tune on the first
 // music channel; once the location is loaded one of its tracks (from the demo's pack) on the second, in
-// place of the tune; when a game starts, the second channel fades in to the player's music volume. Each location view of the gallery plays its own ambient loop; going through
-// the door to the far end hands the first view's loop back to fade out at the sound manager's pace while
-// the far end's loop starts. Levels are those the mixer reports.
+// place of the tune; when a game starts, the second channel fades in to the player's music volume. The
+// gallery's first view plays its ambient loop; going through the door to the far end hands that loop back
+// to fade out at the sound manager's pace, and the far end plays its two short sounds one at a time: after
+// a random wait one of them, chosen at random, plays out before the next wait begins. Levels and plays are
+// those the mixer reports.
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
 
@@ -23,6 +25,11 @@ const char* const kGalleryWalk = "430 click 512 366\n440 text Anna\n450 click 43
 // The profile's music and surroundings volumes ("default_settings" of the demo's game parameters).
 constexpr int kMusicVolume = 70;
 constexpr int kSurroundingsVolume = 60;
+// The far end's sounds played once, with the frames (of 20 ms) each lasts, and the range of the wait after
+// one has played out before the next starts, in frames (0.4 to 0.8 s).
+const std::map<std::string, int> kFarEndSounds = {{"chime", 25}, {"tick", 15}};
+constexpr int kWaitMin = 20;
+constexpr int kWaitMax = 40;
 // The location's tracks and the pack entry of each.
 const std::map<std::string, std::string> kTracks = {
     {"location_music_air", "Data/Music/Location/attic_air.wav"},
@@ -42,7 +49,7 @@ protected:
 };
 
 TEST_F(LocationSoundRun, TheGameHandsTheMusicToTheLocationAndEachViewPlaysItsOwnSurroundings) {
-    ASSERT_EQ(Run(Script(kGalleryWalk) + "QEL_MAX_FRAMES=1060"), 0) << output;
+    ASSERT_EQ(Run(Script(kGalleryWalk) + "QEL_MAX_FRAMES=1200"), 0) << output;
     const int location = TraceFrame("scene 4");
     ASSERT_GT(location, 470) << output;
     const int started = TraceFrame("controller state 2");
@@ -93,8 +100,7 @@ TEST_F(LocationSoundRun, TheGameHandsTheMusicToTheLocationAndEachViewPlaysItsOwn
     EXPECT_LE(hum, started + 22) << output;
 
     // Through the door the far end starts: the hum, still playing, is handed back at the surroundings' level
-    // and fades out at 50 a second (60 frames of 20 ms) before it stops; the far end's wind starts after its
-    // own short wait.
+    // and fades out at 50 a second (60 frames of 20 ms) before it stops.
     ASSERT_GE(TraceFrame("state gallery_door 2"), 900) << output;
     const int farEnd = TraceFrame("playing 64 1 player 0");
     ASSERT_GT(farEnd, 900) << output;
@@ -112,10 +118,24 @@ TEST_F(LocationSoundRun, TheGameHandsTheMusicToTheLocationAndEachViewPlaysItsOwn
     const int fadeFrames = faded.front().first - fades.front().first;
     EXPECT_GE(fadeFrames, from - 3) << output;
     EXPECT_LE(fadeFrames, from + 3) << output;
-    const int wind = TraceFrameFrom("sound ambient_far_end_wind", farEnd);
-    EXPECT_GE(wind, farEnd + 10) << output;
-    EXPECT_LE(wind, farEnd + 22) << output;
-    EXPECT_EQ(TraceFrame("sound ambient_far_end_wind", 1), -1) << "a loop starts once\n" << output;
+    EXPECT_EQ(TraceFrame("sound ambient_gallery_hum", 1), -1) << "a loop starts once\n" << output;
+
+    // The far end's sounds, each played once per choice: the first after a wait, then each one only once the
+    // one before has played out and a new wait has passed, so they never overlap and never pause longer
+    // than a wait. Over the 300 frames there, at least four plays.
+    const auto shots = Lines("sound ambient_far_end_");
+    ASSERT_GE(shots.size(), 4u) << output;
+    EXPECT_GE(shots.front().first, farEnd + kWaitMin) << output;
+    EXPECT_LE(shots.front().first, farEnd + kWaitMax + 4) << output;
+    for (size_t i = 0; i < shots.size(); ++i) {
+        ASSERT_EQ(kFarEndSounds.count(shots[i].second), 1u) << shots[i].second << "\n" << output;
+        if (i == 0)
+            continue;
+        const int length = kFarEndSounds.at(shots[i - 1].second);
+        const int gap = shots[i].first - shots[i - 1].first;
+        EXPECT_GE(gap, length + kWaitMin - 1) << "play " << i << " at " << shots[i].first << "\n" << output;
+        EXPECT_LE(gap, length + kWaitMax + 6) << "play " << i << " at " << shots[i].first << "\n" << output;
+    }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

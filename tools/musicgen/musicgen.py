@@ -4,11 +4,12 @@
 - Two location tracks (data/Data/Music/Location): short tunes of plain tones, 8-bit mono at 11025 Hz, each
   one phrase played over and over for 24 seconds. The location's "main.xml" lists them as its music with a
   pause after each; once a game starts, the play hands the music over from the menu's tune to them.
-- Two ambient loops (data/Data/Sounds/Ambient): a low hum for the gallery's first view and a soft wind for
-  its far end, both location views; each view plays its own loop, and leaving a view hands its loop back
-  to fade out.
+- The ambient sounds of the gallery's two location views (data/Data/Sounds/Ambient): the first view plays
+  a low hum as a loop, which leaving the view hands back to fade out; the far end plays two short sounds,
+  a chime and a tick, one at a time: after a random wait one of them is chosen at random, plays once and
+  plays out, and the next is chosen after a new wait.
 - Their names in the sound table "Data/Scripts/Sounds/SettingsSounds.xml": the tracks in the music group
-  (4), the loops in the surroundings group (2).
+  (4), the ambient sounds in the surroundings group (2).
 
 The tracks are written here and packed into "Packs/pack.dat" by tools/packgen/packgen.py, which runs
 later: a phrase repeats within the pack's compression window, so a long track costs little there.
@@ -40,10 +41,19 @@ PAUSES = [1.5, 3.0]
 # Name in the sound table, file, the loop's tone (Hz) and its wobble (Hz), one second long.
 AMBIENT = [
     ("ambient_gallery_hum", "Data/Sounds/Ambient/gallery_hum.wav", 110.0, 2.0),
-    ("ambient_far_end_wind", "Data/Sounds/Ambient/far_end_wind.wav", 523.0, 3.0),
 ]
-# The location views of the gallery and the loop each plays.
-VIEWS = [("gallery_view", "ambient_gallery_hum"), ("gallery_far_end", "ambient_far_end_wind")]
+# Name in the sound table, file, notes (Hz) and seconds per note of a sound played once: the chime lasts
+# 0.5 s, the tick 0.3 s.
+SHOTS = [
+    ("ambient_far_end_chime", "Data/Sounds/Ambient/far_end_chime.wav", [784, 988], 0.25),
+    ("ambient_far_end_tick", "Data/Sounds/Ambient/far_end_tick.wav", [1319, 0, 1319], 0.1),
+]
+# The ambient sounds of each location view of the gallery: (name, looped) and the wait before a sound is
+# started (seconds, range).
+VIEWS = [
+    ("gallery_view", [("ambient_gallery_hum", True)], (0.2, 0.4)),
+    ("gallery_far_end", [("ambient_far_end_chime", False), ("ambient_far_end_tick", False)], (0.4, 0.8)),
+]
 
 
 def write_wav8(path, samples):
@@ -79,13 +89,13 @@ def ambient_loop(freq, wobble):
 
 def put_sound_items():
     text = read(SOUNDS)
-    names = [name for name, *_ in TRACKS] + [name for name, *_ in AMBIENT]
+    names = [name for name, *_ in TRACKS + AMBIENT + SHOTS]
     text = "".join(line for line in text.splitlines(True)
                    if not any("<Name>{}</Name>".format(name) in line for name in names))
     items = ["    <Item><Name>{}</Name><Value>{}</Value><Group>4</Group></Item>\n".format(name, file)
              for name, file, *_ in TRACKS]
     items += ["    <Item><Name>{}</Name><Value>{}</Value><Group>2</Group></Item>\n".format(name, file)
-              for name, file, *_ in AMBIENT]
+              for name, file, *_ in AMBIENT + SHOTS]
     at = text.index("</Settings>")
     write(SOUNDS, text[:at] + "".join(items) + text[at:])
 
@@ -105,14 +115,22 @@ def put_location_music():
 def put_view_sounds():
     text = read(MAIN)
     text = re.sub(r" *<SoundsBack>.*?</SoundsBack>\n", "", text)
-    for view, sound in VIEWS:
+    for view, sounds, (wait_min, wait_max) in VIEWS:
         # The record's members come in their fixed order: the sounds follow the game's backgrounds.
         mark = "<unique_name>{}</unique_name>\n".format(view)
         at = text.index("\n", text.index("<Backgrounds", text.index(mark))) + 1
         indent = " " * 20
-        block = ('{}<SoundsBack><sounds size="1"><sound><name>{}</name><loop>1</loop></sound></sounds>'
-                 "<min_limit_time>0.2</min_limit_time><max_limit_time>0.4</max_limit_time></SoundsBack>\n").format(
-                     indent, sound)
+        # A sound played once plays once per start, with no pause of its own after the start (the view's
+        # wait is the pause): a sound chosen again plays at once, before its last, long-ended play could
+        # count as its end.
+        items = "".join(
+            "<sound><name>{}</name><loop>1</loop></sound>".format(name) if looped else
+            "<sound><name>{}</name><loop>0</loop><period>0</period><period_min>0</period_min>"
+            "<period_max>0</period_max></sound>".format(name)
+            for name, looped in sounds)
+        block = ('{}<SoundsBack><sounds size="{}">{}</sounds><min_limit_time>{}</min_limit_time>'
+                 "<max_limit_time>{}</max_limit_time></SoundsBack>\n").format(
+                     indent, len(sounds), items, wait_min, wait_max)
         text = text[:at] + block + text[at:]
     write(MAIN, text)
 
@@ -122,6 +140,8 @@ def main():
         write_wav8(path, track(notes, step, seconds))
     for _, path, freq, wobble in AMBIENT:
         write_wav8(path, ambient_loop(freq, wobble))
+    for _, path, notes, step in SHOTS:
+        write_wav8(path, phrase(notes, step))
     put_sound_items()
     put_location_music()
     put_view_sounds()
