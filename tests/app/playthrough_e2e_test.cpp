@@ -2,9 +2,12 @@
 // dialog) through the rooms to the final dialog, the program quitting and starting again on the way.
 // The play lives in a file of the repository (playthrough/demo.play), read here and played into the
 // program while it runs (it follows its input script as the test writes it). Each run of the program is a
-// test of its own, so none plays for long: it starts on the player folder the run before it left (its
-// user data, handed over in a folder of the build tree, one chain for each process that runs the tests,
-// which runs them in the play's order) and hands its own to the next.
+// test of its own, so none plays for long, and none waits for another: a run starts on the player folder
+// the run before it leaves, kept in the repository (playthrough/starts/<run>, the first run starts on
+// nothing), and once it has played checks that it leaves what the next run's start holds (the state
+// playthrough/player_folder_state.h reads). scripts/make-playthrough-starts writes the starts anew: it
+// plays the runs in the play's order, each on the player folder the run before handed over in the folder
+// the environment variable QEL_PLAY_CHAIN_DIR names, and keeps what each hands over.
 //   run <name>               a program run starts (on the user data the runs before left)
 //   segment <name> <frames>  a part of the play; the event lines after it count their frames from its
 //                            start, and the next segment starts <frames> later
@@ -48,6 +51,7 @@
 // spacing from it, so everything later comes as many frames later as the wait took.
 // A won room that ends is marked on the location map, and after each restart marked again from the saved
 // game. Match-3 levels deal their boards at random, so their moves are read from the running game.
+#include "app/playthrough/player_folder_state.h"
 #include "engine/image_codec.h"
 #include "fixtures/fifteen_solver.h"
 #include "fixtures/followed_run.h"
@@ -748,26 +752,32 @@ TEST_P(DemoPlayThrough, Plays) {
     ASSERT_LT(r, runs.size()) << GetParam();
     // A first start and restarts.
     ASSERT_GE(runs.size(), 3u);
-    // The chain of this process's runs: the first run starts it afresh (and clears the chains of processes
-    // that have ended), each later one takes the player folder the run before handed over. The folders stay
-    // until then, so that a run may be repeated on its own.
-    const fs::path handover = QEL_PLAY_HANDOVER_DIR;
-    const fs::path chain = handover / std::to_string(::getppid());
-    if (r == 0) {
-        fs::remove_all(chain);
+    // Chained (QEL_PLAY_CHAIN_DIR names the folder of the chain): each run after the first takes the player
+    // folder the run before handed over there. Else each starts on its committed start.
+    const char* chainDir = std::getenv("QEL_PLAY_CHAIN_DIR");
+    const bool chained = chainDir != nullptr && *chainDir != '\0';
+    const fs::path chain = chained ? fs::path(chainDir) : fs::path();
+    const fs::path starts = QEL_PLAY_STARTS_DIR;
+    if (r == 0 && !chained) {
+        // A start for each run but the first, and none for a run the play no longer has.
+        std::vector<std::string> kept, wanted(names.begin() + 1, names.end());
         std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(handover, ignored)) {
-            const std::string process = entry.path().filename().string();
-            if (process.find_first_not_of("0123456789") == std::string::npos &&
-                !fs::exists("/proc/" + process))
-                fs::remove_all(entry.path(), ignored);
-        }
-    } else {
-        const fs::path before = chain / names[r - 1];
-        ASSERT_TRUE(fs::is_directory(before))
-            << "the run " << names[r - 1] << " before this one left no player folder in " << before
-            << ": the runs play in the order of the play file, by one process (ctest chains them)";
-        fs::copy(before, home / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const auto& entry : fs::directory_iterator(starts, ignored))
+            kept.push_back(entry.path().filename().string());
+        std::sort(kept.begin(), kept.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(kept, wanted) << "the starts in " << starts
+                                << " are not those of the play's runs: run scripts/make-playthrough-starts";
+    }
+    if (r > 0) {
+        const fs::path start = chained ? chain / names[r - 1] : starts / names[r];
+        ASSERT_TRUE(fs::is_directory(start))
+            << (chained ? "the run " + names[r - 1] + " before this one left no player folder in "
+                        : std::string("no start for this run in "))
+            << start
+            << (chained ? ": the chained runs play in the order of the play file"
+                        : ": run scripts/make-playthrough-starts");
+        fs::copy(start, home / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     const TRun& run = runs[r];
     std::vector<std::pair<long, long>> windows;
@@ -797,12 +807,32 @@ TEST_P(DemoPlayThrough, Plays) {
     EXPECT_EQ(log.find("Instruments.res"), std::string::npos) << log;
     EXPECT_EQ(log.find("-hover.png"), std::string::npos) << log;
     EXPECT_EQ(output.find("TODO"), std::string::npos) << output;
-    // A sound run hands its player folder to the next.
-    if (!HasFailure() && r + 1 < runs.size()) {
-        fs::remove_all(chain / names[r]);
-        fs::create_directories(chain);
-        fs::copy(home / "data", chain / names[r], fs::copy_options::recursive);
+    if (HasFailure() || r + 1 == runs.size())
+        return;
+    if (chained) {
+        // A sound run hands its player folder to the next: the profiles, their saved games and the
+        // options, without the log and the saves' screenshots ("screen"), which no run needs.
+        const fs::path from = home / "data";
+        const fs::path to = chain / names[r];
+        fs::remove_all(to);
+        for (const auto& entry :
+             fs::recursive_directory_iterator(from / "QelWorks/Qel/QelAdventure/Profiles")) {
+            if (!entry.is_regular_file() || entry.path().filename() == "screen")
+                continue;
+            const fs::path target = to / entry.path().lexically_relative(from);
+            fs::create_directories(target.parent_path());
+            fs::copy_file(entry.path(), target);
+        }
+        return;
     }
+    // The next run starts on its committed start: this run must have left what it holds.
+    const std::string difference = PlayerFolderStateDifference(PlayerFolderState(starts / names[r + 1]),
+                                                               PlayerFolderState(home / "data"));
+    EXPECT_TRUE(difference.empty())
+        << "this run leaves another player folder than the start of the next run, " << names[r + 1]
+        << ", holds (- the start, + this run's end):\n"
+        << difference
+        << "if the play changed on purpose, write the starts anew with scripts/make-playthrough-starts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoPlayThrough, ::testing::ValuesIn(PlayRunNames()),
