@@ -2,10 +2,12 @@
 // (tools/boathousegen/boathousegen.py): the crate drifting out of reach takes no click; the rope and the
 // hook go into the inventory, the rope carried out of the toolbar's strip marks the hook as its partner and,
 // let go on it, makes the grapple in the hook's place; the grapple let go on the crate fetches it, which
-// wins the room. With the rope and the hook held, the hint marks them in the inventory. The loose board on the
+// wins the room. With the rope and the hook held, the hint marks them in the inventory; with the grapple made,
+// the hint brings the toolbar's inventory up in place of the search list, at the grapple. The loose board on the
 // wall, clicked, opens its secret: the silver coin beside it shows until its time is up, or is found for its
 // bonus.
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
@@ -25,12 +27,17 @@ const int kHook[2] = {720, 205};
 // The toolbar's inventory button, and the strip's places: 64 apart from (220, 684). The rope's icon is
 // taken on its ring, the hook's icon is hit on its shank, the grapple's on its hook's shank.
 const int kInventoryButton[2] = {812, 740};
+// The toolbar's search-list button beside it, and the hint button above them (56 x 56 at 784, 652).
+const int kListButton[2] = {872, 740};
+const int kHintButton[2] = {812, 680};
 const int kPlace0 = 220;
 const int kPlace1 = 284;
 const int kStripTop = 684;
 const int kRopeIcon[2] = {kPlace0 + 34, kStripTop + 24};
 const int kHookIcon[2] = {kPlace1 + 20, kStripTop + 25};
 const int kGrappleIcon[2] = {kPlace0 + 14, kStripTop + 20};
+// The grapple's picture in the strip's first place: its top left corner.
+const int kGrappleAt[2] = {kPlace0, kStripTop};
 // The loose board (40 x 96 at 440, 220) and the silver coin its secret shows (36 x 36 at 520, 260) for six
 // seconds.
 const int kBoard[2] = {460, 268};
@@ -131,10 +138,9 @@ TEST_F(BoathouseRun, TheRopeLetGoOnTheHookMakesTheGrappleThatFetchesTheCrate) {
 }
 
 TEST_F(BoathouseRun, WithTheRopeAndTheHookHeldTheHintMarksThemInTheInventory) {
-    // The hint button (56 x 56 at 784, 652) once both are in the inventory.
-    const int hintButton[2] = {812, 680};
+    // The hint button once both are in the inventory.
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kRope) +
-                               Click(680, kHook) + Click(800, hintButton);
+                               Click(680, kHook) + Click(800, kHintButton);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860"), 0) << output;
     ASSERT_GE(TraceFrame("inventory bh_hook 1"), 680) << output;
     // The crate out of reach is no hint; the inventory's own hint marks the rope and the hook it combines
@@ -144,6 +150,48 @@ TEST_F(BoathouseRun, WithTheRopeAndTheHookHeldTheHintMarksThemInTheInventory) {
     EXPECT_LE(hinted, 803) << output;
     EXPECT_EQ(TraceFrame("sound get_hint"), hinted) << output;
     EXPECT_EQ(output.find("hint bh_crate"), std::string::npos) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The grapple made in the inventory and the search list brought back up: the hint points at no object of
+// the room (the crate's state links the grapple, which only the inventory holds); it presses the toolbar's
+// inventory button for the player, so the strip comes up with the grapple in its first place where the
+// search list stood.
+TEST_F(BoathouseRun, WithTheGrappleMadeTheHintBringsTheInventoryUpAtTheGrapple) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kRope) +
+                               Click(680, kHook) + Click(860, kInventoryButton) + Click(900, kRopeIcon) +
+                               Move(920, kHookIcon) + Click(940, kHookIcon) + Click(1040, kListButton) +
+                               Click(1100, kHintButton);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=1090,1140 QEL_MAX_FRAMES=1160"), 0) << output;
+    const int made = TraceFrame("inventory bh_grapple 1");
+    ASSERT_GT(made, 940) << output;
+    ASSERT_LT(made, 1040) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    EXPECT_GE(hinted, 1100) << output;
+    EXPECT_LE(hinted, 1103) << output;
+    // No object of the room is the hint's target, nor is the inventory's hint on two combining items shown.
+    EXPECT_EQ(output.find("\nhint "), std::string::npos) << output;
+    EXPECT_EQ(output.find("\ncombination hint "), std::string::npos) << output;
+
+    const auto face = [](const char* look) {
+        return std::string("Data/Gui/Hiding/Pictures/Hud/") + look + ".png";
+    };
+    const TTextBox list{164, 668, 606, 88};
+    // Before the hint: the search list is up with the crate's row, its button pressed, the strip away.
+    const TScreenshot before = Shot(1090);
+    EXPECT_TRUE(ShowsText(before, list, {"Drifting crate"}));
+    EXPECT_TRUE(ShowsDemoPicture(before, face("list_pressed"), 844, 712));
+    EXPECT_TRUE(ShowsDemoPicture(before, face("items_normal"), 784, 712));
+    EXPECT_FALSE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/grapple.png", kGrappleAt[0],
+                                  kGrappleAt[1]));
+    // After it: the inventory's button pressed, the strip up with the grapple in its first place, the list
+    // away.
+    const TScreenshot after = Shot(1140);
+    EXPECT_TRUE(ShowsDemoPicture(after, face("items_pressed"), 784, 712));
+    EXPECT_TRUE(ShowsDemoPicture(after, face("list_normal"), 844, 712));
+    EXPECT_TRUE(ShowsDemoPicture(after, "Data/Maps/Demo/Boathouse/Pictures/grapple.png", kGrappleAt[0],
+                                 kGrappleAt[1]));
+    EXPECT_FALSE(ShowsText(after, list, {"Drifting crate"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -4,7 +4,8 @@
 // rising notes with each click, and the magic lantern, lit by a click, its film over and over; the matches
 // from the tin light the lamp once they are carried; the four little pictures go into the extras, which the
 // saved game records; the door leaves the house for the next location, the cottage. The window shows the
-// view outside going by, and the candle beside it lights the wall around it until a click puts it out.
+// view outside going by, and stands still with the rest of the room while the in-game menu is open; the
+// candle beside it lights the wall around it until a click puts it out.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -307,6 +308,49 @@ TEST_F(LampRoomRun, TheWindowShowsTheViewOutsideGoingBy) {
     };
     EXPECT_GT(changed(795, 810), 500);
     EXPECT_GT(changed(810, 825), 500);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The pixels of the window's glass that differ clearly between two pictures.
+int GlassChanges(const TScreenshot& first, const TScreenshot& second) {
+    int n = 0;
+    for (int y = kGlass[1]; y < kGlass[3]; ++y)
+        for (int x = kGlass[0]; x < kGlass[2]; ++x) {
+            int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+            if (first.Pixel(x, y, &r1, &g1, &b1) && second.Pixel(x, y, &r2, &g2, &b2))
+                n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// The in-game menu opened over the room holds the game's clock: the view out of the window, a film that
+// otherwise never stops, stands still behind the dimmed room while the menu is open, and goes on once
+// Resume closes it.
+TEST_F(LampRoomRun, TheRoomStandsStillWhileTheMenuIsOpen) {
+    // The menu button at 800 once the room has faded in, Resume at 900.
+    const std::string lines = std::string(kToTheLampRoom) + "800 click 992 680\n900 click 432 404\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=840,880,940,980"), 0) << output;
+    const int opened = TraceFrame("dialog menu_dialog");
+    ASSERT_GE(opened, 800) << output;
+    ASSERT_LE(opened, 803) << output;
+    const int closed = TraceFrameFrom("dialog none", opened);
+    ASSERT_GE(closed, 900) << output;
+    ASSERT_LE(closed, 903) << output;
+
+    // Both pictures under the menu show it open over the room, and the room's window with its view in it,
+    // dimmed: clouds of grey in a dark blue sky.
+    const TScreenshot first = Shot(840), second = Shot(880);
+    const auto dimSky = [](int r, int /*g*/, int b) { return b > 40 && b > r + 15; };
+    const auto dimCloud = [](int r, int g, int b) { return r > 50 && g > 50 && std::abs(r - b) < 12; };
+    for (const TScreenshot* shot : {&first, &second}) {
+        EXPECT_TRUE(ShowsText(*shot, TTextBox(312, 184, 400, 300), {"Menu", "Resume", "Main menu"}));
+        EXPECT_GT(CountPixels(*shot, kGlass[0], kGlass[1], kGlass[2], kGlass[3], dimSky), 5000);
+        EXPECT_GT(CountPixels(*shot, kGlass[0], kGlass[1], kGlass[2], kGlass[3], dimCloud), 300);
+    }
+    // Forty frames apart, the view has not moved.
+    EXPECT_LT(GlassChanges(first, second), 20) << "the view stands still under the menu";
+    // Once the menu has closed, the view goes by again.
+    EXPECT_GT(GlassChanges(Shot(940), Shot(980)), 500) << "the view goes on after Resume";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

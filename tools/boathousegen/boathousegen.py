@@ -5,7 +5,9 @@ fetched with a grapple the player makes in the inventory. The coil of rope on th
 wall go into the inventory when clicked; let go one on the other in the toolbar's strip they become the
 grapple (each names the other as its partner and the grapple as what they make; while one is carried the
 other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room. The
-hint button never points at the crate: with the rope and the hook held, the inventory's own hint marks them.
+hint button never points at the crate but at what fetches it: the rope and the hook while they lie in the
+room; with both held, the inventory's own hint marks them; once the grapple is made, the hint brings the
+toolbar's inventory up and points at the grapple there.
 A loose board on the wall hides a secret: clicked, it is taken and a silver coin shows beside its place for a
 few seconds (it fades out over the last three); clicked in that time, the coin is found for its bonus.
 The room awards the demo's two medals as it is won: "Sharp eye" when no hint found anything, and "Steady
@@ -165,9 +167,13 @@ def object_file(name, kind, size):
                  "            <sound_fx>pick_up</sound_fx>\n").format(path)
     elif kind == "listed":
         # Out of reach: no click takes it (its place in the layout says so); the grapple does. The hint
-        # leaves it out, so that once the rope and the hook are held it shows what they make together.
-        state = ("            <sprite>{}</sprite>\n            <no_hint>1</no_hint>\n"
-                 "            <inventory_cast_obj>bh_grapple</inventory_cast_obj>\n").format(path)
+        # never points at the crate itself but at what fetches it, the objects its state links: the rope
+        # and the hook while they lie in the room; once both are held, at neither (the inventory's own hint
+        # shows what they make together); once the grapple is made, at the grapple in the inventory.
+        # (The state's members are read in the order of its schema: the linked objects last.)
+        state = ("            <sprite>{}</sprite>\n"
+                 "            <inventory_cast_obj>bh_grapple</inventory_cast_obj>\n"
+                 "            <linked_objects>bh_grapple;bh_rope;bh_hook</linked_objects>\n").format(path)
     else:
         state = "            <sprite>{}</sprite>\n".format(path)
     # The description's members are read in the order of its schema: the combination before the sprites.

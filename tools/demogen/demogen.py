@@ -238,7 +238,9 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     write_text("Data/Scripts/Scenes/SplashScene.res", "; The splash keeps its pictures itself; nothing to declare.\n")
     # The game parameters in the order the game reads them. The rooms' generators add their own lines:
     # variantgen the lantern's alpha, match3gen the screen-edge arrows and the fall speed, gallerygen the hint
-    # arrows' life and fade, skipgen the skip button's charge and the inventory kind.
+    # arrows' life and fade, skipgen the skip button's charge and the inventory kind. While the in-game menu,
+    # the settings or the difficulty offer is open the game's clock stands ("pause_game_on_menu"): the room
+    # behind them stands still, movies and animations included.
     write_text("Data/Game_Param.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Game_Params>
     <default_player_name>Player</default_player_name>
@@ -299,6 +301,7 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     <achiev_dlg_life_time>4</achiev_dlg_life_time>
     <branding_folder>Data/Branding</branding_folder>
     <achievement_new>1</achievement_new>
+    <pause_game_on_menu>1</pause_game_on_menu>
 </Game_Params>
 """)
     write_text("Data/Scripts/Game/RankProfiles.xml", """<?xml version="1.0" encoding="utf-8"?>
