@@ -11,6 +11,8 @@ import wave
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bmpfile  # noqa: E402
+import ddsfile  # noqa: E402
 import pngfile  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -45,16 +47,42 @@ def write_wav(path, seconds, sample):
         w.writeframes(bytes(frames))
 
 
-def branding(path, hue):
-    # A soft diagonal gradient with a bright disc in the middle: easy to recognise in a screenshot.
+# The splash's pictures, drawn at half the screen's size (the splash stretches each over the whole screen):
+# a soft diagonal gradient with a bright disc in the middle, easy to recognise in a screenshot. They are kept
+# in the other picture files the engine reads besides PNG: the first as DDS (DXT1 blocks), the second as an
+# 8-bit BMP.
+BRANDING_W, BRANDING_H = 512, 384
+BRANDING_DISC = (240, 230, 200)
+# The gradient's steps in the BMP's palette; the disc takes the entry after them.
+BRANDING_STEPS = 255
+
+
+def branding_gradient(t, hue):
+    return tuple(int(40 + 150 * t * c) for c in hue)
+
+
+def in_branding_disc(x, y):
+    dx, dy = x - BRANDING_W // 2, y - BRANDING_H // 2
+    return dx * dx + dy * dy < 80 * 80
+
+
+def branding_dds(path, hue):
     def pixel(x, y):
-        t = (x + y) / (1024 + 768)
-        r, g, b = [int(40 + 150 * t * c) for c in hue]
-        dx, dy = x - 512, y - 384
-        if dx * dx + dy * dy < 160 * 160:
-            r, g, b = 240, 230, 200
-        return (r, g, b, 255)
-    write_png(path, 1024, 768, pixel)
+        if in_branding_disc(x, y):
+            return BRANDING_DISC
+        return branding_gradient((x + y) / (BRANDING_W + BRANDING_H), hue)
+    ddsfile.write_dds_dxt1(out(path), BRANDING_W, BRANDING_H, pixel)
+
+
+def branding_bmp(path, hue):
+    palette = [branding_gradient(k / (BRANDING_STEPS - 1), hue) for k in range(BRANDING_STEPS)]
+    palette.append(BRANDING_DISC)
+
+    def index(x, y):
+        if in_branding_disc(x, y):
+            return BRANDING_STEPS
+        return round((x + y) / (BRANDING_W + BRANDING_H) * (BRANDING_STEPS - 1))
+    bmpfile.write_bmp8(out(path), BRANDING_W, BRANDING_H, palette, index)
 
 
 def cursor(x, y):
@@ -91,8 +119,8 @@ def hint_arrow_strip(x, y):
 
 
 def main():
-    branding("Data/Branding/01_qel.png", (0.4, 0.6, 1.0))
-    branding("Data/Branding/02_studio.png", (1.0, 0.5, 0.3))
+    branding_dds("Data/Branding/01_qel.dds", (0.4, 0.6, 1.0))
+    branding_bmp("Data/Branding/02_studio.bmp", (1.0, 0.5, 0.3))
     write_png("Data/Sprites/Cursors/cursor.png", 32, 32, cursor)
     write_png("Data/Sprites/Cursors/cursor_ring.png", 64, 32, cursor_strip)
     # The black sprite dims the whole picture (the wide one too), drawn unscaled: it is the picture's size.
