@@ -1,6 +1,7 @@
 // What a player does around the rooms, through the real program from a first start: quitting through the
 // main menu's Quit and its question (also from a room, through the in-game menu's way back to the main
-// menu), the program ending by itself with what was played on disk and on screen at the next start;
+// menu, and through the in-game menu's own Quit), the program ending by itself with what was played on
+// disk and on screen at the next start; a new game started over a saved one;
 // players renamed and deleted in the profiles dialog, their folders following on disk and the menu greeting
 // the player chosen; the notepad's book turned back and forth and its tabs switched.
 #include "engine/image_codec.h"
@@ -228,6 +229,68 @@ TEST_F(PlayerPathsRun, QuitFromARoomThroughTheMainMenuKeepsWhatWasPlayed) {
     EXPECT_TRUE(ShowsText(shot, kSearchList, {"Cup"}));
     EXPECT_FALSE(ShowsText(shot, kSearchList, {"Apple"}));
     EXPECT_FALSE(ShowsText(shot, kSearchList, {"Blue book"}));
+}
+
+// From a room straight away: the in-game menu's Quit asks the main menu's question over the room, and its
+// Quit ends the program at once with exit code 0.
+TEST_F(PlayerPathsRun, QuitInTheInGameMenuAsksAndEndsTheProgram) {
+    const int menuQuit[2] = {312 + 100 + 20, 184 + 100 + 20};
+    const TTextBox menuCaptions(312, 184 + 60, 400, 60);
+    const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
+                               "750 click 164 324\n770 click 732 442\n" + Click(820, kMenuButton) +
+                               Click(860, menuQuit) + Click(900, kQuestionQuit);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=3000 QEL_SCREENSHOTS=850,880,2000"), 0) << output;
+    ASSERT_GE(TraceFrame("money 100"), 770) << output;
+    const int menu = TraceFrame("dialog menu_dialog");
+    ASSERT_GE(menu, 820) << output;
+    const int asked = TraceFrameFrom("dialog exit_dialog", menu);
+    EXPECT_GE(asked, 860) << output;
+    EXPECT_LT(asked, 880) << output;
+    EXPECT_EQ(TraceFrameFrom("scene 1", menu), -1) << "quit from the room itself\n" << output;
+    // The program ended by itself, long before the frame limit.
+    EXPECT_TRUE(Ended(2000)) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // As the player sees it: the menu offers Quit; the question stands over the room's counters.
+    EXPECT_TRUE(ShowsText(Shot(850), menuCaptions, {"Quit", "Settings"}));
+    EXPECT_FALSE(ShowsText(Shot(850), kQuestion, {"Leave the game?"}));
+    const TScreenshot question = Shot(880);
+    EXPECT_TRUE(ShowsText(question, kQuestion, {"Leave the game?"}));
+    EXPECT_TRUE(ShowsText(question, kCounters, {"Money 100"}));
+}
+
+// A new game over a saved one: Play asks about the saved adventure, its New game asks once more, and Yes
+// starts the adventure from the beginning. The attic, played before with two finds and their money, is
+// entered again fresh: no money, the two finds back on the search list.
+TEST_F(PlayerPathsRun, NewGameOverASavedOneStartsTheAdventureAgain) {
+    const int confirmNewGame[2] = {312 + 145 + 55, 264 + 190 + 18};
+    const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
+                               "750 click 164 324\n770 click 732 442\n" + Click(820, kMenuButton) +
+                               Click(860, kMenuToMainMenu) + Click(1000, kPlay) + Click(1030, confirmNewGame) +
+                               Click(1060, kDialogOk) + "1150 click 512 364\n1196 click 512 364\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1380 QEL_SCREENSHOTS=810,1020,1050,1370"), 0) << output;
+    ASSERT_GE(TraceFrame("money 100"), 770) << output;
+    const int menu = TraceFrameFrom("scene 1", 860);
+    ASSERT_GT(menu, 860) << output;
+    ASSERT_LT(menu, 1000) << output;
+    const int asked = TraceFrameFrom("dialog play_game_confirm_dialog", menu);
+    EXPECT_GE(asked, 1000) << output;
+    EXPECT_GE(TraceFrameFrom("dialog restart_game_confirm_dialog", asked), 1030) << output;
+    const int again = TraceFrameFrom("scene 4", 1060);
+    EXPECT_GE(again, 1060) << output;
+    EXPECT_LT(again, 1150) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // The first question names the saved adventure, the second asks about starting again.
+    EXPECT_TRUE(ShowsText(Shot(1020), kQuestion, {"A saved adventure is waiting"}));
+    EXPECT_FALSE(ShowsText(Shot(1020), kQuestion, {"Start the adventure again"}));
+    EXPECT_TRUE(ShowsText(Shot(1050), kQuestion, {"Start the adventure again"}));
+    // Played before: the money of the two finds. Entered again: none, and the two finds to be made.
+    EXPECT_TRUE(ShowsText(Shot(810), kCounters, {"Money 100"}));
+    const TScreenshot fresh = Shot(1370);
+    EXPECT_FALSE(ShowsText(fresh, kCounters, {"Money 100"}));
+    EXPECT_TRUE(ShowsText(fresh, kCounters, {"Money 0"}));
+    EXPECT_TRUE(ShowsText(fresh, kSearchList, {"Apple", "Blue book", "Cup"}));
 }
 
 // The profiles dialog: a second player made with New, renamed, the first one deleted; the folders follow on
