@@ -3,7 +3,7 @@
 // menu, and through the in-game menu's own Quit), the program ending by itself with what was played on
 // disk and on screen at the next start; a new game started over a saved one;
 // players renamed and deleted in the profiles dialog, their folders following on disk and the menu greeting
-// the player chosen; the notepad's book turned back and forth and its tabs switched.
+// the player chosen, and named and renamed in the list itself where the game has no name dialogs; the notepad's book turned back and forth and its tabs switched.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,51 @@ TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
     EXPECT_FALSE(ShowsText(Shot(780), kProfileList, {"Anna"}));
     EXPECT_TRUE(ShowsText(Shot(820), kWelcome, {"Carla"}));
     EXPECT_FALSE(ShowsText(Shot(820), kWelcome, {"Anna"}));
+}
+
+// The profiles dialog of a game that names players in its list (the game parameter
+// "authorize_menu_behavior" off, and no rename dialog in the menu's layout; a copy of the demo made so): New
+// puts an empty row at the top of the list to type the name in, Enter makes the player; Rename turns the
+// chosen row into a field holding the name, Enter renames the player.
+TEST_F(PlayerPathsRun, PlayersAreNamedAndRenamedInTheListItself) {
+    const fs::path data = UseProgramCopy();
+    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadTextFile(file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    edit(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+         "<authorize_menu_behavior>0</authorize_menu_behavior>");
+    edit(data / "Gui/Authorize/AuthorizeInterface.xml", "<name>edit_profile_dialog</name>",
+         "<name>edit_profile_dialog_unused</name>");
+
+    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) + "530 text Bruno\n" +
+                         "550 key return\n" + Click(590, kRename);
+    for (int i = 0; i < 5; ++i)
+        script += std::to_string(610 + 2 * i) + " key backspace\n";
+    script += "630 text Carla\n650 key return\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=525,540,575,625,680"), 0)
+        << output;
+    EXPECT_NE(TraceFrame("dialog profile_dialog"), -1) << output;
+    EXPECT_EQ(TraceFrame("dialog edit_profile_dialog"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // On disk: Anna and Carla, no Bruno.
+    EXPECT_TRUE(fs::exists(Profiles() / "Carla" / "Carla.prf"));
+    EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
+    EXPECT_FALSE(fs::exists(Profiles() / "Bruno"));
+
+    // On screen: the name typed into the list's new row, then the player there; the name in the field,
+    // emptied and typed anew; the player renamed.
+    EXPECT_TRUE(ShowsText(Shot(525), kProfileList, {"Anna"}));
+    EXPECT_FALSE(ShowsText(Shot(525), kProfileList, {"Bruno"}));
+    EXPECT_TRUE(ShowsText(Shot(540), kProfileList, {"Bruno", "Anna"}));
+    EXPECT_TRUE(ShowsText(Shot(575), kProfileList, {"Anna", "Bruno"}));
+    EXPECT_FALSE(ShowsText(Shot(625), kProfileList, {"Bruno"}));
+    EXPECT_TRUE(ShowsText(Shot(680), kProfileList, {"Anna", "Carla"}));
+    EXPECT_FALSE(ShowsText(Shot(680), kProfileList, {"Bruno"}));
 }
 
 // The notepad (600 x 480 at 212, 144; its pages at 20, 60 in it): the letter in the attic adds the second
