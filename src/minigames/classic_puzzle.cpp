@@ -141,6 +141,16 @@ bool CClassicPuzzle::LoadInitialState(TGame* record) {
     return record && LoadPuzzle(record->path);
 }
 
+bool CClassicPuzzle::SaveState(TSavedGameState& state) {
+    const std::string text = SerializeState();
+    if (text.empty())
+        return false;
+    state.scene_text = text;
+    state.state_text = text;
+    state.resume_text = text;
+    return true;
+}
+
 bool CClassicPuzzle::LoadSavedState(TSavedGameState* state, bool) {
     if (!state)
         return false;

@@ -34,6 +34,8 @@ public:
     bool IsFinished() override { return IsCompleted(); }
     bool IsCompleted() override { return loose.empty() && !pieces.empty(); }
     bool LoadInitialState(TGame* record) override;
+    // The placed pieces (SerializeState) go into the save record, as the board puzzles' do.
+    bool SaveState(TSavedGameState& state) override;
     bool LoadSavedState(TSavedGameState* state, bool flag) override;
     std::string SerializeState() override;
     bool DeserializeState(const std::string& text) override;

@@ -2,10 +2,10 @@
 // the dock's buttons and counters show whole over the cellar's darkness and are dimmed alike under a
 // dialog, with the scene and its things dimmed alike beneath them; Escape closes the dialog shown on top
 // (the title card, the guide, the level map, the laboratory, the notes, the skip question, the "How to
-// play" card, the main menu's extras, achievements and mini-games) and the shop's Escape leaves the room
-// for the main menu, while the developer's list of games stays until its button; the settings' "Change"
-// shows the difficulty offer over the settings, in the main menu and in a room, and the choice reaches the
-// settings, whose buttons answer again.
+// play" card, the main menu's extras, achievements and mini-games), the level map also by its OK button, and
+// the shop's Escape leaves the room for the main menu, while the developer's list of games stays until its
+// button; the settings' "Change" shows the difficulty offer over the settings, in the main menu and in a
+// room, and the choice reaches the settings, whose buttons answer again.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -293,6 +293,24 @@ TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
     EXPECT_FALSE(ShowsText(menu, {312, 0, 400, 60}, {"Shop and garden"}));
     EXPECT_TRUE(ShowsText(menu, {408, 306, 208, 32}, {"Play"}));
     EXPECT_TRUE(ShowsText(menu, {766, 306, 208, 32}, {"Extras"}));
+}
+
+// The level map, opened by its dock button in the attic, closes by its own OK button: the room shows again
+// where it was.
+TEST_F(DialogLayersRun, TheLevelMapClosesByItsOkButton) {
+    const std::string script = std::string(kNewPlayer) + kPlay + kAtticSpot + Key(680, "Escape") +
+                               Click(720, 932, 620) + Click(780, 457 + 55, 660 + 18);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=715,760,820"), 0) << output;
+    const int opened = TraceFrame("dialog map_levels_dialog");
+    ASSERT_GE(opened, 720) << output;
+    ASSERT_LT(opened, 760) << output;
+    const int gone = TraceFrameFrom("dialog none", opened);
+    EXPECT_GE(gone, 780) << output;
+    EXPECT_LE(gone, 783) << output;
+    const TTextBox title = {312, 30, 400, 40};
+    EXPECT_TRUE(ShowsText(Shot(760), title, {"Level map"}));
+    EXPECT_FALSE(ShowsText(Shot(820), title, {"Level map"}));
+    EXPECT_TRUE(ShowsAsIn(Shot(820), Shot(715), {150, 120, 620, 480})) << "the room where the map was";
 }
 
 // The word search's "How to play" card closes by Escape, and the in-game menu does not open over it.

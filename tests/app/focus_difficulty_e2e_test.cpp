@@ -2,9 +2,12 @@
 // Hard and Start change the room being played at once. The dock's hint button, shown on the easy
 // difficulty, goes; and the misses the room forgives before it holds the player's clicks back fall from
 // five to three, so that a listed thing clicked while the clicks are held is found only once they are free
-// again.
+// again. The offer's other boxes there: Normal and Easy, each chosen after Hard, are the difficulty the
+// settings name after Start; Custom opens the custom difficulty, whose hint button, unticked, is gone from
+// the room after Start.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,83 @@ TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackS
     const TLikeness taken =
         Compare(Brightness(Shot(1390), 712, 430, 40, 20), Brightness(easy, 712, 430, 40, 20));
     EXPECT_TRUE(taken.correlation < 0.8 || taken.difference > 24.0) << "the book is taken";
+}
+
+// The offer's boxes in a room, each chosen after Hard and started: Normal, then Easy, each named by the
+// settings as the difficulty and ticked when the offer opens again; then Custom, which opens the custom
+// difficulty, where the hint button is unticked; its OK brings the offer back with Custom ticked, Start names
+// it and the room's hint button goes.
+TEST_F(DifficultyInPlayRun, TheOffersBoxesInARoomChooseTheDifficultyAndCustomTakesTheHintAway) {
+    // The offer (at 312, 264): its tick boxes (24 x 24 at 110, 50 + 32 n) and Start; the custom difficulty
+    // (at 312, 264): its hint box (24 x 24 at 210, 90) and OK; the settings (at 212, 144): Change and OK.
+    const int box[4][2] = {{422, 314}, {422, 346}, {422, 378}, {422, 410}};
+    const int easy = 0, normal = 1, hard = 2, custom = 3;
+    auto clickBox = [&](int frame, int n) { return Click(frame, box[n][0] + 12, box[n][1] + 12); };
+    const std::string change = "567 520", start = "512 472";
+    auto at = [](int frame, const std::string& place) { return std::to_string(frame) + " click " + place + "\n"; };
+    // The offer's caption and the custom difficulty's, where both dialogs stand; the settings' difficulty.
+    const TTextBox caption(312, 264, 400, 44);
+    const TTextBox difficulty(212 + 146, 144 + 360, 150, 32);
+
+    std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n" +
+                         Click(605, 512, 364) + Click(680, 512, 364);
+    // The in-game menu, Settings, Change: Hard, Normal, Start; Change: Hard, Easy, Start.
+    script += "760 key Escape\n" + Click(800, 592, 304) + at(840, change) + clickBox(880, hard) +
+              clickBox(900, normal) + at(920, start) + at(960, change) + clickBox(990, hard) +
+              clickBox(1010, easy) + at(1030, start);
+    // Change: Custom, the custom difficulty's hint box and OK, Start; the settings' OK.
+    script += at(1070, change) + clickBox(1100, custom) + Click(1140, 534, 366) + Click(1160, 437, 472) +
+              at(1200, start) + Click(1240, 417, 582);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1290 QEL_SCREENSHOTS=750,870,950,985,1060,1130,1190,1230,1280"),
+              0)
+        << output;
+    const int offer = TraceFrame("dialog offer_dialog");
+    ASSERT_GE(offer, 840) << output;
+    ASSERT_LT(offer, 870) << output;
+    const int customOpened = TraceFrame("dialog CustomDifficlutyDialog");
+    EXPECT_GE(customOpened, 1100) << output;
+    EXPECT_LT(customOpened, 1130) << output;
+
+    // A box's look: its inner part, without its edge.
+    auto look = [&](const TScreenshot& shot, int n) {
+        return Brightness(shot, box[n][0] + 3, box[n][1] + 3, 18, 18);
+    };
+    auto alike = [](const std::vector<double>& a, const std::vector<double>& b) {
+        const TLikeness like = Compare(a, b);
+        return like.difference < 16.0 && (like.correlation > 0.8 || like.difference < 6.0);
+    };
+    // Opened on the player's difficulty: Easy ticked, the others not, and the two looks tell apart.
+    const TScreenshot opened = Shot(870);
+    const std::vector<double> ticked = look(opened, easy), unticked = look(opened, normal);
+    ASSERT_FALSE(alike(ticked, unticked)) << "a ticked box and an empty one look apart";
+    EXPECT_TRUE(alike(look(opened, hard), unticked));
+    EXPECT_TRUE(ShowsText(opened, caption, {"Choose a difficulty"}));
+
+    // Normal after Hard: the settings name it, and the offer opens on it again.
+    EXPECT_TRUE(ShowsText(Shot(950), difficulty, {"Normal"}));
+    EXPECT_FALSE(ShowsText(Shot(950), difficulty, {"Hard"}));
+    EXPECT_TRUE(alike(look(Shot(985), normal), ticked)) << "Normal ticked";
+    EXPECT_TRUE(alike(look(Shot(985), easy), unticked)) << "Easy not";
+    // Easy after Hard: named.
+    EXPECT_TRUE(ShowsText(Shot(1060), difficulty, {"Easy"}));
+    EXPECT_FALSE(ShowsText(Shot(1060), difficulty, {"Hard"}));
+
+    // Custom opens the custom difficulty; its OK brings the offer back with Custom ticked; Start names it.
+    EXPECT_TRUE(ShowsText(Shot(1130), caption, {"Custom difficulty"}));
+    const TScreenshot back = Shot(1190);
+    EXPECT_TRUE(ShowsText(back, caption, {"Choose a difficulty"}));
+    EXPECT_TRUE(alike(look(back, custom), ticked)) << "Custom ticked";
+    EXPECT_TRUE(alike(look(back, easy), unticked)) << "Easy not";
+    EXPECT_TRUE(ShowsText(Shot(1230), difficulty, {"Custom"}));
+
+    // The hint button: offered before, gone after Start, in neither of its looks.
+    const TLikeness ready = HintButton(Shot(750), "normal");
+    EXPECT_GT(ready.correlation, 0.9) << "the hint button on easy";
+    EXPECT_LT(ready.difference, 16.0) << "the hint button on easy";
+    for (const char* hintLook : {"normal", "disabled"}) {
+        const TLikeness gone = HintButton(Shot(1280), hintLook);
+        EXPECT_LT(gone.correlation, 0.5) << "the hint button's " << hintLook << " look on the custom difficulty";
+    }
 }
 
 } // namespace

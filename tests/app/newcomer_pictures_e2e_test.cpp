@@ -1,10 +1,11 @@
 // What a new player sees of the demo in the real program, checked on its screenshots: the chest's coin in the
-// after-level pick-up and among the items, the toolbar's List button bringing the search list back after a
-// puzzle window closed, the attic played to its end without a game the program cannot make, the picture of
-// the saved adventure in the main menu's question with the title card's frame whole, the hand cursor over a
-// spot of the location map and the toy room's silhouettes inside their panel. Pictures are compared with the
-// demo's own files where they are drawn, each split into its light and its dark pixels that must both be
-// found: a blank, a solid block or another picture fails.
+// after-level pick-up (put away by a click beside it or on its picture) and among the items, the toolbar's
+// List button bringing the search list back after a puzzle window closed, the attic played to its end
+// without a game the program cannot make, the picture of the saved adventure in the main menu's question
+// with the title card's frame whole, the hand cursor over a spot of the location map and the toy room's
+// silhouettes inside their panel. Pictures are compared with the demo's own files where they are drawn, each
+// split into its light and its dark pixels that must both be found: a blank, a solid block or another
+// picture fails.
 #include "engine/image_codec.h"
 #include "fixtures/play_text.h"
 #include "fixtures/screen_text.h"
@@ -158,6 +159,41 @@ protected:
     }
     std::string Log() const { return ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log"); }
 
+    // Into the attic, the chest's puzzle opened and played to its win, each swap putting one piece home;
+    // answers the frame of the after-level pick-up's opening, -1 when it did not open.
+    long SolveTheChest() {
+        if (!Start(std::string(kIntoTheAttic) + "640 click 600 146\n") || WaitForFrame(660) < 660)
+            return -1;
+        const long opened = WaitForLine("window 1 open", Send(Click(2, kChest[0], kChest[1])) - 1, 200);
+        if (opened == -1)
+            return -1;
+        // The puzzle's pieces by cell, as the trace shows them.
+        std::vector<int> pieces;
+        {
+            std::istringstream in(LastLine("puzzle 1 ").substr(9));
+            for (int p; in >> p;)
+                pieces.push_back(p);
+        }
+        if (pieces.size() != 9u)
+            return -1;
+        std::string clicks;
+        int after = 10;
+        for (int cell = 0; cell < 9; ++cell) {
+            if (pieces[static_cast<size_t>(cell)] == cell)
+                continue;
+            int from = cell;
+            while (pieces[static_cast<size_t>(from)] != cell)
+                ++from;
+            for (int at : {from, cell}) {
+                clicks += Click(after, 377 + 45 + 90 * (at % 3), 215 + 45 + 90 * (at / 3));
+                after += 20;
+            }
+            std::swap(pieces[static_cast<size_t>(cell)], pieces[static_cast<size_t>(from)]);
+        }
+        const long solving = Send(clicks);
+        return solving < 0 ? -1 : WaitForLine("dialog Get_Object_After_Level", solving, after + 400);
+    }
+
     // The program window's X and Y on the server (the offscreen driver has no pointer over the window, so
     // the cursor is drawn only there).
     std::pair<int, int> WindowCorner() const {
@@ -186,35 +222,7 @@ namespace {
 // the strongbox's safe, solved by its dials, has closed its window. The five listed things found, the attic
 // ends the adventure with the closing picture and the log names no game the program could not make.
 TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCleanly) {
-    ASSERT_TRUE(Start(std::string(kIntoTheAttic) + "640 click 600 146\n")) << output;
-    ASSERT_GE(WaitForFrame(660), 660) << output;
-    const long opened = WaitForLine("window 1 open", Send(Click(2, kChest[0], kChest[1])) - 1, 200);
-    ASSERT_NE(opened, -1) << output;
-    // The puzzle's pieces by cell, as the trace shows them; each swap puts one piece home.
-    std::vector<int> pieces;
-    {
-        std::istringstream in(LastLine("puzzle 1 ").substr(9));
-        for (int p; in >> p;)
-            pieces.push_back(p);
-    }
-    ASSERT_EQ(pieces.size(), 9u) << output;
-    std::string clicks;
-    int after = 10;
-    for (int cell = 0; cell < 9; ++cell) {
-        if (pieces[static_cast<size_t>(cell)] == cell)
-            continue;
-        int from = cell;
-        while (pieces[static_cast<size_t>(from)] != cell)
-            ++from;
-        for (int at : {from, cell}) {
-            clicks += Click(after, 377 + 45 + 90 * (at % 3), 215 + 45 + 90 * (at / 3));
-            after += 20;
-        }
-        std::swap(pieces[static_cast<size_t>(cell)], pieces[static_cast<size_t>(from)]);
-    }
-    const long solving = Send(clicks);
-    ASSERT_GE(solving, 0) << output;
-    const long rewarded = WaitForLine("dialog Get_Object_After_Level", solving, after + 400);
+    const long rewarded = SolveTheChest();
     ASSERT_NE(rewarded, -1) << output;
     ASSERT_GE(WaitForFrame(rewarded + 60), rewarded + 60) << output;
     const TScreenshot panel = ShotNow();
@@ -246,7 +254,7 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     // The strongbox's safe, its three dials turned to the positions it wants (1, 2, 1): its window closes
     // and the toolbar is not left blank.
     std::string dials = Click(2, kStrongbox[0], kStrongbox[1]);
-    after = 80;
+    int after = 80;
     for (int dial : {0, 1, 1, 2}) {
         dials += Click(after, 312 + 30 + 40 + 130 * dial, 150 + 160 + 40);
         after += 20;
@@ -282,6 +290,27 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     ASSERT_GE(WaitForFrame(closing + 200), closing + 200) << output;
     EXPECT_EQ(Finish(), 0) << output;
     EXPECT_EQ(Log().find("no game class"), std::string::npos) << Log();
+}
+
+// The chest's pick-up put away by a click on the coin's picture in its middle, as by a click beside it: the
+// pick-up goes and the toolbar shows the coin among the player's things.
+TEST_F(NewcomerPicturesRun, TheChestsPickUpGoesAtAClickOnItsPicture) {
+    const long rewarded = SolveTheChest();
+    ASSERT_NE(rewarded, -1) << output;
+    ASSERT_GE(WaitForFrame(rewarded + 60), rewarded + 60) << output;
+    const TTextBox pickUpTitle(312, 194, 400, 34);
+    EXPECT_TRUE(ShowsText(ShotNow(), pickUpTitle, {"A coin in the chest"}));
+    // The picture's place: 100 x 100 at 150, 90 in the pick-up (at 312, 184).
+    const long putAway = Send(Click(2, 312 + 150 + 50, 184 + 90 + 50));
+    ASSERT_NE(WaitForLine("window 1 closed", putAway - 40, 200), -1) << output;
+    const long shut = WaitForLine("dialog none", putAway, 100);
+    EXPECT_NE(shut, -1) << output;
+    ASSERT_GE(WaitForFrame(putAway + 60), putAway + 60) << output;
+    const TScreenshot after = ShotNow();
+    EXPECT_FALSE(ShowsText(after, pickUpTitle, {"A coin in the chest"}));
+    EXPECT_TRUE(FindsPicture(after, "Data/Maps/Demo/Pictures/coin_icon.png", kStrip))
+        << "the coin among the items after the pick-up\n"
+        << output;
 }
 
 // Left through the in-game menu, the attic is saved with its picture: the main menu's Play asks about the

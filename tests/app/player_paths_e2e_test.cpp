@@ -1,8 +1,9 @@
 // What a player does around the rooms, through the real program from a first start: quitting through the
 // main menu's Quit and its question (also from a room, through the in-game menu's way back to the main
-// menu), the program ending by itself with what was played on disk and on screen at the next start;
+// menu, and through the in-game menu's own Quit), the program ending by itself with what was played on
+// disk and on screen at the next start; a new game started over a saved one;
 // players renamed and deleted in the profiles dialog, their folders following on disk and the menu greeting
-// the player chosen; the notepad's book turned back and forth and its tabs switched.
+// the player chosen, and named and renamed in the list itself where the game has no name dialogs; the notepad's book turned back and forth and its tabs switched.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,68 @@ TEST_F(PlayerPathsRun, QuitFromARoomThroughTheMainMenuKeepsWhatWasPlayed) {
     EXPECT_FALSE(ShowsText(shot, kSearchList, {"Blue book"}));
 }
 
+// From a room straight away: the in-game menu's Quit asks the main menu's question over the room, and its
+// Quit ends the program at once with exit code 0.
+TEST_F(PlayerPathsRun, QuitInTheInGameMenuAsksAndEndsTheProgram) {
+    const int menuQuit[2] = {312 + 100 + 20, 184 + 100 + 20};
+    const TTextBox menuCaptions(312, 184 + 60, 400, 60);
+    const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
+                               "750 click 164 324\n770 click 732 442\n" + Click(820, kMenuButton) +
+                               Click(860, menuQuit) + Click(900, kQuestionQuit);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=3000 QEL_SCREENSHOTS=850,880,2000"), 0) << output;
+    ASSERT_GE(TraceFrame("money 100"), 770) << output;
+    const int menu = TraceFrame("dialog menu_dialog");
+    ASSERT_GE(menu, 820) << output;
+    const int asked = TraceFrameFrom("dialog exit_dialog", menu);
+    EXPECT_GE(asked, 860) << output;
+    EXPECT_LT(asked, 880) << output;
+    EXPECT_EQ(TraceFrameFrom("scene 1", menu), -1) << "quit from the room itself\n" << output;
+    // The program ended by itself, long before the frame limit.
+    EXPECT_TRUE(Ended(2000)) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // As the player sees it: the menu offers Quit; the question stands over the room's counters.
+    EXPECT_TRUE(ShowsText(Shot(850), menuCaptions, {"Quit", "Settings"}));
+    EXPECT_FALSE(ShowsText(Shot(850), kQuestion, {"Leave the game?"}));
+    const TScreenshot question = Shot(880);
+    EXPECT_TRUE(ShowsText(question, kQuestion, {"Leave the game?"}));
+    EXPECT_TRUE(ShowsText(question, kCounters, {"Money 100"}));
+}
+
+// A new game over a saved one: Play asks about the saved adventure, its New game asks once more, and Yes
+// starts the adventure from the beginning. The attic, played before with two finds and their money, is
+// entered again fresh: no money, the two finds back on the search list.
+TEST_F(PlayerPathsRun, NewGameOverASavedOneStartsTheAdventureAgain) {
+    const int confirmNewGame[2] = {312 + 145 + 55, 264 + 190 + 18};
+    const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
+                               "750 click 164 324\n770 click 732 442\n" + Click(820, kMenuButton) +
+                               Click(860, kMenuToMainMenu) + Click(1000, kPlay) + Click(1030, confirmNewGame) +
+                               Click(1060, kDialogOk) + "1150 click 512 364\n1196 click 512 364\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1380 QEL_SCREENSHOTS=810,1020,1050,1370"), 0) << output;
+    ASSERT_GE(TraceFrame("money 100"), 770) << output;
+    const int menu = TraceFrameFrom("scene 1", 860);
+    ASSERT_GT(menu, 860) << output;
+    ASSERT_LT(menu, 1000) << output;
+    const int asked = TraceFrameFrom("dialog play_game_confirm_dialog", menu);
+    EXPECT_GE(asked, 1000) << output;
+    EXPECT_GE(TraceFrameFrom("dialog restart_game_confirm_dialog", asked), 1030) << output;
+    const int again = TraceFrameFrom("scene 4", 1060);
+    EXPECT_GE(again, 1060) << output;
+    EXPECT_LT(again, 1150) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // The first question names the saved adventure, the second asks about starting again.
+    EXPECT_TRUE(ShowsText(Shot(1020), kQuestion, {"A saved adventure is waiting"}));
+    EXPECT_FALSE(ShowsText(Shot(1020), kQuestion, {"Start the adventure again"}));
+    EXPECT_TRUE(ShowsText(Shot(1050), kQuestion, {"Start the adventure again"}));
+    // Played before: the money of the two finds. Entered again: none, and the two finds to be made.
+    EXPECT_TRUE(ShowsText(Shot(810), kCounters, {"Money 100"}));
+    const TScreenshot fresh = Shot(1370);
+    EXPECT_FALSE(ShowsText(fresh, kCounters, {"Money 100"}));
+    EXPECT_TRUE(ShowsText(fresh, kCounters, {"Money 0"}));
+    EXPECT_TRUE(ShowsText(fresh, kSearchList, {"Apple", "Blue book", "Cup"}));
+}
+
 // The profiles dialog: a second player made with New, renamed, the first one deleted; the folders follow on
 // disk, the list shows the names and Choose makes the renamed player the one the menu greets.
 TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
@@ -260,6 +324,51 @@ TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
     EXPECT_FALSE(ShowsText(Shot(780), kProfileList, {"Anna"}));
     EXPECT_TRUE(ShowsText(Shot(820), kWelcome, {"Carla"}));
     EXPECT_FALSE(ShowsText(Shot(820), kWelcome, {"Anna"}));
+}
+
+// The profiles dialog of a game that names players in its list (the game parameter
+// "authorize_menu_behavior" off, and no rename dialog in the menu's layout; a copy of the demo made so): New
+// puts an empty row at the top of the list to type the name in, Enter makes the player; Rename turns the
+// chosen row into a field holding the name, Enter renames the player.
+TEST_F(PlayerPathsRun, PlayersAreNamedAndRenamedInTheListItself) {
+    const fs::path data = UseProgramCopy();
+    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadTextFile(file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    edit(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+         "<authorize_menu_behavior>0</authorize_menu_behavior>");
+    edit(data / "Gui/Authorize/AuthorizeInterface.xml", "<name>edit_profile_dialog</name>",
+         "<name>edit_profile_dialog_unused</name>");
+
+    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) + "530 text Bruno\n" +
+                         "550 key return\n" + Click(590, kRename);
+    for (int i = 0; i < 5; ++i)
+        script += std::to_string(610 + 2 * i) + " key backspace\n";
+    script += "630 text Carla\n650 key return\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=525,540,575,625,680"), 0)
+        << output;
+    EXPECT_NE(TraceFrame("dialog profile_dialog"), -1) << output;
+    EXPECT_EQ(TraceFrame("dialog edit_profile_dialog"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // On disk: Anna and Carla, no Bruno.
+    EXPECT_TRUE(fs::exists(Profiles() / "Carla" / "Carla.prf"));
+    EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
+    EXPECT_FALSE(fs::exists(Profiles() / "Bruno"));
+
+    // On screen: the name typed into the list's new row, then the player there; the name in the field,
+    // emptied and typed anew; the player renamed.
+    EXPECT_TRUE(ShowsText(Shot(525), kProfileList, {"Anna"}));
+    EXPECT_FALSE(ShowsText(Shot(525), kProfileList, {"Bruno"}));
+    EXPECT_TRUE(ShowsText(Shot(540), kProfileList, {"Bruno", "Anna"}));
+    EXPECT_TRUE(ShowsText(Shot(575), kProfileList, {"Anna", "Bruno"}));
+    EXPECT_FALSE(ShowsText(Shot(625), kProfileList, {"Bruno"}));
+    EXPECT_TRUE(ShowsText(Shot(680), kProfileList, {"Anna", "Carla"}));
+    EXPECT_FALSE(ShowsText(Shot(680), kProfileList, {"Bruno"}));
 }
 
 // The notepad (600 x 480 at 212, 144; its pages at 20, 60 in it): the letter in the attic adds the second

@@ -64,13 +64,17 @@ struct TRegion {
 const TRegion kPlayArea = {0, 0, 1024, 640};
 
 // One kind of game: its room, its place in the room's chain, the word its trace lines start with and its
-// moves (script lines whose frames count from kFirstMove after the game's start).
+// moves (script lines whose frames count from kFirstMove after the game's start); for a game that deals
+// part of its pieces afresh, the word of its trace lines from which on they tell the dealt pieces and the
+// part of the screen that holds the rest.
 struct TContinuedGame {
     const char* name;
     TRoom room;
     int game;
     const char* kind;
     std::string moves;
+    const char* dealtFrom = nullptr;
+    TRegion kept = kPlayArea;
 };
 
 std::ostream& operator<<(std::ostream& out, const TContinuedGame& game) {
@@ -112,9 +116,10 @@ std::vector<TPoint> Around(TPoint centre, double radius, int from, int to, int s
 // The kinds that save a state and are played from a room's chain. Left out are those whose saved state no
 // move changes, as they are made: the combination lock, the key code lock, the pressed buttons, the energy
 // chain and the boiler keep no progress; the brush's colours, the pegs in the lock's sockets, the door's
-// panel order, the maze's turn and the shields are not read back; the read-words board and the jigsaw's
-// loose pieces are dealt afresh (only the words read and the placed pieces come back); and the linked
-// circles' one move turns them on until they are solved.
+// panel order, the maze's turn and the shields are not read back; the read-words board is dealt afresh (only
+// the words read come back); and the linked circles' one move turns them on until they are solved. The
+// jigsaw's loose pieces are dealt afresh too, all on the one point of its heap, so its move is a piece put on
+// its place, which comes back.
 std::vector<TContinuedGame> Games() {
     // The lift's handle pulled up a little (the game holds the pointer on the handle).
     std::string lift = Line(0, "move", {512, 494}) + Line(2, "down", {512, 494});
@@ -141,6 +146,17 @@ std::vector<TContinuedGame> Games() {
                 Click(12 * slot, {corner.first + 80 * (slot % 4) + 40, corner.second + 80 * (slot / 4) + 40});
         return lines;
     };
+    // The jigsaw's top piece (the last by its place in the picture, the one at 239, 119 of the cut) carried
+    // from the heap's one point onto its place, then turned a quarter and dropped again three times: upright,
+    // whatever its starting turn, it snaps in.
+    const TPoint jigsawHome = {630, 338};
+    // The picture's place (360 x 240 at 332, 160), where the placed pieces lie; the loose ones are dealt
+    // afresh on the heap, each turned at random.
+    const TRegion kJigsawBoard = {332, 160, 692, 400};
+    std::string jigsaw = Drag(0, {{170, 600}, {300, 500}, jigsawHome});
+    for (int turn = 0, f = 15; turn < 3; ++turn, f += 19)
+        jigsaw += Line(f, "rclick", jigsawHome) +
+                  Drag(f + 4, {jigsawHome, {jigsawHome.first + 2, jigsawHome.second}, jigsawHome});
     // The memory board's first card turned with each other card in turn (its mate among them).
     std::string memory;
     for (int cell = 1; cell < 8; ++cell)
@@ -158,6 +174,7 @@ std::vector<TContinuedGame> Games() {
         {"DialsDoor", kPuzzles, 8, "dials", Click(0, {342, 384}) + Click(20, {502, 384})},
         {"BarsDoor", kPuzzles, 9, "bars", Click(0, {612, 434})},
         {"GardenDoor", kPuzzles, 10, "garden", Drag(0, {{292, 514}, {400, 400}, {492, 264}})},
+        {"ClassicPuzzle", kPuzzles, 11, "jigsaw", jigsaw, " turns ", kJigsawBoard},
         {"EyesGame", kPuzzles, 12, "eyes", Click(0, {512, 384})},
         {"HeightControl", kPuzzles, 14, "heights",
          Drag(0, Steps({442, 504}, {442, 404}, 5)) + Drag(30, Steps({592, 504}, {592, 454}, 3))},
@@ -231,6 +248,12 @@ std::string WithoutHint(const std::string& text) {
     return at == std::string::npos ? text : text.substr(0, at);
 }
 
+// A game's trace text without what tells the pieces it deals afresh.
+std::string Kept(const TContinuedGame& game, const std::string& text) {
+    const size_t at = game.dealtFrom ? text.find(game.dealtFrom) : std::string::npos;
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
 // The share of the region's points (every second one each way) where two pictures differ clearly in any
 // colour: the JPEG's noise stays well under the bound, a piece moved or turned goes over it.
 double Differing(const TScreenshot& a, const TScreenshot& b, const TRegion& region) {
@@ -278,7 +301,7 @@ protected:
         for (const auto& [frame, text] :
              Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
             if (frame >= from)
-                found.push_back(WithoutHint(text));
+                found.push_back(Kept(game, WithoutHint(text)));
         return found;
     }
 };
@@ -306,7 +329,7 @@ TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     std::vector<std::string> played;
     for (const auto& [frame, text] : Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
         if (frame <= left)
-            played.push_back(WithoutHint(text));
+            played.push_back(Kept(game, WithoutHint(text)));
     ASSERT_GE(played.size(), 2u) << "the move shows in the trace\n" << output;
 
     // Started again: Continue brings the room back with the game as it was left.
@@ -322,13 +345,14 @@ TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     EXPECT_EQ(continued.front(), played.back()) << "the trace goes on from the line it left";
     EXPECT_NE(continued.front(), played.front()) << "the move was kept";
 
-    const double moveShows = Differing(before, after, kPlayArea);
+    const TRegion& kept = game.kept;
+    const double moveShows = Differing(before, after, kept);
     std::printf("picture: the move changes %.4f of it; the restored one differs from the moved one in %.4f, "
                 "from the opening one in %.4f\n",
-                moveShows, Differing(after, restored, kPlayArea), Differing(before, restored, kPlayArea));
+                moveShows, Differing(after, restored, kept), Differing(before, restored, kept));
     EXPECT_GT(moveShows, 0.0005) << "the move changes the picture";
-    EXPECT_LT(Differing(after, restored, kPlayArea), moveShows / 5) << "the picture is the one the move left";
-    EXPECT_GT(Differing(before, restored, kPlayArea), moveShows / 2) << "not the one the game started with";
+    EXPECT_LT(Differing(after, restored, kept), moveShows / 5) << "the picture is the one the move left";
+    EXPECT_GT(Differing(before, restored, kept), moveShows / 2) << "not the one the game started with";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, MiniGameContinueRun, ::testing::ValuesIn(Games()),

@@ -2,7 +2,7 @@
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
 end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
-a picked object; the mark a wrong use of an item leaves on the scene; the frame-rate text of the play
+a picked object, and the in-game menu's quit question (the main menu's, added to "main.xml"); the mark a wrong use of an item leaves on the scene; the frame-rate text of the play
 screen and the check button of the puzzles that wait for it (added to "main.xml"); and the pause and player
 buttons of the right menu (added to "right_menu.xml"); the difficulty offer and the custom difficulty, the main
 menu's own layouts, which the settings open in a room too (added to "main.xml"). tools/guigen/play_screen_gui.py places and dresses the buttons."""
@@ -82,9 +82,11 @@ def write_layouts():
         button("button_close", 230, 94),
     ], (500, 140))
     # The in-game menu (400 by 300), opened by the right menu's "ButtonMenu" or Escape: back to the room,
-    # the settings, or back to the main menu with the game saved.
+    # the settings, back to the main menu with the game saved, or quitting the game (after its question).
     in_game_menu = layout("menu_dialog", "spt_dialog_back", [
         text("title", 0, 24, 400, "Menu", align=2),
+        text("button_exit_caption", 40, 76, 160, "Quit", align=2),
+        button("button_exit", 100, 100),
         text("button_settings_caption", 200, 76, 160, "Settings", align=2),
         button("button_settings", 260, 100),
         text("button_resume_caption", 40, 176, 160, "Resume", align=2),
@@ -220,6 +222,15 @@ def add_difficulty_dialogs():
              "<visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
              "<ext_path>Data/Gui/Authorize/custom_difficulty_dialog.xml</ext_path></ctrl>\n")
 
+def add_exit_dialog():
+    # The in-game menu's Quit asks first, with the main menu's question: the play screen shares its layout.
+    # Hidden and disabled until opened: the menu opens it only while it is not already open.
+    add_once(os.path.join(HIDING, "main.xml"), "exit_dialog",
+             "        <ctrl><name>exit_dialog</name><type>Dialog</type><pos x=\"312\" y=\"264\"/><width>400</width>"
+             "<height>240</height><visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
+             "<ext_path>Data/Gui/Authorize/exit_dialog.xml</ext_path></ctrl>\n")
+
+
 def use_promt_back():
     """The 500 by 140 panel's sprite takes its own picture (once)."""
     path = os.path.join(OUT, "..", "hiding.res")
@@ -267,6 +278,7 @@ def main():
     add_play_buttons()
     add_jigsaw_options()
     add_difficulty_dialogs()
+    add_exit_dialog()
 
 
 if __name__ == "__main__":

@@ -110,6 +110,7 @@ PLACES = [
     ("menu_dialog.xml", "button_settings", None, "gear", ""),
     ("menu_dialog.xml", "button_resume", None, "play", ""),
     ("menu_dialog.xml", "button_menu", None, "house", ""),
+    ("menu_dialog.xml", "button_exit", None, "close", ""),
     ("../GlobalMap/help_dialog.xml", "button_ok", None, "ok", ""),
     ("skip_confirm_dialog.xml", "button_cancel", None, "back", ""),
     ("hint_splash.xml", "button_ok", None, "ok", ""),
