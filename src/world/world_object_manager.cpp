@@ -30,8 +30,9 @@ std::unordered_set<const CWorldObject*>& AliveObjects() {
 
 // Sorts live objects, from `from` on, into the order they were made.
 void InCreationOrder(std::vector<CWorldObject*>& objects, size_t from = 0) {
-    std::sort(objects.begin() + static_cast<std::ptrdiff_t>(from), objects.end(),
-              [](const CWorldObject* a, const CWorldObject* b) { return a->creation_number < b->creation_number; });
+    std::sort(
+        objects.begin() + static_cast<std::ptrdiff_t>(from), objects.end(),
+        [](const CWorldObject* a, const CWorldObject* b) { return a->creation_number < b->creation_number; });
 }
 
 // How many objects the manager has destroyed: a walk over a snapshot in which this has not moved needs
