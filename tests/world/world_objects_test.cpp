@@ -581,14 +581,16 @@ public:
     void Render() override {}
     bool HitTest(float, float) override { return false; }
     void Update(float) override { drawn.push_back(qel_->Random_NextInt(0, 1 << 30)); }
+    void ActivateState() override { drawn.push_back(qel_->Random_NextInt(0, 1 << 30)); }
     std::vector<int> drawn;
 
 private:
     Qel* qel_;
 };
 
-// The values the objects of a field and free objects draw in two updates of a seeded generator, by the order
-// the objects were made; they are made in the order of their places in memory or in the reverse order.
+// The values the objects of a field and free objects draw in two updates of a seeded generator and the field's
+// objects in their activation by an event, by the order the objects were made; they are made in the order of
+// their places in memory or in the reverse order.
 std::vector<std::vector<int>> DrawsInMakingOrder(Qel* qel, TActiveWorldField* field, bool backwards) {
     CWorldObjectManager& m = g_worldObjectManager;
     qel->Random_SetSeed(1020);
@@ -608,6 +610,11 @@ std::vector<std::vector<int>> DrawsInMakingOrder(Qel* qel, TActiveWorldField* fi
         m.freeObjects.insert(made[k]);
     m.Update(0.1f);
     m.Update(0.1f);
+    // The objects of the field wait for the end of a movie (the second state event) and are activated when it
+    // comes.
+    for (size_t k = 0; k < inField.size(); ++k)
+        m.RegisterStateEvent("END_MOVIE", "movie_x", made[k]);
+    m.FireStateEvent(1, "movie_x", "");
     std::vector<std::vector<int>> draws;
     for (DrawingObject* o : made) {
         draws.push_back(o->drawn);
@@ -625,11 +632,11 @@ TEST_F(WorldManager, ObjectsDrawTheSameRandomValuesWhereverTheyLieInMemory) {
     const std::vector<std::vector<int>> backwards = DrawsInMakingOrder(engine, f, true);
     ASSERT_EQ(forwards.size(), 9u);
     std::set<int> values;
-    for (const std::vector<int>& drawn : forwards) {
-        EXPECT_EQ(drawn.size(), 2u) << "one value in each update";
-        values.insert(drawn.begin(), drawn.end());
+    for (size_t k = 0; k < forwards.size(); ++k) {
+        EXPECT_EQ(forwards[k].size(), k < 6 ? 3u : 2u) << "one value in each update and in the activation";
+        values.insert(forwards[k].begin(), forwards[k].end());
     }
-    EXPECT_EQ(values.size(), 18u) << "every draw another value";
+    EXPECT_EQ(values.size(), 24u) << "every draw another value";
     EXPECT_EQ(backwards, forwards);
 }
 
