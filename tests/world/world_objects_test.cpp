@@ -588,9 +588,9 @@ private:
     Qel* qel_;
 };
 
-// The values the objects of a field and free objects draw in two updates of a seeded generator and the field's
-// objects in their activation by an event, by the order the objects were made; they are made in the order of
-// their places in memory or in the reverse order.
+// The values the objects of a field and free objects draw in two updates of a seeded generator and the
+// field's objects in their activation by an event, by the order the objects were made; they are made in the
+// order of their places in memory or in the reverse order.
 std::vector<std::vector<int>> DrawsInMakingOrder(Qel* qel, TActiveWorldField* field, bool backwards) {
     CWorldObjectManager& m = g_worldObjectManager;
     qel->Random_SetSeed(1020);
