@@ -43,6 +43,12 @@ void CSoundManager::Update(float dt) {
                 // The thread gets its own copy of the name, so a scene that registers other music
                 // before the thread has taken the lock cannot change what it loads.
                 musicThread_ = std::thread(&CSoundManager::MusicLoaderThread, this, track);
+                // On frames of a fixed step the track starts within the frame that chose it: the sound
+                // library moves its channels on by the frame clock, and a loader still running when the
+                // next frame moves the clock on would start the track a frame later in some runs. It would
+                // then end, and the next track be drawn from the game's random sequence, at another frame.
+                if (platform::CurrentClock().FollowsFrames())
+                    musicThread_.join();
             }
         }
     }

@@ -6,7 +6,9 @@
 #include "world/world_object.h"
 #include "world/world_services.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 void CWorldObjectManager::RegisterStateEvent(const std::string& eventName, const std::string& parameters,
                                              CWorldObject* object) {
@@ -41,7 +43,13 @@ void CWorldObjectManager::FireStateEvent(int index, const std::string& first, co
         stateEvents.erase(byIndex);
     // Objects released by an earlier activation of this firing left the set through UnregisterStateEvents.
     pendingFire.push_back(&objects);
-    for (CWorldObject* o : std::vector<CWorldObject*>(objects.begin(), objects.end())) {
+    // They are activated in the order they were made, not by address (which differs from run to run): an
+    // activation may draw from the game's random generator, and the same play must draw the same values.
+    std::vector<CWorldObject*> inOrder(objects.begin(), objects.end());
+    std::sort(inOrder.begin(), inOrder.end(), [](const CWorldObject* a, const CWorldObject* b) {
+        return a->creation_number < b->creation_number;
+    });
+    for (CWorldObject* o : inOrder) {
         if (!objects.count(o))
             continue;
         if (WorldGame().CurrentGame())

@@ -28,6 +28,13 @@ std::unordered_set<const CWorldObject*>& AliveObjects() {
     return alive;
 }
 
+// Sorts live objects, from `from` on, into the order they were made.
+void InCreationOrder(std::vector<CWorldObject*>& objects, size_t from = 0) {
+    std::sort(
+        objects.begin() + static_cast<std::ptrdiff_t>(from), objects.end(),
+        [](const CWorldObject* a, const CWorldObject* b) { return a->creation_number < b->creation_number; });
+}
+
 // How many objects the manager has destroyed: a walk over a snapshot in which this has not moved needs
 // no look-up to know that every object of the snapshot is still alive.
 uint64_t& DestroyedCount() {
@@ -208,18 +215,25 @@ void CWorldObjectManager::Update(float dt) {
     // others, and a game's callback may change the fields. Only objects still alive are updated.
     // The snapshot keeps its room from frame to frame (an update reached from an object's update gets a
     // list of its own).
+    // The sets are ordered by address, which differs from run to run; the updates draw from the game's
+    // random generator (idle pauses, animation delays), so each field's objects go in the order they were
+    // made: the same play then hands every object the same values and deals the same boards in every run.
     static std::vector<CWorldObject*> spare;
     std::vector<CWorldObject*> snapshot;
     snapshot.swap(spare);
     snapshot.clear();
-    for (const auto& [index, field] : fields)
+    for (const auto& [index, field] : fields) {
+        const size_t from = snapshot.size();
         snapshot.insert(snapshot.end(), field.objects.begin(), field.objects.end());
+        InCreationOrder(snapshot, from);
+    }
     const uint64_t destroyed = DestroyedCount();
     for (CWorldObject* o : snapshot)
         if (DestroyedCount() == destroyed || AliveObjects().count(o))
             o->Update(dt);
     snapshot.swap(spare);
     std::vector<CWorldObject*> freeSnapshot(freeObjects.begin(), freeObjects.end());
+    InCreationOrder(freeSnapshot);
     const uint64_t freeDestroyed = DestroyedCount();
     for (CWorldObject* o : freeSnapshot)
         if (DestroyedCount() == freeDestroyed || AliveObjects().count(o))

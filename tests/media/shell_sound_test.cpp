@@ -2,10 +2,12 @@
 // its loader thread, and sound descriptions.
 #include "shell_media_fixture.h"
 
+#include "platform/clock.h"
 #include "schemas/game_params.h"
 #include "schemas/shared_values.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -300,6 +302,56 @@ TEST_F(SoundManagerTest, LocationTrackLoadsOnTheThreadAndPlaysAfterItsPause) {
     }
     WaitForTrack();
     EXPECT_NE(g_SoundManager.GetNextMusicChannel(), next) << "the next play of the track";
+}
+
+// A clock that moves on by one frame's step when the frame loop reads it, as an unattended run's fixed step
+// does; the sound library only peeks at it.
+class FrameStepClock final : public platform::Clock {
+public:
+    uint32_t NowMs() override { return now_ += 20; }
+    uint32_t PeekMs() override { return now_; }
+    bool FollowsFrames() const override { return true; }
+    void SleepMs(uint32_t) override {}
+
+private:
+    std::atomic<uint32_t> now_{1000};
+};
+
+// The clock's time when the library last started a channel.
+std::atomic<uint32_t> g_startedAt{0};
+int StartChannelNoted(uint32_t handle, int restart) {
+    g_startedAt = platform::CurrentClock().PeekMs();
+    return mediatest::ChannelPlay(handle, restart);
+}
+
+// On frames of a fixed step, sounds follow the frame clock: the track chosen in a frame starts in that frame,
+// before the next frame moves the clock on, whatever the time its loading takes. Started later, it would
+// end at another frame in some runs, and the next track would be drawn from the game's random sequence
+// there.
+TEST_F(SoundManagerTest, OnFramesOfAFixedStepTheTrackStartsInTheFrameThatChoseIt) {
+    FrameStepClock clock;
+    platform::SetClock(&clock);
+    // The system clock comes back however the test ends.
+    struct ClockBack {
+        ~ClockBack() { platform::SetClock(nullptr); }
+    } clockBack;
+    engine->sound->bass.ChannelPlay = &StartChannelNoted;
+    host.tracks = {"track1"};
+    for (int frame = 0; frame < 3; ++frame) {
+        const uint32_t now = clock.NowMs();
+        g_startedAt = 0;
+        Frame(0.02f);
+        g_SoundManager.Update(0.02f);
+        // The frame is over: nothing of the loading is left for the next one.
+        EXPECT_FALSE(g_SoundManager.HasMusicThread()) << "frame " << frame;
+        EXPECT_TRUE(g_SoundManager.IsMusicTrackReady()) << "frame " << frame;
+        const int next = g_SoundManager.GetNextMusicChannel();
+        ASSERT_GT(next, 0) << "frame " << frame;
+        EXPECT_TRUE(g_SoundManager.IsChannelPlaying(next)) << "frame " << frame;
+        EXPECT_EQ(g_startedAt.load(), now) << "started at the frame's time, frame " << frame;
+        // The track ends at once, so the next frame chooses and loads it again.
+        EndChannel(next);
+    }
 }
 
 TEST_F(SoundManagerTest, NothingHappensWhileTheMenuDialogIsVisible) {

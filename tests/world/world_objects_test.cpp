@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -568,6 +571,73 @@ TEST_F(WorldManager, ListedObjectsAreTheFieldsObjectsOfTheLastUpdate) {
     m.DestroyGameFields(nullptr);
     m.Update(0.1f);
     EXPECT_FALSE(m.IsObjectListed(late));
+}
+
+// An object whose every update takes one value from the engine's random generator, as the board's chips do
+// for their idle pauses and animation delays.
+class DrawingObject final : public CWorldObject {
+public:
+    explicit DrawingObject(Qel* qel) : qel_(qel) {}
+    void Render() override {}
+    bool HitTest(float, float) override { return false; }
+    void Update(float) override { drawn.push_back(qel_->Random_NextInt(0, 1 << 30)); }
+    void ActivateState() override { drawn.push_back(qel_->Random_NextInt(0, 1 << 30)); }
+    std::vector<int> drawn;
+
+private:
+    Qel* qel_;
+};
+
+// The values the objects of a field and free objects draw in two updates of a seeded generator and the
+// field's objects in their activation by an event, by the order the objects were made; they are made in the
+// order of their places in memory or in the reverse order.
+std::vector<std::vector<int>> DrawsInMakingOrder(Qel* qel, TActiveWorldField* field, bool backwards) {
+    CWorldObjectManager& m = g_worldObjectManager;
+    qel->Random_SetSeed(1020);
+    // Places in memory in the order of the array.
+    std::array<std::optional<DrawingObject>, 6> inField;
+    std::array<std::optional<DrawingObject>, 3> loose;
+    std::vector<DrawingObject*> made;
+    const auto make = [&](auto& places) {
+        for (size_t k = 0; k < places.size(); ++k)
+            made.push_back(&places[backwards ? places.size() - 1 - k : k].emplace(qel));
+    };
+    make(inField);
+    make(loose);
+    for (size_t k = 0; k < inField.size(); ++k)
+        field->objects.insert(made[k]);
+    for (size_t k = inField.size(); k < made.size(); ++k)
+        m.freeObjects.insert(made[k]);
+    m.Update(0.1f);
+    m.Update(0.1f);
+    // The objects of the field wait for the end of a movie (the second state event) and are activated when it
+    // comes.
+    for (size_t k = 0; k < inField.size(); ++k)
+        m.RegisterStateEvent("END_MOVIE", "movie_x", made[k]);
+    m.FireStateEvent(1, "movie_x", "");
+    std::vector<std::vector<int>> draws;
+    for (DrawingObject* o : made) {
+        draws.push_back(o->drawn);
+        field->objects.erase(o);
+        m.freeObjects.erase(o);
+    }
+    return draws;
+}
+
+// Every object gets the same values from the same seed wherever the objects lie in memory (addresses differ
+// from run to run), so the same play deals the same boards in every run.
+TEST_F(WorldManager, ObjectsDrawTheSameRandomValuesWhereverTheyLieInMemory) {
+    TActiveWorldField* f = Field(0, 0, 10, 10);
+    const std::vector<std::vector<int>> forwards = DrawsInMakingOrder(engine, f, false);
+    const std::vector<std::vector<int>> backwards = DrawsInMakingOrder(engine, f, true);
+    ASSERT_EQ(forwards.size(), 9u);
+    std::set<int> values;
+    for (size_t k = 0; k < forwards.size(); ++k) {
+        EXPECT_EQ(forwards[k].size(), k < 6 ? 3u : 2u) << "one value in each update and in the activation";
+        values.insert(forwards[k].begin(), forwards[k].end());
+    }
+    EXPECT_EQ(values.size(), 24u) << "every draw another value";
+    EXPECT_EQ(backwards, forwards);
 }
 
 TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
