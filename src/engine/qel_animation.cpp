@@ -91,6 +91,11 @@ void qelAnimation::RememberFrame(int frame) {
 void qelAnimation::SetFrameIndex(int frame) {
     if (TruncToInt(width) == 0 || frames <= 0)
         return;
+    // Nearly every frame set is one the animation has: no division for it.
+    if (frame >= 0 && frame < frames) [[likely]] {
+        current = frame;
+        return;
+    }
     current = frame % frames;
     if (current < 0)
         current += frames;
