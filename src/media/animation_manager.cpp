@@ -352,6 +352,17 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
         SaveInstanceState(instance);
         return;
     }
+    // Most draws are of an instance whose shared animation plays and whose frame the animation has: the
+    // instance's state is restored straight, and saving it back after the draw would write what it holds.
+    if (animation->playing && instance->frame >= 0 && instance->frame < animation->frames &&
+        TruncToInt(animation->width) != 0) [[likely]] {
+        animation->sinceLastFrame = instance->frameTimer;
+        instance->definition->currentPart = instance->part;
+        animation->SetFrame(instance->frame);
+        animation->delay = instance->delay;
+        DrawInstanceFrame(instance, animation, x, y, rotation, scale ? *scale : 1.0f, alpha);
+        return;
+    }
     RestoreInstanceState(instance, animation, true);
     DrawInstanceFrame(instance, animation, x, y, rotation, scale ? *scale : 1.0f, alpha);
     SaveInstanceState(instance, animation);
