@@ -88,18 +88,31 @@ void qelAnimation::RememberFrame(int frame) {
         s.coordinates[i] = CornerCoordinates(quad.v[i]);
 }
 
+namespace {
+
+// The frame index an animation of the given frames takes for any index.
+[[gnu::always_inline]] inline int WrappedFrame(int frame, int frames) {
+    // Nearly every frame set is one the animation has: no division for it.
+    if (frame >= 0 && frame < frames) [[likely]]
+        return frame;
+    const int wrapped = frame % frames;
+    return wrapped < 0 ? wrapped + frames : wrapped;
+}
+
+} // namespace
+
 void qelAnimation::SetFrameIndex(int frame) {
     if (TruncToInt(width) == 0 || frames <= 0)
         return;
-    current = frame % frames;
-    if (current < 0)
-        current += frames;
+    current = WrappedFrame(frame, frames);
 }
 
-void qelAnimation::SetFrame(int frame) {
-    SetFrameIndex(frame);
+[[gnu::flatten]] void qelAnimation::SetFrame(int frame) {
+    // Every draw of a shared animation sets its frame: the checks are made once, and the comparison with
+    // the frame shown is made in place (the function is flattened).
     if (TruncToInt(width) == 0 || frames <= 0)
         return;
+    current = WrappedFrame(frame, frames);
     if (ShowsFrame(current))
         return;
     float x = 0.0f, y = 0.0f;

@@ -3,6 +3,7 @@
 #include "media/animation_manager.h"
 
 #include "engine/engine_ref.h"
+#include "engine/float_convert.h"
 #include "engine/qel.h"
 #include "engine/qel_animation.h"
 #include "engine/qel_resource_manager.h"
@@ -267,6 +268,32 @@ void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float
     qelAnimation* animation = PartAnimation(instance->definition, part);
     if (!animation)
         return;
+    // Most advances step no frame: they count down the instance's wait before its next pass (an idle chip's
+    // animation waits seconds between passes) or add the frame time to the frame it shows. The state the
+    // full advance would leave is written straight, without restoring, stepping and saving it through the
+    // shared animation. Anything else (a stopped shared animation, a pass that looped, a frame to step or
+    // to wrap, the first frame of a pass) takes the full advance.
+    if (animation->playing && instance->frame >= 0 && instance->frame < animation->frames &&
+        TruncToInt(animation->width) != 0) [[likely]] {
+        const float delay = instance->delay - dt;
+        const bool waiting = delay > 0.0f;
+        const float timer = instance->frameTimer + dt;
+        if (waiting ? !animation->looped
+                    : instance->frameTimer != -1.0f && (!(animation->speed > 0.0f) || !(timer >= animation->speed))) {
+            animation->sinceLastFrame = waiting ? instance->frameTimer : timer;
+            instance->definition->currentPart = part;
+            animation->current = instance->frame;
+            animation->mode &= ~QELANIM_REV;
+            animation->delta = 1;
+            animation->delay = delay;
+            if (!waiting)
+                animation->looped = false;
+            instance->frameTimer = animation->sinceLastFrame;
+            instance->delay = delay;
+            passEnded = false;
+            return;
+        }
+    }
     RestoreInstanceState(instance, animation, false);
     AdvanceInstance(dt, instance->definition, animation);
     if (instance->definition->currentPart == part) {
@@ -323,6 +350,17 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
     if (!animation) {
         // Nothing to draw; the instance still takes the definition's part as a draw always has.
         SaveInstanceState(instance);
+        return;
+    }
+    // Most draws are of an instance whose shared animation plays and whose frame the animation has: the
+    // instance's state is restored straight, and saving it back after the draw would write what it holds.
+    if (animation->playing && instance->frame >= 0 && instance->frame < animation->frames &&
+        TruncToInt(animation->width) != 0) [[likely]] {
+        animation->sinceLastFrame = instance->frameTimer;
+        instance->definition->currentPart = instance->part;
+        animation->SetFrame(instance->frame);
+        animation->delay = instance->delay;
+        DrawInstanceFrame(instance, animation, x, y, rotation, scale ? *scale : 1.0f, alpha);
         return;
     }
     RestoreInstanceState(instance, animation, true);
