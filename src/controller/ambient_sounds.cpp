@@ -12,7 +12,7 @@ void IAmbientPlayer::Update(TSoundDesc& sound, float dt) {
     sound.Update(dt);
 }
 bool IAmbientPlayer::IsActive(TSoundDesc& sound) {
-    return !(sound.shotChannel > 0 && !sound.IsShotPlaying());
+    return sound.IsActive();
 }
 void IAmbientPlayer::Stop(TSoundDesc& sound) {
     // Handed over to the sound manager, the game's sounds fade out rather than break off.

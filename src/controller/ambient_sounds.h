@@ -12,7 +12,8 @@ public:
     virtual ~IAmbientPlayer() = default;
     virtual void Start(TSoundDesc& sound);
     virtual void Update(TSoundDesc& sound, float dt);
-    // False once the sound has a channel and that channel no longer plays.
+    // False once the sound has nothing left to play: no loop runs, no armed play waits and its last play
+    // has ended (a sound that never played is not active).
     virtual bool IsActive(TSoundDesc& sound);
     virtual void Stop(TSoundDesc& sound);
 };

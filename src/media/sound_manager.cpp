@@ -389,6 +389,7 @@ void TSoundDesc::Start() {
     }
     countdown = EngineRef()->Random_NextFloat(period_min, period_max);
     active = true;
+    shotPending = true;
 }
 
 void TSoundDesc::Update(float dt) {
@@ -398,6 +399,7 @@ void TSoundDesc::Update(float dt) {
     if (countdown > 0.0f || name.empty() || !active)
         return;
     shotChannel = g_SoundManager.PlaySound(name.c_str(), false);
+    shotPending = false;
     countdown = EngineRef()->Random_NextFloat(period_min, period_max);
     if (!period)
         active = false;
@@ -434,7 +436,15 @@ void TSoundDesc::StopShot(bool release) {
 }
 
 bool TSoundDesc::IsShotPlaying() const {
-    if (shotChannel == 0)
-        return true;
+    // Channel 0 means no play was made yet, -1 that the last one was stopped: neither sounds.
+    if (shotChannel <= 0)
+        return false;
     return g_SoundManager.IsChannelPlaying(shotChannel);
+}
+
+bool TSoundDesc::IsActive() const {
+    if (loop)
+        return loopChannel != -1;
+    // A play armed by Start counts from the Start on: the earlier play, long ended, is not its end.
+    return shotPending || IsShotPlaying();
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -148,7 +149,14 @@ void CHidingObjectsScene::StartLoadingThread() {
     loadingThreadRunning = true;
     loadingFirstFrameTried = false;
     loadingStepsTaken = 0;
-    loadingThread = std::thread(&CHidingObjectsScene::LoadingScreenThread, this);
+    loadingThread.reset(CreateThreadWin32());
+    if (!loadingThread || !loadingThread->Start(&CHidingObjectsScene::RunLoadingScreenThread, this)) {
+        // Without a thread the location loads without its loading screen.
+        loadingThread.reset();
+        loadingThreadRunning = false;
+        EndDeviceSharing(qel.Get());
+        return;
+    }
     // The first frame of the loading screen comes before the loading: on a busy machine the thread was
     // otherwise not always scheduled before a short loading had ended, and no loading screen showed.
     while (!loadingFirstFrameTried)
@@ -157,11 +165,17 @@ void CHidingObjectsScene::StartLoadingThread() {
 
 void CHidingObjectsScene::StopLoadingThread() {
     loadingThreadRunning = false;
-    if (!loadingThread.joinable())
+    if (!loadingThread)
         return;
-    loadingThread.join();
+    loadingThread->Wait();
+    loadingThread.reset();
     EngineRef qel;
     EndDeviceSharing(qel.Get());
+}
+
+uint32_t CHidingObjectsScene::RunLoadingScreenThread(void* scene) {
+    static_cast<CHidingObjectsScene*>(scene)->LoadingScreenThread();
+    return 0;
 }
 
 void CHidingObjectsScene::FinishFixedLoadingSteps() {

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "controller/game_controller.h"
+#include "engine/thread.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "scenes/base_scene.h"
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class CVarlinMovie;
 class qelSprite;
@@ -67,6 +67,8 @@ public:
 
 private:
     void LoadingScreenThread();
+    // The thread routine: runs LoadingScreenThread of the scene it is given.
+    static uint32_t RunLoadingScreenThread(void* scene);
     // Starts the loading screen's thread, sharing the drawing device with it, and ends it again.
     void StartLoadingThread();
     void StopLoadingThread();
@@ -81,7 +83,7 @@ private:
     void StepLoadingAnimation(float dt);
     // On a fixed frame step, on the loading thread as it ends: the steps it has not taken yet.
     void FinishFixedLoadingSteps();
-    std::thread loadingThread;
+    std::unique_ptr<Thread> loadingThread;
     // On a fixed frame step: the steps the loading screen moves on by in every loading (longer than its
     // fade from black), and those taken so far.
     static constexpr int kFixedLoadingSteps = 50;

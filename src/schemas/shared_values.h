@@ -37,13 +37,19 @@ struct TSoundDesc {
     bool active = true;
     int shotChannel = 0;
     bool started = false;
+    // Set by Start on a one-shot sound until the play it armed has sounded.
+    bool shotPending = false;
 
     // Played through the sound manager; defined beside it.
     void Start();
     void Update(float dt);
     void StopLoop(bool release);
     void StopShot(bool release);
+    // Whether the last one-shot play still sounds; false while none was made.
     bool IsShotPlaying() const;
+    // Whether the sound still has something to play: its loop runs, the play armed by the last Start has
+    // not sounded yet, or its last play still sounds. A sound that never played is not active.
+    bool IsActive() const;
 };
 
 // A set of background sounds.

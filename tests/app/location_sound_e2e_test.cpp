@@ -25,11 +25,14 @@ const char* const kGalleryWalk = "430 click 512 366\n440 text Anna\n450 click 43
 // The profile's music and surroundings volumes ("default_settings" of the demo's game parameters).
 constexpr int kMusicVolume = 70;
 constexpr int kSurroundingsVolume = 60;
-// The far end's sounds played once, with the frames (of 20 ms) each lasts, and the range of the wait after
-// one has played out before the next starts, in frames (0.4 to 0.8 s).
+// The far end's sounds played once, with the frames (of 20 ms) each lasts, the range of the wait after
+// one has played out before the next starts, in frames (0.4 to 0.8 s), and the range of each sound's own
+// pause between its start and its play (0.1 to 0.2 s).
 const std::map<std::string, int> kFarEndSounds = {{"chime", 25}, {"tick", 15}};
 constexpr int kWaitMin = 20;
 constexpr int kWaitMax = 40;
+constexpr int kPauseMin = 5;
+constexpr int kPauseMax = 10;
 // The location's tracks and the pack entry of each.
 const std::map<std::string, std::string> kTracks = {
     {"location_music_air", "Data/Music/Location/attic_air.wav"},
@@ -120,21 +123,24 @@ TEST_F(LocationSoundRun, TheGameHandsTheMusicToTheLocationAndEachViewPlaysItsOwn
     EXPECT_LE(fadeFrames, from + 3) << output;
     EXPECT_EQ(TraceFrame("sound ambient_gallery_hum", 1), -1) << "a loop starts once\n" << output;
 
-    // The far end's sounds, each played once per choice: the first after a wait, then each one only once the
-    // one before has played out and a new wait has passed, so they never overlap and never pause longer
-    // than a wait. Over the 300 frames there, at least four plays.
+    // The far end's sounds, each played once per choice: the first after a wait and its own pause, then each
+    // one only once the one before has played out and a new wait and pause have passed, so they never
+    // overlap and never pause longer than a wait and a pause; a sound chosen again plays as the first time
+    // did. Over the 300 frames there, at least four plays.
     const auto shots = Lines("sound ambient_far_end_");
     ASSERT_GE(shots.size(), 4u) << output;
-    EXPECT_GE(shots.front().first, farEnd + kWaitMin) << output;
-    EXPECT_LE(shots.front().first, farEnd + kWaitMax + 4) << output;
+    EXPECT_GE(shots.front().first, farEnd + kWaitMin + kPauseMin) << output;
+    EXPECT_LE(shots.front().first, farEnd + kWaitMax + kPauseMax + 4) << output;
     for (size_t i = 0; i < shots.size(); ++i) {
         ASSERT_EQ(kFarEndSounds.count(shots[i].second), 1u) << shots[i].second << "\n" << output;
         if (i == 0)
             continue;
         const int length = kFarEndSounds.at(shots[i - 1].second);
         const int gap = shots[i].first - shots[i - 1].first;
-        EXPECT_GE(gap, length + kWaitMin - 1) << "play " << i << " at " << shots[i].first << "\n" << output;
-        EXPECT_LE(gap, length + kWaitMax + 6) << "play " << i << " at " << shots[i].first << "\n" << output;
+        EXPECT_GE(gap, length + kWaitMin + kPauseMin - 1)
+            << "play " << i << " at " << shots[i].first << "\n" << output;
+        EXPECT_LE(gap, length + kWaitMax + kPauseMax + 6)
+            << "play " << i << " at " << shots[i].first << "\n" << output;
     }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }

@@ -462,6 +462,60 @@ TEST_F(SoundManagerTest, OneShotDescriptionTiming) {
     }
 }
 
+TEST_F(SoundManagerTest, AOneShotIsActiveFromItsStartUntilItsPlayEnds) {
+    TSoundDesc desc;
+    desc.name = "fx";
+    desc.period_min = desc.period_max = 1.0f;
+    EXPECT_FALSE(desc.IsShotPlaying()) << "no play was made";
+    EXPECT_FALSE(desc.IsActive()) << "a sound that never played is not active";
+    // Each round is a start after the last play has ended: the ended play is not the new play's end.
+    for (int round = 0; round < 2; ++round) {
+        const int before = desc.shotChannel;
+        desc.Start();
+        EXPECT_TRUE(desc.IsActive()) << "round " << round << ": armed";
+        desc.Update(0.5f);
+        EXPECT_EQ(desc.shotChannel, before) << "round " << round << ": still in its pause";
+        EXPECT_FALSE(desc.IsShotPlaying());
+        EXPECT_TRUE(desc.IsActive()) << "round " << round << ": the armed play still waits";
+        desc.Update(0.6f);
+        ASSERT_GT(desc.shotChannel, 0);
+        ASSERT_NE(desc.shotChannel, before) << "round " << round;
+        EXPECT_TRUE(desc.IsShotPlaying());
+        EXPECT_TRUE(desc.IsActive()) << "round " << round << ": it sounds";
+        desc.Update(5.0f);
+        EXPECT_TRUE(desc.IsActive()) << "round " << round << ": played once per start, still sounding";
+        EndChannel(desc.shotChannel);
+        EXPECT_FALSE(desc.IsShotPlaying());
+        EXPECT_FALSE(desc.IsActive()) << "round " << round << ": played out";
+    }
+}
+
+TEST_F(SoundManagerTest, ActivityOfLoopsAndStoppedSounds) {
+    struct Case {
+        bool loop;
+        bool start;
+        bool stop;
+        bool active;
+    };
+    for (const Case& c : {Case{true, false, false, false}, Case{true, true, false, true},
+                          Case{true, true, true, false}, Case{false, false, false, false},
+                          Case{false, true, true, false}}) {
+        TSoundDesc desc;
+        desc.name = "env";
+        desc.loop = c.loop;
+        if (c.start) {
+            desc.Start();
+            desc.Update(0.1f);
+        }
+        if (c.stop) {
+            desc.StopShot(false);
+            desc.StopLoop(false);
+        }
+        EXPECT_EQ(desc.IsActive(), c.active) << "loop " << c.loop << " start " << c.start << " stop " << c.stop;
+        EXPECT_FALSE(desc.IsShotPlaying()) << "loop " << c.loop << " start " << c.start << " stop " << c.stop;
+    }
+}
+
 TEST_F(SoundManagerTest, StopShotHandsTheChannelBackOrStopsIt) {
     TSoundDesc desc;
     desc.name = "fx";

@@ -6,8 +6,8 @@
   pause after each; once a game starts, the play hands the music over from the menu's tune to them.
 - The ambient sounds of the gallery's two location views (data/Data/Sounds/Ambient): the first view plays
   a low hum as a loop, which leaving the view hands back to fade out; the far end plays two short sounds,
-  a chime and a tick, one at a time: after a random wait one of them is chosen at random, plays once and
-  plays out, and the next is chosen after a new wait.
+  a chime and a tick, one at a time: after a random wait one of them is chosen at random, plays once after
+  a short pause of its own and plays out, and the next is chosen after a new wait.
 - Their names in the sound table "Data/Scripts/Sounds/SettingsSounds.xml": the tracks in the music group
   (4), the ambient sounds in the surroundings group (2).
 
@@ -54,6 +54,8 @@ VIEWS = [
     ("gallery_view", [("ambient_gallery_hum", True)], (0.2, 0.4)),
     ("gallery_far_end", [("ambient_far_end_chime", False), ("ambient_far_end_tick", False)], (0.4, 0.8)),
 ]
+# The pause of a sound played once between its start and its play (seconds, range).
+SHOT_PAUSE = (0.1, 0.2)
 
 
 def write_wav8(path, samples):
@@ -120,13 +122,11 @@ def put_view_sounds():
         mark = "<unique_name>{}</unique_name>\n".format(view)
         at = text.index("\n", text.index("<Backgrounds", text.index(mark))) + 1
         indent = " " * 20
-        # A sound played once plays once per start, with no pause of its own after the start (the view's
-        # wait is the pause): a sound chosen again plays at once, before its last, long-ended play could
-        # count as its end.
+        # A sound played once plays once per start, after its own short pause.
         items = "".join(
             "<sound><name>{}</name><loop>1</loop></sound>".format(name) if looped else
-            "<sound><name>{}</name><loop>0</loop><period>0</period><period_min>0</period_min>"
-            "<period_max>0</period_max></sound>".format(name)
+            "<sound><name>{}</name><loop>0</loop><period>0</period><period_min>{}</period_min>"
+            "<period_max>{}</period_max></sound>".format(name, *SHOT_PAUSE)
             for name, looped in sounds)
         block = ('{}<SoundsBack><sounds size="{}">{}</sounds><min_limit_time>{}</min_limit_time>'
                  "<max_limit_time>{}</max_limit_time></SoundsBack>\n").format(
