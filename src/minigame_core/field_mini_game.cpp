@@ -410,6 +410,16 @@ bool CFieldMiniGame::SaveProgress(int) {
     return CFindObject::SaveState(state);
 }
 
+bool CFieldMiniGame::SaveSerializedState(TSavedGameState& state) {
+    const std::string text = SerializeState();
+    if (text.empty())
+        return false;
+    state.scene_text = text;
+    state.state_text = text;
+    state.resume_text = text;
+    return true;
+}
+
 bool CFieldMiniGame::LoadSavedState2(TSavedGameState* state, bool flag) {
     if (!state)
         return false;

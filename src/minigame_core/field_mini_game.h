@@ -97,6 +97,8 @@ public:
     virtual int SwapPieces(int pieceA, int pieceB, const TMiniGameField& field);
     virtual std::string SerializeState();
     virtual bool DeserializeState(const std::string& text);
+    // Stores SerializeState's text as the saved scene, state and resume texts; false when it gives none.
+    bool SaveSerializedState(TSavedGameState& state);
     virtual void ClearMoveEffects();
     virtual bool IsShuffled() { return true; }
     virtual std::string GetAuxText() { return std::string(); }

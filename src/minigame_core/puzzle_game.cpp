@@ -280,14 +280,7 @@ bool CPuzzleGame::DeserializeState(const std::string& text) {
 }
 
 bool CPuzzleGame::SaveState(TSavedGameState& state) {
-    const std::string text = SerializeState();
-    if (!text.empty()) {
-        state.scene_text = text;
-        state.state_text = text;
-        state.resume_text = text;
-        return true;
-    }
-    return false;
+    return SaveSerializedState(state);
 }
 
 bool CPuzzleGame::LoadSavedState(TSavedGameState* state, bool fromOpening) {

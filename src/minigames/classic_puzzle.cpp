@@ -142,13 +142,7 @@ bool CClassicPuzzle::LoadInitialState(TGame* record) {
 }
 
 bool CClassicPuzzle::SaveState(TSavedGameState& state) {
-    const std::string text = SerializeState();
-    if (text.empty())
-        return false;
-    state.scene_text = text;
-    state.state_text = text;
-    state.resume_text = text;
-    return true;
+    return SaveSerializedState(state);
 }
 
 bool CClassicPuzzle::LoadSavedState(TSavedGameState* state, bool) {

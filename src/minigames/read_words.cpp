@@ -435,13 +435,7 @@ void CReadWords::Update(float dt) {
 }
 
 bool CReadWords::SaveState(TSavedGameState& state) {
-    const std::string text = SerializeState();
-    if (text.empty())
-        return false;
-    state.scene_text = text;
-    state.state_text = text;
-    state.resume_text = text;
-    return true;
+    return SaveSerializedState(state);
 }
 
 bool CReadWords::LoadSavedState(TSavedGameState* state, bool) {

@@ -276,6 +276,18 @@ TEST_F(LampRoomRun, TheDoorLeavesTheHouseForTheNextLocation) {
 constexpr int kGlass[4] = {612, 72, 848, 268};
 constexpr int kBarAcross[2] = {680, 170}, kBarDown[2] = {730, 120};
 
+// The pixels of the window's glass that differ clearly between two pictures.
+int GlassChanges(const TScreenshot& first, const TScreenshot& second) {
+    int n = 0;
+    for (int y = kGlass[1]; y < kGlass[3]; ++y)
+        for (int x = kGlass[0]; x < kGlass[2]; ++x) {
+            int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+            if (first.Pixel(x, y, &r1, &g1, &b1) && second.Pixel(x, y, &r2, &g2, &b2))
+                n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 60 ? 1 : 0;
+        }
+    return n;
+}
+
 TEST_F(LampRoomRun, TheWindowShowsTheViewOutsideGoingBy) {
     // The room has faded in by 792.
     ASSERT_EQ(Run(Script(kToTheLampRoom) + "QEL_MAX_FRAMES=840 QEL_SCREENSHOTS=795,810,825"), 0) << output;
@@ -295,33 +307,12 @@ TEST_F(LampRoomRun, TheWindowShowsTheViewOutsideGoingBy) {
         ExpectRoom(shot, 604, 170, "the window's frame");
     }
     // The view moves on: between two pictures the clouds have drifted.
-    const auto changed = [&](int a, int b) {
-        const TScreenshot first = Shot(a), second = Shot(b);
-        int n = 0;
-        for (int y = kGlass[1]; y < kGlass[3]; ++y)
-            for (int x = kGlass[0]; x < kGlass[2]; ++x) {
-                int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
-                if (first.Pixel(x, y, &r1, &g1, &b1) && second.Pixel(x, y, &r2, &g2, &b2))
-                    n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 60 ? 1 : 0;
-            }
-        return n;
-    };
+    const auto changed = [&](int a, int b) { return GlassChanges(Shot(a), Shot(b)); };
     EXPECT_GT(changed(795, 810), 500);
     EXPECT_GT(changed(810, 825), 500);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// The pixels of the window's glass that differ clearly between two pictures.
-int GlassChanges(const TScreenshot& first, const TScreenshot& second) {
-    int n = 0;
-    for (int y = kGlass[1]; y < kGlass[3]; ++y)
-        for (int x = kGlass[0]; x < kGlass[2]; ++x) {
-            int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
-            if (first.Pixel(x, y, &r1, &g1, &b1) && second.Pixel(x, y, &r2, &g2, &b2))
-                n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 60 ? 1 : 0;
-        }
-    return n;
-}
 
 // The in-game menu opened over the room holds the game's clock: the view out of the window, a film that
 // otherwise never stops, stands still behind the dimmed room while the menu is open, and goes on once
