@@ -27,10 +27,6 @@ template <class List> std::string Joined(const List& list) {
     return out.str();
 }
 
-// The room of the bonus level and the level of groups: when the level of groups is left half played, the
-// won flag its state keeps is at times the bonus level's win and at times not, as the random deals fall.
-constexpr int kDealtWinRoom = 60;
-
 // The text on one line, each run of blanks and line ends one space.
 std::string Squeezed(const std::string& text) {
     std::string line;
@@ -82,7 +78,7 @@ void AddProfile(const fs::path& folder, const std::string& name, std::vector<std
     lines->push_back(prefix + "marks:" + Joined(p.named_marks));
     for (const auto& [number, state] : p.sub_location_states)
         lines->push_back(prefix + "room " + std::to_string(number) + ": won " +
-                         (number == kDealtWinRoom ? "(left out)" : std::to_string(state.completed)) +
+                         std::to_string(state.completed) +
                          " done " + std::to_string(state.done_flag) + " caption " + state.caption + " game " +
                          GameOf(state.game_by_player) + " second game " +
                          GameOf(state.second_game_by_player) + " sub-game " +
