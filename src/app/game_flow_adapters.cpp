@@ -234,6 +234,20 @@ public:
         if (CGameController* controller = AdventureController())
             controller->StartViewShift(amplitude);
     }
+    // A swapped sprite's notebook page goes to the current player's notepad; nothing without a profile.
+    void AddNotebookPage(int page) override {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (!profile)
+            return;
+        profile->progress.notepad_pages[currentPlayer].push_back(page);
+        NotepadPageAdded();
+    }
+    void NotepadPageAdded() override {
+        if (CGameController* controller = AdventureController()) {
+            controller->PlayNotepadParticle();
+            controller->FlashNotepadButton();
+        }
+    }
 };
 
 // --- media ---

@@ -222,6 +222,8 @@ public:
 
     // Notepad button, tutorial gate, ambient sounds, global-object counters, toolbar lock, screen shake.
     void FlashNotepadButton();
+    // Starts the notepad's particle, when the play screen has one.
+    void PlayNotepadParticle();
     void OpenNotepad();
     void ShowNotepadReadingButton();
     bool IsButtonAllowed(const CBaseGui* button);

@@ -114,6 +114,11 @@ void CGameController::ApplyGameObjectLists(IAdventureGame* game, TGame* record) 
 
 // ---- notepad button ----
 
+void CGameController::PlayNotepadParticle() {
+    if (notepadParticle != -1)
+        g_particleManager.StartEmitter(notepadParticle);
+}
+
 void CGameController::FlashNotepadButton() {
     notepad.FlashNotepadButton();
 }

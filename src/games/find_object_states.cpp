@@ -13,6 +13,7 @@
 #include "gui/xdialog.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
+#include "world/world_services.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/world_actions.h"
@@ -117,8 +118,10 @@ void CFindObject::ApplyStateActivations(const THidingObjectDesc* desc, int state
                     inventory->RemoveElement(a.type);
     }
     if (state.iterate_notebook != 0)
-        if (TPlayerProgress* progress = CurrentProgress())
+        if (TPlayerProgress* progress = CurrentProgress()) {
             progress->notepad_pages[currentPlayer].push_back(state.iterate_notebook - 1);
+            WorldGame().NotepadPageAdded();
+        }
     // A state that hides the item in hand keeps the inventory's items from being taken up until a state
     // without it takes effect.
     if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget()))

@@ -118,8 +118,12 @@ public:
     }
     // A state with linked objects was activated: the list row of the description's name changes font.
     virtual void MarkLinkedObjectsRow(const std::string& /*nameDesc*/) {}
-    // A state's second sprite was shown with a notebook page: the profile gets the page (counted from 0).
+    // A state's second sprite was shown with a notebook page: the profile gets the page (counted from 0),
+    // and the play screen shows that a page came (NotepadPageAdded).
     virtual void AddNotebookPage(int /*page*/) {}
+    // A page was added to the current player's notepad: the play screen flashes its notepad button and
+    // plays the notepad's particle.
+    virtual void NotepadPageAdded() {}
     // Opens the hint dialog of the object with the description file; false when it cannot.
     virtual bool OpenHintObjectDialog(const std::string& /*descriptionFile*/) { return false; }
     // Awards a global object's achievement to the current profile; true when it was awarded.

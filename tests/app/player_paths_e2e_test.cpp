@@ -3,11 +3,13 @@
 // menu, and through the in-game menu's own Quit), the program ending by itself with what was played on
 // disk and on screen at the next start; a new game started over a saved one;
 // players renamed and deleted in the profiles dialog, their folders following on disk and the menu greeting
-// the player chosen, and named and renamed in the list itself where the game has no name dialogs; the notepad's book turned back and forth and its tabs switched.
+// the player chosen, and named and renamed in the list itself where the game has no name dialogs; the notepad's book turned back and forth and its tabs switched;
+// the notepad button flashing as a page comes into the notepad.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +432,75 @@ TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
     // Closed, the room shows there again.
     EXPECT_FALSE(ShowsPicture(Shot(1090), objects, left, top));
     EXPECT_FALSE(ShowsPicture(Shot(1090), page2, left, top));
+}
+
+// The letter in the attic brings a page into the notepad: the notepad button (56 x 56 at 964, 592) gives way
+// to its flash, a golden ring widening around a page over four frames, played once; then the button is back.
+// The opening page is unread, so the button showing is the reading one and the flash is the second of the
+// two the game parameters name (both are the demo's one flash).
+TEST_F(PlayerPathsRun, TheNotepadButtonFlashesAsTheLettersPageComesIn) {
+    const std::string stripFile = "Data/Sprites/notebook_flash.png";
+    const qelimage::Image strip = ReadDemoPicture(stripFile);
+    ASSERT_EQ(strip.info.width, 4 * 56);
+    ASSERT_EQ(strip.info.height, 56);
+    std::vector<qelimage::Image> frames(4);
+    for (int i = 0; i < 4; ++i) {
+        frames[i].info.width = frames[i].info.height = 56;
+        for (int y = 0; y < 56; ++y)
+            for (int x = 0; x < 56; ++x)
+                frames[i].pixels.push_back(strip.pixels[static_cast<size_t>(y) * strip.info.width + i * 56 + x]);
+    }
+    const std::string buttonFile = "Data/Gui/Hiding/Pictures/Hud/notes_normal.png";
+    const qelimage::Image button = ReadDemoPicture(buttonFile);
+    // The flash's frame shown over the button, or -1.
+    const auto frameShown = [&](const TScreenshot& shot) {
+        for (int i = 0; i < 4; ++i)
+            if (ShowsImage(shot, frames[i], stripFile + " frame " + std::to_string(i), 964, 592))
+                return i;
+        return -1;
+    };
+    // The frames tell one another apart, and the button is none of them.
+    for (int i = 0; i < 4; ++i) {
+        TScreenshot drawn;
+        drawn.width = 56;
+        drawn.height = 56;
+        for (uint32_t argb : frames[i].pixels)
+            for (int shift : {16, 8, 0})
+                drawn.rgb.push_back(static_cast<uint8_t>((argb >> shift) & 0xFF));
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(static_cast<bool>(ShowsImage(drawn, frames[j], "frame", 0, 0)), i == j) << i << " " << j;
+        EXPECT_FALSE(ShowsImage(drawn, button, buttonFile, 0, 0)) << i;
+    }
+
+    std::string shots = "650";
+    for (int frame = 664; frame <= 780; frame += 4)
+        shots += "," + std::to_string(frame);
+    const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
+                               "660 click 436 308\n700 click 164 324\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=790 QEL_SCREENSHOTS=" + shots), 0) << output;
+
+    // Before the letter: the button, no flash.
+    EXPECT_TRUE(ShowsImage(Shot(650), button, buttonFile, 964, 592));
+    EXPECT_EQ(frameShown(Shot(650)), -1);
+    // Then the flash's frames in their order, each in place of the button, and the button back after them.
+    std::vector<int> seen;
+    int firstFlash = 0, lastFlash = 0;
+    for (int frame = 664; frame <= 780; frame += 4) {
+        const TScreenshot shot = Shot(frame);
+        const int shown = frameShown(shot);
+        if (shown < 0)
+            continue;
+        EXPECT_FALSE(ShowsImage(shot, button, buttonFile, 964, 592)) << frame;
+        if (seen.empty() || seen.back() != shown)
+            seen.push_back(shown);
+        firstFlash = firstFlash ? firstFlash : frame;
+        lastFlash = frame;
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3})) << output;
+    ASSERT_GT(lastFlash, 0) << output;
+    EXPECT_LT(lastFlash + 8, 780) << "the flash plays once and ends";
+    EXPECT_EQ(frameShown(Shot(780)), -1);
+    EXPECT_TRUE(ShowsImage(Shot(780), button, buttonFile, 964, 592));
 }
 
 } // namespace

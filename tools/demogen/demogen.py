@@ -118,6 +118,19 @@ def hint_arrow_strip(x, y):
     return (0, 0, 0, 0)
 
 
+def notebook_flash_strip(x, y):
+    # Four frames of 56 x 56: a golden ring around a white page that widens frame by frame, drawn over the
+    # notepad button while a new page comes into the notepad.
+    frame, fx = divmod(x, 56)
+    d = math.hypot(fx - 27.5, y - 27.5)
+    radius = 12 + 4 * frame
+    if abs(d - radius) <= 2.5:
+        return (120, 70, 10, 255) if abs(d - radius) >= 1.5 else (255, 205, 60, 255)
+    if abs(fx - 27.5) <= 7 and abs(y - 27.5) <= 9:
+        return (250, 250, 240, 255) if abs(fx - 27.5) <= 6 and abs(y - 27.5) <= 8 else (60, 60, 90, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     branding_dds("Data/Branding/01_qel.dds", (0.4, 0.6, 1.0))
     branding_bmp("Data/Branding/02_studio.bmp", (1.0, 0.5, 0.3))
@@ -126,6 +139,7 @@ def main():
     # The black sprite dims the whole picture (the wide one too), drawn unscaled: it is the picture's size.
     write_png("Data/Sprites/black.png", 1280, 800, lambda x, y: (0, 0, 0, 255))
     write_png("Data/Sprites/hint_arrow.png", 96, 32, hint_arrow_strip)
+    write_png("Data/Sprites/notebook_flash.png", 224, 56, notebook_flash_strip)
 
     write_wav("Data/Sounds/click.wav", 0.12, lambda t: math.sin(2 * math.pi * 880 * t) * math.exp(-t * 30))
     write_wav("Data/Sounds/whoosh.wav", 0.6,
@@ -197,6 +211,16 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     </Resource>
 </Animation>
 """)
+    write_text("Data/Scripts/Animations/notebook_flash.res", """; The notepad button's flash when a page comes into the notepad: played once, centred on the button.
+Animation notebook_flash_part { texture = "Data/Sprites/notebook_flash.png" rect = 0,0,56,56 frames = 4 fps = 6 mode = FORWARD hotspot = 28,28 }
+""")
+    write_text("Data/Scripts/Animations/notebook_flash.xml", """<?xml version="1.0" encoding="utf-8"?>
+<Animation>
+    <Resource path="Data/Scripts/Animations/notebook_flash.res">
+        <part><name>notebook_flash_part</name></part>
+    </Resource>
+</Animation>
+""")
     write_text("Data/Scripts/Animations/Animations.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Animations>
     <Animation>
@@ -206,6 +230,10 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     <Animation>
         <name>hint_arrow</name>
         <path>Data/Scripts/Animations/hint_arrow.xml</path>
+    </Animation>
+    <Animation>
+        <name>notebook_flash</name>
+        <path>Data/Scripts/Animations/notebook_flash.xml</path>
     </Animation>
 </Animations>
 """)
@@ -318,6 +346,10 @@ Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,4
     <hint_charge_time>30</hint_charge_time>
     <first_hint_charge_time>2</first_hint_charge_time>
     <scroll_int_coeff>3000</scroll_int_coeff>
+    <add_to_notebook_anim>notebook_flash</add_to_notebook_anim>
+    <notebook_anim_pos><x>992</x><y>620</y></notebook_anim_pos>
+    <add_to_notebook_anim2>notebook_flash</add_to_notebook_anim2>
+    <notebook_anim2_pos><x>992</x><y>620</y></notebook_anim2_pos>
     <add_to_loading_anim>cursor_anim</add_to_loading_anim>
     <loading_anim_pos><x>512</x><y>560</y></loading_anim_pos>
     <void_click_fx>void_click</void_click_fx>
