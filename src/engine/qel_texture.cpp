@@ -97,7 +97,9 @@ HTEXTURE Qel_Impl::Texture_Create(int width, int height, int kind) {
     std::vector<uint32_t> pixels;
     if (gfx->device && width > 0 && height > 0) {
         pixels.assign(static_cast<size_t>(width) * height, 0);
-        texture = gfx->device->CreateTexture(width, height, false, pixels.data());
+        // The device texture is made without pixels and its cleared copy waits: a texture filled through
+        // a lock before it is drawn (a cut piece, a movie picture) goes to the device once, with its pixels.
+        texture = gfx->device->CreateTexture(width, height, false, nullptr);
     }
     if (!texture) {
         PostError("Can't create static texture ");
@@ -108,6 +110,7 @@ HTEXTURE Qel_Impl::Texture_Create(int width, int height, int kind) {
     entry->pixels = std::move(pixels);
     entry->format = qelimage::kFormatA8R8G8B8;
     entry->systemMemory = kind == 1;
+    entry->deviceStale = true;
     return entry;
 }
 
@@ -225,6 +228,8 @@ bool Qel_Impl::Texture_Realize(HTEXTURE entry) {
         return true;
     entry->texture = gfx->device->CreateTexture(entry->surfaceWidth, entry->surfaceHeight, entry->mipmap,
                                                 entry->pixels.data());
+    // Made from the CPU copy: nothing of it waits for the device any more.
+    entry->deviceStale = false;
     if (!entry->texture) {
         PostError(std::string("Can't create texture ") + entry->name.c_str());
         return false;
@@ -466,23 +471,25 @@ void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
     entry->locked = false;
     // A system-memory texture that is not bound waits for its next bind; one being drawn uploads now, whole
     // when earlier edits are still waiting.
-    if (!entry->lockReadOnly && entry->systemMemory) {
-        if (entry != gfx->curTexture && entry != textures->lastBound) {
-            entry->deviceStale = true;
-            return;
-        }
-        if (entry->deviceStale) {
-            entry->deviceStale = false;
-            entry->lockX = entry->lockY = 0;
-            entry->lockW = entry->surfaceWidth;
-            entry->lockH = entry->surfaceHeight;
-        }
+    if (!entry->lockReadOnly && entry->systemMemory &&
+        entry != gfx->curTexture && entry != textures->lastBound) {
+        entry->deviceStale = true;
+        return;
     }
-    if (!entry->lockReadOnly && gfx->device && entry->texture)
-        gfx->device->UploadTexture(
-            entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
-            &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth + entry->lockX],
-            entry->surfaceWidth);
+    if (entry->lockReadOnly || !gfx->device || !entry->texture)
+        return;
+    // A device texture still waiting for its copy (a new texture, or a system-memory one edited while
+    // unbound) takes the whole copy, the earlier edits with this one.
+    if (entry->deviceStale) {
+        entry->deviceStale = false;
+        entry->lockX = entry->lockY = 0;
+        entry->lockW = entry->surfaceWidth;
+        entry->lockH = entry->surfaceHeight;
+    }
+    gfx->device->UploadTexture(
+        entry->texture, entry->lockX, entry->lockY, entry->lockW, entry->lockH,
+        &entry->pixels[static_cast<size_t>(entry->lockY) * entry->surfaceWidth + entry->lockX],
+        entry->surfaceWidth);
 }
 
 int32_t Qel_Impl::Texture_UploadBitmap(const void* bitmap, HTEXTURE entry, bool, const void* alphaSource) {
@@ -610,11 +617,13 @@ int32_t Qel_Impl::Texture_CopyTo(HTEXTURE source, HTEXTURE destination) {
         gfx->device->UploadTexture(destination->texture, 0, 0, destination->surfaceWidth,
                                    destination->surfaceHeight, source->pixels.data(), source->surfaceWidth);
         destination->pixelsOnDevice = true;
+        destination->deviceStale = false;
         return kResultOk;
     }
     destination->pixels = source->pixels;
     gfx->device->UploadTexture(destination->texture, 0, 0, destination->surfaceWidth,
                                destination->surfaceHeight, destination->pixels.data(),
                                destination->surfaceWidth);
+    destination->deviceStale = false;
     return kResultOk;
 }

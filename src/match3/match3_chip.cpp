@@ -326,6 +326,9 @@ void CMatch3WorldObject::Render() {
         was_drawn_by_board = drawn_by_board;
         drawn_by_board = false;
     }
+    // Most chips carry no emitter of their own: nothing more to draw.
+    if (bonus_emitter == -1 && teleport_emitter == -1)
+        return;
     IWorldMedia& media = WorldMedia();
     const float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
     if (bonus_emitter != -1) {

@@ -28,11 +28,10 @@ std::unordered_set<const CWorldObject*>& AliveObjects() {
     return alive;
 }
 
-// Sorts live objects, from `from` on, into the order they were made.
-void InCreationOrder(std::vector<CWorldObject*>& objects, size_t from = 0) {
-    std::sort(
-        objects.begin() + static_cast<std::ptrdiff_t>(from), objects.end(),
-        [](const CWorldObject* a, const CWorldObject* b) { return a->creation_number < b->creation_number; });
+// Sorts live objects into the order they were made.
+void InCreationOrder(std::vector<CWorldObject*>& objects) {
+    std::sort(objects.begin(), objects.end(),
+              [](const CWorldObject* a, const CWorldObject* b) { return a->creation_number < b->creation_number; });
 }
 
 // How many objects the manager has destroyed: a walk over a snapshot in which this has not moved needs
@@ -43,6 +42,23 @@ uint64_t& DestroyedCount() {
 }
 
 } // namespace
+
+bool TObjectSet::insert(CWorldObject* o) {
+    auto it = std::lower_bound(items_.begin(), items_.end(), o);
+    if (it != items_.end() && *it == o)
+        return false;
+    const TMade made{o ? o->creation_number : 0, o};
+    numbers_.insert(numbers_.begin() + (it - items_.begin()), made.number);
+    items_.insert(it, o);
+    // Objects mostly join a set just after they are made: at the end.
+    if (made_.empty() || EarlierMade(made_.back(), made))
+        made_.push_back(made);
+    else
+        made_.insert(std::upper_bound(made_.begin(), made_.end(), made, EarlierMade), made);
+    ++version_;
+    Changed();
+    return true;
+}
 
 void SetMatch3ObjectFactory(std::function<CWorldObject*()> factory) {
     Match3Factory() = std::move(factory);
@@ -215,25 +231,25 @@ void CWorldObjectManager::Update(float dt) {
     // others, and a game's callback may change the fields. Only objects still alive are updated.
     // The snapshot keeps its room from frame to frame (an update reached from an object's update gets a
     // list of its own).
-    // The sets are ordered by address, which differs from run to run; the updates draw from the game's
-    // random generator (idle pauses, animation delays), so each field's objects go in the order they were
-    // made: the same play then hands every object the same values and deals the same boards in every run.
+    // The sets are walked by address elsewhere, and addresses differ from run to run; the updates draw from
+    // the game's random generator (idle pauses, animation delays), so each field's objects go in the order
+    // they were made, which each set keeps: the same play then hands every object the same values and deals
+    // the same boards in every run.
     static std::vector<CWorldObject*> spare;
     std::vector<CWorldObject*> snapshot;
     snapshot.swap(spare);
     snapshot.clear();
-    for (const auto& [index, field] : fields) {
-        const size_t from = snapshot.size();
-        snapshot.insert(snapshot.end(), field.objects.begin(), field.objects.end());
-        InCreationOrder(snapshot, from);
-    }
+    for (const auto& [index, field] : fields)
+        field.objects.AppendInMakingOrder(snapshot);
     const uint64_t destroyed = DestroyedCount();
     for (CWorldObject* o : snapshot)
         if (DestroyedCount() == destroyed || AliveObjects().count(o))
             o->Update(dt);
     snapshot.swap(spare);
+    // The free objects are few (collected objects finishing their effect), and most frames none.
     std::vector<CWorldObject*> freeSnapshot(freeObjects.begin(), freeObjects.end());
-    InCreationOrder(freeSnapshot);
+    if (freeSnapshot.size() > 1)
+        InCreationOrder(freeSnapshot);
     const uint64_t freeDestroyed = DestroyedCount();
     for (CWorldObject* o : freeSnapshot)
         if (DestroyedCount() == freeDestroyed || AliveObjects().count(o))

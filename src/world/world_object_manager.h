@@ -24,14 +24,23 @@ class qelResourceManager;
 class qelSprite;
 struct TObjectDesc;
 
-// A set of object pointers ordered by identity, kept in one array so that walking it is cheap.
+// A set of object pointers ordered by identity, kept in one array so that walking it is cheap. Beside it
+// the same objects in the order they were made (by creation number): the per-frame update walks them so,
+// and that order is kept as objects come and go instead of being sorted again every frame. Each entry
+// keeps its object's creation number, so that finding and removing an object never reads the object
+// itself (a pointer asked about may be to one already destroyed).
 class TObjectSet {
 public:
     using const_iterator = std::vector<CWorldObject*>::const_iterator;
     TObjectSet() = default;
-    TObjectSet(const TObjectSet& other) : items_(other.items_), version_(other.version_) { Changed(); }
-    TObjectSet(TObjectSet&& other) noexcept : items_(std::move(other.items_)), version_(other.version_) {
-        other.items_.clear();
+    TObjectSet(const TObjectSet& other)
+        : items_(other.items_), numbers_(other.numbers_), made_(other.made_), version_(other.version_) {
+        Changed();
+    }
+    TObjectSet(TObjectSet&& other) noexcept
+        : items_(std::move(other.items_)), numbers_(std::move(other.numbers_)), made_(std::move(other.made_)),
+          version_(other.version_) {
+        other.ClearItems();
         ++other.version_;
         Changed();
         Removed();
@@ -39,6 +48,8 @@ public:
     TObjectSet& operator=(const TObjectSet& other) {
         if (this != &other) {
             items_ = other.items_;
+            numbers_ = other.numbers_;
+            made_ = other.made_;
             ++version_;
             Changed();
             Removed();
@@ -48,7 +59,9 @@ public:
     TObjectSet& operator=(TObjectSet&& other) noexcept {
         if (this != &other) {
             items_ = std::move(other.items_);
-            other.items_.clear();
+            numbers_ = std::move(other.numbers_);
+            made_ = std::move(other.made_);
+            other.ClearItems();
             ++version_;
             ++other.version_;
             Changed();
@@ -62,20 +75,17 @@ public:
             Removed();
         }
     }
-    bool insert(CWorldObject* o) {
-        auto it = std::lower_bound(items_.begin(), items_.end(), o);
-        if (it != items_.end() && *it == o)
-            return false;
-        items_.insert(it, o);
-        ++version_;
-        Changed();
-        return true;
-    }
+    // Reads the object's creation number: the object must be alive.
+    bool insert(CWorldObject* o);
     bool erase(CWorldObject* o) {
         auto it = std::lower_bound(items_.begin(), items_.end(), o);
         if (it == items_.end() || *it != o)
             return false;
+        const auto at = it - items_.begin();
+        const uint64_t number = numbers_[static_cast<size_t>(at)];
         items_.erase(it);
+        numbers_.erase(numbers_.begin() + at);
+        made_.erase(std::lower_bound(made_.begin(), made_.end(), TMade{number, o}, EarlierMade));
         ++version_;
         Changed();
         Removed();
@@ -89,7 +99,7 @@ public:
     void clear() {
         if (!items_.empty())
             Removed();
-        items_.clear();
+        ClearItems();
         ++version_;
         Changed();
     }
@@ -101,15 +111,36 @@ public:
     // Counts only the changes that may take an object out of a set (removals, sets that go, are cleared or
     // are overwritten): while it stands still, every object that was in some set still is.
     static uint64_t Removals() { return removals_; }
+    // Walks the objects by address.
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
     const std::vector<CWorldObject*>& items() const { return items_; }
+    // Appends the objects to out in the order they were made.
+    void AppendInMakingOrder(std::vector<CWorldObject*>& out) const {
+        out.reserve(out.size() + made_.size());
+        for (const TMade& entry : made_)
+            out.push_back(entry.object);
+    }
 
 private:
+    struct TMade {
+        uint64_t number;
+        CWorldObject* object;
+    };
+    static bool EarlierMade(const TMade& a, const TMade& b) { return a.number < b.number; }
     static void Changed() { ++changes_; }
     static void Removed() { ++removals_; }
+    void ClearItems() {
+        items_.clear();
+        numbers_.clear();
+        made_.clear();
+    }
 
+    // By address, with each object's creation number at the same place in numbers_.
     std::vector<CWorldObject*> items_;
+    std::vector<uint64_t> numbers_;
+    // By creation number.
+    std::vector<TMade> made_;
     uint64_t version_ = 0;
     static inline uint64_t changes_ = 0;
     static inline uint64_t removals_ = 0;

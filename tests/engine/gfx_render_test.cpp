@@ -74,6 +74,57 @@ TEST_F(GfxTest, TexelCentresLandOnPixelCentres) {
     EXPECT_EQ(Pixel(screen, 14, 23), 0u);
 }
 
+// A texture the engine makes and fills before it is first drawn goes to the device once, with its pixels
+// (the jigsaw's pieces are made so, dozens at a time): what a draw shows is what was written, the rest of
+// the texture clear, and the texels sent are the texture's own once, whatever was locked.
+TEST_F(GfxTest, AMadeTextureGoesToTheDeviceOnceWithWhatWasWrittenBeforeItsFirstDraw) {
+    struct Case {
+        const char* name;
+        int kind;
+        bool locked;
+        int left, top, width, height; // the locked area (0 wide: the whole texture)
+    } cases[] = {
+        {"filled whole", 0, true, 0, 0, 0, 0},
+        {"filled in part", 0, true, 2, 1, 4, 3},
+        {"never filled", 0, false, 0, 0, 0, 0},
+        {"system memory, filled whole", 1, true, 0, 0, 0, 0},
+        {"system memory, filled in part", 1, true, 1, 3, 5, 2},
+    };
+    constexpr int kSide = 8;
+    constexpr uint32_t kBackground = 0xFF0000FFu, kWritten = 0xFFFF8000u;
+    for (const Case& c : cases) {
+        const uint64_t before = engine->gfx->device->TexelsUploaded();
+        HTEXTURE tex = engine->Texture_Create(kSide, kSide, c.kind);
+        ASSERT_NE(tex, nullptr) << c.name;
+        const int w = c.width ? c.width : kSide, h = c.height ? c.height : kSide;
+        if (c.locked) {
+            uint32_t* p = engine->Texture_Lock(tex, false, c.left, c.top, c.width, c.height);
+            ASSERT_NE(p, nullptr) << c.name;
+            for (int y = 0; y < h; ++y)
+                std::fill(p + static_cast<size_t>(y) * kSide, p + static_cast<size_t>(y) * kSide + w, kWritten);
+            engine->Texture_Unlock(tex);
+        }
+        // Drawn twice, over a blue screen.
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+            engine->Gfx_Clear(kBackground);
+            qelQuad q = Quad(10, 10, kSide, kSide, tex);
+            engine->Gfx_DrawQuad(&q);
+            engine->Gfx_EndScene();
+        }
+        const std::vector<uint32_t> screen = ReadScreen();
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool written = c.locked && x >= c.left && x < c.left + w && y >= c.top && y < c.top + h;
+                EXPECT_EQ(Pixel(screen, 10 + x, 10 + y), (written ? kWritten : kBackground) & 0xFFFFFFu)
+                    << c.name << " at " << x << ", " << y;
+            }
+        EXPECT_EQ(engine->gfx->device->TexelsUploaded() - before, static_cast<uint64_t>(kSide * kSide))
+            << c.name;
+        engine->Texture_Release(tex);
+    }
+}
+
 TEST_F(GfxTest, SystemMemoryTexturesDrawAndCopyTheirLatestPixels) {
     // A dynamic system-memory texture (kind 1) written while unbound, written again while it is the
     // texture being drawn, and copied into a default-pool texture: every draw shows the latest pixels.

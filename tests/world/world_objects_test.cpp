@@ -640,6 +640,85 @@ TEST_F(WorldManager, ObjectsDrawTheSameRandomValuesWhereverTheyLieInMemory) {
     EXPECT_EQ(backwards, forwards);
 }
 
+// An object that notes in a shared list when it is updated.
+class NotingObject final : public CWorldObject {
+public:
+    explicit NotingObject(std::vector<const CWorldObject*>* log) : log_(log) {}
+    void Render() override {}
+    bool HitTest(float, float) override { return false; }
+    void Update(float) override { log_->push_back(this); }
+
+private:
+    std::vector<const CWorldObject*>* log_;
+};
+
+// A field's set keeps its objects in the order they were made as they join it out of that order, leave it
+// and come back, and as the set is copied and moved; the manager updates them in that order, while walks
+// over the set go by address. Each step is checked against the order the objects were made in.
+TEST_F(WorldManager, AFieldKeepsItsObjectsInMakingOrderAsTheyComeAndGo) {
+    CWorldObjectManager& m = g_worldObjectManager;
+    TActiveWorldField* f = Field(0, 0, 10, 10);
+    std::vector<const CWorldObject*> log;
+    // Made in the order of the array; joined in a shuffled order, with places in memory in reverse.
+    std::array<std::optional<NotingObject>, 7> places;
+    std::vector<NotingObject*> made;
+    for (size_t k = 0; k < places.size(); ++k)
+        made.push_back(&places[places.size() - 1 - k].emplace(&log));
+    const auto inMakingOrder = [&](const TObjectSet& set) {
+        std::vector<CWorldObject*> members;
+        set.AppendInMakingOrder(members);
+        return members;
+    };
+    const auto expected = [&](std::initializer_list<size_t> which) {
+        std::vector<CWorldObject*> out;
+        for (size_t k : which)
+            out.push_back(made[k]);
+        return out;
+    };
+    for (size_t k : {4, 1, 6, 0, 3, 5, 2})
+        EXPECT_TRUE(f->objects.insert(made[k]));
+    EXPECT_FALSE(f->objects.insert(made[3])) << "an object joins a set once";
+    EXPECT_EQ(inMakingOrder(f->objects), expected({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(std::is_sorted(f->objects.begin(), f->objects.end())) << "walks go by address";
+
+    // Leaving: the first, a middle and the last made; a pointer the set does not hold changes nothing.
+    EXPECT_TRUE(f->objects.erase(made[0]));
+    EXPECT_TRUE(f->objects.erase(made[3]));
+    EXPECT_TRUE(f->objects.erase(made[6]));
+    EXPECT_FALSE(f->objects.erase(made[3]));
+    EXPECT_FALSE(f->objects.erase(nullptr));
+    EXPECT_EQ(inMakingOrder(f->objects), expected({1, 2, 4, 5}));
+    // Coming back between the others.
+    EXPECT_TRUE(f->objects.insert(made[3]));
+    EXPECT_TRUE(f->objects.insert(made[0]));
+    EXPECT_EQ(inMakingOrder(f->objects), expected({0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(f->objects.contains(made[6]));
+    EXPECT_EQ(f->objects.size(), 6u);
+
+    m.Update(0.1f);
+    const std::vector<CWorldObject*> updated = expected({0, 1, 2, 3, 4, 5});
+    EXPECT_EQ(log, std::vector<const CWorldObject*>(updated.begin(), updated.end()));
+
+    // A copy and a moved set keep the order; the moved-from set is empty; a removal from the copy leaves
+    // the original as it was.
+    TObjectSet copy = f->objects;
+    EXPECT_TRUE(copy.erase(made[2]));
+    EXPECT_EQ(inMakingOrder(copy), expected({0, 1, 3, 4, 5}));
+    EXPECT_EQ(inMakingOrder(f->objects), expected({0, 1, 2, 3, 4, 5}));
+    TObjectSet moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    EXPECT_TRUE(inMakingOrder(copy).empty());
+    EXPECT_TRUE(moved.insert(made[6]));
+    EXPECT_EQ(inMakingOrder(moved), expected({0, 1, 3, 4, 5, 6}));
+    moved.clear();
+    EXPECT_TRUE(inMakingOrder(moved).empty());
+    EXPECT_TRUE(moved.insert(made[2]));
+    EXPECT_EQ(inMakingOrder(moved), expected({2}));
+    moved.clear();
+    for (NotingObject* o : made)
+        f->objects.erase(o);
+}
+
 TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
     CWorldObjectManager& m = g_worldObjectManager;

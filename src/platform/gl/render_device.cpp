@@ -449,6 +449,8 @@ GlTexture* RenderDevice::NewTexture(int width, int height, bool mipmap, const ui
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, UploadFormat(texture), GL_UNSIGNED_BYTE,
                  pixels);
+    if (pixels)
+        texelsUploaded_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (swizzled) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
@@ -519,6 +521,7 @@ void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, in
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, UploadFormat(texture), GL_UNSIGNED_BYTE, pixels);
+    texelsUploaded_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Only a texture made with its mipmaps has levels above 0 (the others are limited to level 0).
     if (texture->mipmapped)

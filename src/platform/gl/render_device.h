@@ -135,6 +135,8 @@ public:
 
     // Draw calls sent since creation.
     uint64_t DrawCalls() const { return drawCalls_; }
+    // Texels sent to textures since creation: uploads, and textures made with their pixels.
+    uint64_t TexelsUploaded() const { return texelsUploaded_; }
     // While set, the primitive count of every draw call is appended to the list.
     void RecordDraws(std::vector<int>* primitives) { recorded_ = primitives; }
     // While set, every clear and draw call is appended to the list with its state, for replaying elsewhere.
@@ -204,6 +206,7 @@ private:
     bool linear_ = true;
     bool pixelsDiscarded_ = false;
     uint64_t drawCalls_ = 0;
+    uint64_t texelsUploaded_ = 0;
     std::vector<int>* recorded_ = nullptr;
     std::vector<DeviceCall>* recordedCalls_ = nullptr;
     bool additive_ = false;
