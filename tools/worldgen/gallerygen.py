@@ -99,18 +99,19 @@ def objects():
     picture = "{}/Pictures/{}.png".format
     return {
         # Shut, a click opens it; open, it is a way to the far end, and a click on it goes through (its
-        # last state opens the far end by itself).
+        # last state opens the far end by itself). A way is no hint's target of its own: the hint shows
+        # it by its arrow when the games it leads to still hold something to do.
         "gallery_door": OBJECT.format(
             name="gallery_door", name_desc="Door", type="gallery_door",
             states=state(picture(DATA_ROOT, "door_closed"), ("mode", "Click"), *arrow_at(DOOR)) +
-            state(picture(DATA_ROOT, "door_open"), ("mode", "Click"), *arrow_at(DOOR)) +
+            state(picture(DATA_ROOT, "door_open"), ("mode", "Click"), ("no_hint", 1), *arrow_at(DOOR)) +
             state(picture(DATA_ROOT, "door_open"), ("mode", "AutoPlayGame"), *arrow_at(DOOR)),
             sprite=picture(DATA_ROOT, "door_closed"), layer=1, decor=1),
         # Always open: from the gallery a click goes through to the far end, from the far end out into
-        # the hall.
+        # the hall. A way, like the open door.
         "gallery_arch": OBJECT.format(
             name="gallery_arch", name_desc="Arch", type="gallery_arch",
-            states=state(picture(DATA_ROOT, "arch"), ("mode", "Click"), *arrow_at(ARCH)) +
+            states=state(picture(DATA_ROOT, "arch"), ("mode", "Click"), ("no_hint", 1), *arrow_at(ARCH)) +
             state(picture(DATA_ROOT, "arch"), ("mode", "AutoPlayGame"), *arrow_at(ARCH)),
             sprite=picture(DATA_ROOT, "arch"), layer=1, decor=1),
         # The thing the far end's game asks for.
