@@ -6,6 +6,7 @@
 #include "dialogs/global_map_dialog.h"
 #include "engine/engine_ref.h"
 #include "engine/qel.h"
+#include "engine/qel_animation.h"
 #include "engine/qel_control_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
@@ -247,6 +248,21 @@ bool IsAutomationShotFrame(long frame) {
     if (g_automation.shots.empty() || g_automation.folder.empty() || frame == 0)
         return false;
     return g_automation.shots.find("," + std::to_string(frame) + ",") != std::string::npos;
+}
+
+// A cursor that becomes current starts over: its instance goes back to the first part, frame 0, and the
+// engine animation of that part plays from its start.
+void RestartCursorAnimation(int id) {
+    TAnimationIdEntry* entry = g_AnimationManager.GetInstanceEntry(id);
+    if (!entry)
+        return;
+    TAnimationInstance* instance = g_AnimationManager.CreateInstance(entry->key);
+    if (!instance)
+        return;
+    instance->part = 0;
+    instance->frame = 0;
+    if (qelAnimation* first = g_AnimationManager.GetInstanceAnimation(entry->key))
+        first->Play();
 }
 
 // A frame's shot is the picture presented by the frame before it, read before this frame draws: that
@@ -651,7 +667,7 @@ bool OnRender() {
             const auto i = static_cast<size_t>(index);
             if (i < anims.size() && anims[i] != g_shell.currentCursorAnim) {
                 g_shell.currentCursorAnim = anims[i];
-                g_AnimationManager.RewindAnimation(g_shell.currentCursorAnim);
+                RestartCursorAnimation(g_shell.currentCursorAnim);
                 // The cursor's own effect changes with its animation.
                 if (i < emitters.size()) {
                     g_particleManager.StopEmitter(g_shell.currentCursorEmitter, false);

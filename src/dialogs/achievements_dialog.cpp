@@ -118,10 +118,11 @@ void CAchievementsDialog::Update(float dt) {
     TAchievementDesc* under = AchievementAt(x, y);
     if (!toolTip)
         return;
-    toolTip->visible = false;
+    // The tip is shown and hidden as a modeless dialog: it never joins the open-dialog list.
+    toolTip->Close(false);
     if (!under)
         return;
-    toolTip->visible = true;
+    toolTip->Open();
     toolTip->SetDescriptionLineSpacing(under->delta_h);
     toolTip->SetPosition(x + 40.0f, y + 40.0f);
     toolTip->SetTitle(under->desc_name);

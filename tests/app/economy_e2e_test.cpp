@@ -170,7 +170,7 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ExpectPixel(garden, 444, 300, Colour("Data/Gui/Shop/Pictures/shop_back.png", 444, 300), "the bed");
 
     // The laboratory offers the telescope only once the lamp is bought; the elixir goes into the inventory
-    // and stays on offer.
+    // and stays on offer, and opens the candle, the globe and the quill.
     ExpectLine("laboratory offers lamp elixir", 1285, 1295);
     ExpectLine("money 100", 1315, 1325);
     ExpectLine("laboratory offers telescope elixir [lamp]", 1315, 1325);
@@ -179,6 +179,7 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ExpectLine("inventory elixir 1", 1360, 1370);
     ExpectLine("money 60", 1360, 1370);
     ExpectLine("purchases elixir=1 lamp=1 rose=1 telescope=1", 1360, 1370);
+    ExpectLine("laboratory offers elixir candle globe quill [lamp] [telescope]", 1360, 1370);
 
     // Each purchase is animated: the picture pops up and pulses for most of a second before it stands at
     // its place; the artefact then flies off past the lower right corner, which takes longer. The glows
@@ -234,7 +235,7 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     EXPECT_EQ(TraceFrame("planted rose 468 324"), menu) << output;
     ExpectLine("shop: 1 rose x1 sunflower x2 | 2 fountain x1 | 3 killer x5", 580, 590);
     ExpectLine("garden: 1 rose x1", 600, 610);
-    ExpectLine("laboratory offers elixir [lamp] [telescope]", 640, 650);
+    ExpectLine("laboratory offers elixir candle globe quill [lamp] [telescope]", 640, 650);
     ExpectLine("laboratory particles lamp=1 telescope=2", 640, 650);
     EXPECT_EQ(TraceFrame("laboratory animates lamp"), -1) << "nothing is bought again\n" << output;
 }

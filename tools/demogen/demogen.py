@@ -247,6 +247,7 @@ Animation notebook_flash_part { texture = "Data/Sprites/notebook_flash.png" rect
 <Targets>
     <Item name="rt_screen" Width="1024" Height="768" Original="1"/>
     <Item name="inventory_rt" Width="448" Height="64"/>
+    <Item name="lab_strip_rt" Width="320" Height="80"/>
 </Targets>
 """)
     write_text("Data/Scripts/Sounds/SettingsSounds.xml", """<?xml version="1.0" encoding="utf-8"?>

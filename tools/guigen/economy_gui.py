@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's shop, garden and laboratory: the articles (four, one too dear for a new player), their
-pictures and "Purchases.res", the garden bed, the laboratory's three purchases (one needing another, one an
-artefact) with their pictures and particle effects, the dialogs' layouts and pictures (the articles' price tip among them); adds the dialogs, the shop button and the
+pictures and "Purchases.res", the garden bed, the laboratory's six purchases (one needing another, one an
+artefact, three opened by the artefact) with their pictures and particle effects, the dialogs' layouts and pictures (the articles' price tip among them); adds the dialogs, the shop button and the
 laboratory button to the play screen's layer, money to the room's objects and the laboratory's mark to the
 hall's game, each only when it is not there yet, so that a second run changes nothing."""
 import os
@@ -33,6 +33,11 @@ LAB_OBJECTS = [
     ("lamp", 20, [], False, (300, 260), (240, 220, 120), [(332, 232)]),
     ("telescope", 30, ["lamp"], False, (560, 240), (120, 160, 220), [(576, 212), (608, 212)]),
     ("elixir", 10, [], True, (760, 300), (120, 220, 140), []),
+    # What the elixir opens: with them and the lamp on offer the strip holds more than its four places, and
+    # its arrows scroll it.
+    ("candle", 40, ["elixir"], False, (180, 440), (230, 110, 50), []),
+    ("globe", 60, ["elixir"], False, (420, 450), (160, 90, 200), []),
+    ("quill", 80, ["elixir"], False, (660, 440), (220, 220, 220), []),
 ]
 # The particle effects of the laboratory: the burst of a purchase and the glow of what stands there.
 LAB_BURST = "lab_buy"
@@ -354,6 +359,7 @@ def write_layouts():
                "<height>80</height><ext_path>Data/Gui/Shop/lab_strip.xml</ext_path><width_segment>80</width_segment>"
                "<height_segment>80</height_segment><hos_spot_x>60</hos_spot_x><hos_spot_y>0</hos_spot_y>"
                "<max_visible>4</max_visible><horizontal>1</horizontal><selectable>1</selectable>"
+               "<render_target>lab_strip_rt</render_target>"
                "<left_button_id>1</left_button_id><right_button_id>2</right_button_id>"
                "<template_text_id>caption</template_text_id><text_delta_x>0</text_delta_x>"
                "<text_delta_y>56</text_delta_y>") +
