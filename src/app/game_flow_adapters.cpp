@@ -66,6 +66,7 @@ public:
     // The first music stream is the audible one while the background music plays.
     bool IsBackgroundMusicOn() const override { return g_SoundManager.musicChannelActive; }
     bool IsResumeMusicRequested() const override { return resumeMusic; }
+    void RequestResumeMusic() override { resumeMusic = true; }
     void ClearResumeMusicRequest() override { resumeMusic = false; }
     bool IsAchievementsSwitchOn() const override { return recordAchievements; }
     bool IsMiniWindowSwitchOn() const override { return windowOpen; }

@@ -42,7 +42,8 @@ public:
 };
 
 // Global state of the game flow that the profile code reads (it never sets any of it, except clearing
-// the music-resume request as applying the settings does).
+// the music-resume request as applying the settings does). The main menu raises that request as it
+// starts, so that the next application of the settings resumes both music streams.
 class IProfileGameFlow {
 public:
     virtual ~IProfileGameFlow() = default;
@@ -54,6 +55,7 @@ public:
 
     virtual bool IsBackgroundMusicOn() const = 0;
     virtual bool IsResumeMusicRequested() const = 0;
+    virtual void RequestResumeMusic() = 0;
     virtual void ClearResumeMusicRequest() = 0;
 
     // Controller switches.

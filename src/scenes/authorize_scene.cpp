@@ -18,6 +18,7 @@
 #include "media/wind.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "profiles/profile_services.h"
 #include "scenes/adventure_scenes.h"
 #include "scenes/mini_game_session.h"
 #include "scenes/scene_host.h"
@@ -209,6 +210,11 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     for (const TThunderStormAuthorize& storm : g_GameParams.ThunderStorm)
         if (TLightInstance* light = g_lightsManager.CreateLight(storm.name.c_str(), &storm.pos))
             stormLights.insert(light);
+    // The menu's own music is the audible one again, and the next application of the player's settings
+    // resumes both music streams, whatever a game or a dialog before left paused.
+    g_SoundManager.musicChannelActive = true;
+    if (IProfileGameFlow* flow = GetProfileGameFlow())
+        flow->RequestResumeMusic();
     if (g_sceneServices.gui)
         g_sceneServices.gui->LoadLayer(GUI_LAYER_MAIN_MENU);
     EnableMenuButtons(true);

@@ -19,6 +19,7 @@
 #include "gui/notice_board.h"
 #include "gui/text.h"
 #include "media/sound_manager.h"
+#include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -76,6 +77,8 @@ struct TTraceState {
     // The two inventory elements the inventory's own hint marks, as last printed ("" when none).
     std::string inventoryHint;
     std::map<std::string, int> inventory;
+    // The items flying into the inventory at the last frame, as printed.
+    std::vector<std::string> flights;
     std::map<std::string, int> objectStates;
     // The brushes and paints the current player has collected for the palette, as last printed.
     std::string palette;
@@ -232,6 +235,22 @@ void TraceGame(long frame, CBaseGame& game) {
         if (items.count(name) == 0)
             Print(frame, "inventory " + name + " gone");
     g_trace.inventory = std::move(items);
+
+    // Each item flying into the inventory, as it moves: its type, its place (the top left corner of its
+    // picture at full size, in view pixels) and its scale in percent.
+    std::vector<std::string> flights;
+    for (const auto& flying : game.flyingObjects)
+        if (const auto* fly =
+                dynamic_cast<const CSpriteEffectCurveFly*>(flying ? flying->effect.get() : nullptr))
+            if (fly->mode != 0)
+                flights.push_back("flight " + flying->type + " at " +
+                                  std::to_string(static_cast<int>(std::lround(fly->position.x))) + " " +
+                                  std::to_string(static_cast<int>(std::lround(fly->position.y))) + " scale " +
+                                  std::to_string(static_cast<int>(std::lround(fly->currentScale * 100.0f))));
+    for (const std::string& line : flights)
+        if (std::find(g_trace.flights.begin(), g_trace.flights.end(), line) == g_trace.flights.end())
+            Print(frame, line);
+    g_trace.flights = std::move(flights);
 
     auto* find = dynamic_cast<CFindObject*>(&game);
     if (!find)

@@ -74,6 +74,7 @@ public:
     int GetChosenMiniGame() const override { return -1; }
     bool IsBackgroundMusicOn() const override { return false; }
     bool IsResumeMusicRequested() const override { return false; }
+    void RequestResumeMusic() override {}
     void ClearResumeMusicRequest() override {}
     bool IsAchievementsSwitchOn() const override { return false; }
     bool IsMiniWindowSwitchOn() const override { return false; }

@@ -8,8 +8,11 @@
 #include "gui/check_box.h"
 #include "gui/text.h"
 #include "media/movie_player.h"
+#include "media/sound_manager.h"
 #include "profiles/profile.h"
+#include "profiles/profile_fixture.h"
 #include "profiles/profile_manager.h"
+#include "profiles/profile_services.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
@@ -326,6 +329,71 @@ TEST_F(AuthorizeSceneTest, ComingBackFromExtraPlayOpensItsTab) {
         scene.Release();
     }
     extraPlayMode = 0;
+}
+
+// The music request as the game flow keeps it; the first stream is the audible one while the sound
+// manager says so.
+class MusicRequestFlow : public QuietGameFlow {
+public:
+    bool IsBackgroundMusicOn() const override { return g_SoundManager.musicChannelActive; }
+    bool IsResumeMusicRequested() const override { return requested; }
+    void RequestResumeMusic() override { requested = true; }
+    void ClearResumeMusicRequest() override { requested = false; }
+    bool requested = false;
+};
+
+// Both music streams exist; what the applied settings do to them is recorded.
+class MusicStreams : public IProfileSettingsOutput {
+public:
+    bool HasMusicStream(int) const override { return true; }
+    void SetMusicStreamVolume(int stream, int volume) override { volumes.emplace_back(stream, volume); }
+    void ResumeMusicStream(int stream) override { resumed.push_back(stream); }
+    bool HasSoundTable() const override { return true; }
+    void SetGroupVolumes(int, int, int, int) override {}
+    void SelectCursor(int) override {}
+    void SetEffectSettings(int, bool, bool, bool) override {}
+    void ClearEffectSettings() override {}
+    std::vector<std::pair<int, int>> volumes;
+    std::vector<int> resumed;
+};
+
+TEST_F(AuthorizeSceneTest, TheMenusStartMakesTheNextSettingsResumeBothMusicStreamsOnce) {
+    // A game left the second stream the audible one; the menu applies the player's settings as it shows
+    // the greeting: with a player at once, else once the first player is made.
+    for (const bool havePlayer : {true, false}) {
+        g_GuiManager.Reset();
+        g_GuiEventRegistry.ClearAll();
+        g_ProfileManager.Reset();
+        MusicRequestFlow flow;
+        MusicStreams streams;
+        SetProfileGameFlow(&flow);
+        SetProfileSettingsOutput(&streams);
+        if (havePlayer)
+            MakeProfile(L"Ivy")->settings.music_volume = 55;
+        g_SoundManager.musicChannelActive = false;
+        CAuthorizeScene scene;
+        ASSERT_TRUE(scene.Init(""));
+        if (!havePlayer) {
+            // No settings applied yet: the request waits for the first player.
+            EXPECT_TRUE(streams.resumed.empty());
+            EXPECT_TRUE(flow.requested);
+            MakeProfile(L"Ivy")->settings.music_volume = 55;
+            Dialog("new_profile_dialog")->Close(true);
+        }
+        EXPECT_EQ(streams.resumed, (std::vector<int>{0, 1})) << havePlayer;
+        EXPECT_FALSE(flow.requested) << havePlayer;
+        // The menu's stream is the audible one when the settings are applied.
+        ASSERT_GE(streams.volumes.size(), 2u) << havePlayer;
+        EXPECT_EQ(streams.volumes[0], std::make_pair(0, 55)) << havePlayer;
+        EXPECT_EQ(streams.volumes[1], std::make_pair(1, 0)) << havePlayer;
+        // The request is spent: the next application resumes nothing.
+        streams.resumed.clear();
+        g_ProfileManager.GetCurrentProfile()->ApplySettings();
+        EXPECT_TRUE(streams.resumed.empty()) << havePlayer;
+        scene.Release();
+        SetProfileGameFlow(nullptr);
+        SetProfileSettingsOutput(nullptr);
+    }
 }
 
 class DifficultyTest : public AuthorizeSceneTest {
