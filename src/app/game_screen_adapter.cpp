@@ -77,10 +77,15 @@ public:
 
     // The running game and the controller's record of it.
     bool HasCurrentGame() override { return currentGame != nullptr; }
+    // The kind of the running game's record, as the game gives its picked-up items: 1 for the first match-3
+    // game, 2 for the game type 43, else 0. The second match-3 game is of no special kind: its tools are
+    // the player's ordinary items, which the toolbar's strip shows while it runs.
     int GetSpecialGameKind() override {
-        if (currentGame && currentGame->IsMatch3Game())
-            return 1;
-        return currentGameDesc && currentGameDesc->game_type == game_type::kRevertXO ? 2 : 0;
+        if (!currentGameDesc)
+            return 0;
+        if (currentGameDesc->game_type == game_type::kRevertXO)
+            return 2;
+        return currentGame && currentGameDesc->game_type == game_type::kMatch3 ? 1 : 0;
     }
     int GetGameNumber() override { return currentGameDesc ? currentGameDesc->n : -1; }
     bool IsMatch3Game() override { return currentGame && currentGame->IsMatch3Game(); }

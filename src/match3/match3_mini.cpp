@@ -5,8 +5,10 @@
 
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"
+#include "gui/gui_event_registry.h"
 #include "gui/hint_button.h"
 #include "gui/multi_element.h"
+#include "gui/toolbar_panel.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_random.h"
 #include "minigame_core/mini_game_env.h"
@@ -26,6 +28,10 @@ namespace {
 // The key that slows the falls in a cheat run (Z).
 constexpr int kSlowFallKey = 90;
 
+void OnPanelButtonEvent(void*, void* userData) {
+    static_cast<CMatch3Mini*>(userData)->ToggleToolStrip();
+}
+
 } // namespace
 
 CMatch3Mini::CMatch3Mini() {
@@ -42,6 +48,10 @@ bool CMatch3Mini::Init() {
     const bool ok = CMatch3::Init();
     // Falls run a thousand times faster until the board first comes to rest.
     speed_factor = 1000.0f;
+    RefreshToolInventory();
+    if (CBaseGui* toolbar = PlayWidget("toolbar_panel"))
+        if (CBaseGui* button = toolbar->FindChild("InventoryBtn2"))
+            g_GuiEventRegistry.Register(0, 0, button, this, &OnPanelButtonEvent);
     return ok;
 }
 
@@ -308,6 +318,50 @@ void CMatch3Mini::FindGroupHint() {
 }
 
 // ---- bonus tools ----
+
+void CMatch3Mini::UpdateEffects(float dt) {
+    const size_t flying = flyingObjects.size();
+    CMatch3::UpdateEffects(dt);
+    if (flyingObjects.size() < flying)
+        tool_strip_stale_ = true;
+    CMultiElement* inventory = ToolInventory();
+    if (tool_strip_stale_ && inventory && inventory->dragState != DRAG_DRAGGING)
+        RefreshToolInventory();
+    // While the strip is up the toolbar's list and description keep out of its place: the toolbar brings
+    // the description up for every object picked up.
+    if (inventory && !inventory->IsAtSecondPos())
+        MoveToolbarViewsAway(true);
+}
+
+void CMatch3Mini::RefreshToolInventory() {
+    tool_strip_stale_ = false;
+    CMultiElement* inventory = ToolInventory();
+    if (!inventory)
+        return;
+    const int first = inventory->GetScrollIndex();
+    inventory->RebuildItems();
+    inventory->SetScrollIndex(std::max(0, std::min(first, inventory->GetElementCount() - 1)));
+}
+
+void CMatch3Mini::ToggleToolStrip() {
+    CMultiElement* strip = ToolInventory();
+    if (!strip)
+        return;
+    if (!strip->IsAtSecondPos()) {
+        strip->SlideTo(true, false);
+        return;
+    }
+    strip->SetVisible(true);
+    strip->SlideTo(false, false);
+    MoveToolbarViewsAway(false);
+}
+
+void CMatch3Mini::MoveToolbarViewsAway(bool instant) {
+    if (auto* toolbar = dynamic_cast<CToolbarPanel*>(PlayWidget("toolbar_panel")))
+        for (int view : {TOOLBAR_LIST, TOOLBAR_DESCRIPTION})
+            if (CBaseGui* widget = toolbar->GetPanelChild(view); widget && !widget->IsAtSecondPos())
+                toolbar->MoveChildToSecondPos(view, instant);
+}
 
 CMultiElement* CMatch3Mini::ToolInventory() {
     CBaseGui* toolbar = PlayWidget("toolbar_panel");

@@ -65,6 +65,18 @@ public:
     int ChipKindAt(int column, int row) const;
 
     // ---- bonus tools ----
+    // Objects the player collects here fly into the play screen's own strip, the inventory of match-3
+    // play; the toolbar's strip, which this game's tools are dragged from, is built again from the player's
+    // list at Init and after a flight has landed (once no drag out of it is under way), so that it offers
+    // what the player holds.
+    void UpdateEffects(float dt) override;
+    void RefreshToolInventory();
+    // The toolbar's Panel button ("InventoryBtn2") opens the strip and closes it again. Match-3 play keeps
+    // the toolbar's own button for the play screen's strip, so this game answers the button itself; the
+    // toolbar's list and description, which stand in the strip's place, make way for it.
+    void ToggleToolStrip();
+    // Slides the toolbar's list and description to their places out of sight.
+    void MoveToolbarViewsAway(bool instant);
     CMultiElement* ToolInventory() override;
     void CollectToolCells(const THidingObjectDesc* tool, const qelVector& point,
                           std::map<CMatch3WorldObject*, int>& taken, std::set<int>& layerCells) override;
@@ -73,6 +85,8 @@ public:
     bool IsOverBorder(const qelVector& point) const;
 
 private:
+    // A flight has landed since the toolbar's strip was last built.
+    bool tool_strip_stale_ = false;
     // One pass of the hint walk along a row (alongRow) or down a column.
     void PromptPass(int line, bool alongRow, std::vector<TPromptCells>& list);
 };

@@ -100,7 +100,9 @@ TEST_F(GameScreenInstall, ServicesAnswerTheRunningGameOfThePlay) {
         int gameType;
         int kind;
     };
-    const Case cases[] = {{false, 0, 0}, {true, 0, 1}, {false, 43, 2}, {true, 43, 1}};
+    // The kind follows the record, as the game's own gives it to the items it picks up: the first match-3
+    // game's is 1, the second's (type 51, a match-3 game too) none.
+    const Case cases[] = {{false, 0, 0}, {true, 14, 1}, {false, 43, 2}, {true, 51, 0}};
     for (const Case& c : cases) {
         game.match3 = c.match3;
         record.game_type = c.gameType;

@@ -8,6 +8,7 @@
 #include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/gui_env.h"
+#include "gui/gui_event_registry.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
@@ -33,6 +34,8 @@ protected:
         g_GuiFrame.cheatsOn = false;
         ResetHintButton();
         g_GuiManager.Reset();
+        g_GuiGame = nullptr;
+        ResetGameScreen();
         Match3Test::TearDown();
     }
     // The current player, made the first time, playing in the play mode.
@@ -597,6 +600,149 @@ TEST_F(Mini, TheToolbarsInventoryGivesTheTools) {
     g_GuiManager.layers[2]->controls.push_back(toolbar);
     StartRows({"111"});
     EXPECT_EQ(Game().ToolInventory(), inventory);
+    g_GuiManager.Reset();
+}
+
+// Match-3 play has an inventory strip of its own on the play screen, and what the player collects flies
+// there; the tools of this game are dragged out of the toolbar's strip. That strip offers a tool held when
+// the level opens, and one collected in play as soon as its flight has landed; while the player drags a tool
+// out of it, it is left as it is until the drag is over.
+TEST_F(Mini, TheToolbarsStripOffersTheToolsHeldAndThoseCollectedInPlay) {
+    PlayMode(0);
+    struct Screen : IGameScreenServices {
+        std::map<std::string, THidingObjectDesc> tools;
+        const THidingObjectDesc* GetDescByType(const std::string& type) override {
+            const auto found = tools.find(type);
+            return found == tools.end() ? nullptr : &found->second;
+        }
+    } screen;
+    // Every tool's picture: a strip makes no element for an object without one.
+    struct Pictures : CursorGame {
+        qelSprite icon{0, 0.0f, 0.0f, 48.0f, 48.0f};
+        qelSprite* GetLocationSprite(const char* name) override {
+            return std::string(name) == "spt_tool" ? &icon : nullptr;
+        }
+    } pictures;
+    for (const char* name : {"bomb", "rocket"}) {
+        screen.tools[name].name = name;
+        screen.tools[name].type = name;
+        screen.tools[name].sprite_icon = "spt_tool";
+    }
+    g_GuiGame = &pictures;
+    g_GameScreenServices = &screen;
+    g_GameScreen.separateInventory = true;
+    g_GuiManager.Reset();
+    auto* playStrip = new CInventory;
+    playStrip->name = "inventory";
+    g_GuiManager.layers[2]->controls.push_back(playStrip);
+    auto* toolbar = new CBaseGui;
+    toolbar->name = "toolbar_panel";
+    CInterface children;
+    auto* strip = new CInventory;
+    strip->name = "inventory";
+    children.controls.push_back(strip);
+    toolbar->AttachChildInterface(99, &children);
+    g_GuiManager.layers[2]->controls.push_back(toolbar);
+    ASSERT_EQ(GetInventoryWidget(), playStrip) << "collected objects fly to the play screen's strip";
+
+    Items().AddItem("rocket", -1, 1, 0, -1);
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, {"111", "111"});
+    ASSERT_EQ(Game().ToolInventory(), strip);
+    EXPECT_NE(strip->FindElementIndex("rocket"), -1) << "a tool held when the level opens";
+    EXPECT_EQ(strip->FindElementIndex("bomb"), -1);
+
+    // A bomb collected in play: counted at the start of its flight, offered once it has landed.
+    auto land = [&] {
+        Items().AddItem("bomb", -1, 1, 0, -1);
+        auto flight = std::make_unique<TFlyingObject>();
+        flight->type = "bomb";
+        flight->newItem = true;
+        flight->intoInventory = true;
+        board->flyingObjects.push_back(std::move(flight));
+        board->UpdateEffects(1.0f / 30.0f);
+        ASSERT_TRUE(board->flyingObjects.empty()) << "the flight has landed";
+    };
+    land();
+    EXPECT_NE(strip->FindElementIndex("bomb"), -1) << "the bomb collected in play";
+    EXPECT_NE(strip->FindElementIndex("rocket"), -1);
+
+    // Another one lands while the rocket is being dragged out: the strip waits for the drag to end.
+    Items().RemoveItemForced("bomb");
+    strip->RebuildItems();
+    ASSERT_EQ(strip->FindElementIndex("bomb"), -1);
+    strip->dragState = DRAG_DRAGGING;
+    land();
+    board->UpdateEffects(1.0f / 30.0f);
+    EXPECT_EQ(strip->FindElementIndex("bomb"), -1) << "not under a drag";
+    strip->dragState = DRAG_IDLE;
+    board->UpdateEffects(1.0f / 30.0f);
+    EXPECT_NE(strip->FindElementIndex("bomb"), -1) << "once the drag is over";
+
+    board.reset();
+    g_GuiManager.Reset();
+}
+
+// The toolbar's Panel button brings the strip of this game's tools up and takes it down again. The toolbar's
+// description and list stand in the strip's place: they make way for it, also when a pick-up brings the
+// description up while the strip is up.
+TEST_F(Mini, ThePanelButtonBringsTheToolbarsStripUpAndTheViewsInItsPlaceMakeWay) {
+    PlayMode(0);
+    g_GuiManager.Reset();
+    auto* toolbar = new CToolbarPanel;
+    toolbar->name = "toolbar_panel";
+    CInterface children;
+    // Each view is down, at its second place 130 below its home.
+    auto view = [&children](CBaseGui* widget, const char* name) {
+        widget->name = name;
+        widget->home = qelVector(140.0f, 664.0f);
+        widget->secondOffset = qelVector(0.0f, 130.0f);
+        widget->position = widget->home + widget->secondOffset;
+        children.controls.push_back(widget);
+        return widget;
+    };
+    CBaseGui* strip = view(new CInventory, "inventory");
+    CBaseGui* list = view(new CBaseGui, "list_game");
+    CBaseGui* desc = view(new CBaseGui, "desc_panel");
+    auto* panelButton = new CButton;
+    panelButton->name = "InventoryBtn2";
+    children.controls.push_back(panelButton);
+    toolbar->AttachChildInterface(99, &children);
+    g_GuiManager.layers[2]->controls.push_back(toolbar);
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, {"111", "111"});
+    ASSERT_EQ(Game().ToolInventory(), strip);
+    // The views slide by the engine's frame time, which stands still here: a view is moved to where its
+    // slide ends by hand, and a slide under way is read from its state (1 going down, 2 coming up).
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            board->UpdateEffects(1.0f / 30.0f);
+    };
+    auto arrive = [](CBaseGui* widget, bool up) {
+        widget->position = up ? widget->home : widget->home + widget->secondOffset;
+        widget->slideState = 0;
+    };
+    frames(5);
+    EXPECT_TRUE(strip->IsAtSecondPos() && strip->slideState == 0) << "down until the button is pressed";
+
+    arrive(list, true);
+    g_GuiEventRegistry.Fire(0, 0, panelButton);
+    EXPECT_EQ(strip->slideState, 2) << "the strip comes up";
+    EXPECT_EQ(list->slideState, 1) << "the list makes way";
+    arrive(strip, true);
+    arrive(list, false);
+    // A pick-up brings the description up: it goes again.
+    arrive(desc, true);
+    frames(1);
+    EXPECT_EQ(desc->slideState, 1) << "the description makes way";
+    arrive(desc, false);
+
+    g_GuiEventRegistry.Fire(0, 0, panelButton);
+    EXPECT_EQ(strip->slideState, 1) << "the strip goes down again";
+    arrive(strip, false);
+    arrive(desc, true);
+    frames(1);
+    EXPECT_EQ(desc->slideState, 0) << "with the strip down the description may stay";
+
+    board.reset();
     g_GuiManager.Reset();
 }
 

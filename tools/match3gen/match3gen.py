@@ -696,6 +696,17 @@ SECOND_GAME = dict(
     prompt=(6, 6), effects=HINT)
 
 
+# A second-game level with a bomb under every cell: each chip that goes sends the bomb under it into the
+# player's inventory, and the toolbar's strip (its Panel button) offers the bombs to drag onto the board, where
+# each one takes the chips of a square of three by three at once. No goal, and the hint comes late: the
+# board is played for as long as the player likes. The end-to-end run collects, opens the strip and drops a
+# bomb (tests/app/match3_mini_tools_e2e_test.cpp).
+SECOND_BOMBS = dict(
+    key="second_bombs", sub=69, caption="Bombs", at=(187, 676),
+    params=["game_type:0", "skip_types:group,spend,stretch"],
+    bonus=["11111111"] * 8, bonus_tools=["bomb"])
+
+
 # A small board that nothing refills: a few runs leave it without a move, the hint soon finds none and the
 # restart splash offers a new deal. No goal: the board is played for as long as the player likes. Two of its
 # cells are alpha cells ("alpha_matrix"): their chips show at half strength, are never in a run and cannot
@@ -726,8 +737,7 @@ def write_redeal_level():
                  "<n>{1}</n></sub>\n".format(level["caption"], level["sub"]))
 
 
-def write_second_game():
-    level = SECOND_GAME
+def write_second_game(level):
     write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
     params = "".join("<action>{}</action>".format(p) for p in level["params"])
     game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
@@ -765,7 +775,8 @@ def main():
     update_game_params()
     update_location()
     update_maps()
-    write_second_game()
+    write_second_game(SECOND_GAME)
+    write_second_game(SECOND_BOMBS)
     write_redeal_level()
 
 
