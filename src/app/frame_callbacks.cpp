@@ -469,8 +469,9 @@ bool OnFrame() {
     if (g_debug.F4)
         g_MiniGameDebugFinish = true;
     const float dt = qel->Timer_GetDelta(0);
-    // A press starts a new click that nobody has taken yet.
-    g_GuiFrame.click.BeginFrame(qel->Input_KeyPressed(1), qel->Input_KeyReleased(1));
+    // The frame's input record: a press starts a new click that nobody has taken yet.
+    TFrameInput& input = g_shell.input;
+    input.BeginFrame(qel->Input_KeyPressed(1), qel->Input_KeyReleased(1));
 
     if (keys.altEnter && haveProfile) {
         bool fullScreen = !profile.fullScreen;
@@ -516,11 +517,11 @@ bool OnFrame() {
 
     const bool keyboard = qel->Input_IsKeyboardEnabled();
     qel->Input_EnableKeyboard(true);
-    gui.Update(dt);
+    gui.Update(dt, input);
     qel->Input_EnableKeyboard(keyboard);
 
     g_particleManager.UpdateGroups(dt);
-    g_SceneManager.Update(dt);
+    g_SceneManager.Update(dt, input);
     // A scene asked for a scene this build does not hold (the splash asks for the main menu): the run
     // ends in order instead of showing the last picture for ever.
     const int requested = g_SceneManager.requestedType;

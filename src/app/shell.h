@@ -2,6 +2,7 @@
 // Escape key, the debug keys of the cheat mode, and shutdown.
 #pragma once
 
+#include "gui/frame_input.h"
 #include "support/view_transform.h"
 
 #include <string>
@@ -152,6 +153,9 @@ struct TShellState {
     int desktopHeight = 768;
     int cursorAnimId = -1;
     std::string editedWidget;
+    // The frame's input record: OnFrame begins it every frame and hands it to the GUI's update, then to the
+    // scenes'.
+    TFrameInput input;
 };
 extern TShellState g_shell;
 

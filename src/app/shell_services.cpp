@@ -21,7 +21,7 @@ public:
     bool HasOpenDialogs() override { return false; }
     bool TopDialog(std::string*, bool*) override { return false; }
     void FocusTopDialog() override {}
-    void Update(float) override {}
+    void Update(float, TFrameInput&) override {}
     void Render() override {}
     void RenderDialogs(bool, bool) override {}
     void OnChar(int) override {}

@@ -3,6 +3,7 @@
 // real subsystem is installed at start-up when the subsystem is part of the build.
 #pragma once
 
+#include "gui/frame_input.h"
 #include "gui/gui_layer.h"
 #include "media/sound_manager.h"
 
@@ -40,7 +41,9 @@ public:
     virtual bool TopDialog(std::string* name, bool* enabled) = 0;
     // With no widget holding the input focus, the top open dialog takes it (nothing without one).
     virtual void FocusTopDialog() = 0;
-    virtual void Update(float dt) = 0;
+    // One frame of the GUI, with the frame's input record: its widgets and its top dialog take their clicks
+    // on it.
+    virtual void Update(float dt, TFrameInput& input) = 0;
     virtual void Render() = 0;
     virtual void RenderDialogs(bool top, bool lower) = 0;
     virtual void OnChar(int chr) = 0;

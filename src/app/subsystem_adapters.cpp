@@ -108,8 +108,8 @@ public:
         if (CXDialog* top = GetTopDialog())
             top->SetFocus();
     }
-    void Update(float dt) override {
-        g_GuiManager.Update(dt);
+    void Update(float dt, TFrameInput& input) override {
+        g_GuiManager.Update(dt, input);
         g_AchievementPopupQueue.Update(dt);
     }
     void Render() override { g_GuiManager.Render(); }

@@ -2,6 +2,8 @@
 // implement this interface; the controller creates them through the game factory by type number.
 #pragma once
 
+#include "gui/frame_input.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -56,7 +58,9 @@ public:
     virtual bool LoadInitialState(TGame* /*record*/) { return true; }
     virtual bool LoadSavedState(TSavedGameState& /*state*/, bool /*restart*/) { return false; }
 
-    virtual void Update(float /*dt*/) {}
+    // One frame of the game, with the frame's input record: the game acts on a click only while it is free
+    // or the scene's, and takes it when it acts.
+    virtual void Update(float /*dt*/, TFrameInput& /*input*/) {}
     virtual void UpdateEffects(float /*dt*/) {}
     virtual void SetAlpha(int /*alpha*/) {}
 

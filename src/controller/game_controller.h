@@ -9,6 +9,7 @@
 #include "controller/play_settings.h"
 #include "controller/toolbar_lock.h"
 #include "engine/qel_vector.h"
+#include "gui/frame_input.h"
 #include "media/black_blender.h"
 #include "media/cursor_trail.h"
 #include "support/draw_helpers.h"
@@ -121,7 +122,9 @@ public:
     // "comics_dialog" closed: the stage that showed the comics ends, or the closing comics end the location.
     void OnComicsClosed();
 
-    void Update(float dt);
+    // One frame of the play, with the frame's input record: the controller and the games it steps take their
+    // clicks on it.
+    void Update(float dt, TFrameInput& input);
 
     void CheckGameCompleted();
     // Steps the current numbers to the next game that is not a sub-game; false (numbers unchanged past the
@@ -234,7 +237,7 @@ public:
     void CountGlobalObjectFind(const std::string& name);
     void LockToolbar(bool lock);
     // Spawns the click trail when a click went up that reached the scene and nothing took.
-    void UpdateClickTrail();
+    void UpdateClickTrail(const TFrameInput& input);
     void StartViewShift(float amplitude);
     // Enables the play screen's "ShowMoveLocation" button while a way into another location view is open
     // and in view (CanShowMoveLocations), else disables it.
@@ -368,14 +371,14 @@ private:
     void SetCurrentGame(std::unique_ptr<IAdventureGame> game);
     void DropCurrentGame();
     void DropOtherGame();
-    void UpdatePlaying(float dt);
-    void UpdateLevelEnd(float dt);
+    void UpdatePlaying(float dt, TFrameInput& input);
+    void UpdateLevelEnd(float dt, TFrameInput& input);
     void UpdateNextLocation(float dt);
-    void UpdateZoomIn(float dt);
+    void UpdateZoomIn(float dt, TFrameInput& input);
     void UpdateAfterLevel(float dt);
-    void UpdateWindowGames(float dt);
+    void UpdateWindowGames(float dt, TFrameInput& input);
     // A click outside an open window game closes its window (not one opened to stay open).
-    void HandleWindowOutsideClick(IAdventureGame* game);
+    void HandleWindowOutsideClick(IAdventureGame* game, TFrameInput& input);
     void UpdateHintCharge(float dt);
     void InstallServices();
     void ReleaseServices();

@@ -80,17 +80,14 @@ void CGameController::CrossFade(float dt) {
         DropOtherGame();
 }
 
-void CGameController::UpdateClickTrail() {
-    EngineRef qel;
-    if (!qel)
-        return;
+void CGameController::UpdateClickTrail(const TFrameInput& input) {
     // A click that nobody took leaves the trail where it was let go; a click on an open dialog is no click
     // on the scene.
-    if (qel->Input_KeyReleased(1) && g_GuiFrame.click.Free() && cursorTrail && !GetTopDialog())
+    if (input.released && input.click.Free() && cursorTrail && !GetTopDialog())
         cursorTrail->SpawnAtCursor();
 }
 
-void CGameController::Update(float dt) {
+void CGameController::Update(float dt, TFrameInput& input) {
     const bool openedBefore = g_MiniGameWindows.openedThisFrame;
     clicksHeld = g_controllerCallbacks.clickLocked;
     if (!UpdateServices(dt))
@@ -99,19 +96,19 @@ void CGameController::Update(float dt) {
     switch (state) {
     case StateStages:
         if (currentStage == StageDialogBefore && currentGame) {
-            currentGame->Update(dt);
+            currentGame->Update(dt, input);
             currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
         }
         break;
     case StatePlaying:
     case StateKeepPlaying:
-        UpdatePlaying(dt);
+        UpdatePlaying(dt, input);
         break;
     case StateLevelEnd:
-        UpdateLevelEnd(dt);
+        UpdateLevelEnd(dt, input);
         break;
     case StateWindowFinishing:
-        g_MiniGameWindows.UpdateWindowFinishing(dt, state);
+        g_MiniGameWindows.UpdateWindowFinishing(dt, state, input);
         windowGame = g_MiniGameWindows.windowGame;
         break;
     case StateAfterLevel:
@@ -139,22 +136,22 @@ void CGameController::Update(float dt) {
         UpdateNextLocation(dt);
         break;
     case StateZoomIn:
-        UpdateZoomIn(dt);
+        UpdateZoomIn(dt, input);
         break;
     default:
         break;
     }
     UpdateCounters();
-    UpdateClickTrail();
+    UpdateClickTrail(input);
     // A window opened before this frame began has had its opening click.
     if (openedBefore)
         g_MiniGameWindows.openedThisFrame = false;
 }
 
-void CGameController::UpdatePlaying(float dt) {
+void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     // While the after-level pick-up holds the clicks, none of this frame's reaches the scene or its games.
     if (clicksHeld)
-        g_GuiFrame.click.Take(EClickOwner::Dialog, "Get_Object_After_Level");
+        input.click.Take(EClickOwner::Dialog, "Get_Object_After_Level");
     // Holding F3 keeps the hint charged and its animation playing.
     if (EngineRef qel; qel && qel->Input_KeyHeld(0x72)) {
         hintChargeTimer = HintChargeThreshold();
@@ -173,7 +170,7 @@ void CGameController::UpdatePlaying(float dt) {
     if (currentGameDesc)
         for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
             if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
-                HandleWindowOutsideClick(window);
+                HandleWindowOutsideClick(window, input);
                 windowsUpdated = true;
             }
 
@@ -199,10 +196,10 @@ void CGameController::UpdatePlaying(float dt) {
     // The frame whose click put the after-level pick-up away does not step the scene: that click is no miss.
     if (currentGame && !gamePaused && !windowsUpdated && !clicksHeld &&
         (!GetTopDialog() || IsMenuDialogOpen() || GetOpenSubSubLocationDialog())) {
-        currentGame->Update(dt);
+        currentGame->Update(dt, input);
         currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
         if (otherPlayerGame) {
-            otherPlayerGame->Update(dt);
+            otherPlayerGame->Update(dt, input);
             otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
         }
     }
@@ -211,8 +208,8 @@ void CGameController::UpdatePlaying(float dt) {
         CountGlobalObjectFind(pendingGlobalObjectFind);
         pendingGlobalObjectFind.clear();
     }
-    UpdateWindowGames(dt);
-    const bool frameEnded = g_MiniGameWindows.UpdateWindowsPass(dt, state);
+    UpdateWindowGames(dt, input);
+    const bool frameEnded = g_MiniGameWindows.UpdateWindowsPass(dt, state, input);
     windowGame = g_MiniGameWindows.windowGame;
     if (frameEnded)
         return;
@@ -269,7 +266,7 @@ void CGameController::UpdatePlaying(float dt) {
     }
 }
 
-void CGameController::UpdateLevelEnd(float dt) {
+void CGameController::UpdateLevelEnd(float dt, TFrameInput& input) {
     if (CXDialog* splash = Dialog("exit_splash")) {
         const bool continueAllowed =
             !resultsPending && !(currentGameDesc && currentGameDesc->no_active_continue);
@@ -298,17 +295,17 @@ void CGameController::UpdateLevelEnd(float dt) {
     }
     CrossFade(dt);
     if (!GetTopDialog() && currentGame) {
-        currentGame->Update(dt);
+        currentGame->Update(dt, input);
         currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
         if (otherPlayerGame) {
-            otherPlayerGame->Update(dt);
+            otherPlayerGame->Update(dt, input);
             otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
         }
     }
     if (currentGameDesc)
         for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
             if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
-                window->Update(dt);
+                window->Update(dt, input);
                 window->UpdateEffects(dt);
             }
     levelEndTimer -= dt;
@@ -382,12 +379,12 @@ void CGameController::OnComicsClosed() {
     OnStageDialogClosed();
 }
 
-void CGameController::UpdateZoomIn(float dt) {
+void CGameController::UpdateZoomIn(float dt, TFrameInput& input) {
     if (!currentGame) {
         state = StateOpenClickedGame;
         return;
     }
-    currentGame->Update(dt);
+    currentGame->Update(dt, input);
     currentGame->UpdateEffects(dt);
     float z = currentGame->GetZoom() * 1000.0f;
     const float progress = (z - 1000.0f) / 1000.0f * 100.0f;

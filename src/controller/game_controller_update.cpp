@@ -224,7 +224,7 @@ void CGameController::UpdateHintCharge(float dt) {
         }
 }
 
-void CGameController::UpdateWindowGames(float dt) {
+void CGameController::UpdateWindowGames(float dt, TFrameInput& input) {
     if (!currentGameDesc)
         return;
     const qelVector saved = drawOffset;
@@ -238,21 +238,20 @@ void CGameController::UpdateWindowGames(float dt) {
             if (auto* window = dynamic_cast<IMiniWindowGame*>(game))
                 window->UpdateTopView(dt);
         } else if (!g_MiniGameWindows.windowClosing) {
-            game->Update(dt);
+            game->Update(dt, input);
         }
         game->UpdateEffects(dt);
     }
     drawOffset = saved;
 }
 
-void CGameController::HandleWindowOutsideClick(IAdventureGame* game) {
+void CGameController::HandleWindowOutsideClick(IAdventureGame* game, TFrameInput& input) {
     if (!game || g_MiniGameWindows.worldActionRunning || g_MiniGameWindows.openedThisFrame)
         return;
     // A tutorial step that waits for a find in the window keeps it open.
     if (THintStep* step = g_HintBehaviorManager.GetCurrentStep(); step && step->showTypeIndex == 13)
         return;
-    EngineRef qel;
-    if (!qel || !qel->Input_KeyPressed(1))
+    if (!input.pressed)
         return;
     if (game->IsMouseOverGameWindow() || g_MiniGameWindows.KeepsOpen(game) || GetTopDialog())
         return;
@@ -262,7 +261,7 @@ void CGameController::HandleWindowOutsideClick(IAdventureGame* game) {
     g_MiniGameWindows.RequestWindowClose();
     windowCloseDelay = 0.0f;
     // The click closed the window; the scene behind does not take it as well.
-    g_GuiFrame.click.Take(EClickOwner::Scene, "window close");
+    input.click.Take(EClickOwner::Scene, "window close");
 }
 
 void CGameController::UpdateAfterLevel(float dt) {

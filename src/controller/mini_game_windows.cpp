@@ -359,7 +359,7 @@ void CMiniGameWindows::OnSkipConfirmed() {
         windowClosing = true;
 }
 
-void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record) {
+void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record, TFrameInput& input) {
     if (!game)
         return;
     IMiniWindowGame* window = Window(game);
@@ -370,7 +370,7 @@ void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record) {
     window->SetFieldHidden(false);
     window->LoadInsideView(record);
     window->UpdateTopView(0.0f);
-    game->Update(0.0f);
+    game->Update(0.0f, input);
     window->SetCompleted(true);
 }
 
@@ -400,7 +400,7 @@ bool CMiniGameWindows::GrantSubGameRewards(const TGame* record, bool addItems) {
     return true;
 }
 
-bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
+bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& input) {
     IMiniGameWindowHost& h = Host();
     if (!currentGameDesc)
         return false;
@@ -415,14 +415,14 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
         IMiniWindowGame* w = Window(g);
         if (windowClosing || skipToInsideView) {
             if (skipToInsideView) {
-                OpenInsideView(g, record);
+                OpenInsideView(g, record, input);
             } else {
                 // A skipped game counts as solved, as if played to its win: the toolbar's search list keeps
                 // the room's rows (emptied, it would read as the room's whole list found and end the room).
                 w->SetCompleted(true);
                 windowTimer = 0.0f;
                 windowFinishing = true;
-                g->Update(dt);
+                g->Update(dt, input);
                 g->UpdateEffects(dt);
                 w->SetCompleted(true);
             }
@@ -449,7 +449,7 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
         if (!finished)
             continue;
         if (s == 1 && !record->path_inside.empty()) {
-            OpenInsideView(g, record);
+            OpenInsideView(g, record, input);
             continue;
         }
         if (!stillClosing) {
@@ -459,7 +459,7 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
                 fadeOutAfterFinish = true;
         }
         h.PlaySound("mini_game_close");
-        g->Update(dt);
+        g->Update(dt, input);
         g->UpdateEffects(dt);
         if (!stillClosing && reportsDone() && s <= 2) {
             restore();
@@ -490,7 +490,7 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state) {
     return false;
 }
 
-void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state) {
+void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state, TFrameInput& input) {
     IMiniGameWindowHost& h = Host();
     if (h.IsWidgetEnabled("dialog_dialogs") || h.IsWidgetEnabled("dialog_dialogs_obj"))
         windowCloseDelay = 0.0f;
@@ -501,7 +501,7 @@ void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state) {
     if (!closeAfterDelay && !closeRequested)
         fadeOutAfterFinish = true;
     if (currentGame)
-        currentGame->Update(dt);
+        currentGame->Update(dt, input);
     if (windowTimer > 0.0f && windowCloseDelay < 0.0f) {
         windowCloseDelay = windowTimer;
         windowTimer = 0.0f;
@@ -519,7 +519,7 @@ void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state) {
             if (h.GetGameState(n) == 0)
                 Window(g)->UpdateTopView(dt);
             else
-                g->Update(dt);
+                g->Update(dt, input);
             g->UpdateEffects(dt);
         }
     }

@@ -122,17 +122,17 @@ public:
     void RequestWindowClose();
     void OnSkipWindowButton();
     void OnSkipConfirmed();
-    void OpenInsideView(IAdventureGame* game, TGame* record);
+    void OpenInsideView(IAdventureGame* game, TGame* record, TFrameInput& input);
     // Deletes the live game of each window of the host that is the last window game (an entry without
     // a live game counts while there is none) and forgets the window games.
     void DropLastWindowEntries(TGame* host);
 
     // The controller's windows pass of states 2 and 3: steps the window games and ends a finished one
     // (state becomes 5). True when the frame ends inside the pass.
-    bool UpdateWindowsPass(float dt, int& state);
+    bool UpdateWindowsPass(float dt, int& state, TFrameInput& input);
     // State 5: waits, then closes the finished window, goes back to the room's play state and opens a
     // queued request.
-    void UpdateWindowFinishing(float dt, int& state);
+    void UpdateWindowFinishing(float dt, int& state, TFrameInput& input);
     // The button fade of the open windows (drew: a window game was drawn this frame).
     void UpdateButtonFade(bool drew);
 

@@ -321,7 +321,7 @@ void CMapLevels::UpdateControls(float dt) {
                 if (held) {
                     // A press the map acts on is not a click on the scene under it.
                     if (control.type == TMapLevelCtrl::TypeArrow && levels.count(control.layer)) {
-                        g_GuiFrame.click.Take(EClickOwner::Dialog, name);
+                        g_GuiManager.Input().click.Take(EClickOwner::Dialog, name);
                         PlayMapSound(pressSound);
                         currentLevel = control.layer;
                         ShowLevel(currentLevel);
@@ -330,7 +330,7 @@ void CMapLevels::UpdateControls(float dt) {
                     CBaseGame* game = GameOf(currentGame);
                     if (control.type == TMapLevelCtrl::TypeGame && control.game != -1 && game &&
                         game->GetGameNumber() != control.game) {
-                        g_GuiFrame.click.Take(EClickOwner::Dialog, name);
+                        g_GuiManager.Input().click.Take(EClickOwner::Dialog, name);
                         if (CGameController* controller = Controller())
                             controller->CloseMiniGameWindow();
                         PlayMapSound(pressSound);

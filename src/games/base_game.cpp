@@ -8,6 +8,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
+#include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
@@ -138,7 +139,16 @@ int CBaseGame::GetRemainingTime() {
     return std::max(0, timeLimit - elapsed);
 }
 
+void CBaseGame::Step(float dt, TFrameInput& input) {
+    TFrameInput* const saved = frameInput_;
+    frameInput_ = &input;
+    Update(dt);
+    frameInput_ = saved;
+}
+
 void CBaseGame::Update(float dt) {
+    if (!frameInput_)
+        ownInput_.BeginFrame(gui::KeyPressed(1), gui::KeyReleased(1));
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         elapsedTime += dt;
         totalTime += dt;

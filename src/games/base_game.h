@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/qel_vector.h"
+#include "gui/frame_input.h"
 #include "schemas/locations.h"
 
 #include <map>
@@ -154,6 +155,12 @@ public:
     virtual void Update(float dt);
     virtual void UpdateEffects(float dt);
     virtual void SetAlpha(float value) { alpha = value; }
+    // One frame with the frame's input record, which the game reads through FrameInput() while its Update
+    // runs: it acts on a click only while the click is free or the scene's, and takes it when it acts.
+    void Step(float dt, TFrameInput& input);
+    // The record of the frame being stepped; a game updated without one (a test's) keeps a record of its
+    // own, begun by its Update from the left button's edges, that no widget or dialog takes.
+    TFrameInput& FrameInput() { return frameInput_ ? *frameInput_ : ownInput_; }
     virtual void Start(float) {}
     virtual void Render();
     virtual void RenderOwn() {}
@@ -346,6 +353,11 @@ public:
     std::string promptKeyPrefix;
     int promptSubLocation = 0;
     int promptGame = 0;
+
+private:
+    // The record Step hands over for the length of the frame; the game's own while it is null.
+    TFrameInput* frameInput_ = nullptr;
+    TFrameInput ownInput_;
 };
 
 // The type of the game's last find, shown with the accept particle in the search list.

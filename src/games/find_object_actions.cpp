@@ -261,7 +261,7 @@ bool CFindObject::TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& st
     const bool closeUpShown = ((record && record->Location) || windowOpen) && ShowObjectCloseUp(object);
     if (!closeUpShown)
         TakeCloseUpObject();
-    g_GuiFrame.click.Take(EClickOwner::Scene);
+    FrameInput().click.Take(EClickOwner::Scene);
     return true;
 }
 
@@ -274,7 +274,7 @@ bool CFindObject::ActivateObjectAction(CWorldObject* object, int action, const T
         dragPosition = qelVector(x, y);
         dragReturning = false;
         g_TutorialNotes.clickDragObject = desc.name;
-        g_GuiFrame.click.Take(EClickOwner::Scene);
+        FrameInput().click.Take(EClickOwner::Scene);
         return true;
     }
     if (action == kActionClick)
@@ -288,14 +288,14 @@ bool CFindObject::ActivateObjectAction(CWorldObject* object, int action, const T
     RecordInProfile(*this, r);
     if (action == kActionClick) {
         NoteClickedObjectName(desc.type);
-        g_GuiFrame.click.Take(EClickOwner::Scene);
+        FrameInput().click.Take(EClickOwner::Scene);
     }
     return true;
 }
 
 bool CFindObject::OpenObjectHintAction(CWorldObject* object, TStateHidingObjDesc& state) {
     g_SoundManager.PlaySound("active_obj_click_dialog", false);
-    g_GuiFrame.click.Take(EClickOwner::Scene);
+    FrameInput().click.Take(EClickOwner::Scene);
     CInventory* inventory = Inventory();
     if (inventory && inventory->openState != INVENTORY_OPENING && !state.auto_play)
         return true;
@@ -346,7 +346,7 @@ bool CFindObject::PlayObjectAction(CWorldObject* object, int action) {
         if (object->IsBusy())
             return false;
         nextLocationRequested = true;
-        g_GuiFrame.click.Take(EClickOwner::Scene);
+        FrameInput().click.Take(EClickOwner::Scene);
         return true;
     case kActionSwapSpriteStates:
         object->SwapSpriteState();
@@ -390,7 +390,7 @@ bool CFindObject::PaletteObjectAction(CWorldObject* object, int action, TStateHi
     const qelVector from = WorldViewToScreen(object->GetPosition());
     FlyObjectToPalette(desc.name, this, &from, object->state_index, true, nullptr, 0.0f, false, true, true);
     g_worldObjectManager.QueueDelete(object);
-    g_GuiFrame.click.Take(EClickOwner::Scene);
+    FrameInput().click.Take(EClickOwner::Scene);
     return true;
 }
 

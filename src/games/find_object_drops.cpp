@@ -80,7 +80,7 @@ void SendInventoryItemHome(CMultiElement* strip) {
 
 bool CFindObject::UpdateDrops(float x, float y, bool down, CWorldObject* candidate) {
     // Only a click of the room's own puts a carried object down or takes one up.
-    const bool newClick = down && !buttonWasDown && g_GuiFrame.click.ForScene();
+    const bool newClick = down && !buttonWasDown && FrameInput().click.ForScene();
 
     // An item out of the inventory: while the button is held or was down the scene takes no click; the
     // release puts it down.
@@ -124,7 +124,7 @@ void CFindObject::DropActiveDragObject(float x, float y) {
     g_worldObjectManager.CollectObjectsByType(dragged->GetStateModeParam(), targets, nullptr);
     if (targets.empty())
         return;
-    g_GuiFrame.click.Take(EClickOwner::Scene);
+    FrameInput().click.Take(EClickOwner::Scene);
     CWorldObject* target = targets.front();
     const qelVector at = qelVector(x, y) - dragOffset;
     qelSprite* sprite = g_worldObjectManager.GetLocationSprite(dragged->GetDragSpriteName().c_str());
@@ -140,7 +140,7 @@ void CFindObject::DropActiveDragObject(float x, float y) {
     dragged->SetPosition(at.x, at.y);
     dragged->ActivateState();
     draggedObject = nullptr;
-    g_GuiFrame.click.Take(EClickOwner::Scene);
+    FrameInput().click.Take(EClickOwner::Scene);
 }
 
 CWorldObject* CFindObject::FindCombiDropTarget(float x, float y) {

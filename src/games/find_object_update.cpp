@@ -133,7 +133,7 @@ void CFindObject::Update(float dt) {
     }
     // An object whose sub-game plays in a mini-game window opens that window with the click.
     if (p.newClick && !p.overHud && OpenSubGameWindowOf(*this, p.object)) {
-        g_GuiFrame.click.Take(EClickOwner::Scene);
+        FrameInput().click.Take(EClickOwner::Scene);
         buttonWasDown = buttonHeld = p.down;
         return;
     }
@@ -262,7 +262,7 @@ void CFindObject::PickPointedObject(TScenePointer& p) {
 
     // A click that a widget or a dialog took is theirs alone, also when it closed the dialog in this frame's
     // update of the GUI, before this one: the room neither finds nor misses with it.
-    p.clickForScene = g_GuiFrame.click.ForScene();
+    p.clickForScene = FrameInput().click.ForScene();
     p.newClick = p.buttonDown && !buttonHeld && p.clickForScene;
     // A conversation that a click starts waits for that click's release; a tap's came in the frame of its
     // press, before the click moved the object on, so the next frame takes it as that release.
@@ -290,7 +290,7 @@ bool CFindObject::TakeObjectToInventory(TScenePointer& p) {
         FlyObjectToInventory(desc->general_object_name, this, &from, object->state_index, true, nullptr, 0,
                              false, true);
         g_worldObjectManager.RemoveObject(object, true);
-        g_GuiFrame.click.Take(EClickOwner::Scene);
+        FrameInput().click.Take(EClickOwner::Scene);
         return true;
     }
     // The clicked object's state plays its click animation over it, whatever its action does.
@@ -322,7 +322,7 @@ bool CFindObject::FollowWayToSubLocation(TScenePointer& p) {
     if (!p.newClick || !enabled)
         return false;
     requestedSubLocation = sub;
-    g_GuiFrame.click.Take(EClickOwner::Scene);
+    FrameInput().click.Take(EClickOwner::Scene);
     return true;
 }
 
@@ -369,20 +369,20 @@ void CFindObject::RunSceneClick(TScenePointer& p, bool timedStateChanged) {
                 o->StartScaleEffect();
             }
             TakeFoundObject(object, true, false, false);
-            g_GuiFrame.click.Take(EClickOwner::Scene);
+            FrameInput().click.Take(EClickOwner::Scene);
         } else if (actionRan) {
             // The object's action took the click; a listed object that is still there is found as well.
             if (g_worldObjectManager.LookupLiveObject(object))
                 TakeFoundObject(object, false, false, false);
         } else if (TakeClickedObject(object)) {
             // The game took the click: it leaves no trail.
-            g_GuiFrame.click.Take(EClickOwner::Scene);
+            FrameInput().click.Take(EClickOwner::Scene);
         } else {
             OnMisclick();
         }
     } else if (p.newClick && p.overHud) {
         // The play screen's widgets hold the click, whether or not a button took it.
-        g_GuiFrame.click.Take(EClickOwner::Widget, "play screen");
+        FrameInput().click.Take(EClickOwner::Widget, "play screen");
     }
 }
 

@@ -53,7 +53,7 @@ public:
     bool LoadInitialState(TGame* record) override { return game_->LoadInitialState(record); }
     void CollectUsedObjectIds(std::set<int>* ids) override { game_->CollectUsedObjectIds(ids); }
     bool LoadSavedState(TSavedGameState& state, bool restart) override;
-    void Update(float dt) override { game_->Update(dt); }
+    void Update(float dt, TFrameInput& input) override { game_->Step(dt, input); }
     void UpdateEffects(float dt) override { game_->UpdateEffects(dt); }
     void SetAlpha(int alpha) override { game_->SetAlpha(static_cast<float>(alpha)); }
     void Render() override { game_->Render(); }

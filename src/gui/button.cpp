@@ -42,7 +42,7 @@ void CButton::OnClick() {
     const std::string unique = uniqueName;
     FireEvent(GUI_EVENT_CLICK);
     g_GuiFrame.clickedButtons.insert(unique);
-    g_GuiFrame.click.Take(EClickOwner::Widget, unique);
+    g_GuiManager.Input().click.Take(EClickOwner::Widget, unique);
 }
 
 void CButton::ReadPointer(bool& over, bool& pressed, bool& released) {
@@ -64,7 +64,7 @@ void CButton::Update(float dt) {
     // A press on the button is its own, in whatever state it finds the button: the room under it does not
     // take it as a click.
     if (over && pressed)
-        g_GuiFrame.click.Take(EClickOwner::Widget, uniqueName);
+        g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName);
     if (state == BUTTON_NORMAL && over) {
         FireEvent(GUI_EVENT_HOVER);
         SetState(BUTTON_HOVER);

@@ -1,7 +1,8 @@
 // What the widgets read from the engine and the shell each frame (buttons, keys, wheel, timers; the mouse
 // in picture coordinates comes from the view transform's GetVirtualMousePos), the per-frame flags they
-// share with the shell and the game controller, the global resource list, and the one place where widgets
-// draw sprites and texts (so that a test can record what was drawn).
+// share with the shell and the game controller (not the frame's click: that is the input record of
+// gui/frame_input.h, handed down the update calls), the global resource list, and the one place where
+// widgets draw sprites and texts (so that a test can record what was drawn).
 #pragma once
 
 #include <cstdint>
@@ -12,62 +13,10 @@ class qelFont;
 class qelResourceManager;
 class qelSprite;
 
-// Who took a click.
-enum class EClickOwner {
-    None,   // nobody yet
-    Widget, // a button, a check box or an inventory strip
-    Dialog, // the top open dialog: while one is open, every click made on the screen is its own
-    Scene,  // the game controller or its game, which acted on the click in the room
-};
-
-// The left button's click, from its press to its release, and the one owner that took it. The frame
-// callback begins every frame with it; the GUI updates before the scene, so the widgets and the top dialog
-// take a click before the game controller and its games see it. The first owner keeps the click until the
-// frame after the button went up; whoever acts on a click takes it first, and acts only when it is free or
-// already its own.
-class TFrameClick {
-public:
-    // The start of a frame, with the left button's edges in it: a press starts a new click, and so does
-    // the first frame after a release.
-    void BeginFrame(bool pressed, bool released) {
-        if (pressed || ended_)
-            Clear();
-        ended_ = released;
-    }
-    // Takes the click for the owner (the name tells who, for a reader of the state); true when the click is
-    // now the owner's, false when another owner has it.
-    bool Take(EClickOwner owner, const std::string& name = std::string()) {
-        if (owner_ == EClickOwner::None) {
-            owner_ = owner;
-            takenBy_ = name;
-        }
-        return owner_ == owner;
-    }
-    bool Free() const { return owner_ == EClickOwner::None; }
-    // The room may act on the click: nobody took it, or the room did.
-    bool ForScene() const { return owner_ == EClickOwner::None || owner_ == EClickOwner::Scene; }
-    EClickOwner Owner() const { return owner_; }
-    const std::string& TakenBy() const { return takenBy_; }
-    // No click at all (a new run, a test's first frame).
-    void Clear() {
-        owner_ = EClickOwner::None;
-        takenBy_.clear();
-        ended_ = false;
-    }
-
-private:
-    EClickOwner owner_ = EClickOwner::None;
-    std::string takenBy_;
-    // The button went up in the frame before.
-    bool ended_ = false;
-};
-
 // Flags shared by the frame callback, the widgets and the game controller.
 struct TGuiFrameState {
     // Unique names of the buttons clicked this frame; the frame callback empties it after every frame.
     std::set<std::string> clickedButtons;
-    // The frame's click and who took it.
-    TFrameClick click;
     // Cleared at the start of every frame; set by a button under the pointer.
     bool pointerOverButton = false;
     // Set by every dialog close; read and cleared by the game controller.

@@ -251,10 +251,26 @@ void CGuiManager::OnKeyDown(int key) {
         layer->OnKeyDown(key);
 }
 
-void CGuiManager::Update(float dt) {
+TFrameInput& CGuiManager::Input() {
+    if (updateInput)
+        return *updateInput;
+    idleInput_ = TFrameInput();
+    return idleInput_;
+}
+
+CGuiInputScope::CGuiInputScope(TFrameInput& input) : saved_(g_GuiManager.updateInput) {
+    g_GuiManager.updateInput = &input;
+}
+
+CGuiInputScope::~CGuiInputScope() {
+    g_GuiManager.updateInput = saved_;
+}
+
+void CGuiManager::Update(float dt, TFrameInput& input) {
     CInterface* layer = CurrentInterface();
     if (!layer)
         return;
+    CGuiInputScope scope(input);
     layer->UpdateEffects(dt);
     if (!openDialogs.empty()) {
         CXDialog* top = openDialogs.back();
@@ -266,8 +282,8 @@ void CGuiManager::Update(float dt) {
         top->SetVisible(true);
         top->SetEnabled(true);
         top->Update(gui::TimerDelta(top->timerId));
-        if (holdsClicks && gui::KeyPressed(1))
-            g_GuiFrame.click.Take(EClickOwner::Dialog, dialogName);
+        if (holdsClicks && input.pressed)
+            input.click.Take(EClickOwner::Dialog, dialogName);
         return;
     }
     layer->Update(dt);

@@ -2,6 +2,7 @@
 // list, the per-frame entry points the shell calls, the hit searches and the layout-file loader.
 #pragma once
 
+#include "gui/frame_input.h"
 #include "gui/gui_layer.h"
 
 #include <map>
@@ -40,7 +41,10 @@ public:
     void UnregisterWidget(int number);
     void OnChar(int ch);
     void OnKeyDown(int key);
-    void Update(float dt);
+    // One frame of the current layer: with a dialog open only the top dialog updates, and it takes every
+    // press made while it is open; else every control of the layer. The widgets reach the record through
+    // Input() while this runs.
+    void Update(float dt, TFrameInput& input);
     int Render();
     void RenderDialogs(bool topPass, bool lowerPass);
     void ClearLayerSounds();
@@ -74,9 +78,31 @@ public:
     int widgetCounter = 0;
     int interfaceCounter = 7;
 
+    // The input record of the update under way, for the widgets it updates: a widget's update is the
+    // animation object's (shared with every widget and dialog class), which takes no record of its own. Set
+    // by Update, or by a CGuiInputScope around a widget that a scene updates itself; outside both, a fresh
+    // record on every call, which nobody reads, so a widget updated outside a frame takes no frame's click.
+    TFrameInput& Input();
+    TFrameInput* updateInput = nullptr;
+
 private:
     void MakeEmptyLayers();
     void DeleteLayers();
+
+    TFrameInput idleInput_;
+};
+
+// Hands the frame's input record to the widgets that update while it lives (a scene that updates buttons
+// of its own, outside the GUI manager's update).
+class CGuiInputScope {
+public:
+    explicit CGuiInputScope(TFrameInput& input);
+    ~CGuiInputScope();
+    CGuiInputScope(const CGuiInputScope&) = delete;
+    CGuiInputScope& operator=(const CGuiInputScope&) = delete;
+
+private:
+    TFrameInput* saved_;
 };
 
 extern CGuiManager g_GuiManager;

@@ -598,7 +598,7 @@ void CMultiElement::Update(float dt) {
                     g_GameScreen.tutorialTakenItem = item.name;
                     if (!takeSound.empty())
                         gui::PlaySound(takeSound.c_str());
-                    g_GuiFrame.click.Take(EClickOwner::Widget, uniqueName);
+                    g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName);
                     if (g_GameParams.smooth_increase_invobject && item.dragSprite &&
                         item.frames.front().normal && item.dragSprite->width > 0.0f &&
                         item.dragSprite->height > 0.0f) {

@@ -34,9 +34,10 @@ private:
 
 } // namespace
 
-void CMiniGameAdapter::Update(float dt) {
+void CMiniGameAdapter::Update(float dt, TFrameInput& input) {
     CWindowScope scope(inWindow_);
-    CGameAdapter::Update(dt);
+    TMiniGameInputScope inputScope(input);
+    CGameAdapter::Update(dt, input);
 }
 
 void CMiniGameAdapter::Render() {

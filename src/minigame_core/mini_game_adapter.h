@@ -17,8 +17,9 @@ public:
     // window pass keeps a window open one more frame while its game still reports itself done, and a won
     // puzzle stays won, so without this the window would never close.
     bool IsCompleted() override;
-    // Each step and drawing of the game knows whether it plays in a window.
-    void Update(float dt) override;
+    // Each step and drawing of the game knows whether it plays in a window; a step hands the frame's input
+    // record to the game's input reads (ReadMiniGameInput).
+    void Update(float dt, TFrameInput& input) override;
     void Render() override;
     void RenderAfter() override;
 

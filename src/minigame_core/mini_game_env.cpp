@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+TFrameInput* g_MiniGameFrameInput = nullptr;
 TMiniGameInputSource g_MiniGameInputSource;
 TMiniGameSpriteSource g_MiniGameSpriteSource;
 
@@ -28,7 +29,8 @@ TMiniGameInput ReadMiniGameInput() {
     // saved.
     const std::vector<CXDialog*>& dialogs = g_GuiManager.openDialogs;
     const bool dialogHolds = !dialogs.empty() && dialogs.back() != GetOpenSubSubLocationDialog();
-    const bool forBoard = g_GuiFrame.click.ForScene() && !dialogHolds;
+    const bool clickForScene = !g_MiniGameFrameInput || g_MiniGameFrameInput->click.ForScene();
+    const bool forBoard = clickForScene && !dialogHolds;
     input.held = forBoard && gui::KeyDown(1);
     input.pressed = forBoard && gui::KeyPressed(1);
     input.released = forBoard && gui::KeyReleased(1);

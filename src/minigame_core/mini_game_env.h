@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/qel_vector.h"
+#include "gui/frame_input.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,24 @@ struct TMiniGameInput {
     int wheel = 0;           // the wheel's notches this frame
     bool escapeHeld = false; // the Escape key is down now
     bool ctrlHeld = false;   // a Ctrl key is down now
+};
+
+// The frame's input record of the mini-game being stepped: its adapter hands it down for the length of the
+// step (TMiniGameInputScope). Null outside a step: a game stepped alone (by a test) reads every click as
+// its own.
+extern TFrameInput* g_MiniGameFrameInput;
+
+class TMiniGameInputScope {
+public:
+    explicit TMiniGameInputScope(TFrameInput& input) : saved_(g_MiniGameFrameInput) {
+        g_MiniGameFrameInput = &input;
+    }
+    ~TMiniGameInputScope() { g_MiniGameFrameInput = saved_; }
+    TMiniGameInputScope(const TMiniGameInputScope&) = delete;
+    TMiniGameInputScope& operator=(const TMiniGameInputScope&) = delete;
+
+private:
+    TFrameInput* saved_;
 };
 
 // Where the input comes from; null reads the engine (the shell never sets it, tests do).

@@ -578,12 +578,17 @@ void CAuthorizeScene::ShowSkipButtons(bool on) {
         }
 }
 
-void CAuthorizeScene::Update(float dt) {
+void CAuthorizeScene::Update(float dt, TFrameInput& input) {
     CBlackBlender::Update(dt);
-    if (skipButton)
-        skipButton->Update(dt);
-    if (skipToContinueButton)
-        skipToContinueButton->Update(dt);
+    {
+        // The skip buttons are the scene's own, updated here rather than by the GUI's update: a press on
+        // one is theirs on the frame's record.
+        CGuiInputScope scope(input);
+        if (skipButton)
+            skipButton->Update(dt);
+        if (skipToContinueButton)
+            skipToContinueButton->Update(dt);
+    }
     if (menuMode == 0) {
         moviePlaying = menuMovie != nullptr;
         if (g_hasFocus && menuMovie && g_sceneServices.movies)
@@ -605,7 +610,7 @@ void CAuthorizeScene::Update(float dt) {
             OpenDialog("new_profile_dialog");
         return;
     }
-    CBaseScene::Update(dt);
+    CBaseScene::Update(dt, input);
     if (menuMovie && g_GameParams.skip_logo_by_lbm && gui::KeyReleased(1)) {
         GoToGame();
         return;

@@ -24,7 +24,7 @@ public:
     ~CAuthorizeScene() override;
 
     bool Init(const char* resourceScript) override;
-    void Update(float dt) override;
+    void Update(float dt, TFrameInput& input) override;
     void RenderMiddle() override;
     void RenderFade() override;
     void RenderFront() override;

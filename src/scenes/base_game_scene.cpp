@@ -424,7 +424,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     return true;
 }
 
-void CBaseGameScene::Update(float dt) {
+void CBaseGameScene::Update(float dt, TFrameInput& /*input*/) {
     if (!g_GuiManager.openDialogs.empty())
         return;
     if (IVfsModule* vfs = GetVfsInterface())

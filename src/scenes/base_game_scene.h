@@ -77,7 +77,7 @@ public:
     ~CBaseGameScene() override;
 
     bool Init(const char* resourceScript) override;
-    void Update(float dt) override;
+    void Update(float dt, TFrameInput& input) override;
     void RenderMiddle() override;
     void Release() override;
 

@@ -186,7 +186,7 @@ void CBaseScene::CloseSceneMovies(std::vector<TMagicParticleDescStruct>& layer) 
     layer.clear();
 }
 
-void CBaseScene::Update(float dt) {
+void CBaseScene::Update(float dt, TFrameInput& /*input*/) {
     const float zero = 0.0f;
     for (size_t i = 0; i < animationInstances.size(); ++i) {
         TSceneAnimationInstance& instance = animationInstances[i];

@@ -2,6 +2,7 @@
 // scripted movies, three particle layers and three movie layers, and the default scene operations.
 #pragma once
 
+#include "gui/frame_input.h"
 #include "schemas/scene_layout.h"
 
 #include <memory>
@@ -25,7 +26,8 @@ public:
     CBaseScene& operator=(const CBaseScene&) = delete;
 
     virtual bool Init(const char* resourceScript);
-    virtual void Update(float dt);
+    // One frame of the scene, with the frame's input record (the scene's game takes its clicks on it).
+    virtual void Update(float dt, TFrameInput& input);
     virtual void RenderMiddle();
     virtual void RenderBack();
     virtual void RenderFade() {}

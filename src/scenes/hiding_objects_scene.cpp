@@ -319,9 +319,9 @@ void CHidingObjectsScene::RenderLoading() {
     RenderLoadingScreen();
 }
 
-void CHidingObjectsScene::Update(float dt) {
-    CBaseScene::Update(dt);
-    controller->Update(dt);
+void CHidingObjectsScene::Update(float dt, TFrameInput& input) {
+    CBaseScene::Update(dt, input);
+    controller->Update(dt, input);
 }
 
 void CHidingObjectsScene::RenderBack() {

@@ -20,7 +20,7 @@ public:
     ~CHidingObjectsScene() override;
 
     bool Init(const char* resourceScript) override;
-    void Update(float dt) override;
+    void Update(float dt, TFrameInput& input) override;
     void RenderMiddle() override;
     void RenderBack() override;
     void RenderFade() override;

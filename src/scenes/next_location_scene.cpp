@@ -17,7 +17,7 @@ bool CNextLocationScene::Init(const char*) {
     return true;
 }
 
-void CNextLocationScene::Update(float dt) {
+void CNextLocationScene::Update(float dt, TFrameInput& /*input*/) {
     CBlackBlender::Update(dt);
     if (!MoveValueTowards(waitTimer, 1.0f, 1.0f, &dt))
         g_SceneManager.ChangeScene(SCENE_ADVENTURE, false);

@@ -8,7 +8,7 @@
 class CNextLocationScene : public CBaseScene, public CBlackBlender {
 public:
     bool Init(const char* resourceScript) override;
-    void Update(float dt) override;
+    void Update(float dt, TFrameInput& input) override;
     void RenderMiddle() override;
 
     float waitTimer = 0.0f;

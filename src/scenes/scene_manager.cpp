@@ -77,11 +77,11 @@ CBaseScene* CSceneManager::ChangeScene(int type, bool immediate) {
     return nullptr;
 }
 
-void CSceneManager::Update(float dt) {
+void CSceneManager::Update(float dt, TFrameInput& input) {
     switch (changeState) {
     case kSceneChangeNone:
         if (currentScene)
-            currentScene->Update(dt);
+            currentScene->Update(dt, input);
         break;
     case kSceneChangeWaiting: {
         const float target = 0.5f;

@@ -2,6 +2,8 @@
 // update after the request, and the forwarders of the frame and render callbacks to the scene.
 #pragma once
 
+#include "gui/frame_input.h"
+
 #include <memory>
 
 class CBaseScene;
@@ -37,7 +39,7 @@ public:
     // Immediate: the new scene (null when it could not be made; the unchanged scene for an unknown type).
     // Deferred: null at once; the change happens inside the second Update after the request.
     CBaseScene* ChangeScene(int type, bool immediate);
-    void Update(float dt);
+    void Update(float dt, TFrameInput& input);
     void CreateRequestedScene();
 
     void UpdateLoading(float dt);

@@ -54,7 +54,7 @@ std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) 
     return paths;
 }
 
-void CSplashScene::Update(float) {
+void CSplashScene::Update(float, TFrameInput&) {
     g_CursorSet.SelectCursor(-1);
     if (g_sceneServices.gui)
         g_sceneServices.gui->SetWidgetShown(GUI_LAYER_SPLASH, "ButtonSkip", false, false);

@@ -15,7 +15,7 @@ public:
     ~CSplashScene() override;
 
     bool Init(const char* resourceScript) override;
-    void Update(float dt) override;
+    void Update(float dt, TFrameInput& input) override;
     void RenderMiddle() override;
     void RenderFront() override;
     void Release() override;

@@ -181,7 +181,7 @@ public:
         return true;
     }
     void FocusTopDialog() override {}
-    void Update(float) override {}
+    void Update(float, TFrameInput&) override {}
     void Render() override {}
     void RenderDialogs(bool, bool) override {}
     void OnChar(int) override {}

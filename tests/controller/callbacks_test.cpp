@@ -551,9 +551,9 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
         ASSERT_TRUE(windows.ShowRewardPanel(record));
         EXPECT_TRUE(IsOpen("Get_Object_After_Level"));
         EXPECT_TRUE(g_controllerCallbacks.clickLocked);
-        g_GuiFrame.click.Clear();
-        controller->Update(0.01f);
-        EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Dialog) << "held while the pick-up is shown";
+        input.click.Clear();
+        controller->Update(0.01f, input);
+        EXPECT_EQ(input.click.Owner(), EClickOwner::Dialog) << "held while the pick-up is shown";
 
         if (std::string(row.finish) == "image")
             g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_RELEASED_IN_RECT,
@@ -562,10 +562,10 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
             DialogOf("Get_Object_After_Level")->Close(true);
         EXPECT_FALSE(IsOpen("Get_Object_After_Level"));
         EXPECT_FALSE(g_controllerCallbacks.clickLocked);
-        g_GuiFrame.click.Clear();
-        controller->Update(0.01f);
+        input.click.Clear();
+        controller->Update(0.01f, input);
         EXPECT_EQ(controller->state, StatePlaying);
-        EXPECT_TRUE(g_GuiFrame.click.Free());
+        EXPECT_TRUE(input.click.Free());
     }
     currentGame = nullptr;
     // Without the dialog nothing is held.

@@ -131,7 +131,7 @@ public:
         log.push_back(std::string(restart ? "restore-restart " : "restore ") + Name());
         return restoreAnswer;
     }
-    void Update(float) override { ++updates; }
+    void Update(float, TFrameInput&) override { ++updates; }
     void CollectUsedObjectIds(std::set<int>* ids) override { *ids = usedIds; }
     bool IsFinished() override { return finished; }
     bool IsHiddenObjectScene() override { return hiddenObjectScene; }
@@ -270,7 +270,8 @@ protected:
     void Step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             engine->timers[0].delta = dt;
-            controller->Update(dt);
+            input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+            controller->Update(dt, input);
         }
     }
     FakeGame* Current() { return static_cast<FakeGame*>(currentGame); }
@@ -280,4 +281,6 @@ protected:
     RecordingHost host;
     RegistrySink sink;
     std::unique_ptr<CGameController> controller;
+    // The frame's input record, as the shell keeps it and the scene hands it to the controller.
+    TFrameInput input;
 };

@@ -401,13 +401,13 @@ TEST_F(ControllerFrameTest, AClickOutsideAWindowClosesItAndTheSceneBehindHoldsSt
         }
         window->overWindow = c.overWindow;
         windowCloseDelay = 2.0f;
-        g_GuiFrame.click.Clear();
+        input.click.Clear();
         engine->keyTable[1] = 1; // the left button went down this frame
         Step(0.1f);
         engine->keyTable[1] = 0;
         EXPECT_EQ(scene->updates, sceneUpdates) << "the click is no miss in the scene";
         EXPECT_EQ(g_MiniGameWindows.closeRequested, c.closes);
-        EXPECT_EQ(g_GuiFrame.click.Free(), !c.closes);
+        EXPECT_EQ(input.click.Free(), !c.closes);
         EXPECT_EQ(windowCloseDelay, c.closes ? 0.0f : 2.0f);
 
         // Once the window is gone the scene plays on.

@@ -205,13 +205,13 @@ protected:
     // Runs the windows pass until the state leaves 2 (at most frames times).
     void Pass(int frames = 1) {
         for (int i = 0; i < frames && state == 2; ++i)
-            windows.UpdateWindowsPass(0.1f, state);
+            windows.UpdateWindowsPass(0.1f, state, input);
     }
     // Runs state 5 with the button fade until the window has closed.
     void FinishUntilClosed() {
         for (int i = 0; i < 100 && state == 5; ++i) {
             windows.UpdateButtonFade(true);
-            windows.UpdateWindowFinishing(0.1f, state);
+            windows.UpdateWindowFinishing(0.1f, state, input);
         }
     }
 
@@ -221,6 +221,8 @@ protected:
     CMiniGameWindows windows;
     TSubGameDesc desc;
     int state = 2;
+    // The frame's input record the controller hands the windows pass.
+    TFrameInput input;
 };
 
 TEST_F(MiniGameWindowsTest, OpenFailsWithoutRecordGameSubLocationOrHost) {
@@ -348,7 +350,7 @@ TEST_F(MiniGameWindowsTest, AFinishedWindowGoesBackToTheRoomsPlayState) {
         host.states[1] = 3;
         ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
         state = roomState;
-        windows.UpdateWindowsPass(0.1f, state);
+        windows.UpdateWindowsPass(0.1f, state, input);
         ASSERT_EQ(state, 5);
         FinishUntilClosed();
         EXPECT_EQ(state, roomState);

@@ -6,9 +6,12 @@
 #include "controller/hint_behavior_manager.h"
 #include "games/find_object.h"
 #include "games/sub_location_conditions.h"
+#include "gui/gui_event_registry.h"
 #include "gui/gui_fixture.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "gui/xdialog.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -138,10 +141,10 @@ protected:
 
     // One frame as the controller runs it; the engine then forgets this frame's keys.
     void Step(float dt = 1.0f / 60.0f) {
-        g_GuiFrame.click.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
         if (takeClicks != EClickOwner::None && engine->Input_KeyPressed(1))
-            g_GuiFrame.click.Take(takeClicks, "before the game");
-        game->Update(dt);
+            input.click.Take(takeClicks, "before the game");
+        game->Step(dt, input);
         engine->Input_ClearQueue();
     }
     // Moves the pointer, then a frame with the button down and one with it up.
@@ -155,8 +158,31 @@ protected:
     }
     bool InScene(const char* name) { return g_worldObjectManager.LookupLiveObject(objects[name]) != nullptr; }
 
+    // One frame as the shell runs it: the frame's input record begun once and handed to the GUI's update
+    // (its widgets and its top dialog take their clicks on it), then to the game's; the widgets are drawn
+    // (they are hit where they were last drawn) and the engine forgets the frame's keys.
+    void ShellFrame(float dt = 1.0f / 60.0f) {
+        engine->Timer_Advance(dt);
+        input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        g_GuiManager.Update(dt, input);
+        game->Step(dt, input);
+        g_GuiManager.Render();
+        engine->Input_ClearQueue();
+    }
+    // The pointer rests on a point for a frame, a press and release within the next one, one frame more.
+    void ShellTap(float x, float y) {
+        MoveMouse(x, y);
+        ShellFrame();
+        Button(true);
+        Button(false);
+        ShellFrame();
+        ShellFrame();
+    }
+
     // Who takes every press before the game updates, as the GUI does before the scene.
     EClickOwner takeClicks = EClickOwner::None;
+    // The frame's input record, as the shell keeps it and the controller hands it to the game.
+    TFrameInput input;
 
     ::FakeMedia worldMedia;
     ::FakeGame worldGame;
@@ -226,6 +252,70 @@ TEST_F(FindObjectUpdate, AClickAWidgetOrADialogTookIsNeitherAFindNorAMiss) {
             EXPECT_EQ(game->wrongClickMarks.size(), 1u);
             ClickScene(110, 110);
             EXPECT_FALSE(InScene("apple"));
+            game.reset();
+            g_worldObjectManager.Reset();
+        }
+}
+
+// A button's click handler that puts the button away, as the play screen's switch buttons do.
+void HideClickedWidget(void* source, void*) {
+    static_cast<CBaseGui*>(source)->SetVisible(false);
+}
+
+// A tap on a button that puts itself away, or on the OK button of a dialog that the tap closes, leaves no
+// widget over the point by the time the game updates in the same frame; the widget took the click on the
+// frame's record, so over an object it finds nothing and over nothing it is no miss. The same tap once the
+// widget is gone is the room's.
+TEST_F(FindObjectUpdate, ATapThatPutsAWidgetAwayIsNeitherAFindNorAMissInTheRoom) {
+    g_GameParams.ios_test = true;
+    const std::string okLayout = WriteFile(
+        "note.xml", Layout("<ctrls>" +
+                           Ctrl("Button", "ok", 10, 50, 40, 40,
+                                "<id>1</id><unique_name>u_ok</unique_name><sprites><spt>b</spt></sprites>") +
+                           "</ctrls>"));
+    const std::string widgets =
+        Ctrl("Button", "switch_button", 300, 400, 40, 40,
+             "<unique_name>u_switch</unique_name><sprites><spt>a</spt><spt>b</spt><spt>c</spt><spt>d</spt>"
+             "<spt>e</spt></sprites>") +
+        Ctrl("Dialog", "note_dialog", 450, 250, 100, 80,
+             "<visible>0</visible><ext_path>" + okLayout + "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id>");
+    struct Case {
+        const char* what;
+        bool dialog;
+        float x, y;
+    } cases[] = {
+        {"a button that hides itself", false, 310, 410},
+        {"the OK button of a dialog it closes", true, 470, 310},
+    };
+    for (const Case& c : cases)
+        for (const bool overObject : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (overObject ? ", over the apple" : ", over nothing"));
+            LoadScreen(widgets);
+            MakeGame(kTwoListed, "t_apple#1|t_cup#1");
+            if (overObject)
+                objects["apple"]->SetPosition(c.x - 5, c.y - 5);
+            CBaseGui* button = Find("switch_button");
+            auto* dialog = FindAs<CXDialog>("note_dialog");
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(dialog, nullptr);
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, button, nullptr, &HideClickedWidget);
+            if (c.dialog) {
+                dialog->Open();
+                ASSERT_EQ(GetTopDialog(), dialog);
+            }
+
+            ShellTap(c.x, c.y);
+            // The widget acted on the tap: the point is the room's in the game's update of that frame.
+            EXPECT_FALSE(c.dialog ? dialog->visible : button->visible);
+            EXPECT_EQ(GetTopDialog(), nullptr);
+            EXPECT_EQ(input.click.Owner(), EClickOwner::None) << "the frame after the release";
+            EXPECT_TRUE(InScene("apple"));
+            EXPECT_EQ(game->misclicks, 0);
+            EXPECT_TRUE(game->wrongClickMarks.empty());
+
+            ShellTap(c.x, c.y);
+            EXPECT_EQ(InScene("apple"), !overObject);
+            EXPECT_EQ(game->misclicks, overObject ? 0 : 1);
             game.reset();
             g_worldObjectManager.Reset();
         }

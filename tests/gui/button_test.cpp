@@ -152,15 +152,15 @@ TEST_F(Buttons, AClickMarksTheFrameFlags) {
     MoveMouse(20, 20);
     Frame();
     EXPECT_TRUE(g_GuiFrame.pointerOverButton);
-    g_GuiFrame.click.Clear();
+    input.click.Clear();
     Button(true);
     Frame();
-    EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
-    EXPECT_EQ(g_GuiFrame.click.TakenBy(), "u_btn");
-    g_GuiFrame.click.Clear();
+    EXPECT_EQ(input.click.Owner(), EClickOwner::Widget);
+    EXPECT_EQ(input.click.TakenBy(), "u_btn");
+    input.click.Clear();
     Button(false);
     Frame();
-    EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
+    EXPECT_EQ(input.click.Owner(), EClickOwner::Widget);
     EXPECT_EQ(g_GuiFrame.clickedButtons, std::set<std::string>{"u_btn"});
 }
 
@@ -178,21 +178,21 @@ TEST_F(Buttons, ACheckBoxTakesThePressThatTogglesIt) {
         if (tap)
             Button(false);
         Frame();
-        EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
-        EXPECT_EQ(g_GuiFrame.click.TakenBy(), "u_box");
+        EXPECT_EQ(input.click.Owner(), EClickOwner::Widget);
+        EXPECT_EQ(input.click.TakenBy(), "u_box");
         if (!tap) {
             Button(false);
             Frame();
-            EXPECT_EQ(g_GuiFrame.click.Owner(), EClickOwner::Widget);
+            EXPECT_EQ(input.click.Owner(), EClickOwner::Widget);
         }
         EXPECT_NE(box->checked, was);
         MoveMouse(200, 20);
         Frame();
-        EXPECT_TRUE(g_GuiFrame.click.Free());
+        EXPECT_TRUE(input.click.Free());
         Button(true);
         Button(false);
         Frame();
-        EXPECT_TRUE(g_GuiFrame.click.Free()) << "a tap beside the box";
+        EXPECT_TRUE(input.click.Free()) << "a tap beside the box";
     }
 }
 

@@ -248,23 +248,23 @@ TEST_F(Dialogs, AClickOnAnOpenDialogIsItsOwnUntilTheFrameAfterItsRelease) {
         dlg->Open();
         MoveMouse(c.x, c.y);
         Frame();
-        ASSERT_TRUE(g_GuiFrame.click.Free());
+        ASSERT_TRUE(input.click.Free());
         Button(true);
         if (c.tap)
             Button(false);
         Frame();
         if (!c.tap) {
-            EXPECT_EQ(g_GuiFrame.click.Owner(), c.owner) << "pressed";
+            EXPECT_EQ(input.click.Owner(), c.owner) << "pressed";
             Frame();
-            EXPECT_EQ(g_GuiFrame.click.Owner(), c.owner) << "held";
+            EXPECT_EQ(input.click.Owner(), c.owner) << "held";
             Button(false);
             Frame();
         }
-        EXPECT_EQ(g_GuiFrame.click.Owner(), c.owner) << "released";
-        EXPECT_EQ(g_GuiFrame.click.TakenBy(), c.takenBy);
+        EXPECT_EQ(input.click.Owner(), c.owner) << "released";
+        EXPECT_EQ(input.click.TakenBy(), c.takenBy);
         EXPECT_EQ(GetTopDialog() == nullptr, c.closes);
         Frame();
-        EXPECT_TRUE(g_GuiFrame.click.Free()) << "the frame after the release";
+        EXPECT_TRUE(input.click.Free()) << "the frame after the release";
     }
 }
 

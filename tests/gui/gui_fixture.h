@@ -356,12 +356,12 @@ protected:
     void Frame(float dt = 1.0f / 60.0f) {
         engine->Timer_Advance(dt);
         // As the shell's frame begins: a press starts a click that nobody has taken.
-        g_GuiFrame.click.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
         if (int ch = engine->Input_GetLastChar())
             g_GuiManager.OnChar(ch);
         if (int key = engine->Input_GetLastKey())
             g_GuiManager.OnKeyDown(key);
-        g_GuiManager.Update(dt);
+        g_GuiManager.Update(dt, input);
         draws.records.clear();
         g_GuiManager.Render();
         g_GuiManager.RenderDialogs(false, true);
@@ -396,6 +396,8 @@ protected:
     FakeMedia media;
     FakeGame game;
     DrawLog draws;
+    // The frame's input record, as the shell keeps it for the run and hands it to the GUI's update.
+    TFrameInput input;
     qelResourceManager* globalResources = nullptr;
     std::filesystem::path folder;
     std::unique_ptr<CWorkingFolder> workingFolder;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/gfx_area.h"
+#include "gui/frame_input.h"
+#include "gui/gui_manager.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +45,8 @@ protected:
     // One frame as the shell runs it, with the drawing inside a scene; returns the screen, top-down ARGB.
     std::vector<uint32_t> DrawFrame(float dt = 1.0f / 60.0f) {
         this->engine->Timer_Advance(dt);
-        g_GuiManager.Update(dt);
+        frameInput.BeginFrame(this->engine->Input_KeyPressed(1), this->engine->Input_KeyReleased(1));
+        g_GuiManager.Update(dt, frameInput);
         EXPECT_TRUE(this->engine->Gfx_BeginScene(nullptr));
         this->engine->Gfx_Clear(0xFF000000u);
         g_GuiManager.Render();
@@ -61,4 +64,6 @@ protected:
     }
 
     std::vector<HTEXTURE> textures;
+    // The frame's input record, as the shell keeps it for the run and hands it to the GUI's update.
+    TFrameInput frameInput;
 };

@@ -2,6 +2,7 @@
 // a game opened in a mini-game window with it, and the window flag is given back after each call.
 #include "minigame_core/field_mini_game.h"
 #include "minigame_core/mini_game_adapter.h"
+#include "minigame_core/mini_game_env.h"
 #include "minigames_fixture.h"
 #include "schemas/locations.h"
 
@@ -37,7 +38,8 @@ TEST_F(MiniGamesTest, AGamePlayedAsTheSceneIsOpaqueAndAWindowGameTakesTheWindows
         if (c.opened)
             adapter.SetWindowLook(TSubGameBlock{});
         windowAlpha = c.windowAlpha;
-        adapter.Update(0.02f);
+        TFrameInput frame;
+        adapter.Update(0.02f, frame);
         adapter.Render();
         adapter.RenderAfter();
         EXPECT_EQ(seen, std::vector<int>(3, c.expected))
@@ -46,6 +48,43 @@ TEST_F(MiniGamesTest, AGamePlayedAsTheSceneIsOpaqueAndAWindowGameTakesTheWindows
         // alpha.
         EXPECT_TRUE(g_MiniGameInWindow);
         EXPECT_EQ(MiniWindowAlpha(), static_cast<int>(c.windowAlpha));
+    }
+}
+
+// Notes whether the game's input read sees the left button go down.
+class CPressProbe : public CFieldMiniGame {
+public:
+    explicit CPressProbe(std::vector<bool>* seen) : seen_(seen) {}
+    void Update(float) override { seen_->push_back(ReadMiniGameInput().pressed); }
+
+private:
+    std::vector<bool>* seen_;
+};
+
+// The adapter hands the frame's input record to the game's input reads for its step: a press that a widget
+// or a dialog took before the game's update is no press on the board; a free one, or one the scene took,
+// is. Outside the step the game reads no record.
+TEST_F(MiniGamesTest, AStepReadsThePressOnTheFrameRecordTheAdapterHandsDown) {
+    struct Case {
+        EClickOwner owner;
+        bool seen;
+    };
+    for (const Case& c : {Case{EClickOwner::None, true}, Case{EClickOwner::Widget, false},
+                          Case{EClickOwner::Dialog, false}, Case{EClickOwner::Scene, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.owner));
+        // The game reads the engine's button, as in the running program.
+        g_MiniGameInputSource = nullptr;
+        std::vector<bool> seen;
+        CMiniGameAdapter adapter(std::make_unique<CPressProbe>(&seen));
+        engine->keyTable[1] = 1; // the left button went down this frame
+        TFrameInput frame;
+        frame.BeginFrame(true, false);
+        if (c.owner != EClickOwner::None)
+            frame.click.Take(c.owner, "before the game");
+        adapter.Update(0.02f, frame);
+        engine->keyTable[1] = 0;
+        EXPECT_EQ(seen, std::vector<bool>{c.seen});
+        EXPECT_EQ(g_MiniGameFrameInput, nullptr);
     }
 }
 

@@ -49,6 +49,7 @@ protected:
     }
     bool sceneReady = true;
     bool loadingFinished = true;
+    TFrameInput input;
 };
 
 TEST_F(AdventureScenesTest, TheLoadingBarShowsTheSumOfTheSharesClamped) {
@@ -73,7 +74,7 @@ TEST_F(AdventureScenesTest, InitLoadsBehindTheLoadingThreadAndEndsReady) {
     EXPECT_TRUE(adventureReady);
     // Without a location sequence no location is loaded and the controller stays in its first state.
     EXPECT_FALSE(scene.Controller().locationLoaded);
-    scene.Update(0.1f);
+    scene.Update(0.1f, input);
     scene.Release();
     EXPECT_FALSE(adventureReady);
     scene.Release();
@@ -103,7 +104,7 @@ TEST_F(AdventureScenesTest, AFailedLocationLoadThroughTheSceneManagerReachesTheM
     ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Nowhere</name></Level></Levels>"));
     g_SceneManager.ChangeScene(SCENE_ADVENTURE, false);
     for (int frame = 0; frame < 100 && g_SceneManager.GetCurrentType() != SCENE_ADVENTURE; ++frame)
-        g_SceneManager.Update(0.1f);
+        g_SceneManager.Update(0.1f, input);
     ASSERT_EQ(g_SceneManager.GetCurrentType(), SCENE_ADVENTURE);
     EXPECT_EQ(g_SceneManager.requestedType, SCENE_MAIN_MENU);
     EXPECT_EQ(g_SceneManager.changeState, 2);
@@ -117,7 +118,7 @@ TEST_F(AdventureScenesTest, TheNextLocationSceneAsksForTheAdventureAtOnce) {
     ASSERT_TRUE(scene.Init("Data/Scripts/Scenes/SplashScene.res"));
     EXPECT_EQ(scene.alpha, 255.0f);
     engine->timers[0].delta = 0.016f;
-    scene.Update(0.016f);
+    scene.Update(0.016f, input);
     EXPECT_EQ(g_SceneManager.requestedType, SCENE_ADVENTURE);
     EXPECT_EQ(g_SceneManager.changeState, 2);
     scene.Release();

@@ -169,7 +169,7 @@ TEST_F(AuthorizeSceneTest, TheFirstStartAsksForAPlayerOverTheMenu) {
     EXPECT_EQ(scene.menuMode, 0);
     ASSERT_NE(Dialog("new_profile_dialog"), nullptr);
     EXPECT_FALSE(Dialog("new_profile_dialog")->visible);
-    scene.Update(0.02f);
+    scene.Update(0.02f, input);
     EXPECT_EQ(scene.menuMode, 1);
     EXPECT_EQ(g_GuiManager.currentLayer, 1);
     EXPECT_TRUE(Dialog("new_profile_dialog")->visible);
@@ -239,7 +239,7 @@ TEST_F(AuthorizeSceneTest, TheIntroShowsOnlyTheSkipButtonAfterItsDelay) {
         for (int frame = 1; frame <= c.framesUntilShown; ++frame) {
             EXPECT_FALSE(skip->visible) << c.delay << " frame " << frame;
             engine->timers[0].delta = 0.25f;
-            scene.Update(0.25f);
+            scene.Update(0.25f, input);
             scene.RenderFront();
         }
         EXPECT_TRUE(skip->visible) << c.delay;
@@ -250,7 +250,7 @@ TEST_F(AuthorizeSceneTest, TheIntroShowsOnlyTheSkipButtonAfterItsDelay) {
         // The skip ends the intro: the menu comes back and is bound.
         g_GuiEventRegistry.Fire(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, skip);
         EXPECT_TRUE(scene.skipRequested);
-        scene.Update(0.25f);
+        scene.Update(0.25f, input);
         EXPECT_EQ(scene.menuMode, 1);
         EXPECT_EQ(g_GuiManager.currentLayer, 1);
         EXPECT_EQ(scene.menuMovie, nullptr);
@@ -287,7 +287,7 @@ TEST_F(AuthorizeSceneTest, TheOutroEndsOnALeftClickOnlyWhenTheParameterSaysSo) {
         Button(true);
         Frame();
         Button(false);
-        scene.Update(0.02f);
+        scene.Update(0.02f, input);
         EXPECT_EQ(scene.leavingToGame, byClick) << byClick;
         EXPECT_EQ(scene.menuMovie == nullptr, byClick) << byClick;
         EXPECT_EQ(g_SceneManager.requestedType == SCENE_ADVENTURE, byClick) << byClick;

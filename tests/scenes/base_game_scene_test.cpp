@@ -137,7 +137,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (scene->play.state == state)
                 return true;
-            scene->Update(0.05f);
+            scene->Update(0.05f, input);
         }
         return scene->play.state == state;
     }
@@ -189,7 +189,7 @@ TEST_F(BaseGameSceneTest, GoWritesTheStartLayoutToTheUserFolderAndStopRewindsToI
     // The picture dims while the run is rewound.
     scene->RenderMiddle();
     // The rewind arrives at once (nothing recorded, play-back off) and the level starts again.
-    scene->Update(0.016f);
+    scene->Update(0.016f, input);
     EXPECT_EQ(scene->play.state, CMiniGameSession::StatePlaying);
     EXPECT_EQ(g_currentMiniGameLevel, &g_MiniGameLevelList.levels[0]);
     EXPECT_TRUE(Find("ButtonGo", 0)->visible);
@@ -250,7 +250,7 @@ TEST_F(BaseGameSceneTest, PiecesBroughtToTheirPlacesEndTheLevelIntoTheNextOne) {
     auto* splash = FindAs<LevelEndWindow>("exit_splash", 0);
     ASSERT_NE(splash, nullptr);
     for (int i = 0; i < 40 && !splash->visible; ++i)
-        scene->Update(0.05f);
+        scene->Update(0.05f, input);
     ASSERT_TRUE(splash->visible);
     EXPECT_EQ(splash->score, g_MiniGameLevelList.ScoreForLevel(&g_MiniGameLevelList.levels[0]));
     EXPECT_TRUE(Rows().empty()) << "the level end clears the list";
@@ -273,7 +273,7 @@ TEST_F(BaseGameSceneTest, APieceAtAnotherPlaceFailsTheRunBackToItsStartingLine) 
     // The failed end rewinds to the line as the run began, not as the level sets it out.
     ASSERT_TRUE(UpdateUntil(CMiniGameSession::StateRewinding));
     EXPECT_FALSE(FindAs<CXDialog>("exit_splash", 0)->visible);
-    scene->Update(0.05f);
+    scene->Update(0.05f, input);
     EXPECT_EQ(scene->play.state, CMiniGameSession::StatePlaying);
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"A1", L"C1", L"B1"}));
     EXPECT_FLOAT_EQ(g_MiniGameLevelList.levels[0].remaining_time, 65.0f) << "the level's time starts again";

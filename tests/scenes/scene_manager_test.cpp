@@ -58,9 +58,9 @@ public:
         Journal().push_back(std::to_string(Type) + ":init " + (script ? script : ""));
         return !g_failInit && CBaseScene::Init(script);
     }
-    void Update(float dt) override {
+    void Update(float dt, TFrameInput& input) override {
         Journal().push_back(std::to_string(Type) + ":update");
-        CBaseScene::Update(dt);
+        CBaseScene::Update(dt, input);
     }
     void Release() override {
         Journal().push_back(std::to_string(Type) + ":release");
@@ -109,9 +109,10 @@ protected:
     void Frame(float dt) {
         engine->timers[0].delta = dt;
         engine->timers[0].time += dt;
-        g_SceneManager.Update(dt);
+        g_SceneManager.Update(dt, input);
     }
     FakeGui gui;
+    TFrameInput input;
 };
 
 TEST_F(SceneManagerTest, ImmediateRequestCreatesTheSceneInsideTheCall) {
