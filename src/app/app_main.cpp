@@ -151,23 +151,11 @@ public:
     }
 };
 
-class CShellMovies final : public IScriptedMovies {
-public:
-    CVarlinMovie* OpenMovie(const char* name) override {
-        return g_VarlinMovieManager.OpenMovie(name ? name : "");
-    }
-    void CloseMovie(CVarlinMovie* movie) override { g_VarlinMovieManager.CloseMovie(movie); }
-    void UpdateMovie(CVarlinMovie* movie, float dt) override { movie->Update(dt); }
-    void RenderMovie(CVarlinMovie* movie, const qelVector* offset) override { movie->Render(offset); }
-    void SetMovieFlags(CVarlinMovie* movie, int flags) override { movie->SetFlags(flags); }
-};
-
 CShellSoundHost g_soundHost;
 CShellCursorHost g_cursorHost;
 CShellBlenderSink g_blenderSink;
 CShellScrollHost g_scrollHost;
 CShellSceneGui g_sceneGui;
-CShellMovies g_movies;
 
 // A clock that moves on by a fixed step at every read, for runs whose frames must not depend on the
 // machine's speed (QEL_FIXED_STEP_MS). Other threads (the sound library's mixing) only peek, so they do
@@ -444,7 +432,6 @@ void InstallShellServices() {
     g_viewScroller.SetHost(&g_scrollHost);
     SetBlackBlenderEventSink(&g_blenderSink);
     g_sceneServices.gui = &g_sceneGui;
-    g_sceneServices.movies = &g_movies;
     RegisterSceneClasses();
     // The adventure scene takes the loading path through the shell's interface flags, and its exit
     // dialog ends the run through the frame loop, so shutdown still runs in order.

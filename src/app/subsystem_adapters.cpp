@@ -299,20 +299,6 @@ public:
     std::string GetWorldObjectTagName(intptr_t) override { return std::string(); }
 };
 
-class CParticleSystems final : public IParticleSystems {
-public:
-    int CreateEmitter(const char* name) override { return g_particleManager.CreateEmitter(name); }
-    void StartEmitter(int id) override { g_particleManager.StartEmitter(id); }
-    void SetEmitterLoopMode(int id, bool loop) override { g_particleManager.SetEmitterLoopMode(id, loop); }
-    void UpdateEmitter(int id, float dt) override { g_particleManager.UpdateEmitter(dt, id); }
-    bool IsEmitterActive(int id) override { return g_particleManager.IsEmitterActive(id); }
-    void SetEmitterPosition(int id, const qelVector& position, bool moveParticles) override {
-        g_particleManager.SetEmitterPosition(id, position, moveParticles);
-    }
-    void RenderEmitter(int id) override { g_particleManager.RenderEmitter(id, nullptr, false); }
-    void DestroyEmitter(int* id) override { g_particleManager.DestroyEmitter(*id); }
-};
-
 // The advanced log: one line per call, appended to "debug_adv.log" in the game's folder.
 void WriteAdvancedLog(const std::string& line) {
     const std::string path = ShellDataFolder() + "/debug_adv.log";
@@ -335,7 +321,6 @@ CProfilesAdapter g_profilesAdapter;
 CSettingsOutput g_settingsOutput;
 CGuiMedia g_guiMedia;
 CGuiGame g_guiGame;
-CParticleSystems g_particleSystems;
 
 } // namespace
 
@@ -347,6 +332,5 @@ void InstallSubsystemAdapters() {
         SetProfileLogSink(&WriteAdvancedLog);
     g_GuiMedia = &g_guiMedia;
     g_GuiGame = &g_guiGame;
-    g_sceneServices.particles = &g_particleSystems;
     g_sceneServices.loadingOverlay = ShellLoadingOverlay();
 }

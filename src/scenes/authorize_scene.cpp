@@ -13,6 +13,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/lights.h"
+#include "media/movie_manager.h"
 #include "media/movie_player.h"
 #include "media/sound_manager.h"
 #include "media/wind.h"
@@ -260,8 +261,8 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     if (!g_introShown) {
         menuMode = 0;
         g_introShown = true;
-        if (g_sceneServices.movies && !g_GameParams.movie_name_first.empty())
-            menuMovie = g_sceneServices.movies->OpenMovie(g_GameParams.movie_name_first.c_str());
+        if (!g_GameParams.movie_name_first.empty())
+            menuMovie = g_VarlinMovieManager.OpenMovie(g_GameParams.movie_name_first);
         g_GuiManager.currentLayer = GUI_LAYER_INTRO;
     } else {
         menuMode = 1;
@@ -526,9 +527,9 @@ void CAuthorizeScene::OnMenuFaded() {
         if (skipRequested) {
             GoToGame();
         } else if (profile && !profile->LoadGame() && g_GameParams.play_logo && !freeSearchMode &&
-                   g_sceneServices.movies && !g_GameParams.movie_name.empty()) {
+                   !g_GameParams.movie_name.empty()) {
             moviePlaying = true;
-            menuMovie = g_sceneServices.movies->OpenMovie(g_GameParams.movie_name.c_str());
+            menuMovie = g_VarlinMovieManager.OpenMovie(g_GameParams.movie_name);
             MuteAllSceneParticleSounds();
             g_GuiManager.ClearLayerSounds();
             g_GuiManager.currentLayer = GUI_LAYER_EMPTY;
@@ -561,8 +562,8 @@ void CAuthorizeScene::GoToGame() {
     g_GuiManager.currentLayer = GUI_LAYER_MAIN_MENU;
     moviePlaying = false;
     g_SoundManager.UnloadMusicTrack();
-    if (menuMovie && g_sceneServices.movies)
-        g_sceneServices.movies->CloseMovie(menuMovie);
+    if (menuMovie)
+        g_VarlinMovieManager.CloseMovie(menuMovie);
     menuMovie = nullptr;
     leavingToGame = true;
     g_SceneManager.ChangeScene(SCENE_ADVENTURE, false);
@@ -591,14 +592,14 @@ void CAuthorizeScene::Update(float dt, TFrameInput& input) {
     }
     if (menuMode == 0) {
         moviePlaying = menuMovie != nullptr;
-        if (g_hasFocus && menuMovie && g_sceneServices.movies)
-            g_sceneServices.movies->UpdateMovie(menuMovie, dt);
+        if (g_hasFocus && menuMovie)
+            menuMovie->Update(dt);
         if (menuMovie && !menuMovie->IsFinished() && !skipRequested)
             return;
         if (!g_GameParams.music_movie_first_name.empty())
             StartMenuMusic();
-        if (menuMovie && g_sceneServices.movies)
-            g_sceneServices.movies->CloseMovie(menuMovie);
+        if (menuMovie)
+            g_VarlinMovieManager.CloseMovie(menuMovie);
         menuMovie = nullptr;
         ShowSkipButtons(false);
         BindMenuButtons();
@@ -615,8 +616,8 @@ void CAuthorizeScene::Update(float dt, TFrameInput& input) {
         GoToGame();
         return;
     }
-    if (g_hasFocus && menuMovie && g_sceneServices.movies)
-        g_sceneServices.movies->UpdateMovie(menuMovie, dt);
+    if (g_hasFocus && menuMovie)
+        menuMovie->Update(dt);
     if (windLeaves)
         windLeaves->Update(dt);
     if (windIce)
@@ -642,8 +643,8 @@ void CAuthorizeScene::RenderFade() {
 
 void CAuthorizeScene::RenderFront() {
     if (menuMode == 0) {
-        if (menuMovie && g_sceneServices.movies)
-            g_sceneServices.movies->RenderMovie(menuMovie, nullptr);
+        if (menuMovie)
+            menuMovie->Render();
     } else {
         CBaseScene::RenderFront();
         for (TLightInstance* light : stormLights)
@@ -653,8 +654,8 @@ void CAuthorizeScene::RenderFront() {
             g_blackScreenSprite->RenderStretch(0.0f, 0.0f, static_cast<float>(g_screenWidth),
                                                static_cast<float>(g_screenHeight));
         }
-        if (menuMovie && g_sceneServices.movies)
-            g_sceneServices.movies->RenderMovie(menuMovie, nullptr);
+        if (menuMovie)
+            menuMovie->Render();
         if (menuMovie && (menuMovie->IsFinished() || skipRequested))
             GoToGame();
     }
@@ -685,8 +686,8 @@ void CAuthorizeScene::Release() {
     if (released)
         return;
     released = true;
-    if (menuMovie && g_sceneServices.movies)
-        g_sceneServices.movies->CloseMovie(menuMovie);
+    if (menuMovie)
+        g_VarlinMovieManager.CloseMovie(menuMovie);
     menuMovie = nullptr;
     CBaseScene::Release();
     if (windLeaves)

@@ -5,6 +5,9 @@
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "media/animation_manager.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
+#include "media/particle_manager.h"
 #include "scenes/scene_host.h"
 #include "support/data_xml.h"
 #include "support/motion.h"
@@ -52,7 +55,6 @@ bool CBaseScene::Init(const char* resourceScript) {
 bool CBaseScene::LoadAnimationList(const char* path) {
     if (!ReadListFile(path, "Animations", animationList))
         return false;
-    IScriptedMovies* movies = g_sceneServices.movies;
     for (const THOObject& entry : animationList.Objects) {
         if (entry.type == 1) {
             const int id = g_AnimationManager.CreateAnimation(entry.name.c_str());
@@ -60,12 +62,12 @@ bool CBaseScene::LoadAnimationList(const char* path) {
                 continue;
             animationInstances.push_back({id, 0, entry.anim_begin, entry.under_gui});
             g_AnimationManager.PlayAnimation(id, true, false, false);
-        } else if (entry.type == 3 && movies) {
-            CVarlinMovie* movie = movies->OpenMovie(entry.name.c_str());
+        } else if (entry.type == 3) {
+            CVarlinMovie* movie = g_VarlinMovieManager.OpenMovie(entry.name);
             if (!movie)
                 continue;
             if (entry.loop)
-                movies->SetMovieFlags(movie, 1);
+                movie->SetFlags(1);
             listMovies.push_back(movie);
             listMoviePositions.push_back(entry.position);
         }
@@ -92,24 +94,19 @@ bool CBaseScene::LoadMovieList(const char* path) {
 }
 
 void CBaseScene::StartSceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
-    IParticleSystems* particles = g_sceneServices.particles;
     for (TMagicParticleDescStruct& entry : layer) {
-        if (particles) {
-            entry.emitter = particles->CreateEmitter(entry.name.c_str());
-            particles->StartEmitter(entry.emitter);
-            particles->SetEmitterLoopMode(entry.emitter, entry.loop);
-        }
+        entry.emitter = g_particleManager.CreateEmitter(entry.name.c_str());
+        g_particleManager.StartEmitter(entry.emitter);
+        g_particleManager.SetEmitterLoopMode(entry.emitter, entry.loop);
         entry.sound.Start();
     }
 }
 
 void CBaseScene::UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& layer, float dt) {
-    IParticleSystems* particles = g_sceneServices.particles;
     for (TMagicParticleDescStruct& entry : layer) {
-        if (particles)
-            particles->UpdateEmitter(entry.emitter, dt);
+        g_particleManager.UpdateEmitter(dt, entry.emitter);
         entry.sound.Update(dt);
-        if (particles && particles->IsEmitterActive(entry.emitter))
+        if (g_particleManager.IsEmitterActive(entry.emitter))
             continue;
         if (!entry.waiting) {
             entry.sound.StopLoop(false);
@@ -118,8 +115,7 @@ void CBaseScene::UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& lay
         } else {
             entry.countdown -= dt;
             if (entry.countdown <= 0.0f) {
-                if (particles)
-                    particles->StartEmitter(entry.emitter);
+                g_particleManager.StartEmitter(entry.emitter);
                 entry.waiting = false;
                 entry.sound.Start();
             }
@@ -128,19 +124,15 @@ void CBaseScene::UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& lay
 }
 
 void CBaseScene::RenderSceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
-    IParticleSystems* particles = g_sceneServices.particles;
-    if (!particles)
-        return;
     for (TMagicParticleDescStruct& entry : layer) {
-        particles->SetEmitterPosition(entry.emitter, entry.position, true);
-        particles->RenderEmitter(entry.emitter);
+        g_particleManager.SetEmitterPosition(entry.emitter, entry.position, true);
+        g_particleManager.RenderEmitter(entry.emitter, nullptr, false);
     }
 }
 
 void CBaseScene::DestroySceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
-    if (IParticleSystems* particles = g_sceneServices.particles)
-        for (TMagicParticleDescStruct& entry : layer)
-            particles->DestroyEmitter(&entry.emitter);
+    for (TMagicParticleDescStruct& entry : layer)
+        g_particleManager.DestroyEmitter(entry.emitter);
     layer.clear();
 }
 
@@ -159,30 +151,26 @@ void CBaseScene::MuteAllSceneParticleSounds() {
 }
 
 void CBaseScene::OpenSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
-    IScriptedMovies* movies = g_sceneServices.movies;
     for (TMagicParticleDescStruct& entry : layer)
-        entry.movie = movies ? movies->OpenMovie(entry.name.c_str()) : nullptr;
+        entry.movie = g_VarlinMovieManager.OpenMovie(entry.name);
 }
 
 void CBaseScene::UpdateSceneMovies(std::vector<TMagicParticleDescStruct>& layer, float dt) {
-    if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (TMagicParticleDescStruct& entry : layer)
-            if (entry.movie)
-                movies->UpdateMovie(entry.movie, dt);
+    for (TMagicParticleDescStruct& entry : layer)
+        if (entry.movie)
+            entry.movie->Update(dt);
 }
 
 void CBaseScene::RenderSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
-    if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (TMagicParticleDescStruct& entry : layer)
-            if (entry.movie)
-                movies->RenderMovie(entry.movie, nullptr);
+    for (TMagicParticleDescStruct& entry : layer)
+        if (entry.movie)
+            entry.movie->Render();
 }
 
 void CBaseScene::CloseSceneMovies(std::vector<TMagicParticleDescStruct>& layer) {
-    if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (TMagicParticleDescStruct& entry : layer)
-            if (entry.movie)
-                movies->CloseMovie(entry.movie);
+    for (TMagicParticleDescStruct& entry : layer)
+        if (entry.movie)
+            g_VarlinMovieManager.CloseMovie(entry.movie);
     layer.clear();
 }
 
@@ -208,9 +196,8 @@ void CBaseScene::Update(float dt, TFrameInput& /*input*/) {
     UpdateSceneMovies(movieLayers.lower_layer, dt);
     UpdateSceneMovies(movieLayers.middle_layer, dt);
     UpdateSceneMovies(movieLayers.upper_layer, dt);
-    if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (CVarlinMovie* movie : listMovies)
-            movies->UpdateMovie(movie, dt);
+    for (CVarlinMovie* movie : listMovies)
+        movie->Update(dt);
 }
 
 void CBaseScene::RenderAnimations(bool underGui) {
@@ -239,9 +226,8 @@ void CBaseScene::RenderBack() {
 
 void CBaseScene::RenderFront() {
     RenderAnimations(false);
-    if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (size_t i = 0; i < listMovies.size(); ++i)
-            movies->RenderMovie(listMovies[i], &listMoviePositions[i]);
+    for (size_t i = 0; i < listMovies.size(); ++i)
+        listMovies[i]->Render(&listMoviePositions[i]);
     RenderSceneMovies(movieLayers.upper_layer);
     RenderSceneParticles(particleLayers.upper_layer);
 }
@@ -253,9 +239,8 @@ void CBaseScene::Release() {
     for (TSceneAnimationInstance& instance : animationInstances)
         g_AnimationManager.DeleteAnimation(&instance.id, true);
     animationInstances.clear();
-    if (IScriptedMovies* movies = g_sceneServices.movies)
-        for (CVarlinMovie* movie : listMovies)
-            movies->CloseMovie(movie);
+    for (CVarlinMovie* movie : listMovies)
+        g_VarlinMovieManager.CloseMovie(movie);
     listMovies.clear();
     listMoviePositions.clear();
     DestroySceneParticles(particleLayers.lower_layer);

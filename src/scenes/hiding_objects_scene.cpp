@@ -12,6 +12,8 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "media/animation_manager.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
 #include "scenes/adventure_scenes.h"
 #include "scenes/scene_host.h"
 #include "schemas/game_params.h"
@@ -121,8 +123,8 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
         loadingAnimations.PlayAnimation(loadingAnimation);
         loadingAnimationPlaying = true;
     }
-    if (g_sceneServices.movies && !g_GameParams.movie_loading.empty())
-        loadingMovie = g_sceneServices.movies->OpenMovie(g_GameParams.movie_loading.c_str());
+    if (!g_GameParams.movie_loading.empty())
+        loadingMovie = g_VarlinMovieManager.OpenMovie(g_GameParams.movie_loading);
 
     // The loading thread draws only the loading screen's own objects; the main thread loads meanwhile
     // and does not touch them until the thread is joined.
@@ -256,8 +258,8 @@ void CHidingObjectsScene::UpdateLoading(float dt) {
     controller->CBlackBlender::Update(dt);
     CBlackBlender::Update(dt);
     StepLoadingAnimation(dt);
-    if (loadingMovie && g_sceneServices.movies)
-        g_sceneServices.movies->UpdateMovie(loadingMovie, dt);
+    if (loadingMovie)
+        loadingMovie->Update(dt);
 }
 
 void CHidingObjectsScene::UpdateLoadingOnThread(float dt) {
@@ -265,8 +267,8 @@ void CHidingObjectsScene::UpdateLoadingOnThread(float dt) {
     // the controller's loading on the main thread meanwhile; the frame loop steps it after the load.
     StepWithoutEvents(dt);
     StepLoadingAnimation(dt);
-    if (loadingMovie && g_sceneServices.movies)
-        g_sceneServices.movies->UpdateMovie(loadingMovie, dt);
+    if (loadingMovie)
+        loadingMovie->Update(dt);
 }
 
 float CHidingObjectsScene::RenderLoadingFrame() {
@@ -309,8 +311,8 @@ float CHidingObjectsScene::RenderLoadingScreen() {
     if (loadingAnimationPlaying && loadingAnimation != -1)
         loadingAnimations.RenderAnimation(loadingAnimation, g_GameParams.loading_anim_pos.x,
                                           g_GameParams.loading_anim_pos.y, 0.0f);
-    if (loadingMovie && g_sceneServices.movies)
-        g_sceneServices.movies->RenderMovie(loadingMovie, nullptr);
+    if (loadingMovie)
+        loadingMovie->Render();
     CBlackBlender::Render();
     return percent;
 }
@@ -370,8 +372,8 @@ void CHidingObjectsScene::Release() {
     released = true;
     StopLoadingThread();
     controller->FlushAllPendingInventory();
-    if (loadingMovie && g_sceneServices.movies)
-        g_sceneServices.movies->CloseMovie(loadingMovie);
+    if (loadingMovie)
+        g_VarlinMovieManager.CloseMovie(loadingMovie);
     loadingMovie = nullptr;
     controller->Release();
     CBaseScene::Release();

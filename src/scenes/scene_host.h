@@ -1,11 +1,7 @@
-// What the scenes ask of the GUI, the particle manager and the scripted movies. The shell installs an
-// implementation of each at start-up; while one is missing the steps that need it do nothing, so the
-// scenes run (and their tests run) without those subsystems.
+// What the scenes ask of the GUI and of the shell's loading screen. The shell installs an implementation
+// of each at start-up; while one is missing the steps that need it do nothing, so the scenes run (and
+// their tests run) without them. The media managers are a lower layer: scenes call them directly.
 #pragma once
-
-#include "engine/qel_vector.h"
-
-class CVarlinMovie;
 
 class ISceneGui {
 public:
@@ -22,30 +18,6 @@ public:
     virtual void SetWidgetShown(int layer, const char* name, bool visible, bool enabled) = 0;
 };
 
-class IParticleSystems {
-public:
-    virtual ~IParticleSystems() = default;
-    virtual int CreateEmitter(const char* name) = 0;
-    virtual void StartEmitter(int id) = 0;
-    virtual void SetEmitterLoopMode(int id, bool loop) = 0;
-    virtual void UpdateEmitter(int id, float dt) = 0;
-    virtual bool IsEmitterActive(int id) = 0;
-    virtual void SetEmitterPosition(int id, const qelVector& position, bool moveParticles) = 0;
-    virtual void RenderEmitter(int id) = 0;
-    virtual void DestroyEmitter(int* id) = 0;
-};
-
-class IScriptedMovies {
-public:
-    virtual ~IScriptedMovies() = default;
-    virtual CVarlinMovie* OpenMovie(const char* name) = 0;
-    virtual void CloseMovie(CVarlinMovie* movie) = 0;
-    virtual void UpdateMovie(CVarlinMovie* movie, float dt) = 0;
-    // Draws the movie, shifted by the offset when one is given.
-    virtual void RenderMovie(CVarlinMovie* movie, const qelVector* offset) = 0;
-    virtual void SetMovieFlags(CVarlinMovie* movie, int flags) = 0;
-};
-
 // What the shell draws over the loading screen from the loading thread: its letterbox bars and the
 // cursor at the pointer.
 class ILoadingOverlay {
@@ -59,8 +31,6 @@ public:
 
 struct TSceneServices {
     ISceneGui* gui = nullptr;
-    IParticleSystems* particles = nullptr;
-    IScriptedMovies* movies = nullptr;
     ILoadingOverlay* loadingOverlay = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "controller/game_controller_state.h"
 #include "gui/check_box.h"
 #include "gui/text.h"
+#include "media/movie_manager.h"
 #include "media/movie_player.h"
 #include "media/sound_manager.h"
 #include "profiles/profile.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -36,23 +38,6 @@ public:
     }
     void DestroyCurrentLayer() override { g_GuiManager.DestroyCurrentLayer(); }
     void SetWidgetShown(int, const char*, bool, bool) override {}
-};
-
-// Movies that play until the test ends them.
-class Movies : public IScriptedMovies {
-public:
-    std::vector<std::string> opened;
-    std::vector<std::unique_ptr<CVarlinMovie>> movies;
-    int closed = 0;
-    CVarlinMovie* OpenMovie(const char* name) override {
-        opened.push_back(name);
-        movies.push_back(std::make_unique<CVarlinMovie>());
-        return movies.back().get();
-    }
-    void CloseMovie(CVarlinMovie*) override { ++closed; }
-    void UpdateMovie(CVarlinMovie*, float) override {}
-    void RenderMovie(CVarlinMovie*, const qelVector*) override {}
-    void SetMovieFlags(CVarlinMovie*, int) override {}
 };
 
 // Picture names the resources lack: the controls get their tracks and are hit by their rectangles.
@@ -82,11 +67,27 @@ protected:
     }
     void TearDown() override {
         g_sceneServices = TSceneServices();
+        g_VarlinMovieManager.Reset();
         g_SceneManager.Reset();
         g_ProfileManager.Reset();
         ResetPlayState();
         g_GameParams = TGameParams();
         GuiTest::TearDown();
+    }
+
+    // Declares the scripted movies "intro" and "outro", each running far longer than a test plays it.
+    void DeclareMovies() {
+        std::filesystem::create_directories(folder / "Movies");
+        WriteFile("Movies/long.xml",
+                  "<Scene><life_time>100</life_time><Layers><Layer><hot_spot>1</hot_spot>"
+                  "<enable_time>0</enable_time><life_time>100</life_time><alpha_enable_coeff>100"
+                  "</alpha_enable_coeff><alpha_disable_coeff>100</alpha_disable_coeff><max_alpha>255"
+                  "</max_alpha></Layer></Layers></Scene>");
+        WriteFile("movies.xml", "<Movies><Movies_array>"
+                                "<Movie><Name>intro</Name><Dir>Movies/long.xml</Dir></Movie>"
+                                "<Movie><Name>outro</Name><Dir>Movies/long.xml</Dir></Movie>"
+                                "</Movies_array></Movies>");
+        ASSERT_TRUE(g_VarlinMovieManager.LoadDeclarations("movies.xml"));
     }
 
     // The menu layer: greeting texts, the menu buttons, the skip buttons and the dialogs, plus extra
@@ -223,15 +224,17 @@ TEST_F(AuthorizeSceneTest, TheIntroShowsOnlyTheSkipButtonAfterItsDelay) {
     for (const Case& c : cases) {
         g_GuiManager.Reset();
         g_GuiEventRegistry.ClearAll();
-        Movies movies;
-        g_sceneServices.movies = &movies;
+        g_VarlinMovieManager.Reset();
+        DeclareMovies();
         g_GameParams.movie_name_first = "intro";
         g_GameParams.delay_skip = c.delay;
         g_introShown = false;
         MakeProfile(L"Dan");
         CAuthorizeScene scene;
         ASSERT_TRUE(scene.Init(""));
-        ASSERT_EQ(movies.opened, std::vector<std::string>{"intro"});
+        ASSERT_NE(scene.menuMovie, nullptr);
+        EXPECT_EQ(scene.menuMovie, g_VarlinMovieManager.FindLiveMovie("intro"));
+        EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 1u);
         EXPECT_EQ(g_GuiManager.currentLayer, 4);
         CBaseGui* skip = Find("ButtonSkip", 1);
         CBaseGui* skipToContinue = Find("ButtonSkipToContinue", 1);
@@ -254,7 +257,7 @@ TEST_F(AuthorizeSceneTest, TheIntroShowsOnlyTheSkipButtonAfterItsDelay) {
         EXPECT_EQ(scene.menuMode, 1);
         EXPECT_EQ(g_GuiManager.currentLayer, 1);
         EXPECT_EQ(scene.menuMovie, nullptr);
-        EXPECT_EQ(movies.closed, 1);
+        EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 0u);
         EXPECT_FALSE(skip->visible);
         EXPECT_TRUE(g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, Find("Play", 1)));
         scene.Release();
@@ -267,8 +270,8 @@ TEST_F(AuthorizeSceneTest, TheOutroEndsOnALeftClickOnlyWhenTheParameterSaysSo) {
         g_GuiManager.Reset();
         g_GuiEventRegistry.ClearAll();
         g_SceneManager.Reset();
-        Movies movies;
-        g_sceneServices.movies = &movies;
+        g_VarlinMovieManager.Reset();
+        DeclareMovies();
         g_GameParams.play_logo = true;
         g_GameParams.movie_name = "outro";
         g_GameParams.skip_logo_by_lbm = byClick;
@@ -279,7 +282,9 @@ TEST_F(AuthorizeSceneTest, TheOutroEndsOnALeftClickOnlyWhenTheParameterSaysSo) {
         Click("Play");
         EXPECT_EQ(scene.pendingAction, 0);
         scene.OnMenuFaded();
-        ASSERT_EQ(movies.opened, std::vector<std::string>{"outro"});
+        ASSERT_NE(scene.menuMovie, nullptr);
+        EXPECT_EQ(scene.menuMovie, g_VarlinMovieManager.FindLiveMovie("outro"));
+        EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 1u);
         EXPECT_TRUE(scene.moviePlaying);
         EXPECT_EQ(g_GuiManager.currentLayer, 5);
         EXPECT_FALSE(scene.leavingToGame);
@@ -290,6 +295,7 @@ TEST_F(AuthorizeSceneTest, TheOutroEndsOnALeftClickOnlyWhenTheParameterSaysSo) {
         scene.Update(0.02f, input);
         EXPECT_EQ(scene.leavingToGame, byClick) << byClick;
         EXPECT_EQ(scene.menuMovie == nullptr, byClick) << byClick;
+        EXPECT_EQ(g_VarlinMovieManager.LiveCount(), byClick ? 0u : 1u) << byClick;
         EXPECT_EQ(g_SceneManager.requestedType == SCENE_ADVENTURE, byClick) << byClick;
         scene.Release();
         g_ProfileManager.Reset();
