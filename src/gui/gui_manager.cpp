@@ -324,9 +324,18 @@ void RemoveOpenDialog(CXDialog* d) {
         return;
     d->SetVisible(false);
     d->SetEnabled(false);
-    if (d->IsModeless())
-        return;
     std::vector<CXDialog*>& list = g_GuiManager.openDialogs;
+    if (d->IsModeless()) {
+        // A modeless dialog (a tool tip) took the focus when it opened; hidden, it must not keep the keys
+        // from the dialog under it.
+        if (d->HasFocus()) {
+            if (list.empty())
+                d->ClearFocus();
+            else
+                list.back()->SetFocus();
+        }
+        return;
+    }
     auto it = std::find(list.begin(), list.end(), d);
     if (it != list.end()) {
         list.erase(it);

@@ -226,6 +226,32 @@ TEST_F(Manager, TheOpenDialogListKeepsTheTopAtTheBack) {
     EXPECT_FALSE(b->visible);
 }
 
+// A modeless dialog (a tool tip) takes the focus while shown, outside the open-dialog list; hidden again, it
+// gives the focus back to the dialog on top, so the keys reach that dialog, and without one it keeps none.
+TEST_F(Manager, AHiddenModelessDialogGivesTheFocusBackToTheDialogOnTop) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Dialog", "a", 0, 0, "a", 10, 10, "<visible>0</visible>"))));
+    auto* a = FindAs<CXDialog>("a");
+    a->Open();
+    CToolTip tip;
+    AddOpenDialog(&tip);
+    EXPECT_TRUE(tip.HasFocus());
+    EXPECT_EQ(GetTopDialog(), a);
+    RemoveOpenDialog(&tip);
+    EXPECT_FALSE(tip.visible);
+    EXPECT_TRUE(a->HasFocus());
+
+    // Hidden while another widget holds the focus, it leaves the focus there.
+    AddOpenDialog(&tip);
+    a->SetFocus();
+    RemoveOpenDialog(&tip);
+    EXPECT_TRUE(a->HasFocus());
+
+    a->Close(true);
+    AddOpenDialog(&tip);
+    RemoveOpenDialog(&tip);
+    EXPECT_EQ(g_GuiManager.focus, nullptr);
+}
+
 TEST_F(Manager, DestroyingTheLayerEmptiesTheDialogListAndClearsTheFocus) {
     ASSERT_TRUE(LoadLayout(Ctrls(Widget("Dialog", "dlg", 0, 0, "a", 10, 10))));
     ASSERT_EQ(GetTopDialog(), Find("dlg"));
