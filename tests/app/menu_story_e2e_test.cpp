@@ -36,6 +36,12 @@ const int kFreePlay[2] = {760 + 110, 524 + 22};
 const TTextBox kFreePlayCaption(770, 532, 200, 28);
 // The face of an enabled big button the pointer is not over.
 const char* const kFace = "Data/Gui/Authorize/Pictures/big_normal.png";
+// The difficulty offer (400 x 240 at 312, 264): its caption, its row of buttons and Back (110 x 36 at 270,
+// 190 in it); the location map's title.
+const TTextBox kOfferCaption(322, 274, 380, 32);
+const TTextBox kOfferButtons(452, 458, 244, 28);
+const int kOfferBack[2] = {312 + 270 + 55, 264 + 190 + 18};
+const TTextBox kMapTitle(322, 20, 380, 28);
 // The title of the end-of-location window (400 x 300 at 312, 184).
 const TTextBox kEndTitle(412, 202, 200, 32);
 
@@ -157,6 +163,35 @@ TEST_F(MenuStoryRun, FreePlayOnceTheAdventureIsCompletedStartsAFreeSearch) {
     EXPECT_TRUE(ShowsText(before, kFreePlayCaption, {"Free play"}));
     EXPECT_TRUE(ShowsImage(before, ReadDemoPicture(kFace), kFace, 760, 524, 1.0f, 12));
     EXPECT_TRUE(ShowsText(Shot(press + 100), kEndTitle, {"Level complete"}));
+}
+
+// The difficulty offer of a game that asks for a difficulty before a new adventure (a copy of the demo with
+// "hard_level_dialog" on): Play opens the offer; its Back closes it and the adventure starts all the same, on
+// the difficulty the player had: the location's map opens.
+TEST_F(MenuStoryRun, TheDifficultyOffersBackStartsTheAdventureAllTheSame) {
+    const fs::path data = UseProgramCopy();
+    std::string params = ReadTextFile(data / "Game_Param.xml");
+    const std::string off = "<hard_level_dialog>0</hard_level_dialog>";
+    const size_t at = params.find(off);
+    ASSERT_NE(at, std::string::npos);
+    params.replace(at, off.size(), "<hard_level_dialog>1</hard_level_dialog>");
+    std::ofstream(data / "Game_Param.xml", std::ios::binary | std::ios::trunc) << params;
+
+    const std::string script = std::string(kNewPlayer) + "470 click 512 322\n" + Click(520, kOfferBack[0], kOfferBack[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=660 QEL_SCREENSHOTS=510,650"), 0) << output;
+    const int offered = TraceFrame("dialog offer_dialog");
+    EXPECT_GE(offered, 470) << output;
+    EXPECT_LT(offered, 480) << output;
+    const int adventure = TraceFrame("scene 4");
+    EXPECT_GT(adventure, 520) << output;
+    EXPECT_LT(adventure, 600) << output;
+
+    const TScreenshot offer = Shot(510);
+    EXPECT_TRUE(ShowsText(offer, kOfferCaption, {"Choose a difficulty"}));
+    EXPECT_TRUE(ShowsText(offer, kOfferButtons, {"Start", "Back"}));
+    const TScreenshot map = Shot(650);
+    EXPECT_FALSE(ShowsText(map, kOfferCaption, {"Choose a difficulty"}));
+    EXPECT_TRUE(ShowsText(map, kMapTitle, {"The old house"}));
 }
 
 } // namespace

@@ -169,7 +169,7 @@ def main():
             dialog("edit_profile_dialog", "CEditProfileDialog", "edit_profile_dialog.xml", extra=OK_CANCEL) +
             dialog("delete_profile_confirm_dialog", None, "delete_profile_confirm_dialog.xml", extra=OK_CANCEL) +
             dialog("profile_already_exist_dialog", None, "profile_already_exist_dialog.xml", extra={"ok_id": 1}) +
-            dialog("offer_dialog", None, "offer_dialog.xml") +
+            dialog("offer_dialog", None, "offer_dialog.xml", extra={"cancel_id": 2}) +
             dialog("CustomDifficlutyDialog", "CCustomDifficultyDialog", "custom_difficulty_dialog.xml",
                    extra=OK_CANCEL) +
             dialog("play_game_confirm_dialog", "CPlayGameConfirmDialog", "play_game_confirm_dialog.xml") +
@@ -219,7 +219,7 @@ def main():
           panel() + text("caption", 0, 14, 400, "Choose a difficulty") +
           tick("button_easy", 110, 50, "Easy", 1) + tick("button_norm", 110, 82, "Normal", 1) +
           tick("button_hard", 110, 114, "Hard", 1) + tick("button_custom_difficulty", 110, 146, "Custom...", 1) +
-          small("button_ok", 145, 190, "Start"))
+          small("button_ok", 145, 190, "Start") + small("button_cancel", 270, 190, "Back", 2))
     write("custom_difficulty_dialog.xml",
           panel() + text("caption", 0, 14, 400, "Custom difficulty") +
           tick("button_tutorial", 20, 50, "Tutorial", 0) +
