@@ -231,7 +231,9 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     Bind<&OnProfileChangedEvent>(Widget("new_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnProfileChangedEvent>(Widget("edit_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
     BindDifficultyDialog();
-    for (const char* name : {"help_global", "achievements_dialog", "History"}) {
+    // The story's comic pages ("comics_dialog") close once their own fade is black: the menu fades back in
+    // from black as after the other full-screen dialogs.
+    for (const char* name : {"help_global", "achievements_dialog", "History", "comics_dialog"}) {
         Bind<&OnFadeBack>(Widget(name), GUI_EVENT_DIALOG_OK, this);
         Bind<&OnFadeBack>(Widget(name), GUI_EVENT_DIALOG_CANCEL, this);
     }

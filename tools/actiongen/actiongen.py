@@ -24,7 +24,11 @@ and the four little pictures stand between the player and the room's end:
 - the candle on its sconce right of the window burns with a warm light around it (its first state's light)
   until a click puts it out; it is one more thing the room's end waits for;
 - the window shows the view outside, clouds and a bird going by, as a movie object of the room's layout
-  (its film is written by tools/videogen).
+  (its film is written by tools/videogen);
+- the chest on the floor plays its opening as a state movie with a click: two plates above it tell the
+  story, the first waiting for the player; while it plays the play screen offers "Next" (on to the second
+  plate) and "Skip" (the movie ends at once). It never stands between the player and the room's end (one
+  state) and the hint leaves it out.
 
 The shared files are edited additively: the sub-location goes first in "main.xml", its spot into the two
 map files, the comic pages into the location's resource script between marker lines, the room's movies into
@@ -39,6 +43,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "guigen"))
+import glyphs  # noqa: E402
 from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, add_before, drop_lines, put_map_spot,  # noqa: E402
                         put_sub_location_first, read, replace_sprite_block, write)
 
@@ -72,6 +78,14 @@ LIGHTING = os.path.join(DATA, "Scripts", "Lighting")
 WINDOW_MOVIE = "ac_window_view"
 WINDOW_FILM = "Data/Movies/window_view.avi"
 WINDOW_AT = (610, 70)
+# The chest's corner on the floor, and its opening: the movie's name, its two plates (picture, text) and
+# where they stand from the chest's corner, and how long each plate stands without a click.
+CHEST_AT = (740, 520)
+CHEST_MOVIE = "ac_chest_opening"
+CHEST_PLATES = [("ac_chest_plate1", "The lid creaks open"), ("ac_chest_plate2", "A brass key lies inside")]
+PLATE_SIZE = (340, 56)
+PLATE_AT = (-140, -90)
+PLATE_TIME = 20
 # The room's own things: name, picture size, place; the pictures are drawn below. The bell starts inactive.
 THINGS = [("ac_cobweb", (64, 64), (16, 16)), ("ac_moth", (32, 24), (470, 120)),
           ("ac_books", (72, 40), (100, 192)), ("ac_bell", (32, 40), (200, 192)),
@@ -79,7 +93,7 @@ THINGS = [("ac_cobweb", (64, 64), (16, 16)), ("ac_moth", (32, 24), (470, 120)),
           ("ac_lantern", (80, 60), (200, 300)), ("ac_tin", (36, 28), (460, 420)),
           ("ac_wallpaper", (40, 32), (660, 320)), ("ac_concept", (40, 32), (720, 320)),
           ("ac_scene", (40, 32), (780, 320)), ("ac_puzzle", (40, 32), (840, 320)),
-          ("ac_candle", (24, 56), (CANDLE_AT[0], CANDLE_AT[1]))]
+          ("ac_candle", (24, 56), (CANDLE_AT[0], CANDLE_AT[1])), ("ac_chest", (64, 48), CHEST_AT)]
 INACTIVE = {"ac_bell"}
 # Things that are never placed: the tin hands them over into the inventory.
 CARRIED = [("ac_matches", (32, 20))]
@@ -204,6 +218,16 @@ def shape(name, w, h):
             return (70, 60, 50, 255)
         return (40, 40, 44, 255)
 
+    def chest(x, y):
+        # A wooden chest: a darker lid, two iron bands and a lock in the middle.
+        if 28 <= x < 36 and 14 <= y < 24:
+            return (200, 170, 60, 255)
+        if x in (10, 11, w - 12, w - 11) or y in (16, 17):
+            return (60, 60, 66, 255)
+        if x < 2 or y < 2 or x >= w - 2 or y >= h - 2:
+            return (60, 35, 20, 255)
+        return (120, 75, 40, 255) if y < 16 else (150, 95, 50, 255)
+
     def candle(lit):
         # A short white candle in the brass dish of a sconce, whose arm holds it out from the wall; burning,
         # a flame over the wick.
@@ -231,7 +255,7 @@ def shape(name, w, h):
         "ac_puzzle": framed(lambda x, y: (200, 120, 40, 255) if x < 20 else (60, 140, 170, 255)),
         "ac_frame": framed(lambda x, y: (150, 140, 120, 255)),
         "ac_cobweb": cobweb, "ac_moth": moth, "ac_books": books, "ac_bell": bell, "ac_bell_swung": swung,
-        "ac_music_box": music_box, "ac_door": door,
+        "ac_music_box": music_box, "ac_door": door, "ac_chest": chest,
     }
     return pictures[name]
 
@@ -309,6 +333,9 @@ def thing_states(name):
                 listed("iterated_objects", ["lamp"]))) + state(sprite=pic)
     if name == "ac_door":
         return state(sprite=pic, mode="NextLocationStart")
+    if name == "ac_chest":
+        # Its one state plays the opening with both movie buttons (3); the chest stays as it is.
+        return state(sprite=pic, mode="Click", no_hint=1, translate_movie=CHEST_MOVIE, show_button_movie=3)
     if name == "ac_candle":
         # Burning, with its glow (the light declared below, drawn with the room's own glow picture) centred
         # on the flame; a click puts it out, and the state without a light has no glow.
@@ -344,7 +371,7 @@ BELL_DESC = """<?xml version="1.0" encoding="utf-8"?>
 # when move is given.
 MOVIE_LAYER = """        <Layer>
             <resource>{root}/Pictures/{picture}.png</resource>
-            <create_position><x>{x}</x><y>{y}</y></create_position>
+{wait}            <create_position><x>{x}</x><y>{y}</y></create_position>
             <hot_spot>0</hot_spot>
             <enable_time>{enable}</enable_time>
             <life_time>{life}</life_time>
@@ -363,9 +390,11 @@ MOVE_BEHAVIOR = """            <affine_behavior>
 """
 
 
-def movie_layer(picture, x, y, enable, life, alpha_in, alpha_out, move=None):
+def movie_layer(picture, x, y, enable, life, alpha_in, alpha_out, move=None, parent=0):
+    # A layer with a parent waits there for a click that moves the movie on (read right after the picture).
+    wait = "            <parent>{}</parent>\n".format(parent) if parent else ""
     return MOVIE_LAYER.format(root=DATA_ROOT, picture=picture, x=x, y=y, enable=enable, life=life,
-                              alpha_in=alpha_in, alpha_out=alpha_out,
+                              alpha_in=alpha_in, alpha_out=alpha_out, wait=wait,
                               behavior=MOVE_BEHAVIOR.format(*move) if move else "")
 
 
@@ -391,6 +420,36 @@ DUST_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 """ + movie_layer("ac_dust", 12, -22, 0, 0.8, 1000, 20, move=(12, -50)) + """    </Layers>
 </Scene>
 """)
+# The chest's opening: the first plate, which waits for a click, then the second; each stands PLATE_TIME
+# seconds without one.
+CHEST_MOVIE_TEXT = ("""<?xml version="1.0" encoding="UTF-8"?>
+<Scene>
+    <life_time>{}</life_time>
+    <Layers>
+""".format(2 * PLATE_TIME) +
+                    movie_layer(CHEST_PLATES[0][0], PLATE_AT[0], PLATE_AT[1], 0, PLATE_TIME, 1000, 1000, parent=1) +
+                    movie_layer(CHEST_PLATES[1][0], PLATE_AT[0], PLATE_AT[1], PLATE_TIME, PLATE_TIME, 1000, 1000) +
+                    """    </Layers>
+</Scene>
+""")
+
+
+def plate(text):
+    """A dark plate with a light frame and the text in the middle, in the game's font twice its size."""
+    font = glyphs.Font()
+    cover = font.coverage(text)
+    w, h = PLATE_SIZE
+    left, top = (w - 2 * font.width(text)) // 2, (h - 2 * font.height) // 2
+    ground = (36, 28, 22, 255)
+
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+            return (220, 190, 120, 255)
+        alpha = cover.get(((x - left) // 2, (y - top) // 2), 0) if x >= left and y >= top else 0
+        return glyphs.blend(ground, (250, 240, 210), alpha) if alpha else ground
+    return pixel
+
+
 # The view out of the window: one layer whose film plays over and over; the movie object restarts the movie
 # when its long life has run out.
 WINDOW_MOVIE_TEXT = """<?xml version="1.0" encoding="UTF-8"?>
@@ -414,7 +473,7 @@ WINDOW_MOVIE_TEXT = """<?xml version="1.0" encoding="UTF-8"?>
 """.format(film=WINDOW_FILM)
 # The room's scripted movies, by name and file.
 ROOM_MOVIES = [("ac_music_notes", "notes_movie.xml"), ("ac_books_dust", "dust_movie.xml"),
-               (WINDOW_MOVIE, "window_movie.xml")]
+               (WINDOW_MOVIE, "window_movie.xml"), (CHEST_MOVIE, "chest_movie.xml")]
 
 # The candle's light: it never flickers (Ability 1), so it is drawn at full strength with its sprite (the
 # state gives it the room's glow picture) and its one glow pass stays transparent.
@@ -444,6 +503,8 @@ def write_things():
     write_png(os.path.join(PICTURES, "ac_note.png"), 20, 26, note_picture)
     write_png(os.path.join(PICTURES, "ac_dust.png"), 48, 28, dust_picture)
     write_png(os.path.join(PICTURES, "ac_candle_glow.png"), GLOW_SIZE, GLOW_SIZE, candle_glow)
+    for name, text in CHEST_PLATES:
+        write_png(os.path.join(PICTURES, name + ".png"), PLATE_SIZE[0], PLATE_SIZE[1], plate(text))
     for name, _, _ in THINGS:
         write(os.path.join(OBJECTS_ROOT, name + ".xml"), object_file(name, thing_states(name)))
     for name, _ in CARRIED:
@@ -453,6 +514,7 @@ def write_things():
     write(os.path.join(ROOT, "notes_movie.xml"), NOTES_MOVIE)
     write(os.path.join(ROOT, "dust_movie.xml"), DUST_MOVIE)
     write(os.path.join(ROOT, "window_movie.xml"), WINDOW_MOVIE_TEXT)
+    write(os.path.join(ROOT, "chest_movie.xml"), CHEST_MOVIE_TEXT)
 
     objects = os.path.join(DEMO, "Objects.xml")
     drop_lines(objects, DATA_ROOT + "/Objects/")

@@ -77,6 +77,27 @@ def dialog(name, cls, path, x=312, y=264, extra=None):
     return ctrl(**kw)
 
 
+def movie_button(name, x, y, faces):
+    # A button drawn over a movie: hidden and disabled until the movie offers it; its caption is part of its
+    # faces (tools/demogen/menu_story.py), as it is drawn by itself while the movie covers the menu.
+    return ctrl(name=name, type="Button", subtype="box", pos=(x, y),
+                sprites=["spt_movie_%s_%s" % (faces, face) for face in
+                         ("normal", "hover", "pressed", "hover_pressed", "disabled")],
+                width=110, height=36, visible=0, enable=0)
+
+
+def story():
+    # Free play (enabled once the adventure is completed), the story's comic pages, and the two buttons over
+    # the menu's movies: Skip ends a movie, Next moves it past the point where it waits for a click.
+    return (big("FreePlay", 760, 524, "Free play") +
+            big("History", 760, 580, "Story") +
+            ctrl(name="comics_dialog", class_name="CComicsDialog", type="Dialog", pos=(0, 0), width=1024,
+                 height=768, visible=0, enable=0, cancel_id=2,
+                 ext_path="Data/Gui/Authorize/history_dialog.xml") +
+            movie_button("ButtonSkipToContinue", 770, 716, "next") +
+            movie_button("ButtonSkip", 890, 716, "skip"))
+
+
 def galleries():
     # The galleries' buttons in a column of their own, and their dialogs (tools/guigen/galleries_gui.py
     # writes their layouts).
@@ -148,7 +169,7 @@ def main():
             dialog("edit_profile_dialog", "CEditProfileDialog", "edit_profile_dialog.xml", extra=OK_CANCEL) +
             dialog("delete_profile_confirm_dialog", None, "delete_profile_confirm_dialog.xml", extra=OK_CANCEL) +
             dialog("profile_already_exist_dialog", None, "profile_already_exist_dialog.xml", extra={"ok_id": 1}) +
-            dialog("offer_dialog", None, "offer_dialog.xml") +
+            dialog("offer_dialog", None, "offer_dialog.xml", extra={"cancel_id": 2}) +
             dialog("CustomDifficlutyDialog", "CCustomDifficultyDialog", "custom_difficulty_dialog.xml",
                    extra=OK_CANCEL) +
             dialog("play_game_confirm_dialog", "CPlayGameConfirmDialog", "play_game_confirm_dialog.xml") +
@@ -156,6 +177,7 @@ def main():
             dialog("new_profile_dialog", "CNewProfileDialog", "new_profile_dialog.xml", extra=OK_CANCEL) +
             menu_dialogs())
     menu += galleries()
+    menu += story()
     with open(os.path.join(OUT, "AuthorizeInterface.xml"), "w", encoding="utf-8", newline="\n") as f:
         f.write(layout("authorize", menu))
 
@@ -197,7 +219,7 @@ def main():
           panel() + text("caption", 0, 14, 400, "Choose a difficulty") +
           tick("button_easy", 110, 50, "Easy", 1) + tick("button_norm", 110, 82, "Normal", 1) +
           tick("button_hard", 110, 114, "Hard", 1) + tick("button_custom_difficulty", 110, 146, "Custom...", 1) +
-          small("button_ok", 145, 190, "Start"))
+          small("button_ok", 145, 190, "Start") + small("button_cancel", 270, 190, "Back", 2))
     write("custom_difficulty_dialog.xml",
           panel() + text("caption", 0, 14, 400, "Custom difficulty") +
           tick("button_tutorial", 20, 50, "Tutorial", 0) +
@@ -216,6 +238,9 @@ def main():
           text("restart_game_text", 0, 146, 400, "Starting again loses it.") +
           small("button_continue_game", 20, 190, "Continue") + small("button_new_game", 145, 190, "New game") +
           small("button_cancel", 270, 190, "Back"))
+    # The story's pages: Next turns them, Skip ends them (both close the pages through a fade to black).
+    write("history_dialog.xml",
+          small("button_ok", 770, 716, "Next") + small("button_skip", 890, 716, "Skip", 2))
     write("restart_game_confirm_dialog.xml",
           panel() + text("question", 0, 80, 400, "Start the adventure again from the beginning?") +
           small("button_ok", 70, 180, "Yes", 1) + small("button_cancel", 220, 180, "No", 2))

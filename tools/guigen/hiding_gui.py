@@ -209,12 +209,13 @@ def add_jigsaw_options():
 
 def add_difficulty_dialogs():
     # The settings' "Change" opens the difficulty offer in a room as in the main menu, and the offer's
-    # "Custom..." the custom difficulty: the play screen shares the main menu's two layouts. Added after the
+    # "Custom..." the custom difficulty: the play screen shares the main menu's two layouts (the offer's Back
+    # closes it with cancel). Added after the
     # settings dialog, so that of the dialogs drawn over the play screen they come last, over the settings.
     main = os.path.join(HIDING, "main.xml")
     add_once(main, "offer_dialog",
              "        <ctrl><name>offer_dialog</name><type>Dialog</type><pos x=\"312\" y=\"264\"/><width>400</width>"
-             "<height>240</height><visible>0</visible><enable>0</enable>"
+             "<height>240</height><visible>0</visible><enable>0</enable><cancel_id>2</cancel_id>"
              "<ext_path>Data/Gui/Authorize/offer_dialog.xml</ext_path></ctrl>\n")
     add_once(main, "CustomDifficlutyDialog",
              "        <ctrl><name>CustomDifficlutyDialog</name><class_name>CCustomDifficultyDialog</class_name>"
