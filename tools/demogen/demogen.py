@@ -118,6 +118,18 @@ def hint_arrow_strip(x, y):
     return (0, 0, 0, 0)
 
 
+def write_animation(name, script, part):
+    """An animation of the shared list: its resource script and the description naming its one part."""
+    write_text(f"Data/Scripts/Animations/{name}.res", script)
+    write_text(f"Data/Scripts/Animations/{name}.xml", f"""<?xml version="1.0" encoding="utf-8"?>
+<Animation>
+    <Resource path="Data/Scripts/Animations/{name}.res">
+        <part><name>{part}</name></part>
+    </Resource>
+</Animation>
+""")
+
+
 def notebook_flash_strip(x, y):
     # Four frames of 56 x 56: a golden ring around a white page that widens frame by frame, drawn over the
     # notepad button while a new page comes into the notepad.
@@ -191,36 +203,16 @@ Sprite spt_golden_feather { texture = tex_golden_feather rect = 0,0,64,64 }
 Texture tex_wrong_click { filename = "Data/Gui/Hiding/Pictures/wrong_click.png" }
 Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16,16 }
 """)
-    write_text("Data/Scripts/Animations/cursor_anim.res", """; The pulsing ring drawn under the mouse.
-Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 0,0,32,32 frames = 2 fps = 4 mode = FORWARD, LOOP hotspot = 16,16 }
-""")
-    write_text("Data/Scripts/Animations/cursor_anim.xml", """<?xml version="1.0" encoding="utf-8"?>
-<Animation>
-    <Resource path="Data/Scripts/Animations/cursor_anim.res">
-        <part><name>cursor_ring</name></part>
-    </Resource>
-</Animation>
-""")
-    write_text("Data/Scripts/Animations/hint_arrow.res", """; The arrow a hint shows where no flight can: its tip at the hot spot.
-Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,48,32 frames = 2 fps = 3 mode = FORWARD, LOOP hotspot = 44,16 }
-""")
-    write_text("Data/Scripts/Animations/hint_arrow.xml", """<?xml version="1.0" encoding="utf-8"?>
-<Animation>
-    <Resource path="Data/Scripts/Animations/hint_arrow.res">
-        <part><name>hint_arrow_part</name></part>
-    </Resource>
-</Animation>
-""")
-    write_text("Data/Scripts/Animations/notebook_flash.res", """; The notepad button's flash when a page comes into the notepad: played once, centred on the button.
-Animation notebook_flash_part { texture = "Data/Sprites/notebook_flash.png" rect = 0,0,56,56 frames = 4 fps = 6 mode = FORWARD hotspot = 28,28 }
-""")
-    write_text("Data/Scripts/Animations/notebook_flash.xml", """<?xml version="1.0" encoding="utf-8"?>
-<Animation>
-    <Resource path="Data/Scripts/Animations/notebook_flash.res">
-        <part><name>notebook_flash_part</name></part>
-    </Resource>
-</Animation>
-""")
+    write_animation("cursor_anim", "; The pulsing ring drawn under the mouse.\n"
+                    'Animation cursor_ring { texture = "Data/Sprites/Cursors/cursor_ring.png" rect = 0,0,32,32 '
+                    "frames = 2 fps = 4 mode = FORWARD, LOOP hotspot = 16,16 }\n", "cursor_ring")
+    write_animation("hint_arrow", "; The arrow a hint shows where no flight can: its tip at the hot spot.\n"
+                    'Animation hint_arrow_part { texture = "Data/Sprites/hint_arrow.png" rect = 0,0,48,32 '
+                    "frames = 2 fps = 3 mode = FORWARD, LOOP hotspot = 44,16 }\n", "hint_arrow_part")
+    write_animation("notebook_flash", "; The notepad button's flash when a page comes into the notepad: played "
+                    "once, centred on the button.\n"
+                    'Animation notebook_flash_part { texture = "Data/Sprites/notebook_flash.png" rect = 0,0,56,56 '
+                    "frames = 4 fps = 6 mode = FORWARD hotspot = 28,28 }\n", "notebook_flash_part")
     write_text("Data/Scripts/Animations/Animations.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Animations>
     <Animation>
@@ -347,10 +339,6 @@ Animation notebook_flash_part { texture = "Data/Sprites/notebook_flash.png" rect
     <hint_charge_time>30</hint_charge_time>
     <first_hint_charge_time>2</first_hint_charge_time>
     <scroll_int_coeff>3000</scroll_int_coeff>
-    <add_to_notebook_anim>notebook_flash</add_to_notebook_anim>
-    <notebook_anim_pos><x>992</x><y>620</y></notebook_anim_pos>
-    <add_to_notebook_anim2>notebook_flash</add_to_notebook_anim2>
-    <notebook_anim2_pos><x>992</x><y>620</y></notebook_anim2_pos>
     <add_to_loading_anim>cursor_anim</add_to_loading_anim>
     <loading_anim_pos><x>512</x><y>560</y></loading_anim_pos>
     <void_click_fx>void_click</void_click_fx>
