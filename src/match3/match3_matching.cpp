@@ -35,7 +35,9 @@ bool CMatch3::FindMatches() {
     const int m = MinimumRun();
     // The board is scanned on every frame: the fall map is asked only while chips fall.
     const bool anyFalling = !fall_moves.empty() && !second_rules;
-    // The second game's first fast falls treat blocked cells as gaps.
+    // The second game's first fast falls treat blocked cells as gaps. It keeps no record of the chips it
+    // has resolved: a chip still playing its accepted or lost-layer end is in no run, so that a run is
+    // paid once however many frames its chips take to go.
     const bool blockedBreaks = second_rules && speed_factor > 1.0f;
     const bool anyBonus = bonus_cell_anims.size() == cells.size();
     // Every cell is asked once, and the lines walk its answers: a cell lies on a column and on a row.
@@ -71,7 +73,8 @@ bool CMatch3::FindMatches() {
                 (anyFalling &&
                  (IsCellFalling(cell) || (cell - columns >= 0 && IsCellFalling(cell - columns)))) ||
                 (anyBonus && bonus_cell_anims[cell].pending) || effective == kCellGap || effective < 1 ||
-                effective == kCellWall || (blockedBreaks && effective == kCellBlocked);
+                effective == kCellWall || (blockedBreaks && effective == kCellBlocked) ||
+                (second_rules && IsBusyState(chip));
             if (!breaks)
                 colour = chip->colour;
         }

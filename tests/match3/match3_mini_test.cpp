@@ -172,6 +172,49 @@ TEST_F(Mini, ACornerSharedByTwoRunsCountsForEach) {
     EXPECT_EQ(Game().PlayState(), 3) << "the falls are looked for next";
 }
 
+TEST_F(Mini, ARunScoresOnceHoweverLongItsChipsTakeToVanish) {
+    // The chips of a resolved run stand on their cells, accepted, until their last animation ends (a chip
+    // on a layered cell shows the layer it lost); the frames meanwhile must not find and pay the run
+    // again. No chip spawns, so nothing else can score.
+    struct Case {
+        std::vector<std::string> kinds, layers, chips;
+        int points;
+        int counted; // accepted and found: the corner chip of an L counts for each of its runs
+        int chipsGone;
+        int layersLeft; // of the first cell
+    } cases[] = {
+        {{"1111111"}, {}, {"rrrgbyg"}, 3 * 50, 3, 3, 0},
+        {{"111", "111", "111"}, {}, {"rgb", "rbg", "rrr"}, 6 * 50 + 3 * 5, 6, 5, 0},
+        {{"2111111"}, {"2000000"}, {"rrrgbyg"}, 2 * 50 + 100, 2, 2, 1},
+    };
+    PlayMode(0);
+    for (const Case& c : cases)
+        for (float vanish : {0.05f, 0.4f}) {
+            chipMedia.length = vanish;
+            StartRows(c.kinds, c.layers);
+            board->no_spawn = 1;
+            board->finds["red"] = TFindCounter{0, 10};
+            Lay(c.chips);
+            int vanishingFrames = 0;
+            for (int frame = 0; frame < 120; ++frame) {
+                Frame(false);
+                vanishingFrames += AnyAccepted() ? 1 : 0;
+            }
+            const std::string what = c.chips.back() + " vanishing in " + std::to_string(vanish) + " s";
+            EXPECT_GE(vanishingFrames, vanish > 0.1f ? 10 : 1) << what << ": the chips vanish over frames";
+            EXPECT_FALSE(AnyAccepted()) << what;
+            EXPECT_EQ(board->score, c.points) << what;
+            EXPECT_EQ(board->saved.accepted_counters, c.counted) << what;
+            EXPECT_EQ(board->finds["red"].found, c.counted) << what;
+            int left = 0;
+            for (const CMatch3WorldObject* chip : board->chips)
+                left += chip ? 1 : 0;
+            EXPECT_EQ(left, board->CellCount() - c.chipsGone) << what;
+            EXPECT_EQ(board->LayersLeft(0), c.layersLeft) << what;
+            g_worldObjectManager.DestroyGameFields(board.get());
+        }
+}
+
 TEST_F(Mini, HardCellsAtTheEdgeWearAwayAndLayeredCellsTakeNoFallingChip) {
     PlayMode(0);
     // A hard cell in the corner whose plain neighbours are all ahead of it loses a layer; one neighbour
