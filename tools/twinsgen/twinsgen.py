@@ -7,7 +7,9 @@ right menu's player buttons (Mira, Theo; tools/guigen/hiding_gui.py adds them, p
 them) show there and nowhere else; a press on Theo's opens Theo's desk, a press on Mira's brings hers back as
 she left it. Theo's desk has a tutorial of its own: half a second in, its balloon asks whether the player wants
 his things pointed out, with a Yes and a No; Yes keeps the tutorial on and the balloon points at the kite at
-once, No turns the tutorial off and nothing more is pointed out.
+once, No turns the tutorial off and nothing more is pointed out. With the tutorial on, three seconds after the
+kite is found the balloon teaches the mouse: it goes when the mouse button is let go; the next goes with its
+OK; the last goes when the mouse button is pressed outside it (a press inside leaves it).
 
 It draws the two desks (each with its owner's name on a sign over the desk) and the four things to find,
 writes the objects, the two scene layouts, the texts, the desks' pictures in the location's sprites, the
@@ -125,6 +127,9 @@ BALLOON = (400, 140)
 BALLOON_AT = (312, 470)
 YES_AT = (100, 68)
 NO_AT = (244, 68)
+OK_AT = (172, 68)
+# How long after the kite is found the lessons of the mouse begin.
+LESSONS_AFTER = 3
 # Buttons that stay usable while the balloon is up: its own answers and the two player buttons, so that a
 # player may leave the desk without answering.
 BALLOON_ALLOWED = ("button_yes", "button_no", "ButtonPlayer1", "ButtonPlayer2")
@@ -132,6 +137,9 @@ BALLOON_ALLOWED = ("button_yes", "button_no", "ButtonPlayer1", "ButtonPlayer2")
 TEXTS = {
     "twins_tut_ask": "Shall I point out Theo's things?",
     "twins_tut_kite": "His kite hangs by the wall: click it.",
+    "twins_tut_release": "Click anywhere to go on.",
+    "twins_tut_ok": "Press OK when you are ready.",
+    "twins_tut_outside": "Press outside this balloon to close it.",
     "twins_find_ribbon": "Ribbon",
     "twins_find_pencil": "Pencil",
     "twins_find_kite": "Kite",
@@ -147,7 +155,7 @@ def balloon(x, y):
     return (24, 60, 48, 255)
 
 
-def hint(text, answers):
+def hint(text, answers, hide_on_press_outside=False):
     buttons = "".join(
         "                        <{0}_button>1</{0}_button>\n"
         "                        <{0}_button_pos><x>{1}</x><y>{2}</y></{0}_button_pos>\n".format(name, at[0], at[1])
@@ -159,17 +167,21 @@ def hint(text, answers):
             "                        <text>{}</text>\n"
             "                        <text_local_pos><x>24</x><y>24</y></text_local_pos>\n"
             "                        <text_width>352</text_width>\n"
-            "                        <text_height>24</text_height>\n{}"
+            "                        <text_height>24</text_height>\n{}{}"
             "                        <allow_disabled size=\"{}\">{}</allow_disabled>\n"
-            "                    </hint_desc>\n").format(BALLOON_AT[0], BALLOON_AT[1], text, buttons,
-                                                        len(BALLOON_ALLOWED), allowed)
+            "                    </hint_desc>\n").format(
+                BALLOON_AT[0], BALLOON_AT[1], text, buttons,
+                "                        <hiding_policy>1</hiding_policy>\n" if hide_on_press_outside else "",
+                len(BALLOON_ALLOWED), allowed)
 
 
 def tutorial_script():
-    """One block of two steps: half a second in, the question with its Yes and No, which waits for an answer;
-    then, while the tutorial is on, the kite's balloon at once, closed when the kite is found."""
+    """One block of five steps: half a second in, the question with its Yes and No, which waits for an answer;
+    then, while the tutorial is on, the kite's balloon at once, closed when the kite is found; a while later
+    the balloon closed by letting the mouse button go; at once the one closed by its OK; at once the one
+    closed by a press outside it (it waits for Mira's button, which leaves the desk, otherwise)."""
     return ('<?xml version="1.0" encoding="utf-8"?>\n<hint_behavior>\n    <Blocks size="1">\n        <Block>\n'
-            '            <steps size="2">\n'
+            '            <steps size="5">\n'
             "                <step>\n                    <type_action>ET_TIME</type_action>\n"
             "                    <close_type>ET_CHOICE_BTNS</close_type>\n                    <param1>0.5</param1>\n" +
             hint("twins_tut_ask", (("yes", YES_AT), ("no", NO_AT))) + "                </step>\n"
@@ -177,6 +189,17 @@ def tutorial_script():
             "                    <close_type>FIND_OBJ</close_type>\n"
             "                    <param2>twins_kite</param2>\n" +
             hint("twins_tut_kite", ()) + "                </step>\n"
+            "                <step>\n                    <type_action>ET_TIME</type_action>\n"
+            "                    <close_type>ET_ON_SCREEN_CLICK</close_type>\n"
+            "                    <param1>{}</param1>\n".format(LESSONS_AFTER) +
+            hint("twins_tut_release", ()) + "                </step>\n"
+            "                <step>\n                    <type_action>ET_TIME_MOD</type_action>\n"
+            "                    <close_type>ET_OK</close_type>\n" +
+            hint("twins_tut_ok", (("ok", OK_AT),)) + "                </step>\n"
+            "                <step>\n                    <type_action>ET_TIME_MOD</type_action>\n"
+            "                    <close_type>ET_BUTTON_CLICK</close_type>\n"
+            "                    <param2>ButtonPlayer1</param2>\n" +
+            hint("twins_tut_outside", (), hide_on_press_outside=True) + "                </step>\n"
             "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
 
 
