@@ -10,6 +10,7 @@
 #include "fixtures/play_text.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
+#include "fixtures/swap_puzzle.h"
 #include "fixtures/x_server_run.h"
 
 #include <gtest/gtest.h>
@@ -168,28 +169,16 @@ protected:
         if (opened == -1)
             return -1;
         // The puzzle's pieces by cell, as the trace shows them.
-        std::vector<int> pieces;
-        {
-            std::istringstream in(LastLine("puzzle 1 ").substr(9));
-            for (int p; in >> p;)
-                pieces.push_back(p);
-        }
+        const std::vector<int> pieces = PuzzlePieces(LastLine("puzzle 1 ").substr(9));
         if (pieces.size() != 9u)
             return -1;
         std::string clicks;
         int after = 10;
-        for (int cell = 0; cell < 9; ++cell) {
-            if (pieces[static_cast<size_t>(cell)] == cell)
-                continue;
-            int from = cell;
-            while (pieces[static_cast<size_t>(from)] != cell)
-                ++from;
-            for (int at : {from, cell}) {
+        for (const auto& [from, home] : SwapsHome(pieces))
+            for (int at : {from, home}) {
                 clicks += Click(after, 377 + 45 + 90 * (at % 3), 215 + 45 + 90 * (at / 3));
                 after += 20;
             }
-            std::swap(pieces[static_cast<size_t>(cell)], pieces[static_cast<size_t>(from)]);
-        }
         const long solving = Send(clicks);
         return solving < 0 ? -1 : WaitForLine("dialog Get_Object_After_Level", solving, after + 400);
     }

@@ -5,11 +5,11 @@
 // panel shows the chest's coin and the coin goes to the player's things.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/swap_puzzle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -24,23 +24,17 @@ const char* const kToTheCornersChest = "470 click 512 322\n560 click 512 364\n60
                                        "650 click 932 620\n800 click 688 376\n900 click 512 364\n"
                                        "960 click 600 146\n1020 click 348 470\n";
 
-// Swaps of two cells, 15 frames apart from `frame` on, that put each piece of the puzzle's 3 by 3 field
-// home (the field's cells are 90 pixels apart; the cell numbers count row by row). The pieces are dealt
-// the same in every seeded run: `dealt` is the piece in each cell, as the trace reads it.
-std::string SwapsHome(std::vector<int> dealt, int frame) {
+// Clicks 15 frames apart from `frame` on that swap each piece of the puzzle's 3 by 3 field home (the field's
+// cells are 90 pixels apart). The pieces are dealt the same in every seeded run: `dealt` is the piece in each
+// cell, as the trace reads it.
+std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
     std::string clicks;
-    const auto click = [&](int cell) {
-        clicks += std::to_string(frame) + " click " + std::to_string(422 + 90 * (cell % 3)) + " " +
-                  std::to_string(260 + 90 * (cell / 3)) + "\n";
-        frame += 15;
-    };
-    for (int cell = 0; cell < 9; ++cell)
-        for (int other = cell + 1; other < 9 && dealt[cell] != cell; ++other)
-            if (dealt[other] == cell) {
-                click(cell);
-                click(other);
-                std::swap(dealt[cell], dealt[other]);
-            }
+    for (const auto& [from, home] : SwapsHome(dealt))
+        for (int cell : {from, home}) {
+            clicks += std::to_string(frame) + " click " + std::to_string(422 + 90 * (cell % 3)) + " " +
+                      std::to_string(260 + 90 * (cell / 3)) + "\n";
+            frame += 15;
+        }
     return clicks;
 }
 
@@ -59,7 +53,7 @@ class PuzzleWindowEndRun : public GameRunTest {};
 TEST_F(PuzzleWindowEndRun, AReplayedPuzzleWonInItsWindowEndsWithTheLevelEndAndLeadsBackToTheExtras) {
     // The eight swaps end at frame 925.
     const std::string script = std::string(kNewPlayer) + kToThePuzzleReplay +
-                               SwapsHome({2, 3, 4, 5, 6, 7, 1, 8, 0}, 700) + "1010 click " +
+                               SwapsHomeClicks({2, 3, 4, 5, 6, 7, 1, 8, 0}, 700) + "1010 click " +
                                std::to_string(kContinue[0]) + " " + std::to_string(kContinue[1]) + "\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=880,1000,1290"), 0) << output;
 
@@ -91,7 +85,7 @@ TEST_F(PuzzleWindowEndRun, AReplayedPuzzleWonInItsWindowEndsWithTheLevelEndAndLe
 TEST_F(PuzzleWindowEndRun, ThePuzzleWonInTheAtticsCornerHandsOutItsReward) {
     // The seven swaps end at frame 1295.
     const std::string script =
-        std::string(kNewPlayer) + kToTheCornersChest + SwapsHome({7, 6, 8, 0, 2, 4, 3, 1, 5}, 1100);
+        std::string(kNewPlayer) + kToTheCornersChest + SwapsHomeClicks({7, 6, 8, 0, 2, 4, 3, 1, 5}, 1100);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1420 QEL_SCREENSHOTS=1280,1400"), 0) << output;
 
     // The corner is the game played, and the chest's puzzle was played in its window there as dealt.

@@ -5,6 +5,7 @@
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/swap_puzzle.h"
 
 #include <gtest/gtest.h>
 
@@ -82,30 +83,15 @@ protected:
         return found;
     }
     // The pieces by cell of the swap puzzle as the trace last showed them.
-    std::vector<int> Pieces() const {
-        std::istringstream in(LastLine("puzzle 1 ").substr(9));
-        std::vector<int> pieces;
-        for (int p; in >> p;)
-            pieces.push_back(p);
-        return pieces;
-    }
+    std::vector<int> Pieces() const { return PuzzlePieces(LastLine("puzzle 1 ").substr(9)); }
     // Clicks that swap pieces home, from the first cell on; at most `swaps` of them, from frame on.
-    static std::string SolvingClicks(std::vector<int> pieces, int frame, int swaps) {
+    static std::string SolvingClicks(const std::vector<int>& pieces, int frame, int swaps) {
         std::string lines;
-        for (int cell = 0; cell < static_cast<int>(pieces.size()) && swaps > 0; ++cell) {
-            if (pieces[static_cast<size_t>(cell)] == cell)
-                continue;
-            int from = cell;
-            while (pieces[static_cast<size_t>(from)] != cell)
-                ++from;
-            for (int at : {from, cell}) {
-                lines += std::to_string(frame) + " click " + std::to_string(CellX(at)) + " " +
-                         std::to_string(CellY(at)) + "\n";
+        for (const auto& [from, home] : SwapsHome(pieces, swaps))
+            for (int at : {from, home}) {
+                lines += Click(frame, CellX(at), CellY(at));
                 frame += 20;
             }
-            std::swap(pieces[static_cast<size_t>(cell)], pieces[static_cast<size_t>(from)]);
-            --swaps;
-        }
         return lines;
     }
     static std::string Click(int frame, int x, int y) {
