@@ -4,15 +4,21 @@
 // it having none). Half a second into the attic the balloon asks for the key; the strongbox opens its window,
 // whose own tutorial asks for its dials, and once the window is closed the attic's balloon asks for the key
 // again. The key taken into the inventory, the balloon asks for the crucible; the crucible handed over by its
-// pot, the balloon asks for it to be carried; carried from its button, the balloon has gone.
+// pot, the balloon asks for it to be carried; carried from its button, the balloon has gone. A second run
+// takes a bomb from the toolbar's strip in a match-3 level, on a copy whose cards have one for the bomb: the
+// card comes up.
+#include "fixtures/followed_run.h"
 #include "fixtures/game_run.h"
+#include "fixtures/match3_board.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,11 +48,12 @@ const char* const kPotWords = "Click the pot for the crucible";
 const char* const kCarryWords = "Carry the crucible from its button";
 
 std::string At(int frame, const char* verb, const int at[2]) {
-    return std::to_string(frame) + " " + verb + " " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+    return std::to_string(frame) + " " + verb + " " + std::to_string(at[0]) + " " + std::to_string(at[1]) +
+           "\n";
 }
 
-// A step of a tutorial script: what shows the balloon, what closes it and with which parameter, its text token
-// and the buttons it lets the player press.
+// A step of a tutorial script: what shows the balloon, what closes it and with which parameter, its text
+// token and the buttons it lets the player press.
 std::string Step(const char* show, const char* showParam, const char* close, const char* closeParam,
                  const char* token, const char* allowed) {
     return std::string("<step><type_action>") + show + "</type_action><close_type>" + close +
@@ -60,12 +67,14 @@ std::string Step(const char* show, const char* showParam, const char* close, con
 }
 
 std::string TutorialScript(const std::string& steps, int count) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<hint_behavior><Blocks size=\"1\"><Block><steps size=\"" +
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<hint_behavior><Blocks size=\"1\"><Block><steps "
+           "size=\"" +
            std::to_string(count) + "\">\n" + steps + "</steps></Block></Blocks></hint_behavior>\n";
 }
 
 // Puts `add` into the file before the first `mark` found after `after`.
-void InsertAfter(const fs::path& file, const std::string& after, const std::string& mark, const std::string& add) {
+void InsertAfter(const fs::path& file, const std::string& after, const std::string& mark,
+                 const std::string& add) {
     std::string text = ReadTextFile(file);
     const size_t from = text.find(after);
     ASSERT_NE(from, std::string::npos) << after;
@@ -88,13 +97,13 @@ protected:
         const fs::path demo = data / "Maps" / "Demo";
         const std::string root = "Data/Maps/Demo/TutorialItems";
         fs::create_directories(demo / "TutorialItems");
-        std::ofstream(demo / "TutorialItems" / "attic.xml")
-            << TutorialScript(Step("ET_TIME", "0.5", "ET_TEST_INVENTORY_OBJECT", "key", "tut_items_key", "none") +
-                          Step("ET_TIME_MOD", "", "ET_CREATE_TIEGEL", "", "tut_items_pot", "none") +
-                          Step("ET_TIME_MOD", "", "ET_TIEGEL_DRAG", "", "tut_items_carry", "TiegelButton"),
-                      3);
-        std::ofstream(demo / "TutorialItems" / "safe.xml")
-            << TutorialScript(Step("ET_TIME", "0.2", "ET_ACCEPT_LEVEL", "", "tut_items_dials", "CloseMiniWindowBtn"), 1);
+        std::ofstream(demo / "TutorialItems" / "attic.xml") << TutorialScript(
+            Step("ET_TIME", "0.5", "ET_TEST_INVENTORY_OBJECT", "key", "tut_items_key", "none") +
+                Step("ET_TIME_MOD", "", "ET_CREATE_TIEGEL", "", "tut_items_pot", "none") +
+                Step("ET_TIME_MOD", "", "ET_TIEGEL_DRAG", "", "tut_items_carry", "TiegelButton"),
+            3);
+        std::ofstream(demo / "TutorialItems" / "safe.xml") << TutorialScript(
+            Step("ET_TIME", "0.2", "ET_ACCEPT_LEVEL", "", "tut_items_dials", "CloseMiniWindowBtn"), 1);
         std::ofstream(demo / "TutorialItems" / "tutorial.res")
             << "Texture tex_items_balloon { filename = \"Data/Maps/Demo/Porch/Pictures/balloon.png\" }\n"
                "Sprite spt_items_balloon { texture = tex_items_balloon rect = 0,0,400,64 }\n";
@@ -132,13 +141,15 @@ protected:
 
 TEST_F(TutorialItemsRun, TheBalloonWaitsForTheKeyInTheInventoryTheCrucibleHandedOverAndCarried) {
     const std::string script = std::string(kToTheAttic) + At(780, "click", kStrongbox) +
-                               At(880, "click", kCloseWindow) + At(980, "click", kKey) + At(1050, "click", kPot) +
-                               At(1130, "click", kCrucible) + At(1140, "move", kFloor);
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=770,860,960,1030,1110,1180 QEL_MAX_FRAMES=1200"), 0) << output;
+                               At(880, "click", kCloseWindow) + At(980, "click", kKey) +
+                               At(1050, "click", kPot) + At(1130, "click", kCrucible) +
+                               At(1140, "move", kFloor);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=770,860,960,1030,1110,1180 QEL_MAX_FRAMES=1200"), 0)
+        << output;
 
-    // Each balloon comes with the event its step waits for: the window's as the window opens, the room's again
-    // after it has closed, the crucible's as the key goes into the inventory, the carrying's as the pot hands
-    // the crucible over.
+    // Each balloon comes with the event its step waits for: the window's as the window opens, the room's
+    // again after it has closed, the crucible's as the key goes into the inventory, the carrying's as the pot
+    // hands the crucible over.
     const int opened = TraceFrame("window 3 open"), closed = TraceFrame("window 3 closed");
     const int key = TraceFrame("inventory key 1"), pot = TraceFrame("state demo_pot 1");
     EXPECT_GE(opened, 780) << output;
@@ -171,6 +182,92 @@ TEST_F(TutorialItemsRun, TheBalloonWaitsForTheKeyInTheInventoryTheCrucibleHanded
     for (const char* each : {kKeyWords, kDialsWords, kPotWords, kCarryWords})
         EXPECT_FALSE(ShowsText(carried, kBalloonText, {each})) << each;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The card of an inventory object, through the running program on a copy of the demo whose cards name the
+// bomb (the runs of the demo's levels with tools rely on no card coming up). In the second match-3 game's
+// level of bombs (tools/match3gen), a bomb lies under every cell: a swap read from the board takes a run
+// and its bombs go into the toolbar's strip; the first bomb taken from there brings up its card.
+const char* const kToTheBombs = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                "560 click 219 708\n830 click 600 146\n";
+const int kBoardRests = 840;
+// The toolbar's Panel button and the middle of the first place of its strip once it is up.
+const int kPanel[2] = {932, 740};
+const int kFirstTool[2] = {244, 708};
+// The card's caption and its text (the card, 300 x 160 at 330, 16).
+const TTextBox kCardCaption(340, 22, 280, 30);
+const TTextBox kCardText(340, 52, 280, 30);
+
+std::string Later(int frames, const char* verb, int x, int y) {
+    return "+" + std::to_string(frames) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
+           "\n";
+}
+
+class ToolCardRun : public FollowedRunTest {
+protected:
+    void SetUp() override {
+        FollowedRunTest::SetUp();
+        const fs::path data = UseProgramCopy();
+        // The play screen's card of inventory objects: the demo's play screen has the card of game types
+        // only; the copy gives it a second card of the same look.
+        InsertAfter(data / "Gui" / "Hiding" / "main.xml", "<name>tutorial_splash</name>", "<ctrl>",
+                    "<ctrl><name>tutorial_hint_splash</name><class_name>CTutorialDialog</class_name>"
+                    "<type>Dialog</type><pos x=\"330\" y=\"16\"/><width>300</width><height>160</height>"
+                    "<visible>0</visible><ok_id>1</ok_id><modeless>1</modeless>"
+                    "<ext_path>Data/Gui/Hiding/tutorial_splash.xml</ext_path></ctrl>\n        ");
+        const fs::path cards = data / "Scripts" / "Game" / "tutorial.xml";
+        InsertAfter(cards, "<Array", "</Array>",
+                    "<tutorial><inventory_obj>bomb</inventory_obj><text_caption>The bomb</text_caption>"
+                    "<text_description>Drop it on the board.</text_description></tutorial>\n");
+        std::string text = ReadTextFile(cards);
+        const std::string mark = "<Array size=\"";
+        const size_t at = text.find(mark);
+        ASSERT_NE(at, std::string::npos);
+        const size_t from = at + mark.size(), end = text.find('"', from);
+        text.replace(from, end - from, std::to_string(std::atoi(text.c_str() + from) + 1));
+        std::ofstream(cards, std::ios::binary) << text;
+    }
+
+    // The board once it rests, full, at a frame of `after` or later; unread when the program ended or 3000
+    // frames went by.
+    TMatch3Board WaitForRest(long after) {
+        for (long frame = WaitForFrame(after);; frame = Send("+8 wait\n")) {
+            if (frame < 0 || frame > after + 3000)
+                return TMatch3Board();
+            const TMatch3Board b = ParseMatch3Board(LastLineBeforeRead("match3 0 phase "));
+            bool full = b.read && b.Rows() == 8;
+            for (const std::string& row : b.rows)
+                full = full && row.find_first_of(".*") == std::string::npos;
+            if (frame >= after && full && b.rest && b.phase == 0)
+                return b;
+        }
+    }
+};
+
+TEST_F(ToolCardRun, TheFirstBombTakenFromTheStripBringsUpItsCard) {
+    ASSERT_TRUE(Start(kToTheBombs, "QEL_MAX_FRAMES=20000")) << output;
+    TMatch3Board b = WaitForRest(kBoardRests);
+    ASSERT_TRUE(b.read) << output;
+    const std::optional<TMatch3Swap> swap = FindMatch3Swap(b.rows, {});
+    ASSERT_TRUE(swap.has_value()) << output;
+    long sent = Send(Later(2, "click", Match3CellX(swap->c1), Match3CellY(swap->r1)) +
+                     Later(12, "click", Match3CellX(swap->c2), Match3CellY(swap->r2)));
+    ASSERT_NE(sent, -1) << output;
+    ASSERT_TRUE(WaitForRest(sent + 15).read) << output;
+    // The bombs fly off the board into the strip; the Panel button brings the strip up.
+    ASSERT_NE(WaitForFrame(sent + 200), -1) << output;
+    ASSERT_NE(output.find("\ninventory bomb "), std::string::npos) << output;
+    sent = Send(Later(2, "click", kPanel[0], kPanel[1]) + "+40 wait\n");
+    ASSERT_NE(sent, -1) << output;
+    const TScreenshot up = ShotNow();
+    EXPECT_FALSE(ShowsText(up, kCardCaption, {"The bomb"})) << "no card before a bomb is taken";
+    // A bomb taken from the strip and carried over the board: its card comes up.
+    sent = Send(Later(2, "click", kFirstTool[0], kFirstTool[1]) + Later(8, "move", 512, 300) + "+30 wait\n");
+    ASSERT_NE(sent, -1) << output;
+    const TScreenshot taken = ShotNow();
+    EXPECT_TRUE(ShowsText(taken, kCardCaption, {"The bomb"}));
+    EXPECT_TRUE(ShowsText(taken, kCardText, {"Drop it on the board"}));
+    EXPECT_EQ(Finish(), 0) << output;
 }
 
 } // namespace
