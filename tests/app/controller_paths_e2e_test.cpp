@@ -4,10 +4,12 @@
 // the game waits for; the wind a room names, drawn over the room; the question the in-game menu's way back
 // to the main menu asks when the play screen has one; the right menu's Skip, which a play screen with one
 // shows in a game that can be skipped and which ends that game; and the notice a player gets when the game
-// a room goes on to is missing from its data.
+// a room goes on to is missing from its data. And, on the demo itself, the reward panel of a won puzzle put
+// away by a click on its picture.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
+#include "fixtures/swap_puzzle.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,29 @@ const TTextBox kNotice(352, 672, 320, 48);
 // The right menu's Skip (40 x 40 at 784, 412 in the copy), its face the first of its picture's strip.
 const int kSkip[2] = {784 + 20, 412 + 20};
 const char* const kSkipFaces = "Data/Gui/Hiding/Pictures/skip_button.png";
+
+// A new player into the attic's corner, its chest's puzzle open in its window (as the puzzle window's runs
+// go there): the name dialog, Play, the attic past its title card, the right menu's level map and its
+// corner spot, the corner's cards put away, the chest.
+const char* const kToTheCornersChest = "430 click 512 366\n440 text Anna\n450 click 437 462\n"
+                                       "470 click 512 322\n560 click 512 364\n606 click 512 364\n"
+                                       "650 click 932 620\n800 click 688 376\n900 click 512 364\n"
+                                       "960 click 600 146\n1020 click 348 470\n";
+// The reward panel (400 x 300 at 312, 184): its title and the picture in it (100 x 100 at 462, 274).
+const TTextBox kRewardTitle(312, 194, 400, 34);
+const int kRewardPicture[2] = {512, 324};
+
+// Clicks 15 frames apart from `frame` that swap each piece of the chest's 3 by 3 field home (cells 90
+// pixels apart from 422, 260); `dealt` is the piece in each cell as the seeded run deals them.
+std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
+    std::string clicks;
+    for (const auto& [from, home] : SwapsHome(dealt))
+        for (int cell : {from, home}) {
+            clicks += Click(frame, 422 + 90 * (cell % 3), 260 + 90 * (cell / 3));
+            frame += 15;
+        }
+    return clicks;
+}
 
 // The points of the walls where the shot differs from the room's backdrop: what the room itself does not
 // draw there.
@@ -297,6 +322,24 @@ TEST_F(ControllerPathsRun, AMissingNextGameIsToldAndTheOneAfterItStarts) {
     EXPECT_TRUE(ShowsText(after, kNotice, {"Error: Can't find game with n=1"}));
     EXPECT_TRUE(ShowsImage(after, TurnedLeft(ReadDemoPicture(kLastRelief)), kLastRelief, 532, 404));
     EXPECT_FALSE(ShowsDemoPicture(after, kBar, 312, 200));
+}
+
+// The chest's puzzle won in the attic's corner brings its reward panel; a click on the panel's picture puts
+// it away, and the corner is played on.
+TEST_F(ControllerPathsRun, AClickOnTheRewardsPictureClosesItsPanel) {
+    const std::string script = std::string(kToTheCornersChest) +
+                               SwapsHomeClicks({7, 6, 8, 0, 2, 4, 3, 1, 5}, 1100) +
+                               Click(1420, kRewardPicture[0], kRewardPicture[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1500 QEL_SCREENSHOTS=1410,1490"), 0) << output;
+    const int rewarded = TraceFrame("dialog Get_Object_After_Level");
+    ASSERT_GT(rewarded, 1100) << output;
+    ASSERT_LT(rewarded, 1410) << output;
+    const int closed = TraceFrameFrom("dialog none", rewarded);
+    EXPECT_GE(closed, 1420) << output;
+    EXPECT_LT(closed, 1490) << output;
+
+    EXPECT_TRUE(ShowsText(Shot(1410), kRewardTitle, {"A coin in the chest"}));
+    EXPECT_FALSE(ShowsText(Shot(1490), kRewardTitle, {"A coin in the chest"}));
 }
 
 } // namespace
