@@ -4,7 +4,8 @@
 // the game waits for; the wind a room names, drawn over the room; the question the in-game menu's way back
 // to the main menu asks when the play screen has one; the right menu's Skip, which a play screen with one
 // shows in a game that can be skipped and which ends that game; and the notice a player gets when the game
-// a room goes on to is missing from its data. And, on the demo itself, the reward panel of a won puzzle put
+// a room goes on to is missing from its data; the play screen's button of the collected objects, which starts
+// their conversation. And, on the demo itself, the reward panel of a won puzzle put
 // away by a click on its picture.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -95,6 +96,9 @@ std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
         }
     return clicks;
 }
+
+// The play screen's button of the collected objects (56 x 56 at 40, 440 in the copy).
+const int kCollectionsButton[2] = {40 + 28, 440 + 28};
 
 // The points of the walls where the shot differs from the room's backdrop: what the room itself does not
 // draw there.
@@ -202,6 +206,32 @@ protected:
             "<ctrl><name>skip_minigame_confirm_dialog</name>"));
     }
 
+    // On top of the cottage's copy, the play screen's button of the collected objects and their conversation.
+    void AddCollectionsButton() {
+        const fs::path data = fs::path(program).parent_path() / "Data";
+        std::string talk = ReadTextFile(data / "Scripts" / "Dialogs" / "cottage_hello.xml");
+        const size_t at = talk.find("cottage_mira_hello");
+        ASSERT_NE(at, std::string::npos);
+        talk.replace(at, std::string("cottage_mira_hello").size(), "cottage_collections");
+        std::ofstream(data / "Scripts" / "Dialogs" / "cottage_collections.xml", std::ios::binary) << talk;
+        ASSERT_TRUE(
+            ReplaceInFile(data / "Maps" / "Cottage" / "Localization.xml", "</Localization>",
+                          "<Element><Token>cottage_collections</Token><Text>Nothing is collected yet.</Text>"
+                          "</Element></Localization>"));
+        ASSERT_TRUE(ReplaceInFile(
+            data / "Gui" / "Hiding" / "main.xml", "<ctrl><name>skip_minigame_confirm_dialog</name>",
+            "<ctrl><name>global_obj_btn</name><type>Button</type><pos x=\"40\" y=\"440\"/><sprites>"
+            "<spt>spt_hud_guide_normal</spt><spt>spt_hud_guide_hover</spt><spt>spt_hud_guide_pressed</spt>"
+            "<spt>spt_hud_guide_hover_pressed</spt><spt>spt_hud_guide_disabled</spt></sprites><width>56</"
+            "width>"
+            "<height>56</height></ctrl><ctrl><name>glob_obj_dlg</name><class_name>CDialogsDialog</class_name>"
+            "<type>Dialog</type><pos x=\"0\" y=\"0\"/><width>1024</width><height>768</height>"
+            "<visible>0</visible><enable>0</enable>"
+            "<ext_path>Data/Gui/Hiding/conversation.xml</ext_path>"
+            "<file>Data/Scripts/Dialogs/cottage_collections.xml</file></ctrl>"
+            "<ctrl><name>skip_minigame_confirm_dialog</name>"));
+    }
+
     // The puzzle room's player folder from the play-through and a copy of the program whose right menu has
     // a Skip button.
     // With `missingSecond`, the room's second game is renumbered out of its place: the game after the first
@@ -282,6 +312,24 @@ TEST_F(ControllerPathsRun, ARoomsConversationWindAndTheQuestionBeforeTheMainMenu
     const TScreenshot main = Shot(1350);
     EXPECT_TRUE(ShowsText(main, kPlayCaption, {"Play"}));
     EXPECT_FALSE(ShowsText(main, kQuestion, {"Back to the main menu?"}));
+}
+
+// In Mira's room, the button of the collected objects starts their conversation over the room.
+TEST_F(ControllerPathsRun, TheCollectionsButtonStartsItsConversation) {
+    SetUpCottageCopy();
+    AddCollectionsButton();
+    const std::string script = std::string(kIntoMirasRoom) + Click(950, 512, 400) +
+                               Click(1070, kCollectionsButton[0], kCollectionsButton[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=1060,1190"), 0) << output;
+    const int talk = TraceFrameFrom("dialog glob_obj_dlg", 1070);
+    EXPECT_GE(talk, 1070) << output;
+    EXPECT_LT(talk, 1100) << output;
+
+    const TScreenshot room = Shot(1060), talking = Shot(1190);
+    EXPECT_TRUE(ShowsText(room, kSearchList, {"Ribbon", "Pencil"}));
+    EXPECT_FALSE(ShowsText(room, kTalkText, {"Nothing is collected yet."}));
+    EXPECT_TRUE(ShowsText(talking, kTalkText, {"Nothing is collected yet."}));
+    EXPECT_TRUE(ShowsDemoPicture(talking, kPortrait, 80, 300));
 }
 
 // The puzzle room's first game shows the right menu's Skip; pressed, it ends that game and the room's next
