@@ -4,9 +4,10 @@
 // the game waits for; the wind a room names, drawn over the room; the question the in-game menu's way back
 // to the main menu asks when the play screen has one; the right menu's Skip, which a play screen with one
 // shows in a game that can be skipped and which ends that game; and the notice a player gets when the game
-// a room goes on to is missing from its data; the play screen's button of the collected objects, which starts
-// their conversation. And, on the demo itself, the reward panel of a won puzzle put
-// away by a click on its picture.
+// a room goes on to is missing from its data; the things a game started afresh gives to a player whose
+// things are kept by kind (the others dropped); the play screen's button of the collected objects, which
+// starts their conversation. And, on the demo itself, the reward panel of a won puzzle put away by a click on
+// its picture.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -97,6 +98,11 @@ std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
     return clicks;
 }
 
+// The toolbar's Items and, on its panel, the first thing's picture and its name above it.
+const int kItems[2] = {812, 740};
+const char* const kKite = "Data/Maps/Demo/Twins/Pictures/kite.png";
+const TTextBox kFirstThingName(196, 638, 104, 26);
+const TTextBox kThingNames(140, 638, 640, 26);
 // The play screen's button of the collected objects (56 x 56 at 40, 440 in the copy).
 const int kCollectionsButton[2] = {40 + 28, 440 + 28};
 
@@ -232,6 +238,27 @@ protected:
             "<ctrl><name>skip_minigame_confirm_dialog</name>"));
     }
 
+    // On top of the cottage's copy, things kept by kind: every game start hands out a ball, and Mira's room,
+    // started afresh, a kite (both with a picture for the toolbar's panel).
+    void AddStartInventory() {
+        const fs::path data = fs::path(program).parent_path() / "Data";
+        ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<inventory_type>1</inventory_type>",
+                                  "<inventory_type>2</inventory_type><inventory_per_create size=\"1\">"
+                                  "<action>twins_ball</action></inventory_per_create>"));
+        ASSERT_TRUE(ReplaceInFile(data / "Maps" / "Cottage" / "main.xml", "</game_behavior><wind_name>",
+                                  "</game_behavior><inventory_start size=\"1\"><action>twins_kite</action>"
+                                  "</inventory_start><wind_name>"));
+        for (const char* thing : {"kite", "ball"})
+            ASSERT_TRUE(ReplaceInFile(
+                data / "Maps" / "Demo" / "Twins" / "Objects" / ("twins_" + std::string(thing) + ".xml"),
+                "<layer>", "<sprite_icon>spt_cottage_" + std::string(thing) + "_icon</sprite_icon><layer>"));
+        std::ofstream(data / "Maps" / "Cottage" / "Objects.res", std::ios::app)
+            << "\nTexture tex_cottage_kite { filename = \"" << kKite
+            << "\" }\nSprite spt_cottage_kite_icon { texture = tex_cottage_kite rect = 0,0,56,80 }\n"
+            << "Texture tex_cottage_ball { filename = \"Data/Maps/Demo/Twins/Pictures/ball.png\" }\n"
+            << "Sprite spt_cottage_ball_icon { texture = tex_cottage_ball rect = 0,0,48,48 }\n";
+    }
+
     // The puzzle room's player folder from the play-through and a copy of the program whose right menu has
     // a Skip button.
     // With `missingSecond`, the room's second game is renumbered out of its place: the game after the first
@@ -312,6 +339,28 @@ TEST_F(ControllerPathsRun, ARoomsConversationWindAndTheQuestionBeforeTheMainMenu
     const TScreenshot main = Shot(1350);
     EXPECT_TRUE(ShowsText(main, kPlayCaption, {"Play"}));
     EXPECT_FALSE(ShowsText(main, kQuestion, {"Back to the main menu?"}));
+}
+
+// Mira's room started afresh gives its kite: the toolbar's panel shows it; the ball every start hands out
+// is not kept, since it is of no kind.
+TEST_F(ControllerPathsRun, AGameStartedAfreshGivesItsThingsAndDropsTheUnkept) {
+    SetUpCottageCopy();
+    AddStartInventory();
+    const std::string script =
+        std::string(kIntoMirasRoom) + Click(950, 512, 400) + Click(1050, kItems[0], kItems[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1110 QEL_SCREENSHOTS=1040,1100"), 0) << output;
+    const int given = TraceFrameFrom("inventory twins_kite 1", 800);
+    EXPECT_GT(given, 800) << output;
+    EXPECT_LT(given, 900) << output;
+    EXPECT_EQ(TraceFrameFrom("inventory twins_ball 1", 800), -1) << output;
+
+    const TScreenshot list = Shot(1040), items = Shot(1100);
+    // The panel cuts the kite's tail off below its first 64 rows.
+    const qelimage::Image kite = Cut(ReadDemoPicture(kKite), 0, 0, 56, 64);
+    EXPECT_FALSE(ShowsImage(list, kite, kKite, 220, 684));
+    EXPECT_TRUE(ShowsImage(items, kite, kKite, 220, 684));
+    EXPECT_TRUE(ShowsText(items, kFirstThingName, {"Kite"}));
+    EXPECT_FALSE(ShowsText(items, kThingNames, {"Ball"}));
 }
 
 // In Mira's room, the button of the collected objects starts their conversation over the room.
