@@ -2,11 +2,11 @@
 // demo whose data gives them (every room of the demo is played by the play-through, whose runs would see
 // any change to the rooms or to the play screen they share): a conversation before a room's game, which
 // the game waits for; the wind a room names, drawn over the room; the question the in-game menu's way back
-// to the main menu asks when the play screen has one; the right menu's Skip, which a play screen with one
-// shows in a game that can be skipped and which ends that game; and the notice a player gets when the game
-// a room goes on to is missing from its data; the things a game started afresh gives to a player whose
-// things are kept by kind (the others dropped); the play screen's button of the collected objects, which
-// starts their conversation. And, on the demo itself, the reward panel of a won puzzle put away by a click on
+// to the main menu asks when the play screen has one; the things a game started afresh gives to a player
+// whose things are kept by kind, the others dropped; the play screen's button of the collected objects,
+// which starts their conversation; the right menu's Skip, which a play screen with one shows in a game that
+// can be skipped and which ends that game; and the notice a player gets when the game a room goes on to is
+// missing from its data. And, on the demo itself, the reward panel of a won puzzle put away by a click on
 // its picture.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
