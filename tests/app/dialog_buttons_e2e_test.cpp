@@ -111,8 +111,9 @@ const int kMusicBar = 60, kSoundsBar = 96;
 const int kSoundsQuarter[2] = {kLeft + 180 + 50, kTop + kSoundsBar + 8};
 const TTextBox kSoundsPercent(kLeft + 394, kTop + 90, 92, 28, "0123456789%");
 
-// In full screen the offscreen display of these runs shows the 1024 x 768 picture squeezed into the top
-// left corner of the shot: 0.8 of its width and 0.96 of its height.
+// Wide screen in full screen on the 1024 x 768 display of these runs: the wide picture (1280 x 800) is
+// shown squeezed onto the display, so the settings, drawn where they stand in it, take 0.8 of their width
+// and 0.96 of their height, and the wide picture's right part, where the menu draws nothing, stays black.
 const double kFullX = 0.8, kFullY = 0.96;
 
 
@@ -205,8 +206,13 @@ TEST_F(DialogButtonsRun, TheSettingsControlsThatActAtOnceKeepTheirNewValuesAfter
     EXPECT_TRUE(ShowsText(again, kSoundsPercent, {"25%"}));
     EXPECT_FALSE(ShowsText(again, kSoundsPercent, {"80%"}));
 
-    // In full screen, opened once more: Full screen and Wide screen ticked, Game cursor still empty.
+    // In full screen, opened once more: the wide picture, Full screen and Wide screen ticked, Game cursor still
+    // empty.
     const TScreenshot wide = Shot(730);
+    const std::vector<double> rightStrip = Brightness(wide, 860, 100, 140, 500);
+    EXPECT_TRUE(Alike(rightStrip, std::vector<double>(rightStrip.size(), 0.0))) << "the wide picture, squeezed";
+    const std::vector<double> rightBefore = Brightness(again, 860, 100, 140, 500);
+    EXPECT_FALSE(Alike(rightBefore, std::vector<double>(rightBefore.size(), 0.0))) << "the menu's own picture";
     const std::vector<double> wideTicked = kRowsOf3.Look(wide, kFullX, kFullY),
                               wideEmpty = kRelaxed.Look(wide, kFullX, kFullY);
     ASSERT_FALSE(Alike(wideTicked, wideEmpty)) << "a ticked box and an empty one look apart";
