@@ -12,7 +12,9 @@
 //   map and Menu goes back to the main menu;
 // - the custom difficulty's recharge bars: the seconds they set are shown, and shown again when it reopens;
 // - the extras' Next and Previous turn between two concept pictures, and their Save asks first where the
-//   gallery has its question.
+//   gallery has its question;
+// - the player dialogs: a suggested name kept once the caret moves, a rename ended with Enter, an empty new
+//   row of the list kept open.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
@@ -450,6 +452,65 @@ TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
     const std::string picture = ReadTextFile(data / "Gui/Galleries/Pictures/evening.png");
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(ReadTextFile(documents / "QelAdventure" / "evening_sketch.png"), picture) << output;
+}
+
+// The player dialogs (at 312, 264). At the first start the name dialog offers the parameters' player name in
+// small letters ("player"); Left moves the caret into it, which keeps it as the player's own text, so "Z"
+// typed then goes in before its last letter and OK makes "playeZr". The profiles dialog's Rename (110 x 36
+// at 260, 88) opens the rename dialog on that name: emptied, Enter says a name is needed and editing goes on;
+// "Dora" and Enter rename the player, whom the list (from 352, 312) and the menu's greeting then name.
+TEST_F(DialogButtonsRun, TheNameDialogsKeepACaretMovedSuggestionAndRenameOnEnter) {
+    std::string script = "430 click 512 366\n440 key left\n445 text Z\n450 click 437 462\n" + Click(480, 512, 378) +
+                         Click(510, 312 + 260 + 55, 264 + 88 + 18);
+    for (int i = 0; i < 7; ++i)
+        script += std::to_string(530 + 2 * i) + " key backspace\n";
+    script += "550 key return\n570 text Dora\n580 key return\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=640 QEL_SCREENSHOTS=448,475,525,560,630"), 0) << output;
+    const int rename = TraceFrame("dialog edit_profile_dialog");
+    ASSERT_GE(rename, 510) << output;
+    ASSERT_LT(rename, 525) << output;
+    const int renamed = TraceFrameFrom("dialog profile_dialog", rename);
+    EXPECT_GE(renamed, 580) << "the empty name kept the rename dialog open\n" << output;
+    EXPECT_LT(renamed, 600) << output;
+
+    const TTextBox field(312 + 40, 264 + 84, 320, 36), problem(312 + 10, 264 + 124, 380, 32),
+        list(352, 310, 200, 64), greeting(312, 192, 400, 52);
+    EXPECT_TRUE(ShowsText(Shot(448), field, {"playeZ"})) << "typed into the name offered";
+    EXPECT_TRUE(ShowsText(Shot(475), greeting, {"playeZr"}));
+    EXPECT_TRUE(ShowsText(Shot(525), field, {"playeZr"})) << "the rename dialog shows the name";
+    EXPECT_TRUE(ShowsText(Shot(560), problem, {"Please type a name"}));
+    EXPECT_TRUE(ShowsText(Shot(630), list, {"Dora"}));
+    EXPECT_FALSE(ShowsText(Shot(630), list, {"playeZr"}));
+    EXPECT_TRUE(ShowsText(Shot(630), greeting, {"Dora"}));
+    EXPECT_TRUE(fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Dora" / "Dora.prf"));
+}
+
+// The profiles dialog of a game that names players in its list (a copy of the demo without the rename dialog
+// and with the parameter "authorize_menu_behavior" off): New puts an empty row at the top of the list; Enter
+// on it says a name is needed and leaves the row open for typing, so "Bruno" and Enter make the player.
+TEST_F(DialogButtonsRun, TheListKeepsAnEmptyNewRowOpenForTyping) {
+    const fs::path data = UseProgramCopy();
+    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadTextFile(file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    edit(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+         "<authorize_menu_behavior>0</authorize_menu_behavior>");
+    edit(data / "Gui/Authorize/AuthorizeInterface.xml", "<name>edit_profile_dialog</name>",
+         "<name>edit_profile_dialog_unused</name>");
+    const std::string script = std::string(kNewPlayer) + Click(480, 512, 378) + Click(510, 312 + 260 + 55, 264 + 44 + 18) +
+                               "530 key return\n550 text Bruno\n570 key return\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=525,545,565,610"), 0) << output;
+    ASSERT_GE(TraceFrame("dialog profile_dialog"), 480) << output;
+    EXPECT_TRUE(fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Bruno" / "Bruno.prf"))
+        << output;
+    const TTextBox list(352, 310, 200, 64);
+    EXPECT_TRUE(ShowsText(Shot(525), list, {"Anna"}));
+    EXPECT_TRUE(ShowsText(Shot(565), list, {"Bruno", "Anna"})) << "typed into the row kept open";
+    EXPECT_TRUE(ShowsText(Shot(610), list, {"Anna", "Bruno"}));
 }
 
 } // namespace
