@@ -14,7 +14,8 @@
 // - the extras' Next and Previous turn between two concept pictures, and their Save asks first where the
 //   gallery has its question;
 // - the player dialogs: a suggested name kept once the caret moves, a rename ended with Enter, an empty new
-//   row of the list kept open.
+//   row of the list kept open;
+// - a medal's counter in the achievements gallery's tip.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
@@ -511,6 +512,34 @@ TEST_F(DialogButtonsRun, TheListKeepsAnEmptyNewRowOpenForTyping) {
     EXPECT_TRUE(ShowsText(Shot(525), list, {"Anna"}));
     EXPECT_TRUE(ShowsText(Shot(565), list, {"Bruno", "Anna"})) << "typed into the row kept open";
     EXPECT_TRUE(ShowsText(Shot(610), list, {"Anna", "Bruno"}));
+}
+
+// A medal's counter in the achievements gallery's tip: an achievement whose data gives a counter text ("Earned
+// %d times") shows it, with the number of times it was earned, below its words in the tip. The demo's medals
+// have no counter and its tip no line for one: the run gives a copy's first medal the counter and the
+// copy's tip the line ("extra_text", 260 x 24 at 10, 78 in the tip). With the pointer on the medal (96 x 96
+// at 380, 330) the tip stands 40 right of and below the pointer.
+TEST_F(DialogButtonsRun, TheAchievementsTipShowsAMedalsCounter) {
+    const fs::path data = UseProgramCopy();
+    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadTextFile(file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    edit(data / "Scripts/Game/Achievements/main.xml", "<desc_name>Sharp eye</desc_name>",
+         "<desc_name>Sharp eye</desc_name><text_parts>Earned %d times</text_parts>");
+    edit(data / "Gui/Galleries/achievements_tip.xml", "    </ctrls>",
+         "        <ctrl><name>extra_text</name><type>RichText</type><pos x=\"10\" y=\"78\"/><width>260</width>"
+         "<height>24</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>");
+    const std::string script = std::string(kNewPlayer) + Click(520, 870, 378) + "600 move 300 200\n660 move 428 378\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=710 QEL_SCREENSHOTS=640,700"), 0) << output;
+    ASSERT_GT(TraceFrame("dialog achievements_dialog"), 520) << output;
+    const TTextBox title(428 + 40 + 4, 378 + 40 + 4, 270, 28), counter(428 + 40 + 4, 378 + 40 + 74, 270, 32);
+    EXPECT_FALSE(ShowsText(Shot(640), title, {"Sharp eye"})) << "no tip with the pointer off the medals";
+    EXPECT_TRUE(ShowsText(Shot(700), title, {"Sharp eye"}));
+    EXPECT_TRUE(ShowsText(Shot(700), counter, {"Earned 0 times"}));
 }
 
 } // namespace
