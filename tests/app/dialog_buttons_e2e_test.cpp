@@ -15,7 +15,9 @@
 //   gallery has its question;
 // - the player dialogs: a suggested name kept once the caret moves, a rename ended with Enter, an empty new
 //   row of the list kept open;
-// - a medal's counter in the achievements gallery's tip.
+// - a medal's counter in the achievements gallery's tip;
+// - the level map: the task a room's object opened, shown in a game spot's frame, and the play screen's menu
+//   button kept above the map.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
@@ -540,6 +542,59 @@ TEST_F(DialogButtonsRun, TheAchievementsTipShowsAMedalsCounter) {
     EXPECT_FALSE(ShowsText(Shot(640), title, {"Sharp eye"})) << "no tip with the pointer off the medals";
     EXPECT_TRUE(ShowsText(Shot(700), title, {"Sharp eye"}));
     EXPECT_TRUE(ShowsText(Shot(700), counter, {"Earned 0 times"}));
+}
+
+// The level map (the dock's map button at 932, 620, in the attic) over a copy of the demo whose map layout
+// keeps the play screen's menu button ("button_menu"), whose letter, once read (its second state), opens the
+// attic's first task ("0|1": game 0, task 1), and whose box, once opened (its second state), closes it again.
+// The map is opened and the pointer put on the attic's spot (at 300, 340): the spot's frame shows the task's
+// text under the miniature while the task is open, and the menu button ("Menu", 56 x 56 at 964, 652) stays
+// drawn above the map.
+TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
+    const fs::path data = UseProgramCopy();
+    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadTextFile(file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    edit(data / "Maps/Demo/Objects/letter.xml", "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n",
+         "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n            <add_game_task>0|1</add_game_task>\n");
+    edit(data / "Maps/Demo/Objects/box.xml", "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n",
+         "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n            <delete_game_task>0|1</delete_game_task>\n");
+    edit(data / "Gui/Dialogs/MapLevels/map_levels_dialog.xml", "    </ctrls>",
+         "        <ctrl><name>button_menu</name><type>Text</type><pos x=\"0\" y=\"0\"/><width>1</width>"
+         "<height>1</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>");
+    const TTextBox task(240, 304, 194, 28), menu(962, 684, 60, 24), title(312, 30, 400, 40);
+    struct Case {
+        const char* what;
+        bool letterRead;
+        bool boxOpened;
+    };
+    for (const Case& c : {Case{"the letter read", true, false}, Case{"nothing clicked", false, false},
+                          Case{"the letter read, then the box opened", true, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home / "data");
+        fs::create_directories(home / "data");
+        std::string script = std::string(kNewPlayer) + Click(470, 512, 322) + "560 click 512 364\n606 click 512 364\n";
+        if (c.letterRead)
+            script += Click(660, 436, 308);
+        if (c.boxOpened)
+            script += Click(690, 130, 230);
+        script += Click(700, 164, 324) + Click(730, 932, 620) + "780 move 340 380\n";
+        ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=840 QEL_SCREENSHOTS=775,830"), 0) << output;
+        const int map = TraceFrame("dialog map_levels_dialog");
+        ASSERT_GE(map, 730) << output;
+        ASSERT_LT(map, 775) << output;
+        EXPECT_EQ(TraceFrame("state demo_letter 1") != -1, c.letterRead) << output;
+        EXPECT_EQ(TraceFrame("state demo_box 1") != -1, c.boxOpened) << output;
+        const TScreenshot idle = Shot(775), hovered = Shot(830);
+        EXPECT_TRUE(ShowsText(idle, title, {"Level map"}));
+        EXPECT_TRUE(ShowsText(idle, menu, {"Menu"})) << "the menu button above the map";
+        EXPECT_FALSE(ShowsText(idle, task, {"Find the five things"})) << "no frame before the pointer comes";
+        EXPECT_EQ(ShowsText(hovered, task, {"Find the five things"}), c.letterRead && !c.boxOpened);
+    }
 }
 
 } // namespace
