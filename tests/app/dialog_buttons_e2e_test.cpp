@@ -17,7 +17,8 @@
 //   row of the list kept open;
 // - a medal's counter in the achievements gallery's tip;
 // - the level map: the task a room's object opened, shown in a game spot's frame, and the play screen's menu
-//   button kept above the map.
+//   button kept above the map;
+// - the conversation's skip button.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
@@ -595,6 +596,24 @@ TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
         EXPECT_FALSE(ShowsText(idle, task, {"Find the five things"})) << "no frame before the pointer comes";
         EXPECT_EQ(ShowsText(hovered, task, {"Find the five things"}), c.letterRead && !c.boxOpened);
     }
+}
+
+// The keeper's conversation in the attic (the keeper at 956, 470): each line stays three seconds; the skip
+// button (40 x 40 at 880, 700) turns at once to the next line. The line is written at (180, 610).
+TEST_F(DialogButtonsRun, TheConversationsSkipButtonTurnsToTheNextLineAtOnce) {
+    const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) +
+                               "560 click 512 364\n606 click 512 364\n" + Click(700, 980, 510) + Click(800, 900, 720);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=795,812"), 0) << output;
+    const int first = TraceFrame("talk Welcome to the attic. I keep its things in order.");
+    ASSERT_GT(first, 700) << output;
+    ASSERT_LT(first, 795) << output;
+    const int second = TraceFrame("talk Five of them have wandered off. The list names them.");
+    EXPECT_GE(second, 800) << output;
+    EXPECT_LT(second, 806) << "at once, not after the line's three seconds\n" << output;
+    const TTextBox line(176, 604, 668, 36);
+    EXPECT_TRUE(ShowsText(Shot(795), line, {"Welcome to the attic"}));
+    EXPECT_TRUE(ShowsText(Shot(812), line, {"Five of them have wandered off"}));
+    EXPECT_FALSE(ShowsText(Shot(812), line, {"Welcome to the attic"}));
 }
 
 } // namespace
