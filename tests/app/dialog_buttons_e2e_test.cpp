@@ -18,7 +18,7 @@
 // - a medal's counter in the achievements gallery's tip;
 // - the level map: the task a room's object opened, shown in a game spot's frame, and the play screen's menu
 //   button kept above the map;
-// - the conversation's skip button.
+// - the conversation's skip button, and a conversation before a room's game.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
@@ -614,6 +614,41 @@ TEST_F(DialogButtonsRun, TheConversationsSkipButtonTurnsToTheNextLineAtOnce) {
     EXPECT_TRUE(ShowsText(Shot(795), line, {"Welcome to the attic"}));
     EXPECT_TRUE(ShowsText(Shot(812), line, {"Five of them have wandered off"}));
     EXPECT_FALSE(ShowsText(Shot(812), line, {"Welcome to the attic"}));
+}
+
+// A conversation before a room's game: a copy of the demo whose attic plays the keeper's conversation before
+// its game ("dialog_before" named in the game's record and among its stages). Entering the attic from the map
+// opens the conversation, whose first line is written at (180, 610).
+TEST_F(DialogButtonsRun, AConversationBeforeTheRoomsGameOpensWhenTheRoomIsEntered) {
+    const fs::path data = UseProgramCopy();
+    {
+        const fs::path file = data / "Maps/Demo/main.xml";
+        std::string text = ReadTextFile(file);
+        const size_t attic = text.find("<game_name>The attic</game_name>");
+        ASSERT_NE(attic, std::string::npos);
+        const std::string backgrounds = "<Backgrounds size=\"1\"><action>spt_demo_room</action></Backgrounds>\n";
+        const size_t at = text.find(backgrounds, attic);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + backgrounds.size(),
+                    "                    <dialog_before>Data/Scripts/Dialogs/keeper_talk.xml</dialog_before>\n");
+        const std::string stages =
+            "<game_behavior size=\"2\"><action>global_map</action><action>game</action></game_behavior>";
+        const size_t behaviour = text.find(stages, attic);
+        ASSERT_NE(behaviour, std::string::npos);
+        text.replace(behaviour, stages.size(),
+                     "<game_behavior size=\"3\"><action>global_map</action><action>dialog_before</action>"
+                     "<action>game</action></game_behavior>");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) + "560 click 512 364\n606 click 512 364\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=710 QEL_SCREENSHOTS=590,700"), 0) << output;
+    const int opened = TraceFrame("dialog dialog_dialogs");
+    ASSERT_GT(opened, 590) << output;
+    ASSERT_LT(opened, 640) << output;
+    EXPECT_GT(TraceFrame("talk Welcome to the attic. I keep its things in order."), opened) << output;
+    const TTextBox line(176, 604, 668, 36);
+    EXPECT_FALSE(ShowsText(Shot(590), line, {"Welcome to the attic"})) << "the map, before the room";
+    EXPECT_TRUE(ShowsText(Shot(700), line, {"Welcome to the attic"}));
 }
 
 } // namespace
