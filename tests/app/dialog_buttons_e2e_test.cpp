@@ -18,7 +18,8 @@
 // - a medal's counter in the achievements gallery's tip;
 // - the level map: the task a room's object opened, shown in a game spot's frame, and the play screen's menu
 //   button kept above the map;
-// - the conversation's skip button, and a conversation before a room's game.
+// - the conversation's skip button, and a conversation before a room's game;
+// - the location map's arrow at the player's level.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
@@ -649,6 +650,48 @@ TEST_F(DialogButtonsRun, AConversationBeforeTheRoomsGameOpensWhenTheRoomIsEntere
     const TTextBox line(176, 604, 668, 36);
     EXPECT_FALSE(ShowsText(Shot(590), line, {"Welcome to the attic"})) << "the map, before the room";
     EXPECT_TRUE(ShowsText(Shot(700), line, {"Welcome to the attic"}));
+}
+
+// The location map's arrow: the map points at the place the player's level stands (the demo's map description
+// puts it at 512, 290 for every level) with the animation "arrow_global_map", which the demo does not have:
+// the run gives a copy the hint's arrow under that name (48 x 32, its tip at 44, 16). A new player has no
+// level yet, so the first map shows no arrow; the attic entered, left through the in-game menu's "Main menu"
+// and the adventure continued, the map shows the arrow with its tip at its place.
+TEST_F(DialogButtonsRun, TheLocationMapsArrowPointsAtThePlayersLevel) {
+    const fs::path data = UseProgramCopy();
+    {
+        const fs::path file = data / "Scripts/Animations/Animations.xml";
+        std::string text = ReadTextFile(file);
+        const std::string entry = "    <Animation>\n        <name>hint_arrow</name>\n"
+                                  "        <path>Data/Scripts/Animations/hint_arrow.xml</path>\n    </Animation>\n";
+        const size_t at = text.find(entry);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + entry.size(), "    <Animation>\n        <name>arrow_global_map</name>\n"
+                                       "        <path>Data/Scripts/Animations/hint_arrow.xml</path>\n    </Animation>\n");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) +
+                               "560 click 512 364\n646 click 512 364\n680 click 600 146\n" + Click(740, 992, 680) +
+                               Click(780, 592, 404) + Click(900, 512, 322) + Click(960, 437, 462);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1080 QEL_SCREENSHOTS=550,1070"), 0) << output;
+    ASSERT_EQ(TraceFrame("dialog global_map_dialog"), 518) << output;
+    const int again = TraceFrame("dialog global_map_dialog", 1);
+    ASSERT_GT(again, 960) << output;
+    ASSERT_LT(again, 1070) << output;
+    // The arrow's yellow where it stands (its picture from 468, 274 to 516, 306).
+    const auto yellow = [](const TScreenshot& shot) {
+        int n = 0;
+        for (int y = 274; y < 306; ++y)
+            for (int x = 468; x < 516; ++x) {
+                int r = 0, g = 0, b = 0;
+                shot.Pixel(x, y, &r, &g, &b);
+                n += r > 200 && g > 140 && b < 90 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_LT(yellow(Shot(550)), 10) << "no arrow before the player has a level";
+    EXPECT_GT(yellow(Shot(1070)), 150) << "the arrow at the player's level";
+    EXPECT_TRUE(ShowsText(Shot(1070), TTextBox(440, 428, 144, 26), {"The attic"}));
 }
 
 } // namespace
