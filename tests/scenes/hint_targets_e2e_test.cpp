@@ -4,8 +4,10 @@
 // lantern room a miss leaves no mark where the lantern shows the floor, and the hint leads to the wine, which
 // the lantern then shows. In the boathouse the listed
 // crate is fetched with what the rope and the hook make: the hint leads through the crate to the two of
-// them, and its glow settles on both.
+// them, and its glow settles on both. In the room of the two players, where the player's own desk offers
+// the hint nothing, the hint points at the other player's button.
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +276,55 @@ TEST_F(HintTargetsRun, InTheBoathouseTheHintLeadsThroughTheCrateToTheRopeAndTheH
         EXPECT_GT(ChangedPixels(before, glow, *o), o->width * o->height / 6) << "the glow on " << o->name;
     for (const TBox* o : {&objects[2], &objects[3]})
         EXPECT_LE(ChangedPixels(before, glow, *o), 2) << o->name;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The room of the two desks on a copy of the demo's data in which Mira's pencil is never pointed out and the
+// hint has a glow for the player buttons ("HintPlayer", the hint's own sparkle): with her ribbon found, her
+// desk offers the hint nothing, and the hint points at Theo's button, the other player's, instead.
+TEST_F(HintTargetsRun, WithNothingLeftToPointOutTheHintPointsAtTheOtherPlayersButton) {
+    const fs::path data = UseProgramCopy();
+    const fs::path particles = data / "Scripts/Particles/magic.xml";
+    std::string text = ReadText(particles);
+    const size_t end = text.find("    </array>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "        <particle><name>HintPlayer</name>"
+                     "<dir>Data\\Scripts\\Particles\\Effects\\get_hint.ptc</dir></particle>\n");
+    std::ofstream(particles, std::ios::binary) << text;
+    const fs::path pencil = data / "Maps/Demo/Twins/Objects/twins_pencil.xml";
+    text = ReadText(pencil);
+    const std::string sprite = "pencil.png</sprite>\n";
+    const size_t at = text.find(sprite);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + sprite.size(), "            <no_hint>1</no_hint>\n");
+    std::ofstream(pencil, std::ios::binary) << text;
+
+    // The room's spot on the map, the hidden-object card's button, Mira's ribbon (on its knot), the hint.
+    const std::string lines = kToTheMap + At(560, "click", 949, 708) + At(720, "click", 600, 146) +
+                              At(780, "click", 272, 380) + "840 click " + kHintButton + "\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=880 QEL_SCREENSHOTS=838,870"), 0) << output;
+
+    EXPECT_GE(TraceFrame("found twins_ribbon"), 780) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 840) << output;
+    ASSERT_LE(hinted, 845) << output;
+    EXPECT_EQ(output.find("\nhint "), std::string::npos) << "no thing of the desk is pointed out\n" << output;
+    EXPECT_EQ(TraceFrame("found twins_pencil"), -1) << output;
+
+    // The player buttons (56 x 56 at 844, 8 and 904, 8), each with a margin the glow may reach; the sign
+    // over the desk and the pencil.
+    const TBox mira{"Mira's button", 836, 0, 64, 72};
+    const TBox theo{"Theo's button", 900, 0, 64, 72};
+    const TBox sign{"the sign", 352, 120, 320, 80};
+    const TBox pencilBox{"the pencil", 600, 396, 96, 20};
+    const TScreenshot before = Shot(838);
+    const TScreenshot glow = Shot(870);
+    EXPECT_TRUE(ShowsText(before, TTextBox(906, 40, 52, 20), {"Theo"}));
+    const int onTheo = ChangedPixels(before, glow, theo);
+    EXPECT_GT(onTheo, 100) << "the glow on Theo's button";
+    EXPECT_LT(ChangedPixels(before, glow, mira) * 4, onTheo) << "Mira's button stays as it was";
+    EXPECT_LE(ChangedPixels(before, glow, sign), 2);
+    EXPECT_LE(ChangedPixels(before, glow, pencilBox), 2);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
