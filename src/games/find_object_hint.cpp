@@ -179,6 +179,24 @@ bool LayoutHasWork(const THOScene& layout, int gameN) {
 
 namespace {
 
+// The objects of the fields the game owns, field by field, each field's in the order they were made: the
+// fields keep their objects by address, which differs from run to run, and the hint's choice between
+// equal candidates must not.
+std::vector<CWorldObject*> FieldObjectsInMadeOrder(const CBaseGame* owner) {
+    std::vector<CWorldObject*> out;
+    for (auto& [index, field] : g_worldObjectManager.fields) {
+        if (owner && field.owner != owner)
+            continue;
+        const size_t from = out.size();
+        out.insert(out.end(), field.objects.begin(), field.objects.end());
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                  [](const CWorldObject* a, const CWorldObject* b) {
+                      return a->creation_number < b->creation_number;
+                  });
+    }
+    return out;
+}
+
 // The objects a ";"-separated text names. An object whose own state names further objects is followed, and
 // what that answers stands; texts already on the chain are not followed again, so objects that name each
 // other end the chain instead of looping.
@@ -265,10 +283,7 @@ bool CFindObject::LoadGameLayoutForHint(int gameN, THOScene& layout) {
 CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
     if (second)
         *second = nullptr;
-    std::vector<CWorldObject*> candidates;
-    for (auto& [index, field] : g_worldObjectManager.fields)
-        if (field.owner == this)
-            candidates.insert(candidates.end(), field.objects.begin(), field.objects.end());
+    const std::vector<CWorldObject*> candidates = FieldObjectsInMadeOrder(this);
 
     // Listed objects first, in the order of the candidates.
     if (listWidget)
@@ -290,10 +305,9 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
             // A composite object is found through its parts: the hint shows the first two.
             if (state->sprite != kEmptySprite && o->receiver_mutex > 0) {
                 std::vector<CWorldObject*> parts;
-                for (auto& [i, f] : g_worldObjectManager.fields)
-                    for (CWorldObject* p : f.objects)
-                        if (p != o && p->combi_mutex == o->receiver_mutex)
-                            parts.push_back(p);
+                for (CWorldObject* p : FieldObjectsInMadeOrder(nullptr))
+                    if (p != o && p->combi_mutex == o->receiver_mutex)
+                        parts.push_back(p);
                 if (parts.size() >= 2) {
                     if (IsEmptySprite(parts[0]) || IsEmptySprite(parts[1]))
                         continue;
@@ -404,10 +418,7 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
 }
 
 CWorldObject* CFindObject::FindHintTargetNearCentre(int*) {
-    std::vector<CWorldObject*> own;
-    for (auto& [index, field] : g_worldObjectManager.fields)
-        if (field.owner == this)
-            own.insert(own.end(), field.objects.begin(), field.objects.end());
+    const std::vector<CWorldObject*> own = FieldObjectsInMadeOrder(this);
     auto listed = [this](const std::string& type) {
         if (listWidget)
             for (const CListBoxBaseElement& row : listWidget->rows)
@@ -481,18 +492,14 @@ CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited,
             return nullptr;
         // The object of this game that opens the entry: at the entry's state when one stands there.
         CWorldObject* byType = nullptr;
-        for (auto& [index, field] : g_worldObjectManager.fields) {
-            if (field.owner != this)
+        for (CWorldObject* o : FieldObjectsInMadeOrder(this)) {
+            const TObjectDesc* desc = o->GetDesc();
+            if (!desc || desc->type != entry.clk_object)
                 continue;
-            for (CWorldObject* o : field.objects) {
-                const TObjectDesc* desc = o->GetDesc();
-                if (!desc || desc->type != entry.clk_object)
-                    continue;
-                if (o->state_index == entry.state)
-                    return o;
-                if (!byType)
-                    byType = o;
-            }
+            if (o->state_index == entry.state)
+                return o;
+            if (!byType)
+                byType = o;
         }
         return byType;
     }

@@ -9,6 +9,7 @@
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 CFindPairObject::~CFindPairObject() = default;
@@ -91,6 +92,11 @@ CWorldObject* CFindPairObject::FindPartnerForHint() {
     std::erase(others, selected);
     if (others.empty())
         return nullptr;
+    // The draw picks among the others in the order they were made, not in the fields' order by address,
+    // which differs from run to run.
+    std::sort(others.begin(), others.end(), [](const CWorldObject* a, const CWorldObject* b) {
+        return a->creation_number < b->creation_number;
+    });
     EngineRef qel = EngineRef::RunningOnly();
     const int pick = qel ? qel->Random_NextInt(0, static_cast<int>(others.size()) - 1) : 0;
     return others[static_cast<size_t>(pick)];

@@ -229,8 +229,13 @@ TEST_F(FindObjectTest, HintTargetsByPriority) {
         std::string finds;
         std::string expected;
     } cases[] = {
-        {{"c1", "l"}, "listed#1", "l"}, {{"c1", "p"}, "", "p"},  {{"c1", "c2"}, "", "first"},
-        {{"e"}, "empty#1", ""},         {{"n", "c2"}, "", "c2"}, {{}, "", ""},
+        {{"c1", "l"}, "listed#1", "l"},
+        {{"c1", "p"}, "", "p"},
+        {{"c1", "c2"}, "", "c1"},
+        {{"c2", "c1"}, "", "c2"},
+        {{"e"}, "empty#1", ""},
+        {{"n", "c2"}, "", "c2"},
+        {{}, "", ""},
     };
     for (const Case& c : cases) {
         TestFindGame game;
@@ -246,13 +251,9 @@ TEST_F(FindObjectTest, HintTargetsByPriority) {
         game.BuildFindList(c.finds);
         CWorldObject* second = nullptr;
         CWorldObject* target = game.FindHintTarget(&second, -1);
-        std::string expected = c.expected;
-        if (expected == "first") // of two equal candidates, the first in the field's order
-            for (CWorldObject* o : g_worldObjectManager.FindFieldAt(1, 1, &game)->objects) {
-                expected = o->GetName();
-                break;
-            }
-        EXPECT_EQ(target ? target->GetName() : std::string(), expected) << c.finds;
+        // Of two equal candidates the one made first wins, wherever the two lie in memory.
+        EXPECT_EQ(target ? target->GetName() : std::string(), c.expected)
+            << c.finds << " " << (c.objects.empty() ? std::string() : c.objects.front());
         g_worldObjectManager.DestroyGameFields(&game);
     }
 }
