@@ -220,6 +220,9 @@ void CExtraDialog::ShowPicture(const std::string& spriteName) {
         return;
     image->SetSprite(sprite);
     image->SetAnimation(0);
+    // A child made without a picture has no current frame, and taking a sprite keeps the frame as it was:
+    // the picture's only frame becomes the current one, or the picture would never be drawn.
+    image->currentFrame = 0;
     image->SetFramesRect(sprite->tx, sprite->ty, sprite->width, sprite->height);
     // The picture fills the child's rectangle.
     const float sx = sprite->width > 0 ? static_cast<float>(image->rect.width) / sprite->width : 1.0f;

@@ -24,6 +24,7 @@
 #include "fixtures/demo_pack.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,12 @@ TEST_F(DialogButtonsRun, TheExtrasNextAndPreviousTurnBetweenTheConceptPictures) 
     ASSERT_GE(extras, 450) << output;
     ASSERT_LT(extras, 500) << output;
     const TTextBox count(112 + 300, 84 + 394, 200, 32, "0123456789/ ");
+    // Both concept pictures are the evening sketch, drawn in the gallery's picture place (320 x 240 at 240,
+    // 150 in the dialog) on either page.
+    const std::string sketch = "Data/Gui/Galleries/Pictures/evening.png";
+    const qelimage::Image evening = ReadDemoPicture(sketch);
+    EXPECT_TRUE(ShowsImage(Shot(530), evening, sketch, 112 + 240, 84 + 150));
+    EXPECT_TRUE(ShowsImage(Shot(570), evening, sketch, 112 + 240, 84 + 150)) << "Next";
     EXPECT_TRUE(ShowsText(Shot(530), count, {"1 / 2"}));
     EXPECT_TRUE(ShowsText(Shot(570), count, {"2 / 2"})) << "Next";
     EXPECT_FALSE(ShowsText(Shot(570), count, {"1 / 2"})) << "Next";
