@@ -1,6 +1,6 @@
 // The mini-games mode's own buttons pressed in the real program: Stop ends a run before its pieces reach
-// their places and rewinds to the prepared line, and Again sets the level out anew from its own layout,
-// undoing what the player prepared.
+// their places and rewinds to the prepared line, Again sets the level out anew from its own layout, undoing
+// what the player prepared, and Continue after a mini-game's last level leads back to the main menu.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -24,6 +24,9 @@ const char* const kAgain = "620 click 945 158\n";
 const TTextBox kLevelName(16, 16, 300, 28);
 const TTextBox kPieceRows(16, 136, 308, 70);
 const TTextBox kLevelEndTitle(312, 200, 400, 36);
+// The main menu's greeting and its Mini-games button.
+const TTextBox kWelcome(400, 190, 224, 80);
+const TTextBox kMiniGamesButton(760, 470, 220, 40);
 
 class MiniGamesButtonsRun : public GameRunTest {};
 
@@ -56,6 +59,33 @@ TEST_F(MiniGamesButtonsRun, AgainSetsTheLevelOutAnewFromItsOwnLayout) {
     const TScreenshot after = Shot(660);
     EXPECT_TRUE(ShowsText(after, kPieceRows, {"Wheel Millstone"}));
     EXPECT_TRUE(ShowsText(after, kLevelName, {"Old mill"}));
+}
+
+// The first mini-game has two levels: Continue after the second leaves the mode for the main menu, and
+// the mode's place goes back to the list's first level.
+TEST_F(MiniGamesButtonsRun, ContinueAfterTheMiniGamesLastLevelLeadsBackToTheMainMenu) {
+    // The bridge's two rows swapped and Go, then Continue on its level-end window.
+    const std::string bridge = "800 down 100 152\n802 move 100 166\n804 move 100 184\n806 up 100 184\n"
+                               "840 click 945 98\n";
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kGo + "740 click 512 444\n" + bridge +
+                         "980 click 512 444\n") +
+                  "QEL_SCREENSHOTS=970,1040 QEL_MAX_FRAMES=1050"),
+              0)
+        << output;
+    const int mode = TraceFrame("scene 2");
+    ASSERT_GT(mode, 520) << output;
+    const TScreenshot last = Shot(970);
+    EXPECT_TRUE(ShowsText(last, kLevelName, {"Stone bridge"}));
+    EXPECT_TRUE(ShowsText(last, kLevelEndTitle, {"Level complete"}));
+
+    const int menu = TraceFrameFrom("scene 1", mode);
+    ASSERT_GT(menu, 980) << output;
+    ASSERT_LT(menu, 1040) << output;
+    const TScreenshot after = Shot(1040);
+    EXPECT_TRUE(ShowsText(after, kWelcome, {"Welcome, Anna"}));
+    EXPECT_TRUE(ShowsText(after, kMiniGamesButton, {"Mini-games"}));
+    EXPECT_FALSE(ShowsText(after, kLevelName, {"Stone bridge"}));
+    EXPECT_FALSE(ShowsText(after, kLevelEndTitle, {"Level complete"}));
 }
 
 } // namespace
