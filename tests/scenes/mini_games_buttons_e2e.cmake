@@ -1,4 +1,4 @@
-# The mini-games mode through the real program: its Stop, Again and last Continue pressed (e2e).
+# The mini-games mode through the real program: its Stop, Again, Help, Settings and level-end buttons (e2e).
 find_package(JPEG REQUIRED)
 qel_add_test(qel_mini_games_buttons_e2e_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/mini_games_buttons_e2e_test.cpp
