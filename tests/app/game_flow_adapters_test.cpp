@@ -194,11 +194,16 @@ TEST_F(GameFlowAdapters, AnObjectOpensASubGameOnlyInTheStateTheGamesListNames) {
         bool opens;
     } cases[] = {
         {&chestDesc, 1, 7, true},
-        {&chestDesc, 0, 7, false},  // another state of the same object
-        {&capitalDesc, 1, 7, false},   // the type is matched exactly, case included
-        {&chestDesc, 1, 8, false},  // a game without a sub-game list
-        {&chestDesc, 1, 9, false},  // no such game in the sub-location
-        {nullptr, 1, 7, false},     // an object without a description
+        // another state of the same object
+        {&chestDesc, 0, 7, false},
+        // the type is matched exactly, case included
+        {&capitalDesc, 1, 7, false},
+        // a game without a sub-game list
+        {&chestDesc, 1, 8, false},
+        // no such game in the sub-location
+        {&chestDesc, 1, 9, false},
+        // an object without a description
+        {nullptr, 1, 7, false},
     };
     for (const Case& c : cases) {
         object.desc = c.desc;
