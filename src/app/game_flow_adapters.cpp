@@ -5,6 +5,7 @@
 #include "controller/adventure_game.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_lookup.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
 #include "dialogs/map_levels_dialog.h"
@@ -174,6 +175,12 @@ public:
         return game && desc && game->IsInVisibleSearchList(desc);
     }
     bool IsHiddenObjectGame() override { return currentGame && currentGame->IsHiddenObjectScene(); }
+    // Whether the object, in its current state, opens one of the current game's sub-games: a click over an
+    // open window then picks it before the objects over it.
+    bool IsSubGameObject(const CWorldObject* object) override {
+        const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
+        return desc && ::IsSubGameObject(&desc->type, object->state_index);
+    }
     // A swung-out state's balloon: the play layer's hint dialog loads the description file and opens.
     bool OpenHintObjectDialog(const std::string& descriptionFile) override {
         auto* dialog =

@@ -10,6 +10,7 @@
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
+#include "controller/game_lookup.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -295,7 +296,9 @@ void CControllerWindowHost::ReportWindowFailure(const std::string& text) {
 }
 
 bool CControllerWindowHost::UsesMiniWindowBackground(IAdventureGame* game) {
-    return game && game->ForcesMiniWindowBackground();
+    // A window game with a top or inside view draws the window's look except while that view is shown.
+    const TGame* record = g_MiniGameWindows.RecordOfLiveGame(game);
+    return ::UsesMiniWindowBackground(game, record, record ? GetGameState(record->n) : -1);
 }
 
 namespace {

@@ -359,6 +359,13 @@ void CMiniGameWindows::OnSkipConfirmed() {
         windowClosing = true;
 }
 
+TGame* CMiniGameWindows::RecordOfLiveGame(const IAdventureGame* game) const {
+    for (const auto& [record, live] : liveGames)
+        if (game && live.get() == game)
+            return record;
+    return nullptr;
+}
+
 void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record, TFrameInput& input) {
     if (!game)
         return;

@@ -126,6 +126,8 @@ public:
     // Deletes the live game of each window of the host that is the last window game (an entry without
     // a live game counts while there is none) and forgets the window games.
     void DropLastWindowEntries(TGame* host);
+    // The record of a window's live game; null for a game that is no open window's.
+    TGame* RecordOfLiveGame(const IAdventureGame* game) const;
 
     // The controller's windows pass of states 2 and 3: steps the window games and ends a finished one
     // (state becomes 5). True when the frame ends inside the pass.

@@ -33,6 +33,7 @@
 #include "support/draw_helpers.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
+#include "world/object_desc.h"
 #include "world/sprite_world_object.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
@@ -163,6 +164,56 @@ TEST_F(GameFlowAdapters, StateEventsOpenTheCloseUpOfTheRunningGame) {
     ShellGameServices().FireStateEvent(1, "other_movie", "");
     EXPECT_EQ(game->closeUps.size(), 2u) << "no running game, no close-up";
     g_worldObjectManager.UnregisterStateEvents(&late);
+}
+
+// A click over an open window prefers an object that opens one of the current game's sub-games: the world's
+// services tell whether the object, by its description's type and its current state, is such an opener.
+TEST_F(GameFlowAdapters, AnObjectOpensASubGameOnlyInTheStateTheGamesListNames) {
+    TSubLocation sub;
+    sub.n = 3;
+    sub.Games.resize(2);
+    sub.Games[0].n = 7;
+    TSubGameDesc chest;
+    chest.clk_object = "chest";
+    chest.game = 1;
+    chest.state = 1;
+    sub.Games[0].subgames = {chest};
+    sub.Games[1].n = 8;
+    currentLocation.Location.push_back(sub);
+    currentSubLocationN = 3;
+    currentGameN = 7;
+
+    TObjectDesc chestDesc, capitalDesc;
+    chestDesc.type = "chest";
+    capitalDesc.type = "Chest";
+    CSpriteWorldObject object;
+    struct Case {
+        TObjectDesc* desc;
+        int state;
+        int gameN;
+        bool opens;
+    } cases[] = {
+        {&chestDesc, 1, 7, true},
+        // another state of the same object
+        {&chestDesc, 0, 7, false},
+        // the type is matched exactly, case included
+        {&capitalDesc, 1, 7, false},
+        // a game without a sub-game list
+        {&chestDesc, 1, 8, false},
+        // no such game in the sub-location
+        {&chestDesc, 1, 9, false},
+        // an object without a description
+        {nullptr, 1, 7, false},
+    };
+    for (const Case& c : cases) {
+        object.desc = c.desc;
+        object.state_index = c.state;
+        currentGameN = c.gameN;
+        EXPECT_EQ(ShellWorldGame().IsSubGameObject(&object), c.opens)
+            << (c.desc ? c.desc->type : "none") << " state " << c.state << " game " << c.gameN;
+    }
+    EXPECT_FALSE(ShellWorldGame().IsSubGameObject(nullptr));
+    object.desc = nullptr;
 }
 
 TEST_F(GameFlowAdapters, ProfilesSeeTheControllersSwitchesAndPlayer) {

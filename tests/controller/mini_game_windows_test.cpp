@@ -257,6 +257,17 @@ TEST_F(MiniGameWindowsTest, OpeningSetsUpTheWindowAndTheProfile) {
     EXPECT_TRUE(windows.HasOpenGameWindows());
 }
 
+// The window host asks which record a live window game plays (its top and inside views decide whether the
+// window's look is drawn); a game that is no open window's has none.
+TEST_F(MiniGameWindowsTest, ALiveWindowGameIsFoundByItsRecord) {
+    EXPECT_EQ(windows.RecordOfLiveGame(nullptr), nullptr);
+    ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
+    ASSERT_NE(Live(1), nullptr);
+    EXPECT_EQ(windows.RecordOfLiveGame(Live(1)), &Record(1));
+    EXPECT_EQ(windows.RecordOfLiveGame(&mainGame), nullptr);
+    EXPECT_EQ(windows.RecordOfLiveGame(nullptr), nullptr);
+}
+
 // A game that cannot build its starting state (its layout or list unreadable) opens no window: the failure
 // is told, the game is taken down before it showed, and nothing is played, saved or won of it.
 TEST_F(MiniGameWindowsTest, AGameRefusingItsStartingStateOpensNoWindow) {
