@@ -3,6 +3,7 @@
 
 #include "engine/qel_sprite.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +66,6 @@ private:
         int frame = 0;
         int origWidth = 0;
         int flips = 0; // bit 0 mirrored across, bit 1 up and down
-        // In the order the sprite keeps them, so that the six are compared as three words.
         float tx = 0.0f, ty = 0.0f, width = 0.0f, height = 0.0f, texWidth = 0.0f, texHeight = 0.0f;
         uint64_t coordinates[4] = {}; // each corner's tx and ty, as they lie in the vertex
     };
@@ -80,22 +80,20 @@ private:
 // anything written over them since (a crop, a new texture rectangle) no longer matches. The differences
 // are gathered without a branch each: nearly every comparison finds them all the same.
 inline bool qelAnimation::ShowsFrame(int frame) const {
-    static_assert(offsetof(qelSprite, ty) == offsetof(qelSprite, tx) + sizeof(float) &&
-                  offsetof(qelSprite, texHeight) == offsetof(qelSprite, tx) + 5 * sizeof(float));
-    static_assert(offsetof(FrameCoordinates, texHeight) == offsetof(FrameCoordinates, tx) + 5 * sizeof(float));
     static_assert(offsetof(qelVertex, ty) == offsetof(qelVertex, tx) + sizeof(float));
+    auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
     const FrameCoordinates& s = shown_;
     const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
-    uint64_t inputs[3], remembered[3];
-    std::memcpy(inputs, &tx, sizeof inputs);
-    std::memcpy(remembered, &s.tx, sizeof remembered);
-    uint64_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
-    differ |= (inputs[0] ^ remembered[0]) | (inputs[1] ^ remembered[1]) | (inputs[2] ^ remembered[2]);
+    uint32_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
+    differ |= (bits(s.tx) ^ bits(tx)) | (bits(s.ty) ^ bits(ty)) | (bits(s.width) ^ bits(width)) |
+              (bits(s.height) ^ bits(height)) | (bits(s.texWidth) ^ bits(texWidth)) |
+              (bits(s.texHeight) ^ bits(texHeight));
+    uint64_t corners = 0;
     for (int i = 0; i < 4; ++i) {
         uint64_t corner = 0;
         std::memcpy(&corner, reinterpret_cast<const unsigned char*>(&quad.v[i]) + offsetof(qelVertex, tx),
                     sizeof corner);
-        differ |= s.coordinates[i] ^ corner;
+        corners |= s.coordinates[i] ^ corner;
     }
-    return s.valid && differ == 0;
+    return s.valid && (differ | corners) == 0;
 }
