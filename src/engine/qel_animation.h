@@ -3,7 +3,6 @@
 
 #include "engine/qel_sprite.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -76,24 +75,39 @@ private:
     FrameCoordinates shown_;
 };
 
+// The six floats the frame's coordinates are worked out from lie side by side in the sprite and in the
+// remembered record, so each is read as three words. The sprite has no virtual base: its members'
+// offsets are supported.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline constexpr size_t kSpriteFrameInputs = offsetof(qelSprite, tx);
+static_assert(offsetof(qelSprite, ty) == kSpriteFrameInputs + sizeof(float) &&
+              offsetof(qelSprite, width) == kSpriteFrameInputs + 2 * sizeof(float) &&
+              offsetof(qelSprite, height) == kSpriteFrameInputs + 3 * sizeof(float) &&
+              offsetof(qelSprite, texWidth) == kSpriteFrameInputs + 4 * sizeof(float) &&
+              offsetof(qelSprite, texHeight) == kSpriteFrameInputs + 5 * sizeof(float));
+#pragma GCC diagnostic pop
+
 // The inputs and the coordinates are compared bit for bit: the same inputs give the same coordinates, and
 // anything written over them since (a crop, a new texture rectangle) no longer matches. The differences
 // are gathered without a branch each: nearly every comparison finds them all the same.
 inline bool qelAnimation::ShowsFrame(int frame) const {
+    static_assert(offsetof(FrameCoordinates, texHeight) == offsetof(FrameCoordinates, tx) + 5 * sizeof(float));
     static_assert(offsetof(qelVertex, ty) == offsetof(qelVertex, tx) + sizeof(float));
-    auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
     const FrameCoordinates& s = shown_;
     const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
-    uint32_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
-    differ |= (bits(s.tx) ^ bits(tx)) | (bits(s.ty) ^ bits(ty)) | (bits(s.width) ^ bits(width)) |
-              (bits(s.height) ^ bits(height)) | (bits(s.texWidth) ^ bits(texWidth)) |
-              (bits(s.texHeight) ^ bits(texHeight));
-    uint64_t corners = 0;
+    uint64_t inputs[3], remembered[3];
+    std::memcpy(inputs, reinterpret_cast<const unsigned char*>(static_cast<const qelSprite*>(this)) + kSpriteFrameInputs,
+                sizeof inputs);
+    std::memcpy(remembered, reinterpret_cast<const unsigned char*>(&s) + offsetof(FrameCoordinates, tx),
+                sizeof remembered);
+    uint64_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
+    differ |= (inputs[0] ^ remembered[0]) | (inputs[1] ^ remembered[1]) | (inputs[2] ^ remembered[2]);
     for (int i = 0; i < 4; ++i) {
         uint64_t corner = 0;
         std::memcpy(&corner, reinterpret_cast<const unsigned char*>(&quad.v[i]) + offsetof(qelVertex, tx),
                     sizeof corner);
-        corners |= s.coordinates[i] ^ corner;
+        differ |= s.coordinates[i] ^ corner;
     }
-    return s.valid && (differ | corners) == 0;
+    return s.valid && differ == 0;
 }
