@@ -92,16 +92,18 @@ static_assert(offsetof(qelSprite, ty) == kSpriteFrameInputs + sizeof(float) &&
 // anything written over them since (a crop, a new texture rectangle) no longer matches. The differences
 // are gathered without a branch each: nearly every comparison finds them all the same.
 inline bool qelAnimation::ShowsFrame(int frame) const {
-    static_assert(offsetof(FrameCoordinates, texHeight) == offsetof(FrameCoordinates, tx) + 5 * sizeof(float));
+    static_assert(offsetof(FrameCoordinates, texHeight) ==
+                  offsetof(FrameCoordinates, tx) + 5 * sizeof(float));
     static_assert(offsetof(qelVertex, ty) == offsetof(qelVertex, tx) + sizeof(float));
     const FrameCoordinates& s = shown_;
     const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
     uint64_t inputs[3], remembered[3];
-    std::memcpy(inputs, reinterpret_cast<const unsigned char*>(static_cast<const qelSprite*>(this)) + kSpriteFrameInputs,
-                sizeof inputs);
+    const auto* sprite = reinterpret_cast<const unsigned char*>(static_cast<const qelSprite*>(this));
+    std::memcpy(inputs, sprite + kSpriteFrameInputs, sizeof inputs);
     std::memcpy(remembered, reinterpret_cast<const unsigned char*>(&s) + offsetof(FrameCoordinates, tx),
                 sizeof remembered);
-    uint64_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
+    uint64_t differ =
+        static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
     differ |= (inputs[0] ^ remembered[0]) | (inputs[1] ^ remembered[1]) | (inputs[2] ^ remembered[2]);
     for (int i = 0; i < 4; ++i) {
         uint64_t corner = 0;

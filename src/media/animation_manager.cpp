@@ -357,7 +357,8 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
     // with the definition's crop the size of the part's own frame (as it nearly always is), the frame is
     // coloured and drawn as it stands.
     const int frame = instance->frame;
-    if (animation->playing && frame >= 0 && frame < animation->frames && animation->HasFrameWidth()) [[likely]] {
+    if (animation->playing && frame >= 0 && frame < animation->frames &&
+        animation->HasFrameWidth()) [[likely]] {
         TAnimationDef* definition = instance->definition;
         animation->sinceLastFrame = instance->frameTimer;
         definition->currentPart = instance->part;
