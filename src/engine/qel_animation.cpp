@@ -3,7 +3,6 @@
 
 #include "engine/float_convert.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,35 +46,14 @@ bool qelAnimation::FrameCorner(float* outX, float* outY) {
 
 namespace {
 
-// The inputs and the coordinates are compared bit for bit: the same inputs give the same coordinates, and
-// anything written over them since (a crop, a new texture rectangle) no longer matches. The differences
-// are gathered without a branch each: nearly every comparison finds them all the same.
-inline uint32_t Bits(float value) {
-    return std::bit_cast<uint32_t>(value);
-}
-
 // A vertex's texture coordinates, both at once.
 inline uint64_t CornerCoordinates(const qelVertex& vertex) {
-    static_assert(offsetof(qelVertex, ty) == offsetof(qelVertex, tx) + sizeof(float));
     uint64_t both = 0;
     std::memcpy(&both, reinterpret_cast<const unsigned char*>(&vertex) + offsetof(qelVertex, tx), sizeof both);
     return both;
 }
 
 } // namespace
-
-bool qelAnimation::ShowsFrame(int frame) const {
-    const FrameCoordinates& s = shown_;
-    const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
-    uint32_t differ = static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
-    differ |= (Bits(s.tx) ^ Bits(tx)) | (Bits(s.ty) ^ Bits(ty)) | (Bits(s.width) ^ Bits(width)) |
-              (Bits(s.height) ^ Bits(height)) | (Bits(s.texWidth) ^ Bits(texWidth)) |
-              (Bits(s.texHeight) ^ Bits(texHeight));
-    uint64_t corners = 0;
-    for (int i = 0; i < 4; ++i)
-        corners |= s.coordinates[i] ^ CornerCoordinates(quad.v[i]);
-    return s.valid && differ == 0 && corners == 0;
-}
 
 void qelAnimation::RememberFrame(int frame) {
     FrameCoordinates& s = shown_;
@@ -115,6 +93,10 @@ void qelAnimation::SetFrameIndex(int frame) {
     current = WrappedFrame(frame, frames);
     if (ShowsFrame(current))
         return;
+    PlaceFrame();
+}
+
+void qelAnimation::PlaceFrame() {
     float x = 0.0f, y = 0.0f;
     if (!FrameCorner(&x, &y))
         return;

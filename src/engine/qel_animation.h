@@ -3,6 +3,11 @@
 
 #include "engine/qel_sprite.h"
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 // Play mode bits.
 enum : int { QELANIM_FWD = 0, QELANIM_REV = 1, QELANIM_PINGPONG = 2, QELANIM_LOOP = 4 };
 
@@ -23,6 +28,17 @@ public:
     void SetFrameIndex(int frame);
     // Shows the current frame cropped to w x h from its corner.
     void SetTextureRect(float x, float y, float w, float h);
+
+    // True when the frame width lays frames out at all: its whole part is not 0 (the test SetFrame makes).
+    bool HasFrameWidth() const { return std::fabs(width) >= 1.0f; }
+    // SetFrame for a frame the animation has (0 .. frames - 1) on an animation with a frame width: the
+    // caller has made SetFrame's checks, and the comparison with the frame shown is made in place. Many
+    // instances share one animation and set their frame on it before every draw.
+    void ShowFrame(int frame) {
+        current = frame;
+        if (!ShowsFrame(frame)) [[unlikely]]
+            PlaceFrame();
+    }
 
     float delay = 0.0f;
     float delayMin = 0.0f, delayMax = 0.0f;
@@ -54,5 +70,46 @@ private:
     };
     bool ShowsFrame(int frame) const;
     void RememberFrame(int frame);
+    // Works the current frame's texture coordinates out and remembers what they came from.
+    void PlaceFrame();
     FrameCoordinates shown_;
 };
+
+// The six floats the frame's coordinates are worked out from lie side by side in the sprite and in the
+// remembered record, so each is read as three words. The sprite has no virtual base: its members'
+// offsets are supported.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline constexpr size_t kSpriteFrameInputs = offsetof(qelSprite, tx);
+static_assert(offsetof(qelSprite, ty) == kSpriteFrameInputs + sizeof(float) &&
+              offsetof(qelSprite, width) == kSpriteFrameInputs + 2 * sizeof(float) &&
+              offsetof(qelSprite, height) == kSpriteFrameInputs + 3 * sizeof(float) &&
+              offsetof(qelSprite, texWidth) == kSpriteFrameInputs + 4 * sizeof(float) &&
+              offsetof(qelSprite, texHeight) == kSpriteFrameInputs + 5 * sizeof(float));
+#pragma GCC diagnostic pop
+
+// The inputs and the coordinates are compared bit for bit: the same inputs give the same coordinates, and
+// anything written over them since (a crop, a new texture rectangle) no longer matches. The differences
+// are gathered without a branch each: nearly every comparison finds them all the same.
+inline bool qelAnimation::ShowsFrame(int frame) const {
+    static_assert(offsetof(FrameCoordinates, texHeight) ==
+                  offsetof(FrameCoordinates, tx) + 5 * sizeof(float));
+    static_assert(offsetof(qelVertex, ty) == offsetof(qelVertex, tx) + sizeof(float));
+    const FrameCoordinates& s = shown_;
+    const int flips = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    uint64_t inputs[3], remembered[3];
+    const auto* sprite = reinterpret_cast<const unsigned char*>(static_cast<const qelSprite*>(this));
+    std::memcpy(inputs, sprite + kSpriteFrameInputs, sizeof inputs);
+    std::memcpy(remembered, reinterpret_cast<const unsigned char*>(&s) + offsetof(FrameCoordinates, tx),
+                sizeof remembered);
+    uint64_t differ =
+        static_cast<uint32_t>((s.frame ^ frame) | (s.origWidth ^ origWidth) | (s.flips ^ flips));
+    differ |= (inputs[0] ^ remembered[0]) | (inputs[1] ^ remembered[1]) | (inputs[2] ^ remembered[2]);
+    for (int i = 0; i < 4; ++i) {
+        uint64_t corner = 0;
+        std::memcpy(&corner, reinterpret_cast<const unsigned char*>(&quad.v[i]) + offsetof(qelVertex, tx),
+                    sizeof corner);
+        differ |= s.coordinates[i] ^ corner;
+    }
+    return s.valid && differ == 0;
+}

@@ -3,7 +3,6 @@
 #include "media/animation_manager.h"
 
 #include "engine/engine_ref.h"
-#include "engine/float_convert.h"
 #include "engine/qel.h"
 #include "engine/qel_animation.h"
 #include "engine/qel_resource_manager.h"
@@ -188,13 +187,6 @@ TAnimationInstance* CAnimationManager::CreateInstance(const TAnimationKey& key) 
     return &instances.emplace(key, instance).first->second;
 }
 
-TAnimationInstance* CAnimationManager::FindInstance(int id) {
-    if (id == -1)
-        return nullptr;
-    TAnimationIdEntry* entry = ids.Find(id);
-    return entry ? entry->instance : nullptr;
-}
-
 TAnimationIdEntry* CAnimationManager::GetInstanceEntry(int id) {
     return ids.Find(id);
 }
@@ -274,7 +266,7 @@ void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float
     // shared animation. Anything else (a stopped shared animation, a pass that looped, a frame to step or
     // to wrap, the first frame of a pass) takes the full advance.
     if (animation->playing && instance->frame >= 0 && instance->frame < animation->frames &&
-        TruncToInt(animation->width) != 0) [[likely]] {
+        animation->HasFrameWidth()) [[likely]] {
         const float delay = instance->delay - dt;
         const bool waiting = delay > 0.0f;
         const float timer = instance->frameTimer + dt;
@@ -317,11 +309,18 @@ void CAnimationManager::UpdateAnimation(int id, float dt) {
         AdvanceInstanceState(instance, dt);
 }
 
+namespace {
+
+// The colour a draw gives every corner: white, with the alpha given (opaque without one).
+inline uint32_t DrawColor(const float* alpha) {
+    return alpha ? (static_cast<uint32_t>(static_cast<int>(*alpha) & 0xFF) << 24) | 0x00FFFFFFu : 0xFFFFFFFFu;
+}
+
+} // namespace
+
 void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y,
                                           float rotation, float scale, const float* alpha) {
-    const uint32_t color =
-        alpha ? (static_cast<uint32_t>(static_cast<int>(*alpha) & 0xFF) << 24) | 0x00FFFFFFu : 0xFFFFFFFFu;
-    animation->SetColor(color, -1);
+    animation->SetColor(DrawColor(alpha), -1);
     const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
     const float* rect = instance->definition->textureRect;
     // The instance's frame was just set, so a crop the size of the part's own frame would set the texture
@@ -354,13 +353,27 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
     }
     // Most draws are of an instance whose shared animation plays and whose frame the animation has: the
     // instance's state is restored straight, and saving it back after the draw would write what it holds.
-    if (animation->playing && instance->frame >= 0 && instance->frame < animation->frames &&
-        TruncToInt(animation->width) != 0) [[likely]] {
+    // The frame is in range and the width lays frames out, so the frame is set without SetFrame's checks;
+    // with the definition's crop the size of the part's own frame (as it nearly always is), the frame is
+    // coloured and drawn as it stands.
+    const int frame = instance->frame;
+    if (animation->playing && frame >= 0 && frame < animation->frames &&
+        animation->HasFrameWidth()) [[likely]] {
+        TAnimationDef* definition = instance->definition;
         animation->sinceLastFrame = instance->frameTimer;
-        instance->definition->currentPart = instance->part;
-        animation->SetFrame(instance->frame);
+        definition->currentPart = instance->part;
+        animation->ShowFrame(frame);
         animation->delay = instance->delay;
-        DrawInstanceFrame(instance, animation, x, y, rotation, scale ? *scale : 1.0f, alpha);
+        const float drawScale = scale ? *scale : 1.0f;
+        const float* rect = definition->textureRect;
+        if (rect[2] == animation->width && rect[3] == animation->height) [[likely]] {
+            const uint32_t color = DrawColor(alpha);
+            for (qelVertex& vertex : animation->quad.v)
+                vertex.col = color;
+            animation->RenderEx(x, y, rotation, drawScale, drawScale);
+            return;
+        }
+        DrawInstanceFrame(instance, animation, x, y, rotation, drawScale, alpha);
         return;
     }
     RestoreInstanceState(instance, animation, true);

@@ -130,7 +130,13 @@ public:
 
 private:
     TAnimationDef* AcquireDefinition(const char* name);
-    TAnimationInstance* FindInstance(int id);
+    // Every advance and draw starts here: made in place.
+    TAnimationInstance* FindInstance(int id) {
+        if (id == -1)
+            return nullptr;
+        TAnimationIdEntry* entry = ids.Find(id);
+        return entry ? entry->instance : nullptr;
+    }
     static qelAnimation* PartAnimation(TAnimationDef* definition, int part);
     // The instance's playback state into its part's shared animation (the one given) and back out of it;
     // the save without an animation first takes the definition's current part as the instance's. A
