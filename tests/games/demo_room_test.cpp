@@ -15,6 +15,7 @@
 #include "gui/list_box.h"
 #include "media/particle_manager.h"
 #include "media/sprite_effect.h"
+#include "profiles/achievements.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -120,6 +121,8 @@ protected:
         currentSubLocation = nullptr;
         ResetPlayState();
         g_ProfileManager.Reset();
+        // The location's achievements hold sprites of this engine: they go before it does.
+        g_AchievementManager.Clear();
         GuiTest::TearDown();
     }
 
