@@ -212,16 +212,6 @@ public:
 
 class CGuiMedia final : public IGuiMedia {
 public:
-    int PlaySound(const char* name) override { return g_SoundManager.PlaySound(name, false); }
-    // Only a paused channel is resumed: resuming a stopped one would start its track again.
-    void ResumeSecondMusic() override {
-        const int channel = g_SoundManager.GetNextMusicChannel();
-        if (g_SoundManager.IsChannelPaused(channel))
-            g_SoundManager.ResumeChannel(channel);
-    }
-    void StartSound(TSoundDesc& sound) override { sound.Start(); }
-    void UpdateSound(TSoundDesc& sound, float dt) override { sound.Update(dt); }
-    void StopSoundLoop(TSoundDesc& sound, bool handOver) override { sound.StopLoop(handOver); }
     int CreateEmitter(const char* effect) override { return g_particleManager.CreateEmitter(effect); }
     void StartEmitter(int handle) override { g_particleManager.StartEmitter(handle); }
     void StopEmitter(int handle, bool atOnce) override { g_particleManager.StopEmitter(handle, atOnce); }

@@ -180,14 +180,14 @@ void CDialogsDialog::Start(bool noBlackStart) {
     const bool direct = noBlackStart || desc.Dialogs.front().no_black_start;
     if (HasProfile())
         for (const std::string& sound : desc.Static_Sound)
-            staticSoundChannel = gui::PlaySound(sound.c_str());
+            staticSoundChannel = g_SoundManager.PlaySound(sound.c_str(), false);
     if (direct) {
         Begin();
         return;
     }
     fade.Start(false, false, false, nullptr);
     waitingForBlack = true;
-    gui::PlaySound("pers_dialog_active");
+    g_SoundManager.PlaySound("pers_dialog_active", false);
 }
 
 void CDialogsDialog::Begin() {
@@ -274,7 +274,7 @@ void CDialogsDialog::LoadScene() {
                 item.image = image;
                 item.sprite = sprite;
                 lineImages.push_back(item);
-                gui::StartSound(lineImages.back().image.sound);
+                lineImages.back().image.sound.Start();
             }
         for (const TImage& image : line.Particles) {
             TItem item;
@@ -297,7 +297,7 @@ void CDialogsDialog::LoadScene() {
             lineMovies.push_back(item);
         }
         if (HasProfile() && !line.sound.empty())
-            lineSoundChannel = gui::PlaySound(line.sound.c_str());
+            lineSoundChannel = g_SoundManager.PlaySound(line.sound.c_str(), false);
     }
     ShowLine();
 }
@@ -315,7 +315,7 @@ void CDialogsDialog::ShowLine() {
     }
     StopChannel(sceneSoundChannel);
     if (!scene->sound.empty())
-        sceneSoundChannel = gui::PlaySound(scene->sound.c_str());
+        sceneSoundChannel = g_SoundManager.PlaySound(scene->sound.c_str(), false);
     if (lineIndex < 0 || lineIndex >= static_cast<int>(scene->Conversations.size())) {
         talkState = TalkAdvance;
         return;
@@ -422,7 +422,7 @@ void CDialogsDialog::Update(float dt) {
     wasDown = down;
 
     for (TItem& item : lineImages)
-        gui::UpdateSound(item.image.sound, dt);
+        item.image.sound.Update(dt);
     for (TItem& item : lineParticles) {
         item.timer += dt;
         if (item.emitter != -1 && !item.started && item.image.start_time < item.timer) {
@@ -460,7 +460,7 @@ void CDialogsDialog::Update(float dt) {
         const float speed = item.image.coeff_int;
         if (item.image.life_time > 0.0f && item.image.life_time < item.timer - item.image.start_time) {
             if (!MoveValueTowards(item.alpha, 0.0f, speed, &dt))
-                gui::StopSoundLoop(item.image.sound, false);
+                item.image.sound.StopLoop(false);
         } else {
             MoveValueTowards(item.alpha, 255.0f, speed, &dt);
         }
@@ -500,7 +500,7 @@ void CDialogsDialog::Finish() {
 
 void CDialogsDialog::ReleaseItems(bool all) {
     for (TItem& item : lineImages)
-        gui::StopSoundLoop(item.image.sound, false);
+        item.image.sound.StopLoop(false);
     lineImages.clear();
     for (TItem& item : lineParticles)
         gui::DestroyEmitter(item.emitter);
@@ -518,7 +518,7 @@ void CDialogsDialog::ReleaseItems(bool all) {
         gui::DestroyEmitter(item.emitter);
     fadingParticles.clear();
     for (TItem& item : staticImages)
-        gui::StopSoundLoop(item.image.sound, false);
+        item.image.sound.StopLoop(false);
     staticImages.clear();
     for (TItem& item : staticParticles)
         gui::DestroyEmitter(item.emitter);

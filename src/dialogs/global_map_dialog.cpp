@@ -19,6 +19,7 @@
 #include "gui/hint_button.h"
 #include "gui/level_end_values.h"
 #include "gui/text.h"
+#include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -532,7 +533,7 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     switch (action) {
     case CLICK_TRAVEL: {
-        gui::PlaySound("location_click");
+        g_SoundManager.PlaySound("location_click", false);
         OnSpotChosen(spot);
         int game = spot.start_game;
         if (spot.is_match3) {
@@ -572,7 +573,7 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
             ShowHelp(spot.disable_caption, spot.disable_text);
         break;
     case CLICK_HELP_FINISHED:
-        gui::PlaySound("location_end_click");
+        g_SoundManager.PlaySound("location_end_click", false);
         ShowHelp(spot.finish_caption, spot.finish_text);
         break;
     case CLICK_NONE:

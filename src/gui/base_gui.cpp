@@ -18,7 +18,7 @@ CBaseGui::~CBaseGui() {
     gui::DeleteAnimation(overlayAnim);
     gui::DestroySceneParticles(particles);
     for (TSoundDesc& sound : soundSet.sounds)
-        gui::StopSoundLoop(sound, false);
+        sound.StopLoop(false);
     auto it = g_GuiManager.widgets.find(number);
     if (it != g_GuiManager.widgets.end() && it->second == this)
         g_GuiManager.widgets.erase(it);
@@ -111,7 +111,7 @@ void CBaseGui::Update(float dt) {
             gui::UpdateMovie(movie, dt);
     UpdateSounds();
     for (TSoundDesc& sound : soundSet.sounds)
-        gui::UpdateSound(sound, dt);
+        sound.Update(dt);
     if (CInterface* child = GetChildInterface()) {
         const qelVector saved = child->position;
         child->position = child->position + position;
@@ -418,7 +418,7 @@ qelVector CBaseGui::GetCenter() const {
 
 void CBaseGui::StopSounds() {
     for (TSoundDesc& sound : soundSet.sounds) {
-        gui::StopSoundLoop(sound, false);
+        sound.StopLoop(false);
         sound.name.clear();
     }
 }
@@ -439,9 +439,8 @@ void CBaseGui::UpdateSounds() {
             const int pick = gui::RandomInt(0, static_cast<int>(waiting.size()) - 1);
             const size_t index =
                 waiting[static_cast<size_t>(std::clamp(pick, 0, static_cast<int>(waiting.size()) - 1))];
-            // The record's own start sets its started flag; without a media adapter the flag is set here.
-            sounds[index].started = true;
-            gui::StartSound(sounds[index]);
+            // The record's own start sets its started flag.
+            sounds[index].Start();
             return;
         }
         for (TSoundDesc& sound : sounds)

@@ -373,7 +373,7 @@ bool CGuiManager::ReadCommonProperty(TiXmlElement* property, CBaseGui* w, CInter
         w->SetMaskSprite(text);
     } else if (name == "sounds") {
         for (TSoundDesc& sound : w->soundSet.sounds)
-            gui::StopSoundLoop(sound, false);
+            sound.StopLoop(false);
         w->soundSet.sounds.clear();
         for (TiXmlElement* entry = property->FirstChildElement("sound"); entry;
              entry = entry->NextSiblingElement("sound")) {

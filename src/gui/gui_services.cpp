@@ -9,26 +9,6 @@ IGuiGame* g_GuiGame = nullptr;
 
 namespace gui {
 
-int PlaySound(const char* name) {
-    return g_GuiMedia ? g_GuiMedia->PlaySound(name ? name : "") : -1;
-}
-void ResumeSecondMusic() {
-    if (g_GuiMedia)
-        g_GuiMedia->ResumeSecondMusic();
-}
-void StartSound(TSoundDesc& sound) {
-    if (g_GuiMedia)
-        g_GuiMedia->StartSound(sound);
-}
-void UpdateSound(TSoundDesc& sound, float dt) {
-    if (g_GuiMedia)
-        g_GuiMedia->UpdateSound(sound, dt);
-}
-void StopSoundLoop(TSoundDesc& sound, bool handOver) {
-    if (g_GuiMedia)
-        g_GuiMedia->StopSoundLoop(sound, handOver);
-}
-
 int CreateEmitter(const char* effect) {
     return g_GuiMedia && effect ? g_GuiMedia->CreateEmitter(effect) : -1;
 }

@@ -1,5 +1,5 @@
-// The narrow interfaces through which widgets reach the subsystems above them: media (sounds by name,
-// particle emitters, animations, scripted movies) and the game (tutorial, current game, world objects,
+// The narrow interfaces through which widgets reach the subsystems above them: media (particle
+// emitters, animations, scripted movies) and the game (tutorial, current game, world objects,
 // cursors). The shell installs adapters at start-up; while a pointer is null every call does nothing and
 // every query answers as if there were no media and no game.
 #pragma once
@@ -12,21 +12,11 @@ class CBaseGui;
 class CVarlinMovie;
 class qelSprite;
 struct TMagicParticleDescStruct;
-struct TSoundDesc;
 struct qelVector;
 
 class IGuiMedia {
 public:
     virtual ~IGuiMedia() = default;
-
-    // Sounds by name; the channel, or -1 for an unknown name.
-    virtual int PlaySound(const char* name) = 0;
-    // Resumes the second music stream when it is paused (the last open dialog has closed).
-    virtual void ResumeSecondMusic() = 0;
-    // The timed sound records of a widget's sound set.
-    virtual void StartSound(TSoundDesc& sound) = 0;
-    virtual void UpdateSound(TSoundDesc& sound, float dt) = 0;
-    virtual void StopSoundLoop(TSoundDesc& sound, bool handOver) = 0;
 
     // Particle emitters by handle; -1 is no emitter.
     virtual int CreateEmitter(const char* effect) = 0;
@@ -93,12 +83,6 @@ extern IGuiGame* g_GuiGame;
 
 // Null-safe forms of the calls widgets make.
 namespace gui {
-
-int PlaySound(const char* name);
-void ResumeSecondMusic();
-void StartSound(TSoundDesc& sound);
-void UpdateSound(TSoundDesc& sound, float dt);
-void StopSoundLoop(TSoundDesc& sound, bool handOver);
 
 int CreateEmitter(const char* effect);
 void StartEmitter(int handle);

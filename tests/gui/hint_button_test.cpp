@@ -32,11 +32,6 @@ public:
     qelVector position;
     bool carried = false;
 
-    int PlaySound(const char*) override { return -1; }
-    void ResumeSecondMusic() override {}
-    void StartSound(TSoundDesc&) override {}
-    void UpdateSound(TSoundDesc&, float) override {}
-    void StopSoundLoop(TSoundDesc&, bool) override {}
     int CreateEmitter(const char* effect) override {
         log.push_back(std::string("create ") + effect);
         return nextHandle++;
