@@ -253,12 +253,6 @@ public:
     }
     void DeleteAnimation(int& id) override { g_AnimationManager.DeleteAnimation(&id, true); }
     void JumpAnimationToEnd(int id) override { g_AnimationManager.JumpToEnd(id); }
-    CVarlinMovie* OpenMovie(const char* name) override {
-        return g_VarlinMovieManager.OpenMovie(name ? name : "");
-    }
-    void CloseMovie(CVarlinMovie* movie) override { g_VarlinMovieManager.CloseMovie(movie); }
-    void UpdateMovie(CVarlinMovie* movie, float dt) override { movie->Update(dt); }
-    void RenderMovie(CVarlinMovie* movie) override { movie->Render(); }
 
 private:
     // The scene base's particle-layer operations serve the widgets' particle lists as well.

@@ -10,6 +10,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
+#include "media/movie_manager.h"
 #include "media/movie_player.h"
 #include "media/sound_manager.h"
 #include "platform/data_paths.h"
@@ -228,12 +229,12 @@ void CDialogsDialog::Begin() {
         }
     }
     for (TItem& item : staticMovies)
-        gui::CloseMovie(item.movie);
+        g_VarlinMovieManager.CloseMovie(item.movie);
     staticMovies.clear();
     for (const TImage& image : desc.Static_Movies) {
         TItem item;
         item.image = image;
-        item.movie = gui::OpenMovie(image.sprite.c_str());
+        item.movie = g_VarlinMovieManager.OpenMovie(image.sprite);
         staticMovies.push_back(item);
     }
 
@@ -293,7 +294,7 @@ void CDialogsDialog::LoadScene() {
         for (const TImage& image : line.Movies) {
             TItem item;
             item.image = image;
-            item.movie = gui::OpenMovie(image.sprite.c_str());
+            item.movie = g_VarlinMovieManager.OpenMovie(image.sprite);
             lineMovies.push_back(item);
         }
         if (HasProfile() && !line.sound.empty())
@@ -349,7 +350,7 @@ void CDialogsDialog::Advance() {
         if (!movie->IsFinished()) {
             // The click plays the movie to its end; the line stays while what is left of it runs.
             const float left = movie->GetLifeTime() - movie->GetClock();
-            gui::UpdateMovie(movie, left > 0.0f ? left : 0.0f);
+            movie->Update(left > 0.0f ? left : 0.0f);
             lineTime = left;
             return;
         }
@@ -447,7 +448,7 @@ void CDialogsDialog::Update(float dt) {
     for (std::vector<TItem>* movies : {&lineMovies, &staticMovies})
         for (TItem& item : *movies)
             if (item.movie)
-                gui::UpdateMovie(item.movie, dt);
+                item.movie->Update(dt);
     for (TItem& item : staticParticles)
         if (item.image.start_time < item.timer)
             gui::UpdateEmitter(dt, item.emitter);
@@ -510,7 +511,7 @@ void CDialogsDialog::ReleaseItems(bool all) {
     lineAnimations.clear();
     for (TItem& item : lineMovies)
         if (item.movie)
-            gui::CloseMovie(item.movie);
+            g_VarlinMovieManager.CloseMovie(item.movie);
     lineMovies.clear();
     if (!all)
         return;
@@ -528,7 +529,7 @@ void CDialogsDialog::ReleaseItems(bool all) {
     staticAnimations.clear();
     for (TItem& item : staticMovies)
         if (item.movie)
-            gui::CloseMovie(item.movie);
+            g_VarlinMovieManager.CloseMovie(item.movie);
     staticMovies.clear();
 }
 
@@ -582,7 +583,7 @@ void CDialogsDialog::DrawItems() {
             break;
         case DrawMovie:
             if (item.movie)
-                gui::RenderMovie(item.movie);
+                item.movie->Render();
             break;
         default:
             break;

@@ -19,6 +19,7 @@
 #include "gui/hint_button.h"
 #include "gui/level_end_values.h"
 #include "gui/text.h"
+#include "media/movie_manager.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"
@@ -96,7 +97,7 @@ CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
         if (*animation != -1)
             gui::DeleteAnimation(*animation);
     if (levelMovie)
-        gui::CloseMovie(levelMovie);
+        g_VarlinMovieManager.CloseMovie(levelMovie);
 }
 
 bool CGlobalMapHidingDialog::Init() {
@@ -202,11 +203,11 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
         if (qelSprite* back = MapSprite(GetGlobalMapBackgroundName(level, CurrentGlobalRoom)))
             mainBackground->SetSprite(back);
     if (levelMovie)
-        gui::CloseMovie(levelMovie);
+        g_VarlinMovieManager.CloseMovie(levelMovie);
     levelMovie = nullptr;
     const std::string movie = GetGlobalMapMovieName(level, hasState);
     if (!movie.empty())
-        levelMovie = gui::OpenMovie(movie.c_str());
+        levelMovie = g_VarlinMovieManager.OpenMovie(movie);
     const bool otherGame = currentGame && !currentGame->IsMatch3Game();
     if (levelName)
         levelName->SetText(GetGlobalMapLevelText(level, hasState, otherGame));
@@ -621,7 +622,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
     gui::UpdateAnimation(arrowAnimation, dt);
     gui::UpdateAnimation(currentAnimation, dt);
     if (levelMovie)
-        gui::UpdateMovie(levelMovie, dt);
+        levelMovie->Update(dt);
     for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
         if (transitionEnabled[i])
             gui::UpdateEmitter(dt, wayEmitters[i]);
@@ -712,7 +713,7 @@ void CGlobalMapHidingDialog::Render() {
     if (hintAnimation != -1)
         gui::RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x, g_GameParams.pos_anim_hint.y, 255);
     if (levelMovie)
-        gui::RenderMovie(levelMovie);
+        levelMovie->Render();
     if (hintOverlay) {
         hintShade.alpha = hintOverlayAlpha;
         hintShade.Render();

@@ -6,6 +6,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/movie_manager.h"
 #include "support/motion.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ CBaseGui::~CBaseGui() {
 
 void CBaseGui::Release() {
     for (CVarlinMovie* movie : movies)
-        gui::CloseMovie(movie);
+        g_VarlinMovieManager.CloseMovie(movie);
     movies.clear();
     StopSounds();
     if (CInterface* child = GetChildInterface())
@@ -108,7 +109,7 @@ bool CBaseGui::Swap(CAnimObject* otherObject) {
 void CBaseGui::Update(float dt) {
     if (g_GuiFrame.appFocus)
         for (CVarlinMovie* movie : movies)
-            gui::UpdateMovie(movie, dt);
+            movie->Update(dt);
     UpdateSounds();
     for (TSoundDesc& sound : soundSet.sounds)
         sound.Update(dt);
@@ -450,7 +451,7 @@ void CBaseGui::UpdateSounds() {
 
 void CBaseGui::RenderMovies() {
     for (CVarlinMovie* movie : movies)
-        gui::RenderMovie(movie);
+        movie->Render();
 }
 
 void CBaseGui::RenderParticles() {

@@ -88,22 +88,6 @@ void JumpAnimationToEnd(int id) {
         g_GuiMedia->JumpAnimationToEnd(id);
 }
 
-CVarlinMovie* OpenMovie(const char* name) {
-    return g_GuiMedia && name ? g_GuiMedia->OpenMovie(name) : nullptr;
-}
-void CloseMovie(CVarlinMovie* movie) {
-    if (g_GuiMedia && movie)
-        g_GuiMedia->CloseMovie(movie);
-}
-void UpdateMovie(CVarlinMovie* movie, float dt) {
-    if (g_GuiMedia && movie)
-        g_GuiMedia->UpdateMovie(movie, dt);
-}
-void RenderMovie(CVarlinMovie* movie) {
-    if (g_GuiMedia && movie)
-        g_GuiMedia->RenderMovie(movie);
-}
-
 bool IsButtonAllowed(CBaseGui* widget) {
     return g_GuiGame ? g_GuiGame->IsButtonAllowed(widget) : true;
 }

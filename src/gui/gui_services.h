@@ -1,5 +1,5 @@
 // The narrow interfaces through which widgets reach the subsystems above them: media (particle
-// emitters, animations, scripted movies) and the game (tutorial, current game, world objects,
+// emitters, animations) and the game (tutorial, current game, world objects,
 // cursors). The shell installs adapters at start-up; while a pointer is null every call does nothing and
 // every query answers as if there were no media and no game.
 #pragma once
@@ -9,7 +9,6 @@
 #include <vector>
 
 class CBaseGui;
-class CVarlinMovie;
 class qelSprite;
 struct TMagicParticleDescStruct;
 struct qelVector;
@@ -43,12 +42,6 @@ public:
     virtual void RenderAnimation(int id, float x, float y, int alpha) = 0;
     virtual void DeleteAnimation(int& id) = 0;
     virtual void JumpAnimationToEnd(int id) = 0;
-
-    // Scripted movies: one use of a live movie per open.
-    virtual CVarlinMovie* OpenMovie(const char* name) = 0;
-    virtual void CloseMovie(CVarlinMovie* movie) = 0;
-    virtual void UpdateMovie(CVarlinMovie* movie, float dt) = 0;
-    virtual void RenderMovie(CVarlinMovie* movie) = 0;
 };
 
 class IGuiGame {
@@ -105,11 +98,6 @@ void UpdateAnimation(int id, float dt);
 void RenderAnimation(int id, float x, float y, int alpha);
 void DeleteAnimation(int& id);
 void JumpAnimationToEnd(int id);
-
-CVarlinMovie* OpenMovie(const char* name);
-void CloseMovie(CVarlinMovie* movie);
-void UpdateMovie(CVarlinMovie* movie, float dt);
-void RenderMovie(CVarlinMovie* movie);
 
 bool IsButtonAllowed(CBaseGui* widget);
 void NoteButtonPressed(const std::string& uniqueName);

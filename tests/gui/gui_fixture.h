@@ -18,6 +18,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/xdialog.h"
+#include "media/movie_manager.h"
 #include "media/shell_media_fixture.h"
 #include "media/sound_manager.h"
 #include "platform/window_event.h"
@@ -43,7 +44,6 @@ namespace guitest {
 class FakeMedia : public IGuiMedia {
 public:
     std::vector<std::string> log;
-    std::set<std::string> knownMovies;
     std::set<std::string> knownAnimations;
     int nextHandle = 1;
 
@@ -96,15 +96,6 @@ public:
         id = -1;
     }
     void JumpAnimationToEnd(int) override {}
-    CVarlinMovie* OpenMovie(const char* name) override {
-        if (!knownMovies.count(name))
-            return nullptr;
-        log.push_back(std::string("movie+:") + name);
-        return reinterpret_cast<CVarlinMovie*>(static_cast<intptr_t>(nextHandle++));
-    }
-    void CloseMovie(CVarlinMovie*) override { log.push_back("movie-"); }
-    void UpdateMovie(CVarlinMovie*, float) override {}
-    void RenderMovie(CVarlinMovie*) override {}
 };
 
 // Game adapter: a tutorial that allows every button unless told otherwise, notes logged.
@@ -224,6 +215,7 @@ protected:
         g_GuiDrawRecorder = nullptr;
         g_GuiHeldKeyQuery = nullptr;
         g_GuiFrame = TGuiFrameState();
+        g_VarlinMovieManager.Reset();
         if (soundTable) {
             g_SoundManager.Reset();
             mediatest::RemoveFakeMixer(engine);

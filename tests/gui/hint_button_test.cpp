@@ -65,10 +65,6 @@ public:
     void RenderAnimation(int, float, float, int) override {}
     void DeleteAnimation(int& id) override { id = -1; }
     void JumpAnimationToEnd(int) override {}
-    CVarlinMovie* OpenMovie(const char*) override { return nullptr; }
-    void CloseMovie(CVarlinMovie*) override {}
-    void UpdateMovie(CVarlinMovie*, float) override {}
-    void RenderMovie(CVarlinMovie*) override {}
 };
 
 // A button that notes where it was drawn.
