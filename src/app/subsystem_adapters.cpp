@@ -212,16 +212,6 @@ public:
 
 class CGuiMedia final : public IGuiMedia {
 public:
-    int PlaySound(const char* name) override { return g_SoundManager.PlaySound(name, false); }
-    // Only a paused channel is resumed: resuming a stopped one would start its track again.
-    void ResumeSecondMusic() override {
-        const int channel = g_SoundManager.GetNextMusicChannel();
-        if (g_SoundManager.IsChannelPaused(channel))
-            g_SoundManager.ResumeChannel(channel);
-    }
-    void StartSound(TSoundDesc& sound) override { sound.Start(); }
-    void UpdateSound(TSoundDesc& sound, float dt) override { sound.Update(dt); }
-    void StopSoundLoop(TSoundDesc& sound, bool handOver) override { sound.StopLoop(handOver); }
     int CreateEmitter(const char* effect) override { return g_particleManager.CreateEmitter(effect); }
     void StartEmitter(int handle) override { g_particleManager.StartEmitter(handle); }
     void StopEmitter(int handle, bool atOnce) override { g_particleManager.StopEmitter(handle, atOnce); }
@@ -263,12 +253,6 @@ public:
     }
     void DeleteAnimation(int& id) override { g_AnimationManager.DeleteAnimation(&id, true); }
     void JumpAnimationToEnd(int id) override { g_AnimationManager.JumpToEnd(id); }
-    CVarlinMovie* OpenMovie(const char* name) override {
-        return g_VarlinMovieManager.OpenMovie(name ? name : "");
-    }
-    void CloseMovie(CVarlinMovie* movie) override { g_VarlinMovieManager.CloseMovie(movie); }
-    void UpdateMovie(CVarlinMovie* movie, float dt) override { movie->Update(dt); }
-    void RenderMovie(CVarlinMovie* movie) override { movie->Render(); }
 
 private:
     // The scene base's particle-layer operations serve the widgets' particle lists as well.

@@ -10,6 +10,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
+#include "media/movie_manager.h"
 #include "media/movie_player.h"
 #include "media/sound_manager.h"
 #include "platform/data_paths.h"
@@ -180,14 +181,14 @@ void CDialogsDialog::Start(bool noBlackStart) {
     const bool direct = noBlackStart || desc.Dialogs.front().no_black_start;
     if (HasProfile())
         for (const std::string& sound : desc.Static_Sound)
-            staticSoundChannel = gui::PlaySound(sound.c_str());
+            staticSoundChannel = g_SoundManager.PlaySound(sound.c_str(), false);
     if (direct) {
         Begin();
         return;
     }
     fade.Start(false, false, false, nullptr);
     waitingForBlack = true;
-    gui::PlaySound("pers_dialog_active");
+    g_SoundManager.PlaySound("pers_dialog_active", false);
 }
 
 void CDialogsDialog::Begin() {
@@ -228,12 +229,12 @@ void CDialogsDialog::Begin() {
         }
     }
     for (TItem& item : staticMovies)
-        gui::CloseMovie(item.movie);
+        g_VarlinMovieManager.CloseMovie(item.movie);
     staticMovies.clear();
     for (const TImage& image : desc.Static_Movies) {
         TItem item;
         item.image = image;
-        item.movie = gui::OpenMovie(image.sprite.c_str());
+        item.movie = g_VarlinMovieManager.OpenMovie(image.sprite);
         staticMovies.push_back(item);
     }
 
@@ -274,7 +275,7 @@ void CDialogsDialog::LoadScene() {
                 item.image = image;
                 item.sprite = sprite;
                 lineImages.push_back(item);
-                gui::StartSound(lineImages.back().image.sound);
+                lineImages.back().image.sound.Start();
             }
         for (const TImage& image : line.Particles) {
             TItem item;
@@ -293,11 +294,11 @@ void CDialogsDialog::LoadScene() {
         for (const TImage& image : line.Movies) {
             TItem item;
             item.image = image;
-            item.movie = gui::OpenMovie(image.sprite.c_str());
+            item.movie = g_VarlinMovieManager.OpenMovie(image.sprite);
             lineMovies.push_back(item);
         }
         if (HasProfile() && !line.sound.empty())
-            lineSoundChannel = gui::PlaySound(line.sound.c_str());
+            lineSoundChannel = g_SoundManager.PlaySound(line.sound.c_str(), false);
     }
     ShowLine();
 }
@@ -315,7 +316,7 @@ void CDialogsDialog::ShowLine() {
     }
     StopChannel(sceneSoundChannel);
     if (!scene->sound.empty())
-        sceneSoundChannel = gui::PlaySound(scene->sound.c_str());
+        sceneSoundChannel = g_SoundManager.PlaySound(scene->sound.c_str(), false);
     if (lineIndex < 0 || lineIndex >= static_cast<int>(scene->Conversations.size())) {
         talkState = TalkAdvance;
         return;
@@ -349,7 +350,7 @@ void CDialogsDialog::Advance() {
         if (!movie->IsFinished()) {
             // The click plays the movie to its end; the line stays while what is left of it runs.
             const float left = movie->GetLifeTime() - movie->GetClock();
-            gui::UpdateMovie(movie, left > 0.0f ? left : 0.0f);
+            movie->Update(left > 0.0f ? left : 0.0f);
             lineTime = left;
             return;
         }
@@ -422,7 +423,7 @@ void CDialogsDialog::Update(float dt) {
     wasDown = down;
 
     for (TItem& item : lineImages)
-        gui::UpdateSound(item.image.sound, dt);
+        item.image.sound.Update(dt);
     for (TItem& item : lineParticles) {
         item.timer += dt;
         if (item.emitter != -1 && !item.started && item.image.start_time < item.timer) {
@@ -447,7 +448,7 @@ void CDialogsDialog::Update(float dt) {
     for (std::vector<TItem>* movies : {&lineMovies, &staticMovies})
         for (TItem& item : *movies)
             if (item.movie)
-                gui::UpdateMovie(item.movie, dt);
+                item.movie->Update(dt);
     for (TItem& item : staticParticles)
         if (item.image.start_time < item.timer)
             gui::UpdateEmitter(dt, item.emitter);
@@ -460,7 +461,7 @@ void CDialogsDialog::Update(float dt) {
         const float speed = item.image.coeff_int;
         if (item.image.life_time > 0.0f && item.image.life_time < item.timer - item.image.start_time) {
             if (!MoveValueTowards(item.alpha, 0.0f, speed, &dt))
-                gui::StopSoundLoop(item.image.sound, false);
+                item.image.sound.StopLoop(false);
         } else {
             MoveValueTowards(item.alpha, 255.0f, speed, &dt);
         }
@@ -500,7 +501,7 @@ void CDialogsDialog::Finish() {
 
 void CDialogsDialog::ReleaseItems(bool all) {
     for (TItem& item : lineImages)
-        gui::StopSoundLoop(item.image.sound, false);
+        item.image.sound.StopLoop(false);
     lineImages.clear();
     for (TItem& item : lineParticles)
         gui::DestroyEmitter(item.emitter);
@@ -510,7 +511,7 @@ void CDialogsDialog::ReleaseItems(bool all) {
     lineAnimations.clear();
     for (TItem& item : lineMovies)
         if (item.movie)
-            gui::CloseMovie(item.movie);
+            g_VarlinMovieManager.CloseMovie(item.movie);
     lineMovies.clear();
     if (!all)
         return;
@@ -518,7 +519,7 @@ void CDialogsDialog::ReleaseItems(bool all) {
         gui::DestroyEmitter(item.emitter);
     fadingParticles.clear();
     for (TItem& item : staticImages)
-        gui::StopSoundLoop(item.image.sound, false);
+        item.image.sound.StopLoop(false);
     staticImages.clear();
     for (TItem& item : staticParticles)
         gui::DestroyEmitter(item.emitter);
@@ -528,7 +529,7 @@ void CDialogsDialog::ReleaseItems(bool all) {
     staticAnimations.clear();
     for (TItem& item : staticMovies)
         if (item.movie)
-            gui::CloseMovie(item.movie);
+            g_VarlinMovieManager.CloseMovie(item.movie);
     staticMovies.clear();
 }
 
@@ -582,7 +583,7 @@ void CDialogsDialog::DrawItems() {
             break;
         case DrawMovie:
             if (item.movie)
-                gui::RenderMovie(item.movie);
+                item.movie->Render();
             break;
         default:
             break;

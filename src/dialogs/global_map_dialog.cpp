@@ -19,6 +19,8 @@
 #include "gui/hint_button.h"
 #include "gui/level_end_values.h"
 #include "gui/text.h"
+#include "media/movie_manager.h"
+#include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -95,7 +97,7 @@ CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
         if (*animation != -1)
             gui::DeleteAnimation(*animation);
     if (levelMovie)
-        gui::CloseMovie(levelMovie);
+        g_VarlinMovieManager.CloseMovie(levelMovie);
 }
 
 bool CGlobalMapHidingDialog::Init() {
@@ -201,11 +203,11 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
         if (qelSprite* back = MapSprite(GetGlobalMapBackgroundName(level, CurrentGlobalRoom)))
             mainBackground->SetSprite(back);
     if (levelMovie)
-        gui::CloseMovie(levelMovie);
+        g_VarlinMovieManager.CloseMovie(levelMovie);
     levelMovie = nullptr;
     const std::string movie = GetGlobalMapMovieName(level, hasState);
     if (!movie.empty())
-        levelMovie = gui::OpenMovie(movie.c_str());
+        levelMovie = g_VarlinMovieManager.OpenMovie(movie);
     const bool otherGame = currentGame && !currentGame->IsMatch3Game();
     if (levelName)
         levelName->SetText(GetGlobalMapLevelText(level, hasState, otherGame));
@@ -532,7 +534,7 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     switch (action) {
     case CLICK_TRAVEL: {
-        gui::PlaySound("location_click");
+        g_SoundManager.PlaySound("location_click", false);
         OnSpotChosen(spot);
         int game = spot.start_game;
         if (spot.is_match3) {
@@ -572,7 +574,7 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
             ShowHelp(spot.disable_caption, spot.disable_text);
         break;
     case CLICK_HELP_FINISHED:
-        gui::PlaySound("location_end_click");
+        g_SoundManager.PlaySound("location_end_click", false);
         ShowHelp(spot.finish_caption, spot.finish_text);
         break;
     case CLICK_NONE:
@@ -620,7 +622,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
     gui::UpdateAnimation(arrowAnimation, dt);
     gui::UpdateAnimation(currentAnimation, dt);
     if (levelMovie)
-        gui::UpdateMovie(levelMovie, dt);
+        levelMovie->Update(dt);
     for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
         if (transitionEnabled[i])
             gui::UpdateEmitter(dt, wayEmitters[i]);
@@ -711,7 +713,7 @@ void CGlobalMapHidingDialog::Render() {
     if (hintAnimation != -1)
         gui::RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x, g_GameParams.pos_anim_hint.y, 255);
     if (levelMovie)
-        gui::RenderMovie(levelMovie);
+        levelMovie->Render();
     if (hintOverlay) {
         hintShade.alpha = hintOverlayAlpha;
         hintShade.Render();

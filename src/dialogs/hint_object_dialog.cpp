@@ -5,6 +5,7 @@
 #include "gui/gui_env.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
+#include "media/sound_manager.h"
 #include "platform/data_paths.h"
 #include "schemas/game_params.h"
 #include "support/localization.h"
@@ -52,7 +53,7 @@ void CHintObjectDialog::Open() {
     CXDialog::Open();
     // A press held while the balloon opens is not a click that hides it.
     wasDown = true;
-    gui::PlaySound("hint_object_dialog");
+    g_SoundManager.PlaySound("hint_object_dialog", false);
 }
 
 void CHintObjectDialog::SetViewTimeForText(const std::wstring& text) {

@@ -12,6 +12,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/rich_text.h"
+#include "media/sound_manager.h"
 #include "platform/data_paths.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -72,8 +73,8 @@ CBaseGui* RightMenuButton() {
 }
 
 void PlayMapSound(const std::string& name) {
-    if (g_GuiMedia && !name.empty())
-        g_GuiMedia->PlaySound(name.c_str());
+    if (!name.empty())
+        g_SoundManager.PlaySound(name.c_str(), false);
 }
 
 // Reads "game|task"; each number -1 when it is not there.

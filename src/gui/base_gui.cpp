@@ -6,6 +6,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/movie_manager.h"
 #include "support/motion.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ CBaseGui::~CBaseGui() {
     gui::DeleteAnimation(overlayAnim);
     gui::DestroySceneParticles(particles);
     for (TSoundDesc& sound : soundSet.sounds)
-        gui::StopSoundLoop(sound, false);
+        sound.StopLoop(false);
     auto it = g_GuiManager.widgets.find(number);
     if (it != g_GuiManager.widgets.end() && it->second == this)
         g_GuiManager.widgets.erase(it);
@@ -29,7 +30,7 @@ CBaseGui::~CBaseGui() {
 
 void CBaseGui::Release() {
     for (CVarlinMovie* movie : movies)
-        gui::CloseMovie(movie);
+        g_VarlinMovieManager.CloseMovie(movie);
     movies.clear();
     StopSounds();
     if (CInterface* child = GetChildInterface())
@@ -108,10 +109,10 @@ bool CBaseGui::Swap(CAnimObject* otherObject) {
 void CBaseGui::Update(float dt) {
     if (g_GuiFrame.appFocus)
         for (CVarlinMovie* movie : movies)
-            gui::UpdateMovie(movie, dt);
+            movie->Update(dt);
     UpdateSounds();
     for (TSoundDesc& sound : soundSet.sounds)
-        gui::UpdateSound(sound, dt);
+        sound.Update(dt);
     if (CInterface* child = GetChildInterface()) {
         const qelVector saved = child->position;
         child->position = child->position + position;
@@ -418,7 +419,7 @@ qelVector CBaseGui::GetCenter() const {
 
 void CBaseGui::StopSounds() {
     for (TSoundDesc& sound : soundSet.sounds) {
-        gui::StopSoundLoop(sound, false);
+        sound.StopLoop(false);
         sound.name.clear();
     }
 }
@@ -439,9 +440,8 @@ void CBaseGui::UpdateSounds() {
             const int pick = gui::RandomInt(0, static_cast<int>(waiting.size()) - 1);
             const size_t index =
                 waiting[static_cast<size_t>(std::clamp(pick, 0, static_cast<int>(waiting.size()) - 1))];
-            // The record's own start sets its started flag; without a media adapter the flag is set here.
-            sounds[index].started = true;
-            gui::StartSound(sounds[index]);
+            // The record's own start sets its started flag.
+            sounds[index].Start();
             return;
         }
         for (TSoundDesc& sound : sounds)
@@ -451,7 +451,7 @@ void CBaseGui::UpdateSounds() {
 
 void CBaseGui::RenderMovies() {
     for (CVarlinMovie* movie : movies)
-        gui::RenderMovie(movie);
+        movie->Render();
 }
 
 void CBaseGui::RenderParticles() {

@@ -7,6 +7,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/sound_manager.h"
 #include "support/view_transform.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ void CButton::OnClick() {
     if (toggleKind == 0) {
         SetState(BUTTON_HOVER);
         if (pressSound.empty())
-            gui::PlaySound("button_click");
+            g_SoundManager.PlaySound("button_click", false);
         OnStateChanged(1);
     }
     const std::string unique = uniqueName;
@@ -69,7 +70,7 @@ void CButton::Update(float dt) {
         FireEvent(GUI_EVENT_HOVER);
         SetState(BUTTON_HOVER);
         if (!overSound.empty())
-            gui::PlaySound(overSound.c_str());
+            g_SoundManager.PlaySound(overSound.c_str(), false);
     }
     if (state == BUTTON_HOVER) {
         if (!over) {
@@ -78,7 +79,7 @@ void CButton::Update(float dt) {
             armed = true;
             SetState(BUTTON_PRESSED);
             if (!pressSound.empty())
-                gui::PlaySound(pressSound.c_str());
+                g_SoundManager.PlaySound(pressSound.c_str(), false);
             gui::NoteButtonPressed(uniqueName);
             // A tap: the release came after the press within this frame, so the click is now.
             if (gui::Tapped(1))

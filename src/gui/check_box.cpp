@@ -6,6 +6,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/sound_manager.h"
 
 bool CCheckBox::Init() {
     CButton::Init();
@@ -44,7 +45,7 @@ void CCheckBox::ApplyRadioRule(bool on) {
 void CCheckBox::Press() {
     armed = true;
     SetState(BUTTON_PRESSED);
-    gui::PlaySound(pressSound.c_str());
+    g_SoundManager.PlaySound(pressSound.c_str(), false);
     gui::NoteButtonPressed(uniqueName);
 }
 
@@ -82,7 +83,7 @@ void CCheckBox::Update(float dt) {
         } else if (over) {
             FireEvent(GUI_EVENT_HOVER);
             SetState(BUTTON_HOVER);
-            gui::PlaySound(overSound.c_str());
+            g_SoundManager.PlaySound(overSound.c_str(), false);
         }
         break;
     case BUTTON_HOVER:

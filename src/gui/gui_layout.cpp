@@ -7,6 +7,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/movie_manager.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
 
@@ -373,7 +374,7 @@ bool CGuiManager::ReadCommonProperty(TiXmlElement* property, CBaseGui* w, CInter
         w->SetMaskSprite(text);
     } else if (name == "sounds") {
         for (TSoundDesc& sound : w->soundSet.sounds)
-            gui::StopSoundLoop(sound, false);
+            sound.StopLoop(false);
         w->soundSet.sounds.clear();
         for (TiXmlElement* entry = property->FirstChildElement("sound"); entry;
              entry = entry->NextSiblingElement("sound")) {
@@ -419,7 +420,7 @@ bool CGuiManager::ReadCommonProperty(TiXmlElement* property, CBaseGui* w, CInter
         for (TiXmlElement* entry = property->FirstChildElement("instance"); entry;
              entry = entry->NextSiblingElement("instance")) {
             const char* movieName = TextOf(entry->FirstChildElement("movie"));
-            if (CVarlinMovie* movie = gui::OpenMovie(movieName))
+            if (CVarlinMovie* movie = g_VarlinMovieManager.OpenMovie(movieName))
                 w->movies.push_back(movie);
             else
                 gui::WriteLog(std::string("Can't load movie: ") + movieName);

@@ -7,6 +7,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_services.h"
 #include "gui/xdialog.h"
+#include "media/sound_manager.h"
 
 #include <algorithm>
 
@@ -339,8 +340,13 @@ void RemoveOpenDialog(CXDialog* d) {
     auto it = std::find(list.begin(), list.end(), d);
     if (it != list.end()) {
         list.erase(it);
-        if (list.empty())
-            gui::ResumeSecondMusic();
+        // The second music stream resumes when the last open dialog has closed; only a paused channel is
+        // resumed, as resuming a stopped one would start its track again.
+        if (list.empty()) {
+            const int channel = g_SoundManager.GetNextMusicChannel();
+            if (g_SoundManager.IsChannelPaused(channel))
+                g_SoundManager.ResumeChannel(channel);
+        }
     }
     if (!list.empty())
         list.back()->SetFocus();

@@ -9,26 +9,6 @@ IGuiGame* g_GuiGame = nullptr;
 
 namespace gui {
 
-int PlaySound(const char* name) {
-    return g_GuiMedia ? g_GuiMedia->PlaySound(name ? name : "") : -1;
-}
-void ResumeSecondMusic() {
-    if (g_GuiMedia)
-        g_GuiMedia->ResumeSecondMusic();
-}
-void StartSound(TSoundDesc& sound) {
-    if (g_GuiMedia)
-        g_GuiMedia->StartSound(sound);
-}
-void UpdateSound(TSoundDesc& sound, float dt) {
-    if (g_GuiMedia)
-        g_GuiMedia->UpdateSound(sound, dt);
-}
-void StopSoundLoop(TSoundDesc& sound, bool handOver) {
-    if (g_GuiMedia)
-        g_GuiMedia->StopSoundLoop(sound, handOver);
-}
-
 int CreateEmitter(const char* effect) {
     return g_GuiMedia && effect ? g_GuiMedia->CreateEmitter(effect) : -1;
 }
@@ -106,22 +86,6 @@ void DeleteAnimation(int& id) {
 void JumpAnimationToEnd(int id) {
     if (g_GuiMedia && id != -1)
         g_GuiMedia->JumpAnimationToEnd(id);
-}
-
-CVarlinMovie* OpenMovie(const char* name) {
-    return g_GuiMedia && name ? g_GuiMedia->OpenMovie(name) : nullptr;
-}
-void CloseMovie(CVarlinMovie* movie) {
-    if (g_GuiMedia && movie)
-        g_GuiMedia->CloseMovie(movie);
-}
-void UpdateMovie(CVarlinMovie* movie, float dt) {
-    if (g_GuiMedia && movie)
-        g_GuiMedia->UpdateMovie(movie, dt);
-}
-void RenderMovie(CVarlinMovie* movie) {
-    if (g_GuiMedia && movie)
-        g_GuiMedia->RenderMovie(movie);
 }
 
 bool IsButtonAllowed(CBaseGui* widget) {

@@ -1,5 +1,5 @@
-// The narrow interfaces through which widgets reach the subsystems above them: media (sounds by name,
-// particle emitters, animations, scripted movies) and the game (tutorial, current game, world objects,
+// The narrow interfaces through which widgets reach the subsystems above them: media (particle
+// emitters, animations) and the game (tutorial, current game, world objects,
 // cursors). The shell installs adapters at start-up; while a pointer is null every call does nothing and
 // every query answers as if there were no media and no game.
 #pragma once
@@ -9,24 +9,13 @@
 #include <vector>
 
 class CBaseGui;
-class CVarlinMovie;
 class qelSprite;
 struct TMagicParticleDescStruct;
-struct TSoundDesc;
 struct qelVector;
 
 class IGuiMedia {
 public:
     virtual ~IGuiMedia() = default;
-
-    // Sounds by name; the channel, or -1 for an unknown name.
-    virtual int PlaySound(const char* name) = 0;
-    // Resumes the second music stream when it is paused (the last open dialog has closed).
-    virtual void ResumeSecondMusic() = 0;
-    // The timed sound records of a widget's sound set.
-    virtual void StartSound(TSoundDesc& sound) = 0;
-    virtual void UpdateSound(TSoundDesc& sound, float dt) = 0;
-    virtual void StopSoundLoop(TSoundDesc& sound, bool handOver) = 0;
 
     // Particle emitters by handle; -1 is no emitter.
     virtual int CreateEmitter(const char* effect) = 0;
@@ -53,12 +42,6 @@ public:
     virtual void RenderAnimation(int id, float x, float y, int alpha) = 0;
     virtual void DeleteAnimation(int& id) = 0;
     virtual void JumpAnimationToEnd(int id) = 0;
-
-    // Scripted movies: one use of a live movie per open.
-    virtual CVarlinMovie* OpenMovie(const char* name) = 0;
-    virtual void CloseMovie(CVarlinMovie* movie) = 0;
-    virtual void UpdateMovie(CVarlinMovie* movie, float dt) = 0;
-    virtual void RenderMovie(CVarlinMovie* movie) = 0;
 };
 
 class IGuiGame {
@@ -94,12 +77,6 @@ extern IGuiGame* g_GuiGame;
 // Null-safe forms of the calls widgets make.
 namespace gui {
 
-int PlaySound(const char* name);
-void ResumeSecondMusic();
-void StartSound(TSoundDesc& sound);
-void UpdateSound(TSoundDesc& sound, float dt);
-void StopSoundLoop(TSoundDesc& sound, bool handOver);
-
 int CreateEmitter(const char* effect);
 void StartEmitter(int handle);
 void StopEmitter(int handle, bool atOnce);
@@ -121,11 +98,6 @@ void UpdateAnimation(int id, float dt);
 void RenderAnimation(int id, float x, float y, int alpha);
 void DeleteAnimation(int& id);
 void JumpAnimationToEnd(int id);
-
-CVarlinMovie* OpenMovie(const char* name);
-void CloseMovie(CVarlinMovie* movie);
-void UpdateMovie(CVarlinMovie* movie, float dt);
-void RenderMovie(CVarlinMovie* movie);
 
 bool IsButtonAllowed(CBaseGui* widget);
 void NoteButtonPressed(const std::string& uniqueName);

@@ -13,6 +13,7 @@
 #include "gui/gui_services.h"
 #include "gui/rich_text.h"
 #include "gui/text.h"
+#include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "modules/vfs/vfs_interface.h"
 #include "platform/system.h"
@@ -267,7 +268,7 @@ void CInventory::UpdateInventory(float dt) {
         break;
     case INVENTORY_CLOSED:
         if (!elements.empty()) {
-            gui::PlaySound("open_inventory");
+            g_SoundManager.PlaySound("open_inventory", false);
             services.RewindAnimation(openAnim);
             openState = INVENTORY_OPENING;
         }

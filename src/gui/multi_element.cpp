@@ -15,6 +15,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/rt_list.h"
+#include "media/sound_manager.h"
 #include "media/sprite_effect.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"
@@ -357,14 +358,14 @@ void CMultiElement::OnLeftArrowClick(void*, void* userData) {
     auto* strip = static_cast<CMultiElement*>(userData);
     strip->Scroll(-1);
     if (!strip->scrollSound.empty())
-        gui::PlaySound(strip->scrollSound.c_str());
+        g_SoundManager.PlaySound(strip->scrollSound.c_str(), false);
 }
 
 void CMultiElement::OnRightArrowClick(void*, void* userData) {
     auto* strip = static_cast<CMultiElement*>(userData);
     strip->Scroll(1);
     if (!strip->scrollSound.empty())
-        gui::PlaySound(strip->scrollSound.c_str());
+        g_SoundManager.PlaySound(strip->scrollSound.c_str(), false);
 }
 
 bool CMultiElement::UsesStripLayout() const {
@@ -597,7 +598,7 @@ void CMultiElement::Update(float dt) {
                     selectedIndex = i;
                     g_GameScreen.tutorialTakenItem = item.name;
                     if (!takeSound.empty())
-                        gui::PlaySound(takeSound.c_str());
+                        g_SoundManager.PlaySound(takeSound.c_str(), false);
                     g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName);
                     if (g_GameParams.smooth_increase_invobject && item.dragSprite &&
                         item.frames.front().normal && item.dragSprite->width > 0.0f &&

@@ -12,6 +12,7 @@
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
 #include "gui/rich_text.h"
+#include "media/sound_manager.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/conversations.h"
@@ -170,7 +171,7 @@ void CToolbarPanel::MoveChildToSecondPos(int kind, bool instant) {
         view->SlideTo(true, instant);
         if (g_GameScreen.locationReady && !instant && view->visible &&
             !GameScreen().IsSoundPlaying("close_inventory"))
-            gui::PlaySound("close_inventory");
+            g_SoundManager.PlaySound("close_inventory", false);
     }
     hintHold = false;
 }
@@ -257,11 +258,11 @@ void CToolbarPanel::OnInventoryBtn2() {
         inventory->SlideTo(false, false);
     if (Shared())
         ShowNow(inventory);
-    gui::PlaySound("press_inventory");
+    g_SoundManager.PlaySound("press_inventory", false);
 }
 
 void CToolbarPanel::OnInventoryBtn() {
-    gui::PlaySound("press_list_inv");
+    g_SoundManager.PlaySound("press_list_inv", false);
     if (descriptionMode && IsDescriptionType(AttachedGameType())) {
         SetChildVisible(TOOLBAR_INVENTORY, true, true);
         SetChildVisible(TOOLBAR_DESCRIPTION, false, true);
@@ -275,7 +276,7 @@ void CToolbarPanel::OnInventoryBtn() {
 }
 
 void CToolbarPanel::OnSearchListBtn() {
-    gui::PlaySound("press_list_inv");
+    g_SoundManager.PlaySound("press_list_inv", false);
     if (descriptionMode && IsDescriptionType(AttachedGameType())) {
         SetChildVisible(TOOLBAR_INVENTORY, false, true);
         SetChildVisible(TOOLBAR_DESCRIPTION, true, true);
@@ -290,7 +291,7 @@ void CToolbarPanel::OnSearchListBtn() {
 
 void CToolbarPanel::OnLockChanged() {
     if (g_GameScreen.locationReady)
-        gui::PlaySound("press_list_inv");
+        g_SoundManager.PlaySound("press_list_inv", false);
     const bool checked = lockBtn && IsChecked(lockBtn);
     if (checked) {
         pinned = false;
@@ -502,7 +503,7 @@ void CToolbarPanel::AttachGame(IToolbarGame* game) {
     if (strip && strip->dragState == DRAG_RETURNING)
         strip->SetEnabled(true);
     if (g_GameScreen.locationReady)
-        gui::PlaySound("hidden_play");
+        g_SoundManager.PlaySound("hidden_play", false);
 
     if (!ListHasRows(list)) {
         if (!g_GameParams.first_inventory_kill || (profile && profile->settings.inventory_introduced)) {

@@ -7,6 +7,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/sound_manager.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
@@ -109,7 +110,7 @@ void CXDialog::Open() {
     gui::NoteDialogOpened(uniqueName);
     particleTimer = particleTime;
     if (PlaysOpenSound() && g_GuiFrame.dialogSound)
-        gui::PlaySound("splash_apear");
+        g_SoundManager.PlaySound("splash_apear", false);
     FireEvent(GUI_EVENT_DIALOG_OPENED);
 }
 
@@ -126,7 +127,7 @@ void CXDialog::Close(bool ok) {
     gui::NoteDialogClosed(uniqueName);
     if (name != "global_map_dialog" && name != "global_map_dialog_locations" && name != "hint_splash" &&
         name != "dialog_dialogs_obj" && name != "dialog_dialogs")
-        gui::PlaySound("splash_disapear");
+        g_SoundManager.PlaySound("splash_disapear", false);
     FireEvent(GUI_EVENT_DIALOG_CLOSED);
 }
 

@@ -55,6 +55,7 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         SetBlackBlenderEventSink(&sink);
+        UseSoundTable();
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams.publisher = "Pub";
         g_GameParams.company = "Co";
@@ -134,7 +135,7 @@ TEST_F(ConversationTest, ScenesAndLinesFollowInOrderWithBlackBetweenAndFadesAtBo
     EXPECT_TRUE(dialog->visible);
     EXPECT_TRUE(dialog->waitingForBlack);
     EXPECT_EQ(dialog->talkState, CDialogsDialog::TalkIdle);
-    EXPECT_EQ(media.Count("sound:pers_dialog_active"), 1);
+    EXPECT_EQ(SoundCount("pers_dialog_active"), 1);
 
     std::vector<TSeen> seen;
     bool blackBeforeFirstLine = false;
@@ -212,7 +213,7 @@ TEST_F(ConversationTest, ButtonsAppearAfterTheDelaySkipAdvancesOneLineAndOkEndsI
     dialog->Start(false);
     // No black start: the first line at once, no fade sound.
     EXPECT_EQ(Seen(), (TSeen{CDialogsDialog::TalkLine, L"one"}));
-    EXPECT_EQ(media.Count("sound:pers_dialog_active"), 0);
+    EXPECT_EQ(SoundCount("pers_dialog_active"), 0);
     Frames(5, 0.05f);
     EXPECT_FALSE(dialog->okButton->visible);
     EXPECT_FALSE(dialog->skipButton->visible);

@@ -128,7 +128,13 @@ TEST(GlobalMapSpots, LooksAndClickActions) {
     }
 }
 
-using GlobalMapDialog = DialogsTest;
+class GlobalMapDialog : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        UseSoundTable();
+    }
+};
 
 TGlobalMapSub Spot(int n, float x, const std::string& name) {
     TGlobalMapSub spot;
@@ -195,7 +201,7 @@ TEST_F(GlobalMapDialog, ClicksOnSpotsOfTheRoom) {
     EXPECT_EQ(map->GetTargetLocationName(), "hall");
     EXPECT_EQ(map->GetTargetSubLocation(), 10);
     EXPECT_EQ(map->GetTargetGame(), 20);
-    EXPECT_EQ(media.Count("sound:location_click"), 1);
+    EXPECT_EQ(SoundCount("location_click"), 1);
 
     // A match-3 spot chooses its game.
     map->Open();
@@ -207,7 +213,7 @@ TEST_F(GlobalMapDialog, ClicksOnSpotsOfTheRoom) {
     map->Open();
     EXPECT_EQ(map->ClickAt(qelVector(120, 120)), CLICK_HELP_FINISHED);
     EXPECT_EQ(map->chosenSpot, -1);
-    EXPECT_EQ(media.Count("sound:location_end_click"), 1);
+    EXPECT_EQ(SoundCount("location_end_click"), 1);
     EXPECT_EQ(dynamic_cast<CText*>(helpDialog->FindChild("rich_text"))->text, L"Done");
 }
 

@@ -53,6 +53,7 @@ protected:
     void SetUp() override {
         ProfileDialogsTest::SetUp();
         ResetPlayState();
+        UseSoundTable();
         SetBlackBlenderEventSink(&sink);
         SetControllerHost(&host);
         ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "rank"));

@@ -227,7 +227,7 @@ TEST_F(GlobalMapFlow, ClickOnAnOpenSpotChoosesItsGameAndClosesWithOk) {
         EXPECT_EQ(dynamic_cast<CText*>(map->FindChild("desc_name"))->text, L"Spot 1");
         Press(320, 220);
         Frame();
-        EXPECT_EQ(media.Count("sound:location_click"), c.savedGame >= 0 ? 2 : 1);
+        EXPECT_EQ(SoundCount("location_click"), c.savedGame >= 0 ? 2 : 1);
         // The map stays while the picture darkens, then closes with OK carrying the choice.
         EXPECT_TRUE(map->visible);
         EXPECT_EQ(CountEvent("global_map_dialog:7"), 0);
@@ -293,7 +293,7 @@ TEST_F(GlobalMapFlow, LockedAndFinishedSpots) {
     // Finished: the finish texts, no travel.
     Press(120, 220);
     Frame();
-    EXPECT_EQ(media.Count("sound:location_end_click"), 1);
+    EXPECT_EQ(SoundCount("location_end_click"), 1);
     EXPECT_TRUE(help->visible);
     EXPECT_EQ(dynamic_cast<CText*>(help->FindChild("rich_text"))->text, L"Done");
     EXPECT_EQ(dynamic_cast<CText*>(help->FindChild("rich_text_level"))->text, L"Nothing left");
@@ -308,7 +308,7 @@ TEST_F(GlobalMapFlow, LockedAndFinishedSpots) {
     help->Close(true);
     Frames(5);
     EXPECT_TRUE(map->visible);
-    EXPECT_EQ(media.Count("sound:location_click"), 0);
+    EXPECT_EQ(SoundCount("location_click"), 0);
 
     // Locked by progress: the map closes without a choice and names the spot.
     Press(320, 220);

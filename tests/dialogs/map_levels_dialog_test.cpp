@@ -41,6 +41,7 @@ protected:
     void SetUp() override {
         ProfileDialogsTest::SetUp();
         before = fs::current_path();
+        UseSoundTable();
         fs::current_path(folder);
         ReadDataFromWorkingFolder();
         fs::create_directories(folder / "Data/Gui/Dialogs/MapLevels");
@@ -269,7 +270,7 @@ TEST_F(MapLevels, TheControlsEmittersAreDestroyedWithTheControls) {
     std::sort(destroyed.begin(), destroyed.end());
     EXPECT_EQ(destroyed, (std::vector<std::string>{"1", "2", "3"}));
 
-    media.log.clear();
+    ClearMedia();
     map->Close(false);
     destroyed = EmitterCalls('-');
     std::sort(destroyed.begin(), destroyed.end());
@@ -280,7 +281,7 @@ TEST_F(MapLevels, TheControlsEmittersAreDestroyedWithTheControls) {
 
     // A map destroyed while open leaves no emitter behind either.
     map->Open();
-    media.log.clear();
+    ClearMedia();
     g_GuiManager.Reset();
     EXPECT_EQ(EmitterCalls('-').size(), 3u);
 }
@@ -316,7 +317,7 @@ TEST_F(MapLevels, TheTaskFrameOpensOverTheSpotWithThePlayersTasks) {
     map->Open();
     map->position = qelVector(100.0f, 50.0f);
     map->hovered = &map->levels.at(0)[0];
-    media.log.clear();
+    ClearMedia();
     // The frame opens in a quarter of a second: 400 units a second from 0 to 100.
     engine->timers[0].delta = 0.05f;
     const auto texts = [this] {
@@ -337,7 +338,7 @@ TEST_F(MapLevels, TheTaskFrameOpensOverTheSpotWithThePlayersTasks) {
     };
     draws.records.clear();
     map->Render();
-    EXPECT_EQ(media.Sounds(), (std::vector<std::string>{"frame_sound"}));
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"frame_sound"}));
     EXPECT_FLOAT_EQ(map->frameProgress, 0.2f);
     EXPECT_TRUE(texts().empty()) << "no text until the frame is open";
     for (int i = 0; i < 4; ++i) {
@@ -345,7 +346,7 @@ TEST_F(MapLevels, TheTaskFrameOpensOverTheSpotWithThePlayersTasks) {
         map->Render();
     }
     EXPECT_FLOAT_EQ(map->frameProgress, 1.0f);
-    EXPECT_EQ(media.Sounds().size(), 1u) << "the same spot does not sound again";
+    EXPECT_EQ(Sounds().size(), 1u) << "the same spot does not sound again";
     // Two lines of the font's 10 pixels with 5 between, under the text's top margin of 30: H = 60. The
     // anchor (100 + 10 - 12, 50 + 20 + 8) = (98, 78) lies 18 below the top, so the frame moves down 0.
     float x = 0.0f, y = 0.0f;

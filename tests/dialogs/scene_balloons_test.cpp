@@ -35,6 +35,7 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         g_GuiMedia = &effects;
+        UseSoundTable();
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams.publisher = "Pub";
         g_GameParams.company = "Co";
@@ -117,7 +118,7 @@ TEST_F(ObjectBalloonTest, FliesInShowsForItsTextsTimeAndFliesOut) {
     EXPECT_EQ(balloon->FindChild("MainBackGround")->GetCurrentSprite(), balloon->backSprite);
     ASSERT_NE(balloon->backSprite, nullptr);
     balloon->Open();
-    EXPECT_EQ(effects.Count("sound:hint_object_dialog"), 1);
+    EXPECT_EQ(SoundCount("hint_object_dialog"), 1);
     EXPECT_TRUE(balloon->IsModeless());
     EXPECT_FALSE(balloon->HitTest(balloon->position.x + 1, balloon->position.y + 1));
 

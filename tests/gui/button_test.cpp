@@ -29,6 +29,10 @@ struct Step {
 
 class Buttons : public GuiTest {
 protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseSoundTable();
+    }
     void Run(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
             MoveMouse(s.x, 20);
@@ -132,7 +136,7 @@ TEST_F(Buttons, TransitionTableOfAPushButton) {
         ASSERT_NE(btn, nullptr);
         Listen(btn, {0, 3});
         EventLog().clear();
-        media.log.clear();
+        ClearMedia();
         game.notes.clear();
         MoveMouse(200, 20);
         Frame();
@@ -140,7 +144,7 @@ TEST_F(Buttons, TransitionTableOfAPushButton) {
         EXPECT_EQ(btn->state, c.finalState) << c.what;
         EXPECT_EQ(btn->currentTrack, c.finalState) << c.what;
         EXPECT_EQ(EventLog(), c.events) << c.what;
-        EXPECT_EQ(media.Sounds(), c.sounds) << c.what;
+        EXPECT_EQ(Sounds(), c.sounds) << c.what;
         EXPECT_EQ(game.notes, c.notes) << c.what;
         EXPECT_EQ(btn->IsInRestState(), c.finalState == 0 || (c.finalState == 2 && btn->toggleKind == 1))
             << c.what;
@@ -400,10 +404,11 @@ TEST_F(Buttons, AKeptBoxIgnoresClicksAndAPressLeftEarlyRestoresTheLook) {
     EXPECT_FALSE(box->checked);
 
     EventLog().clear();
-    media.log.clear();
+    ClearMedia();
     Run({{200, None}, {20, None}, {20, Down}});
     EXPECT_EQ(box->state, BUTTON_PRESSED);
-    EXPECT_EQ(media.Sounds(), (std::vector<std::string>{"", "tick"}));
+    // The box has no hover sound: hovering plays nothing, the press plays its own sound.
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"tick"}));
     Run({{200, None}});
     EXPECT_EQ(box->state, BUTTON_NORMAL);
     Run({{200, Up}});

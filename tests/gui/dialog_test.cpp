@@ -12,6 +12,10 @@ namespace {
 
 class Dialogs : public GuiTest {
 protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseSoundTable();
+    }
     // A dialog at (100, 100) holding a 100 x 80 background, an OK button (id 1) and a cancel button (id 2).
     CXDialog* LoadDialog(const std::string& extra, const char* name = "dlg",
                          const char* className = nullptr) {
@@ -63,7 +67,7 @@ TEST_F(Dialogs, OpensWithZoomAndFadeAndSettles) {
     EXPECT_EQ(dlg->state, DIALOG_ZOOMING);
     EXPECT_FLOAT_EQ(dlg->zoom, 1.0f);
     EXPECT_EQ(EventLog(), std::vector<std::string>{"dlg:6"});
-    EXPECT_EQ(media.Sounds(), std::vector<std::string>{"splash_apear"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"splash_apear"});
     EXPECT_EQ(game.notes, std::vector<std::string>{"opened:u_dlg"});
     // (120 - 1) / 250 s to reach 120 %, at 2.5 % a frame of 0.01 s.
     Frames(46, 0.01f);
@@ -141,7 +145,7 @@ TEST_F(Dialogs, ButtonsAndEnterCloseInTheirEventOrder) {
         g_GuiManager.Reset();
         g_GuiEventRegistry.ClearAll();
         EventLog().clear();
-        media.log.clear();
+        ClearMedia();
         game.notes.clear();
         CXDialog* dlg = LoadDialog("");
         ASSERT_NE(dlg, nullptr) << c.what;
@@ -158,7 +162,7 @@ TEST_F(Dialogs, ButtonsAndEnterCloseInTheirEventOrder) {
         EXPECT_FALSE(dlg->visible) << c.what;
         EXPECT_EQ(GetTopDialog(), nullptr) << c.what;
         EXPECT_TRUE(g_GuiFrame.dialogClosed) << c.what;
-        EXPECT_EQ(media.Sounds(), c.sounds) << c.what;
+        EXPECT_EQ(Sounds(), c.sounds) << c.what;
         EXPECT_EQ(game.notes.back(), "closed:u_dlg") << c.what;
     }
 }
@@ -195,13 +199,13 @@ TEST_F(Dialogs, SoundsDependOnTheDialogAndTheShellFlag) {
     };
     for (const Case& c : cases) {
         g_GuiManager.Reset();
-        media.log.clear();
+        ClearMedia();
         g_GuiFrame.dialogSound = c.dialogSound;
         CXDialog* dlg = LoadDialog("", c.name, c.className);
         ASSERT_NE(dlg, nullptr) << c.name;
         dlg->Open();
         dlg->Close(true);
-        EXPECT_EQ(media.Sounds(), c.sounds) << c.name;
+        EXPECT_EQ(Sounds(), c.sounds) << c.name;
     }
 }
 
@@ -308,7 +312,7 @@ TEST_F(Dialogs, ParticlesStartAtFullZoomStopWhenTheirTimeIsUpAndCopiesOwnTheirEm
     EXPECT_NE(copy->GetChildInterface(), dlg->GetChildInterface());
     ASSERT_NE(copy->GetChildInterface(), nullptr);
     EXPECT_TRUE(copy->GetChildInterface()->sharesResources);
-    media.log.clear();
+    ClearMedia();
     delete copy;
     g_GuiManager.Reset();
     // Each of the four emitters was destroyed exactly once.
@@ -343,7 +347,7 @@ TEST_F(Dialogs, TheTooltipStretchesItsMiddleToItsTextsWithoutEventsOrSounds) {
     auto* tooltip = FindAs<CToolTip>("tip");
     ASSERT_NE(tooltip, nullptr);
     Listen(tooltip, {6, 7, 8, 9});
-    media.log.clear();
+    ClearMedia();
     tooltip->Open();
     tooltip->SetTitle(L"Title");
     // Ten characters of 8 pixels a line: three lines of 10 pixels.
@@ -361,6 +365,6 @@ TEST_F(Dialogs, TheTooltipStretchesItsMiddleToItsTextsWithoutEventsOrSounds) {
     tooltip->Close(true);
     EXPECT_FALSE(tooltip->visible);
     EXPECT_TRUE(EventLog().empty());
-    EXPECT_TRUE(media.Sounds().empty());
+    EXPECT_TRUE(Sounds().empty());
     EXPECT_EQ(dynamic_cast<CText*>(tooltip->titleText)->text, L"Title");
 }

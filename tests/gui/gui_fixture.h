@@ -1,6 +1,7 @@
-// Fixture for the GUI tests: a fresh engine and GUI per test, fake media and game adapters that log every
-// call, a recorded draw list, layout and resource files written into a temporary folder, and helpers that
-// feed engine input events and run frames in the order the shell does.
+// Fixture for the GUI tests: a fresh engine and GUI per test, the real sound manager over a fake mixer with
+// a sound table of its own, fake media and game adapters that log every call, a recorded draw list, layout
+// and resource files written into a temporary folder, and helpers that feed engine input events and run
+// frames in the order the shell does.
 #pragma once
 
 #include "engine/qel_font.h"
@@ -17,12 +18,16 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/xdialog.h"
+#include "media/movie_manager.h"
+#include "media/shell_media_fixture.h"
+#include "media/sound_manager.h"
 #include "platform/window_event.h"
 #include "schemas/scene_layout.h"
 #include "schemas/shared_values.h"
 #include "support/cursor_set.h"
 #include "support/plugin_modules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,17 +44,9 @@ namespace guitest {
 class FakeMedia : public IGuiMedia {
 public:
     std::vector<std::string> log;
-    std::set<std::string> knownMovies;
     std::set<std::string> knownAnimations;
     int nextHandle = 1;
 
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> out;
-        for (const std::string& line : log)
-            if (line.rfind("sound:", 0) == 0)
-                out.push_back(line.substr(6));
-        return out;
-    }
     int Count(const std::string& prefix) const {
         int n = 0;
         for (const std::string& line : log)
@@ -57,17 +54,6 @@ public:
         return n;
     }
 
-    int PlaySound(const char* name) override {
-        log.push_back(std::string("sound:") + name);
-        return 1;
-    }
-    void ResumeSecondMusic() override { log.push_back("music:resume"); }
-    void StartSound(TSoundDesc& sound) override {
-        sound.started = true;
-        log.push_back("start:" + sound.name);
-    }
-    void UpdateSound(TSoundDesc&, float) override {}
-    void StopSoundLoop(TSoundDesc& sound, bool) override { sound.loopChannel = -1; }
     int CreateEmitter(const char* effect) override {
         log.push_back(std::string("emitter+:") + effect);
         return nextHandle++;
@@ -110,15 +96,6 @@ public:
         id = -1;
     }
     void JumpAnimationToEnd(int) override {}
-    CVarlinMovie* OpenMovie(const char* name) override {
-        if (!knownMovies.count(name))
-            return nullptr;
-        log.push_back(std::string("movie+:") + name);
-        return reinterpret_cast<CVarlinMovie*>(static_cast<intptr_t>(nextHandle++));
-    }
-    void CloseMovie(CVarlinMovie*) override { log.push_back("movie-"); }
-    void UpdateMovie(CVarlinMovie*, float) override {}
-    void RenderMovie(CVarlinMovie*) override {}
 };
 
 // Game adapter: a tutorial that allows every button unless told otherwise, notes logged.
@@ -238,6 +215,12 @@ protected:
         g_GuiDrawRecorder = nullptr;
         g_GuiHeldKeyQuery = nullptr;
         g_GuiFrame = TGuiFrameState();
+        g_VarlinMovieManager.Reset();
+        if (soundTable) {
+            g_SoundManager.Reset();
+            mediatest::RemoveFakeMixer(engine);
+            soundTable = false;
+        }
         EngineTest::TearDown();
         workingFolder.reset();
         std::error_code ignored;
@@ -257,6 +240,73 @@ protected:
             text += line;
         }
         return text;
+    }
+
+    // The sounds the widgets and dialogs of these tests play. Each one's sample is handed to the fake mixer
+    // up front and holds the sound's name, so that the mixer's channels tell which sound each play started.
+    static const std::vector<std::string>& SoundNames() {
+        static const std::vector<std::string> names = {"button_click",
+                                                       "splash_apear",
+                                                       "splash_disapear",
+                                                       "open_inventory",
+                                                       "close_inventory",
+                                                       "press_inventory",
+                                                       "press_list_inv",
+                                                       "hidden_play",
+                                                       "take",
+                                                       "swish",
+                                                       "tick",
+                                                       "over",
+                                                       "press",
+                                                       "location_click",
+                                                       "location_end_click",
+                                                       "pers_dialog_active",
+                                                       "hint_object_dialog",
+                                                       "frame_sound",
+                                                       "loop_a",
+                                                       "s1",
+                                                       "s2",
+                                                       "s3"};
+        return names;
+    }
+    // The real sound manager over the fake mixer. Tests that check what is played call it in their set-up;
+    // the fixture's tear-down takes the fake mixer out again.
+    void UseSoundTable() {
+        soundTable = true;
+        mediatest::ClearFakeMixer();
+        mediatest::InstallFakeMixer(engine);
+        std::filesystem::create_directories(folder / "Data/Scripts/Sounds");
+        std::string table = "<Settings>";
+        for (const std::string& name : SoundNames())
+            table += "<Item><Name>" + name + "</Name><Value>sounds/" + name + ".wav</Value></Item>";
+        WriteFile("Data/Scripts/Sounds/SettingsSounds.xml", table + "</Settings>");
+        g_SoundManager.Reset();
+        g_SoundManager.Load();
+        ASSERT_NE(g_SoundManager.GetSoundFile("tick"), nullptr) << "the sound table was not read";
+        for (const std::string& name : SoundNames())
+            g_SoundManager.samples[name] =
+                mediatest::SampleLoad(1, name.data(), 0, static_cast<uint32_t>(name.size()), 0, 0);
+        ForgetSounds();
+    }
+    // The sounds started on the mixer since the last ForgetSounds, in order.
+    std::vector<std::string> Sounds() const {
+        mediatest::FakeMixer& mixer = mediatest::Mixer();
+        std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+        std::vector<std::string> out;
+        for (const auto& [handle, channel] : mixer.channels)
+            if (handle >= soundsFrom)
+                out.push_back(mixer.samples.count(channel.sample) ? mixer.samples[channel.sample] : "?");
+        return out;
+    }
+    int SoundCount(const std::string& name) const {
+        const std::vector<std::string> sounds = Sounds();
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
+    void ForgetSounds() { soundsFrom = mediatest::Mixer().nextChannel; }
+    // Forgets the logged media calls and the sounds played so far.
+    void ClearMedia() {
+        media.log.clear();
+        ForgetSounds();
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -395,6 +445,8 @@ protected:
 
     FakeMedia media;
     FakeGame game;
+    bool soundTable = false;
+    uint32_t soundsFrom = 0;
     DrawLog draws;
     // The frame's input record, as the shell keeps it for the run and hands it to the GUI's update.
     TFrameInput input;

@@ -32,11 +32,6 @@ public:
     qelVector position;
     bool carried = false;
 
-    int PlaySound(const char*) override { return -1; }
-    void ResumeSecondMusic() override {}
-    void StartSound(TSoundDesc&) override {}
-    void UpdateSound(TSoundDesc&, float) override {}
-    void StopSoundLoop(TSoundDesc&, bool) override {}
     int CreateEmitter(const char* effect) override {
         log.push_back(std::string("create ") + effect);
         return nextHandle++;
@@ -70,10 +65,6 @@ public:
     void RenderAnimation(int, float, float, int) override {}
     void DeleteAnimation(int& id) override { id = -1; }
     void JumpAnimationToEnd(int) override {}
-    CVarlinMovie* OpenMovie(const char*) override { return nullptr; }
-    void CloseMovie(CVarlinMovie*) override {}
-    void UpdateMovie(CVarlinMovie*, float) override {}
-    void RenderMovie(CVarlinMovie*) override {}
 };
 
 // A button that notes where it was drawn.

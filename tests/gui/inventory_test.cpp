@@ -13,6 +13,10 @@ namespace {
 
 class Inventories : public GameWidgetTest {
 protected:
+    void SetUp() override {
+        GameWidgetTest::SetUp();
+        UseSoundTable();
+    }
     CInventory* LoadInventory(const std::string& cls = "CInventory", const std::string& extra = "") {
         g_GameScreen.separateInventory = true;
         if (!LoadLayout("<ctrls>" + StripBody(cls, "inventory", extra) + "</ctrls>"))
@@ -173,14 +177,14 @@ TEST_F(Inventories, OpensWithTheFirstItemAndClosesAfterTheLast) {
     EXPECT_EQ(inv->openState, INVENTORY_CLOSED);
     Frame();
     EXPECT_EQ(inv->openState, INVENTORY_CLOSED);
-    EXPECT_EQ(media.Count("sound:open_inventory"), 0);
+    EXPECT_EQ(SoundCount("open_inventory"), 0);
 
     Items().AddItem("key", -1, 1, 0, -1);
     inv->RebuildItems();
     screen.unfinishedAnimations = {inv->openAnim};
     Frame();
     EXPECT_EQ(inv->openState, INVENTORY_OPENING);
-    EXPECT_EQ(media.Count("sound:open_inventory"), 1);
+    EXPECT_EQ(SoundCount("open_inventory"), 1);
     EXPECT_EQ(screen.rewound, std::vector<int>{inv->openAnim});
     Frames(3);
     EXPECT_EQ(inv->openState, INVENTORY_OPENING);
@@ -194,7 +198,7 @@ TEST_F(Inventories, OpensWithTheFirstItemAndClosesAfterTheLast) {
     EXPECT_EQ(inv->openState, INVENTORY_CLOSING);
     Frame();
     EXPECT_EQ(inv->openState, INVENTORY_CLOSED);
-    EXPECT_EQ(media.Count("sound:open_inventory"), 1);
+    EXPECT_EQ(SoundCount("open_inventory"), 1);
 }
 
 TEST_F(Inventories, TheDescriptionLineNamesTheItemOrTheEmptyInventory) {
@@ -242,7 +246,7 @@ TEST_F(Inventories, OneDropEventPerDrop) {
         EXPECT_EQ(inv->dragState, DRAG_DRAGGING);
         EXPECT_EQ(inv->selectedIndex, 0);
         EXPECT_EQ(g_GameScreen.tutorialTakenItem, "key");
-        EXPECT_EQ(media.Count("sound:take"), 1);
+        EXPECT_EQ(SoundCount("take"), 1);
         EXPECT_TRUE(EventLog().empty());
 
         MoveMouse(500, 300);
@@ -255,7 +259,7 @@ TEST_F(Inventories, OneDropEventPerDrop) {
         g_GuiManager.Reset();
         g_GuiEventRegistry.ClearAll();
         EventLog().clear();
-        media.log.clear();
+        ClearMedia();
         screen.match3 = false;
     }
 }
@@ -272,7 +276,7 @@ TEST_F(Inventories, AClickWhileTheGameHoldsTheMouseTakesNothing) {
     screen.gameKeys = true;
     Click();
     EXPECT_EQ(inv->dragState, DRAG_IDLE);
-    EXPECT_EQ(media.Count("sound:take"), 0);
+    EXPECT_EQ(SoundCount("take"), 0);
     // Once the game lets go, the same click takes the item.
     screen.gameKeys = false;
     Click();
@@ -408,7 +412,7 @@ TEST_F(Inventories, ACombinationFadesBothAndTheTargetBecomesTheResultInPlace) {
 
         g_GuiManager.Reset();
         Items().clear();
-        media.log.clear();
+        ClearMedia();
         screen.usedItems.clear();
     }
 }
@@ -481,7 +485,7 @@ TEST_F(Inventories, ScrollingStopsAtTheEndsButAlwaysSounds) {
     // A scroll is refused while the strip still slides.
     CMultiElement::OnRightArrowClick(nullptr, inv);
     EXPECT_EQ(inv->scrollIndex, 1);
-    EXPECT_EQ(media.Count("sound:swish"), 3);
+    EXPECT_EQ(SoundCount("swish"), 3);
     Frames(60);
     EXPECT_EQ(inv->scrollOffset, qelVector(0, 0));
     inv->RemoveElement("b");

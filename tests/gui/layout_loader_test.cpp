@@ -99,7 +99,16 @@ TEST_F(LayoutLoader, AClassNameMakesAWidgetOnlyWhileItHasAConstructor) {
 }
 
 TEST_F(LayoutLoader, CommonPropertiesApplyInFileOrderAndTheRestGoToThePropertyMap) {
-    media.knownMovies = {"waves"};
+    std::filesystem::create_directories(folder / "Movies");
+    WriteFile("Movies/waves.xml",
+              "<Scene><life_time>100</life_time><Layers><Layer><hot_spot>1</hot_spot>"
+              "<enable_time>0</enable_time><life_time>100</life_time><alpha_enable_coeff>100"
+              "</alpha_enable_coeff><alpha_disable_coeff>100</alpha_disable_coeff><max_alpha>"
+              "255</max_alpha></Layer></Layers></Scene>");
+    WriteFile("movies.xml",
+              "<Movies><Movies_array><Movie><Name>waves</Name><Dir>Movies/waves.xml</Dir></Movie>"
+              "</Movies_array></Movies>");
+    ASSERT_TRUE(g_VarlinMovieManager.LoadDeclarations("movies.xml"));
     ASSERT_TRUE(LoadLayout(Ctrls(Ctrl(R"(<type>BackGround</type><name>bg</name><id>7</id>
         <sprites><spt>a</spt><spt>b</spt></sprites><width>40</width><height>20</height>
         <pos x="12.5"/><delta_second x="3" y="4"/><coeff_int_second>2.5</coeff_int_second>
@@ -135,7 +144,9 @@ TEST_F(LayoutLoader, CommonPropertiesApplyInFileOrderAndTheRestGoToThePropertyMa
     EXPECT_EQ(bg->particles[0].position, qelVector(5, 6));
     EXPECT_TRUE(bg->particles[0].loop);
     EXPECT_EQ(media.Count("emitter+:sparks"), 1);
-    EXPECT_EQ(bg->movies.size(), 1u);
+    ASSERT_EQ(bg->movies.size(), 1u);
+    EXPECT_EQ(bg->movies[0], g_VarlinMovieManager.FindLiveMovie("waves"));
+    EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 1u) << "a movie nobody declared is not opened";
     EXPECT_NE(EngineLog().find("Can't load movie: missing"), std::string::npos);
     // Two "sprites" elements: only the second one's tracks remain.
     CBaseGui* btn = Find("btn");

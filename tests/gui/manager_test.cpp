@@ -27,6 +27,10 @@ std::string Widget(const char* type, const char* name, float x, float y, const c
 
 class Manager : public GuiTest {
 protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        UseSoundTable();
+    }
     // A dialog whose child interface holds a background and a button.
     std::string DialogFile() {
         WriteFile("gui.res", SpriteScript());
@@ -209,15 +213,21 @@ TEST_F(Manager, TheOpenDialogListKeepsTheTopAtTheBack) {
     EXPECT_TRUE(b->visible);
     EXPECT_TRUE(c->HasFocus()); // the focus is not changed
 
-    media.log.clear();
+    // The second music stream, paused while the dialogs are open, resumes when the last one closes.
+    const int second = g_SoundManager.PlaySound("loop_a", true);
+    ASSERT_GT(second, 0);
+    g_SoundManager.nextMusicChannel = second;
+    g_SoundManager.PauseChannel(second);
     b->Close(true);
     EXPECT_EQ(GetTopDialog(), nullptr);
-    EXPECT_EQ(media.Count("music:resume"), 1);
+    EXPECT_FALSE(g_SoundManager.IsChannelPaused(second));
+    EXPECT_TRUE(g_SoundManager.IsChannelPlaying(second));
     // Removing a dialog that is not in the list only hides it.
+    g_SoundManager.PauseChannel(second);
     a->SetVisible(true);
     RemoveOpenDialog(a);
     EXPECT_FALSE(a->visible);
-    EXPECT_EQ(media.Count("music:resume"), 1);
+    EXPECT_TRUE(g_SoundManager.IsChannelPaused(second));
 
     a->Open();
     b->Open();
@@ -345,17 +355,24 @@ TEST_F(Manager, LoopedSoundsStartOneAFrameInRandomOrderThenCycleAgain) {
                                         "<sound><name>s3</name><loop>1</loop></sound></sounds>"))));
     // The load's first update started one sound already.
     Frames(2);
-    std::vector<std::string> started;
-    for (const std::string& line : media.log)
-        if (line.rfind("start:", 0) == 0)
-            started.push_back(line.substr(6));
+    const std::vector<std::string> started = Sounds();
     ASSERT_EQ(started.size(), 3u);
     EXPECT_EQ(std::set<std::string>(started.begin(), started.end()),
               (std::set<std::string>{"s1", "s2", "s3"}));
+    std::vector<TSoundDesc>& sounds = Find("noisy")->soundSet.sounds;
+    for (const TSoundDesc& sound : sounds)
+        EXPECT_TRUE(g_SoundManager.IsChannelPlaying(sound.loopChannel)) << sound.name;
+    // The next frame begins the cycle again: one sound is started anew, its loop still playing (not doubled).
     Frame();
-    EXPECT_EQ(media.Count("start:"), 4);
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const TSoundDesc& s) { return s.started; }), 1);
+    EXPECT_EQ(Sounds().size(), 3u);
+    std::vector<int> channels;
+    for (const TSoundDesc& sound : sounds)
+        channels.push_back(sound.loopChannel);
     Find("noisy")->StopSounds();
-    EXPECT_TRUE(Find("noisy")->soundSet.sounds[0].name.empty());
+    EXPECT_TRUE(sounds[0].name.empty());
+    for (int channel : channels)
+        EXPECT_FALSE(g_SoundManager.IsChannelPlaying(channel));
 }
 
 TEST_F(Manager, TheOverlayAnimationFadesOutWhileAButtonIsHovered) {

@@ -43,6 +43,7 @@ protected:
     }
     void SetUp() override {
         GameWidgetTest::SetUp();
+        UseSoundTable();
         panel = LoadPanel();
         ASSERT_NE(panel, nullptr);
     }
@@ -182,10 +183,10 @@ TEST_F(Toolbar, ClosingPlaysItsSoundOnlyWhenItShows) {
         list->SetVisible(c.visible);
         g_GameScreen.locationReady = c.ready;
         screen.playingSounds = c.playing ? std::set<std::string>{"close_inventory"} : std::set<std::string>{};
-        media.log.clear();
+        ClearMedia();
         panel->hintHold = true;
         panel->MoveChildToSecondPos(TOOLBAR_LIST, c.instant);
-        EXPECT_EQ(media.Count("sound:close_inventory"), c.sounds);
+        EXPECT_EQ(SoundCount("close_inventory"), c.sounds);
         EXPECT_FALSE(panel->hintHold);
     }
 }
