@@ -1,6 +1,8 @@
-// What world objects ask of the media managers and of the game above them, as two narrow interfaces.
-// The shell installs the real implementations; while none is installed the calls do nothing and answer
-// "none" (-1, null, false), which is also how the world behaves without a running game.
+// What match-3 and the animated world objects its chips are ask of the media managers, and what world
+// objects ask of the game above them, as two narrow interfaces. (The other world objects call the media
+// managers directly.) The shell installs the real implementations; while none is installed the media
+// answer through the managers and the game calls do nothing and answer "none" (-1, null, false), which
+// is also how the world behaves without a running game.
 #pragma once
 
 #include <string>

@@ -142,6 +142,46 @@ struct FakeSoundHost : ISoundHost {
     }
 };
 
+// Forgets every sample and channel of the fake mixer.
+inline void ClearMixer() {
+    FakeMixer& mixer = Mixer();
+    std::lock_guard<std::recursive_mutex> guard(mixer.lock);
+    mixer.samples.clear();
+    mixer.freedSamples.clear();
+    mixer.channels.clear();
+    mixer.refuseChannels = 0;
+    mixer.refuseSamples = false;
+}
+
+// Installs the fake mixer as the engine's sound library.
+inline void InstallFakeMixer(Qel_Impl* engine) {
+    qelSoundFunctions& bass = engine->sound->bass;
+    bass.SampleLoad = &SampleLoad;
+    bass.SampleFree = &SampleFree;
+    bass.SampleGetChannel = &SampleGetChannel;
+    bass.ChannelSetFlags = &ChannelSetFlags;
+    bass.ChannelSetAttributes = &ChannelSetAttributes;
+    bass.ChannelPlay = &ChannelPlay;
+    bass.ChannelPause = &ChannelPause;
+    bass.ChannelStop = &ChannelStop;
+    bass.ChannelIsActive = &ChannelIsActive;
+    bass.ChannelGetLength = &ChannelGetLength;
+    bass.ChannelGetPosition = &ChannelGetPosition;
+    bass.ChannelBytes2Seconds = &Bytes2Seconds;
+    bass.Start = &Nop;
+    bass.Pause = &Nop;
+    bass.Stop = &Nop;
+    engine->sound->silent = false;
+    // Any non-null value marks the library as loaded; RemoveFakeMixer puts null back before the engine goes.
+    engine->sound->module = &Mixer();
+}
+
+// Takes the fake mixer out of the engine again.
+inline void RemoveFakeMixer(Qel_Impl* engine) {
+    engine->sound->module = nullptr;
+    engine->sound->bass = qelSoundFunctions();
+}
+
 } // namespace mediatest
 
 class MediaTest : public EngineTest {
@@ -149,42 +189,15 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         MemoryFiles::InstallMemoryFiles(engine);
-        mediatest::FakeMixer& mixer = mediatest::Mixer();
-        std::lock_guard<std::recursive_mutex> guard(mixer.lock);
-        mixer.samples.clear();
-        mixer.freedSamples.clear();
-        mixer.channels.clear();
-        mixer.refuseChannels = 0;
-        mixer.refuseSamples = false;
+        mediatest::ClearMixer();
     }
     void TearDown() override {
         g_SoundManager.Reset();
-        engine->sound->module = nullptr;
-        engine->sound->bass = qelSoundFunctions();
+        mediatest::RemoveFakeMixer(engine);
         EngineTest::TearDown();
     }
     // Installs the fake mixer as the engine's sound library.
-    void UseFakeMixer() {
-        qelSoundFunctions& bass = engine->sound->bass;
-        bass.SampleLoad = &mediatest::SampleLoad;
-        bass.SampleFree = &mediatest::SampleFree;
-        bass.SampleGetChannel = &mediatest::SampleGetChannel;
-        bass.ChannelSetFlags = &mediatest::ChannelSetFlags;
-        bass.ChannelSetAttributes = &mediatest::ChannelSetAttributes;
-        bass.ChannelPlay = &mediatest::ChannelPlay;
-        bass.ChannelPause = &mediatest::ChannelPause;
-        bass.ChannelStop = &mediatest::ChannelStop;
-        bass.ChannelIsActive = &mediatest::ChannelIsActive;
-        bass.ChannelGetLength = &mediatest::ChannelGetLength;
-        bass.ChannelGetPosition = &mediatest::ChannelGetPosition;
-        bass.ChannelBytes2Seconds = &mediatest::Bytes2Seconds;
-        bass.Start = &mediatest::Nop;
-        bass.Pause = &mediatest::Nop;
-        bass.Stop = &mediatest::Nop;
-        engine->sound->silent = false;
-        // Any non-null value marks the library as loaded; the test puts null back before the engine goes.
-        engine->sound->module = &mediatest::Mixer();
-    }
+    void UseFakeMixer() { mediatest::InstallFakeMixer(engine); }
     // One frame of the given length on timer 0.
     void Frame(float dt) {
         engine->timers[0].delta = dt;
