@@ -19,7 +19,7 @@
 #include <tinyxml.h>
 #include <vector>
 
-// Records every media call as a line of text; handles are small numbers, movies and videos are tokens.
+// Records every media call as a line of text; handles are small numbers.
 class FakeMedia : public IWorldMedia {
 public:
     std::vector<std::string> log;
@@ -27,12 +27,6 @@ public:
     std::set<int> activeEmitters;
     int nextHandle = 10;
     std::set<std::string> effects;
-    std::map<std::string, int> openMovies; // name -> uses
-    std::map<CVarlinMovie*, std::string> movies;
-    std::set<CVarlinMovie*> endedMovies;
-    std::function<void(int)> onUpdateEmitter;
-    int lightsMade = 0;
-    int lightsDeleted = 0;
 
     bool Saw(const std::string& line) const {
         for (const std::string& l : log)
@@ -51,7 +45,6 @@ public:
         log.push_back("sound " + name + (loop ? " loop" : ""));
         return name.empty() ? -1 : nextHandle++;
     }
-    void StopChannel(int channel) override { log.push_back("stop channel " + std::to_string(channel)); }
     int CreateAnimation(const std::string& name) override {
         if (name.empty())
             return -1;
@@ -63,9 +56,6 @@ public:
             log.push_back("delete animation " + std::to_string(id));
         id = -1;
     }
-    bool FindEffectDesc(const std::string& e) override { return effects.count(e) > 0; }
-    bool IsEffectAvailable(const std::string& e) override { return effects.count(e) > 0; }
-    int GetEffectNeedLevel(const std::string&) override { return 1; }
     int CreateEmitter(const std::string& effect) override {
         if (!effects.count(effect))
             return -1;
@@ -86,56 +76,6 @@ public:
         e = -1;
     }
     bool IsEmitterActive(int e) override { return activeEmitters.count(e) > 0; }
-    void UpdateEmitter(int e, float) override {
-        if (onUpdateEmitter)
-            onUpdateEmitter(e);
-    }
-    CVarlinMovie* OpenMovie(const std::string& name) override {
-        if (name.empty() || name.rfind("movie_", 0) != 0)
-            return nullptr;
-        log.push_back("open movie " + name);
-        openMovies[name] += 1;
-        auto* token = reinterpret_cast<CVarlinMovie*>(new char[1]);
-        movies[token] = name;
-        return token;
-    }
-    void CloseMovie(CVarlinMovie*& movie) override {
-        if (movie) {
-            auto it = movies.find(movie);
-            EXPECT_NE(it, movies.end()) << "closing a movie the manager does not list";
-            if (it != movies.end()) {
-                log.push_back("close movie " + it->second);
-                openMovies[it->second] -= 1;
-                delete[] reinterpret_cast<char*>(movie);
-                movies.erase(it);
-            }
-        }
-        movie = nullptr;
-    }
-    void CloseMovieByName(const std::string& name) override { log.push_back("close movie by name " + name); }
-    bool IsMovieEnded(CVarlinMovie* movie) override { return endedMovies.count(movie) > 0; }
-    void UpdateMovie(CVarlinMovie* movie, float) override {
-        auto it = movies.find(movie);
-        if (it != movies.end())
-            log.push_back("update movie " + it->second);
-    }
-    TLightInstance* CreateLight(const std::string& name) override {
-        if (name.empty())
-            return nullptr;
-        ++lightsMade;
-        return reinterpret_cast<TLightInstance*>(new char[1]);
-    }
-    void DeleteLight(TLightInstance*& light) override {
-        if (light) {
-            ++lightsDeleted;
-            delete[] reinterpret_cast<char*>(light);
-        }
-        light = nullptr;
-    }
-    ~FakeMedia() override {
-        for (auto& [token, name] : movies)
-            delete[] reinterpret_cast<char*>(token);
-    }
 };
 
 // Media whose animations end a pass every `length` seconds of updates (and start over when rewound).
