@@ -65,6 +65,7 @@ public:
     // Draws the current picture at the object's position with the alpha (0-255).
     void Render(int alpha);
     void SetLoop(bool loop) { loop_ = loop; }
+    bool IsLooping() const { return loop_; }
     // A sprite whose texture gives the alpha instead of the companion (not owned; null for none).
     void SetAlphaMaskSprite(qelSprite* sprite) { maskSprite_ = sprite; }
     void SetPosition(float x, float y) {

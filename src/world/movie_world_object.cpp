@@ -1,7 +1,8 @@
 // CMovieWorldObject: opens its movie by name, advances and draws it, and gives it back to the manager.
 #include "world/movie_world_object.h"
 
-#include "world/world_services.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
 
 CMovieWorldObject::~CMovieWorldObject() {
     // The movie goes back with the object so that the movie manager never lists a freed movie.
@@ -10,25 +11,30 @@ CMovieWorldObject::~CMovieWorldObject() {
 
 bool CMovieWorldObject::InitFromName(const std::string& name) {
     movie_name = name;
-    movie = WorldMedia().OpenMovie(name);
+    movie = g_VarlinMovieManager.OpenMovie(name);
     if (!movie)
         return false;
     if (loop_flag)
-        WorldMedia().SetMovieLoop(movie, true);
+        movie->SetFlags(1);
     return true;
 }
 
 void CMovieWorldObject::Release() {
     if (movie)
-        WorldMedia().CloseMovie(movie);
+        g_VarlinMovieManager.CloseMovie(movie);
+    movie = nullptr;
 }
 
 void CMovieWorldObject::Render() {
-    if (movie)
-        WorldMedia().RenderMovie(movie, position.x, position.y, 1.0f, static_cast<int>(alpha));
+    if (!movie)
+        return;
+    qelVector offset(position.x, position.y);
+    float scale = 1.0f;
+    movie->SetAlphaCap(static_cast<int>(alpha));
+    movie->Render(&offset, &scale);
 }
 
 void CMovieWorldObject::Update(float dt) {
     if (movie)
-        WorldMedia().UpdateMovie(movie, dt);
+        movie->Update(dt);
 }

@@ -2,6 +2,10 @@
 #include "world/sprite_world_object.h"
 
 #include "engine/qel_sprite.h"
+#include "media/animation_manager.h"
+#include "media/movie_player.h"
+#include "media/particle_manager.h"
+#include "media/sound_manager.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
 #include "support/pixel_mask.h"
@@ -23,19 +27,18 @@ uint32_t White(int alpha) {
 } // namespace
 
 CSpriteWorldObject::~CSpriteWorldObject() {
-    WorldMedia().DeleteAnimation(anim_first);
-    WorldMedia().DeleteAnimation(anim_second);
+    g_AnimationManager.DeleteAnimation(&anim_first, true);
+    g_AnimationManager.DeleteAnimation(&anim_second, true);
 }
 
 bool CSpriteWorldObject::InitFromDesc(TObjectDesc* d) {
     if (!CWorldObject::InitFromDesc(d))
         return false;
     own_position = position;
-    IWorldMedia& media = WorldMedia();
-    anim_first = media.CreateAnimation(d->to_image_anim);
-    anim_second = media.CreateAnimation(d->to_shirt_anim);
-    media.PlayAnimation(anim_first, true, false, false);
-    media.PlayAnimation(anim_second, true, false, false);
+    anim_first = g_AnimationManager.CreateAnimation(d->to_image_anim.c_str());
+    anim_second = g_AnimationManager.CreateAnimation(d->to_shirt_anim.c_str());
+    g_AnimationManager.PlayAnimation(anim_first, true, false, false);
+    g_AnimationManager.PlayAnimation(anim_second, true, false, false);
     return true;
 }
 
@@ -85,7 +88,6 @@ bool CSpriteWorldObject::HitTest(float x, float y) {
 void CSpriteWorldObject::Update(float dt) {
     unread = 0;
     CWorldObject::Update(dt);
-    IWorldMedia& media = WorldMedia();
     if (effect_state == 1) {
         // Without an effect (no description) the object goes at once.
         if (collect_effect)
@@ -104,17 +106,18 @@ void CSpriteWorldObject::Update(float dt) {
     if (effect_state == 0) {
         auto emitter = g_worldObjectManager.objectEmitters.find(this);
         if (emitter != g_worldObjectManager.objectEmitters.end())
-            media.UpdateEmitter(emitter->second, dt);
+            g_particleManager.UpdateEmitter(dt, emitter->second);
         if (anim_request == anim_choice) {
             if (current_anim != -1) {
-                bool ended = media.UpdateAnimation(current_anim, dt);
+                g_AnimationManager.UpdateAnimation(current_anim, dt);
+                const bool ended = g_AnimationManager.passEnded;
                 if (ended && anim_choice)
                     current_anim = -1;
             }
         } else {
             anim_choice = anim_request;
             current_anim = anim_choice ? anim_first : anim_second;
-            media.PlayAnimation(current_anim, true, true, false);
+            g_AnimationManager.PlayAnimation(current_anim, true, true, false);
         }
     }
     fade_delay -= dt;
@@ -156,7 +159,7 @@ void CSpriteWorldObject::SwapSpriteState() {
     fade_alpha = 255.0f;
     first_sprite_set = !first_sprite_set;
     if (!s->sound_swap_states.empty())
-        WorldMedia().PlaySound(s->sound_swap_states, false);
+        g_SoundManager.PlaySound(s->sound_swap_states.c_str(), false);
     if (s->iterate_notebook != 0) {
         WorldGame().AddNotebookPage(s->iterate_notebook - 1);
         s->iterate_notebook = 0;
@@ -224,7 +227,6 @@ void CSpriteWorldObject::DrawCrossFade(const qelVector& at, bool inWindow) {
 
 void CSpriteWorldObject::Render() {
     IWorldGame& game = WorldGame();
-    IWorldMedia& media = WorldMedia();
     if (game.IsDraggedObject(this) || !visible)
         return;
     TObjectDesc* d = GetDesc();
@@ -239,8 +241,8 @@ void CSpriteWorldObject::Render() {
         target = 255.0f;
         std::string sound = GetStateOverSoundName();
         if (!game.UsesMiniWindowBackground() && hover_alpha == 0.0f && !sound.empty() &&
-            !media.IsSoundPlaying(sound))
-            media.PlaySound(sound, false);
+            !g_SoundManager.IsSoundPlaying(sound.c_str()))
+            g_SoundManager.PlaySound(sound.c_str(), false);
     }
     MoveFloatTowards(&hover_alpha, target, 400.0f);
 
@@ -269,7 +271,7 @@ void CSpriteWorldObject::Render() {
     int extrasAlpha = static_cast<int>(alpha);
     s = GetCurrentState();
     TStateRuntime* rt = GetCurrentRuntime();
-    bool movieShown = rt && rt->mode_param_movie && !media.IsMovieEnded(rt->mode_param_movie);
+    bool movieShown = rt && rt->mode_param_movie && !rt->mode_param_movie->IsFinished();
     if (effect_state != 0 || movieShown) {
         if (effect_state == 1 && collect_effect) {
             collect_effect->flagA = effect_flag;
@@ -333,14 +335,16 @@ void CSpriteWorldObject::Render() {
         auto emitter = g_worldObjectManager.objectEmitters.find(this);
         if (emitter != g_worldObjectManager.objectEmitters.end()) {
             qelVector at = WorldViewToScreen(own_position);
-            media.MoveEmitter(emitter->second, at.x, at.y, true);
-            media.ScaleEmitter(emitter->second, zoom);
-            media.RenderEmitter(emitter->second, 255);
-            media.MoveEmitter(emitter->second, savedPosition.x, savedPosition.y, true);
+            const int alphaLimit = 255;
+            g_particleManager.SetEmitterPosition(emitter->second, at, true);
+            g_particleManager.SetEmitterScale(emitter->second, zoom);
+            g_particleManager.RenderEmitter(emitter->second, &alphaLimit, true);
+            g_particleManager.SetEmitterPosition(emitter->second, savedPosition, true);
         }
         if (current_anim != -1) {
             qelVector at = WorldViewToScreen(p);
-            media.RenderAnimation(current_anim, at.x, at.y, 0.0f, zoom, 255);
+            const float animAlpha = 255.0f;
+            g_AnimationManager.RenderAnimation(current_anim, at.x, at.y, 0.0f, &zoom, &animAlpha);
         }
     }
     RenderStateExtras(p, &extrasAlpha);

@@ -5,6 +5,12 @@
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "media/avi_object.h"
+#include "media/lights.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
+#include "media/particle_manager.h"
+#include "media/sound_manager.h"
 #include "platform/data_paths.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
@@ -26,6 +32,13 @@ template <typename T>
 T CurrentStateField(const CWorldObject& object, T TStateHidingObjDesc::*field, T fallback = T()) {
     const TStateHidingObjDesc* s = object.GetCurrentState();
     return s ? s->*field : fallback;
+}
+
+// Draws a movie at the point with the scale, its alpha capped.
+void DrawMovie(CVarlinMovie* movie, float x, float y, float scale, int alpha) {
+    qelVector offset(x, y);
+    movie->SetAlphaCap(alpha);
+    movie->Render(&offset, &scale);
 }
 
 float RandomFloat(float min, float max) {
@@ -73,32 +86,32 @@ void ReleaseSharedStateMedia(TObjectDesc* d) {
     if (!d)
         return;
     ++g_worldMaskStamp;
-    IWorldMedia& media = WorldMedia();
     for (size_t i = 0; i < d->states.size(); ++i) {
         TStateHidingObjDesc& state = d->states[i];
         TStateRuntime& rt = *d->Runtime(static_cast<int>(i));
         // The state's light is made once, when the description is filed, and goes with the description.
-        media.DestroyEmitter(rt.particle_emitter);
-        media.DestroyEmitter(rt.trans_particle_emitter);
-        media.CloseMovie(rt.movie);
-        media.CloseMovie(rt.mode_param_movie);
-        media.CloseMovie(rt.click_anim_movie);
+        g_particleManager.DestroyEmitter(rt.particle_emitter);
+        g_particleManager.DestroyEmitter(rt.trans_particle_emitter);
+        for (CVarlinMovie** movie : {&rt.movie, &rt.mode_param_movie, &rt.click_anim_movie}) {
+            g_VarlinMovieManager.CloseMovie(*movie);
+            *movie = nullptr;
+        }
         if (!state.movie.empty())
-            media.CloseMovieByName(state.movie);
+            g_VarlinMovieManager.CloseMovieByName(state.movie);
         if (rt.translate_movie) {
-            media.CloseMovie(rt.translate_movie);
-            media.CloseMovieByName(state.translate_movie);
+            g_VarlinMovieManager.CloseMovie(rt.translate_movie);
+            rt.translate_movie = nullptr;
+            g_VarlinMovieManager.CloseMovieByName(state.translate_movie);
         }
-        if (rt.translate_video) {
-            media.CloseVideo(rt.translate_video);
-            media.DeleteVideo(rt.translate_video);
-        }
-        if (rt.mode_param_video) {
-            media.CloseVideo(rt.mode_param_video);
-            media.DeleteVideo(rt.mode_param_video);
+        for (CAVIObject** video : {&rt.translate_video, &rt.mode_param_video}) {
+            if (!*video)
+                continue;
+            (*video)->Close();
+            delete *video;
+            *video = nullptr;
         }
         for (TObjectParticles& entry : state.particles_array)
-            media.DestroyEmitter(entry.emitter);
+            g_particleManager.DestroyEmitter(entry.emitter);
     }
     ReleaseCachedSprite(d->sprite, &d->sprite_ptr);
     for (size_t i = 0; i < d->states.size(); ++i) {
@@ -120,9 +133,8 @@ void CWorldObject::Release() {
 
 void CWorldObject::ReleaseBase() {
     StopStateMovie();
-    IWorldMedia& media = WorldMedia();
     WorldGame().UnregisterUserData(this);
-    media.DestroyEmitter(particle);
+    g_particleManager.DestroyEmitter(particle);
     // The trans particle is the state's emitter: objects that still share the state keep it; the last
     // one destroys it here.
     if (trans_particle != -1 && desc) {
@@ -136,14 +148,14 @@ void CWorldObject::ReleaseBase() {
                 rt.trans_particle_emitter = -1;
         }
     }
-    media.DestroyEmitter(trans_particle);
+    g_particleManager.DestroyEmitter(trans_particle);
     // Stopping the pick-up effect destroys its emitter.
     if (collect_effect)
         collect_effect->Stop();
     collect_effect.reset();
     scale_effect.reset();
     if (loop_channel != -1)
-        media.StopChannel(loop_channel);
+        g_SoundManager.StopChannel(loop_channel);
     g_worldObjectManager.UnregisterStateEvents(this);
 }
 
@@ -210,7 +222,7 @@ qelSprite* CWorldObject::GetStateMaskSprite() const {
 
 void CWorldObject::StopParticle() {
     if (particle != -1)
-        WorldMedia().StopEmitter(particle, false);
+        g_particleManager.StopEmitter(particle, false);
 }
 
 int CWorldObject::GetStateAction() const {
@@ -369,20 +381,19 @@ bool CWorldObject::PrepareStates() {
     previous_state_index = -1;
     TObjectDesc* d = GetDesc();
     if (d) {
-        IWorldMedia& media = WorldMedia();
         for (int i = std::max(state_index, 0); i < static_cast<int>(d->states.size()); ++i) {
             TStateHidingObjDesc& s = d->states[static_cast<size_t>(i)];
             TStateRuntime& rt = *d->Runtime(i);
             if (!rt.translate_movie && !s.translate_movie.empty()) {
-                rt.translate_movie = media.OpenMovie(s.translate_movie);
+                rt.translate_movie = g_VarlinMovieManager.OpenMovie(s.translate_movie);
                 if (rt.translate_movie)
-                    media.CreateMovieLayers(rt.translate_movie);
+                    rt.translate_movie->CreateLayerAnimations();
             }
             if (!s.translate_avi.empty() && platform::IsDataPath(s.translate_avi)) {
                 if (!rt.translate_video)
-                    rt.translate_video = media.CreateVideo();
-                if (rt.translate_video && !media.IsVideoOpen(rt.translate_video))
-                    media.OpenVideo(rt.translate_video, s.translate_avi);
+                    rt.translate_video = new CAVIObject();
+                if (!rt.translate_video->IsOpened())
+                    rt.translate_video->Open(s.translate_avi.c_str(), nullptr);
             }
         }
     }
@@ -398,7 +409,7 @@ void CWorldObject::SetState(int index) {
     if (d && index >= 0 && index < static_cast<int>(d->states.size())) {
         TStateHidingObjDesc& s = d->states[static_cast<size_t>(index)];
         if (s.loop_sound)
-            loop_channel = WorldMedia().PlaySound(s.sound_fx, true);
+            loop_channel = s.sound_fx.empty() ? -1 : g_SoundManager.PlaySound(s.sound_fx.c_str(), true);
         if (!s.delete_game_task.empty() || !s.add_game_task.empty())
             game.ChangeGameTasks(s.delete_game_task, s.add_game_task);
         if (!s.achievement_get.empty() && game.CurrentGame())
@@ -417,9 +428,8 @@ void CWorldObject::SetState(int index) {
 }
 
 void CWorldObject::ActivateState() {
-    IWorldMedia& media = WorldMedia();
     if (loop_channel != -1)
-        media.StopChannel(loop_channel);
+        g_SoundManager.StopChannel(loop_channel);
     TObjectDesc* d = GetDesc();
     if (d)
         g_lastActivatedType = d->type;
@@ -427,36 +437,38 @@ void CWorldObject::ActivateState() {
         TStateHidingObjDesc& s = d->states[static_cast<size_t>(state_index)];
         TStateRuntime& rt = *d->Runtime(state_index);
         if (playing_avi) {
-            media.CloseVideo(playing_avi);
+            playing_avi->Close();
             playing_avi = nullptr;
         }
-        if (rt.mode_param_movie)
-            media.CloseMovie(rt.mode_param_movie);
+        if (rt.mode_param_movie) {
+            g_VarlinMovieManager.CloseMovie(rt.mode_param_movie);
+            rt.mode_param_movie = nullptr;
+        }
         if (state_movie)
             StopStateMovie();
         state_movie = rt.translate_movie;
         if (state_movie) {
-            media.UpdateMovie(state_movie, 0.0f);
+            state_movie->Update(0.0f);
             ShowSkipButtons(s.show_button_movie);
             WorldGame().RegisterSkipHandlers(this);
             WorldGame().SetWorldActionRunning(true);
         }
         if (!s.translate_avi.empty() && rt.translate_video) {
             playing_avi = rt.translate_video;
-            media.PlayVideo(playing_avi);
-            media.PlaceVideo(playing_avi, s.avi_pos.x + position.x, s.avi_pos.y + position.y);
-            media.UpdateVideo(playing_avi, 1.0f);
+            playing_avi->Play();
+            playing_avi->SetPosition(s.avi_pos.x + position.x, s.avi_pos.y + position.y);
+            playing_avi->Update(1.0f);
         }
         if (rt.trans_particle_emitter == -1 && !s.trans_particle.empty())
-            rt.trans_particle_emitter = media.CreateEmitter(s.trans_particle);
+            rt.trans_particle_emitter = g_particleManager.CreateEmitter(s.trans_particle.c_str());
         if (rt.trans_particle_emitter != -1) {
             trans_particle = rt.trans_particle_emitter;
             trans_particle_pos = s.trans_particle_pos;
             trans_particle_time = s.trans_particle_time;
-            media.StartEmitter(trans_particle);
+            g_particleManager.StartEmitter(trans_particle);
         }
         if (!s.loop_sound && !s.sound_fx.empty())
-            media.PlaySound(s.sound_fx, false);
+            g_SoundManager.PlaySound(s.sound_fx.c_str(), false);
     }
     SetState(state_index + 1);
     first_sprite_set = true;
@@ -484,7 +496,7 @@ void CWorldObject::StopStateMovie() {
     game.ShowSkipButtons(false, false);
     // One use of the movie goes back through the movie manager, which still lists it.
     if (!name.empty())
-        WorldMedia().CloseMovieByName(name);
+        g_VarlinMovieManager.CloseMovieByName(name);
     state_movie = nullptr;
     game.SetInventoryFlag(true);
     game.UnregisterUserData(this);
@@ -495,7 +507,7 @@ void CWorldObject::StopStateMovie() {
 
 void CWorldObject::ContinueStateMovie() {
     if (state_movie)
-        WorldMedia().ContinueMovie(state_movie);
+        state_movie->ClickToContinue();
 }
 
 void CWorldObject::ShowSkipButtons(int mode) {
@@ -507,7 +519,7 @@ void CWorldObject::ShowSkipButtons(int mode) {
 void CWorldObject::StartStateLoopSound() {
     TStateHidingObjDesc* s = GetCurrentState();
     if (s && s->loop_sound && loop_channel == -1)
-        loop_channel = WorldMedia().PlaySound(s->sound_fx, true);
+        loop_channel = s->sound_fx.empty() ? -1 : g_SoundManager.PlaySound(s->sound_fx.c_str(), true);
 }
 
 void CWorldObject::PlayClickAnim() {
@@ -517,14 +529,13 @@ void CWorldObject::PlayClickAnim() {
     if (!s)
         return;
     TStateRuntime* rt = GetCurrentRuntime();
-    IWorldMedia& media = WorldMedia();
     if (!rt->click_anim_movie)
-        rt->click_anim_movie = media.OpenMovie(s->click_anim);
+        rt->click_anim_movie = g_VarlinMovieManager.OpenMovie(s->click_anim);
     if (!rt->click_anim_movie)
         return;
     click_anim_phase = 0;
     click_anim_alpha = 255.0f;
-    media.RestartMovie(rt->click_anim_movie);
+    rt->click_anim_movie->Start(true);
 }
 
 void CWorldObject::PlayModeParamMovie() {
@@ -532,14 +543,13 @@ void CWorldObject::PlayModeParamMovie() {
     if (!s)
         return;
     TStateRuntime* rt = GetCurrentRuntime();
-    IWorldMedia& media = WorldMedia();
     if (!rt->mode_param_movie) {
-        rt->mode_param_movie = media.OpenMovie(s->mode_param);
+        rt->mode_param_movie = g_VarlinMovieManager.OpenMovie(s->mode_param);
         if (rt->mode_param_movie)
-            media.UpdateMovie(rt->mode_param_movie, 0.0f);
+            rt->mode_param_movie->Update(0.0f);
     }
-    if (rt->mode_param_movie && media.IsMovieEnded(rt->mode_param_movie))
-        media.RestartMovie(rt->mode_param_movie);
+    if (rt->mode_param_movie && rt->mode_param_movie->IsFinished())
+        rt->mode_param_movie->Start(true);
 }
 
 void CWorldObject::StartModeParamAvi(bool loopVideo) {
@@ -547,53 +557,50 @@ void CWorldObject::StartModeParamAvi(bool loopVideo) {
     if (!s)
         return;
     TStateRuntime* rt = GetCurrentRuntime();
-    IWorldMedia& media = WorldMedia();
     if (!rt->mode_param_video) {
-        rt->mode_param_video = media.CreateVideo();
-        if (rt->mode_param_video && platform::IsDataPath(s->mode_param))
-            media.OpenVideo(rt->mode_param_video, s->mode_param);
+        rt->mode_param_video = new CAVIObject();
+        if (platform::IsDataPath(s->mode_param))
+            rt->mode_param_video->Open(s->mode_param.c_str(), nullptr);
     }
-    if (!rt->mode_param_video)
+    CAVIObject* video = rt->mode_param_video;
+    video->SetLoop(loopVideo);
+    if (video->IsPlaying())
         return;
-    media.SetVideoLoop(rt->mode_param_video, loopVideo);
-    if (media.IsVideoPlaying(rt->mode_param_video))
-        return;
-    media.CloseVideo(rt->mode_param_video);
-    media.PlayVideo(rt->mode_param_video);
-    media.UpdateVideo(rt->mode_param_video, 1.0f);
+    video->Close();
+    video->Play();
+    video->Update(1.0f);
 }
 
 void CWorldObject::AttachParticle(const std::string& effect) {
-    particle = WorldMedia().CreateEmitter(effect);
+    particle = g_particleManager.CreateEmitter(effect.c_str());
 }
 
 void CWorldObject::FireParticle() {
     if (particle != -1)
-        WorldMedia().StartEmitter(particle);
+        g_particleManager.StartEmitter(particle);
 }
 
 // ---- per-state effects ----
 
 void CWorldObject::RunParticleCycle(int& emitter, float& wait, float& fire, float waitMin, float waitMax,
                                     float fireMin, float fireMax, float dt) {
-    IWorldMedia& media = WorldMedia();
-    bool active = media.IsEmitterActive(emitter);
+    bool active = g_particleManager.IsEmitterActive(emitter);
     if (active && !enabled)
-        media.StopEmitter(emitter, false);
+        g_particleManager.StopEmitter(emitter, false);
     if (!active && enabled && wait <= 0.0f) {
-        media.StartEmitter(emitter);
+        g_particleManager.StartEmitter(emitter);
         fire = RandomFloat(fireMin, fireMax);
     }
     wait -= dt;
-    if (enabled && media.IsEmitterActive(emitter)) {
+    if (enabled && g_particleManager.IsEmitterActive(emitter)) {
         fire -= dt;
         if (fire <= 0.0f) {
             wait = RandomFloat(waitMin, waitMax);
             if (wait > 0.0f)
-                media.StopEmitter(emitter, false);
+                g_particleManager.StopEmitter(emitter, false);
         }
     }
-    media.UpdateEmitter(emitter, dt);
+    g_particleManager.UpdateEmitter(dt, emitter);
 }
 
 void CWorldObject::Update(float dt) {
@@ -613,7 +620,6 @@ void CWorldObject::Update(float dt) {
           !rt->mode_param_video && rt->particle_emitter == -1 && s->particle.empty() &&
           s->particles_array.empty() && rt->particle_timers.empty())))
         return;
-    IWorldMedia& media = WorldMedia();
     IWorldGame& game = WorldGame();
 
     if (click_anim_alpha >= 0.0f && click_anim_alpha <= 255.0f) {
@@ -626,9 +632,10 @@ void CWorldObject::Update(float dt) {
             MoveValueTowards(click_anim_alpha, 0.0f, speed, &dt);
             if (click_anim_alpha <= 0.0f) {
                 click_anim_phase = 1;
-                if (rt && rt->click_anim_movie && media.IsMovieEnded(rt->click_anim_movie)) {
+                if (rt && rt->click_anim_movie && rt->click_anim_movie->IsFinished()) {
                     click_anim_alpha = -1.0f;
-                    media.CloseMovie(rt->click_anim_movie);
+                    g_VarlinMovieManager.CloseMovie(rt->click_anim_movie);
+                    rt->click_anim_movie = nullptr;
                 }
             }
         }
@@ -637,37 +644,38 @@ void CWorldObject::Update(float dt) {
         game.SetInventoryFlag(false);
         std::string top = game.TopDialogName();
         if (top != "menu_dialog" && top != "notepad_dialog" && top != "setting_dialog")
-            media.UpdateMovie(state_movie, dt);
-        if (state_movie && media.IsMovieEnded(state_movie))
+            state_movie->Update(dt);
+        if (state_movie && state_movie->IsFinished())
             StopStateMovie();
     }
     if (playing_avi) {
-        media.UpdateVideo(playing_avi, dt);
-        if (!media.IsVideoPlaying(playing_avi))
+        playing_avi->Update(dt);
+        if (!playing_avi->IsPlaying())
             playing_avi = nullptr;
     }
     if (s && rt) {
-        media.UpdateLight(rt->light, dt);
+        if (rt->light)
+            rt->light->Update(dt);
         if (rt->movie)
-            media.UpdateMovie(rt->movie, dt);
+            rt->movie->Update(dt);
         if (rt->mode_param_movie)
-            media.UpdateMovie(rt->mode_param_movie, dt);
+            rt->mode_param_movie->Update(dt);
         if (rt->click_anim_movie) {
-            media.UpdateMovie(rt->click_anim_movie, dt);
-            if (media.IsMovieEnded(rt->click_anim_movie))
+            rt->click_anim_movie->Update(dt);
+            if (rt->click_anim_movie->IsFinished())
                 click_anim_alpha = -1.0f;
         }
         if (rt->mode_param_video)
-            media.UpdateVideo(rt->mode_param_video, dt);
+            rt->mode_param_video->Update(dt);
 
         bool allowed = !game.FreeSearchMode() || (s->action_index == -1 && s->cursor.empty()) ||
                        s->action_index == kActionClick;
         if (rt->particle_emitter == -1 && !IsBusy() && allowed && !s->particle.empty() &&
-            media.FindEffectDesc(s->particle) && !ShouldDropStateParticle(*s, *rt)) {
-            rt->hide_on_hint = media.HidesOnActiveHint(s->particle);
-            rt->particle_emitter = media.CreateEmitter(s->particle);
+            g_particleManager.FindEffectDesc(s->particle.c_str()) && !ShouldDropStateParticle(*s, *rt)) {
+            rt->hide_on_hint = g_particleManager.FindEffectDesc(s->particle.c_str())->hide_on_active_hint;
+            rt->particle_emitter = g_particleManager.CreateEmitter(s->particle.c_str());
             if (rt->particle_emitter != -1)
-                media.StopEmitter(rt->particle_emitter, true);
+                g_particleManager.StopEmitter(rt->particle_emitter, true);
             particle_wait = RandomFloat(s->particle_wait_min_limit, s->particle_wait_max_limit);
         }
         if (rt->particle_emitter != -1)
@@ -685,16 +693,16 @@ void CWorldObject::Update(float dt) {
         }
     }
     if (trans_particle != -1) {
-        media.UpdateEmitter(trans_particle, dt);
+        g_particleManager.UpdateEmitter(dt, trans_particle);
         trans_particle_time -= dt;
         if (trans_particle_time < 0.0f)
-            media.StopEmitter(trans_particle, false);
-        if (!media.IsEmitterActive(trans_particle)) {
+            g_particleManager.StopEmitter(trans_particle, false);
+        if (!g_particleManager.IsEmitterActive(trans_particle)) {
             if (d)
                 for (TStateRuntime& r : d->runtime)
                     if (r.trans_particle_emitter == trans_particle)
                         r.trans_particle_emitter = -1;
-            media.DestroyEmitter(trans_particle);
+            g_particleManager.DestroyEmitter(trans_particle);
         }
     }
 }
@@ -712,55 +720,55 @@ bool CWorldObject::IsInNewestWindowField() const {
 }
 
 bool CWorldObject::ShouldDropStateParticle(TStateHidingObjDesc& state, TStateRuntime& runtime) const {
-    IWorldMedia& media = WorldMedia();
     bool near = !WorldGame().LastWindowGame() || IsInNewestWindowField();
-    int level = media.GetEffectNeedLevel(state.particle);
+    int level = g_particleManager.GetEffectNeedLevel(state.particle.c_str());
     if ((near || level > 1) && (state.action_index != kActionSwapSpriteStates || first_sprite_set)) {
         if (runtime.particle_emitter == -1)
             return false;
-        return !media.IsEffectAvailable(state.particle);
+        return !g_particleManager.IsEffectAvailable(state.particle.c_str());
     }
     return true;
 }
 
 void CWorldObject::RenderEmitterAt(int emitter, const qelVector& at, const qelVector& offset,
                                    int alphaLimit) {
-    IWorldMedia& media = WorldMedia();
-    media.MoveEmitter(emitter, at.x + zoom * offset.x, at.y + zoom * offset.y, true);
-    media.ScaleEmitter(emitter, zoom);
-    media.RenderEmitter(emitter, alphaLimit);
+    g_particleManager.SetEmitterPosition(emitter, qelVector(at.x + zoom * offset.x, at.y + zoom * offset.y),
+                                         true);
+    g_particleManager.SetEmitterScale(emitter, zoom);
+    g_particleManager.RenderEmitter(emitter, &alphaLimit, true);
 }
 
 void CWorldObject::RenderStateExtras(const qelVector& at, const int* alphaIn) {
     TObjectDesc* d = GetDesc();
     if (!d || d->states.empty())
         return;
-    IWorldMedia& media = WorldMedia();
     IWorldGame& game = WorldGame();
     qelVector screen = WorldViewToScreen(at);
     int alphaLimit = alphaIn ? *alphaIn : 255;
     TStateHidingObjDesc* s = GetCurrentState();
     TStateRuntime* rt = GetCurrentRuntime();
     if (s && rt) {
-        if (rt->click_anim_movie && !media.IsMovieEnded(rt->click_anim_movie)) {
+        if (rt->click_anim_movie && !rt->click_anim_movie->IsFinished()) {
             int a = static_cast<int>(click_anim_alpha);
             if (alphaIn && *alphaIn < a)
                 a = *alphaIn;
-            media.RenderMovie(rt->click_anim_movie, screen.x, screen.y, zoom, a);
+            DrawMovie(rt->click_anim_movie, screen.x, screen.y, zoom, a);
         }
-        if (rt->mode_param_movie && !media.IsMovieEnded(rt->mode_param_movie)) {
+        if (rt->mode_param_movie && !rt->mode_param_movie->IsFinished()) {
             int a = alphaIn ? *alphaIn : 255;
             if (click_anim_alpha >= 0.0f)
                 a = std::min(a, 255 - static_cast<int>(click_anim_alpha));
-            media.RenderMovie(rt->mode_param_movie, screen.x, screen.y, zoom, a);
+            DrawMovie(rt->mode_param_movie, screen.x, screen.y, zoom, a);
             return;
         }
-        if (rt->light)
-            media.RenderLight(rt->light, at.x + s->LightDelta.x, at.y + s->LightDelta.y);
+        if (rt->light) {
+            rt->light->position = qelVector(at.x + s->LightDelta.x, at.y + s->LightDelta.y);
+            rt->light->Render();
+        }
         if (rt->particle_emitter != -1 && ShouldDropStateParticle(*s, *rt))
-            media.DestroyEmitter(rt->particle_emitter);
+            g_particleManager.DestroyEmitter(rt->particle_emitter);
         if (rt->particle_emitter != -1) {
-            int level = media.GetEffectNeedLevel(s->particle);
+            int level = g_particleManager.GetEffectNeedLevel(s->particle.c_str());
             bool hidden = (game.IsHintSplashVisible() && rt->hide_on_hint) ||
                           (game.IsDialogEnabled("dialog_dialogs_obj") && level < 2) ||
                           (game.IsDialogEnabled("dialog_dialogs") && level < 2);
@@ -771,9 +779,9 @@ void CWorldObject::RenderStateExtras(const qelVector& at, const int* alphaIn) {
         for (size_t i = 0; i < s->particles_array.size(); ++i) {
             TObjectParticles& entry = s->particles_array[i];
             if (entry.emitter == -1) {
-                entry.emitter = media.CreateEmitter(entry.particle);
+                entry.emitter = g_particleManager.CreateEmitter(entry.particle.c_str());
                 if (entry.emitter != -1)
-                    media.StopEmitter(entry.emitter, true);
+                    g_particleManager.StopEmitter(entry.emitter, true);
                 rt->particle_timers[i].wait =
                     RandomFloat(entry.particle_wait_min_limit, entry.particle_wait_max_limit);
             } else {
@@ -785,17 +793,17 @@ void CWorldObject::RenderStateExtras(const qelVector& at, const int* alphaIn) {
         RenderEmitterAt(trans_particle, at, trans_particle_pos, alphaLimit);
     if (s && rt && !s->movie.empty()) {
         if (rt->movie)
-            media.RenderMovie(rt->movie, screen.x, screen.y, 1.0f, alphaIn ? *alphaIn : 255);
+            DrawMovie(rt->movie, screen.x, screen.y, 1.0f, alphaIn ? *alphaIn : 255);
         else
-            rt->movie = media.OpenMovie(s->movie);
+            rt->movie = g_VarlinMovieManager.OpenMovie(s->movie);
     }
     if (state_movie)
-        media.RenderMovie(state_movie, screen.x, screen.y, zoom, 255);
+        DrawMovie(state_movie, screen.x, screen.y, zoom, 255);
     if (playing_avi)
-        media.RenderVideo(playing_avi, 255);
+        playing_avi->Render(255);
     if (s && rt && rt->mode_param_video) {
-        media.PlaceVideo(rt->mode_param_video, screen.x + s->mode_delta.x, screen.y + s->mode_delta.y);
-        media.RenderVideo(rt->mode_param_video, 255);
+        rt->mode_param_video->SetPosition(screen.x + s->mode_delta.x, screen.y + s->mode_delta.y);
+        rt->mode_param_video->Render(255);
     }
     if (state_movie)
         game.RenderSkipButtons();

@@ -5,6 +5,8 @@
 #include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"
+#include "media/lights.h"
+#include "media/movie_manager.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
 #include "world/object_desc.h"
@@ -40,13 +42,12 @@ bool ReadObjectIndex(const char* path, std::vector<std::string>& out) {
 // manager first: a sprite one of them gives up for the last time is then looked for only in the
 // descriptions that stay, not in those going with it.
 void DeleteDescs(std::vector<std::unique_ptr<TObjectDesc>>& descs) {
-    IWorldMedia& media = WorldMedia();
     std::vector<std::unique_ptr<TObjectDesc>> going = std::move(descs);
     descs.clear();
     for (auto& desc : going) {
         ReleaseSharedStateMedia(desc.get());
         for (TStateRuntime& rt : desc->runtime)
-            media.DeleteLight(rt.light);
+            g_lightsManager.DestroyLight(rt.light);
     }
 }
 
@@ -105,7 +106,6 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
     }
     allDescs.clear();
     EngineRef qel;
-    IWorldMedia& media = WorldMedia();
     size_t n = paths.size();
     // Sized for the list up front, so that the arrays held with the descriptions carry no growth slack.
     std::vector<std::unique_ptr<TObjectDesc>>& owned = instruments ? instrumentOwned : locationDescs;
@@ -140,11 +140,12 @@ void CWorldObjectManager::LoadObjectDescs(const std::vector<std::string>& paths,
             for (size_t k = 0; k < d->states.size(); ++k) {
                 TStateHidingObjDesc& s = d->states[k];
                 TStateRuntime& rt = d->runtime[k];
-                if (!s.LightTypeTemplate.empty())
-                    rt.light = media.CreateLight(s.LightTypeTemplate);
+                if (!s.LightTypeTemplate.empty()) {
+                    const qelVector origin;
+                    rt.light = g_lightsManager.CreateLight(s.LightTypeTemplate.c_str(), &origin);
+                }
                 if (rt.light)
-                    media.SetLightSprite(rt.light,
-                                         sprite(s.spritelight) ? sprite(s.spritelight) : s.sprite_ptr);
+                    rt.light->sprite = sprite(s.spritelight) ? sprite(s.spritelight) : s.sprite_ptr;
                 s.sprite_drag_ptr = sprite(s.sprite_drag);
                 s.sprite_second_state_ptr = sprite(s.sprite_second_state);
                 s.mask_sprite_second_state_ptr = sprite(s.mask_sprite_second_state);
@@ -211,11 +212,10 @@ void CWorldObjectManager::UnloadObjectDescs() {
     freeObjects.clear();
     deleteQueue.clear();
     deferredDeletes.clear();
-    IWorldMedia& media = WorldMedia();
     for (TObjectDesc* desc : descsByName.Items())
         for (TStateHidingObjDesc& s : desc->states)
             if (!s.translate_movie.empty())
-                media.CloseMovieByName(s.translate_movie);
+                g_VarlinMovieManager.CloseMovieByName(s.translate_movie);
     DeleteLocationDescs();
     instrumentDescs.clear();
     DeleteDescs(instrumentOwned);

@@ -1,27 +1,24 @@
-// What world objects ask of the media managers and of the game above them, as two narrow interfaces.
-// The shell installs the real implementations; while none is installed the calls do nothing and answer
-// "none" (-1, null, false), which is also how the world behaves without a running game.
+// What match-3 and the animated world objects its chips are ask of the media managers, and what world
+// objects ask of the game above them, as two narrow interfaces. (The other world objects call the media
+// managers directly.) The shell installs the real implementations; while none is installed the media
+// answer through the managers and the game calls do nothing and answer "none" (-1, null, false), which
+// is also how the world behaves without a running game.
 #pragma once
 
 #include <string>
 
-class CAVIObject;
 class CBaseGame;
-class CVarlinMovie;
 class CWorldObject;
-struct TLightInstance;
 class qelSprite;
 struct THidingObjectDesc;
 
-// Sounds, animations, particle emitters, scripted movies, video objects and lights by handle.
+// Sounds, animations and particle emitters by handle.
 class IWorldMedia {
 public:
     virtual ~IWorldMedia() = default;
 
     // Sounds by name; a channel of -1 or 0 stands for none.
     virtual int PlaySound(const std::string& /*name*/, bool /*loop*/) { return -1; }
-    virtual void StopChannel(int /*channel*/) {}
-    virtual bool IsSoundPlaying(const std::string& /*name*/) { return false; }
 
     // Sprite animations by instance id (-1 none).
     virtual int CreateAnimation(const std::string& /*name*/) { return -1; }
@@ -34,11 +31,7 @@ public:
     virtual void RenderAnimation(int /*id*/, float /*x*/, float /*y*/, float /*rotation*/, float /*scale*/,
                                  int /*alpha*/) {}
 
-    // Particle effects by declared name and emitters by handle (-1 none).
-    virtual bool FindEffectDesc(const std::string& /*effect*/) { return false; }
-    virtual bool IsEffectAvailable(const std::string& /*effect*/) { return false; }
-    virtual int GetEffectNeedLevel(const std::string& /*effect*/) { return 0; }
-    virtual bool HidesOnActiveHint(const std::string& /*effect*/) { return false; }
+    // Particle emitters of declared effects by handle (-1 none).
     virtual int CreateEmitter(const std::string& /*effect*/) { return -1; }
     virtual void StartEmitter(int /*emitter*/) {}
     virtual void StopEmitter(int /*emitter*/, bool /*atOnce*/) {}
@@ -47,42 +40,7 @@ public:
     virtual bool IsEmitterActive(int /*emitter*/) { return false; }
     virtual void UpdateEmitter(int /*emitter*/, float /*dt*/) {}
     virtual void MoveEmitter(int /*emitter*/, float /*x*/, float /*y*/, bool /*withParticles*/) {}
-    virtual void ScaleEmitter(int /*emitter*/, float /*scale*/) {}
     virtual void RenderEmitter(int /*emitter*/, int /*alphaLimit*/) {}
-
-    // Scripted movies: opening counts one use, closing gives one back.
-    virtual CVarlinMovie* OpenMovie(const std::string& /*name*/) { return nullptr; }
-    // Closes one use through the movie manager and clears the caller's pointer.
-    virtual void CloseMovie(CVarlinMovie*& movie) { movie = nullptr; }
-    virtual void CloseMovieByName(const std::string& /*name*/) {}
-    virtual void CreateMovieLayers(CVarlinMovie* /*movie*/) {}
-    virtual void UpdateMovie(CVarlinMovie* /*movie*/, float /*dt*/) {}
-    virtual bool IsMovieEnded(CVarlinMovie* /*movie*/) { return true; }
-    virtual void RestartMovie(CVarlinMovie* /*movie*/) {}
-    virtual void SetMovieLoop(CVarlinMovie* /*movie*/, bool /*loop*/) {}
-    virtual void ContinueMovie(CVarlinMovie* /*movie*/) {}
-    virtual void RenderMovie(CVarlinMovie* /*movie*/, float /*x*/, float /*y*/, float /*scale*/,
-                             int /*alpha*/) {}
-
-    // Video objects, owned by whoever created them.
-    virtual CAVIObject* CreateVideo() { return nullptr; }
-    virtual void DeleteVideo(CAVIObject*& video) { video = nullptr; }
-    virtual bool OpenVideo(CAVIObject* /*video*/, const std::string& /*path*/) { return false; }
-    virtual bool IsVideoOpen(CAVIObject* /*video*/) { return false; }
-    virtual void PlayVideo(CAVIObject* /*video*/) {}
-    virtual void CloseVideo(CAVIObject* /*video*/) {}
-    virtual bool IsVideoPlaying(CAVIObject* /*video*/) { return false; }
-    virtual void SetVideoLoop(CAVIObject* /*video*/, bool /*loop*/) {}
-    virtual void UpdateVideo(CAVIObject* /*video*/, float /*dt*/) {}
-    virtual void PlaceVideo(CAVIObject* /*video*/, float /*x*/, float /*y*/) {}
-    virtual void RenderVideo(CAVIObject* /*video*/, int /*alpha*/) {}
-
-    // Lights made from a declared template.
-    virtual TLightInstance* CreateLight(const std::string& /*templateName*/) { return nullptr; }
-    virtual void DeleteLight(TLightInstance*& light) { light = nullptr; }
-    virtual void SetLightSprite(TLightInstance* /*light*/, qelSprite* /*sprite*/) {}
-    virtual void UpdateLight(TLightInstance* /*light*/, float /*dt*/) {}
-    virtual void RenderLight(TLightInstance* /*light*/, float /*x*/, float /*y*/) {}
 };
 
 // The open close-up window of a group of scene objects.
@@ -159,7 +117,7 @@ public:
 // The installed services; never null. Without an installed media service the media managers answer;
 // without an installed game service a do-nothing instance stands in (no game is running).
 IWorldMedia& WorldMedia();
-// The media service over the media managers (sound, animation, particle, movie and light managers).
+// The media service over the media managers (sound, animation and particle managers).
 IWorldMedia& WorldMediaManagers();
 IWorldGame& WorldGame();
 // Installs (or, with null, removes) the services; the caller keeps ownership.

@@ -9,6 +9,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/inventory.h"
 #include "gui/list_box.h"
+#include "media/avi_object.h"
 #include "platform/data_paths.h"
 #include "profiles/extras_catalogue.h"
 #include "profiles/player_progress.h"
@@ -32,19 +33,6 @@
 namespace {
 
 using ActionGame = SquarePicking<CFindObject>;
-
-// Media that also keeps the videos asked for.
-class VideoMedia : public ::FakeMedia {
-public:
-    CAVIObject* CreateVideo() override { return reinterpret_cast<CAVIObject*>(&videoToken); }
-    bool OpenVideo(CAVIObject*, const std::string& path) override {
-        log.push_back("open video " + path);
-        return true;
-    }
-    void SetVideoLoop(CAVIObject*, bool loop) override { log.push_back(loop ? "video loop" : "video once"); }
-    void DeleteVideo(CAVIObject*& video) override { video = nullptr; }
-    char videoToken = 0;
-};
 
 // Notes the conversations and object hints the games ask the dialogs for.
 class ActionPresenter : public IGamePresenter {
@@ -77,8 +65,11 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         InstallMemoryFiles(engine);
-        SetWorldMedia(&worldMedia);
         SetWorldGame(&worldGame);
+        ResetWorldMediaManagers();
+        // The actions' media: the swap sound (a sample not loaded yet) and the movie.
+        g_SoundManager.samples["swap"] = 0;
+        DeclareWorldMovies({"movie_m"});
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams = TGameParams();
         ResetPlayState();
@@ -103,7 +94,7 @@ protected:
         game.reset();
         g_HintBehaviorManager.Reset();
         g_worldObjectManager.Reset();
-        SetWorldMedia(nullptr);
+        ResetWorldMediaManagers();
         SetWorldGame(nullptr);
         ResetPlayState();
         g_ProfileManager.Reset();
@@ -239,8 +230,8 @@ public:
                   {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
     }
 
+    using GuiTest::EngineLog;
     std::unique_ptr<CWorkingFolder> extrasFolder;
-    VideoMedia worldMedia;
     ::FakeGame worldGame;
     ActionPresenter presenter;
     TProfile* profile = nullptr;
@@ -250,13 +241,6 @@ public:
     std::unique_ptr<qelSprite> first;
     std::unique_ptr<qelSprite> second;
 };
-
-bool Logged(const std::vector<std::string>& log, const std::string& line) {
-    for (const std::string& l : log)
-        if (l == line)
-            return true;
-    return false;
-}
 
 // Every action a state's "mode" names, one row each: the scene is clicked on the object (or left alone for
 // the automatic ones) and what the action leaves behind is checked.
@@ -312,7 +296,7 @@ TEST_F(FindObjectActions, EachScenarioActionRunsThroughTheUpdate) {
          [](FindObjectActions& t) { EXPECT_TRUE(t.game->nextLocationRequested); }},
         {"SwapSpriteStates", "<sound_swap_states>swap</sound_swap_states>", true,
          [](FindObjectActions& t) {
-             EXPECT_TRUE(Logged(t.worldMedia.log, "sound swap"));
+             EXPECT_TRUE(g_SoundManager.channelsBySound.count("swap"));
              EXPECT_FALSE(t.objects["obj"]->first_sprite_set);
          },
          // The state's two pictures, which swap.
@@ -332,12 +316,19 @@ TEST_F(FindObjectActions, EachScenarioActionRunsThroughTheUpdate) {
         {"WaitTime", "<mode_param>0.1</mode_param>", false,
          [](FindObjectActions& t) { EXPECT_EQ(t.objects["obj"]->state_index, 1); }},
         {"MoviePlay", "<mode_param>movie_m</mode_param>", true,
-         [](FindObjectActions& t) { EXPECT_TRUE(Logged(t.worldMedia.log, "open movie movie_m")); }},
+         [](FindObjectActions&) {
+             CVarlinMovie* movie = g_VarlinMovieManager.FindLiveMovie("movie_m");
+             ASSERT_NE(movie, nullptr);
+             EXPECT_EQ(movie->GetUseCount(), 1);
+         }},
         {"ScrollToBackScreen", "", true, [](FindObjectActions& t) { EXPECT_EQ(t.game->viewScrollState, 1); }},
         {"AviPlay", "<mode_param>v.avi</mode_param><mode_param2>1</mode_param2>", true,
          [](FindObjectActions& t) {
-             EXPECT_TRUE(Logged(t.worldMedia.log, "open video v.avi"));
-             EXPECT_TRUE(Logged(t.worldMedia.log, "video loop"));
+             // The state's video was opened by its name (there is no such file) and set to loop.
+             EXPECT_NE(t.EngineLog().find("Can't open video: v.avi"), std::string::npos);
+             TStateRuntime* rt = t.objects["obj"]->GetDesc()->Runtime(0);
+             ASSERT_NE(rt->mode_param_video, nullptr);
+             EXPECT_TRUE(rt->mode_param_video->IsLooping());
          }},
         {"CreatePalette", "", true,
          [](FindObjectActions& t) {
@@ -403,7 +394,7 @@ TEST_F(FindObjectActions, EachScenarioActionRunsThroughTheUpdate) {
     ASSERT_EQ(rows.size(), 25u);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
-        worldMedia.log.clear();
+        g_SoundManager.channelsBySound.clear();
         presenter.hints.clear();
         presenter.conversations.clear();
         g_TutorialNotes = TTutorialNotes();

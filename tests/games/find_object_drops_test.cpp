@@ -77,7 +77,6 @@ protected:
         engine->System_SetStateInt(QEL_SCREENWIDTH, 800);
         engine->System_SetStateInt(QEL_SCREENHEIGHT, 600);
         ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
-        SetWorldMedia(&worldMedia);
         SetWorldGame(&worldGame);
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams = TGameParams();
@@ -104,7 +103,6 @@ protected:
         game.reset();
         g_worldObjectManager.Reset();
         g_particleManager.Reset();
-        SetWorldMedia(nullptr);
         SetWorldGame(nullptr);
         ResetPlayState();
         ResetGameScreen();
@@ -251,7 +249,6 @@ protected:
     };
 
     BalloonPresenter presenter;
-    ::FakeMedia worldMedia;
     ::FakeGame worldGame;
     TProfile* profile = nullptr;
     CInventory* strip = nullptr;

@@ -47,7 +47,6 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         InstallMemoryFiles(engine);
-        SetWorldMedia(&worldMedia);
         SetWorldGame(&worldGame);
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams = TGameParams();
@@ -71,7 +70,6 @@ protected:
         game.reset();
         g_HintBehaviorManager.Reset();
         g_worldObjectManager.Reset();
-        SetWorldMedia(nullptr);
         SetWorldGame(nullptr);
         ResetPlayState();
         SubLocationConditionTable.clear();
@@ -184,7 +182,6 @@ protected:
     // The frame's input record, as the shell keeps it and the controller hands it to the game.
     TFrameInput input;
 
-    ::FakeMedia worldMedia;
     ::FakeGame worldGame;
     TProfile* profile = nullptr;
     std::unique_ptr<UpdateGame> game;

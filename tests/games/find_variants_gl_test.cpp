@@ -45,7 +45,6 @@ protected:
     void SetUp() override {
         OffscreenGuiTest::SetUp();
         InstallMemoryFiles(engine);
-        SetWorldMedia(&worldMedia);
         SetWorldGame(&worldGame);
         g_worldObjectManager.Reset();
         g_RenderTargetList.Reset();
@@ -78,7 +77,6 @@ protected:
         backdrop.reset();
         g_RenderTargetList.Reset();
         g_worldObjectManager.Reset();
-        SetWorldMedia(nullptr);
         SetWorldGame(nullptr);
         g_screenWidth = savedWidth;
         g_screenHeight = savedHeight;
@@ -117,7 +115,6 @@ protected:
         return pixels;
     }
 
-    ::FakeMedia worldMedia;
     ::FakeGame worldGame;
     std::unique_ptr<CFindObject> game;
     std::unique_ptr<qelSprite> backdrop;

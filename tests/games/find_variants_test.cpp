@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         InstallMemoryFiles(engine);
-        SetWorldMedia(&worldMedia);
         SetWorldGame(&worldGame);
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams = TGameParams();
@@ -73,7 +72,6 @@ protected:
         ClearGameTypes();
         g_HintBehaviorManager.Reset();
         g_worldObjectManager.Reset();
-        SetWorldMedia(nullptr);
         SetWorldGame(nullptr);
         ResetPlayState();
         SubLocationConditionTable.clear();
@@ -151,7 +149,6 @@ protected:
     }
     bool InScene(const char* name) { return g_worldObjectManager.LookupLiveObject(objects[name]) != nullptr; }
 
-    ::FakeMedia worldMedia;
     ::FakeGame worldGame;
     std::unique_ptr<CFindObject> game;
     std::map<std::string, CWorldObject*> objects;

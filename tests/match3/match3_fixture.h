@@ -19,6 +19,65 @@
 #include <tinyxml.h>
 #include <vector>
 
+// Records every media call as a line of text; handles are small numbers.
+class FakeMedia : public IWorldMedia {
+public:
+    std::vector<std::string> log;
+    std::set<int> emitters;
+    std::set<int> activeEmitters;
+    int nextHandle = 10;
+    std::set<std::string> effects;
+
+    bool Saw(const std::string& line) const {
+        for (const std::string& l : log)
+            if (l == line)
+                return true;
+        return false;
+    }
+    int Count(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : log)
+            n += l == line;
+        return n;
+    }
+
+    int PlaySound(const std::string& name, bool loop) override {
+        log.push_back("sound " + name + (loop ? " loop" : ""));
+        return name.empty() ? -1 : nextHandle++;
+    }
+    int CreateAnimation(const std::string& name) override {
+        if (name.empty())
+            return -1;
+        log.push_back("animation " + name);
+        return nextHandle++;
+    }
+    void DeleteAnimation(int& id) override {
+        if (id != -1)
+            log.push_back("delete animation " + std::to_string(id));
+        id = -1;
+    }
+    int CreateEmitter(const std::string& effect) override {
+        if (!effects.count(effect))
+            return -1;
+        log.push_back("emitter " + effect);
+        emitters.insert(nextHandle);
+        return nextHandle++;
+    }
+    void StartEmitter(int e) override {
+        log.push_back("start emitter " + std::to_string(e));
+        activeEmitters.insert(e);
+    }
+    void StopEmitter(int e, bool) override { activeEmitters.erase(e); }
+    void DestroyEmitter(int& e) override {
+        if (e != -1) {
+            EXPECT_TRUE(emitters.erase(e)) << "emitter destroyed twice: " << e;
+            activeEmitters.erase(e);
+        }
+        e = -1;
+    }
+    bool IsEmitterActive(int e) override { return activeEmitters.count(e) > 0; }
+};
+
 // Media whose animations end a pass every `length` seconds of updates (and start over when rewound).
 class ChipMedia : public FakeMedia {
 public:

@@ -47,7 +47,6 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         InstallMemoryFiles(engine);
-        SetWorldMedia(&worldMedia);
         SetWorldGame(&worldGame);
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams = TGameParams();
@@ -67,7 +66,6 @@ protected:
         g_MiniGameInputSource = nullptr;
         g_MiniGameClock = nullptr;
         g_worldObjectManager.Reset();
-        SetWorldMedia(nullptr);
         SetWorldGame(nullptr);
         ResetPlayState();
         g_GameScreen.separateInventory = false;
@@ -152,7 +150,6 @@ protected:
         return g_ProfileManager.GetCurrentProfile()->progress.GetInventoryState(currentPlayer).items;
     }
 
-    FakeMedia worldMedia;
     FakeGame worldGame;
     TMiniGameInput input;
     unsigned clockMs = 5000;

@@ -59,6 +59,7 @@ std::string WithObjectsSorted(const std::string& text) {
 }
 
 TEST_F(WorldSceneFiles, StateOfAGameRoundTrips) {
+    DeclareMovies({"movie_m"});
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("") + State(""))}});
     ASSERT_TRUE(ApplySceneDescription(kLayout, nullptr));
     ASSERT_EQ(g_worldObjectManager.fields.size(), 1u);

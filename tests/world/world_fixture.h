@@ -1,9 +1,16 @@
-// Test support for world objects: in-memory data files through the engine's load hook, recording fakes
-// of the media and game services, and a clean object manager for every test.
+// Test support for world objects: in-memory data files through the engine's load hook, the media
+// managers with effects, movies, lights and sounds of the test's own (the sounds on a fake mixer), a
+// recording fake of the game service, and a clean object manager for every test.
 #pragma once
 
 #include "engine/memory_files.h"
 #include "fixtures/engine_fixture.h"
+#include "media/lights.h"
+#include "media/movie_manager.h"
+#include "media/movie_player.h"
+#include "media/particle_manager.h"
+#include "media/shell_media_fixture.h"
+#include "media/sound_manager.h"
 #include "world/object_desc.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
@@ -17,125 +24,6 @@
 #include <string>
 #include <vector>
 
-// Records every media call as a line of text; handles are small numbers, movies and videos are tokens.
-class FakeMedia : public IWorldMedia {
-public:
-    std::vector<std::string> log;
-    std::set<int> emitters;
-    std::set<int> activeEmitters;
-    int nextHandle = 10;
-    std::set<std::string> effects;
-    std::map<std::string, int> openMovies; // name -> uses
-    std::map<CVarlinMovie*, std::string> movies;
-    std::set<CVarlinMovie*> endedMovies;
-    std::function<void(int)> onUpdateEmitter;
-    int lightsMade = 0;
-    int lightsDeleted = 0;
-
-    bool Saw(const std::string& line) const {
-        for (const std::string& l : log)
-            if (l == line)
-                return true;
-        return false;
-    }
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : log)
-            n += l == line;
-        return n;
-    }
-
-    int PlaySound(const std::string& name, bool loop) override {
-        log.push_back("sound " + name + (loop ? " loop" : ""));
-        return name.empty() ? -1 : nextHandle++;
-    }
-    void StopChannel(int channel) override { log.push_back("stop channel " + std::to_string(channel)); }
-    int CreateAnimation(const std::string& name) override {
-        if (name.empty())
-            return -1;
-        log.push_back("animation " + name);
-        return nextHandle++;
-    }
-    void DeleteAnimation(int& id) override {
-        if (id != -1)
-            log.push_back("delete animation " + std::to_string(id));
-        id = -1;
-    }
-    bool FindEffectDesc(const std::string& e) override { return effects.count(e) > 0; }
-    bool IsEffectAvailable(const std::string& e) override { return effects.count(e) > 0; }
-    int GetEffectNeedLevel(const std::string&) override { return 1; }
-    int CreateEmitter(const std::string& effect) override {
-        if (!effects.count(effect))
-            return -1;
-        log.push_back("emitter " + effect);
-        emitters.insert(nextHandle);
-        return nextHandle++;
-    }
-    void StartEmitter(int e) override {
-        log.push_back("start emitter " + std::to_string(e));
-        activeEmitters.insert(e);
-    }
-    void StopEmitter(int e, bool) override { activeEmitters.erase(e); }
-    void DestroyEmitter(int& e) override {
-        if (e != -1) {
-            EXPECT_TRUE(emitters.erase(e)) << "emitter destroyed twice: " << e;
-            activeEmitters.erase(e);
-        }
-        e = -1;
-    }
-    bool IsEmitterActive(int e) override { return activeEmitters.count(e) > 0; }
-    void UpdateEmitter(int e, float) override {
-        if (onUpdateEmitter)
-            onUpdateEmitter(e);
-    }
-    CVarlinMovie* OpenMovie(const std::string& name) override {
-        if (name.empty() || name.rfind("movie_", 0) != 0)
-            return nullptr;
-        log.push_back("open movie " + name);
-        openMovies[name] += 1;
-        auto* token = reinterpret_cast<CVarlinMovie*>(new char[1]);
-        movies[token] = name;
-        return token;
-    }
-    void CloseMovie(CVarlinMovie*& movie) override {
-        if (movie) {
-            auto it = movies.find(movie);
-            EXPECT_NE(it, movies.end()) << "closing a movie the manager does not list";
-            if (it != movies.end()) {
-                log.push_back("close movie " + it->second);
-                openMovies[it->second] -= 1;
-                delete[] reinterpret_cast<char*>(movie);
-                movies.erase(it);
-            }
-        }
-        movie = nullptr;
-    }
-    void CloseMovieByName(const std::string& name) override { log.push_back("close movie by name " + name); }
-    bool IsMovieEnded(CVarlinMovie* movie) override { return endedMovies.count(movie) > 0; }
-    void UpdateMovie(CVarlinMovie* movie, float) override {
-        auto it = movies.find(movie);
-        if (it != movies.end())
-            log.push_back("update movie " + it->second);
-    }
-    TLightInstance* CreateLight(const std::string& name) override {
-        if (name.empty())
-            return nullptr;
-        ++lightsMade;
-        return reinterpret_cast<TLightInstance*>(new char[1]);
-    }
-    void DeleteLight(TLightInstance*& light) override {
-        if (light) {
-            ++lightsDeleted;
-            delete[] reinterpret_cast<char*>(light);
-        }
-        light = nullptr;
-    }
-    ~FakeMedia() override {
-        for (auto& [token, name] : movies)
-            delete[] reinterpret_cast<char*>(token);
-    }
-};
-
 class FakeGame : public IWorldGame {
 public:
     CBaseGame* current = nullptr;
@@ -143,8 +31,15 @@ public:
     std::set<const CWorldObject*> subGameObjects;
     bool windowOpen = false;
     TSubLocationWindow window;
+    // Runs when an object asks for the top dialog (there is none).
+    std::function<void()> onTopDialogName;
 
     CBaseGame* CurrentGame() override { return current; }
+    std::string TopDialogName() override {
+        if (onTopDialogName)
+            onTopDialogName();
+        return {};
+    }
     bool IsSubGameObject(const CWorldObject* o) override { return subGameObjects.count(o) > 0; }
     bool HasSubGameFor(const CWorldObject* o) override { return subGameObjects.count(o) > 0; }
     void OpenObjectCloseUp(CWorldObject*) override { log.push_back("close-up"); }
@@ -160,22 +55,96 @@ public:
     }
 };
 
-// A fresh engine with in-memory files, the fakes installed and an empty manager.
+// The media managers back to their starting state.
+inline void ResetWorldMediaManagers() {
+    g_particleManager.Reset();
+    g_lightsManager.Reset();
+    g_VarlinMovieManager.Reset();
+    g_SoundManager.Reset();
+}
+
+// Declares particle effects of the names, each a small emitter that runs for a second.
+inline void DeclareWorldEffects(const std::vector<std::string>& names) {
+    MemoryFiles::Files()["Data/Particles/spark.ptc"] =
+        "particles 1\nemitter spark\ntexture spark.png 16 16\nrate 10\nduration 1\nlife 0.5 0.5\n"
+        "speed 0 0\nend\n";
+    std::string list = "<magic_particles><array>";
+    for (const std::string& name : names)
+        list += "<particle><name>" + name + "</name><dir>Data/Particles/spark.ptc</dir></particle>";
+    MemoryFiles::Files()["Data/Scripts/Particles/world.xml"] = list + "</array></magic_particles>";
+    EXPECT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/world.xml"));
+}
+
+// Declares scripted movies of the names, each one layer that lives for 100 seconds.
+inline void DeclareWorldMovies(const std::vector<std::string>& names) {
+    MemoryFiles::Files()["Movies/long.xml"] =
+        "<Scene><life_time>100</life_time><Layers><Layer><hot_spot>1</hot_spot><enable_time>0"
+        "</enable_time><life_time>100</life_time><alpha_enable_coeff>100</alpha_enable_coeff>"
+        "<alpha_disable_coeff>100</alpha_disable_coeff><max_alpha>255</max_alpha></Layer></Layers></Scene>";
+    std::string list = "<Movies><Movies_array>";
+    for (const std::string& name : names)
+        list += "<Movie><Name>" + name + "</Name><Dir>Movies/long.xml</Dir></Movie>";
+    MemoryFiles::Files()["movies.xml"] = list + "</Movies_array></Movies>";
+    EXPECT_TRUE(g_VarlinMovieManager.LoadDeclarations("movies.xml"));
+}
+
+// Declares light templates of the names.
+inline void DeclareWorldLights(const std::vector<std::string>& names) {
+    std::string list = "<LightsManager><Resources>Data/Lights/lights.res</Resources><Lights>";
+    for (const std::string& name : names)
+        list += "<Light><name>" + name + "</name><path>Data/Lights/glow.xml</path></Light>";
+    MemoryFiles::Files()["Data/Lights/glow.xml"] =
+        "<Light><Sprite>spt_lamp</Sprite><Ability>1</Ability><Receiver>0</Receiver><MaxLightDensity>200"
+        "</MaxLightDensity><Emission>2</Emission><Param1>2</Param1><Param2>4</Param2></Light>";
+    MemoryFiles::Files()["Data/Lights/lights.res"] = "";
+    MemoryFiles::Files()["data/Scripts/Lighting/Descritpion.xml"] = list + "</Lights></LightsManager>";
+    g_lightsManager.Load();
+    EXPECT_EQ(g_lightsManager.Declarations().size(), names.size());
+}
+
+// Gives the sound manager a table of the sounds, played on the fake mixer.
+inline void DeclareWorldSounds(Qel_Impl* engine, const std::vector<std::string>& names) {
+    mediatest::InstallFakeMixer(engine);
+    std::string table = "<Settings>";
+    for (const std::string& name : names) {
+        table += "<Item><Name>" + name + "</Name><Value>s/" + name + ".wav</Value></Item>";
+        MemoryFiles::Files()["s/" + name + ".wav"] = name;
+    }
+    MemoryFiles::Files()["Data/Scripts/Sounds/SettingsSounds.xml"] = table + "</Settings>";
+    g_SoundManager.Load();
+}
+
+// How often the sound was started.
+inline unsigned WorldSoundPlays(const std::string& name) {
+    auto found = g_SoundManager.playsBySound.find(name);
+    return found == g_SoundManager.playsBySound.end() ? 0u : found->second;
+}
+
+// A fresh engine with in-memory files, the media managers empty, the fake game installed and an empty
+// manager.
 class WorldTest : public EngineTest, protected MemoryFiles {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         InstallMemoryFiles(engine);
-        SetWorldMedia(&media);
+        ResetWorldMediaManagers();
+        mediatest::ClearFakeMixer();
         SetWorldGame(&game);
     }
     void TearDown() override {
         g_worldObjectManager.Reset();
-        SetWorldMedia(nullptr);
+        ResetWorldMediaManagers();
+        mediatest::RemoveFakeMixer(engine);
         SetWorldGame(nullptr);
         EngineTest::TearDown();
         Files().clear();
     }
+
+    void DeclareEffects(const std::vector<std::string>& names) { DeclareWorldEffects(names); }
+    void DeclareMovies(const std::vector<std::string>& names) { DeclareWorldMovies(names); }
+    void DeclareLights(const std::vector<std::string>& names) { DeclareWorldLights(names); }
+    void DeclareSounds(const std::vector<std::string>& names) { DeclareWorldSounds(engine, names); }
+    static unsigned Plays(const std::string& name) { return WorldSoundPlays(name); }
 
     int ReadCount(const std::string& name) const {
         int n = 0;
@@ -212,6 +181,5 @@ protected:
         return g_worldObjectManager.AddField(layout, owner);
     }
 
-    FakeMedia media;
     FakeGame game;
 };

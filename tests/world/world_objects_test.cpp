@@ -267,6 +267,8 @@ TEST_F(WorldManager, FactoryKindsAndLayers) {
     EXPECT_EQ(m.CreateObject("a", 0, nullptr, 7, false), nullptr);
     // An animation object needs a main animation; a movie object needs its movie.
     EXPECT_EQ(m.CreateObject("a", 1, f, 7, false), nullptr);
+    EXPECT_EQ(m.CreateObject("movie_intro", 3, f, 7, true), nullptr) << "no such movie";
+    DeclareMovies({"movie_intro"});
     CWorldObject* movie = m.CreateObject("movie_intro", 3, f, 7, true);
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->draw_layer, 7);
@@ -507,20 +509,27 @@ TEST_F(WorldManager, UpdateSurvivesObjectsDestroyedByAnotherUpdate) {
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", "")}});
     CWorldObjectManager& m = g_worldObjectManager;
     TActiveWorldField* f = Field(0, 0, 10, 10);
-    media.effects.insert("fx");
+    // Every object plays a movie, and an object playing a movie asks the game for its top dialog in its
+    // update.
+    DeclareMovies({"movie_x"});
+    CVarlinMovie* movie = g_VarlinMovieManager.OpenMovie("movie_x");
+    ASSERT_NE(movie, nullptr);
     for (int i = 0; i < 6; ++i) {
         CWorldObject* o = m.CreateObject("a", 0, f, 0, false);
-        m.objectEmitters[o] = 100 + i;
+        ASSERT_NE(o, nullptr);
+        o->state_movie = movie;
     }
     int calls = 0;
     // The first object updated queues every object and then destroys all fields; the walk must neither
-    // touch freed objects nor destroy anything twice (the sanitizer build checks).
-    media.onUpdateEmitter = [&](int) {
-        if (calls++ == 0) {
-            for (CWorldObject* o : std::vector<CWorldObject*>(f->objects.begin(), f->objects.end()))
-                m.QueueDelete(o);
-            m.DeleteAllObjects();
-        }
+    // touch freed objects nor destroy anything twice (the sanitizer build checks). An update after that
+    // finds no field to destroy.
+    game.onTopDialogName = [&] {
+        if (m.fields.empty())
+            return;
+        ++calls;
+        for (CWorldObject* o : std::vector<CWorldObject*>(f->objects.begin(), f->objects.end()))
+            m.QueueDelete(o);
+        m.DeleteAllObjects();
     };
     m.Update(0.1f);
     EXPECT_EQ(calls, 1);
@@ -756,7 +765,9 @@ TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
 using WorldActivation = WorldTest;
 
 TEST_F(WorldActivation, ActivatingAStatePlaysItsMediaAndMovesOn) {
-    media.effects.insert("burst");
+    DeclareEffects({"burst"});
+    DeclareMovies({"movie_door"});
+    DeclareSounds({"click_snd"});
     std::string s0 =
         State("<trans_particle>burst</trans_particle><trans_particle_time>2</trans_particle_time>"
               "<mode>Click</mode><sound_fx>click_snd</sound_fx><translate_movie>movie_door"
@@ -765,14 +776,17 @@ TEST_F(WorldActivation, ActivatingAStatePlaysItsMediaAndMovesOn) {
     CWorldObject* o = g_worldObjectManager.CreateObject("a", 0, Field(0, 0, 9, 9), 0, false);
     ASSERT_NE(o, nullptr);
     o->PrepareStates();
-    EXPECT_TRUE(media.Saw("open movie movie_door"));
+    CVarlinMovie* door = g_VarlinMovieManager.FindLiveMovie("movie_door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetUseCount(), 1);
     o->ActivateState();
-    EXPECT_TRUE(media.Saw("sound click_snd"));
-    EXPECT_TRUE(media.Saw("emitter burst"));
+    EXPECT_EQ(Plays("click_snd"), 1u);
     EXPECT_NE(o->trans_particle, -1);
-    EXPECT_TRUE(media.activeEmitters.count(o->trans_particle));
-    EXPECT_NE(o->state_movie, nullptr);
-    EXPECT_TRUE(media.Saw("update movie movie_door"));
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(o->trans_particle));
+    EXPECT_EQ(o->state_movie, door);
+    // The state's movie runs with the object.
+    o->Update(0.5f);
+    EXPECT_GT(door->GetClock(), 0.0f);
     EXPECT_EQ(game.log, (std::vector<std::string>{"skip 00", "skip 11", "action on"}));
     EXPECT_EQ(o->state_index, 1);
     EXPECT_EQ(o->GetStateAction(), 0);
@@ -781,13 +795,19 @@ TEST_F(WorldActivation, ActivatingAStatePlaysItsMediaAndMovesOn) {
     // The skip button stops the movie and gives its use back by name.
     o->StopStateMovie();
     EXPECT_EQ(o->state_movie, nullptr);
-    EXPECT_TRUE(media.Saw("close movie by name movie_door"));
+    EXPECT_EQ(g_VarlinMovieManager.FindLiveMovie("movie_door"), nullptr);
+    EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 0u);
     EXPECT_EQ(game.log.back(), "action off");
 
-    // The trans particle burns for its time and is then forgotten.
-    media.activeEmitters.clear();
-    o->Update(3.0f);
+    // The trans particle burns for its time, is then stopped and, once its last particles are gone,
+    // forgotten.
+    const int burst = o->trans_particle;
+    o->Update(1.0f);
+    EXPECT_EQ(o->trans_particle, burst) << "still within its time";
+    for (int i = 0; i < 10 && o->trans_particle != -1; ++i)
+        o->Update(1.0f);
     EXPECT_EQ(o->trans_particle, -1);
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(burst));
 
     // Past the last state the object reports its last state.
     o->ActivateState();
@@ -830,6 +850,7 @@ TEST_F(WorldActivation, EarthquakeStatesActivateOnceAndStopPastTheLastState) {
 }
 
 TEST_F(WorldActivation, LayoutStartsLoopedSoundsOnce) {
+    DeclareSounds({"hum"});
     LoadObjects(
         {{"o/a.xml", ObjectXml("a", "t", State("<sound_fx>hum</sound_fx><loop_sound>1</loop_sound>"))}});
     THOScene scene;
@@ -843,51 +864,62 @@ TEST_F(WorldActivation, LayoutStartsLoopedSoundsOnce) {
     field.objects[1].name = "missing";
     scene.fields.push_back(field);
     ApplyScene(scene, nullptr);
-    EXPECT_EQ(media.Count("sound hum loop"), 1);
+    EXPECT_EQ(Plays("hum"), 1u);
     ASSERT_EQ(g_worldObjectManager.fields.size(), 1u);
-    EXPECT_EQ(g_worldObjectManager.fields.begin()->second.objects.size(), 1u);
+    ASSERT_EQ(g_worldObjectManager.fields.begin()->second.objects.size(), 1u);
+    // It plays on a channel that loops until the object stops it.
+    const int channel = (*g_worldObjectManager.fields.begin()->second.objects.begin())->loop_channel;
+    ASSERT_GT(channel, 0);
+    EXPECT_NE(mediatest::Mixer().channels[static_cast<uint32_t>(channel)].flags, 0u) << "looping";
 }
 
 TEST_F(WorldActivation, ReleasingOneObjectKeepsTheSharedMediaOfItsSiblings) {
+    DeclareLights({"glow"});
     LoadObjects({{"o/a.xml", ObjectXml("a", "t", State("<LightTypeTemplate>glow</LightTypeTemplate>"))}});
     // Without resources no light is made; the light is created when the description is filed.
     TObjectDesc* desc = g_worldObjectManager.GetDesc("a");
     ASSERT_NE(desc, nullptr);
-    EXPECT_EQ(media.lightsMade, 1);
-    ASSERT_NE(desc->runtime[0].light, nullptr);
+    EXPECT_EQ(g_lightsManager.Lights().size(), 1u);
+    TLightInstance* light = desc->runtime[0].light;
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(g_lightsManager.Lights().count(light));
     TActiveWorldField* f = Field(0, 0, 9, 9);
     CWorldObject* first = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
     CWorldObject* second = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
     EXPECT_EQ(desc->users, 2);
     g_worldObjectManager.DeleteObject(first);
-    EXPECT_NE(desc->runtime[0].light, nullptr);
-    EXPECT_EQ(media.lightsDeleted, 0);
+    EXPECT_EQ(desc->runtime[0].light, light);
+    EXPECT_TRUE(g_lightsManager.Lights().count(light));
     // The light stays with the description: objects made after the last one went still have it.
     g_worldObjectManager.DeleteObject(second);
-    EXPECT_NE(desc->runtime[0].light, nullptr);
-    EXPECT_EQ(media.lightsDeleted, 0);
+    EXPECT_EQ(desc->runtime[0].light, light);
+    EXPECT_TRUE(g_lightsManager.Lights().count(light));
     CWorldObject* later = g_worldObjectManager.CreateObject("a", 0, f, 0, false);
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->GetDesc(), desc);
-    EXPECT_NE(desc->runtime[0].light, nullptr);
+    EXPECT_EQ(desc->runtime[0].light, light);
     g_worldObjectManager.DeleteObject(later);
-    EXPECT_EQ(media.lightsMade, 1);
+    EXPECT_EQ(g_lightsManager.Lights().size(), 1u) << "made once";
     // It goes with the description.
     g_worldObjectManager.Reset();
-    EXPECT_EQ(media.lightsDeleted, 1);
+    EXPECT_TRUE(g_lightsManager.Lights().empty());
 }
 
 TEST_F(WorldActivation, MovieObjectsGiveTheirMovieBackThroughTheManager) {
+    DeclareMovies({"movie_a", "movie_b"});
     TActiveWorldField* f = Field(0, 0, 9, 9);
     CWorldObject* movie = g_worldObjectManager.CreateObject("movie_a", 3, f, 2, false);
     CWorldObject* released = g_worldObjectManager.CreateObject("movie_b", 3, f, 2, false);
     ASSERT_NE(movie, nullptr);
+    ASSERT_NE(released, nullptr);
+    EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 2u);
     released->Release();
-    EXPECT_EQ(media.openMovies["movie_b"], 0);
+    EXPECT_EQ(g_VarlinMovieManager.FindLiveMovie("movie_b"), nullptr);
+    EXPECT_NE(g_VarlinMovieManager.FindLiveMovie("movie_a"), nullptr);
+    // Released once: deleting the object gives nothing back a second time.
     g_worldObjectManager.DeleteAllObjects();
-    EXPECT_EQ(media.openMovies["movie_a"], 0);
-    EXPECT_EQ(media.Count("close movie movie_b"), 1);
-    EXPECT_TRUE(media.movies.empty());
+    EXPECT_EQ(g_VarlinMovieManager.FindLiveMovie("movie_a"), nullptr);
+    EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 0u);
 }
 
 // ---- state events ----
