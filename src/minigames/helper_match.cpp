@@ -11,6 +11,7 @@
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_interface.h"
 #include "gui/hint_button.h"
 #include "gui/multi_element.h"
 #include "gui/xdialog.h"
@@ -203,11 +204,18 @@ void CGameMatch3FromHidden::ShowHelp() {
     auto* dialog = dynamic_cast<CXDialog*>(PlayWidget(kHelpDialog));
     if (!dialog)
         return;
-    qelSprite* picture = dialog->resources ? dialog->resources->GetSprite("spt_match3") : nullptr;
+    // The picture comes from the dialog's own interface (the resources its layout file names), not from the
+    // play screen's.
+    CInterface* own = dialog->GetChildInterface();
+    qelSprite* picture = own && own->resources ? own->resources->GetSprite("spt_match3") : nullptr;
     CBaseGui* back = dialog->FindChild("MainBackGround");
     CBaseGui* image = dialog->FindChild("MainImage");
     if (picture && back && image) {
+        // The picture becomes the widget's only frame and is selected: a widget the layout gave no picture
+        // has no frame selected, and would draw nothing.
         image->SetSprite(picture);
+        image->currentTrack = 0;
+        image->currentFrame = 0;
         const float x =
             back->position.x + static_cast<float>(back->rect.width) * 0.5f - picture->width * 0.5f;
         const float y =

@@ -6,6 +6,7 @@
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_moves.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,18 @@ protected:
     }
 
     bool Won() const { return LineFrameSince(game_ + " solved", level_start_) != -1; }
+
+    // The tutorial card that a new player's first level of some kinds shows a while into play (over the
+    // board's top rows), closed by its tick when it comes within 600 frames; the board once it rests again.
+    TMatch3Board CloseTutorialCard(bool refilled = true) {
+        const long card = WaitForLine("shown tutorial_splash", level_start_, 600);
+        if (card == -1)
+            return WaitForRest(Probe(), refilled);
+        const long ticked = Send(Match3Line(2, "click", 600, 146));
+        if (ticked == -1 || WaitForLine("hidden tutorial_splash", ticked) == -1)
+            return TMatch3Board();
+        return WaitForRest(ticked + 2, refilled);
+    }
 
     // Sends the move's lines and waits for the board to rest after the last of them (`length` frames on).
     TMatch3Board Play(const std::string& lines, int length) {
@@ -181,6 +194,107 @@ TEST_F(Match3LevelRun, ThePathLevelIsWonByPathsThroughItsLayeredCells) {
     ExpectLayersGone();
 }
 
+// One look of a chip (0 plain, 1 lit) out of its picture, a row of 52 x 52 looks.
+qelimage::Image ChipLook(const std::string& file, int look) {
+    const qelimage::Image sheet = ReadDemoPicture(file);
+    qelimage::Image frame;
+    if (sheet.info.width < 52 * (look + 1) || sheet.info.height < 52)
+        return frame;
+    frame.info.width = frame.info.height = 52;
+    for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 52; ++x)
+            frame.pixels.push_back(sheet.pixels[static_cast<size_t>(y) * sheet.info.width + 52 * look + x]);
+    return frame;
+}
+
+// A path drawn back onto the chip before its last one ends there: the last chip leaves the path and is
+// drawn plain again while the chips still in it stay lit, and a path of two let go takes nothing.
+TEST_F(Match3LevelRun, APathDrawnBackOntoItsChipBeforeLastLetsItsLastChipGo) {
+    TMatch3Board b = StartLevel(2);
+    ASSERT_TRUE(b.read) << output;
+    ASSERT_EQ(b.type, 2) << "the level's only offered type";
+    b = CloseTutorialCard();
+    ASSERT_TRUE(b.read) << output;
+    // Three like chips joined one after the other, on plain cells (the kinds of the level's objects: red,
+    // green, blue, yellow).
+    const char* const colours[] = {"red", "green", "blue", "yellow"};
+    TCells path;
+    const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    auto plainLike = [&](int c, int r, char k) { return b.Inside(c, r) && b.At(c, r) == k && b.LayersAt(c, r) == 0; };
+    for (int r = 0; r < b.Rows() && path.empty(); ++r)
+        for (int c = 0; c < b.Columns() && path.empty(); ++c) {
+            const char k = b.At(c, r);
+            if (k < '0' || k > '3' || !plainLike(c, r, k))
+                continue;
+            for (const auto& [dc1, dr1] : steps)
+                for (const auto& [dc2, dr2] : steps) {
+                    const TCells candidate{{c, r}, {c + dc1, r + dr1}, {c + dc1 + dc2, r + dr1 + dr2}};
+                    if (path.empty() && candidate[2] != candidate[0] &&
+                        plainLike(candidate[1].first, candidate[1].second, k) &&
+                        plainLike(candidate[2].first, candidate[2].second, k))
+                        path = candidate;
+                }
+        }
+    ASSERT_FALSE(path.empty()) << "a path of three like chips\n" << output;
+    const std::string file = std::string("Data/Maps/Demo/Match3/Pictures/chip_") +
+                             colours[b.At(path[0].first, path[0].second) - '0'] + ".png";
+    const qelimage::Image plain = ChipLook(file, 0), lit = ChipLook(file, 1);
+    // A chip in the path is lit and may still be growing or shrinking by the pointer's zoom (up to 1.1 times
+    // its size): it is looked for at every size from 1 to 1.1 about its cell's middle. A plain chip is drawn
+    // at its own size.
+    auto shows = [&](const TScreenshot& shot, const qelimage::Image& look, const std::pair<int, int>& cell,
+                     float largest) {
+        for (float scale = 1.0f; scale <= largest + 0.001f; scale += 0.01f)
+            if (ShowsImage(shot, look, file, Match3CellX(cell.first) - 26 * scale,
+                           Match3CellY(cell.second) - 26 * scale, scale))
+                return true;
+        return false;
+    };
+    const auto isLit = [&](const TScreenshot& shot, const std::pair<int, int>& cell) {
+        return shows(shot, lit, cell, 1.1f);
+    };
+    const auto isPlain = [&](const TScreenshot& shot, const std::pair<int, int>& cell) {
+        return shows(shot, plain, cell, 1.0f) && !shows(shot, lit, cell, 1.1f);
+    };
+    const int score = b.score;
+    // Pressed on the first chip, drawn over the second to the third (a picture), back onto the second (a
+    // picture), and let go there.
+    const long at = Send(Match3Line(2, "down", Match3CellX(path[0].first), Match3CellY(path[0].second)) +
+                         Match3Line(8, "move", Match3CellX(path[1].first), Match3CellY(path[1].second)) +
+                         Match3Line(14, "move", Match3CellX(path[2].first), Match3CellY(path[2].second)) +
+                         "+18 shot\n" +
+                         Match3Line(22, "move", Match3CellX(path[1].first), Match3CellY(path[1].second)) +
+                         "+26 shot\n" +
+                         Match3Line(30, "up", Match3CellX(path[1].first), Match3CellY(path[1].second)));
+    ASSERT_NE(at, -1) << output;
+    const TMatch3Board after = WaitForRest(at + 40);
+    ASSERT_TRUE(after.read) << output;
+    // The two pictures, in the order they were taken.
+    std::vector<std::string> shots;
+    {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t frame = line.find(" (frame ");
+            if (line.rfind("shot frame", 0) == 0 && frame != std::string::npos &&
+                std::atol(line.c_str() + frame + 8) >= at)
+                shots.push_back(line.substr(5, frame - 5));
+        }
+    }
+    ASSERT_EQ(shots.size(), 2u) << output;
+    TScreenshot whole, cut;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / shots[0], &whole)) << shots[0] << "\n" << output;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / shots[1], &cut)) << shots[1] << "\n" << output;
+    // The pointer stands over the chip it last reached: that one is not looked at.
+    EXPECT_TRUE(isLit(whole, path[0])) << "the first chip lit in the path of three";
+    EXPECT_TRUE(isLit(whole, path[1])) << "the second chip lit in the path of three";
+    EXPECT_TRUE(isLit(cut, path[0])) << "the first chip stays in the path";
+    EXPECT_TRUE(isPlain(cut, path[2])) << "the last chip has left the path";
+    // Two chips are too few: nothing is taken.
+    EXPECT_EQ(after.rows, b.rows) << output;
+    EXPECT_EQ(after.score, score) << output;
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
 TEST_F(Match3LevelRun, TheLineLevelIsWonByPullingLinesIntoRunsOnItsLayeredCells) {
     const TMatch3Board b = StartLevel(3);
     ASSERT_TRUE(b.read) << output;
@@ -271,6 +385,68 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
 // The dead-ends level: a board of five by five that nothing refills, with two alpha cells, whose chips are
 // never in a run (tools/match3gen/match3gen.py). The moves read from the board leave those chips alone, so
 // the board is dead once no run can be made without them, and the game must see it so too.
+// On a board that nothing refills, a selected chip beside an emptied cell steps into it when the cell is
+// clicked: it leaves its column, whose top cell stays empty, and falls down the other one to the chips there.
+TEST_F(Match3LevelRun, ASelectedChipStepsIntoTheEmptyCellBesideIt) {
+    ASSERT_TRUE(Start(kOntoTheMap, "QEL_MAX_FRAMES=40000")) << output;
+    ASSERT_NE(WaitForLine("dialog global_map_dialog", 0), -1) << output;
+    level_start_ = Send(Match3Line(2, "click", 771 + 32, 574 + 32));
+    TMatch3Board b = WaitForRest(level_start_ + 2, false);
+    ASSERT_TRUE(b.read) << output;
+    b = CloseTutorialCard(false);
+    ASSERT_TRUE(b.read) << output;
+    const auto anyRun = [](const TMatch3Board&, const TCells& cells) { return static_cast<int>(cells.size()); };
+    const auto move = ClassicMove(b, "0123", anyRun);
+    ASSERT_FALSE(move.first.empty()) << output;
+    b = WaitForRest(Send(move.first) + move.second + 2, false);
+    ASSERT_TRUE(b.read) << output;
+    // The top chip of a column beside an emptied cell of the next column (no alpha cell on its way).
+    auto empties = [&](int column) {
+        int n = 0;
+        while (n < b.Rows() && b.At(column, n) == '.')
+            ++n;
+        return n;
+    };
+    int from = -1, to = -1;
+    for (int c = 0; c < b.Columns() && from == -1; ++c)
+        for (const int d : {1, -1}) {
+            const int top = empties(c), next = c + d;
+            if (top < b.Rows() && next >= 0 && next < b.Columns() && b.At(next, top) == '.' &&
+                !b.AlphaAt(c, top) && !b.AlphaAt(next, top) && !b.AlphaAt(next, empties(next) - 1)) {
+                from = c, to = next;
+                break;
+            }
+        }
+    ASSERT_NE(from, -1) << "a chip beside an emptied cell\n" << output;
+    const int row = empties(from), landing = empties(to) - 1;
+    const char kind = b.At(from, row);
+    const char* const colours[] = {"red", "green", "blue", "yellow"};
+    const std::string chip = std::string("Data/Maps/Demo/Match3/Pictures/chip_") + colours[kind - '0'] + ".png";
+    // The chip keeps its selection: it is drawn lit.
+    const qelimage::Image lit = ChipLook(chip, 1);
+    const char* const emptyCell = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
+    const TScreenshot before = ShotNow();
+    EXPECT_TRUE(ShowsDemoPicture(before, emptyCell, Match3CellX(to) - 28, Match3CellY(landing) - 28))
+        << "the cell the chip lands on is empty";
+    const long at = Send(Match3Line(2, "click", Match3CellX(from), Match3CellY(row)) +
+                         Match3Line(12, "click", Match3CellX(to), Match3CellY(row)));
+    ASSERT_NE(at, -1) << output;
+    const TMatch3Board after = WaitForRest(at + 14, false);
+    ASSERT_TRUE(after.read) << output;
+    // The pointer leaves the board, so that neither it nor the zoom of the chip under it is in the picture.
+    ASSERT_NE(Send(Match3Line(2, "move", 150, 420) + "+30 wait\n"), -1) << output;
+    EXPECT_EQ(after.At(from, row), '.') << "the chip left its column\n" << output;
+    EXPECT_EQ(after.At(to, landing), kind) << "and fell down the next one\n" << output;
+    EXPECT_EQ(after.score, b.score) << "a step takes nothing";
+    const TScreenshot shot = ShotNow();
+    EXPECT_TRUE(ShowsDemoPicture(shot, emptyCell, Match3CellX(from) - 28, Match3CellY(row) - 28))
+        << "its cell stands empty";
+    EXPECT_TRUE(ShowsImage(shot, lit, chip, static_cast<float>(Match3CellX(to) - 26),
+                           static_cast<float>(Match3CellY(landing) - 26)))
+        << "the chip lies on its new cell";
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
 TEST_F(Match3LevelRun, ADeadBoardOpensTheRestartSplashAndIsDealtAgainWithAMove) {
     ASSERT_TRUE(Start(kOntoTheMap, "QEL_MAX_FRAMES=40000")) << output;
     ASSERT_NE(WaitForLine("dialog global_map_dialog", 0), -1) << output;

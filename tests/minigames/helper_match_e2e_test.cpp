@@ -2,8 +2,9 @@
 // beside the scene, with every cell but the first locked and three lamps lit for the locks owed. The first
 // run reads the board from the trace and leaves; the second comes back to the same board, plays a swap
 // worked out from it, and every lock count passed on the way that is a multiple of four finds one of the
-// scene's objects for the player.
+// scene's objects for the player. The board's help button opens the help dialog with the board's own picture.
 #include "fixtures/game_run.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,29 @@ TEST_F(HelperMatchRun, TheBoardComesBackAndEveryFourthLockGoneFindsAnObjectInThe
     const int found = FirstFrame("found hp_");
     ASSERT_NE(swapped, -1) << output;
     EXPECT_GT(found, swapped) << output;
+}
+
+// The help button beside the board opens the help dialog, which shows the board's own help picture (a row
+// of three like gems) in the middle of its pale ground; the dialog's button closes it.
+TEST_F(HelperMatchRun, TheHelpButtonOpensTheBoardsHelpPictureInTheMiddleOfItsGround) {
+    // The help button (40 x 40 at (672, 456)); the dialog at (312, 184), its ground (256 x 256) 24 and 22 in,
+    // its button 80 from its right edge and 56 from its bottom (a 400 x 300 dialog).
+    const int help[2] = {672 + 20, 456 + 20};
+    const int ok[2] = {312 + 400 - 80 + 20, 184 + 300 - 56 + 20};
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
+                         Click(650, kToolbox[0], kToolbox[1]) + Click(720, help[0], help[1]) +
+                         Click(780, ok[0], ok[1])) +
+                  "QEL_SCREENSHOTS=700,760,820 QEL_MAX_FRAMES=830"),
+              0)
+        << output;
+    const int opened = TraceFrame("dialog HelperGame_Help_Dialog");
+    ASSERT_GT(opened, 720) << output;
+    EXPECT_GT(TraceFrameFrom("dialog none", opened), opened) << "the dialog's button closes it\n" << output;
+    // The picture (160 x 120) centred on the ground: at (336 + 48, 206 + 68).
+    const char* const picture = "Data/Maps/Demo/Helper/Pictures/match_help.png";
+    EXPECT_FALSE(ShowsDemoPicture(Shot(700), picture, 384, 274)) << "no help before the button";
+    EXPECT_TRUE(ShowsDemoPicture(Shot(760), picture, 384, 274)) << "the help shows the board's picture";
+    EXPECT_FALSE(ShowsDemoPicture(Shot(820), picture, 384, 274)) << "the help is closed";
 }
 
 } // namespace

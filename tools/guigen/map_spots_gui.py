@@ -45,8 +45,8 @@ ORDER = [
     [44, 31, 66, "attic", 46, 42, 43],     # the word room, the puzzle room, the gem bench, the attic, ...
     [51, 52, 53, 54, 55, 56, 57],          # the match-3 levels
     [58, 59, 60, 62, 41, 63, 67],          # the last match-3 levels, the second match, more puzzles, dead ends, the porch
-    [None, 69, None, None, None, None, 68],  # the bombs of the second match, the two desks, either side of
-                                             # the line that describes a spot
+    [None, 69, None, None, None, 70, 68],  # the bombs and the gem groups of the second match, the two desks,
+                                           # either side of the line that describes a spot
 ]
 ATTIC_SUB = 0
 

@@ -265,6 +265,24 @@ def gem_chip(colour, light):
     return pixel
 
 
+# The match board's help picture: gems by kind (indices into GEMS) on cells of MATCH_HELP_CELL, the middle row
+# a run of three.
+MATCH_HELP = [[0, 1, 2, 3], [1, 1, 1, 2], [2, 3, 0, 1]]
+MATCH_HELP_CELL = 40
+
+
+def match_help(x, y):
+    column, cx = divmod(x, MATCH_HELP_CELL)
+    row, cy = divmod(y, MATCH_HELP_CELL)
+    if cx in (0, MATCH_HELP_CELL - 1) or cy in (0, MATCH_HELP_CELL - 1):
+        return (120, 90, 60, 255)
+    colour, light = GEMS[MATCH_HELP[row][column]]
+    middle = MATCH_HELP_CELL / 2
+    if math.hypot(cx + 0.5 - middle, cy + 0.5 - middle) > middle - 5:
+        return (200, 176, 140, 255)
+    return light if math.hypot(cx + 0.5 - middle + 5, cy + 0.5 - middle + 5) < 5 else colour
+
+
 def cell_ground(x, y):
     edge = x in (0, CELL - 1) or y in (0, CELL - 1)
     return (120, 90, 60, 255) if edge else (200, 176, 140, 255)
@@ -504,6 +522,11 @@ def update_right_menu():
     menu_sprites.append(("spt_puzzle", "help_picture.png", size, size, None))
     # The ground it is centred on (the help measures the place by this picture's size).
     picture("help_ground", size, size, faint, menu_sprites)
+    # The match board's help, centred on the same ground: a small board with a row of three like gems, under
+    # the name the board looks for in the dialog's resources.
+    w, h = MATCH_HELP_CELL * len(MATCH_HELP[0]), MATCH_HELP_CELL * len(MATCH_HELP)
+    write_png(os.path.join(PICTURES, "match_help.png"), w, h, match_help)
+    menu_sprites.append(("spt_match3", "match_help.png", w, h, None))
     replace_sprite_block(os.path.join(GUI, "hiding.res"), BEGIN, END, DATA_ROOT, menu_sprites)
 
 

@@ -53,6 +53,9 @@ SPECIALS = [("crate", "blocked", (150, 110, 60)), ("ice", "hard_blocked", (170, 
             ("relic", "artefact", (230, 200, 90))]
 # Chips that cancel in pairs: two objects of one "mutex".
 TWINS = [("twin_a", (240, 120, 180)), ("twin_b", (240, 120, 180))]
+# Chips that carry a special bonus in the levels whose rules name them: name, colour, the sprite that flies
+# to the inventory for them.
+GEMS = [("gem", (70, 210, 200), "spt_m3_tool_bomb")]
 # The bonus tools as inventory objects: name, "type", "radius_effect", colour.
 TOOLS = [("bomb", "bomb", 1, (60, 60, 60)), ("rocket", "rocket", 0, (200, 70, 60)),
          ("tri", "tri", 0, (90, 170, 220)), ("color_destroy", "color_destroy", 0, (220, 120, 220)),
@@ -224,7 +227,7 @@ def write_pictures():
         write_png(os.path.join(PICTURES, name + ".png"), CELL, CELL, cell_back(layers))
         sprites.append(("spt_m3_" + name, name + ".png", CELL, CELL))
     sheets = []
-    for name, colour in COLOURS + [(n, c) for n, _, c in SPECIALS] + TWINS:
+    for name, colour in COLOURS + [(n, c) for n, _, c in SPECIALS] + TWINS + [(n, c) for n, c, _ in GEMS]:
         w, h, pixel = chip_sheet(colour)
         write_png(os.path.join(PICTURES, "chip_{}.png".format(name)), w, h, pixel)
         sheets.append(pixel)
@@ -288,7 +291,7 @@ def write_animations():
     write(path, put_between(text, "    " + BEGIN_XML, "    " + END_XML, block, text.index("</Animations>")))
 
 
-CHIP_NAMES = [n for n, _ in COLOURS] + [n for n, _, _ in SPECIALS] + [n for n, _ in TWINS]
+CHIP_NAMES = [n for n, _ in COLOURS] + [n for n, _, _ in SPECIALS] + [n for n, _ in TWINS] + [n for n, _, _ in GEMS]
 
 
 def write_chips():
@@ -297,6 +300,8 @@ def write_chips():
     os.makedirs(os.path.join(ROOT, "Objects"), exist_ok=True)
     flags = {n: "    <{}>1</{}>\n".format(f, f) for n, f, _ in SPECIALS}
     flags.update({n: "    <mutex>7</mutex>\n" for n, _ in TWINS})
+    # Read in the description's order: the icon follows the animations and comes before "layer".
+    icons = {n: "    <sprite_icon>{}</sprite_icon>\n".format(icon) for n, _, icon in GEMS}
     for name in CHIP_NAMES:
         binds = "".join(
             "        <animation><name>{}</name><states size=\"1\"><action>m3_{}_{}</action></states></animation>\n"
@@ -305,9 +310,9 @@ def write_chips():
         # "hide_alpha" the reading stops there and no flag is read.
         text = ("<Object>\n    <name>m3_{0}</name>\n    <name_desc>m3_{0}</name_desc>\n    <type>m3_{0}</type>\n"
                 "    <sprite>{1}/Pictures/chip_{0}.png</sprite>\n"
-                "    <animation_descs size=\"{2}\">\n{3}    </animation_descs>\n"
+                "    <animation_descs size=\"{2}\">\n{3}    </animation_descs>\n{5}"
                 "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n{4}</Object>\n").format(name, DATA_ROOT, len(STATE_LOOKS), binds,
-                                                               flags.get(name, ""))
+                                                               flags.get(name, ""), icons.get(name, ""))
         path = "{}/Objects/m3_{}.xml".format(DATA_ROOT, name)
         write(os.path.join("data", path), text)
         names.append(path)
@@ -380,7 +385,16 @@ def level_xml(level):
     ] if level.get("bonus") else []) + [
         "    <bonus_matrix>{}</bonus_matrix>".format(matrix(level.get("bonus", zeros))),
         "    <spec_obj_matrix>{}</spec_obj_matrix>".format(matrix(zeros)),
-    ] + group(["hint_anim", "divide_anim_arroy", "gun_anim", "trap_anim", "arroy_pos", "gun_delta_pos"]) + [
+    ] + ([
+        # The special bonuses: each chip of a rule's "type_init" carries its bonus from the moment it comes
+        # (a start delay of 0 for every one of them), and a chip of it that goes sends one of the rule's
+        # inventory object ("type_bonus") to the player's inventory.
+        "    <bonus_special_array size=\"{}\">{}</bonus_special_array>".format(
+            len(level["special"]), "".join(
+                "<bonus><type_bonus>{}</type_bonus><type_init>m3_{}</type_init><percent>100</percent>"
+                "<max>{}</max><min_limit_start>0</min_limit_start><max_limit_start>0</max_limit_start></bonus>"
+                .format(tool, chip, most) for tool, chip, most in level["special"]))
+    ] if level.get("special") else []) + group(["hint_anim", "divide_anim_arroy", "gun_anim", "trap_anim", "arroy_pos", "gun_delta_pos"]) + [
         "    <gun_default_strings>{}</gun_default_strings>".format(level.get("gun_rows", 0)),
         "    <time_spawn_period>6</time_spawn_period>",
         "    <time_gun_spawn>0.5</time_gun_spawn>",
@@ -707,6 +721,18 @@ SECOND_BOMBS = dict(
     bonus=["11111111"] * 8, bonus_tools=["bomb"])
 
 
+# A second-game level of group play: a click takes a group of three or more like chips joined side by side.
+# Its gems carry a special bonus: each gem that goes sends a bomb to the player's inventory, which the
+# toolbar's strip (its Panel button) then offers. No goal: the board is played for as long as the player
+# likes. A player idle for three seconds is shown a group, a ring around each of its cells. The end-to-end
+# run waits for the hint, takes the group and opens the strip (tests/app/match3_mini_groups_e2e_test.cpp).
+SECOND_GROUPS = dict(
+    key="second_groups", sub=70, caption="Gem groups", at=(771, 676),
+    params=["game_type:1", "skip_types:classic,spend,stretch"],
+    objects=["red", "green", "blue", "gem"], special=[("bomb", "gem", 99)],
+    prompt=(3, 3), effects=HINT)
+
+
 # A small board that nothing refills: a few runs leave it without a move, the hint soon finds none and the
 # restart splash offers a new deal. No goal: the board is played for as long as the player likes. Two of its
 # cells are alpha cells ("alpha_matrix"): their chips show at half strength, are never in a run and cannot
@@ -777,6 +803,7 @@ def main():
     update_maps()
     write_second_game(SECOND_GAME)
     write_second_game(SECOND_BOMBS)
+    write_second_game(SECOND_GROUPS)
     write_redeal_level()
 
 
