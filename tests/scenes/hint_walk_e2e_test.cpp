@@ -1,0 +1,193 @@
+// The hint's walk through the games behind a room, in the running program on a copy of the demo's data. The
+// copy's porch offers the hint nothing of its own: its lantern, boots and padlock are never pointed out.
+// Behind the padlock lies the dials' game, now a room of its own (the porch's layout again) whose padlock
+// opens, in a window, a third game that holds only a padlock still waiting for its click: a game still to be
+// played, though the hint would point out nothing in it. The hint walks from the porch into the dials' game,
+// finds no work in its layout, asks its padlock, which leads to the unfinished third game, and so shows its
+// arrow over the porch's padlock, the way to all that.
+#include "fixtures/game_run.h"
+#include "fixtures/shown_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From a new profile to the location map, the porch's spot (64 x 64 at 917, 574) and the hidden-object
+// card's button.
+const std::string kIntoThePorch = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                  "560 click 949 606\n720 click 600 146\n";
+// The hint button of the play screen (56 x 56 at 784, 652).
+const std::string kHintButton = "812 680";
+// The padlock's place in the porch (tools' porch layout) and the tip of the arrow the copy gives it: just
+// above the padlock, pointing down.
+constexpr int kPadlock[2] = {560, 360};
+constexpr int kArrowAt[2] = {580, 350};
+
+// The arrow the hint shows where no flight can (the demo's "hint_arrow" animation): two frames of 48 by 32
+// side by side, each pointing right with its tip at (44, 16); the second nudged forward.
+const char* const kArrowFile = "Data/Sprites/hint_arrow.png";
+constexpr int kArrowFrameWidth = 48;
+constexpr int kArrowHeight = 32;
+constexpr int kArrowTip[2] = {44, 16};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Replaces the first `from` at or after `after` in the file's text with `to`; false when there is none.
+bool Replace(const fs::path& file, const std::string& from, const std::string& to,
+             const std::string& after = "") {
+    std::string text = ReadText(file);
+    const size_t start = after.empty() ? 0 : text.find(after);
+    if (start == std::string::npos)
+        return false;
+    const size_t at = text.find(from, start);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+    return true;
+}
+
+// One frame of the arrow turned a quarter to point down.
+qelimage::Image DownArrowFrame(const qelimage::Image& strip, int frame) {
+    qelimage::Image turned;
+    if (strip.info.width < 2 * kArrowFrameWidth || strip.info.height < kArrowHeight)
+        return turned;
+    turned.info.width = kArrowHeight;
+    turned.info.height = kArrowFrameWidth;
+    turned.pixels.resize(static_cast<size_t>(kArrowHeight) * kArrowFrameWidth);
+    for (int v = 0; v < kArrowFrameWidth; ++v)
+        for (int u = 0; u < kArrowHeight; ++u)
+            turned.pixels[static_cast<size_t>(v) * kArrowHeight + u] =
+                strip.pixels[static_cast<size_t>(kArrowHeight - 1 - u) * strip.info.width +
+                             frame * kArrowFrameWidth + v];
+    return turned;
+}
+
+// Whether the shot shows the hint arrow pointing down with its tip at (x, y), in either frame.
+::testing::AssertionResult ShowsDownArrow(const TScreenshot& shot, int x, int y) {
+    const qelimage::Image strip = ReadDemoPicture(kArrowFile);
+    std::string why;
+    for (int frame : {0, 1}) {
+        const ::testing::AssertionResult shown =
+            ShowsImage(shot, DownArrowFrame(strip, frame), kArrowFile, static_cast<float>(x - kArrowTip[1]),
+                       static_cast<float>(y - kArrowTip[0]));
+        if (shown)
+            return shown;
+        why += std::string(" frame ") + std::to_string(frame) + ": " + shown.message();
+    }
+    return ::testing::AssertionFailure() << "no arrow with its tip at " << x << "," << y << ";" << why;
+}
+
+class HintWalkRun : public GameRunTest {
+protected:
+    // The copy's porch as told above.
+    void ShapeThePorch() {
+        const fs::path data = UseProgramCopy();
+        const fs::path porch = data / "Maps/Demo/Porch";
+        for (const char* find : {"porch_lantern.xml", "porch_boots.xml"}) {
+            const std::string sprite = ".png</sprite>\n";
+            ASSERT_TRUE(
+                Replace(porch / "Objects" / find, sprite, sprite + "            <no_hint>1</no_hint>\n"))
+                << find;
+        }
+        ASSERT_TRUE(
+            Replace(porch / "Objects/porch_padlock.xml", "<mode>Click</mode>",
+                    "<mode>Click</mode>\n            <no_hint>1</no_hint>\n            <arrow_hint_pos><x>" +
+                        std::to_string(kArrowAt[0]) + "</x><y>" + std::to_string(kArrowAt[1]) +
+                        "</y></arrow_hint_pos>\n            <arrow_hint_rot>1.5708</arrow_hint_rot>"));
+        // The third game: the padlock alone, shut.
+        std::ofstream(porch / "inner.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" ?>\n<Scene>\n    <fields size=\"1\">\n        <field>\n"
+               "            <index>1</index>\n"
+               "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+               "            <objects size=\"1\">\n"
+               "                <object><name>porch_padlock</name><position><x>560</x><y>360</y></position>"
+               "<rotation>0</rotation><hide>0</hide><type>0</type></object>\n"
+               "            </objects>\n        </field>\n    </fields>\n</Scene>\n";
+
+        const fs::path maps = data / "Maps/Demo/main.xml";
+        const std::string room = "<n>67</n>";
+        // The porch's padlock leads to the dials' game from a state it never stands at: the hint's own steps
+        // pass it by, and only the walk through the games behind the porch reaches it.
+        ASSERT_TRUE(Replace(maps,
+                            "<clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</"
+                            "sublocation><state>0</state>",
+                            "<clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</"
+                            "sublocation><state>1</state>",
+                            room));
+        // The dials' game becomes a room laid out as the porch, whose padlock opens the third game in a
+        // window.
+        ASSERT_TRUE(Replace(maps, "<path>Data/Maps/Demo/Porch/dials.xml</path>",
+                            "<path>Data/Maps/Demo/Porch/scene.xml</path>", room));
+        ASSERT_TRUE(Replace(
+            maps, "<action>game</action></game_behavior>\n",
+            "<action>game</action></game_behavior>\n"
+            "                    <subgames "
+            "size=\"1\"><subgame><clk_object>porch_padlock</clk_object><game>2</game>"
+            "<sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block>"
+            "<unique_name>porch_inner_window</unique_name><back_spt>spt_mg_window</"
+            "back_spt><window_pos><x>312</x>"
+            "<y>150</y></window_pos><button_delta><x>352</x><y>8</y></button_delta><button_skip_delta><x>8</"
+            "x>"
+            "<y>8</y></button_skip_delta></sub_game_block></subgame></subgames>\n",
+            room));
+        ASSERT_TRUE(
+            Replace(maps, "<Games size=\"2\">",
+                    "<Games size=\"3\">\n                <Game>\n                    <n>2</n>\n"
+                    "                    <starting_default_game_n>-1</starting_default_game_n>\n"
+                    "                    <return_to_game_n>-1</return_to_game_n>\n"
+                    "                    <unique_name>porch_inner</unique_name>\n"
+                    "                    <path>Data/Maps/Demo/Porch/inner.xml</path>\n"
+                    "                    <back_width>1024</back_width>\n"
+                    "                    <back_height>768</back_height>\n"
+                    "                    <game_type>0</game_type>\n"
+                    "                    <game_behavior size=\"1\"><action>game</action></game_behavior>\n"
+                    "                </Game>",
+                    room));
+        // No tutorial balloon: the porch's own steps are not what this run is about.
+        ASSERT_TRUE(
+            Replace(maps, "<hint_path_name>Data/Maps/Demo/Porch/tutorial.xml</hint_path_name>", "", room));
+        ASSERT_TRUE(
+            Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", "", room));
+    }
+};
+
+TEST_F(HintWalkRun, TheHintWalksThroughTheGamesBehindThePadlockToAnUnfinishedOne) {
+    ASSERT_NO_FATAL_FAILURE(ShapeThePorch());
+    // The hint once the porch is played; screenshots just before it, with the arrow faded in, and after its
+    // life (3 seconds) and fade.
+    const std::string lines = kIntoThePorch + "800 click " + kHintButton + "\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1060 QEL_SCREENSHOTS=798,840,1040"), 0) << output;
+
+    ASSERT_NE(TraceFrame("list porch_lantern reads Lantern"), -1) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 800) << output;
+    ASSERT_LE(hinted, 805) << output;
+    // The hint's target is the porch's padlock, shown by the arrow over it, once.
+    EXPECT_EQ(TraceFrame("hint porch_padlock"), hinted) << output;
+    const std::string arrow = "arrow " + std::to_string(kArrowAt[0]) + " " + std::to_string(kArrowAt[1]);
+    EXPECT_EQ(TraceFrame(arrow), hinted) << output;
+    EXPECT_EQ(TraceFrame(arrow, 1), -1) << output;
+
+    const TScreenshot before = Shot(798);
+    EXPECT_TRUE(
+        ShowsDemoPicture(before, "Data/Maps/Demo/Porch/Pictures/padlock.png", kPadlock[0], kPadlock[1]))
+        << "the padlock";
+    EXPECT_FALSE(ShowsDownArrow(before, kArrowAt[0], kArrowAt[1])) << "no arrow before the hint";
+    EXPECT_TRUE(ShowsDownArrow(Shot(840), kArrowAt[0], kArrowAt[1])) << "the arrow over the padlock";
+    EXPECT_FALSE(ShowsDownArrow(Shot(1040), kArrowAt[0], kArrowAt[1])) << "the arrow is gone after its life";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+} // namespace
