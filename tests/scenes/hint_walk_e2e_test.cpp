@@ -4,12 +4,15 @@
 // opens, in a window, a third game that holds only a padlock still waiting for its click: a game still to be
 // played, though the hint would point out nothing in it. The hint walks from the porch into the dials' game,
 // finds no work in its layout, asks its padlock, which leads to the unfinished third game, and so shows its
-// arrow over the porch's padlock, the way to all that.
+// arrow over the porch's padlock, the way to all that. In the porch as the demo has it, save that nothing of
+// it is pointed out, the padlock still opens the dials' window, never played: the hint remembers the padlock
+// as the way to a game not yet begun, and its glow settles on the padlock.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,11 +92,28 @@ qelimage::Image DownArrowFrame(const qelimage::Image& strip, int frame) {
     return ::testing::AssertionFailure() << "no arrow with its tip at " << x << "," << y << ";" << why;
 }
 
+struct TBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The pixels of the box whose colour moved by more than a JPEG's noise between the two shots.
+int ChangedPixels(const TScreenshot& before, const TScreenshot& after, const TBox& box) {
+    int n = 0;
+    for (int y = box.top; y < box.top + box.height; ++y)
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
+            if (before.Pixel(x, y, &r0, &g0, &b0) && after.Pixel(x, y, &r1, &g1, &b1) &&
+                std::abs(r1 - r0) + std::abs(g1 - g0) + std::abs(b1 - b0) > 60)
+                ++n;
+        }
+    return n;
+}
+
 class HintWalkRun : public GameRunTest {
 protected:
-    // The copy's porch as told above.
-    void ShapeThePorch() {
-        const fs::path data = UseProgramCopy();
+    // A copy of the demo's data whose porch never has its lantern and boots pointed out.
+    void CopyWithFindsUnpointed() {
+        data = UseProgramCopy();
         const fs::path porch = data / "Maps/Demo/Porch";
         for (const char* find : {"porch_lantern.xml", "porch_boots.xml"}) {
             const std::string sprite = ".png</sprite>\n";
@@ -101,6 +121,12 @@ protected:
                 Replace(porch / "Objects" / find, sprite, sprite + "            <no_hint>1</no_hint>\n"))
                 << find;
         }
+    }
+
+    // The copy's porch as told first above.
+    void ShapeThePorch() {
+        ASSERT_NO_FATAL_FAILURE(CopyWithFindsUnpointed());
+        const fs::path porch = data / "Maps/Demo/Porch";
         ASSERT_TRUE(
             Replace(porch / "Objects/porch_padlock.xml", "<mode>Click</mode>",
                     "<mode>Click</mode>\n            <no_hint>1</no_hint>\n            <arrow_hint_pos><x>" +
@@ -161,6 +187,19 @@ protected:
         ASSERT_TRUE(
             Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", "", room));
     }
+
+    // The porch on the demo's data as it is, save that none of its things is ever pointed out and the
+    // tutorial is gone (the padlock's state keeps its click, its "no_hint" in the file's order after "mode").
+    void PorchWithNothingPointedOut() {
+        ASSERT_NO_FATAL_FAILURE(CopyWithFindsUnpointed());
+        ASSERT_TRUE(Replace(data / "Maps/Demo/Porch/Objects/porch_padlock.xml", "<mode>Click</mode>",
+                            "<mode>Click</mode>\n            <no_hint>1</no_hint>"));
+        const fs::path maps = data / "Maps/Demo/main.xml";
+        ASSERT_TRUE(Replace(maps, "<hint_path_name>Data/Maps/Demo/Porch/tutorial.xml</hint_path_name>", ""));
+        ASSERT_TRUE(Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", ""));
+    }
+
+    fs::path data;
 };
 
 TEST_F(HintWalkRun, TheHintWalksThroughTheGamesBehindThePadlockToAnUnfinishedOne) {
@@ -187,6 +226,35 @@ TEST_F(HintWalkRun, TheHintWalksThroughTheGamesBehindThePadlockToAnUnfinishedOne
     EXPECT_FALSE(ShowsDownArrow(before, kArrowAt[0], kArrowAt[1])) << "no arrow before the hint";
     EXPECT_TRUE(ShowsDownArrow(Shot(840), kArrowAt[0], kArrowAt[1])) << "the arrow over the padlock";
     EXPECT_FALSE(ShowsDownArrow(Shot(1040), kArrowAt[0], kArrowAt[1])) << "the arrow is gone after its life";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HintWalkRun, TheHintRemembersTheWayToAWindowGameNotYetBegun) {
+    ASSERT_NO_FATAL_FAILURE(PorchWithNothingPointedOut());
+    const std::string lines = kIntoThePorch + "800 click " + kHintButton + "\n";
+    // Screenshots just before the hint and with its glow settled on the target, past its flight.
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=980 QEL_SCREENSHOTS=798,950"), 0) << output;
+
+    ASSERT_NE(TraceFrame("list porch_lantern reads Lantern"), -1) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 800) << output;
+    ASSERT_LE(hinted, 805) << output;
+    EXPECT_EQ(TraceFrame("hint porch_padlock"), hinted) << output;
+    EXPECT_EQ(output.find("\narrow "), std::string::npos) << "a glow, no arrow\n" << output;
+
+    // The padlock (40 x 48), the lantern beside it (40 x 64) and the boots (80 x 64) in the porch's layout.
+    const TBox padlock{kPadlock[0], kPadlock[1], 40, 48};
+    const TBox lantern{640, 340, 40, 64};
+    const TBox boots{150, 540, 80, 64};
+    const TScreenshot before = Shot(798);
+    const TScreenshot glow = Shot(950);
+    EXPECT_TRUE(
+        ShowsDemoPicture(before, "Data/Maps/Demo/Porch/Pictures/padlock.png", padlock.left, padlock.top))
+        << "the padlock";
+    EXPECT_GT(ChangedPixels(before, glow, padlock), padlock.width * padlock.height / 6)
+        << "the glow on the padlock";
+    EXPECT_LE(ChangedPixels(before, glow, lantern), 2) << "the lantern";
+    EXPECT_LE(ChangedPixels(before, glow, boots), 2) << "the boots";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
