@@ -6,7 +6,8 @@
 // finds no work in its layout, asks its padlock, which leads to the unfinished third game, and so shows its
 // arrow over the porch's padlock, the way to all that. In the porch as the demo has it, save that nothing of
 // it is pointed out, the padlock still opens the dials' window, never played: the hint remembers the padlock
-// as the way to a game not yet begun, and its glow settles on the padlock.
+// as the way to a game not yet begun, and its glow settles on the padlock. In a boathouse whose crate takes
+// the rope, with the rope taken, the hint leads from the held rope to the crate.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
@@ -199,6 +200,20 @@ protected:
         ASSERT_TRUE(Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", ""));
     }
 
+    // A copy of the demo's data whose boathouse crate takes the rope itself, and neither the crate nor the
+    // hook is ever pointed out ("no_hint" in the file's order: after "mode", before "inventory_cast_obj").
+    void BoathouseWhoseCrateTakesTheRope() {
+        data = UseProgramCopy();
+        const fs::path objects = data / "Maps/Demo/Boathouse/Objects";
+        ASSERT_TRUE(
+            Replace(objects / "bh_crate.xml", "<inventory_cast_obj>bh_grapple</inventory_cast_obj>",
+                    "<no_hint>1</no_hint>\n            <inventory_cast_obj>bh_rope</inventory_cast_obj>"));
+        ASSERT_TRUE(Replace(objects / "bh_crate.xml",
+                            "<linked_objects>bh_grapple;bh_rope;bh_hook</linked_objects>", ""));
+        ASSERT_TRUE(Replace(objects / "bh_hook.xml", "<mode>ToInventory</mode>",
+                            "<mode>ToInventory</mode>\n            <no_hint>1</no_hint>"));
+    }
+
     fs::path data;
 };
 
@@ -255,6 +270,41 @@ TEST_F(HintWalkRun, TheHintRemembersTheWayToAWindowGameNotYetBegun) {
         << "the glow on the padlock";
     EXPECT_LE(ChangedPixels(before, glow, lantern), 2) << "the lantern";
     EXPECT_LE(ChangedPixels(before, glow, boots), 2) << "the boots";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// With the rope taken, the boathouse offers nothing to point out but the crate that takes the rope: the hint
+// leads from the item held to the crate, and its glow settles on the crate alone.
+TEST_F(HintWalkRun, TheHintLeadsFromAHeldItemToTheThingThatTakesIt) {
+    ASSERT_NO_FATAL_FAILURE(BoathouseWhoseCrateTakesTheRope());
+    // The boathouse's spot (64 x 64 at 479, 168), the rope's coil (48 x 48 at 200, 320) clicked on its ring,
+    // the hint.
+    const std::string lines =
+        std::string("430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n") +
+        "560 click 511 200\n640 click 234 344\n700 click " + kHintButton + "\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=880 QEL_SCREENSHOTS=698,850"), 0) << output;
+
+    const int taken = TraceFrame("inventory bh_rope 1");
+    ASSERT_GE(taken, 640) << output;
+    ASSERT_LT(taken, 700) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 700) << output;
+    ASSERT_LE(hinted, 705) << output;
+    EXPECT_EQ(TraceFrame("hint bh_crate"), hinted) << output;
+    EXPECT_EQ(TraceFrame("found bh_crate"), -1) << output;
+
+    // The crate (80 x 64), the hook (40 x 56) and the board (40 x 96) in the boathouse's layout.
+    const TBox crate{740, 470, 80, 64};
+    const TBox hook{700, 180, 40, 56};
+    const TBox board{440, 220, 40, 96};
+    const TScreenshot before = Shot(698);
+    const TScreenshot glow = Shot(850);
+    EXPECT_TRUE(
+        ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/crate.png", crate.left, crate.top))
+        << "the crate";
+    EXPECT_GT(ChangedPixels(before, glow, crate), crate.width * crate.height / 6) << "the glow on the crate";
+    EXPECT_LE(ChangedPixels(before, glow, hook), 2) << "the hook";
+    EXPECT_LE(ChangedPixels(before, glow, board), 2) << "the board";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
