@@ -7,7 +7,8 @@
 // arrow over the porch's padlock, the way to all that. In the porch as the demo has it, save that nothing of
 // it is pointed out, the padlock still opens the dials' window, never played: the hint remembers the padlock
 // as the way to a game not yet begun, and its glow settles on the padlock. In a boathouse whose crate takes
-// the rope, with the rope taken, the hint leads from the held rope to the crate.
+// the rope, with the rope taken, the hint leads from the held rope to the crate. And a dials' game laid out
+// as things that all stand at their last state, not yet done in the profile, still counts as work left.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
@@ -124,8 +125,11 @@ protected:
         }
     }
 
-    // The copy's porch as told first above.
-    void ShapeThePorch() {
+    // A copy of the demo's data whose porch offers the hint nothing of its own: its finds and its padlock are
+    // never pointed out, and the padlock, with an arrow for the hint, leads to the dials' game from a state
+    // it never stands at, so that the hint's own steps pass it by and only the walk through the games behind
+    // the porch reaches it. No tutorial balloon: the porch's own steps are not what these runs are about.
+    void PorchWithPadlockArrow() {
         ASSERT_NO_FATAL_FAILURE(CopyWithFindsUnpointed());
         const fs::path porch = data / "Maps/Demo/Porch";
         ASSERT_TRUE(
@@ -133,6 +137,24 @@ protected:
                     "<mode>Click</mode>\n            <no_hint>1</no_hint>\n            <arrow_hint_pos><x>" +
                         std::to_string(kArrowAt[0]) + "</x><y>" + std::to_string(kArrowAt[1]) +
                         "</y></arrow_hint_pos>\n            <arrow_hint_rot>1.5708</arrow_hint_rot>"));
+        const fs::path maps = data / "Maps/Demo/main.xml";
+        const std::string room = "<n>67</n>";
+        ASSERT_TRUE(Replace(maps,
+                            "<clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</"
+                            "sublocation><state>0</state>",
+                            "<clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</"
+                            "sublocation><state>1</state>",
+                            room));
+        ASSERT_TRUE(
+            Replace(maps, "<hint_path_name>Data/Maps/Demo/Porch/tutorial.xml</hint_path_name>", "", room));
+        ASSERT_TRUE(
+            Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", "", room));
+    }
+
+    // The copy's porch as told first above.
+    void ShapeThePorch() {
+        ASSERT_NO_FATAL_FAILURE(PorchWithPadlockArrow());
+        const fs::path porch = data / "Maps/Demo/Porch";
         // The third game: the padlock alone, shut.
         std::ofstream(porch / "inner.xml", std::ios::binary)
             << "<?xml version=\"1.0\" ?>\n<Scene>\n    <fields size=\"1\">\n        <field>\n"
@@ -145,14 +167,6 @@ protected:
 
         const fs::path maps = data / "Maps/Demo/main.xml";
         const std::string room = "<n>67</n>";
-        // The porch's padlock leads to the dials' game from a state it never stands at: the hint's own steps
-        // pass it by, and only the walk through the games behind the porch reaches it.
-        ASSERT_TRUE(Replace(maps,
-                            "<clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</"
-                            "sublocation><state>0</state>",
-                            "<clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</"
-                            "sublocation><state>1</state>",
-                            room));
         // The dials' game becomes a room laid out as the porch, whose padlock opens the third game in a
         // window.
         ASSERT_TRUE(Replace(maps, "<path>Data/Maps/Demo/Porch/dials.xml</path>",
@@ -182,11 +196,22 @@ protected:
                     "                    <game_behavior size=\"1\"><action>game</action></game_behavior>\n"
                     "                </Game>",
                     room));
-        // No tutorial balloon: the porch's own steps are not what this run is about.
-        ASSERT_TRUE(
-            Replace(maps, "<hint_path_name>Data/Maps/Demo/Porch/tutorial.xml</hint_path_name>", "", room));
-        ASSERT_TRUE(
-            Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", "", room));
+    }
+
+    // The copy's porch whose dials' game is laid out as the boots alone, at their only and so last state,
+    // while the profile has not marked that game done.
+    void PorchWhoseDialsGameStandsAtItsEnd() {
+        ASSERT_NO_FATAL_FAILURE(PorchWithPadlockArrow());
+        std::ofstream(data / "Maps/Demo/Porch/ended.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" ?>\n<Scene>\n    <fields size=\"1\">\n        <field>\n"
+               "            <index>1</index>\n"
+               "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+               "            <objects size=\"1\">\n"
+               "                <object><name>porch_boots</name><position><x>150</x><y>540</y></position>"
+               "<rotation>0</rotation><hide>0</hide><type>0</type></object>\n"
+               "            </objects>\n        </field>\n    </fields>\n</Scene>\n";
+        ASSERT_TRUE(Replace(data / "Maps/Demo/main.xml", "<path>Data/Maps/Demo/Porch/dials.xml</path>",
+                            "<path>Data/Maps/Demo/Porch/ended.xml</path>", "<n>67</n>"));
     }
 
     // The porch on the demo's data as it is, save that none of its things is ever pointed out and the
@@ -305,6 +330,24 @@ TEST_F(HintWalkRun, TheHintLeadsFromAHeldItemToTheThingThatTakesIt) {
     EXPECT_GT(ChangedPixels(before, glow, crate), crate.width * crate.height / 6) << "the glow on the crate";
     EXPECT_LE(ChangedPixels(before, glow, hook), 2) << "the hook";
     EXPECT_LE(ChangedPixels(before, glow, board), 2) << "the board";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The dials' game behind the padlock, laid out as things that all stand at their last state, is not yet done
+// in the profile: the hint's walk counts it as work left and shows its arrow over the porch's padlock.
+TEST_F(HintWalkRun, AGameAtItsEndButNotYetDoneStillLeadsTheHint) {
+    ASSERT_NO_FATAL_FAILURE(PorchWhoseDialsGameStandsAtItsEnd());
+    const std::string lines = kIntoThePorch + "800 click " + kHintButton + "\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=798,840"), 0) << output;
+
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 800) << output;
+    ASSERT_LE(hinted, 805) << output;
+    EXPECT_EQ(TraceFrame("hint porch_padlock"), hinted) << output;
+    const std::string arrow = "arrow " + std::to_string(kArrowAt[0]) + " " + std::to_string(kArrowAt[1]);
+    EXPECT_EQ(TraceFrame(arrow), hinted) << output;
+    EXPECT_FALSE(ShowsDownArrow(Shot(798), kArrowAt[0], kArrowAt[1])) << "no arrow before the hint";
+    EXPECT_TRUE(ShowsDownArrow(Shot(840), kArrowAt[0], kArrowAt[1])) << "the arrow over the padlock";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
