@@ -7,8 +7,9 @@
 // arrow over the porch's padlock, the way to all that. In the porch as the demo has it, save that nothing of
 // it is pointed out, the padlock still opens the dials' window, never played: the hint remembers the padlock
 // as the way to a game not yet begun, and its glow settles on the padlock. In a boathouse whose crate takes
-// the rope, with the rope taken, the hint leads from the held rope to the crate. And a dials' game laid out
-// as things that all stand at their last state, not yet done in the profile, still counts as work left.
+// the rope, with the rope taken, the hint leads from the held rope to the crate; in one whose crate is made
+// of the rope and the hook, it leads through the crate to both. And a dials' game laid out as things that all
+// stand at their last state, not yet done in the profile, still counts as work left.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// From a new profile to the location map.
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // From a new profile to the location map, the porch's spot (64 x 64 at 917, 574) and the hidden-object
 // card's button.
 const std::string kIntoThePorch = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
@@ -239,6 +242,21 @@ protected:
                             "<mode>ToInventory</mode>\n            <no_hint>1</no_hint>"));
     }
 
+    // A copy of the demo's data whose boathouse crate is made of its parts: it receives what the rope and the
+    // hook, its parts, combine into (their numbers in the layout), and names no linked objects.
+    void BoathouseWhoseCrateIsMadeOfParts() {
+        data = UseProgramCopy();
+        const fs::path layout = data / "Maps/Demo/Boathouse/scene.xml";
+        const std::string end = "<type>0</type></object>";
+        for (const char* part : {"<name>bh_rope</name>", "<name>bh_hook</name>"})
+            ASSERT_TRUE(Replace(layout, end, "<type>0</type><combi_mutex>1</combi_mutex></object>", part))
+                << part;
+        ASSERT_TRUE(Replace(layout, end, "<type>0</type><receiver_mutex>1</receiver_mutex></object>",
+                            "<name>bh_crate</name>"));
+        ASSERT_TRUE(Replace(data / "Maps/Demo/Boathouse/Objects/bh_crate.xml",
+                            "<linked_objects>bh_grapple;bh_rope;bh_hook</linked_objects>", ""));
+    }
+
     fs::path data;
 };
 
@@ -305,8 +323,7 @@ TEST_F(HintWalkRun, TheHintLeadsFromAHeldItemToTheThingThatTakesIt) {
     // The boathouse's spot (64 x 64 at 479, 168), the rope's coil (48 x 48 at 200, 320) clicked on its ring,
     // the hint.
     const std::string lines =
-        std::string("430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n") +
-        "560 click 511 200\n640 click 234 344\n700 click " + kHintButton + "\n";
+        std::string(kOntoTheMap) + "560 click 511 200\n640 click 234 344\n700 click " + kHintButton + "\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=880 QEL_SCREENSHOTS=698,850"), 0) << output;
 
     const int taken = TraceFrame("inventory bh_rope 1");
@@ -348,6 +365,34 @@ TEST_F(HintWalkRun, AGameAtItsEndButNotYetDoneStillLeadsTheHint) {
     EXPECT_EQ(TraceFrame(arrow), hinted) << output;
     EXPECT_FALSE(ShowsDownArrow(Shot(798), kArrowAt[0], kArrowAt[1])) << "no arrow before the hint";
     EXPECT_TRUE(ShowsDownArrow(Shot(840), kArrowAt[0], kArrowAt[1])) << "the arrow over the padlock";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The listed crate made of the rope and the hook, both in the room with their pictures: the hint leads
+// through the crate to its first two parts, and its glow settles on both.
+TEST_F(HintWalkRun, TheHintLeadsThroughAThingMadeOfPartsToTwoOfThem) {
+    ASSERT_NO_FATAL_FAILURE(BoathouseWhoseCrateIsMadeOfParts());
+    const std::string lines = std::string(kOntoTheMap) + "560 click 511 200\n700 click " + kHintButton + "\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=698,850"), 0) << output;
+
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 700) << output;
+    ASSERT_LE(hinted, 705) << output;
+    EXPECT_EQ(TraceFrame("hint bh_rope"), hinted) << output;
+
+    // The rope (48 x 48), the hook (40 x 56), the board (40 x 96) and the coin's place (36 x 36).
+    const TBox rope{200, 320, 48, 48};
+    const TBox hook{700, 180, 40, 56};
+    const TBox board{440, 220, 40, 96};
+    const TBox coin{520, 260, 36, 36};
+    const TScreenshot before = Shot(698);
+    const TScreenshot glow = Shot(850);
+    EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/rope.png", rope.left, rope.top));
+    EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/hook.png", hook.left, hook.top));
+    EXPECT_GT(ChangedPixels(before, glow, rope), rope.width * rope.height / 6) << "the glow on the rope";
+    EXPECT_GT(ChangedPixels(before, glow, hook), hook.width * hook.height / 6) << "the glow on the hook";
+    EXPECT_LE(ChangedPixels(before, glow, board), 2) << "the board";
+    EXPECT_LE(ChangedPixels(before, glow, coin), 2) << "the coin's place";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
