@@ -76,12 +76,13 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     }
     // The two desks (68), the porch (67), the gallery (64), the boathouse (65), the gem bench (66), the
     // workshop (45), the lamp room (48), the dead-ends match-3 level (63), the second match-3 game's levels
-    // (its bombs, 69, and 62), the match-3 levels (51 to 60), the word room (44), the pairs room (46), the swaps room (43), the
-    // discs room (42), the puzzle room (31), the "more puzzles" room (41), the variant rooms (21 to 28), the
-    // hall (sub-location 1), the study (14) and the attic (0): the attic comes last, so the location ends with
-    // the attic's last game.
-    const std::vector<int> order = {68, 67, 64, 65, 66, 45, 48, 63, 69, 62, 51, 52, 53, 54, 55, 56, 57, 58,
-                                    59, 60, 44, 46, 43, 42, 31, 41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
+    // (its gem groups, 70, its bombs, 69, and 62), the match-3 levels (51 to 60), the word room (44), the
+    // pairs room (46), the swaps room (43), the discs room (42), the puzzle room (31), the "more puzzles"
+    // room (41), the variant rooms (21 to 28), the hall (sub-location 1), the study (14) and the attic (0):
+    // the attic comes last, so the location ends with the attic's last game.
+    const std::vector<int> order = {68, 67, 64, 65, 66, 45, 48, 63, 70, 69, 62, 51, 52,
+                                    53, 54, 55, 56, 57, 58, 59, 60, 44, 46, 43, 42, 31,
+                                    41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
     ASSERT_EQ(currentLocation.Location.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
@@ -226,7 +227,8 @@ TEST_F(DemoLocationTest, TheCottageFollowsTheHouseAndEndsTheAdventure) {
         for (const TGlobalMapSub& spot : block->rooms->Rooms[0].location)
             spots.push_back(spot.n);
         EXPECT_EQ(spots, (std::vector<int>{71, 72})) << player;
-        EXPECT_EQ(block->comics_end, (std::vector<std::string>{"spt_comic_end1", "spt_comic_end2"})) << player;
+        EXPECT_EQ(block->comics_end, (std::vector<std::string>{"spt_comic_end1", "spt_comic_end2"}))
+            << player;
     }
     // Each room's background and the map's title come from the location's own resources.
     ASSERT_NE(locationResources, nullptr);
