@@ -30,17 +30,6 @@ std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// Replaces the first `from` of a data file of the copy by `to`; false when the file does not hold it.
-bool ReplaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = ReadTextFile(file);
-    const size_t at = text.find(from);
-    if (at == std::string::npos)
-        return false;
-    text.replace(at, from.size(), to);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    return true;
-}
-
 // The cottage from the play-through's player folder: Play (at 470) opens its map, Mira's spot (at 800)
 // her room.
 const char* const kIntoMirasRoom = "470 click 512 322\n800 click 334 332\n";

@@ -126,7 +126,6 @@ const TTextBox kSoundsPercent(kLeft + 394, kTop + 90, 92, 28, "0123456789%");
 // and 0.96 of their height, and the wide picture's right part, where the menu draws nothing, stays black.
 const double kFullX = 0.8, kFullY = 0.96;
 
-
 // The help book stands at (212, 144): its page (at 20, 50 in the book), its Back, Close and Next (110 x 36
 // at 30, 245 and 460, 420).
 const int kBookBack[2] = {212 + 30 + 55, 144 + 420 + 18};
@@ -140,9 +139,12 @@ protected:
     static double ShownOverOther(const TScreenshot& shot, const qelimage::Image& shown,
                                  const qelimage::Image& other, int left, int top) {
         const int w = static_cast<int>(shown.info.width), h = static_cast<int>(shown.info.height);
-        if (w <= 0 || h <= 0 || other.info.width != shown.info.width || other.info.height != shown.info.height)
+        if (w <= 0 || h <= 0 || other.info.width != shown.info.width ||
+            other.info.height != shown.info.height)
             return 0.0;
-        const auto channel = [](uint32_t argb, int c) { return static_cast<int>((argb >> (16 - 8 * c)) & 0xFF); };
+        const auto channel = [](uint32_t argb, int c) {
+            return static_cast<int>((argb >> (16 - 8 * c)) & 0xFF);
+        };
         int differing = 0, seenAlike = 0;
         for (int y = 4; y < h - 4; y += 8)
             for (int x = 4; x < w - 4; x += 8) {
@@ -201,7 +203,8 @@ TEST_F(DialogButtonsRun, TheSettingsControlsThatActAtOnceKeepTheirNewValuesAfter
     ASSERT_FALSE(Alike(ticked, empty)) << "a ticked box and an empty one look apart";
     EXPECT_TRUE(Alike(kGameCursor.Look(first), ticked));
     EXPECT_TRUE(Alike(kSpecialEffects.Look(first), ticked));
-    const std::vector<double> filled = BarStretch(first, kMusicBar, 40), track = BarStretch(first, kMusicBar, 78);
+    const std::vector<double> filled = BarStretch(first, kMusicBar, 40),
+                              track = BarStretch(first, kMusicBar, 78);
     ASSERT_FALSE(Alike(filled, track)) << "a filled stretch and an empty one look apart";
     EXPECT_TRUE(Alike(BarStretch(first, kSoundsBar, 40), filled));
     EXPECT_TRUE(ShowsText(first, kSoundsPercent, {"80%"}));
@@ -216,13 +219,15 @@ TEST_F(DialogButtonsRun, TheSettingsControlsThatActAtOnceKeepTheirNewValuesAfter
     EXPECT_TRUE(ShowsText(again, kSoundsPercent, {"25%"}));
     EXPECT_FALSE(ShowsText(again, kSoundsPercent, {"80%"}));
 
-    // In full screen, opened once more: the wide picture, Full screen and Wide screen ticked, Game cursor still
-    // empty.
+    // In full screen, opened once more: the wide picture, Full screen and Wide screen ticked, Game cursor
+    // still empty.
     const TScreenshot wide = Shot(730);
     const std::vector<double> rightStrip = Brightness(wide, 860, 100, 140, 500);
-    EXPECT_TRUE(Alike(rightStrip, std::vector<double>(rightStrip.size(), 0.0))) << "the wide picture, squeezed";
+    EXPECT_TRUE(Alike(rightStrip, std::vector<double>(rightStrip.size(), 0.0)))
+        << "the wide picture, squeezed";
     const std::vector<double> rightBefore = Brightness(again, 860, 100, 140, 500);
-    EXPECT_FALSE(Alike(rightBefore, std::vector<double>(rightBefore.size(), 0.0))) << "the menu's own picture";
+    EXPECT_FALSE(Alike(rightBefore, std::vector<double>(rightBefore.size(), 0.0)))
+        << "the menu's own picture";
     const std::vector<double> wideTicked = kRowsOf3.Look(wide, kFullX, kFullY),
                               wideEmpty = kRelaxed.Look(wide, kFullX, kFullY);
     ASSERT_FALSE(Alike(wideTicked, wideEmpty)) << "a ticked box and an empty one look apart";
@@ -246,11 +251,10 @@ std::string Drag(int frame, int fromX, int fromY, int toX, int toY) {
 TEST_F(DialogButtonsRun, TheShopsNoPutsTheDraggedRoseBackUnpaid) {
     // A new player into the demo room, four of its five finds (50 money each), then the shop; the flowers'
     // category shown.
-    std::string script =
-        "430 click 512 366\n440 text Anna\n450 click 437 462\n"
-        "470 click 512 322\n560 click 512 364\n606 click 512 364\n"
-        "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n"
-        "900 click 812 620\n920 click 100 276\n935 click 100 132\n";
+    std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n"
+                         "470 click 512 322\n560 click 512 364\n606 click 512 364\n"
+                         "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n"
+                         "900 click 812 620\n920 click 100 276\n935 click 100 132\n";
     // A rose dragged out and refused; another dragged out and bought.
     script += Drag(950, 100, 170, 600, 400) + Click(975, 572, 394) + Drag(1000, 100, 170, 600, 400) +
               Click(1030, 452, 394);
@@ -279,7 +283,8 @@ TEST_F(DialogButtonsRun, TheShopsNoPutsTheDraggedRoseBackUnpaid) {
 
 TEST_F(DialogButtonsRun, TheHelpBooksNextTurnsToTheSecondPageAndBackToTheFirst) {
     const std::string script = std::string(kNewPlayer) + Click(470, kSettings[0], kSettings[1]) +
-                               Click(500, 212 + 440 + 55, 144 + 358 + 18) + Click(660, kBookNext[0], kBookNext[1]) +
+                               Click(500, 212 + 440 + 55, 144 + 358 + 18) +
+                               Click(660, kBookNext[0], kBookNext[1]) +
                                Click(740, kBookBack[0], kBookBack[1]);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=820 QEL_SCREENSHOTS=650,735,810"), 0) << output;
     ASSERT_GT(TraceFrame("dialog help_global"), 500) << output;
@@ -298,8 +303,8 @@ TEST_F(DialogButtonsRun, TheHelpBooksNextTurnsToTheSecondPageAndBackToTheFirst) 
 // shows its red mark in the first of its places (24 x 24 at 148, 483) and no blue one.
 TEST_F(DialogButtonsRun, ThePartMapShowsAPartsGaugeOpensTheHelpBookAndGoesBackToTheMenu) {
     const std::string script = std::string(kNewPlayer) + Click(480, 870, 490) + Click(520, 327, 222) +
-                               "630 move 230 418\n" + Click(650, 695, 718) + Click(710, kBookClose[0], kBookClose[1]) +
-                               Click(740, 825, 718);
+                               "630 move 230 418\n" + Click(650, 695, 718) +
+                               Click(710, kBookClose[0], kBookClose[1]) + Click(740, 825, 718);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=620,640,700,735,820"), 0) << output;
     const int map = TraceFrame("dialog global_map_dialog");
     ASSERT_GT(map, 520) << output;
@@ -318,7 +323,8 @@ TEST_F(DialogButtonsRun, ThePartMapShowsAPartsGaugeOpensTheHelpBookAndGoesBackTo
     };
     const TScreenshot idle = Shot(620), hovered = Shot(640);
     const std::vector<double> gaugeBack = Brightness(hovered, 300, 450, 200, 60);
-    EXPECT_FALSE(Alike(Brightness(idle, 300, 450, 200, 60), gaugeBack)) << "no gauge before the pointer comes";
+    EXPECT_FALSE(Alike(Brightness(idle, 300, 450, 200, 60), gaugeBack))
+        << "no gauge before the pointer comes";
     EXPECT_LT(red(idle, 148, 483), 20) << "no red mark before the pointer comes";
     EXPECT_GT(red(hovered, 148, 483), 200) << "the red mark in the first place";
     for (int place = 1; place < 14; ++place)
@@ -343,10 +349,11 @@ TEST_F(DialogButtonsRun, ThePartMapShowsAPartsGaugeOpensTheHelpBookAndGoesBackTo
 // 36 at 60, 12 and 245, 12): the letter in the attic brings the second book page, on which the notepad
 // opens; the Tasks tab shows the task paper, and the Book tab the book's page again.
 TEST_F(DialogButtonsRun, TheNotepadsBookTabShowsTheBookAgainAfterTheTasks) {
-    const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) +
-                               "560 click 512 364\n606 click 512 364\n660 click 436 308\n700 click 164 324\n" +
-                               Click(760, 992, 620) + Click(810, 212 + 245 + 55, 144 + 12 + 18) +
-                               Click(850, 212 + 60 + 55, 144 + 12 + 18);
+    const std::string script =
+        std::string(kNewPlayer) + Click(470, 512, 322) +
+        "560 click 512 364\n606 click 512 364\n660 click 436 308\n700 click 164 324\n" +
+        Click(760, 992, 620) + Click(810, 212 + 245 + 55, 144 + 12 + 18) +
+        Click(850, 212 + 60 + 55, 144 + 12 + 18);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=900 QEL_SCREENSHOTS=800,840,890"), 0) << output;
     const int opened = TraceFrame("dialog notepad_dialog");
     ASSERT_GE(opened, 760) << output;
@@ -369,9 +376,9 @@ TEST_F(DialogButtonsRun, TheNotepadsBookTabShowsTheBookAgainAfterTheTasks) {
 // shown beside them (30 x 20 at 182, 164 and 372, 164); OK, Easy and Custom again open it on the same values.
 TEST_F(DialogButtonsRun, TheCustomDifficultysRechargeBarsSetTheSecondsTheyShow) {
     const std::string script = std::string(kNewPlayer) + Click(470, kSettings[0], kSettings[1]) +
-                               Click(500, 567, 520) + Click(540, 434, 422) + Click(580, 312 + 82 + 24, 264 + 176) +
-                               Click(600, 312 + 272 + 72, 264 + 176) + Click(630, 437, 472) + Click(660, 434, 326) +
-                               Click(680, 434, 422);
+                               Click(500, 567, 520) + Click(540, 434, 422) +
+                               Click(580, 312 + 82 + 24, 264 + 176) + Click(600, 312 + 272 + 72, 264 + 176) +
+                               Click(630, 437, 472) + Click(660, 434, 326) + Click(680, 434, 422);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=730 QEL_SCREENSHOTS=570,620,650,720"), 0) << output;
     ASSERT_GE(TraceFrame("dialog CustomDifficlutyDialog"), 540) << output;
     ASSERT_LT(TraceFrame("dialog CustomDifficlutyDialog"), 570) << output;
@@ -380,7 +387,9 @@ TEST_F(DialogButtonsRun, TheCustomDifficultysRechargeBarsSetTheSecondsTheyShow) 
 
     const TTextBox hintSeconds(488, 424, 32, 28, "0123456789"), skipSeconds(678, 424, 32, 28, "0123456789");
     // The hint bar's stretch from 40 to 80 of its hundred: filled at the 90 seconds it opens on, empty at 34.
-    const auto hintStretch = [](const TScreenshot& shot) { return Brightness(shot, 312 + 82 + 38, 264 + 172, 38, 8); };
+    const auto hintStretch = [](const TScreenshot& shot) {
+        return Brightness(shot, 312 + 82 + 38, 264 + 172, 38, 8);
+    };
     const TScreenshot opened = Shot(570), set = Shot(620), closed = Shot(650), again = Shot(720);
     EXPECT_FALSE(ShowsText(opened, hintSeconds, {"34"}));
     EXPECT_FALSE(ShowsText(opened, skipSeconds, {"71"}));
@@ -401,7 +410,8 @@ TEST_F(DialogButtonsRun, TheExtrasNextAndPreviousTurnBetweenTheConceptPictures) 
     fs::remove_all(home / "data");
     fs::copy(fs::path(QEL_PLAY_STARTS_DIR) / "to_the_boathouse", home / "data", fs::copy_options::recursive);
     const std::string script = Click(450, 870, 322) + Click(500, 112 + 195 + 55, 84 + 60 + 18) +
-                               Click(540, 112 + 580 + 55, 84 + 252 + 18) + Click(580, 112 + 110 + 55, 84 + 252 + 18);
+                               Click(540, 112 + 580 + 55, 84 + 252 + 18) +
+                               Click(580, 112 + 110 + 55, 84 + 252 + 18);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=530,570,610"), 0) << output;
     const int extras = TraceFrame("dialog extra_dialog");
     ASSERT_GE(extras, 450) << output;
@@ -430,15 +440,17 @@ TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
         std::string question = ReadTextFile(data / "Gui/Shop/cast_shop_dialog.xml");
         ASSERT_NE(question.find("Buy this?"), std::string::npos);
         question.replace(question.find("Buy this?"), 9, "Save this picture?");
-        question.replace(question.find("<default_text>Buy</default_text>"), 32, "<default_text>Save</default_text>");
+        question.replace(question.find("<default_text>Buy</default_text>"), 32,
+                         "<default_text>Save</default_text>");
         std::ofstream(data / "Gui/Galleries/save_concept_confirm.xml") << question;
         std::string gallery = ReadTextFile(data / "Gui/Galleries/extra_dialog.xml");
         const size_t end = gallery.find("    </ctrls>");
         ASSERT_NE(end, std::string::npos);
-        gallery.insert(end, "        <ctrl><name>save_concept_confirm_dialog</name><class_name>CXDialog</class_name>"
-                            "<type>Dialog</type><pos x=\"352\" y=\"314\"/><width>320</width><height>140</height>"
-                            "<visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
-                            "<ext_path>Data/Gui/Galleries/save_concept_confirm.xml</ext_path></ctrl>\n");
+        gallery.insert(
+            end, "        <ctrl><name>save_concept_confirm_dialog</name><class_name>CXDialog</class_name>"
+                 "<type>Dialog</type><pos x=\"352\" y=\"314\"/><width>320</width><height>140</height>"
+                 "<visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
+                 "<ext_path>Data/Gui/Galleries/save_concept_confirm.xml</ext_path></ctrl>\n");
         std::ofstream(data / "Gui/Galleries/extra_dialog.xml") << gallery;
     }
     const fs::path documents = home / "Documents";
@@ -453,7 +465,8 @@ TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
     const int asked = TraceFrame("dialog save_concept_confirm_dialog");
     ASSERT_GE(asked, 545) << output;
     ASSERT_LT(asked, 560) << output;
-    const int saved = TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_sketch.png").string());
+    const int saved =
+        TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_sketch.png").string());
     EXPECT_GE(saved, 605) << "saved only after the second question's Save\n" << output;
 
     const TTextBox question(352 + 10, 314 + 12, 300, 34), notice(96, 640, 832, 84);
@@ -472,8 +485,8 @@ TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
 // at 260, 88) opens the rename dialog on that name: emptied, Enter says a name is needed and editing goes on;
 // "Dora" and Enter rename the player, whom the list (from 352, 312) and the menu's greeting then name.
 TEST_F(DialogButtonsRun, TheNameDialogsKeepACaretMovedSuggestionAndRenameOnEnter) {
-    std::string script = "430 click 512 366\n440 key left\n445 text Z\n450 click 437 462\n" + Click(480, 512, 378) +
-                         Click(510, 312 + 260 + 55, 264 + 88 + 18);
+    std::string script = "430 click 512 366\n440 key left\n445 text Z\n450 click 437 462\n" +
+                         Click(480, 512, 378) + Click(510, 312 + 260 + 55, 264 + 88 + 18);
     for (int i = 0; i < 7; ++i)
         script += std::to_string(530 + 2 * i) + " key backspace\n";
     script += "550 key return\n570 text Dora\n580 key return\n";
@@ -494,7 +507,8 @@ TEST_F(DialogButtonsRun, TheNameDialogsKeepACaretMovedSuggestionAndRenameOnEnter
     EXPECT_TRUE(ShowsText(Shot(630), list, {"Dora"}));
     EXPECT_FALSE(ShowsText(Shot(630), list, {"playeZr"}));
     EXPECT_TRUE(ShowsText(Shot(630), greeting, {"Dora"}));
-    EXPECT_TRUE(fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Dora" / "Dora.prf"));
+    EXPECT_TRUE(
+        fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Dora" / "Dora.prf"));
 }
 
 // The profiles dialog of a game that names players in its list (a copy of the demo without the rename dialog
@@ -502,22 +516,17 @@ TEST_F(DialogButtonsRun, TheNameDialogsKeepACaretMovedSuggestionAndRenameOnEnter
 // on it says a name is needed and leaves the row open for typing, so "Bruno" and Enter make the player.
 TEST_F(DialogButtonsRun, TheListKeepsAnEmptyNewRowOpenForTyping) {
     const fs::path data = UseProgramCopy();
-    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadTextFile(file);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary) << text;
-    };
-    edit(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-         "<authorize_menu_behavior>0</authorize_menu_behavior>");
-    edit(data / "Gui/Authorize/AuthorizeInterface.xml", "<name>edit_profile_dialog</name>",
-         "<name>edit_profile_dialog_unused</name>");
-    const std::string script = std::string(kNewPlayer) + Click(480, 512, 378) + Click(510, 312 + 260 + 55, 264 + 44 + 18) +
+    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
+    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
+                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
+    const std::string script = std::string(kNewPlayer) + Click(480, 512, 378) +
+                               Click(510, 312 + 260 + 55, 264 + 44 + 18) +
                                "530 key return\n550 text Bruno\n570 key return\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=525,545,565,610"), 0) << output;
     ASSERT_GE(TraceFrame("dialog profile_dialog"), 480) << output;
-    EXPECT_TRUE(fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Bruno" / "Bruno.prf"))
+    EXPECT_TRUE(
+        fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Bruno" / "Bruno.prf"))
         << output;
     const TTextBox list(352, 310, 200, 64);
     EXPECT_TRUE(ShowsText(Shot(525), list, {"Anna"}));
@@ -525,26 +534,21 @@ TEST_F(DialogButtonsRun, TheListKeepsAnEmptyNewRowOpenForTyping) {
     EXPECT_TRUE(ShowsText(Shot(610), list, {"Anna", "Bruno"}));
 }
 
-// A medal's counter in the achievements gallery's tip: an achievement whose data gives a counter text ("Earned
-// %d times") shows it, with the number of times it was earned, below its words in the tip. The demo's medals
-// have no counter and its tip no line for one: the run gives a copy's first medal the counter and the
-// copy's tip the line ("extra_text", 260 x 24 at 10, 78 in the tip). With the pointer on the medal (96 x 96
-// at 380, 330) the tip stands 40 right of and below the pointer.
+// A medal's counter in the achievements gallery's tip: an achievement whose data gives a counter text
+// ("Earned %d times") shows it, with the number of times it was earned, below its words in the tip. The
+// demo's medals have no counter and its tip no line for one: the run gives a copy's first medal the counter
+// and the copy's tip the line ("extra_text", 260 x 24 at 10, 78 in the tip). With the pointer on the medal
+// (96 x 96 at 380, 330) the tip stands 40 right of and below the pointer.
 TEST_F(DialogButtonsRun, TheAchievementsTipShowsAMedalsCounter) {
     const fs::path data = UseProgramCopy();
-    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadTextFile(file);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary) << text;
-    };
-    edit(data / "Scripts/Game/Achievements/main.xml", "<desc_name>Sharp eye</desc_name>",
-         "<desc_name>Sharp eye</desc_name><text_parts>Earned %d times</text_parts>");
-    edit(data / "Gui/Galleries/achievements_tip.xml", "    </ctrls>",
-         "        <ctrl><name>extra_text</name><type>RichText</type><pos x=\"10\" y=\"78\"/><width>260</width>"
-         "<height>24</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>");
-    const std::string script = std::string(kNewPlayer) + Click(520, 870, 378) + "600 move 300 200\n660 move 428 378\n";
+    ASSERT_TRUE(ReplaceInFile(data / "Scripts/Game/Achievements/main.xml", "<desc_name>Sharp eye</desc_name>",
+                              "<desc_name>Sharp eye</desc_name><text_parts>Earned %d times</text_parts>"));
+    ASSERT_TRUE(ReplaceInFile(
+        data / "Gui/Galleries/achievements_tip.xml", "    </ctrls>",
+        "        <ctrl><name>extra_text</name><type>RichText</type><pos x=\"10\" y=\"78\"/><width>260</width>"
+        "<height>24</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>"));
+    const std::string script =
+        std::string(kNewPlayer) + Click(520, 870, 378) + "600 move 300 200\n660 move 428 378\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=710 QEL_SCREENSHOTS=640,700"), 0) << output;
     ASSERT_GT(TraceFrame("dialog achievements_dialog"), 520) << output;
     const TTextBox title(428 + 40 + 4, 378 + 40 + 4, 270, 28), counter(428 + 40 + 4, 378 + 40 + 74, 270, 32);
@@ -561,20 +565,18 @@ TEST_F(DialogButtonsRun, TheAchievementsTipShowsAMedalsCounter) {
 // drawn above the map.
 TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
     const fs::path data = UseProgramCopy();
-    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadTextFile(file);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary) << text;
-    };
-    edit(data / "Maps/Demo/Objects/letter.xml", "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n",
-         "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n            <add_game_task>0|1</add_game_task>\n");
-    edit(data / "Maps/Demo/Objects/box.xml", "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n",
-         "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n            <delete_game_task>0|1</delete_game_task>\n");
-    edit(data / "Gui/Dialogs/MapLevels/map_levels_dialog.xml", "    </ctrls>",
-         "        <ctrl><name>button_menu</name><type>Text</type><pos x=\"0\" y=\"0\"/><width>1</width>"
-         "<height>1</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>");
+    ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects/letter.xml",
+                              "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n",
+                              "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n            "
+                              "<add_game_task>0|1</add_game_task>\n"));
+    ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects/box.xml",
+                              "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n",
+                              "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n            "
+                              "<delete_game_task>0|1</delete_game_task>\n"));
+    ASSERT_TRUE(ReplaceInFile(
+        data / "Gui/Dialogs/MapLevels/map_levels_dialog.xml", "    </ctrls>",
+        "        <ctrl><name>button_menu</name><type>Text</type><pos x=\"0\" y=\"0\"/><width>1</width>"
+        "<height>1</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>"));
     const TTextBox task(240, 304, 194, 28), menu(962, 684, 60, 24), title(312, 30, 400, 40);
     struct Case {
         const char* what;
@@ -586,7 +588,8 @@ TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
         SCOPED_TRACE(c.what);
         fs::remove_all(home / "data");
         fs::create_directories(home / "data");
-        std::string script = std::string(kNewPlayer) + Click(470, 512, 322) + "560 click 512 364\n606 click 512 364\n";
+        std::string script =
+            std::string(kNewPlayer) + Click(470, 512, 322) + "560 click 512 364\n606 click 512 364\n";
         if (c.letterRead)
             script += Click(660, 436, 308);
         if (c.boxOpened)
@@ -610,7 +613,8 @@ TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
 // button (40 x 40 at 880, 700) turns at once to the next line. The line is written at (180, 610).
 TEST_F(DialogButtonsRun, TheConversationsSkipButtonTurnsToTheNextLineAtOnce) {
     const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) +
-                               "560 click 512 364\n606 click 512 364\n" + Click(700, 980, 510) + Click(800, 900, 720);
+                               "560 click 512 364\n606 click 512 364\n" + Click(700, 980, 510) +
+                               Click(800, 900, 720);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=795,812"), 0) << output;
     const int first = TraceFrame("talk Welcome to the attic. I keep its things in order.");
     ASSERT_GT(first, 700) << output;
@@ -634,11 +638,13 @@ TEST_F(DialogButtonsRun, AConversationBeforeTheRoomsGameOpensWhenTheRoomIsEntere
         std::string text = ReadTextFile(file);
         const size_t attic = text.find("<game_name>The attic</game_name>");
         ASSERT_NE(attic, std::string::npos);
-        const std::string backgrounds = "<Backgrounds size=\"1\"><action>spt_demo_room</action></Backgrounds>\n";
+        const std::string backgrounds =
+            "<Backgrounds size=\"1\"><action>spt_demo_room</action></Backgrounds>\n";
         const size_t at = text.find(backgrounds, attic);
         ASSERT_NE(at, std::string::npos);
-        text.insert(at + backgrounds.size(),
-                    "                    <dialog_before>Data/Scripts/Dialogs/keeper_talk.xml</dialog_before>\n");
+        text.insert(
+            at + backgrounds.size(),
+            "                    <dialog_before>Data/Scripts/Dialogs/keeper_talk.xml</dialog_before>\n");
         const std::string stages =
             "<game_behavior size=\"2\"><action>global_map</action><action>game</action></game_behavior>";
         const size_t behaviour = text.find(stages, attic);
@@ -648,7 +654,8 @@ TEST_F(DialogButtonsRun, AConversationBeforeTheRoomsGameOpensWhenTheRoomIsEntere
                      "<action>game</action></game_behavior>");
         std::ofstream(file, std::ios::binary) << text;
     }
-    const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) + "560 click 512 364\n606 click 512 364\n";
+    const std::string script =
+        std::string(kNewPlayer) + Click(470, 512, 322) + "560 click 512 364\n606 click 512 364\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=710 QEL_SCREENSHOTS=590,700"), 0) << output;
     const int opened = TraceFrame("dialog dialog_dialogs");
     ASSERT_GT(opened, 590) << output;
@@ -669,17 +676,20 @@ TEST_F(DialogButtonsRun, TheLocationMapsArrowPointsAtThePlayersLevel) {
     {
         const fs::path file = data / "Scripts/Animations/Animations.xml";
         std::string text = ReadTextFile(file);
-        const std::string entry = "    <Animation>\n        <name>hint_arrow</name>\n"
-                                  "        <path>Data/Scripts/Animations/hint_arrow.xml</path>\n    </Animation>\n";
+        const std::string entry =
+            "    <Animation>\n        <name>hint_arrow</name>\n"
+            "        <path>Data/Scripts/Animations/hint_arrow.xml</path>\n    </Animation>\n";
         const size_t at = text.find(entry);
         ASSERT_NE(at, std::string::npos);
-        text.insert(at + entry.size(), "    <Animation>\n        <name>arrow_global_map</name>\n"
-                                       "        <path>Data/Scripts/Animations/hint_arrow.xml</path>\n    </Animation>\n");
+        text.insert(at + entry.size(),
+                    "    <Animation>\n        <name>arrow_global_map</name>\n"
+                    "        <path>Data/Scripts/Animations/hint_arrow.xml</path>\n    </Animation>\n");
         std::ofstream(file, std::ios::binary) << text;
     }
     const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) +
-                               "560 click 512 364\n646 click 512 364\n680 click 600 146\n" + Click(740, 992, 680) +
-                               Click(780, 592, 404) + Click(900, 512, 322) + Click(960, 437, 462);
+                               "560 click 512 364\n646 click 512 364\n680 click 600 146\n" +
+                               Click(740, 992, 680) + Click(780, 592, 404) + Click(900, 512, 322) +
+                               Click(960, 437, 462);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1080 QEL_SCREENSHOTS=550,1070"), 0) << output;
     ASSERT_EQ(TraceFrame("dialog global_map_dialog"), 518) << output;
     const int again = TraceFrame("dialog global_map_dialog", 1);

@@ -3,8 +3,9 @@
 // menu, and through the in-game menu's own Quit), the program ending by itself with what was played on
 // disk and on screen at the next start; a new game started over a saved one;
 // players renamed and deleted in the profiles dialog, their folders following on disk and the menu greeting
-// the player chosen, and named and renamed in the list itself where the game has no name dialogs; the notepad's book turned back and forth and its tabs switched;
-// the notepad button flashing as a page comes into the notepad.
+// the player chosen, and named and renamed in the list itself where the game has no name dialogs; the
+// notepad's book turned back and forth and its tabs switched; the notepad button flashing as a page comes
+// into the notepad.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -270,8 +271,9 @@ TEST_F(PlayerPathsRun, NewGameOverASavedOneStartsTheAdventureAgain) {
     const int confirmNewGame[2] = {312 + 145 + 55, 264 + 190 + 18};
     const std::string script = std::string(kNewPlayer) + Click(470, kPlay) + kIntoTheAttic +
                                "750 click 164 324\n770 click 732 442\n" + Click(820, kMenuButton) +
-                               Click(860, kMenuToMainMenu) + Click(1000, kPlay) + Click(1030, confirmNewGame) +
-                               Click(1060, kDialogOk) + "1150 click 512 364\n1196 click 512 364\n";
+                               Click(860, kMenuToMainMenu) + Click(1000, kPlay) +
+                               Click(1030, confirmNewGame) + Click(1060, kDialogOk) +
+                               "1150 click 512 364\n1196 click 512 364\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1380 QEL_SCREENSHOTS=810,1020,1050,1370"), 0) << output;
     ASSERT_GE(TraceFrame("money 100"), 770) << output;
     const int menu = TraceFrameFrom("scene 1", 860);
@@ -335,25 +337,17 @@ TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
 // chosen row into a field holding the name, Enter renames the player.
 TEST_F(PlayerPathsRun, PlayersAreNamedAndRenamedInTheListItself) {
     const fs::path data = UseProgramCopy();
-    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadTextFile(file);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary) << text;
-    };
-    edit(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-         "<authorize_menu_behavior>0</authorize_menu_behavior>");
-    edit(data / "Gui/Authorize/AuthorizeInterface.xml", "<name>edit_profile_dialog</name>",
-         "<name>edit_profile_dialog_unused</name>");
+    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
+    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
+                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
 
-    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) + "530 text Bruno\n" +
-                         "550 key return\n" + Click(590, kRename);
+    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
+                         "530 text Bruno\n" + "550 key return\n" + Click(590, kRename);
     for (int i = 0; i < 5; ++i)
         script += std::to_string(610 + 2 * i) + " key backspace\n";
     script += "630 text Carla\n650 key return\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=525,540,575,625,680"), 0)
-        << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=525,540,575,625,680"), 0) << output;
     EXPECT_NE(TraceFrame("dialog profile_dialog"), -1) << output;
     EXPECT_EQ(TraceFrame("dialog edit_profile_dialog"), -1) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -463,7 +457,8 @@ TEST_F(PlayerPathsRun, TheNotepadButtonFlashesAsTheLettersPageComesIn) {
         frames[i].info.width = frames[i].info.height = 56;
         for (int y = 0; y < 56; ++y)
             for (int x = 0; x < 56; ++x)
-                frames[i].pixels.push_back(strip.pixels[static_cast<size_t>(y) * strip.info.width + i * 56 + x]);
+                frames[i].pixels.push_back(
+                    strip.pixels[static_cast<size_t>(y) * strip.info.width + i * 56 + x]);
     }
     const std::string buttonFile = "Data/Gui/Hiding/Pictures/Hud/notes_normal.png";
     const qelimage::Image button = ReadDemoPicture(buttonFile);
@@ -483,7 +478,8 @@ TEST_F(PlayerPathsRun, TheNotepadButtonFlashesAsTheLettersPageComesIn) {
             for (int shift : {16, 8, 0})
                 drawn.rgb.push_back(static_cast<uint8_t>((argb >> shift) & 0xFF));
         for (int j = 0; j < 4; ++j)
-            EXPECT_EQ(static_cast<bool>(ShowsImage(drawn, frames[j], "frame", 0, 0)), i == j) << i << " " << j;
+            EXPECT_EQ(static_cast<bool>(ShowsImage(drawn, frames[j], "frame", 0, 0)), i == j)
+                << i << " " << j;
         EXPECT_FALSE(ShowsImage(drawn, button, buttonFile, 0, 0)) << i;
     }
 

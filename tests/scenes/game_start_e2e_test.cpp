@@ -20,19 +20,7 @@ namespace fs = std::filesystem;
 const char* const kFirstStartIntoTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n"
                                             "470 click 512 322\n560 click 512 364\n606 click 512 364\n";
 
-class GameStartRun : public GameRunTest {
-protected:
-    // Replaces the first occurrence of `from` in a data file of the copy; false when it is not there.
-    static bool Edit(const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadTextFile(file);
-        const size_t at = text.find(from);
-        if (at == std::string::npos)
-            return false;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        return true;
-    }
-};
+class GameStartRun : public GameRunTest {};
 
 TEST_F(GameStartRun, TheRoomShowsThePlayersPromptWhenItsTriggerFires) {
     const fs::path data = UseProgramCopy();
@@ -41,11 +29,12 @@ TEST_F(GameStartRun, TheRoomShowsThePlayersPromptWhenItsTriggerFires) {
            "<caption>Well found</caption><text>Four more to go.</text>"
            "<position><x>262</x><y>200</y></position></promt></Promts>\n";
     const fs::path location = data / "Maps/Demo/main.xml";
-    ASSERT_TRUE(Edit(location, "</global_map>", "</global_map>\n<Promts>Data/Maps/Demo/promts.xml</Promts>"));
+    ASSERT_TRUE(ReplaceInFile(location, "</global_map>",
+                              "</global_map>\n<Promts>Data/Maps/Demo/promts.xml</Promts>"));
     // The attic's hidden-object game: the one whose finds list the apple.
-    ASSERT_TRUE(
-        Edit(location, "<game_params size=\"5\"><action>finds:apple#1",
-             "<game_params size=\"6\"><action>promts:find#apple%first_find</action><action>finds:apple#1"));
+    ASSERT_TRUE(ReplaceInFile(
+        location, "<game_params size=\"5\"><action>finds:apple#1",
+        "<game_params size=\"6\"><action>promts:find#apple%first_find</action><action>finds:apple#1"));
     // The apple, where the demo layout puts it.
     const std::string script = Script(std::string(kFirstStartIntoTheAttic) + "640 click 164 324\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=630,680"), 0) << output;
