@@ -7,6 +7,7 @@
 // the room after Start.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
@@ -21,47 +22,6 @@ namespace fs = std::filesystem;
 
 std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// How closely a region of a screenshot shows a picture: the mean difference of the channels and the
-// correlation of the brightness patterns (0 for a blank or a block of one colour).
-struct TLikeness {
-    double difference = 255.0;
-    double correlation = 0.0;
-};
-
-TLikeness Compare(const std::vector<double>& seen, const std::vector<double>& want) {
-    TLikeness like;
-    if (seen.empty() || seen.size() != want.size())
-        return like;
-    double diff = 0.0;
-    for (size_t i = 0; i < seen.size(); ++i)
-        diff += std::fabs(seen[i] - want[i]);
-    like.difference = diff / static_cast<double>(seen.size());
-    const double n = static_cast<double>(seen.size());
-    double ms = 0.0, mw = 0.0;
-    for (size_t i = 0; i < seen.size(); ++i)
-        ms += seen[i] / n, mw += want[i] / n;
-    double sw = 0.0, ss = 0.0, ww = 0.0;
-    for (size_t i = 0; i < seen.size(); ++i) {
-        sw += (seen[i] - ms) * (want[i] - mw);
-        ss += (seen[i] - ms) * (seen[i] - ms);
-        ww += (want[i] - mw) * (want[i] - mw);
-    }
-    like.correlation = ss > 0.0 && ww > 0.0 ? sw / std::sqrt(ss * ww) : 0.0;
-    return like;
-}
-
-// The brightness of a region's pixels.
-std::vector<double> Brightness(const TScreenshot& shot, int x0, int y0, int w, int h) {
-    std::vector<double> values;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            int r = 0, g = 0, b = 0;
-            shot.Pixel(x, y, &r, &g, &b);
-            values.push_back((r * 299 + g * 587 + b * 114) / 1000.0);
-        }
-    return values;
 }
 
 class DifficultyInPlayRun : public GameRunTest {
