@@ -5,6 +5,7 @@
 // Scrolled to the view's second half, the door lies out of sight: the hint then shows its arrow at the arch,
 // the way in sight that offers nothing but the view its click opens.
 #include "fixtures/game_run.h"
+#include "fixtures/hint_arrow.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 
 namespace {
 
-// The arrow the hint shows where no flight can (the demo's "hint_arrow" animation): two frames of 48 by 32
-// side by side, each pointing right with its tip at (44, 16); the second nudged forward.
-const char* const kArrowFile = "Data/Sprites/hint_arrow.png";
-constexpr int kArrowFrameWidth = 48;
-constexpr int kArrowHeight = 32;
-constexpr int kArrowTip[2] = {44, 16};
-
 // The first steps of every run: a new player, the gallery's spot on the location map, the door clicked open
 // (tests/scenes/gallery_e2e_test.cpp plays the same).
 const std::string kIntoTheGalleryDoorOpen = "430 click 512 366\n440 text Anna\n450 click 437 462\n"
@@ -27,42 +21,7 @@ const std::string kIntoTheGalleryDoorOpen = "430 click 512 366\n440 text Anna\n4
 // The hint button of the play screen (56 x 56 at 784, 652).
 const std::string kHintButton = "812 680";
 
-// One frame of the arrow turned a quarter to point down, as the gallery's ways show it.
-qelimage::Image DownArrowFrame(const qelimage::Image& strip, int frame) {
-    qelimage::Image turned;
-    if (strip.info.width < 2 * kArrowFrameWidth || strip.info.height < kArrowHeight)
-        return turned;
-    turned.info.width = kArrowHeight;
-    turned.info.height = kArrowFrameWidth;
-    turned.pixels.resize(static_cast<size_t>(kArrowHeight) * kArrowFrameWidth);
-    for (int v = 0; v < kArrowFrameWidth; ++v)
-        for (int u = 0; u < kArrowHeight; ++u)
-            turned.pixels[static_cast<size_t>(v) * kArrowHeight + u] =
-                strip.pixels[static_cast<size_t>(kArrowHeight - 1 - u) * strip.info.width +
-                             frame * kArrowFrameWidth + v];
-    return turned;
-}
-
-class HintWaysRun : public GameRunTest {
-protected:
-    // Whether the screenshot shows the hint arrow pointing down with its tip at (x, y) on the screen, in
-    // either frame of its animation.
-    static ::testing::AssertionResult ShowsDownArrow(const TScreenshot& shot, int x, int y) {
-        const qelimage::Image strip = ReadDemoPicture(kArrowFile);
-        std::string why;
-        for (int frame : {0, 1}) {
-            // The picture's point (tip x, tip y) lands on the screen's (x, y): turned, the tip's row gives
-            // the column and its column the row.
-            const ::testing::AssertionResult shown =
-                ShowsImage(shot, DownArrowFrame(strip, frame), kArrowFile, static_cast<float>(x - kArrowTip[1]),
-                           static_cast<float>(y - kArrowTip[0]));
-            if (shown)
-                return shown;
-            why += std::string(" frame ") + std::to_string(frame) + ": " + shown.message();
-        }
-        return ::testing::AssertionFailure() << "no arrow with its tip at " << x << "," << y << ";" << why;
-    }
-};
+class HintWaysRun : public GameRunTest {};
 
 TEST_F(HintWaysRun, WithTheDoorOpenTheHintShowsTheWayToTheFarEndByAnArrow) {
     // The hint once the door stands open; screenshots just before it, with the arrow faded in, and after

@@ -11,6 +11,7 @@
 // of the rope and the hook, it leads through the crate to both. And a dials' game laid out as things that all
 // stand at their last state, not yet done in the profile, still counts as work left.
 #include "fixtures/game_run.h"
+#include "fixtures/hint_arrow.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,6 @@ const std::string kHintButton = "812 680";
 constexpr int kPadlock[2] = {560, 360};
 constexpr int kArrowAt[2] = {580, 350};
 
-// The arrow the hint shows where no flight can (the demo's "hint_arrow" animation): two frames of 48 by 32
-// side by side, each pointing right with its tip at (44, 16); the second nudged forward.
-const char* const kArrowFile = "Data/Sprites/hint_arrow.png";
-constexpr int kArrowFrameWidth = 48;
-constexpr int kArrowHeight = 32;
-constexpr int kArrowTip[2] = {44, 16};
-
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -64,37 +58,6 @@ bool Replace(const fs::path& file, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
     std::ofstream(file, std::ios::binary) << text;
     return true;
-}
-
-// One frame of the arrow turned a quarter to point down.
-qelimage::Image DownArrowFrame(const qelimage::Image& strip, int frame) {
-    qelimage::Image turned;
-    if (strip.info.width < 2 * kArrowFrameWidth || strip.info.height < kArrowHeight)
-        return turned;
-    turned.info.width = kArrowHeight;
-    turned.info.height = kArrowFrameWidth;
-    turned.pixels.resize(static_cast<size_t>(kArrowHeight) * kArrowFrameWidth);
-    for (int v = 0; v < kArrowFrameWidth; ++v)
-        for (int u = 0; u < kArrowHeight; ++u)
-            turned.pixels[static_cast<size_t>(v) * kArrowHeight + u] =
-                strip.pixels[static_cast<size_t>(kArrowHeight - 1 - u) * strip.info.width +
-                             frame * kArrowFrameWidth + v];
-    return turned;
-}
-
-// Whether the shot shows the hint arrow pointing down with its tip at (x, y), in either frame.
-::testing::AssertionResult ShowsDownArrow(const TScreenshot& shot, int x, int y) {
-    const qelimage::Image strip = ReadDemoPicture(kArrowFile);
-    std::string why;
-    for (int frame : {0, 1}) {
-        const ::testing::AssertionResult shown =
-            ShowsImage(shot, DownArrowFrame(strip, frame), kArrowFile, static_cast<float>(x - kArrowTip[1]),
-                       static_cast<float>(y - kArrowTip[0]));
-        if (shown)
-            return shown;
-        why += std::string(" frame ") + std::to_string(frame) + ": " + shown.message();
-    }
-    return ::testing::AssertionFailure() << "no arrow with its tip at " << x << "," << y << ";" << why;
 }
 
 struct TBox {
