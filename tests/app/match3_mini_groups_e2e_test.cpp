@@ -7,6 +7,7 @@
 // while the test thinks, so every run plays the same game.
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_board.h"
+#include "fixtures/match3_followed_run.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
@@ -40,7 +41,8 @@ const char* const kBombPicture = "Data/Maps/Demo/Match3/Pictures/tool_bomb.png";
 const char* const kEmptyCellPicture = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
-    return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
+           "\n";
 }
 
 // The cells of the group of like chips joined side by side that holds the cell.
@@ -94,22 +96,8 @@ bool ShowsRing(const TScreenshot& shot, int column, int row) {
     return seen >= 6;
 }
 
-class Match3MiniGroupsRun : public FollowedRunTest {
+class Match3MiniGroupsRun : public Match3FollowedRunTest {
 protected:
-    // The board once it rests, full, at a frame of `after` or later; unread when the program ended or 3000
-    // frames went by. The program plays on to `after` at once, and from there is looked at every 8 frames.
-    TMatch3Board WaitForRest(long after) {
-        for (long frame = WaitForFrame(after);; frame = Send("+8 wait\n")) {
-            if (frame < 0 || frame > after + 3000)
-                return TMatch3Board();
-            const TMatch3Board b = ParseMatch3Board(LastLineBeforeRead("match3 0 phase "));
-            bool full = b.read && b.Rows() == 8;
-            for (const std::string& row : b.rows)
-                full = full && row.find_first_of(".*") == std::string::npos;
-            if (frame >= after && full && b.rest && b.phase == 0)
-                return b;
-        }
-    }
     // The count of bombs the trace last gave ("inventory bomb <n>"), 0 before any.
     int Bombs() const {
         int count = 0;
@@ -195,10 +183,12 @@ TEST_F(Match3MiniGroupsRun, AnIdleBoardRingsAGroupAndAGroupOfGemsTakenSendsItsBo
     EXPECT_EQ(Bombs(), before + static_cast<int>(gems.size())) << output;
 
     // ---- the Panel button brings the toolbar's strip up, the bombs in its first place ----
-    EXPECT_FALSE(ShowsDemoPicture(ShotNow(), kBombPicture, kFirstPlace[0], kFirstPlace[1])) << "the strip is down";
+    EXPECT_FALSE(ShowsDemoPicture(ShotNow(), kBombPicture, kFirstPlace[0], kFirstPlace[1]))
+        << "the strip is down";
     sent = Send(Line(2, "click", kPanelButton[0], kPanelButton[1]) + "+40 wait\n");
     ASSERT_NE(sent, -1) << output;
-    EXPECT_TRUE(ShowsDemoPicture(ShotNow(), kBombPicture, kFirstPlace[0], kFirstPlace[1])) << "the bombs in the strip";
+    EXPECT_TRUE(ShowsDemoPicture(ShotNow(), kBombPicture, kFirstPlace[0], kFirstPlace[1]))
+        << "the bombs in the strip";
     EXPECT_EQ(Finish(), 0) << output;
 }
 

@@ -8,6 +8,7 @@
 // the same game.
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_board.h"
+#include "fixtures/match3_followed_run.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
@@ -38,25 +39,12 @@ const char* const kEmptyCellPicture = "Data/Maps/Demo/Match3/Pictures/cell_0.png
 const int kDropColumn = 4, kDropRow = 4;
 
 std::string Line(int frame, const std::string& verb, int x, int y) {
-    return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return "+" + std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
+           "\n";
 }
 
-class Match3MiniToolsRun : public FollowedRunTest {
+class Match3MiniToolsRun : public Match3FollowedRunTest {
 protected:
-    // The board once it rests, full, at a frame of `after` or later; unread when the program ended or 3000
-    // frames went by. The program plays on to `after` at once, and from there is looked at every 8 frames.
-    TMatch3Board WaitForRest(long after) {
-        for (long frame = WaitForFrame(after);; frame = Send("+8 wait\n")) {
-            if (frame < 0 || frame > after + 3000)
-                return TMatch3Board();
-            const TMatch3Board b = ParseMatch3Board(LastLineBeforeRead("match3 0 phase "));
-            bool full = b.read && b.Rows() == 8;
-            for (const std::string& row : b.rows)
-                full = full && row.find_first_of(".*") == std::string::npos;
-            if (frame >= after && full && b.rest && b.phase == 0)
-                return b;
-        }
-    }
     // The count of bombs the trace last gave ("inventory bomb <n>"), 0 before any or once they are gone; with
     // `at`, the count given on that frame (-1 when none was).
     int Bombs(long at = -1) const {
@@ -126,7 +114,8 @@ TEST_F(Match3MiniToolsRun, BombsCollectedOnTheBoardComeOutOfTheToolbarsStripAndC
     sent = Send(Line(2, "click", kPanelButton[0], kPanelButton[1]) + "+40 wait\n");
     ASSERT_NE(sent, -1) << output;
     const TScreenshot up = ShotNow();
-    ASSERT_TRUE(ShowsDemoPicture(up, kBombPicture, kFirstPlace[0], kFirstPlace[1])) << "the bombs in the strip";
+    ASSERT_TRUE(ShowsDemoPicture(up, kBombPicture, kFirstPlace[0], kFirstPlace[1]))
+        << "the bombs in the strip";
 
     // ---- a bomb dragged onto the board takes the square under it at once ----
     b = ParseMatch3Board(LastLineBeforeRead("match3 0 phase "));

@@ -10,6 +10,7 @@
 #include "fixtures/followed_run.h"
 #include "fixtures/game_run.h"
 #include "fixtures/match3_board.h"
+#include "fixtures/match3_followed_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 
@@ -203,7 +204,7 @@ std::string Later(int frames, const char* verb, int x, int y) {
            "\n";
 }
 
-class ToolCardRun : public FollowedRunTest {
+class ToolCardRun : public Match3FollowedRunTest {
 protected:
     void SetUp() override {
         FollowedRunTest::SetUp();
@@ -226,21 +227,6 @@ protected:
         const size_t from = at + mark.size(), end = text.find('"', from);
         text.replace(from, end - from, std::to_string(std::atoi(text.c_str() + from) + 1));
         std::ofstream(cards, std::ios::binary) << text;
-    }
-
-    // The board once it rests, full, at a frame of `after` or later; unread when the program ended or 3000
-    // frames went by.
-    TMatch3Board WaitForRest(long after) {
-        for (long frame = WaitForFrame(after);; frame = Send("+8 wait\n")) {
-            if (frame < 0 || frame > after + 3000)
-                return TMatch3Board();
-            const TMatch3Board b = ParseMatch3Board(LastLineBeforeRead("match3 0 phase "));
-            bool full = b.read && b.Rows() == 8;
-            for (const std::string& row : b.rows)
-                full = full && row.find_first_of(".*") == std::string::npos;
-            if (frame >= after && full && b.rest && b.phase == 0)
-                return b;
-        }
     }
 };
 
