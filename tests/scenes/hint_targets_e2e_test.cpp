@@ -7,6 +7,7 @@
 // them, and its glow settles on both. In the room of the two players, where the player's own desk offers
 // the hint nothing, the hint points at the other player's button.
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
 
@@ -92,19 +93,6 @@ void SpotCentre(int sub, int* x, int* y) {
 
 std::string At(int frame, const std::string& what, int x, int y) {
     return std::to_string(frame) + " " + what + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// The pixels of the box whose colour moved by more than a JPEG's noise between the two shots.
-int ChangedPixels(const TScreenshot& before, const TScreenshot& after, const TBox& box) {
-    int n = 0;
-    for (int y = box.top; y < box.top + box.height; ++y)
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
-            if (before.Pixel(x, y, &r0, &g0, &b0) && after.Pixel(x, y, &r1, &g1, &b1) &&
-                std::abs(r1 - r0) + std::abs(g1 - g0) + std::abs(b1 - b0) > 60)
-                ++n;
-        }
-    return n;
 }
 
 // Whether the shot shows the mark a miss leaves with its top left corner at (left, top). The mark is a thin

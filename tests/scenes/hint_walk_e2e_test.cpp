@@ -12,6 +12,7 @@
 // stand at their last state, not yet done in the profile, still counts as work left.
 #include "fixtures/game_run.h"
 #include "fixtures/hint_arrow.h"
+#include "fixtures/region_likeness.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
@@ -63,19 +64,6 @@ bool Replace(const fs::path& file, const std::string& from, const std::string& t
 struct TBox {
     int left = 0, top = 0, width = 0, height = 0;
 };
-
-// The pixels of the box whose colour moved by more than a JPEG's noise between the two shots.
-int ChangedPixels(const TScreenshot& before, const TScreenshot& after, const TBox& box) {
-    int n = 0;
-    for (int y = box.top; y < box.top + box.height; ++y)
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
-            if (before.Pixel(x, y, &r0, &g0, &b0) && after.Pixel(x, y, &r1, &g1, &b1) &&
-                std::abs(r1 - r0) + std::abs(g1 - g0) + std::abs(b1 - b0) > 60)
-                ++n;
-        }
-    return n;
-}
 
 class HintWalkRun : public GameRunTest {
 protected:
