@@ -305,9 +305,10 @@ void CSpriteWorldObject::Render() {
                         RenderCombiHighlight(sprite, p, drawScale, colour);
                     DrawSpriteInWorldView(sprite, p.x, p.y, rotation, drawScale, 0.0f, &colour);
                     int action = s ? s->action_index : -1;
+                    std::string cursor;
                     if (action == kActionToInventory || action == kActionClick ||
                         action == kActionDialogActive || action == kActionPersDialog ||
-                        (s && !s->cursor.empty()))
+                        (GetStateCursor(cursor) && !cursor.empty()))
                         DrawSpriteBlended(sprite, p.x, p.y, rotation, drawScale, 0,
                                           White(static_cast<int>(highlight_alpha)), true);
                     int overAlpha = static_cast<int>(static_cast<float>(a) / 255.0f * hover_alpha);

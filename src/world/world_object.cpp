@@ -668,8 +668,13 @@ void CWorldObject::Update(float dt) {
         if (rt->mode_param_video)
             rt->mode_param_video->Update(dt);
 
-        bool allowed = !game.FreeSearchMode() || (s->action_index == -1 && s->cursor.empty()) ||
-                       s->action_index == kActionClick;
+        // In free search, only an object with nothing to do, and no cursor of its own, or one that is
+        // only clicked keeps its sparkle.
+        bool allowed = !game.FreeSearchMode() || s->action_index == kActionClick;
+        if (!allowed && s->action_index == -1) {
+            std::string cursor;
+            allowed = !GetStateCursor(cursor) || cursor.empty();
+        }
         if (rt->particle_emitter == -1 && !IsBusy() && allowed && !s->particle.empty() &&
             g_particleManager.FindEffectDesc(s->particle.c_str()) && !ShouldDropStateParticle(*s, *rt)) {
             rt->hide_on_hint = g_particleManager.FindEffectDesc(s->particle.c_str())->hide_on_active_hint;

@@ -30,6 +30,7 @@ public:
     std::vector<std::string> log;
     std::set<const CWorldObject*> subGameObjects;
     bool windowOpen = false;
+    bool freeSearch = false;
     TSubLocationWindow window;
     // Runs when an object asks for the top dialog (there is none).
     std::function<void()> onTopDialogName;
@@ -40,6 +41,7 @@ public:
             onTopDialogName();
         return {};
     }
+    bool FreeSearchMode() override { return freeSearch; }
     bool IsSubGameObject(const CWorldObject* o) override { return subGameObjects.count(o) > 0; }
     bool HasSubGameFor(const CWorldObject* o) override { return subGameObjects.count(o) > 0; }
     void OpenObjectCloseUp(CWorldObject*) override { log.push_back("close-up"); }

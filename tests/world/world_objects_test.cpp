@@ -306,14 +306,15 @@ TEST_F(WorldManager, StateQueriesClampTheIndex) {
 }
 
 TEST_F(WorldManager, StateQueriesReadTheCurrentStatesMembers) {
-    LoadObjects({{"o/a.xml",
-                  ObjectXml("a", "t",
-                            // The members in the order the description lists them.
-                            State("<mode_param>film</mode_param><mode_param2>3</mode_param2>"
-                                  "<active_obj>1</active_obj><inventory_cast_obj>key|coin</inventory_cast_obj>"
-                                  "<cursor>hand</cursor><scale_translate>1</scale_translate>") +
-                                State("<iterate_obj>1</iterate_obj><accept_obj>1</accept_obj>"
-                                      "<inventory_cast_obj>rope</inventory_cast_obj>"))}});
+    LoadObjects(
+        {{"o/a.xml",
+          ObjectXml("a", "t",
+                    // The members in the order the description lists them.
+                    State("<mode_param>film</mode_param><mode_param2>3</mode_param2>"
+                          "<active_obj>1</active_obj><inventory_cast_obj>key|coin</inventory_cast_obj>"
+                          "<cursor>hand</cursor><scale_translate>1</scale_translate>") +
+                        State("<iterate_obj>1</iterate_obj><accept_obj>1</accept_obj>"
+                              "<inventory_cast_obj>rope</inventory_cast_obj>"))}});
     CWorldObject* o = g_worldObjectManager.CreateObject("a", 0, Field(0, 0, 9, 9), 0, false);
     ASSERT_NE(o, nullptr);
     const struct {
@@ -763,6 +764,38 @@ TEST_F(WorldManager, Match3ObjectsAreDeletedFromTheirFieldsAfterTheUpdate) {
 // ---- activation and media ----
 
 using WorldActivation = WorldTest;
+
+// A state's sparkle runs in play; in free search, an object with nothing to do keeps it only without a
+// cursor of its own.
+TEST_F(WorldActivation, InFreeSearchAStateWithACursorOfItsOwnKeepsNoSparkle) {
+    DeclareEffects({"burst"});
+    const std::string plain = State("<particle>burst</particle>");
+    const std::string pointed = State("<particle>burst</particle><cursor>hand</cursor>");
+    const struct {
+        bool freeSearch;
+        const std::string& state;
+        bool sparkle;
+    } cases[] = {
+        {false, plain, true},
+        {false, pointed, true},
+        {true, plain, true},
+        {true, pointed, false},
+    };
+    // Each case an object of a description of its own: a state's sparkle belongs to its description.
+    std::map<std::string, std::string> files;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        files["o/o" + std::to_string(i) + ".xml"] = ObjectXml("o" + std::to_string(i), "t", cases[i].state);
+    LoadObjects(files);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        game.freeSearch = cases[i].freeSearch;
+        CWorldObject* o =
+            g_worldObjectManager.CreateObject("o" + std::to_string(i), 0, Field(0, 0, 9, 9), 0, false);
+        ASSERT_NE(o, nullptr);
+        o->Update(0.1f);
+        EXPECT_EQ(o->GetCurrentRuntime()->particle_emitter != -1, cases[i].sparkle);
+    }
+}
 
 TEST_F(WorldActivation, ActivatingAStatePlaysItsMediaAndMovesOn) {
     DeclareEffects({"burst"});
