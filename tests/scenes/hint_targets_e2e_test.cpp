@@ -38,13 +38,6 @@ fs::path DataFolder() {
     return fs::path(QEL_GAME_PROGRAM).parent_path();
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct TBox {
     std::string name;
     int left = 0, top = 0, width = 0, height = 0;
@@ -57,12 +50,12 @@ struct TBox {
 // screen (the rooms are one screen large).
 std::vector<TBox> RoomObjects(const std::string& room, const std::string& layoutFile) {
     const fs::path folder = DataFolder() / "Data/Maps/Demo" / room;
-    const std::string layout = ReadText(folder / layoutFile);
+    const std::string layout = ReadTextFile(folder / layoutFile);
     const std::regex placed("<object><name>([^<]+)</name><position><x>(-?\\d+)</x><y>(-?\\d+)</y>");
     const std::regex sprite("<sprite>([^<]+)</sprite>");
     std::vector<TBox> boxes;
     for (std::sregex_iterator it(layout.begin(), layout.end(), placed), end; it != end; ++it) {
-        const std::string description = ReadText(folder / "Objects" / ((*it)[1].str() + ".xml"));
+        const std::string description = ReadTextFile(folder / "Objects" / ((*it)[1].str() + ".xml"));
         std::smatch file;
         if (!std::regex_search(description, file, sprite))
             continue;
@@ -75,7 +68,7 @@ std::vector<TBox> RoomObjects(const std::string& room, const std::string& layout
 
 // The middle of a sub-location's spot on the location map.
 void SpotCentre(int sub, int* x, int* y) {
-    const std::string map = ReadText(DataFolder() / "Data/Scripts/Game/Maps.xml");
+    const std::string map = ReadTextFile(DataFolder() / "Data/Scripts/Game/Maps.xml");
     const size_t at = map.find("<sub_location>" + std::to_string(sub) + "</sub_location>");
     *x = *y = 0;
     if (at == std::string::npos)
@@ -273,14 +266,14 @@ TEST_F(HintTargetsRun, InTheBoathouseTheHintLeadsThroughTheCrateToTheRopeAndTheH
 TEST_F(HintTargetsRun, WithNothingLeftToPointOutTheHintPointsAtTheOtherPlayersButton) {
     const fs::path data = UseProgramCopy();
     const fs::path particles = data / "Scripts/Particles/magic.xml";
-    std::string text = ReadText(particles);
+    std::string text = ReadTextFile(particles);
     const size_t end = text.find("    </array>");
     ASSERT_NE(end, std::string::npos);
     text.insert(end, "        <particle><name>HintPlayer</name>"
                      "<dir>Data\\Scripts\\Particles\\Effects\\get_hint.ptc</dir></particle>\n");
     std::ofstream(particles, std::ios::binary) << text;
     const fs::path pencil = data / "Maps/Demo/Twins/Objects/twins_pencil.xml";
-    text = ReadText(pencil);
+    text = ReadTextFile(pencil);
     const std::string sprite = "pencil.png</sprite>\n";
     const size_t at = text.find(sprite);
     ASSERT_NE(at, std::string::npos);

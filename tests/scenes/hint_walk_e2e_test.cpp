@@ -39,17 +39,10 @@ const std::string kHintButton = "812 680";
 constexpr int kPadlock[2] = {560, 360};
 constexpr int kArrowAt[2] = {580, 350};
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Replaces the first `from` at or after `after` in the file's text with `to`; false when there is none.
 bool Replace(const fs::path& file, const std::string& from, const std::string& to,
              const std::string& after = "") {
-    std::string text = ReadText(file);
+    std::string text = ReadTextFile(file);
     const size_t start = after.empty() ? 0 : text.find(after);
     if (start == std::string::npos)
         return false;
