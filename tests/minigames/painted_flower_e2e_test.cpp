@@ -405,7 +405,8 @@ TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
 
 // The flower left half painted: the player paints the inner ring's first two petals, leaves the room through
 // the in-game menu for the main menu (which saves the game) and starts the program again; Continue brings
-// the flower back with those two petals painted and the rest plain, as the screen showed them before.
+// the flower back with those two petals painted and the rest plain, as the screen showed them before, and
+// with nothing in hand: a plain petal pressed then is not painted.
 TEST_F(PaintedFlowerRun, AFlowerLeftHalfPaintedComesBackWithItsPaintedPetals) {
     // The seed packet found, the brush taken and dipped red, the inner ring's first two petals painted.
     Click(640, {825, 295});
@@ -437,8 +438,11 @@ TEST_F(PaintedFlowerRun, AFlowerLeftHalfPaintedComesBackWithItsPaintedPetals) {
     ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
     const TScreenshot before = Shot(leftShot);
 
-    // Started again: Play and Continue from the main menu.
+    // Started again: Play and Continue from the main menu. The brush held before is back on the panel, so
+    // a plain petal pressed with nothing in hand stays plain.
     script = "470 click 512 322\n490 click 387 471\n";
+    Click(600, Petal(0, 2).centre);
+    Line(610, "move", {640, 200});
     const int backShot = 640;
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(backShot) +
                   " QEL_MAX_FRAMES=" + std::to_string(backShot + 5)),
