@@ -4,7 +4,8 @@
 // menu, which saves the game. The program is started again on the same player folder and Continue brings
 // the room back. The game's picture after the restart is the one the move left (within the JPEG's noise),
 // not the one it started with, and the game's first trace line after the restart reads as its last before
-// leaving.
+// leaving. The kinds whose saved state keeps no progress come back as they opened instead: the picture after
+// the restart is the opening one, not the one the move left, and the first trace line reads as the first.
 #include "fixtures/followed_run.h"
 #include "fixtures/screenshot_file.h"
 
