@@ -4,10 +4,12 @@
 // worked out from it, and every lock count passed on the way that is a multiple of four finds one of the
 // scene's objects for the player. The board's help button opens the help dialog with the board's own picture.
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +189,56 @@ TEST_F(HelperMatchRun, TheHelpButtonOpensTheBoardsHelpPictureInTheMiddleOfItsGro
     EXPECT_FALSE(ShowsDemoPicture(Shot(700), picture, 384, 274)) << "no help before the button";
     EXPECT_TRUE(ShowsDemoPicture(Shot(760), picture, 384, 274)) << "the help shows the board's picture";
     EXPECT_FALSE(ShowsDemoPicture(Shot(820), picture, 384, 274)) << "the help is closed";
+}
+
+// The board left alone: once the player has made no move for five seconds, the board shows a swap that
+// makes a run by pulsing the two gems of it (each drawn again a little larger or smaller every frame) while
+// every other gem stands still. Before that no gem moves.
+TEST_F(HelperMatchRun, ABoardLeftAloneShowsASwapThatMakesARun) {
+    // The scene's first tutorial note (its button at 600, 146) closed, then the pointer at rest.
+    const int shots[] = {900, 901, 902, 903, 1000, 1001, 1002, 1003};
+    std::string list;
+    for (int shot : shots)
+        list += (list.empty() ? "" : ",") + std::to_string(shot);
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
+                         Click(650, kToolbox[0], kToolbox[1]) + Click(700, 600, 146) + "710 move 1016 8\n") +
+                  "QEL_SCREENSHOTS=" + list + " QEL_MAX_FRAMES=1010"),
+              0)
+        << output;
+    const std::vector<std::string> lines = BoardLines();
+    ASSERT_FALSE(lines.empty()) << output;
+    const std::vector<std::string> rows = BoardRows(lines.back());
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kRows)) << output;
+    ASSERT_LT(FirstFrame(lines.back()), 900) << "the board rests\n" << output;
+
+    // The cells whose gem changes between one frame and the next, over three pairs of frames from `first`.
+    struct TBox {
+        int left, top, width, height;
+    };
+    auto pulsing = [&](size_t first) {
+        std::vector<std::pair<int, int>> cells;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const TBox cell = {CellX(c) - 24, CellY(r) - 24, 48, 48};
+                int changed = 0;
+                for (size_t k = first; k < first + 3; ++k)
+                    changed += ChangedPixels(Shot(shots[k]), Shot(shots[k + 1]), cell);
+                if (changed > 20)
+                    cells.emplace_back(c, r);
+            }
+        return cells;
+    };
+    EXPECT_TRUE(pulsing(0).empty()) << "no gem moves before the five seconds";
+    const auto pair = pulsing(4);
+    ASSERT_EQ(pair.size(), 2u) << "two gems pulse";
+    const auto [c1, r1] = pair[0];
+    const auto [c2, r2] = pair[1];
+    EXPECT_EQ(std::abs(c1 - c2) + std::abs(r1 - r2), 1) << "the two are neighbours";
+    std::vector<std::string> swapped = rows;
+    std::swap(swapped[static_cast<size_t>(r1)][static_cast<size_t>(c1)],
+              swapped[static_cast<size_t>(r2)][static_cast<size_t>(c2)]);
+    EXPECT_TRUE(RunThrough(swapped, c1, r1) || RunThrough(swapped, c2, r2))
+        << "their swap makes a run: " << lines.back();
 }
 
 } // namespace

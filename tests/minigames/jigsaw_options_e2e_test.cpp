@@ -6,11 +6,13 @@
 // puzzle-room spot starts at the jigsaw.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -190,6 +192,51 @@ TEST_F(JigsawOptionsRun, EachOptionShowsAndHidesItsPartOfThePicture) {
     EXPECT_TRUE(ShowsCopy(copyAgain));
     EXPECT_LT(EdgeRows(copyAgain), 10);
     EXPECT_FALSE(ShowsFaintOver(copyAgain, noFaint)) << "the faint picture stays off";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The settings opened from the in-game menu while the jigsaw is played and closed again with their OK: the
+// jigsaw keeps its picture set, so the piece put on its place stays there and the board shows as it did
+// before the menu opened.
+TEST_F(JigsawOptionsRun, TheSettingsClosedInTheJigsawKeepItsPlacedPieces) {
+    // The top piece carried from the heap onto its place, then turned a quarter and dropped again three
+    // times: upright, whatever its starting turn, it snaps in.
+    std::string script = std::string(kOntoTheMap) + Click(560, kPuzzleSpot) + "660 down 170 600\n" +
+                         "663 move 300 500\n666 move 630 338\n669 up 630 338\n";
+    for (int turn = 0, f = 680; turn < 3; ++turn, f += 19)
+        script += std::to_string(f) + " rclick 630 338\n" + std::to_string(f + 4) + " down 630 338\n" +
+                  std::to_string(f + 7) + " move 632 338\n" + std::to_string(f + 10) + " move 630 338\n" +
+                  std::to_string(f + 13) + " up 630 338\n";
+    // The pointer aside for the pictures; the play screen's menu button, the in-game menu's Settings and the
+    // settings' OK.
+    const int menu[2] = {992, 680}, settings[2] = {592, 304}, ok[2] = {417, 582};
+    script +=
+        "770 move 1016 8\n" + Click(790, menu) + Click(830, settings) + Click(880, ok) + "900 move 1016 8\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=655,780,940 QEL_MAX_FRAMES=950"), 0) << output;
+    const auto placedLines = Lines("jigsaw 11 placed 1 of 6");
+    ASSERT_FALSE(placedLines.empty()) << output;
+    const int placed = placedLines.front().first;
+    ASSERT_LT(placed, 780) << output;
+    const int opened = TraceFrame("dialog setting_dialog");
+    ASSERT_GT(opened, 830) << output;
+    const int closed = TraceFrameFrom("dialog none", opened);
+    ASSERT_GT(closed, 880) << output;
+    ASSERT_LT(closed, 940) << output;
+    for (const auto& [frame, text] : Lines("jigsaw 11 placed 0 of 6"))
+        EXPECT_LT(frame, placed) << "the placed piece stays: " << text;
+
+    // The board (360 x 240 at 332, 160): the piece put on its place changes it, and after the settings it
+    // shows as it did before the menu opened.
+    struct TBox {
+        int left, top, width, height;
+    };
+    const TBox board = {332, 160, 360, 240};
+    const TScreenshot opening = Shot(655), before = Shot(780), after = Shot(940);
+    const int piece = ChangedPixels(opening, before, board);
+    std::printf("board: the piece changes %d pixels; %d differ after the settings\n", piece,
+                ChangedPixels(before, after, board));
+    EXPECT_GT(piece, 1000) << "the piece on its place";
+    EXPECT_LT(ChangedPixels(before, after, board), piece / 20) << "the board as before the settings";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -4,7 +4,8 @@
 // menu, which saves the game. The program is started again on the same player folder and Continue brings
 // the room back. The game's picture after the restart is the one the move left (within the JPEG's noise),
 // not the one it started with, and the game's first trace line after the restart reads as its last before
-// leaving.
+// leaving. The kinds whose saved state keeps no progress come back as they opened instead: the picture after
+// the restart is the opening one, not the one the move left, and the first trace line reads as the first.
 #include "fixtures/followed_run.h"
 #include "fixtures/screenshot_file.h"
 
@@ -75,6 +76,9 @@ struct TContinuedGame {
     std::string moves;
     const char* dealtFrom = nullptr;
     TRegion kept = kPlayArea;
+    // For a game that draws part of its state afresh at its start, the word of its trace lines from which on
+    // they tell the rest.
+    const char* keptFrom = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const TContinuedGame& game) {
@@ -113,13 +117,13 @@ std::vector<TPoint> Around(TPoint centre, double radius, int from, int to, int s
     return points;
 }
 
-// The kinds that save a state and are played from a room's chain. Left out are those whose saved state no
-// move changes, as they are made: the combination lock, the key code lock, the pressed buttons, the energy
-// chain and the boiler keep no progress; the brush's colours, the pegs in the lock's sockets, the door's
-// panel order, the maze's turn and the shields are not read back; the read-words board is dealt afresh (only
-// the words read come back); and the linked circles' one move turns them on until they are solved. The
-// jigsaw's loose pieces are dealt afresh too, all on the one point of its heap, so its move is a piece put on
-// its place, which comes back.
+// The kinds that save a state and are played from a room's chain. Left out here (and continued in the table
+// after this one) are those whose saved state no move changes, as they are made: the combination lock, the
+// key code lock, the pressed buttons, the energy chain and the boiler keep no progress; the brush's colours,
+// the pegs in the lock's sockets, the door's panel order, the maze's turn and the shields are not read back;
+// the read-words board is dealt afresh (only the words read come back); and the linked circles' one move
+// turns them on until they are solved. The jigsaw's loose pieces are dealt afresh too, all on the one point
+// of its heap, so its move is a piece put on its place, which comes back.
 std::vector<TContinuedGame> Games() {
     // The lift's handle pulled up a little (the game holds the pointer on the handle).
     std::string lift = Line(0, "move", {512, 494}) + Line(2, "down", {512, 494});
@@ -215,6 +219,28 @@ std::vector<TContinuedGame> Games() {
     };
 }
 
+// The kinds that save a state but keep no progress in it: a game of these left mid-way comes back as it
+// opened. The combination lock, the key code lock and the pressed buttons start their entry over; the
+// energy chain keeps its pieces' turns, but its one turn solves it, so it is left as it opened; the brush's
+// pots and colours and the boiler's count start afresh. Each is left after a move where a move leaves it
+// unsolved and shows on screen.
+std::vector<TContinuedGame> GamesStartedOver() {
+    return {
+        // The puzzle room (tools/puzzlegen): the combination lock's third key (the code's first) and the key
+        // code lock's first key, which fills the first slot of its display.
+        {"CombinationLock", kPuzzles, 0, "lock", Click(0, {572, 340})},
+        {"KeyCodeLock", kPuzzles, 13, "keys", Click(0, {412, 340})},
+        {"EnergyChain", kPuzzles, 23, "energy", ""},
+        // The "more puzzles" room (tools/morepuzzlegen).
+        {"PressButtons", kMorePuzzles, 0, "press", ""},
+        {"BrushPaint", kMorePuzzles, 4, "paint", ""},
+        // The swaps room (tools/swapgen): the boiler draws the ingredient it asks for afresh, so its count
+        // and carry are compared, and of the picture the ingredients on the left (the pot, the asked
+        // ingredient's icon above it and its steam and fire are left out).
+        {"Boiler", kSwaps, 7, "boiler", "", nullptr, {212, 200, 460, 600}, " count "},
+    };
+}
+
 // The pointer put to rest and the picture taken at the frame.
 std::string Picture(int frame) {
     return Line(frame - 6, "move", kRest) + std::to_string(frame) + " shot\n";
@@ -251,7 +277,9 @@ std::string WithoutHint(const std::string& text) {
 // A game's trace text without what tells the pieces it deals afresh.
 std::string Kept(const TContinuedGame& game, const std::string& text) {
     const size_t at = game.dealtFrom ? text.find(game.dealtFrom) : std::string::npos;
-    return at == std::string::npos ? text : text.substr(0, at);
+    const std::string kept = at == std::string::npos ? text : text.substr(0, at);
+    const size_t from = game.keptFrom ? kept.find(game.keptFrom) : std::string::npos;
+    return from == std::string::npos ? kept : kept.substr(from);
 }
 
 // The share of the region's points (every second one each way) where two pictures differ clearly in any
@@ -304,58 +332,115 @@ protected:
                 found.push_back(Kept(game, WithoutHint(text)));
         return found;
     }
+
+    // What a game showed and told before it was left and after the program was started again.
+    struct TPlayed {
+        TScreenshot before, after, restored;
+        std::vector<std::string> played, continued;
+    };
+    // Into the room from the map, the moves made, the room left for the main menu (which saves the game),
+    // the program started again and Continue pressed: the game's pictures before and after the moves and
+    // after the restart, and its trace lines before it was left and after it came back.
+    void PlayLeaveAndContinue(const TContinuedGame& game, TPlayed* result) {
+        StartRoomAt(game.room, game.game);
+        const std::string playing = "playing " + std::to_string(game.room.subLocation) + " " +
+                                    std::to_string(game.game) + " player 0";
+
+        ASSERT_TRUE(Start(std::string(kOntoTheMap) + Click(560, game.room.at))) << output;
+        const long started = WaitForLine(playing, 0, 1000);
+        ASSERT_NE(started, -1) << output;
+        const int moved = kFirstMove + LastFrame(game.moves) + kSettle;
+        const std::string shots = Picture(kOpeningPicture) + Shifted(game.moves, kFirstMove) + Picture(moved);
+        ASSERT_GT(Send(Shifted(shots, 0)), 0) << output;
+        // The room left for the main menu: the game is saved. (The lines are read once the moves are played.)
+        ASSERT_EQ(Finish(Shifted(Click(2, kMenuButton) + Click(42, kToMainMenu) + "120 end\n", 0)), 0)
+            << output;
+        const int left = TraceFrame("dialog menu_dialog");
+        ASSERT_NE(left, -1) << output;
+        ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
+        result->before = ScriptShot(0);
+        result->after = ScriptShot(1);
+        for (const auto& [frame, text] :
+             Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
+            if (frame <= left)
+                result->played.push_back(Kept(game, WithoutHint(text)));
+        ASSERT_FALSE(result->played.empty()) << "the game shows in the trace\n" << output;
+
+        // Started again: Continue brings the room back with the game.
+        ASSERT_TRUE(Start(kContinue)) << output;
+        const long back = WaitForLine(playing, 0, 1000);
+        ASSERT_NE(back, -1) << output;
+        ASSERT_GT(
+            Send(Shifted(Picture(kOpeningPicture) + std::to_string(kOpeningPicture + 4) + " wait\n", 0)), 0)
+            << output;
+        ASSERT_EQ(Finish(), 0) << output;
+        result->restored = ScriptShot(0);
+        result->continued = GameLines(game, static_cast<int>(back));
+        ASSERT_FALSE(result->continued.empty()) << output;
+    }
 };
 
 TEST_P(MiniGameContinueRun, ComesBackAsTheMoveLeftIt) {
     const TContinuedGame& game = GetParam();
-    StartRoomAt(game.room, game.game);
-    const std::string playing =
-        "playing " + std::to_string(game.room.subLocation) + " " + std::to_string(game.game) + " player 0";
-
-    // Into the room from the map; the game's picture before the move and after it.
-    ASSERT_TRUE(Start(std::string(kOntoTheMap) + Click(560, game.room.at))) << output;
-    const long started = WaitForLine(playing, 0, 1000);
-    ASSERT_NE(started, -1) << output;
-    const int moved = kFirstMove + LastFrame(game.moves) + kSettle;
-    const std::string shots = Picture(kOpeningPicture) + Shifted(game.moves, kFirstMove) + Picture(moved);
-    ASSERT_GT(Send(Shifted(shots, 0)), 0) << output;
-    // The room left for the main menu: the game is saved. (The lines are read once the moves are played.)
-    ASSERT_EQ(Finish(Shifted(Click(2, kMenuButton) + Click(42, kToMainMenu) + "120 end\n", 0)), 0) << output;
-    const int left = TraceFrame("dialog menu_dialog");
-    ASSERT_NE(left, -1) << output;
-    ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
-    const TScreenshot before = ScriptShot(0);
-    const TScreenshot after = ScriptShot(1);
-    std::vector<std::string> played;
-    for (const auto& [frame, text] : Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
-        if (frame <= left)
-            played.push_back(Kept(game, WithoutHint(text)));
-    ASSERT_GE(played.size(), 2u) << "the move shows in the trace\n" << output;
-
-    // Started again: Continue brings the room back with the game as it was left.
-    ASSERT_TRUE(Start(kContinue)) << output;
-    const long back = WaitForLine(playing, 0, 1000);
-    ASSERT_NE(back, -1) << output;
-    ASSERT_GT(Send(Shifted(Picture(kOpeningPicture) + std::to_string(kOpeningPicture + 4) + " wait\n", 0)), 0)
-        << output;
-    ASSERT_EQ(Finish(), 0) << output;
-    const TScreenshot restored = ScriptShot(0);
-    const std::vector<std::string> continued = GameLines(game, static_cast<int>(back));
-    ASSERT_FALSE(continued.empty()) << output;
-    EXPECT_EQ(continued.front(), played.back()) << "the trace goes on from the line it left";
-    EXPECT_NE(continued.front(), played.front()) << "the move was kept";
+    TPlayed run;
+    PlayLeaveAndContinue(game, &run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(run.played.size(), 2u) << "the move shows in the trace\n" << output;
+    EXPECT_EQ(run.continued.front(), run.played.back()) << "the trace goes on from the line it left";
+    EXPECT_NE(run.continued.front(), run.played.front()) << "the move was kept";
 
     const TRegion& kept = game.kept;
-    const double moveShows = Differing(before, after, kept);
+    const double moveShows = Differing(run.before, run.after, kept);
     std::printf("picture: the move changes %.4f of it; the restored one differs from the moved one in %.4f, "
                 "from the opening one in %.4f\n",
-                moveShows, Differing(after, restored, kept), Differing(before, restored, kept));
+                moveShows, Differing(run.after, run.restored, kept),
+                Differing(run.before, run.restored, kept));
     EXPECT_GT(moveShows, 0.0005) << "the move changes the picture";
-    EXPECT_LT(Differing(after, restored, kept), moveShows / 5) << "the picture is the one the move left";
-    EXPECT_GT(Differing(before, restored, kept), moveShows / 2) << "not the one the game started with";
+    EXPECT_LT(Differing(run.after, run.restored, kept), moveShows / 5)
+        << "the picture is the one the move left";
+    EXPECT_GT(Differing(run.before, run.restored, kept), moveShows / 2)
+        << "not the one the game started with";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, MiniGameContinueRun, ::testing::ValuesIn(Games()),
+                         [](const ::testing::TestParamInfo<TContinuedGame>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
+
+namespace {
+
+class MiniGameStartOverRun : public MiniGameContinueRun {};
+
+TEST_P(MiniGameStartOverRun, ComesBackAsItOpened) {
+    const TContinuedGame& game = GetParam();
+    TPlayed run;
+    PlayLeaveAndContinue(game, &run);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(run.continued.front(), run.played.front()) << "the game starts over from its description";
+
+    const TRegion& kept = game.kept;
+    const double moveShows = Differing(run.before, run.after, kept);
+    const double fromOpening = Differing(run.before, run.restored, kept);
+    std::printf("picture: the move changes %.4f of it; the restored one differs from the moved one in %.4f, "
+                "from the opening one in %.4f\n",
+                moveShows, Differing(run.after, run.restored, kept), fromOpening);
+    if (game.moves.empty()) {
+        // Without a move the game's picture stays as it opened, within the JPEG's noise.
+        EXPECT_LT(fromOpening, 0.002) << "the picture is the one the game opened with";
+        return;
+    }
+    ASSERT_GE(run.played.size(), 2u) << "the move shows in the trace\n" << output;
+    EXPECT_NE(run.played.back(), run.played.front()) << "the move shows in the trace";
+    EXPECT_GT(moveShows, 0.0005) << "the move changes the picture";
+    EXPECT_LT(fromOpening, moveShows / 5) << "the picture is the one the game opened with";
+    EXPECT_GT(Differing(run.after, run.restored, kept), moveShows / 2) << "not the one the move left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MiniGameStartOverRun, ::testing::ValuesIn(GamesStartedOver()),
                          [](const ::testing::TestParamInfo<TContinuedGame>& info) {
                              return info.param.name;
                          });

@@ -403,4 +403,147 @@ TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// The flower left half painted: the player paints the inner ring's first two petals, leaves the room through
+// the in-game menu for the main menu (which saves the game) and starts the program again; Continue brings
+// the flower back with those two petals painted and the rest plain, as the screen showed them before, and
+// with nothing in hand: a plain petal pressed then is not painted.
+TEST_F(PaintedFlowerRun, AFlowerLeftHalfPaintedComesBackWithItsPaintedPetals) {
+    // The seed packet found, the brush taken and dipped red, the inner ring's first two petals painted.
+    Click(640, {825, 295});
+    grab = {brushSize.first / 2, brushSize.second * 3 / 4};
+    int f = kFlowerStart + 10;
+    Click(f, {brush.first + grab.first, brush.second + grab.second});
+    f += 10;
+    Click(f, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
+    for (int k : {0, 1}) {
+        f += 8;
+        Click(f, TuftOn(Petal(0, k).centre));
+    }
+    // The held brush goes aside for the picture; then the play screen's menu button and the in-game menu's
+    // button back to the main menu.
+    Line(f + 5, "move", {640, 200});
+    const int leftShot = f + 30;
+    Click(leftShot + 5, {992, 680});
+    Click(leftShot + 45, {592, 404});
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(leftShot) +
+                  " QEL_MAX_FRAMES=" + std::to_string(leftShot + 160)),
+              0)
+        << output;
+    const std::string paintedRing = "ring 0 3 3 1 1 1 1 1 1 1 1 1 1";
+    const int paintedFrame = TraceFrame("flower 25 " + paintedRing + " hint 4");
+    ASSERT_NE(paintedFrame, -1) << output;
+    ASSERT_LT(paintedFrame, leftShot) << output;
+    const int left = TraceFrame("dialog menu_dialog");
+    ASSERT_GT(left, leftShot) << output;
+    ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
+    const TScreenshot before = Shot(leftShot);
+
+    // Started again: Play and Continue from the main menu. The brush held before is back on the panel, so
+    // a plain petal pressed with nothing in hand stays plain.
+    script = "470 click 512 322\n490 click 387 471\n";
+    Click(600, Petal(0, 2).centre);
+    Line(610, "move", {640, 200});
+    const int backShot = 640;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(backShot) +
+                  " QEL_MAX_FRAMES=" + std::to_string(backShot + 5)),
+              0)
+        << output;
+    const int back = TraceFrame("playing 31 25 player 0");
+    ASSERT_NE(back, -1) << output;
+    ASSERT_LT(back, backShot - 40) << output;
+    // The flower's first line after the restart reads as its last before it was left.
+    const auto flowerLines = Lines("flower 25 ");
+    ASSERT_FALSE(flowerLines.empty()) << output;
+    EXPECT_EQ(flowerLines.front().second.substr(0, paintedRing.size()), paintedRing) << output;
+    const TScreenshot restored = Shot(backShot);
+
+    // Each inner and outer petal shows as it did before the room was left: the two painted ones in their
+    // painted look, the others plain, and the two looks differ clearly.
+    auto colour = [](const TScreenshot& shot, TPoint at) {
+        int r = 0, g = 0, b = 0;
+        EXPECT_TRUE(shot.Pixel(at.first, at.second, &r, &g, &b));
+        return std::vector<int>{r, g, b};
+    };
+    auto close = [](const std::vector<int>& a, const std::vector<int>& b) {
+        return std::abs(a[0] - b[0]) < 30 && std::abs(a[1] - b[1]) < 30 && std::abs(a[2] - b[2]) < 30;
+    };
+    const std::vector<int> paintedLook = colour(before, Petal(0, 0).centre);
+    const std::vector<int> plainLook = colour(before, Petal(0, 2).centre);
+    ASSERT_FALSE(close(paintedLook, plainLook)) << "a painted petal shows unlike a plain one";
+    for (const TPetal& p : petals) {
+        SCOPED_TRACE("petal " + std::to_string(p.ring) + "/" + std::to_string(p.sequence));
+        const bool isPainted = p.ring == 0 && p.sequence < 2;
+        EXPECT_TRUE(close(colour(before, p.centre), isPainted ? paintedLook : plainLook));
+        EXPECT_TRUE(close(colour(restored, p.centre), isPainted ? paintedLook : plainLook));
+    }
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The poppy left part painted: after the flower, its middle and its first petal are painted; the room is
+// left through the in-game menu for the main menu (which saves the game) and the program started again.
+// Continue brings the poppy back at its stage with the painted parts painted and the rest as they were.
+TEST_F(PaintedFlowerRun, APoppyLeftPartPaintedComesBackAtItsStage) {
+    ReadPoppy();
+    const TFlowerFrames frames = PaintTheFlower();
+    Click(frames.last + 12, {brush.first + grab.first, brush.second + grab.second});
+    Click(frames.last + 22, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
+    int f = frames.last + 46;
+    for (int part : {0, 1}) {
+        const TPoint at = poppyParts[static_cast<size_t>(part)].centre;
+        Line(f, "move", at);
+        Line(f + 16, "down", at);
+        Line(f + 18, "up", at);
+        f += 30;
+    }
+    Line(f, "move", {640, 200});
+    const int leftShot = f + 34;
+    Click(leftShot + 5, {992, 680});
+    Click(leftShot + 45, {592, 404});
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(leftShot) +
+                  " QEL_MAX_FRAMES=" + std::to_string(leftShot + 160)),
+              0)
+        << output;
+    const std::string painted = "stage 1 3 3 0 0 0 2 2 2 2";
+    const auto before = Lines("painting 26 ");
+    ASSERT_FALSE(before.empty()) << output;
+    ASSERT_EQ(before.back().second.substr(0, painted.size()), painted) << output;
+    ASSERT_LT(before.back().first, leftShot) << output;
+    const int left = TraceFrame("dialog menu_dialog");
+    ASSERT_GT(left, leftShot) << output;
+    ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
+    const TScreenshot was = Shot(leftShot);
+
+    script = "470 click 512 322\n490 click 387 471\n";
+    const int backShot = 640;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(backShot) +
+                  " QEL_MAX_FRAMES=" + std::to_string(backShot + 5)),
+              0)
+        << output;
+    const int back = TraceFrame("playing 31 26 player 0");
+    ASSERT_NE(back, -1) << output;
+    ASSERT_LT(back, backShot - 40) << output;
+    const auto after = Lines("painting 26 ");
+    ASSERT_FALSE(after.empty()) << output;
+    EXPECT_EQ(after.front().second.substr(0, painted.size()), painted) << output;
+    const TScreenshot restored = Shot(backShot);
+
+    // Each part shows as it did before the room was left; the painted middle and petal unlike the petals
+    // still to paint.
+    auto colour = [](const TScreenshot& shot, TPoint at) {
+        int r = 0, g = 0, b = 0;
+        EXPECT_TRUE(shot.Pixel(at.first, at.second, &r, &g, &b));
+        return std::vector<int>{r, g, b};
+    };
+    auto close = [](const std::vector<int>& a, const std::vector<int>& b) {
+        return std::abs(a[0] - b[0]) < 30 && std::abs(a[1] - b[1]) < 30 && std::abs(a[2] - b[2]) < 30;
+    };
+    EXPECT_FALSE(close(colour(was, poppyParts[1].centre), colour(was, poppyParts[2].centre)))
+        << "a painted petal shows unlike one still to paint";
+    for (size_t k = 0; k < poppyParts.size(); ++k) {
+        SCOPED_TRACE("part " + std::to_string(k));
+        EXPECT_TRUE(close(colour(restored, poppyParts[k].centre), colour(was, poppyParts[k].centre)));
+    }
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace

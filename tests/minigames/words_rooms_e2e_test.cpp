@@ -6,10 +6,13 @@
 // room's objects stand where its scene puts them; the key the return game hands to the inventory is taken
 // out of the toolbar's strip and used on the cabinet.
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
+#include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +180,125 @@ TEST_F(WordRoomsRun, ThePairsAreCollectedAndTheKeyGoesBackToTheCabinet) {
     // More than a second of 20-millisecond frames.
     EXPECT_GT(done - empty, 50) << output;
     EXPECT_LE(done - empty, 52) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The word room left with one word read: the bottom row is walked through its orders until it reads its word
+// and leaves the board, then the room is left through the in-game menu for the main menu (which saves the
+// game) and the program is started again. Continue deals the letters afresh, but only for the words still
+// to read: the read word stays off the board and the bottom row's place stays as empty as it was left.
+TEST_F(WordRoomsRun, AWordReadStaysReadWhenTheRoomIsContinued) {
+    std::string script = std::string(kOntoTheMap) + Click(560, kWordSpot[0], kWordSpot[1]);
+    int frame = 640;
+    for (int k = 0; k < 6; ++k) {
+        const int a = k % 2 == 0 ? 0 : 1;
+        script += Click(frame, TileX(a), TileY(2)) + Click(frame + 8, TileX(a + 1), TileY(2));
+        frame += 16;
+    }
+    const int opening = 630;
+    const int left = frame + 60;
+    script += Click(left + 5, 992, 680) + Click(left + 45, 592, 404);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(opening) + "," + std::to_string(left) +
+                  " QEL_MAX_FRAMES=" + std::to_string(left + 160)),
+              0)
+        << output;
+    std::vector<std::string> letters = Lines("letters 0 ");
+    ASSERT_FALSE(letters.empty()) << output;
+    ASSERT_LT(TraceFrame(letters.front()), opening) << output;
+    const auto inkGone = std::find_if(letters.begin(), letters.end(), [](const std::string& line) {
+        return line.find(" ink fading 2 ") != std::string::npos;
+    });
+    ASSERT_NE(inkGone, letters.end()) << "the bottom row reads its word\n" << output;
+    ASSERT_NE(TraceFrame("dialog menu_dialog"), -1) << output;
+    ASSERT_LT(TraceFrame(letters.back()), left) << output;
+    // Two rows are left on the board before the room is left.
+    std::istringstream was(letters.back().substr(10));
+    std::vector<std::string> rowsLeft;
+    for (std::string row; was >> row && row != "fading" && row != "hint";)
+        rowsLeft.push_back(row);
+    ASSERT_EQ(rowsLeft.size(), 2u) << letters.back() << "\n" << output;
+    const TScreenshot openingShot = Shot(opening);
+    const TScreenshot leftShot = Shot(left);
+
+    const int back = 640;
+    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n") +
+                  "QEL_SCREENSHOTS=" + std::to_string(back) + " QEL_MAX_FRAMES=" + std::to_string(back + 5)),
+              0)
+        << output;
+    letters = Lines("letters 0 ");
+    ASSERT_FALSE(letters.empty()) << output;
+    ASSERT_LT(TraceFrame(letters.front()), back - 20) << output;
+    // The board dealt again holds the two words still to read, "key" and "cup", each shuffled.
+    std::istringstream dealt(letters.front().substr(10));
+    std::vector<std::string> rows;
+    for (std::string row; dealt >> row && row != "fading" && row != "hint";)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 2u) << letters.front() << "\n" << output;
+    const char* still[2] = {"key", "cup"};
+    for (int r = 0; r < 2; ++r) {
+        std::string sorted = rows[r], word = still[r];
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(word.begin(), word.end());
+        EXPECT_EQ(sorted, word) << rows[r] << "\n" << output;
+    }
+    // On screen the bottom row's place is empty as it was left, where the room's opening showed tiles.
+    const TScreenshot backShot = Shot(back);
+    struct TBox {
+        int left, top, width, height;
+    };
+    const TBox bottomRow = {TileX(0) - 24, TileY(2) - 24, 3 * 48, 48};
+    const int tilesGone = ChangedPixels(openingShot, leftShot, bottomRow);
+    std::printf("bottom row: %d pixels changed as its word was read; %d differ after the restart\n",
+                tilesGone, ChangedPixels(leftShot, backShot, bottomRow));
+    EXPECT_GT(tilesGone, 3 * 48 * 48 / 4) << "the read row left the board";
+    EXPECT_LT(ChangedPixels(leftShot, backShot, bottomRow), tilesGone / 10) << "the row's place stays empty";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The hint asked in the pairs room's return game, while the key it handed out is still in the inventory:
+// the hint's sparkle flies to the cabinet, which takes the key, and leaves the rest of the room as it was.
+TEST_F(WordRoomsRun, TheHintInTheReturnGameShowsWhereTheKeyGoes) {
+    std::string script = std::string(kOntoTheMap) + Click(560, kPairsSpot[0], kPairsSpot[1]);
+    const int at[6][2] = {{150, 300}, {700, 460}, {330, 520}, {600, 560}, {520, 260}, {860, 300}};
+    const int middle[6][2] = {{24, 24}, {24, 24}, {20, 22}, {20, 22}, {26, 26}, {26, 26}};
+    int frame = 710;
+    for (int k = 0; k < 6; ++k) {
+        script += Click(frame, at[k][0] + middle[k][0], at[k][1] + middle[k][1]);
+        frame += 10;
+    }
+    // The return game has handed out the key; the hint button (56 x 56 at 784, 652).
+    frame += 100;
+    script += std::to_string(frame - 10) + " move 1016 8\n" + Click(frame, 812, 680);
+    const int hint = frame;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(hint - 2) + "," +
+                  std::to_string(hint + 60) + " QEL_MAX_FRAMES=" + std::to_string(hint + 66)),
+              0)
+        << output;
+    const int handed = TraceFrame("return 1 end 0 items key:1");
+    ASSERT_NE(handed, -1) << output;
+    ASSERT_LT(handed, hint) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, hint) << output;
+    ASSERT_LE(hinted, hint + 5) << output;
+    const auto hinting = Lines("hint ");
+    ASSERT_FALSE(hinting.empty()) << output;
+    EXPECT_EQ(TraceFrame(hinting.front()), hinted) << output;
+    std::printf("%s\n", hinting.front().c_str());
+
+    // The hint's sparkle flies from the button to the cabinet (80 x 100 at 430, 330) and circles it; the
+    // window across the room (260 x 220 at 600, 60) stays as it was.
+    struct TBox {
+        int left, top, width, height;
+    };
+    const TScreenshot before = Shot(hint - 2);
+    const TScreenshot sparkle = Shot(hint + 60);
+    const TBox cabinet = {430, 330, 80, 100};
+    const TBox window = {600, 60, 260, 220};
+    std::printf("pixels changed by the hint: %d on the cabinet, %d on the window\n",
+                ChangedPixels(before, sparkle, cabinet), ChangedPixels(before, sparkle, window));
+    EXPECT_GT(ChangedPixels(before, sparkle, cabinet), cabinet.width * cabinet.height / 40)
+        << "the sparkle on the cabinet";
+    EXPECT_LE(ChangedPixels(before, sparkle, window), 2) << "the window as it was";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
