@@ -1,0 +1,108 @@
+// A layout with two states, as a player meets it: the right menu's layout, in a copy of the demo data,
+// declares Mira's look as state 0 and Theo's as state 1, which starts from Mira's and re-declares only the
+// two player buttons, each at the other's place (Theo's look puts his own button first). In the room of the
+// two desks (tools/twinsgen/twinsgen.py) a press on Theo's button switches the widgets to his state: the
+// two buttons change places on screen and answer presses at their new places; a press on Mira's, now on
+// the right, switches back, and the buttons are where they were.
+#include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
+// The room's spot on the location map (64 x 64 at 917, 676) and the hidden-object card's button.
+const int kSpot[2] = {917 + 32, 676 + 32};
+const int kCardOk[2] = {600, 146};
+// The two places of the player buttons (56 x 56 at 844, 8 and 904, 8) and the line under each picture
+// where its player's name shows.
+const int kLeft[2] = {872, 36};
+const int kRight[2] = {932, 36};
+const TTextBox kLeftName(846, 40, 52, 20);
+const TTextBox kRightName(906, 40, 52, 20);
+// The sign over the desk (320 x 80 at 352, 120) with its owner's name.
+const TTextBox kSign(360, 128, 304, 64);
+
+std::string Click(int frame, const int at[2]) {
+    return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+}
+
+class GuiStatesRun : public GameRunTest {
+protected:
+    // Rewrites the copy's right menu: its controls become state 0, and state 1 inherits them with the two
+    // player buttons placed the other way round. Mira's button sits at (-76, -552) and Theo's at (-16, -552)
+    // from the menu's corner.
+    void GiveTheRightMenuTwoStates(const fs::path& data) {
+        const fs::path file = data / "Gui" / "Hiding" / "right_menu.xml";
+        std::string text = ReadTextFile(file);
+        const size_t open = text.find("<ctrls>");
+        const size_t close = text.rfind("</ctrls>");
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        ASSERT_NE(text.find("<name>ButtonPlayer1</name><type>CheckBox</type><unique_name>player1</unique_name>"
+                            "<pos x=\"-76\" y=\"-552\"/>"),
+                  std::string::npos)
+            << "the demo's right menu moved Mira's button";
+        ASSERT_NE(text.find("<name>ButtonPlayer2</name><type>CheckBox</type><unique_name>player2</unique_name>"
+                            "<pos x=\"-16\" y=\"-552\"/>"),
+                  std::string::npos)
+            << "the demo's right menu moved Theo's button";
+        const std::string theosLook = "<state id=\"1\" inherit_from_id=\"0\"><ctrls>"
+                                      "<ctrl><name>ButtonPlayer1</name><pos x=\"-16\" y=\"-552\"/></ctrl>"
+                                      "<ctrl><name>ButtonPlayer2</name><pos x=\"-76\" y=\"-552\"/></ctrl>"
+                                      "</ctrls></state>";
+        text.insert(close + 8, "</state>" + theosLook + "</states>");
+        text.insert(open, "<states><state id=\"0\">");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+TEST_F(GuiStatesRun, TheSecondPlayersLookSwapsThePlayerButtonsAndSwitchingBackRestoresThem) {
+    GiveTheRightMenuTwoStates(UseProgramCopy());
+    if (HasFatalFailure())
+        return;
+    // Mira's desk from the map; Theo's button on the right; then Mira's, which Theo's look put on the right.
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                               Click(780, kRight) + Click(940, kRight);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=760,920,1080 QEL_MAX_FRAMES=1100"), 0) << output;
+
+    const int mira = TraceFrame("playing 68 0 player 0");
+    ASSERT_GE(mira, 560) << output;
+    ASSERT_LE(mira, 720) << output;
+    // The press on the right at 780 was Theo's; the press on the right at 940, in Theo's look, was Mira's.
+    const int theo = TraceFrame("playing 68 1 player 1");
+    ASSERT_GT(theo, 780) << output;
+    EXPECT_LE(theo, 810) << output;
+    const int back = TraceFrame("playing 68 0 player 0", 1);
+    ASSERT_GT(back, 940) << output;
+    EXPECT_LE(back, 970) << output;
+    EXPECT_EQ(output.find("misclick"), std::string::npos) << output;
+
+    const TScreenshot first = Shot(760), theosDesk = Shot(920), again = Shot(1080);
+    // Mira's look: Mira on the left, Theo on the right.
+    EXPECT_TRUE(ShowsText(first, kSign, {"Mira's desk"}));
+    EXPECT_TRUE(ShowsText(first, kLeftName, {"Mira"}));
+    EXPECT_TRUE(ShowsText(first, kRightName, {"Theo"}));
+    EXPECT_FALSE(ShowsText(first, kLeftName, {"Theo"}));
+    // Theo's look: the two buttons have changed places.
+    EXPECT_TRUE(ShowsText(theosDesk, kSign, {"Theo's desk"}));
+    EXPECT_TRUE(ShowsText(theosDesk, kLeftName, {"Theo"}));
+    EXPECT_TRUE(ShowsText(theosDesk, kRightName, {"Mira"}));
+    EXPECT_FALSE(ShowsText(theosDesk, kLeftName, {"Mira"}));
+    // Back to Mira: her look again.
+    EXPECT_TRUE(ShowsText(again, kSign, {"Mira's desk"}));
+    EXPECT_TRUE(ShowsText(again, kLeftName, {"Mira"}));
+    EXPECT_TRUE(ShowsText(again, kRightName, {"Theo"}));
+    EXPECT_FALSE(ShowsText(again, kLeftName, {"Theo"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A list row named in the list itself and ended by a press outside its field, through the real program: on a
+// copy of the demo data whose profiles dialog names new players in its list (no name dialogs), a new row's
+// name is typed and then the player presses on the dialog beside the list instead of pressing Enter. The
+// press ends the edit as Enter would: the player is made under the typed name, on disk and in the list.
+#include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first start's name dialog (field, a name, OK); the main menu's Profiles.
+const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+const int kProfiles[2] = {512, 378};
+// The profiles dialog (400 x 240 at 312, 264): its list of names (200 x 120 at 352, 312), New, and a place
+// on its panel left of the list where nothing else is.
+const TTextBox kProfileList(352, 310, 200, 64);
+const int kNew[2] = {312 + 260 + 55, 264 + 44 + 18};
+const int kBesideTheList[2] = {312 + 12, 264 + 90};
+
+std::string Click(int frame, const int at[2]) {
+    return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+}
+
+class ListRowEditRun : public GameRunTest {
+protected:
+    fs::path Profiles() const { return home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles"; }
+};
+
+TEST_F(ListRowEditRun, APressOutsideTheFieldEndsTheNewRowsNameAsEnterWould) {
+    const fs::path data = UseProgramCopy();
+    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
+    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
+                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
+
+    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
+                               "530 text Bruno\n" + Click(560, kBesideTheList);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=550,600"), 0) << output;
+    EXPECT_NE(TraceFrame("dialog profile_dialog"), -1) << output;
+    EXPECT_EQ(TraceFrame("dialog edit_profile_dialog"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    // On disk: Bruno beside Anna.
+    EXPECT_TRUE(fs::exists(Profiles() / "Bruno" / "Bruno.prf")) << output;
+    EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
+
+    // On screen: the name being typed in the new row, then the player in the list beside Anna.
+    EXPECT_TRUE(ShowsText(Shot(550), kProfileList, {"Bruno", "Anna"}));
+    EXPECT_TRUE(ShowsText(Shot(600), kProfileList, {"Bruno", "Anna"}));
+}
+
+}  // namespace
