@@ -105,7 +105,6 @@ public:
     bool Init() override;
     void Close(bool ok) override;
     void Open() override;
-    virtual bool IsGlobalMapLocations() { return false; }
 
     // Builds the map of a location: its current room for the player, the spots' states and looks, the
     // decoration of the player's level. Nothing without a resource pack or a current profile.

@@ -70,14 +70,6 @@ Qel* CAVIObject::Engine() {
     return engine_.Get();
 }
 
-int CAVIObject::FrameWidth() const {
-    return decoder_ ? decoder_->FrameWidth() : 0;
-}
-
-int CAVIObject::FrameHeight() const {
-    return decoder_ ? decoder_->FrameHeight() : 0;
-}
-
 void CAVIObject::Unlist() {
     if (!listed_)
         return;

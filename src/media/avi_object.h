@@ -85,8 +85,6 @@ public:
     HTEXTURE FrameTexture() const { return frameTexture_; }
     HTEXTURE UploadTexture() const { return uploadTexture_; }
     HTEXTURE AlphaTexture() const { return alphaTexture_; }
-    int FrameWidth() const;
-    int FrameHeight() const;
 
 private:
     void FreeTextures();

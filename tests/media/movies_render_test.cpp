@@ -201,7 +201,8 @@ TEST_F(MovieRenderTest, DemoIntroPlaysFromTheShippedData) {
     CAVIObject& video = *intro->Layers()[0].video;
     EXPECT_TRUE(video.HasDecoder());
     EXPECT_TRUE(video.HasAlphaCompanion());
-    EXPECT_EQ(video.FrameWidth(), 640);
+    HTEXTURE frame = video.FrameTexture();
+    EXPECT_EQ(engine->Texture_GetWidth(&frame, true), 640);
     // Opaque in the middle of the oval, transparent in the corners.
     EXPECT_EQ(TexturePixel(video.FrameTexture(), 320, 240) >> 24, 0xFFu);
     EXPECT_EQ(TexturePixel(video.FrameTexture(), 2, 2) >> 24, 0u);

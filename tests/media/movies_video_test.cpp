@@ -29,7 +29,8 @@ TEST_F(VideoTest, OpenShowsTheFirstPictureAndEachFortyMillisecondsTheNext) {
     ASSERT_TRUE(video.Open("cadence.avi", nullptr));
     ASSERT_NE(video.FrameTexture(), nullptr);
     EXPECT_TRUE(Listed(video));
-    EXPECT_EQ(video.FrameWidth(), 16);
+    HTEXTURE frame = video.FrameTexture();
+    EXPECT_EQ(engine->Texture_GetWidth(&frame, true), 16);
     EXPECT_EQ(TexturePixel(video.FrameTexture(), 3, 3), 0xFF000000u | FrameColor(0));
     for (int step = 1; step < 10; ++step) {
         video.Update(0.040f);
@@ -301,7 +302,11 @@ TEST_F(VideoTest, SecondOpenKeepsTheFirstFile) {
     CAVIObject video;
     ASSERT_TRUE(video.Open("first.avi", nullptr));
     EXPECT_TRUE(video.Open("second.avi", nullptr));
-    EXPECT_EQ(video.FrameWidth(), 16);
+    // The picture stays the first file's: its size, and its next picture after a frame's time.
+    HTEXTURE frame = video.FrameTexture();
+    EXPECT_EQ(engine->Texture_GetWidth(&frame, true), 16);
+    video.Update(0.040f);
+    EXPECT_EQ(FrameOf(TexturePixel(video.FrameTexture(), 3, 3)), 1);
 }
 
 TEST_F(VideoTest, TexturesFollowTheDevice) {

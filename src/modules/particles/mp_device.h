@@ -40,11 +40,9 @@ public:
     virtual void Destroy() {}              // 3
     // When IsLost reports a loss: Create again and let the manager reload and rebuild every atlas.
     virtual bool Restore();                 // 4
-    virtual void BeginScene() {}            // 5
-    virtual bool IsLost() { return false; } // 6
-    virtual void EndScene() {}              // 7
+    virtual bool IsLost() { return false; } // 5
     // A new atlas page of the size given, empty or over an image file; null when none can be made.
-    virtual MP_Atlas* NewAtlas(int width, int height, const char* file) = 0; // 8
+    virtual MP_Atlas* NewAtlas(int width, int height, const char* file) = 0; // 6
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
@@ -65,12 +63,10 @@ public:
     virtual void CleanRectangle(int x, int y, int width, int height) = 0; // 4
     virtual void BeginDrawing() {}                                        // 5
     virtual void EndDrawing() {}                                          // 6
-    virtual void BeginFrames() {}                                         // 7
-    virtual void EndFrames() {}                                           // 8
     // Draws one particle; with a limit, no particle is drawn more opaque than it.
-    virtual void DrawParticle(const MP_VERTEX_RECORD& vertices, const int* alphaLimit) = 0; // 9
+    virtual void DrawParticle(const MP_VERTEX_RECORD& vertices, const int* alphaLimit) = 0; // 7
     // Additive glow when intense, alpha blending otherwise.
-    virtual void SetIntense(bool intense) = 0; // 10
+    virtual void SetIntense(bool intense) = 0; // 8
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
@@ -87,10 +83,6 @@ private:
 class MP_Platform {
 public:
     virtual ~MP_Platform() = default;
-    // The folder of the texture frames, relative to the data root.
-    virtual const char* GetTexturesFolder() const { return "Data/Sprites/fx_textures"; }
-    // A data-relative name for a file of the texture folder, or empty when the name is not safe.
-    std::string TexturePath(const std::string& file) const;
     // Kept for the callers' order of operations: there is no changed folder to restore.
     virtual void RestoreCurrentFolder() {}
 };

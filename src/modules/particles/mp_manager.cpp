@@ -2,7 +2,6 @@
 #include "modules/particles/mp_manager.h"
 
 #include "modules/particles/mp_device.h"
-#include "platform/data_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,10 +241,4 @@ bool MP_Device::Restore() {
     const bool created = Create();
     MP_Manager::GetInstance().RestoreAtlas();
     return created;
-}
-
-std::string MP_Platform::TexturePath(const std::string& file) const {
-    if (!platform::IsDataPath(file))
-        return std::string();
-    return std::string(GetTexturesFolder()) + "/" + file;
 }
