@@ -4,6 +4,8 @@
 #include "gui/hint_button.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
+#include "media/animation_manager.h"
+#include "media/sound_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "world/world_object_manager.h"
@@ -49,20 +51,20 @@ CMatch3::~CMatch3() {
     IWorldMedia& media = WorldMedia();
     for (TBonusCellAnim& entry : bonus_cell_anims)
         if (entry.animation != -1)
-            media.DeleteAnimation(entry.animation);
+            g_AnimationManager.DeleteAnimation(&entry.animation, true);
     for (auto& [animation, cell] : layer_anims)
         if (animation != -1)
-            media.DeleteAnimation(animation);
+            g_AnimationManager.DeleteAnimation(&animation, true);
     // The type buttons call back into the game: no callback may outlive it.
     g_GuiEventRegistry.UnregisterUserData(this);
     for (int* id : {&arrow_spend_anim, &hint_anim, &divide_anim, &gun_anim, &trap_anim})
         if (*id != -1)
-            media.DeleteAnimation(*id);
+            g_AnimationManager.DeleteAnimation(id, true);
     media.DestroyEmitter(back_fx_emitter);
     media.DestroyEmitter(back_fx_up_emitter);
     for (TEffectAnim& effect : effect_anims)
         if (effect.animation != -1)
-            media.DeleteAnimation(effect.animation);
+            g_AnimationManager.DeleteAnimation(&effect.animation, true);
     effect_anims.clear();
     for (int& emitter : burst_emitters)
         media.DestroyEmitter(emitter);
@@ -161,7 +163,7 @@ bool CMatch3::HasSpecialChipKind(int cell) const {
 }
 
 void CMatch3::RotateBoard(bool counter) {
-    WorldMedia().PlaySound("rotate_field", false);
+    g_SoundManager.PlaySound("rotate_field", false);
     if (!counter) {
         target_angle += kQuarterTurn;
         orientation = (orientation + 3) % 4;

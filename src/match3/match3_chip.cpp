@@ -3,6 +3,8 @@
 
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
+#include "media/animation_manager.h"
+#include "media/sound_manager.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
@@ -28,7 +30,7 @@ CMatch3* CurrentMatch3() {
 }
 
 void PlayChipSound(const char* name) {
-    WorldMedia().PlaySound(name, false);
+    g_SoundManager.PlaySound(name, false);
 }
 
 } // namespace
@@ -75,7 +77,6 @@ void CMatch3WorldObject::LoadAnimations() {
     // as an animated object's do, and the chip's looks are kept by number, with no table by name.
     if (TObjectDesc* d = GetDesc()) {
         ReleaseAnimations();
-        IWorldMedia& media = WorldMedia();
         TAnimInstanceNames made;
         made.reserve(d->animation_descs.size());
         // A binding named again replaces the earlier one of that name.
@@ -83,7 +84,7 @@ void CMatch3WorldObject::LoadAnimations() {
         binds.reserve(d->animation_descs.size());
         for (const TWorldAnimBind& bind : d->animation_descs) {
             TChipStateAnims lists;
-            MakeBindingInstances(media, bind, made, lists.a, lists.b, anim_main, anim_second);
+            MakeBindingInstances(bind, made, lists.a, lists.b, anim_main, anim_second);
             auto same = std::find_if(binds.begin(), binds.end(),
                                      [&](const auto& entry) { return *entry.first == bind.name; });
             if (same != binds.end())
@@ -119,7 +120,7 @@ void CMatch3WorldObject::DeleteAnimations() {
     // Each instance once, in the order of its number.
     for (int id : instances_) {
         int handle = id;
-        WorldMedia().DeleteAnimation(handle);
+        g_AnimationManager.DeleteAnimation(&handle, true);
     }
     instances_.clear();
 }
@@ -191,7 +192,6 @@ void CMatch3WorldObject::SetMatchState(int s, int n, bool keepB, bool keepA) {
     const bool choosesLook = s != kChipIdle && s != kChipBlockedIdle && s != kChipBlockedNoImageIdle;
     const bool transient = s == kChipOver || s == kChipFall || s == kChipOverArtefact || s == kChipSelected ||
                            s == kChipBlockedFree || s == kChipBlockedNoImageFree || s == kChipAccepted;
-    IWorldMedia& media = WorldMedia();
     if (!keepA) {
         if (choosesLook)
             anim_main = GetStateAnimation(v, layers, false);
@@ -201,7 +201,7 @@ void CMatch3WorldObject::SetMatchState(int s, int n, bool keepB, bool keepA) {
             FireParticle();
     }
     if (state == kChipFall && anim_main != -1)
-        media.PlayAnimation(anim_main, true, true, false);
+        g_AnimationManager.PlayAnimation(anim_main, true, true, false);
     if (!keepB) {
         if (choosesLook)
             anim_second = GetStateAnimation(v, layers, true);
@@ -254,7 +254,8 @@ void CMatch3WorldObject::Update(float dt) {
         if (!MoveValueTowards(anim_begin, 0.0f, 1.0f, &step))
             phase = 1;
     } else if (phase == 1 && HasAnimation() && anim_main != -1) {
-        endedA = media.UpdateAnimation(anim_main, dt);
+        g_AnimationManager.UpdateAnimation(anim_main, dt);
+        endedA = g_AnimationManager.passEnded;
     }
     if (particle != -1)
         media.UpdateEmitter(particle, dt);
@@ -269,16 +270,18 @@ void CMatch3WorldObject::Update(float dt) {
     if (anim_main == -1)
         a_done = true;
     if (a_done && !b_done) {
-        if (anim_second == -1 || anim_second == anim_main)
+        if (anim_second == -1 || anim_second == anim_main) {
             b_done = true;
-        else if (media.UpdateAnimation(anim_second, dt))
-            b_done = true;
+        } else {
+            g_AnimationManager.UpdateAnimation(anim_second, dt);
+            b_done = g_AnimationManager.passEnded;
+        }
     }
     if (a_done && b_done && !hovered) {
         if (anim_main != -1)
-            media.PlayAnimation(anim_main, true, true, false);
+            g_AnimationManager.PlayAnimation(anim_main, true, true, false);
         if (anim_second != -1 && anim_second != anim_main)
-            media.PlayAnimation(anim_second, true, true, false);
+            g_AnimationManager.PlayAnimation(anim_second, true, true, false);
         anim_begin = anim_idle;
         a_done = b_done = false;
         phase = 0;

@@ -9,6 +9,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
+#include "media/animation_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -20,12 +21,12 @@
 namespace {
 
 // Creates a named animation and starts it; -1 for an empty or unknown name.
-int StartedAnimation(IWorldMedia& media, const std::string& name) {
+int StartedAnimation(const std::string& name) {
     if (name.empty())
         return -1;
-    const int id = media.CreateAnimation(name);
+    const int id = g_AnimationManager.CreateAnimation(name.c_str());
     if (id != -1)
-        media.PlayAnimation(id, true, false, false);
+        g_AnimationManager.PlayAnimation(id, true, false, false);
     return id;
 }
 
@@ -37,14 +38,13 @@ bool IsVisibleWidget(const char* name) {
 } // namespace
 
 void CMatch3::CreateBoardEffects() {
-    IWorldMedia& media = WorldMedia();
     for (int* id : {&hint_anim, &divide_anim, &gun_anim, &trap_anim})
         if (*id != -1)
-            media.DeleteAnimation(*id);
-    hint_anim = StartedAnimation(media, level.hint_anim);
-    divide_anim = StartedAnimation(media, level.divide_anim_arroy);
-    gun_anim = StartedAnimation(media, level.gun_anim);
-    trap_anim = StartedAnimation(media, level.trap_anim);
+            g_AnimationManager.DeleteAnimation(id, true);
+    hint_anim = StartedAnimation(level.hint_anim);
+    divide_anim = StartedAnimation(level.divide_anim_arroy);
+    gun_anim = StartedAnimation(level.gun_anim);
+    trap_anim = StartedAnimation(level.trap_anim);
     // Only a level with the divide arrow draws its first wait (the others keep the generator's numbers for
     // their boards).
     if (divide_anim != -1)
@@ -85,13 +85,12 @@ void CMatch3::UpdateCtrlPeek(float dt, bool ctrl) {
 }
 
 void CMatch3::UpdateBoardAnimations(float dt) {
-    IWorldMedia& media = WorldMedia();
     for (TBonusCellAnim& entry : bonus_cell_anims)
         if (entry.animation != -1)
-            media.UpdateAnimation(entry.animation, dt);
+            g_AnimationManager.UpdateAnimation(entry.animation, dt);
     for (int id : {trap_anim, divide_anim, hint_anim})
         if (id != -1)
-            media.UpdateAnimation(id, dt);
+            g_AnimationManager.UpdateAnimation(id, dt);
     if (divide_anim == -1)
         return;
     if (!divide_shown) {
@@ -111,10 +110,13 @@ void CMatch3::UpdateBoardAnimations(float dt) {
 }
 
 void CMatch3::UpdateLayerAnimations(float dt) {
-    IWorldMedia& media = WorldMedia();
-    for (auto& [animation, cell] : layer_anims)
-        if (animation != -1 && media.UpdateAnimation(animation, dt))
-            media.DeleteAnimation(animation);
+    for (auto& [animation, cell] : layer_anims) {
+        if (animation == -1)
+            continue;
+        g_AnimationManager.UpdateAnimation(animation, dt);
+        if (g_AnimationManager.passEnded)
+            g_AnimationManager.DeleteAnimation(&animation, true);
+    }
     layer_anims.erase(std::remove_if(layer_anims.begin(), layer_anims.end(),
                                      [](const std::pair<int, int>& entry) { return entry.first == -1; }),
                       layer_anims.end());

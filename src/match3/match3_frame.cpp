@@ -13,6 +13,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
+#include "media/animation_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
@@ -131,9 +132,9 @@ bool CMatch3::Init() {
             ok->SetEnabled(!(record && record->no_active_continue));
     IWorldMedia& media = WorldMedia();
     if (arrow_spend_anim == -1) {
-        arrow_spend_anim = media.CreateAnimation("arrow_spend");
+        arrow_spend_anim = g_AnimationManager.CreateAnimation("arrow_spend");
         if (arrow_spend_anim != -1)
-            media.PlayAnimation(arrow_spend_anim, true, false, false);
+            g_AnimationManager.PlayAnimation(arrow_spend_anim, true, false, false);
     }
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"})
         if (CBaseGui* button = PlayWidget(name))
@@ -352,14 +353,17 @@ bool CMatch3::UpdateAppearAnimation(float dt) {
 }
 
 void CMatch3::UpdateEffectAnimations(float dt) {
-    IWorldMedia& media = WorldMedia();
     std::set<int> ended;
-    for (const TEffectAnim& effect : effect_anims)
-        if (media.UpdateAnimation(effect.animation, dt))
+    for (const TEffectAnim& effect : effect_anims) {
+        if (effect.animation == -1)
+            continue;
+        g_AnimationManager.UpdateAnimation(effect.animation, dt);
+        if (g_AnimationManager.passEnded)
             ended.insert(effect.animation);
+    }
     for (size_t i = 0; i < effect_anims.size();) {
         if (ended.count(effect_anims[i].animation)) {
-            media.DeleteAnimation(effect_anims[i].animation);
+            g_AnimationManager.DeleteAnimation(&effect_anims[i].animation, true);
             effect_anims.erase(effect_anims.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -617,7 +621,7 @@ void CMatch3::Update(float dt) {
 void CMatch3::UpdateFrameWidgets(float dt) {
     UpdateTypeButtons();
     if (arrow_spend_anim != -1)
-        WorldMedia().UpdateAnimation(arrow_spend_anim, dt);
+        g_AnimationManager.UpdateAnimation(arrow_spend_anim, dt);
     UpdateClickTexts();
 }
 

@@ -3,6 +3,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
+#include "media/animation_manager.h"
 #include "minigame_core/description_limits.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
@@ -79,19 +80,18 @@ bool CMatch3::LoadDescription(const std::string& file) {
     }
     CreateBoardEffects();
     prompt_delay = Match3RandomFloat(level.prompt_time_min_limit, level.prompt_time_max_limit);
-    IWorldMedia& media = WorldMedia();
     for (TBonusCellAnim& entry : bonus_cell_anims)
         if (entry.animation != -1)
-            media.DeleteAnimation(entry.animation);
+            g_AnimationManager.DeleteAnimation(&entry.animation, true);
     bonus_cell_anims.clear();
     for (int value : bonus_cells) {
         TBonusCellAnim entry;
         if (value != 0) {
             for (const TBonusDesc& bonus : level.bonuses_desc_array)
                 if (bonus.index == value) {
-                    entry.animation = media.CreateAnimation(bonus.animation);
+                    entry.animation = g_AnimationManager.CreateAnimation(bonus.animation.c_str());
                     if (entry.animation != -1)
-                        media.PlayAnimation(entry.animation, true, false, false);
+                        g_AnimationManager.PlayAnimation(entry.animation, true, false, false);
                     break;
                 }
         }

@@ -3,6 +3,7 @@
 // delivered to traps, pairs that cancel and the erosion of hard cells.
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
+#include "media/animation_manager.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -221,12 +222,11 @@ void CMatch3::StartLayerAnimation(int cell) {
                                            : nullptr;
     if (!name || name->empty())
         return;
-    IWorldMedia& media = WorldMedia();
-    const int animation = media.CreateAnimation(*name);
+    const int animation = g_AnimationManager.CreateAnimation(name->c_str());
     if (animation == -1)
         return;
-    media.SetAnimationLoop(animation, false);
-    media.PlayAnimation(animation, true, true, false);
+    g_AnimationManager.SetAnimationLoop(animation, false);
+    g_AnimationManager.PlayAnimation(animation, true, true, false);
     layer_anims.emplace_back(animation, cell);
 }
 

@@ -3,6 +3,7 @@
 // counter, and the board's rule step that drives them with the cascade.
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
+#include "media/sound_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "support/match_grid.h"
 #include "support/pixel_mask.h"
@@ -174,7 +175,7 @@ void CMatch3::StartChipSwap(CMatch3WorldObject* a, CMatch3WorldObject* b) {
     if (swap_state == 1 || swap_state == 2 || !a || !b)
         return;
     swap_state = 1;
-    WorldMedia().PlaySound("swap_counter", false);
+    g_SoundManager.PlaySound("swap_counter", false);
     swap_chip_a = a;
     swap_chip_b = b;
     swap_home_a = a->position;
@@ -245,7 +246,7 @@ void CMatch3::AdvanceSwap(float dt) {
             swap_slowdown = 1.0f;
             streak = 0;
             swap_state = 2;
-            WorldMedia().PlaySound("swap_counter", false);
+            g_SoundManager.PlaySound("swap_counter", false);
         }
         return;
     }

@@ -10,6 +10,7 @@
 #include "gui/gui_services.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
+#include "media/animation_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "schemas/game_params.h"
 #include "support/view_transform.h"
@@ -84,6 +85,12 @@ qelVector Drawn(const qelVector& at) {
     return qelVector(at.x - g_viewTransform.offsetX, at.y + g_viewTransform.offsetY);
 }
 
+// Draws an animation instance (none for -1) at the point, turned, scaled and with the alpha given.
+void DrawAnimation(int id, float x, float y, float rotation, float scale, int alpha) {
+    const float drawAlpha = static_cast<float>(alpha);
+    g_AnimationManager.RenderAnimation(id, x, y, rotation, &scale, &drawAlpha);
+}
+
 } // namespace
 
 void CMatch3::Render() {
@@ -122,7 +129,6 @@ qelVector CMatch3::GunPosition(float mouseX) {
 }
 
 void CMatch3::RenderBoardBody() {
-    IWorldMedia& media = WorldMedia();
     const float s = board_scale, theta = board_angle;
     const float w = CellWidth();
     if (drag_state >= 1 && drag_state <= 3)
@@ -137,11 +143,9 @@ void CMatch3::RenderBoardBody() {
             continue;
         const qelVector at = Drawn(CellCentre(cell));
         if (bonus)
-            media.RenderAnimation(bonus_cell_anims[static_cast<size_t>(cell)].animation, at.x, at.y, theta, s,
-                                  255);
+            DrawAnimation(bonus_cell_anims[static_cast<size_t>(cell)].animation, at.x, at.y, theta, s, 255);
         if (trap)
-            media.RenderAnimation(trap_anim, at.x, at.y, theta, s,
-                                  appearing ? static_cast<int>(board_alpha) : 255);
+            DrawAnimation(trap_anim, at.x, at.y, theta, s, appearing ? static_cast<int>(board_alpha) : 255);
     }
     // The spend path: an arrow on the border between each chip of the path and the next one.
     if (arrow_spend_anim != -1)
@@ -162,12 +166,11 @@ void CMatch3::RenderBoardBody() {
                     a = 0.0f;
             }
             const qelVector at = Drawn(CellCentre(cell) + Turned(qelVector(w / 2.0f * s, 0.0f), theta + a));
-            media.RenderAnimation(arrow_spend_anim, at.x, at.y, theta + a, s, 255);
+            DrawAnimation(arrow_spend_anim, at.x, at.y, theta + a, s, 255);
         }
     if (divide_anim != -1) {
         const qelVector at = Drawn(level.arroy_pos);
-        media.RenderAnimation(divide_anim, at.x, at.y, level.arroy_rotation, s,
-                              static_cast<int>(divide_alpha));
+        DrawAnimation(divide_anim, at.x, at.y, level.arroy_rotation, s, static_cast<int>(divide_alpha));
     }
     if (game_type == kMatch3Gun) {
         gun_position = GunPosition(ReadMiniGameInput().mouse.x);
@@ -175,7 +178,7 @@ void CMatch3::RenderBoardBody() {
             gun_chip->SetPosition(gun_position.x + level.gun_delta_pos_kernel.x,
                                   gun_position.y + level.gun_delta_pos_kernel.y);
         const qelVector at = Drawn(gun_position);
-        media.RenderAnimation(gun_anim, at.x, at.y, 0.0f, 1.0f, 255);
+        DrawAnimation(gun_anim, at.x, at.y, 0.0f, 1.0f, 255);
     }
 }
 
@@ -264,8 +267,7 @@ void CMatch3::RenderWrappedChips() {
 }
 
 void CMatch3::RenderAfter() {
-    IWorldMedia& media = WorldMedia();
-    media.RenderEmitter(back_fx_emitter, 255);
+    WorldMedia().RenderEmitter(back_fx_emitter, 255);
     const int alpha = appearing || collapsing ? MiniWindowAlpha() : 255;
     const uint32_t colour =
         AlphaColour(g_MiniGameInWindow ? std::min(static_cast<int>(board_alpha), alpha) : alpha);
@@ -336,9 +338,9 @@ void CMatch3::RenderAfter() {
             gui::DrawSpriteEx(sprite, at.x, at.y, theta, s, 0.0f, &colour);
         for (const auto& [animation, animCell] : layer_anims)
             if (animCell == cell)
-                media.RenderAnimation(animation, at.x, at.y, theta, s, 255);
+                DrawAnimation(animation, at.x, at.y, theta, s, 255);
         if (hinted)
-            media.RenderAnimation(hint_anim, at.x, at.y, theta, s, 255);
+            DrawAnimation(hint_anim, at.x, at.y, theta, s, 255);
     }
 }
 
@@ -384,12 +386,11 @@ void CMatch3::RenderOverScene() {
     if (dynamic_border_sprite)
         gui::DrawSpriteEx(dynamic_border_sprite, level.dynamic_border_local_position.x - ox,
                           level.dynamic_border_local_position.y + oy, board_angle, 1.0f, 0.0f, &opaque);
-    IWorldMedia& media = WorldMedia();
     for (const TEffectAnim& effect : effect_anims) {
         qelVector at;
         const qelVector from(effect.x, effect.y);
         g_viewTransform.ViewToScreen(&at, &from);
-        media.RenderAnimation(effect.animation, at.x, at.y, 0.0f, 1.0f, 255);
+        DrawAnimation(effect.animation, at.x, at.y, 0.0f, 1.0f, 255);
     }
     if (border_sprite)
         gui::DrawSpriteEx(border_sprite, level.border_local_position.x, level.border_local_position.y,

@@ -6,6 +6,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
+#include "media/animation_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "support/view_transform.h"
@@ -274,9 +275,9 @@ void CMatch3::PlayToolEffect(const THidingObjectDesc* tool, const qelVector& poi
     for (const TWorldAnimBind& bind : tool->animation_descs)
         if (bind.name == "accepted" && !bind.states.empty()) {
             TEffectAnim effect;
-            effect.animation = media.CreateAnimation(bind.states.front());
+            effect.animation = g_AnimationManager.CreateAnimation(bind.states.front().c_str());
             if (effect.animation != -1) {
-                media.PlayAnimation(effect.animation, false, true, false);
+                g_AnimationManager.PlayAnimation(effect.animation, false, true, false);
                 effect.x = at.x;
                 effect.y = at.y;
                 effect_anims.push_back(effect);

@@ -3,6 +3,8 @@
 
 #include "engine/engine_ref.h"
 #include "engine/qel.h"
+#include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
 #include "world/world_services.h"
@@ -20,14 +22,14 @@ bool IsMainName(const std::string& name) {
 
 } // namespace
 
-void MakeBindingInstances(IWorldMedia& media, const TWorldAnimBind& bind, TAnimInstanceNames& made,
-                          std::vector<int>& first, std::vector<int>& second, int& animMain, int& animSecond) {
+void MakeBindingInstances(const TWorldAnimBind& bind, TAnimInstanceNames& made, std::vector<int>& first,
+                          std::vector<int>& second, int& animMain, int& animSecond) {
     // A description names a handful of animations, so a list is searched.
     auto instance = [&](const std::string& name) {
         for (const auto& [madeName, id] : made)
             if (*madeName == name)
                 return id;
-        const int id = media.CreateAnimation(name);
+        const int id = g_AnimationManager.CreateAnimation(name.c_str());
         made.emplace_back(&name, id);
         return id;
     };
@@ -37,10 +39,10 @@ void MakeBindingInstances(IWorldMedia& media, const TWorldAnimBind& bind, TAnimI
             const int id = instance(name);
             ids.push_back(id);
             if (main) {
-                media.SetAnimationLoop(id, true);
+                g_AnimationManager.SetAnimationLoop(id, true);
                 mainId = id;
             }
-            media.PlayAnimation(id, true, false, false);
+            g_AnimationManager.PlayAnimation(id, true, false, false);
         }
     };
     makeList(bind.states, first, animMain);
@@ -64,11 +66,10 @@ void CAnimWorldObject::LoadAnimations() {
     if (!d)
         return;
     ReleaseAnimations();
-    IWorldMedia& media = WorldMedia();
     TAnimInstanceNames made;
     for (const TWorldAnimBind& bind : d->animation_descs) {
         TAnimStateInstances lists;
-        MakeBindingInstances(media, bind, made, lists.first, lists.second, anim_main, anim_second);
+        MakeBindingInstances(bind, made, lists.first, lists.second, anim_main, anim_second);
         state_instances[bind.name] = lists;
     }
 }
@@ -85,7 +86,7 @@ void CAnimWorldObject::ReleaseAnimations() {
     std::erase(ids, -1);
     for (int id : ids) {
         int handle = id;
-        WorldMedia().DeleteAnimation(handle);
+        g_AnimationManager.DeleteAnimation(&handle, true);
     }
     state_instances.clear();
     anim_main = anim_second = -1;
@@ -93,26 +94,25 @@ void CAnimWorldObject::ReleaseAnimations() {
 
 void CAnimWorldObject::Update(float dt) {
     CWorldObject::Update(dt);
-    IWorldMedia& media = WorldMedia();
     if (phase == 0) {
         float target = 0.0f;
         delaying = 1;
         if (!MoveValueTowards(anim_begin, target, 1.0f, &dt))
             phase = 1;
     } else if (phase == 1 && HasAnimation() && anim_main != -1) {
-        media.UpdateAnimation(anim_main, dt);
+        g_AnimationManager.UpdateAnimation(anim_main, dt);
     }
     if (particle != -1)
-        media.UpdateEmitter(particle, dt);
+        g_particleManager.UpdateEmitter(dt, particle);
 }
 
 void CAnimWorldObject::Render() {
-    IWorldMedia& media = WorldMedia();
     IWorldGame& game = WorldGame();
     float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
     if (particle != -1) {
-        media.MoveEmitter(particle, position.x - ox, position.y + oy, true);
-        media.RenderEmitter(particle, 255);
+        const int alphaLimit = 255;
+        g_particleManager.SetEmitterPosition(particle, qelVector(position.x - ox, position.y + oy), true);
+        g_particleManager.RenderEmitter(particle, &alphaLimit, true);
     }
     if (appearing) {
         // Worked in thousandths: towards 1000 at 2000 per second.
@@ -131,8 +131,9 @@ void CAnimWorldObject::Render() {
     if (game.RenderingInWindow())
         a = std::min(a, static_cast<int>(game.WindowAlpha()));
     float x = position.x + draw_offset.x - ox, y = position.y + draw_offset.y + oy;
+    const float drawScale = GetScale(), drawAlpha = static_cast<float>(a);
     if (anim_main != -1)
-        media.RenderAnimation(anim_main, x, y, rotation, GetScale(), a);
+        g_AnimationManager.RenderAnimation(anim_main, x, y, rotation, &drawScale, &drawAlpha);
     if (anim_second != -1)
-        media.RenderAnimation(anim_second, x, y, rotation, GetScale(), a);
+        g_AnimationManager.RenderAnimation(anim_second, x, y, rotation, &drawScale, &drawAlpha);
 }

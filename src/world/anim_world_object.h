@@ -14,7 +14,6 @@ struct TAnimStateInstances {
     std::vector<int> second;
 };
 
-class IWorldMedia;
 struct TWorldAnimBind;
 
 // The instances made so far for a description's bindings, one per animation name.
@@ -23,8 +22,8 @@ using TAnimInstanceNames = std::vector<std::pair<const std::string*, int>>;
 // Makes and plays the instances of one binding's two lists, one instance per animation name across the
 // description's bindings (`made`); a main look's (idle, selected, over) instances loop and become
 // `animMain` and `animSecond`.
-void MakeBindingInstances(IWorldMedia& media, const TWorldAnimBind& bind, TAnimInstanceNames& made,
-                          std::vector<int>& first, std::vector<int>& second, int& animMain, int& animSecond);
+void MakeBindingInstances(const TWorldAnimBind& bind, TAnimInstanceNames& made, std::vector<int>& first,
+                          std::vector<int>& second, int& animMain, int& animSecond);
 
 class CAnimWorldObject : public CWorldObject {
 public:

@@ -1,47 +1,12 @@
-// The world's media services over the media managers: sounds, animations and particle emitters. This is
-// what WorldMedia() answers while no other is installed.
-#include "media/animation_manager.h"
+// The world's media service over the particle manager: particle emitters. This is what WorldMedia()
+// answers while no other is installed.
 #include "media/particle_manager.h"
-#include "media/sound_manager.h"
 #include "world/world_services.h"
 
 namespace {
 
 class CWorldMediaManagers final : public IWorldMedia {
 public:
-    int PlaySound(const std::string& name, bool loop) override {
-        return name.empty() ? -1 : g_SoundManager.PlaySound(name.c_str(), loop);
-    }
-
-    int CreateAnimation(const std::string& name) override {
-        return name.empty() ? -1 : g_AnimationManager.CreateAnimation(name.c_str());
-    }
-    void DeleteAnimation(int& id) override {
-        if (id != -1)
-            g_AnimationManager.DeleteAnimation(&id, true);
-        id = -1;
-    }
-    void PlayAnimation(int id, bool start, bool rewind, bool hold) override {
-        if (id != -1)
-            g_AnimationManager.PlayAnimation(id, start, rewind, hold);
-    }
-    void SetAnimationLoop(int id, bool loop) override {
-        if (id != -1)
-            g_AnimationManager.SetAnimationLoop(id, loop);
-    }
-    bool UpdateAnimation(int id, float dt) override {
-        if (id == -1)
-            return false;
-        g_AnimationManager.UpdateAnimation(id, dt);
-        return g_AnimationManager.passEnded;
-    }
-    void RenderAnimation(int id, float x, float y, float rotation, float scale, int alpha) override {
-        if (id == -1)
-            return;
-        float a = static_cast<float>(alpha);
-        g_AnimationManager.RenderAnimation(id, x, y, rotation, &scale, &a);
-    }
-
     int CreateEmitter(const std::string& effect) override {
         return effect.empty() ? -1 : g_particleManager.CreateEmitter(effect.c_str());
     }

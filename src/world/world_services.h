@@ -1,6 +1,6 @@
-// What match-3 and the animated world objects its chips are ask of the media managers, and what world
-// objects ask of the game above them, as two narrow interfaces. (The other world objects call the media
-// managers directly.) The shell installs the real implementations; while none is installed the media
+// What match-3 asks of the particle manager, and what world objects ask of the game above them, as two
+// narrow interfaces. (The world objects and match-3's sounds and animations call the media managers
+// directly.) The shell installs the real implementations; while none is installed the media
 // answer through the managers and the game calls do nothing and answer "none" (-1, null, false), which
 // is also how the world behaves without a running game.
 #pragma once
@@ -12,24 +12,10 @@ class CWorldObject;
 class qelSprite;
 struct THidingObjectDesc;
 
-// Sounds, animations and particle emitters by handle.
+// Particle emitters by handle.
 class IWorldMedia {
 public:
     virtual ~IWorldMedia() = default;
-
-    // Sounds by name; a channel of -1 or 0 stands for none.
-    virtual int PlaySound(const std::string& /*name*/, bool /*loop*/) { return -1; }
-
-    // Sprite animations by instance id (-1 none).
-    virtual int CreateAnimation(const std::string& /*name*/) { return -1; }
-    // Deletes the instance (forced) and sets the caller's id to -1.
-    virtual void DeleteAnimation(int& id) { id = -1; }
-    virtual void PlayAnimation(int /*id*/, bool /*start*/, bool /*rewind*/, bool /*hold*/) {}
-    virtual void SetAnimationLoop(int /*id*/, bool /*loop*/) {}
-    // Advances the instance; true when its pass ended in this step.
-    virtual bool UpdateAnimation(int /*id*/, float /*dt*/) { return false; }
-    virtual void RenderAnimation(int /*id*/, float /*x*/, float /*y*/, float /*rotation*/, float /*scale*/,
-                                 int /*alpha*/) {}
 
     // Particle emitters of declared effects by handle (-1 none).
     virtual int CreateEmitter(const std::string& /*effect*/) { return -1; }
@@ -114,10 +100,10 @@ public:
     virtual bool IsDialogEnabled(const char* /*name*/) { return false; }
 };
 
-// The installed services; never null. Without an installed media service the media managers answer;
+// The installed services; never null. Without an installed media service the particle manager answers;
 // without an installed game service a do-nothing instance stands in (no game is running).
 IWorldMedia& WorldMedia();
-// The media service over the media managers (sound, animation and particle managers).
+// The media service over the particle manager.
 IWorldMedia& WorldMediaManagers();
 IWorldGame& WorldGame();
 // Installs (or, with null, removes) the services; the caller keeps ownership.

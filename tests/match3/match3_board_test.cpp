@@ -92,7 +92,7 @@ TEST_F(BoardModel, QuarterTurnsStepTheOrientationAndAddUpTheAngle) {
     EXPECT_NEAR(board->target_angle, 6.2831855f, 1e-4);
     board->RotateBoard(true);
     EXPECT_EQ(board->orientation, 1);
-    EXPECT_EQ(chipMedia.Count("sound rotate_field"), 5);
+    EXPECT_EQ(SoundsPlayed("rotate_field"), 5);
 }
 
 TEST_F(BoardModel, ScrollSnapPutsTheViewBackOnTheGridAndRefusesCellsWithoutSize) {

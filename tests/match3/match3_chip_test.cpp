@@ -15,9 +15,10 @@ protected:
         board->chips.assign(board->cells.size(), nullptr);
         CMatch3WorldObject* chip = board->CreateChip(0, "red");
         chipMedia.log.clear();
+        ForgetSounds();
         return chip;
     }
-    int Sounds(const char* name) const { return chipMedia.Count(std::string("sound ") + name); }
+    int Sounds(const char* name) { return SoundsPlayed(name); }
     void Run(CMatch3WorldObject* chip, int frames, float dt = 0.05f) {
         for (int i = 0; i < frames; ++i)
             chip->Update(dt);
@@ -105,7 +106,7 @@ TEST_F(Chip, AnAnimationNamedTwiceIsOneInstanceMadeAndDeletedOnce) {
     TiXmlPrinter printer;
     root.Accept(&printer);
     LoadChipFiles({{"chips/red.xml", printer.CStr()}});
-    chipMedia.log.clear();
+    animations.Declare({"shine", "glow", "burst"});
     CMatch3WorldObject* chip = MakeChip();
     ASSERT_NE(chip, nullptr);
     const TChipStateAnims& plain = chip->state_anims[kChipPlain];
@@ -118,15 +119,20 @@ TEST_F(Chip, AnAnimationNamedTwiceIsOneInstanceMadeAndDeletedOnce) {
     const std::vector<int> burst = chip->state_anims[kChipAccepted].a;
     ASSERT_EQ(burst.size(), 2u);
     EXPECT_EQ(burst[0], burst[1]);
+    EXPECT_EQ(g_AnimationManager.instances.size(), 3u) << "one instance per name";
+    for (const char* name : {"shine", "glow", "burst"})
+        EXPECT_EQ(g_AnimationManager.definitions[name].useCount, 1) << name;
 
     CWorldObject* gone = chip;
     g_worldObjectManager.DeleteObject(gone);
     for (int id : {shine, glow, burst[0]})
-        EXPECT_EQ(chipMedia.Count("delete animation " + std::to_string(id)), 1) << id;
-    int deletions = 0;
-    for (const std::string& line : chipMedia.log)
-        deletions += line.rfind("delete animation ", 0) == 0;
-    EXPECT_EQ(deletions, 3);
+        EXPECT_EQ(g_AnimationManager.GetInstanceEntry(id), nullptr) << id;
+    EXPECT_TRUE(g_AnimationManager.instances.empty());
+    // Each instance was deleted, and with the last use of its name its pictures were released.
+    for (const char* name : {"shine", "glow", "burst"}) {
+        EXPECT_EQ(g_AnimationManager.definitions[name].useCount, 0) << name;
+        EXPECT_EQ(g_AnimationManager.definitions[name].resources, nullptr) << name;
+    }
 }
 
 TEST_F(Chip, AtTheEndOfItsAnimationsAChipLosesALayerOrGoesAway) {

@@ -5,6 +5,7 @@
 #include "match3_fixture.h"
 
 #include "dialogs/tutorial_dialog.h"
+#include "engine/qel_animation.h"
 #include "fixtures/game_screen.h"
 #include "gui/button.h"
 #include "gui/gui_interface.h"
@@ -17,40 +18,50 @@
 #include "profiles/player_progress.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A drawn animation or emitter as the board asked for it.
+// Where an animation's picture was last drawn: the point its top-left corner (the picture's hot spot) went
+// to, its turn and its alpha.
 struct TDrawn {
-    int id;
-    float x, y, rotation, scale;
+    float x, y, rotation;
     int alpha;
 };
 
-class DrawMedia : public ChipMedia {
+// The emitters drawn, in order.
+class DrawMedia : public FakeMedia {
 public:
-    std::vector<TDrawn> animations;
     std::vector<int> drawnEmitters;
-    void RenderAnimation(int id, float x, float y, float rotation, float scale, int alpha) override {
-        animations.push_back({id, x, y, rotation, scale, alpha});
-    }
     void RenderEmitter(int emitter, int) override { drawnEmitters.push_back(emitter); }
-    std::vector<TDrawn> Of(int id) const {
-        std::vector<TDrawn> out;
-        for (const TDrawn& d : animations)
-            if (d.id == id)
-                out.push_back(d);
-        return out;
-    }
 };
+
+// Marks the animation's picture as not drawn since.
+void ForgetDraw(int id) {
+    qelAnimation* picture = g_AnimationManager.GetCurrentAnimation(id);
+    ASSERT_NE(picture, nullptr) << id;
+    picture->quad.v[0].x = std::numeric_limits<float>::quiet_NaN();
+}
+
+// The last draw of the animation's picture since ForgetDraw, none when it was not drawn.
+std::optional<TDrawn> LastDraw(int id) {
+    const qelAnimation* picture = g_AnimationManager.GetCurrentAnimation(id);
+    if (!picture || std::isnan(picture->quad.v[0].x))
+        return std::nullopt;
+    const qelVertex* v = picture->quad.v;
+    return TDrawn{v[0].x, v[0].y, std::atan2(v[1].y - v[0].y, v[1].x - v[0].x),
+                  static_cast<int>(v[0].col >> 24)};
+}
 
 class Effects : public Match3Test {
 protected:
     void SetUp() override {
         Match3Test::SetUp();
         SetWorldMedia(&media);
+        animations.Declare({"arrow", "flip", "trap", "glow", "gun"});
         g_GuiManager.Reset();
     }
     void TearDown() override {
@@ -157,13 +168,14 @@ TEST_F(Effects, TheDivideArrowShowsForItsLifeThenHidesForARandomWhile) {
         alphaBefore = board->divide_alpha;
     }
     ASSERT_GT(board->divide_alpha, 0.0f);
+    ForgetDraw(board->divide_anim);
     board->Render();
-    const std::vector<TDrawn> drawn = media.Of(board->divide_anim);
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].x, 300.0f);
-    EXPECT_EQ(drawn[0].y, 50.0f);
-    EXPECT_EQ(drawn[0].rotation, 0.5f);
-    EXPECT_EQ(drawn[0].alpha, static_cast<int>(board->divide_alpha));
+    const std::optional<TDrawn> drawn = LastDraw(board->divide_anim);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->x, 300.0f);
+    EXPECT_EQ(drawn->y, 50.0f);
+    EXPECT_NEAR(drawn->rotation, 0.5f, 1e-5f);
+    EXPECT_EQ(drawn->alpha, static_cast<int>(board->divide_alpha));
 
     // Without the arrow's animation nothing cycles.
     InitGame({"game_accept:scores", "game_accept_param:100000"});
@@ -217,19 +229,21 @@ TEST_F(Effects, LayerChangesPlayOnceOnTheirCellAndGo) {
     board->StartLayerAnimation(cell);
     ASSERT_EQ(board->layer_anims.size(), 1u);
     const int id = board->layer_anims[0].first;
+    ForgetDraw(id);
     board->RenderAfter();
-    const std::vector<TDrawn> drawn = media.Of(id);
-    ASSERT_EQ(drawn.size(), 1u);
+    const std::optional<TDrawn> drawn = LastDraw(id);
+    ASSERT_TRUE(drawn);
     qelVector corner;
     ASSERT_TRUE(board->CellCorner(cell, &corner, false));
-    EXPECT_EQ(drawn[0].x, corner.x);
-    EXPECT_EQ(drawn[0].y, corner.y);
-    // The media's animations end after 0.1 s: the change is deleted then.
+    EXPECT_EQ(drawn->x, corner.x);
+    EXPECT_EQ(drawn->y, corner.y);
+    // The test's animations end their pass 0.05 s after the advance that starts it: the change is deleted
+    // then.
     Play(2, 0.04f);
     EXPECT_EQ(board->layer_anims.size(), 1u);
     Play(2, 0.04f);
     EXPECT_TRUE(board->layer_anims.empty());
-    EXPECT_TRUE(media.Saw("delete animation " + std::to_string(id)));
+    EXPECT_EQ(g_AnimationManager.GetInstanceEntry(id), nullptr) << "the change's animation is deleted";
 }
 
 TEST_F(Effects, TheRestartSplashOpensWhenNoMoveIsLeftButNotInALevelWithAMoveLimit) {
@@ -405,26 +419,38 @@ TEST_F(Effects, TrapsHintsAndTheGunAreDrawnWhereTheyBelong) {
     });
     ASSERT_TRUE(UntilPlaying());
     const int trapCell = board->CellIndex(1, 0);
+    ForgetDraw(board->trap_anim);
     board->Render();
-    std::vector<TDrawn> traps = media.Of(board->trap_anim);
-    ASSERT_EQ(traps.size(), 1u);
-    EXPECT_EQ(traps[0].x, board->CellCentre(trapCell).x);
-    EXPECT_EQ(traps[0].alpha, 255);
+    std::optional<TDrawn> trap = LastDraw(board->trap_anim);
+    ASSERT_TRUE(trap);
+    EXPECT_EQ(trap->x, board->CellCentre(trapCell).x);
+    EXPECT_EQ(trap->alpha, 255);
     // Without layers the trap is gone.
     board->cell_progress[trapCell] = 2;
-    media.animations.clear();
+    ForgetDraw(board->trap_anim);
     board->Render();
-    EXPECT_TRUE(media.Of(board->trap_anim).empty());
+    EXPECT_FALSE(LastDraw(board->trap_anim));
 
-    // The hint shows on the hinted cells only while the prompt is shown.
+    // The hint shows on the hinted cells only while the prompt is shown: on each of the two, the later
+    // drawn last.
     board->prompt_cells = {0, 1, 1, 1};
     board->prompt_shown = false;
-    media.animations.clear();
+    ForgetDraw(board->hint_anim);
     board->RenderAfter();
-    EXPECT_TRUE(media.Of(board->hint_anim).empty());
+    EXPECT_FALSE(LastDraw(board->hint_anim));
     board->prompt_shown = true;
-    board->RenderAfter();
-    EXPECT_EQ(media.Of(board->hint_anim).size(), 2u);
+    for (const auto& [cells, last] : std::vector<std::pair<TPromptCells, int>>{
+             {{0, 1, 1, 1}, board->CellIndex(1, 1)}, {{0, 1, 0, 1}, board->CellIndex(0, 1)}}) {
+        board->prompt_cells = cells;
+        ForgetDraw(board->hint_anim);
+        board->RenderAfter();
+        const std::optional<TDrawn> hint = LastDraw(board->hint_anim);
+        ASSERT_TRUE(hint) << last;
+        qelVector corner;
+        ASSERT_TRUE(board->CellCorner(last, &corner, false));
+        EXPECT_EQ(hint->x, corner.x) << last;
+        EXPECT_EQ(hint->y, corner.y) << last;
+    }
 
     // The gun stands under the bottom-row cell nearest the mouse, kept within the row.
     board->game_type = kMatch3Gun;
@@ -441,11 +467,11 @@ TEST_F(Effects, TrapsHintsAndTheGunAreDrawnWhereTheyBelong) {
     board->SpawnGunChip();
     ASSERT_NE(board->gun_chip, nullptr);
     Mouse(qelVector(900.0f, 300.0f));
-    media.animations.clear();
+    ForgetDraw(board->gun_anim);
     board->Render();
-    const std::vector<TDrawn> gun = media.Of(board->gun_anim);
-    ASSERT_EQ(gun.size(), 1u);
-    EXPECT_EQ(gun[0].x, board->CellCentre(board->CellIndex(3, 2)).x);
+    const std::optional<TDrawn> gun = LastDraw(board->gun_anim);
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(gun->x, board->CellCentre(board->CellIndex(3, 2)).x);
     EXPECT_EQ(board->gun_chip->position.y, bottom + 30.0f) << "the waiting chip sits in the gun";
 }
 

@@ -1,5 +1,6 @@
 // Test support for the match-3 board: the world fixture (in-memory data files, a clean object manager)
-// with chip descriptions written by the test, animations that end after a fixed time, a current profile,
+// with chip descriptions written by the test, sprite animations and sounds of the test's own on the media
+// managers (the animations end after a fixed time), emitters on a recording fake, a current profile,
 // a game flow that lets points count, a scripted mouse, and levels built from a few text rows.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include "gui/gui_services.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
+#include "media/animation_manager.h"
+#include "media/sound_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_fixture.h"
 #include "profiles/profile_services.h"
@@ -14,12 +17,14 @@
 #include "support/view_transform.h"
 #include "xmlbind/xmlbind.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tinyxml.h>
 #include <vector>
 
-// Records every media call as a line of text; handles are small numbers.
+// Records every emitter call as a line of text; handles are small numbers.
 class FakeMedia : public IWorldMedia {
 public:
     std::vector<std::string> log;
@@ -41,21 +46,6 @@ public:
         return n;
     }
 
-    int PlaySound(const std::string& name, bool loop) override {
-        log.push_back("sound " + name + (loop ? " loop" : ""));
-        return name.empty() ? -1 : nextHandle++;
-    }
-    int CreateAnimation(const std::string& name) override {
-        if (name.empty())
-            return -1;
-        log.push_back("animation " + name);
-        return nextHandle++;
-    }
-    void DeleteAnimation(int& id) override {
-        if (id != -1)
-            log.push_back("delete animation " + std::to_string(id));
-        id = -1;
-    }
     int CreateEmitter(const std::string& effect) override {
         if (!effects.count(effect))
             return -1;
@@ -78,25 +68,48 @@ public:
     bool IsEmitterActive(int e) override { return activeEmitters.count(e) > 0; }
 };
 
-// Media whose animations end a pass every `length` seconds of updates (and start over when rewound).
-class ChipMedia : public FakeMedia {
+// The sounds the board and its chips play, counted on the sound manager.
+inline const std::vector<std::string> kMatch3Sounds = {"swap_counter", "rotate_field", "accepted_counter",
+                                                       "over_counter", "select_counter"};
+
+// The sprite animations of the test on the animation manager: each one frame of a 16 x 16 picture held for
+// `Length()` seconds, not looped. An instance's pass ends once its frame has been held that long after the
+// advance that starts it, and every `Length()` seconds while it is advanced on.
+class Match3Animations {
 public:
-    float length = 0.1f;
-    std::map<int, float> time;
-    void PlayAnimation(int id, bool, bool rewind, bool) override {
-        if (rewind)
-            time[id] = 0.0f;
+    // Declares the animations of the names not declared yet, beside those declared before (whose instances
+    // stay).
+    void Declare(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            if (name.empty() || !declared_.insert(name).second)
+                continue;
+            const std::string path = "anim/" + name + ".xml";
+            MemoryFiles::Files()[path] = "<Animation><Resource path=\"anim/" + name + ".res\"><part><name>" +
+                                         name + "</name></part></Resource></Animation>";
+            WriteScript(name);
+            TAnimationDef definition;
+            ASSERT_TRUE(definition.LoadFile(path.c_str())) << name;
+            definition.name = name;
+            g_AnimationManager.definitions.emplace(name, std::move(definition));
+        }
     }
-    bool UpdateAnimation(int id, float dt) override {
-        if (id < 0)
-            return false;
-        float& t = time[id];
-        t += dt;
-        if (t < length)
-            return false;
-        t -= length;
-        return true;
+    // The time a frame is held in the animations whose pictures are loaded from now on.
+    void SetLength(float seconds) {
+        seconds_ = seconds;
+        for (const std::string& name : declared_)
+            WriteScript(name);
     }
+    float Length() const { return seconds_; }
+
+private:
+    void WriteScript(const std::string& name) {
+        MemoryFiles::Files()["anim/" + name + ".res"] =
+            "Animation " + name +
+            " { texture = t.png rect = 0,0,16,16 frames = 1 fps = " + std::to_string(1.0f / seconds_) +
+            " mode = FORWARD, NOLOOP }\n";
+    }
+    std::set<std::string> declared_;
+    float seconds_ = 0.05f;
 };
 
 // A game flow in which the running game always has time left, so points count.
@@ -156,6 +169,7 @@ protected:
     void SetUp() override {
         GamesTest::SetUp();
         SetWorldMedia(&chipMedia);
+        DeclareSounds(kMatch3Sounds);
         SetProfileGameFlow(&flow);
         RegisterMatch3ChipFactory();
         engine->Random_SetSeed(1234);
@@ -204,8 +218,11 @@ protected:
     // Files the chip descriptions as the location's objects, in place of the ones loaded before.
     void WriteChips(const std::vector<ChipSpec>& specs) {
         std::map<std::string, std::string> files;
-        for (const ChipSpec& spec : specs)
+        for (const ChipSpec& spec : specs) {
             files["chips/" + spec.name + ".xml"] = ChipXml(spec);
+            animations.Declare(
+                {spec.name + "_plain", spec.name + "_block", spec.name + "_accepted", spec.name + "_free"});
+        }
         LoadChipFiles(files);
     }
     void LoadChipFiles(const std::map<std::string, std::string>& files) {
@@ -372,7 +389,15 @@ protected:
         return false;
     }
 
-    ChipMedia chipMedia;
+    // How often the sound was played since the test last forgot the sounds played.
+    int SoundsPlayed(const std::string& name) {
+        return static_cast<int>(Plays(name)) - static_cast<int>(soundsBefore[name]);
+    }
+    void ForgetSounds() { soundsBefore = g_SoundManager.playsBySound; }
+
+    FakeMedia chipMedia;
+    Match3Animations animations;
+    std::map<std::string, unsigned> soundsBefore;
     TimedGameFlow flow;
     TMiniGameInput input;
     bool wasHeld = false;

@@ -633,11 +633,18 @@ TEST_F(Frame, AGunBoardTakesItsFirstRowsThenWhatTheGunFiresAndARowEachPeriod) {
     ASSERT_NE(board->gun_chip, nullptr);
     EXPECT_EQ(board->cascade_state, 0);
 
-    // The two lowest chips of the first column take the colour of the gun's chip; fired under that column
-    // it lands below them and the three go.
+    // The two lowest chips of the first column take the colour of the gun's chip, and the top one a colour
+    // neither the gun's nor its right neighbour's; fired under that column it lands below them and the
+    // three go.
     const int colour = board->gun_chip->colour;
     for (int r : {1, 2})
         board->ChipAtCell(board->CellIndex(0, r))->colour = colour;
+    CMatch3WorldObject* top = board->ChipAtCell(board->CellIndex(0, 0));
+    const int beside = board->ChipAtCell(board->CellIndex(1, 0))->colour;
+    top->colour = 0;
+    while (top->colour == colour || top->colour == beside)
+        ++top->colour;
+    ASSERT_LT(top->colour, static_cast<int>(board->level.random_objects.size()));
     const int before = g_ScoreCounter.points;
     input.mouse = qelVector(CentreOf(0, 5).x, 400.0f);
     input.pressed = input.held = true;

@@ -190,7 +190,7 @@ TEST_F(Mini, ARunScoresOnceHoweverLongItsChipsTakeToVanish) {
     PlayMode(0);
     for (const Case& c : cases)
         for (float vanish : {0.05f, 0.4f}) {
-            chipMedia.length = vanish;
+            animations.SetLength(vanish);
             StartRows(c.kinds, c.layers);
             board->no_spawn = 1;
             board->finds["red"] = TFindCounter{0, 10};

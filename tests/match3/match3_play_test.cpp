@@ -40,7 +40,7 @@ TEST_F(Play, ASwapThatMakesARunClearsItAndTheBoardRefills) {
     DragSwap(0, 1, 1, 1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(board->saved.current_clicks, 1);
-    EXPECT_EQ(chipMedia.Count("sound swap_counter"), 1);
+    EXPECT_EQ(SoundsPlayed("swap_counter"), 1);
     EXPECT_GE(board->saved.accepted_counters, 3);
     EXPECT_GE(board->score, 150 + 15);
     ExpectFullQuietBoard("after the swap");
@@ -56,12 +56,12 @@ TEST_F(Play, ASwapWithoutARunGoesBackUnlessMovesAreLimited) {
         Difficulty(0);
         StartQuiet();
         board->click_limit = c.limit;
-        chipMedia.log.clear();
+        ForgetSounds();
         DragSwap(0, 0, 0, 1);
         ASSERT_TRUE(Settle()) << c.limit;
         EXPECT_EQ(Board(), c.after) << c.limit;
         EXPECT_EQ(board->saved.current_clicks, 1) << c.limit;
-        EXPECT_EQ(chipMedia.Count("sound swap_counter"), c.swapSounds) << c.limit;
+        EXPECT_EQ(SoundsPlayed("swap_counter"), c.swapSounds) << c.limit;
         EXPECT_FALSE(board->HasResults()) << c.limit;
         board->click_limit = c.limit == 0 ? 0 : 1;
         Frame(false);

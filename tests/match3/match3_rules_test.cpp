@@ -80,7 +80,7 @@ TEST_F(Rules, LAndTShapesAreResolvedInOnePassWithTheSharedCellClearedOnce) {
     for (const Case& c : cases) {
         StartRows({"111", "111", "111"});
         g_ScoreCounter.Reset();
-        chipMedia.log.clear();
+        ForgetSounds();
         Lay(c.chips);
         ASSERT_TRUE(board->FindMatches()) << c.what;
         EXPECT_EQ(LineCells(), c.lines) << c.what;
@@ -91,7 +91,7 @@ TEST_F(Rules, LAndTShapesAreResolvedInOnePassWithTheSharedCellClearedOnce) {
         EXPECT_EQ(g_ScoreCounter.points, 260) << c.what;
         EXPECT_EQ(board->cell_progress, c.progress) << c.what;
         EXPECT_EQ(board->cascade_state, 3) << c.what;
-        EXPECT_EQ(chipMedia.Count("sound accepted_counter"), 5) << c.what;
+        EXPECT_EQ(SoundsPlayed("accepted_counter"), 5) << c.what;
         // Found again on the next pass, the same runs are not resolved twice.
         ASSERT_TRUE(board->FindMatches()) << c.what;
         EXPECT_EQ(board->ResolveMatches(), 0) << c.what;

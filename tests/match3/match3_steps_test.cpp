@@ -383,10 +383,11 @@ TEST_F(SecondSteps, WhileTheTutorialsBalloonShowsTheChipsOnlyGoHome) {
 TEST_F(SecondSteps, LayerChangesAndStraysAreDoneWith) {
     InitGame({"game_accept:scores", "game_accept_param:100000"});
     ASSERT_TRUE(UntilAtRest());
+    animations.Declare({"flip"});
     board->level.back_translate_1 = "flip";
     board->StartLayerAnimation(3);
     ASSERT_EQ(board->layer_anims.size(), 1u);
-    // The media's animations end after 0.1 s.
+    // The test's animations end their pass 0.05 s after the advance that starts it.
     Play(4, 0.04f);
     EXPECT_TRUE(board->layer_anims.empty());
     CMatch3WorldObject* stray = Stray(6);

@@ -5,6 +5,7 @@
 
 #include "engine/memory_files.h"
 #include "fixtures/engine_fixture.h"
+#include "media/animation_manager.h"
 #include "media/lights.h"
 #include "media/movie_manager.h"
 #include "media/movie_player.h"
@@ -59,6 +60,7 @@ public:
 
 // The media managers back to their starting state.
 inline void ResetWorldMediaManagers() {
+    g_AnimationManager.Reset();
     g_particleManager.Reset();
     g_lightsManager.Reset();
     g_VarlinMovieManager.Reset();
