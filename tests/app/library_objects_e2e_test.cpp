@@ -6,7 +6,9 @@
 // - An object with a hover picture shows it while the pointer rests on it, with its hover sound once.
 // - Two objects waiting for a third to reach a state both change when a click moves it there.
 // - An animated object hidden behind a secret appears when the secret is taken.
+// - A find-and-open pair of the game answers clicks on its two objects with its texts.
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +239,49 @@ TEST_F(LibraryObjectsRun, AnAnimatedObjectHiddenBehindASecretAppearsWhenTheSecre
     EXPECT_EQ(TraceFrame("sound find_object"), 700) << output;
     EXPECT_FALSE(ShowsDemoPicture(Shot(860), button, 760, 300));
     EXPECT_TRUE(ShowsImage(Shot(860), chip, "the chip", kChipX - 26.0f, kChipY - 26.0f));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The library's game with a find-and-open pair: the globe (a find) and a box (an object of the room that is
+// no find). A click on the box before the globe is found, on the globe, and on the box again each shows the
+// pair's text for it in the prompt at the pair's place, closed with its OK.
+TEST_F(LibraryObjectsRun, AFindAndOpenPairAnswersClicksWithItsTexts) {
+    ASSERT_NO_FATAL_FAILURE(
+        Describe("lib_box", "    <states>\n        <state>\n            <sprite>" + kPictures +
+                                "pairs_button.png</sprite>\n        </state>\n    </states>\n"
+                                "    <sprite>" +
+                                kPictures + "pairs_button.png</sprite>\n"));
+    ASSERT_NO_FATAL_FAILURE(Place("lib_box", 760, 300, 0));
+    // The pair goes after the game's description, in the order the game record is read.
+    ASSERT_TRUE(ReplaceInFile(
+        data_ / "Maps" / "Demo" / "main.xml", "<game_desc_local>var_coincidence_desc</game_desc_local>",
+        "<game_desc_local>var_coincidence_desc</game_desc_local>\n                    <find_open_objects "
+        "size=\"1\"><block><find>globe</find><open>lib_box</open><empty_click_text>The box is locked"
+        "</empty_click_text><find_click_text>A key inside the globe</find_click_text><open_click_text>The "
+        "key "
+        "opens the "
+        "box</open_click_text><dlg_pos><x>500</x><y>200</y></dlg_pos></block></find_open_objects>"));
+    // The box, the prompt's OK, the globe, the OK, the box again.
+    ASSERT_NO_FATAL_FAILURE(RunInTheLibrary("650 click 776 316\n700 click 749 313\n750 click 226 366\n"
+                                            "800 click 749 313\n850 click 776 316\n",
+                                            880, {640, 670, 720, 770, 870}));
+    EXPECT_EQ(TraceFrame("found globe"), 750) << output;
+    // The prompt's text, inside its frame at (500, 200).
+    const TTextBox prompt(500 + 16, 200 + 40, 460, 36);
+    struct TShown {
+        int frame;
+        std::vector<std::string> words;
+    };
+    const TShown shown[] = {{640, {}},
+                            {670, {"The", "box", "is", "locked"}},
+                            {720, {}},
+                            {770, {"A", "key", "inside", "the", "globe"}},
+                            {870, {"The", "key", "opens", "the", "box"}}};
+    for (const TShown& at : shown) {
+        const std::string read = ReadScreenText(Shot(at.frame), prompt);
+        EXPECT_EQ(TextWords(read), at.words) << "frame " << at.frame << " reads \"" << read << "\"";
+    }
+    EXPECT_EQ(Lines("dialog promt_dialog1").size(), 3u) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
