@@ -333,18 +333,25 @@ void CFindObject::RunSceneClick(TScenePointer& p, bool timedStateChanged) {
     CBaseGui* splashOk = splash ? splash->FindChild("button_ok") : nullptr;
     const bool balloonWaits = splash && splash->visible && splashOk && splashOk->visible;
 
-    // A new click on an object of a find-and-open pair shows the pair's text where the pair puts it.
-    if (p.newClick && object && !balloonWaits) {
-        const TBlockFindOpen* pair = nullptr;
-        const std::string text = GetFindOpenText(object, &pair);
-        if (!text.empty() && pair)
+    // A new click on an object of a find-and-open pair shows the pair's text where the pair puts it. The
+    // prompt covers the scene, so the text of the object to find waits until the click has found it:
+    // shown first, it would keep that object from ever being found by a click.
+    const TBlockFindOpen* pair = nullptr;
+    std::string pairText;
+    if (p.newClick && object && !balloonWaits)
+        pairText = GetFindOpenText(object, &pair);
+    auto showPairText = [&] {
+        if (!pairText.empty() && pair)
             if (IGamePresenter* presenter = GetGamePresenter()) {
                 TPromt prompt;
-                prompt.text = text;
+                prompt.text = pairText;
                 prompt.position = pair->dlg_pos;
                 presenter->ShowClickPrompt(prompt);
             }
-    }
+    };
+    const bool textAfterClick = pair && pair->find == object->GetType();
+    if (!textAfterClick)
+        showPairText();
 
     // The click proper: a frame with the button down after one with it up, with no dialog over the scene.
     p.sceneOpen = GetTopDialog() == nullptr || GetOpenSubSubLocationDialog() != nullptr;
@@ -384,6 +391,8 @@ void CFindObject::RunSceneClick(TScenePointer& p, bool timedStateChanged) {
         // The play screen's widgets hold the click, whether or not a button took it.
         FrameInput().click.Take(EClickOwner::Widget, "play screen");
     }
+    if (textAfterClick)
+        showPairText();
 }
 
 void CFindObject::UpdateSceneTimers(float dt, bool down) {

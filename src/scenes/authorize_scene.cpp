@@ -24,10 +24,12 @@
 #include "scenes/mini_game_session.h"
 #include "scenes/scene_host.h"
 #include "scenes/scene_manager.h"
+#include "schemas/conversations.h"
 #include "schemas/game_params.h"
 #include "support/data_xml.h"
 #include "support/shell_state.h"
 #include "support/text_format.h"
+#include "xmlbind/binding.h"
 
 #include <tinyxml.h>
 
@@ -375,12 +377,9 @@ bool CAuthorizeScene::LoadHistory() {
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "History")
         return false;
-    std::vector<std::string> pages;
-    if (const TiXmlElement* list = root->FirstChildElement("vector"))
-        for (const TiXmlElement* e = list->FirstChildElement("action"); e;
-             e = e->NextSiblingElement("action"))
-            pages.push_back(e->GetText() ? e->GetText() : "");
-    historyPages = std::move(pages);
+    THistoryCommics history;
+    ReadXmlStruct(*root, history);
+    historyPages = std::move(history.vector);
     return true;
 }
 
