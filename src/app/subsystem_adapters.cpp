@@ -14,7 +14,6 @@
 #include "gui/gui_services.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
-#include "media/animation_manager.h"
 #include "media/movie_manager.h"
 #include "media/movie_player.h"
 #include "media/particle_manager.h"
@@ -22,9 +21,8 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_services.h"
-#include "schemas/scene_objects.h"
-#include "scenes/base_scene.h"
 #include "scenes/scene_host.h"
+#include "schemas/scene_objects.h"
 #include "support/cursor_set.h"
 #include "support/text_format.h"
 #include "world/world_object_manager.h"
@@ -210,55 +208,6 @@ public:
     void ClearEffectSettings() override { g_particleManager.ClearProfileSettings(); }
 };
 
-class CGuiMedia final : public IGuiMedia {
-public:
-    int CreateEmitter(const char* effect) override { return g_particleManager.CreateEmitter(effect); }
-    void StartEmitter(int handle) override { g_particleManager.StartEmitter(handle); }
-    void StopEmitter(int handle, bool atOnce) override { g_particleManager.StopEmitter(handle, atOnce); }
-    void UpdateEmitter(float dt, int handle) override { g_particleManager.UpdateEmitter(dt, handle); }
-    void SetEmitterPosition(int handle, const qelVector& point, bool carry) override {
-        g_particleManager.SetEmitterPosition(handle, point, carry);
-    }
-    void RenderEmitter(int handle, const float* alpha) override {
-        if (alpha) {
-            const int limit = static_cast<int>(*alpha);
-            g_particleManager.RenderEmitter(handle, &limit, false);
-        } else {
-            g_particleManager.RenderEmitter(handle, nullptr, false);
-        }
-    }
-    void DestroyEmitter(int& handle) override { g_particleManager.DestroyEmitter(handle); }
-    bool IsEmitterActive(int handle) override { return g_particleManager.IsEmitterActive(handle); }
-    void SetEmitterLoopMode(int handle, bool loop) override {
-        g_particleManager.SetEmitterLoopMode(handle, loop);
-    }
-    void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
-        scene_.StartSceneParticles(list);
-    }
-    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt) override {
-        scene_.UpdateSceneParticles(list, dt);
-    }
-    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
-        scene_.RenderSceneParticles(list);
-    }
-    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
-        scene_.DestroySceneParticles(list);
-    }
-    int CreateAnimation(const char* name) override { return g_AnimationManager.CreateAnimation(name); }
-    void PlayAnimation(int id) override { g_AnimationManager.PlayAnimation(id, true, false, false); }
-    void UpdateAnimation(int id, float dt) override { g_AnimationManager.UpdateAnimation(id, dt); }
-    void RenderAnimation(int id, float x, float y, int alpha) override {
-        const float a = static_cast<float>(alpha);
-        g_AnimationManager.RenderAnimation(id, x, y, 0.0f, nullptr, &a);
-    }
-    void DeleteAnimation(int& id) override { g_AnimationManager.DeleteAnimation(&id, true); }
-    void JumpAnimationToEnd(int id) override { g_AnimationManager.JumpToEnd(id); }
-
-private:
-    // The scene base's particle-layer operations serve the widgets' particle lists as well.
-    CBaseScene scene_;
-};
-
 // The tutorial decides which buttons may be pressed and hears of presses and dialogs (without a tutorial
 // step every button is allowed); no game runs here.
 class CGuiGame final : public IGuiGame {
@@ -303,7 +252,6 @@ void WriteAdvancedLog(const std::string& line) {
 CGuiAdapter g_guiAdapter;
 CProfilesAdapter g_profilesAdapter;
 CSettingsOutput g_settingsOutput;
-CGuiMedia g_guiMedia;
 CGuiGame g_guiGame;
 
 } // namespace
@@ -314,7 +262,6 @@ void InstallSubsystemAdapters() {
     SetProfileSettingsOutput(&g_settingsOutput);
     if (g_shell.advancedLog)
         SetProfileLogSink(&WriteAdvancedLog);
-    g_GuiMedia = &g_guiMedia;
     g_GuiGame = &g_guiGame;
     g_sceneServices.loadingOverlay = ShellLoadingOverlay();
 }

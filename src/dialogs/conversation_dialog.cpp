@@ -10,8 +10,10 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
+#include "media/animation_manager.h"
 #include "media/movie_manager.h"
 #include "media/movie_player.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "platform/data_paths.h"
 #include "profiles/profile_manager.h"
@@ -26,6 +28,9 @@
 #include <utility>
 
 namespace {
+
+// The alpha of a fully opaque animation draw.
+const float kOpaque = 255.0f;
 
 // Speed of the black drawn between lines, alpha units a second.
 constexpr float kBlackSpeed = 300.0f;
@@ -215,16 +220,16 @@ void CDialogsDialog::Begin() {
     for (const TImage& image : desc.Static_Particles) {
         TItem item;
         item.image = image;
-        item.emitter = gui::CreateEmitter(image.sprite.c_str());
+        item.emitter = g_particleManager.CreateEmitter(image.sprite.c_str());
         if (item.emitter != -1)
             staticParticles.push_back(item);
     }
     for (const TImage& image : desc.Static_Animations) {
         TItem item;
         item.image = image;
-        item.animation = gui::CreateAnimation(image.sprite.c_str());
+        item.animation = g_AnimationManager.CreateAnimation(image.sprite.c_str());
         if (item.animation != -1) {
-            gui::PlayAnimation(item.animation);
+            g_AnimationManager.PlayAnimation(item.animation);
             staticAnimations.push_back(item);
         }
     }
@@ -249,7 +254,7 @@ void CDialogsDialog::LoadScene() {
     for (TItem& item : lineParticles) {
         if (item.emitter == -1)
             continue;
-        gui::StopEmitter(item.emitter, false);
+        g_particleManager.StopEmitter(item.emitter, false);
         fadingParticles.push_back(item);
     }
     lineParticles.clear();
@@ -285,9 +290,9 @@ void CDialogsDialog::LoadScene() {
         for (const TImage& image : line.Animations) {
             TItem item;
             item.image = image;
-            item.animation = gui::CreateAnimation(image.sprite.c_str());
+            item.animation = g_AnimationManager.CreateAnimation(image.sprite.c_str());
             if (item.animation != -1) {
-                gui::PlayAnimation(item.animation);
+                g_AnimationManager.PlayAnimation(item.animation);
                 lineAnimations.push_back(item);
             }
         }
@@ -427,33 +432,33 @@ void CDialogsDialog::Update(float dt) {
     for (TItem& item : lineParticles) {
         item.timer += dt;
         if (item.emitter != -1 && !item.started && item.image.start_time < item.timer) {
-            gui::StartEmitter(item.emitter);
+            g_particleManager.StartEmitter(item.emitter);
             item.started = true;
         }
         if (item.emitter != -1)
-            gui::UpdateEmitter(dt, item.emitter);
+            g_particleManager.UpdateEmitter(dt, item.emitter);
     }
     for (size_t i = 0; i < fadingParticles.size();) {
         TItem& item = fadingParticles[i];
-        gui::UpdateEmitter(dt, item.emitter);
-        if (!gui::IsEmitterActive(item.emitter)) {
-            gui::DestroyEmitter(item.emitter);
+        g_particleManager.UpdateEmitter(dt, item.emitter);
+        if (!g_particleManager.IsEmitterActive(item.emitter)) {
+            g_particleManager.DestroyEmitter(item.emitter);
             fadingParticles.erase(fadingParticles.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
     for (TItem& item : lineAnimations)
-        gui::UpdateAnimation(item.animation, dt);
+        g_AnimationManager.UpdateAnimation(item.animation, dt);
     for (std::vector<TItem>* movies : {&lineMovies, &staticMovies})
         for (TItem& item : *movies)
             if (item.movie)
                 item.movie->Update(dt);
     for (TItem& item : staticParticles)
         if (item.image.start_time < item.timer)
-            gui::UpdateEmitter(dt, item.emitter);
+            g_particleManager.UpdateEmitter(dt, item.emitter);
     for (TItem& item : staticAnimations)
-        gui::UpdateAnimation(item.animation, dt);
+        g_AnimationManager.UpdateAnimation(item.animation, dt);
     for (TItem& item : lineImages) {
         item.timer += dt;
         if (item.image.start_time > item.timer)
@@ -504,10 +509,10 @@ void CDialogsDialog::ReleaseItems(bool all) {
         item.image.sound.StopLoop(false);
     lineImages.clear();
     for (TItem& item : lineParticles)
-        gui::DestroyEmitter(item.emitter);
+        g_particleManager.DestroyEmitter(item.emitter);
     lineParticles.clear();
     for (TItem& item : lineAnimations)
-        gui::DeleteAnimation(item.animation);
+        g_AnimationManager.DeleteAnimation(&item.animation, true);
     lineAnimations.clear();
     for (TItem& item : lineMovies)
         if (item.movie)
@@ -516,16 +521,16 @@ void CDialogsDialog::ReleaseItems(bool all) {
     if (!all)
         return;
     for (TItem& item : fadingParticles)
-        gui::DestroyEmitter(item.emitter);
+        g_particleManager.DestroyEmitter(item.emitter);
     fadingParticles.clear();
     for (TItem& item : staticImages)
         item.image.sound.StopLoop(false);
     staticImages.clear();
     for (TItem& item : staticParticles)
-        gui::DestroyEmitter(item.emitter);
+        g_particleManager.DestroyEmitter(item.emitter);
     staticParticles.clear();
     for (TItem& item : staticAnimations)
-        gui::DeleteAnimation(item.animation);
+        g_AnimationManager.DeleteAnimation(&item.animation, true);
     staticAnimations.clear();
     for (TItem& item : staticMovies)
         if (item.movie)
@@ -557,12 +562,12 @@ void CDialogsDialog::DrawItems() {
             break;
         case DrawStaticParticle:
         case DrawFadingParticle:
-            gui::SetEmitterPosition(item.emitter, pos, false);
-            gui::RenderEmitter(item.emitter, nullptr);
+            g_particleManager.SetEmitterPosition(item.emitter, pos, false);
+            g_particleManager.RenderEmitter(item.emitter, nullptr, false);
             break;
         case DrawStaticAnimation:
         case DrawLineAnimation:
-            gui::RenderAnimation(item.animation, pos.x, pos.y, 255);
+            g_AnimationManager.RenderAnimation(item.animation, pos.x, pos.y, 0.0f, nullptr, &kOpaque);
             break;
         case DrawLineImage: {
             if (item.image.start_time > item.timer)
@@ -577,9 +582,9 @@ void CDialogsDialog::DrawItems() {
         }
         case DrawLineParticle:
             if (item.emitter == -1)
-                item.emitter = gui::CreateEmitter(item.image.sprite.c_str());
-            gui::SetEmitterPosition(item.emitter, pos, false);
-            gui::RenderEmitter(item.emitter, nullptr);
+                item.emitter = g_particleManager.CreateEmitter(item.image.sprite.c_str());
+            g_particleManager.SetEmitterPosition(item.emitter, pos, false);
+            g_particleManager.RenderEmitter(item.emitter, nullptr, false);
             break;
         case DrawMovie:
             if (item.movie)

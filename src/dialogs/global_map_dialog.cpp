@@ -19,7 +19,9 @@
 #include "gui/hint_button.h"
 #include "gui/level_end_values.h"
 #include "gui/text.h"
+#include "media/animation_manager.h"
 #include "media/movie_manager.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "profiles/profile.h"
@@ -37,6 +39,9 @@
 #include <utility>
 
 namespace {
+
+// The alpha of a fully opaque animation draw.
+const float kOpaque = 255.0f;
 
 void OnFadeBlack(void* /*source*/, void* dialog) {
     static_cast<CGlobalMapHidingDialog*>(dialog)->OnFadeDone();
@@ -95,7 +100,7 @@ CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
     DestroyEmitters();
     for (int* animation : {&hintAnimation, &arrowAnimation, &currentAnimation})
         if (*animation != -1)
-            gui::DeleteAnimation(*animation);
+            g_AnimationManager.DeleteAnimation(animation, true);
     if (levelMovie)
         g_VarlinMovieManager.CloseMovie(levelMovie);
 }
@@ -106,9 +111,9 @@ bool CGlobalMapHidingDialog::Init() {
     if (!g_GameParams.global_map)
         fade.Start(false, false, false, nullptr);
     if (hintAnimation == -1 && !g_GameParams.global_map_hint_anim.empty()) {
-        hintAnimation = gui::CreateAnimation(g_GameParams.global_map_hint_anim.c_str());
+        hintAnimation = g_AnimationManager.CreateAnimation(g_GameParams.global_map_hint_anim.c_str());
         if (hintAnimation != -1)
-            gui::PlayAnimation(hintAnimation);
+            g_AnimationManager.PlayAnimation(hintAnimation);
     }
     g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventBlack, &fade, this,
                                 &OnFadeBlack);
@@ -119,15 +124,15 @@ bool CGlobalMapHidingDialog::Init() {
         for (int event : {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL})
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, end, this, &OnEndDialogClosed);
     if (arrowAnimation == -1) {
-        arrowAnimation = gui::CreateAnimation("arrow_global_map");
+        arrowAnimation = g_AnimationManager.CreateAnimation("arrow_global_map");
         if (arrowAnimation != -1)
-            gui::PlayAnimation(arrowAnimation);
+            g_AnimationManager.PlayAnimation(arrowAnimation);
     }
     LoadGlobalMapDesc();
     if (currentAnimation == -1 && !g_GameParams.global_map_curent_anim.empty()) {
-        currentAnimation = gui::CreateAnimation(g_GameParams.global_map_curent_anim.c_str());
+        currentAnimation = g_AnimationManager.CreateAnimation(g_GameParams.global_map_curent_anim.c_str());
         if (currentAnimation != -1)
-            gui::PlayAnimation(currentAnimation);
+            g_AnimationManager.PlayAnimation(currentAnimation);
     }
     hintSprite = MapSprite(g_GameParams.global_map_hint_spt);
     if (CBaseGui* menu = FindChild("button_menu"))
@@ -229,7 +234,7 @@ void CGlobalMapHidingDialog::DestroyEmitters() {
     for (std::vector<int>* list : {&wayEmitters, &spotEmitters})
         for (int& handle : *list)
             if (handle != -1)
-                gui::DestroyEmitter(handle);
+                g_particleManager.DestroyEmitter(handle);
     wayEmitters.clear();
     spotEmitters.clear();
 }
@@ -239,10 +244,10 @@ namespace {
 int StartTransitionEmitter(const TTransitionGlobalMap& way) {
     if (way.particle.empty())
         return -1;
-    const int handle = gui::CreateEmitter(way.particle.c_str());
+    const int handle = g_particleManager.CreateEmitter(way.particle.c_str());
     if (handle != -1) {
-        gui::SetEmitterPosition(handle, way.position, false);
-        gui::StartEmitter(handle);
+        g_particleManager.SetEmitterPosition(handle, way.position, false);
+        g_particleManager.StartEmitter(handle);
     }
     return handle;
 }
@@ -618,16 +623,16 @@ void CGlobalMapHidingDialog::Update(float dt) {
         SetHintOverlay(splashSeen);
     }
     fade.Update(dt);
-    gui::UpdateAnimation(hintAnimation, dt);
-    gui::UpdateAnimation(arrowAnimation, dt);
-    gui::UpdateAnimation(currentAnimation, dt);
+    g_AnimationManager.UpdateAnimation(hintAnimation, dt);
+    g_AnimationManager.UpdateAnimation(arrowAnimation, dt);
+    g_AnimationManager.UpdateAnimation(currentAnimation, dt);
     if (levelMovie)
         levelMovie->Update(dt);
     for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
         if (transitionEnabled[i])
-            gui::UpdateEmitter(dt, wayEmitters[i]);
+            g_particleManager.UpdateEmitter(dt, wayEmitters[i]);
     for (int handle : spotEmitters)
-        gui::UpdateEmitter(dt, handle);
+        g_particleManager.UpdateEmitter(dt, handle);
     if (hintOverlay) {
         float step = dt;
         MoveValueTowards(hintOverlayAlpha, 128.0f, 500.0f, &step);
@@ -686,7 +691,7 @@ void CGlobalMapHidingDialog::Render() {
                 gui::DrawSpriteEx(finishSprite, spot.position.x, spot.position.y, 0.0f, 1.0f, 0.0f, nullptr);
         }
         if (i < spotEmitters.size() && spotEmitters[i] != -1)
-            gui::RenderEmitter(spotEmitters[i], nullptr);
+            g_particleManager.RenderEmitter(spotEmitters[i], nullptr, false);
         if (isHovered) {
             gui::SelectCursor(gui::FindCursor("spt_cursor_hand"));
             if (state.emotionOk && !state.finished) {
@@ -700,7 +705,7 @@ void CGlobalMapHidingDialog::Render() {
         descName->SetText(text);
     for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
         if (transitionEnabled[i] && wayEmitters[i] != -1)
-            gui::RenderEmitter(wayEmitters[i], nullptr);
+            g_particleManager.RenderEmitter(wayEmitters[i], nullptr, false);
     for (const TLevelSprite& sprite : levelSprites)
         gui::DrawSpriteEx(sprite.sprite, sprite.coord.x, sprite.coord.y, 0.0f, 1.0f, 0.0f, nullptr);
     if (arrowAnimation != -1) {
@@ -708,10 +713,11 @@ void CGlobalMapHidingDialog::Render() {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         const int level = profile ? GetGlobalMapLevel(profile->progress, currentPlayer, &hasState) : -1;
         const qelVector arrow = GetGlobalMapArrowPos(level);
-        gui::RenderAnimation(arrowAnimation, arrow.x, arrow.y, 255);
+        g_AnimationManager.RenderAnimation(arrowAnimation, arrow.x, arrow.y, 0.0f, nullptr, &kOpaque);
     }
     if (hintAnimation != -1)
-        gui::RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x, g_GameParams.pos_anim_hint.y, 255);
+        g_AnimationManager.RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x,
+                                           g_GameParams.pos_anim_hint.y, 0.0f, nullptr, &kOpaque);
     if (levelMovie)
         levelMovie->Render();
     if (hintOverlay) {
@@ -719,7 +725,7 @@ void CGlobalMapHidingDialog::Render() {
         hintShade.Render();
         qelVector at;
         if (currentAnimation != -1 && CurrentLocationPos(&at))
-            gui::RenderAnimation(currentAnimation, at.x, at.y, 255);
+            g_AnimationManager.RenderAnimation(currentAnimation, at.x, at.y, 0.0f, nullptr, &kOpaque);
         if (hintSprite)
             gui::DrawSpriteEx(hintSprite, g_GameParams.pos_spt_hint.x, g_GameParams.pos_spt_hint.y, 0.0f,
                               1.0f, 0.0f, nullptr);

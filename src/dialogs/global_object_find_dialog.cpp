@@ -2,10 +2,11 @@
 #include "dialogs/global_object_find_dialog.h"
 
 #include "gui/gui_services.h"
+#include "media/particle_manager.h"
 
 CGlobalObjectFindDialog::~CGlobalObjectFindDialog() {
     if (emitter != -1)
-        gui::DestroyEmitter(emitter);
+        g_particleManager.DestroyEmitter(emitter);
 }
 
 void CGlobalObjectFindDialog::Open() {
@@ -18,35 +19,35 @@ void CGlobalObjectFindDialog::Open() {
         picture->currentFrame = 0;
     }
     if (emitter != -1)
-        gui::DestroyEmitter(emitter);
+        g_particleManager.DestroyEmitter(emitter);
     emitter = -1;
 }
 
 void CGlobalObjectFindDialog::StartEffect(const std::string& effect, const qelVector& offset) {
     if (emitter != -1)
-        gui::DestroyEmitter(emitter);
-    emitter = effect.empty() ? -1 : gui::CreateEmitter(effect.c_str());
+        g_particleManager.DestroyEmitter(emitter);
+    emitter = effect.empty() ? -1 : g_particleManager.CreateEmitter(effect.c_str());
     effectTimer = kEffectTime;
     stopped = false;
     if (emitter == -1)
         return;
-    gui::StartEmitter(emitter);
-    gui::SetEmitterPosition(emitter, position + offset, false);
+    g_particleManager.StartEmitter(emitter);
+    g_particleManager.SetEmitterPosition(emitter, position + offset, false);
 }
 
 void CGlobalObjectFindDialog::Update(float dt) {
     CXDialog::Update(dt);
     if (emitter == -1)
         return;
-    gui::UpdateEmitter(dt, emitter);
+    g_particleManager.UpdateEmitter(dt, emitter);
     effectTimer -= dt;
     if (effectTimer <= 0.0f && !stopped) {
         // The particles already out live their life; no new ones come.
-        gui::StopEmitter(emitter, false);
+        g_particleManager.StopEmitter(emitter, false);
         stopped = true;
     }
-    if (stopped && !gui::IsEmitterActive(emitter))
-        gui::DestroyEmitter(emitter);
+    if (stopped && !g_particleManager.IsEmitterActive(emitter))
+        g_particleManager.DestroyEmitter(emitter);
 }
 
 void CGlobalObjectFindDialog::Render() {
@@ -58,7 +59,7 @@ void CGlobalObjectFindDialog::Render() {
         picture->position = saved;
     }
     if (emitter != -1) {
-        const float alpha = static_cast<float>(static_cast<int>(dialogAlpha));
-        gui::RenderEmitter(emitter, &alpha);
+        const int alpha = static_cast<int>(dialogAlpha);
+        g_particleManager.RenderEmitter(emitter, &alpha, false);
     }
 }

@@ -12,6 +12,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/rich_text.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "platform/data_paths.h"
 #include "profiles/profile.h"
@@ -114,8 +115,8 @@ void CMapLevels::ClearLevels() {
     // The emitters belong to the controls: they go with them, at every load and at closing.
     for (auto& [number, controls] : levels)
         for (TMapLevelCtrl& control : controls)
-            if (control.emitter != -1 && g_GuiMedia)
-                g_GuiMedia->DestroyEmitter(control.emitter);
+            if (control.emitter != -1)
+                g_particleManager.DestroyEmitter(control.emitter);
     levels.clear();
     hovered = nullptr;
     previousHovered = nullptr;
@@ -158,8 +159,8 @@ bool CMapLevels::LoadLevels(const char* path) {
             }
             if (const TiXmlElement* particle = ctrl->FirstChildElement("particle")) {
                 const std::string effect = ChildString(ctrl, "particle");
-                if (!effect.empty() && g_GuiMedia)
-                    control.emitter = g_GuiMedia->CreateEmitter(effect.c_str());
+                if (!effect.empty())
+                    control.emitter = g_particleManager.CreateEmitter(effect.c_str());
                 ReadCoordinate(particle, "x", control.particleX);
                 ReadCoordinate(particle, "y", control.particleY);
             }
@@ -247,11 +248,11 @@ void CMapLevels::ShowLevel(int level) {
             if (control.state >= pictures)
                 control.state = TMapLevelCtrl::StateOpen;
         }
-        if (control.emitter != -1 && g_GuiMedia) {
-            g_GuiMedia->SetEmitterPosition(
+        if (control.emitter != -1) {
+            g_particleManager.SetEmitterPosition(
                 control.emitter, qelVector(control.x + control.particleX, control.y + control.particleY),
                 true);
-            g_GuiMedia->StartEmitter(control.emitter);
+            g_particleManager.StartEmitter(control.emitter);
         }
     }
 }
@@ -347,8 +348,8 @@ void CMapLevels::UpdateControls(float dt) {
                 control.state = TMapLevelCtrl::StateOpen;
             }
         }
-        if (control.emitter != -1 && g_GuiMedia)
-            g_GuiMedia->UpdateEmitter(dt, control.emitter);
+        if (control.emitter != -1)
+            g_particleManager.UpdateEmitter(dt, control.emitter);
     }
 }
 
@@ -370,10 +371,8 @@ void CMapLevels::Render() {
             if (control.state >= 0 && control.state < static_cast<int>(control.stateSprites.size()) &&
                 control.stateSprites[control.state])
                 gui::DrawSpriteEx(control.stateSprites[control.state], x, y, 0.0f, 1.0f, 1.0f, &colour);
-            if (control.emitter != -1 && g_GuiMedia) {
-                const float emitterAlpha = static_cast<float>(a);
-                g_GuiMedia->RenderEmitter(control.emitter, &emitterAlpha);
-            }
+            if (control.emitter != -1)
+                g_particleManager.RenderEmitter(control.emitter, &a, false);
         }
     RenderTaskFrame(colour);
     previousHovered = hovered;

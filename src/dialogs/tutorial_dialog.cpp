@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
+#include "media/animation_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "support/text_format.h"
@@ -20,7 +21,7 @@ CTutorialDialog::~CTutorialDialog() {
 void CTutorialDialog::ReleaseCards() {
     for (int& id : animations)
         if (id != -1)
-            gui::DeleteAnimation(id);
+            g_AnimationManager.DeleteAnimation(&id, true);
     animations.clear();
     backSprites.clear();
     cards.Array.clear();
@@ -51,9 +52,9 @@ bool CTutorialDialog::LoadCards(const char* path) {
         if (g_GuiGlobalResources && !card.sprite_back.empty())
             back = g_GuiGlobalResources->GetSprite(card.sprite_back.c_str());
         backSprites.push_back(back);
-        int id = card.anim_name.empty() ? -1 : gui::CreateAnimation(card.anim_name.c_str());
+        int id = card.anim_name.empty() ? -1 : g_AnimationManager.CreateAnimation(card.anim_name.c_str());
         if (id != -1)
-            gui::PlayAnimation(id);
+            g_AnimationManager.PlayAnimation(id);
         animations.push_back(id);
     }
     return true;
@@ -95,7 +96,7 @@ void CTutorialDialog::Fill(int index) {
 void CTutorialDialog::Update(float dt) {
     CXDialog::Update(dt);
     if (current >= 0 && current < static_cast<int>(animations.size()))
-        gui::UpdateAnimation(animations[static_cast<size_t>(current)], dt);
+        g_AnimationManager.UpdateAnimation(animations[static_cast<size_t>(current)], dt);
 }
 
 void CTutorialDialog::Render() {
@@ -108,7 +109,8 @@ void CTutorialDialog::Render() {
     const float z = zoom / 100.0f;
     const float x = position.x + (1.0f - z) * static_cast<float>(rect.width) * 0.5f;
     const float y = position.y + (1.0f - z) * static_cast<float>(rect.height) * 0.5f;
-    gui::RenderAnimation(id, x, y, static_cast<int>(dialogAlpha));
+    const float animAlpha = static_cast<float>(static_cast<int>(dialogAlpha));
+    g_AnimationManager.RenderAnimation(id, x, y, 0.0f, nullptr, &animAlpha);
 }
 
 bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn) {

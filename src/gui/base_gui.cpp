@@ -6,7 +6,9 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/animation_manager.h"
 #include "media/movie_manager.h"
+#include "media/particle_manager.h"
 #include "support/motion.h"
 
 #include <algorithm>
@@ -16,8 +18,8 @@
 CBaseGui::CBaseGui() : CAnimObject(nullptr) {}
 
 CBaseGui::~CBaseGui() {
-    gui::DeleteAnimation(overlayAnim);
-    gui::DestroySceneParticles(particles);
+    g_AnimationManager.DeleteAnimation(&overlayAnim, true);
+    g_particleManager.DestroySceneParticles(particles);
     for (TSoundDesc& sound : soundSet.sounds)
         sound.StopLoop(false);
     auto it = g_GuiManager.widgets.find(number);
@@ -54,8 +56,9 @@ void CBaseGui::Render() {
         child->Render();
         child->position = saved;
     }
-    gui::RenderAnimation(overlayAnim, position.x + overlayOffset.x, position.y + overlayOffset.y,
-                         static_cast<int>(overlayAlpha));
+    const float animAlpha = static_cast<float>(static_cast<int>(overlayAlpha));
+    g_AnimationManager.RenderAnimation(overlayAnim, position.x + overlayOffset.x,
+                                       position.y + overlayOffset.y, 0.0f, nullptr, &animAlpha);
 }
 
 void CBaseGui::SetAlpha(int a) {
@@ -119,7 +122,7 @@ void CBaseGui::Update(float dt) {
         child->Update(dt);
         child->position = saved;
     }
-    gui::UpdateAnimation(overlayAnim, dt);
+    g_AnimationManager.UpdateAnimation(overlayAnim, dt);
     const float target = IsInRestState() ? 255.0f : 0.0f;
     MoveValueTowards(overlayAlpha, target, 1000.0f, nullptr);
     CAnimObject::Update(dt);
@@ -135,9 +138,9 @@ bool CBaseGui::Init() {
     const std::string speed = GetProperty("coeff_visible_speed");
     if (!speed.empty())
         fadeSpeed = gui::ToFloat(speed);
-    overlayAnim = gui::CreateAnimation(GetProperty("gui_anim").c_str());
+    overlayAnim = g_AnimationManager.CreateAnimation(GetProperty("gui_anim").c_str());
     if (overlayAnim != -1)
-        gui::PlayAnimation(overlayAnim);
+        g_AnimationManager.PlayAnimation(overlayAnim);
     overlayOffset = {gui::ToFloat(GetProperty("anim_delta_x")), gui::ToFloat(GetProperty("anim_delta_y"))};
     lightEmission = gui::ToInt(GetProperty("light_emission"));
     return true;
@@ -166,7 +169,7 @@ void CBaseGui::Clone(const char* cloneName, CBaseGui** out) {
         entry.countdown = 0.0f;
     }
     if (!copy->particles.empty())
-        gui::StartSceneParticles(copy->particles);
+        g_particleManager.StartSceneParticles(copy->particles);
     for (TSoundDesc& sound : copy->soundSet.sounds) {
         sound.loopChannel = -1;
         sound.shotChannel = 0;
@@ -270,7 +273,7 @@ void CBaseGui::SetEnabled(bool on) {
 }
 
 void CBaseGui::UpdateEffects(float dt) {
-    gui::UpdateSceneParticles(particles, dt);
+    g_particleManager.UpdateSceneParticles(particles, dt);
     if (CInterface* child = GetChildInterface()) {
         const qelVector saved = child->position;
         child->position = child->position + position;
@@ -455,5 +458,5 @@ void CBaseGui::RenderMovies() {
 }
 
 void CBaseGui::RenderParticles() {
-    gui::RenderSceneParticles(particles);
+    g_particleManager.RenderSceneParticles(particles);
 }

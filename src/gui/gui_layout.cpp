@@ -8,6 +8,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "media/movie_manager.h"
+#include "media/particle_manager.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
 
@@ -390,7 +391,7 @@ bool CGuiManager::ReadCommonProperty(TiXmlElement* property, CBaseGui* w, CInter
             w->soundSet.sounds.push_back(sound);
         }
     } else if (name == "particles") {
-        gui::DestroySceneParticles(w->particles);
+        g_particleManager.DestroySceneParticles(w->particles);
         for (TiXmlElement* entry = property->FirstChildElement("instance"); entry;
              entry = entry->NextSiblingElement("instance")) {
             TMagicParticleDescStruct particle;
@@ -410,7 +411,7 @@ bool CGuiManager::ReadCommonProperty(TiXmlElement* property, CBaseGui* w, CInter
                 particle.period_time_max_limit = static_cast<float>(std::atof(TextOf(e)));
             w->particles.push_back(particle);
         }
-        gui::StartSceneParticles(w->particles);
+        g_particleManager.StartSceneParticles(w->particles);
     } else if (name == "game_type") {
         w->gameType = std::atoi(text);
     } else if (name == "cursor") {

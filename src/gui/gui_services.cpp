@@ -1,92 +1,9 @@
-// Null-safe forwarding of the widgets' media and game calls to the adapters the shell installs.
+// Null-safe forwarding of the widgets' game calls to the adapter the shell installs.
 #include "gui/gui_services.h"
 
-#include "schemas/scene_layout.h"
-#include "schemas/shared_values.h"
-
-IGuiMedia* g_GuiMedia = nullptr;
 IGuiGame* g_GuiGame = nullptr;
 
 namespace gui {
-
-int CreateEmitter(const char* effect) {
-    return g_GuiMedia && effect ? g_GuiMedia->CreateEmitter(effect) : -1;
-}
-void StartEmitter(int handle) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->StartEmitter(handle);
-}
-void StopEmitter(int handle, bool atOnce) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->StopEmitter(handle, atOnce);
-}
-void UpdateEmitter(float dt, int handle) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->UpdateEmitter(dt, handle);
-}
-void SetEmitterPosition(int handle, const qelVector& point, bool carry) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->SetEmitterPosition(handle, point, carry);
-}
-void RenderEmitter(int handle, const float* alpha) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->RenderEmitter(handle, alpha);
-}
-void SetEmitterLoopMode(int handle, bool loop) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->SetEmitterLoopMode(handle, loop);
-}
-void DestroyEmitter(int& handle) {
-    if (g_GuiMedia && handle != -1)
-        g_GuiMedia->DestroyEmitter(handle);
-    handle = -1;
-}
-bool IsEmitterActive(int handle) {
-    return g_GuiMedia && handle != -1 && g_GuiMedia->IsEmitterActive(handle);
-}
-
-void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) {
-    if (g_GuiMedia)
-        g_GuiMedia->StartSceneParticles(list);
-}
-void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt) {
-    if (g_GuiMedia && !list.empty())
-        g_GuiMedia->UpdateSceneParticles(list, dt);
-}
-void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& list) {
-    if (g_GuiMedia && !list.empty())
-        g_GuiMedia->RenderSceneParticles(list);
-}
-void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list) {
-    if (g_GuiMedia)
-        g_GuiMedia->DestroySceneParticles(list);
-    list.clear();
-}
-
-int CreateAnimation(const char* name) {
-    return g_GuiMedia && name && *name ? g_GuiMedia->CreateAnimation(name) : -1;
-}
-void PlayAnimation(int id) {
-    if (g_GuiMedia && id != -1)
-        g_GuiMedia->PlayAnimation(id);
-}
-void UpdateAnimation(int id, float dt) {
-    if (g_GuiMedia && id != -1)
-        g_GuiMedia->UpdateAnimation(id, dt);
-}
-void RenderAnimation(int id, float x, float y, int alpha) {
-    if (g_GuiMedia && id != -1 && alpha != 0)
-        g_GuiMedia->RenderAnimation(id, x, y, alpha);
-}
-void DeleteAnimation(int& id) {
-    if (g_GuiMedia && id != -1)
-        g_GuiMedia->DeleteAnimation(id);
-    id = -1;
-}
-void JumpAnimationToEnd(int id) {
-    if (g_GuiMedia && id != -1)
-        g_GuiMedia->JumpAnimationToEnd(id);
-}
 
 bool IsButtonAllowed(CBaseGui* widget) {
     return g_GuiGame ? g_GuiGame->IsButtonAllowed(widget) : true;

@@ -1,7 +1,7 @@
-// The narrow interfaces through which widgets reach the subsystems above them: media (particle
-// emitters, animations) and the game (tutorial, current game, world objects,
-// cursors). The shell installs adapters at start-up; while a pointer is null every call does nothing and
-// every query answers as if there were no media and no game.
+// The narrow interface through which widgets reach the game above them: the tutorial, the current game,
+// world objects and cursors. The shell installs its adapter at start-up; while the pointer is null every
+// call does nothing and every query answers as if there were no game. (The widgets play their media on
+// the media managers directly.)
 #pragma once
 
 #include <cstdint>
@@ -10,39 +10,6 @@
 
 class CBaseGui;
 class qelSprite;
-struct TMagicParticleDescStruct;
-struct qelVector;
-
-class IGuiMedia {
-public:
-    virtual ~IGuiMedia() = default;
-
-    // Particle emitters by handle; -1 is no emitter.
-    virtual int CreateEmitter(const char* effect) = 0;
-    virtual void StartEmitter(int handle) = 0;
-    virtual void StopEmitter(int handle, bool atOnce) = 0;
-    virtual void UpdateEmitter(float dt, int handle) = 0;
-    virtual void SetEmitterPosition(int handle, const qelVector& point, bool carry) = 0;
-    virtual void RenderEmitter(int handle, const float* alpha) = 0;
-    virtual void DestroyEmitter(int& handle) = 0;
-    virtual bool IsEmitterActive(int handle) = 0;
-    // Looping on or off (an emitter that does not loop plays its effect once).
-    virtual void SetEmitterLoopMode(int /*handle*/, bool /*loop*/) {}
-
-    // A widget's particle list (emitters with their sounds and repeat waits).
-    virtual void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) = 0;
-    virtual void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt) = 0;
-    virtual void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& list) = 0;
-    virtual void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list) = 0;
-
-    // Animation instances by id; -1 is none.
-    virtual int CreateAnimation(const char* name) = 0;
-    virtual void PlayAnimation(int id) = 0;
-    virtual void UpdateAnimation(int id, float dt) = 0;
-    virtual void RenderAnimation(int id, float x, float y, int alpha) = 0;
-    virtual void DeleteAnimation(int& id) = 0;
-    virtual void JumpAnimationToEnd(int id) = 0;
-};
 
 class IGuiGame {
 public:
@@ -70,34 +37,11 @@ public:
     virtual std::string GetWorldObjectTagName(intptr_t object) = 0;
 };
 
-// Installed by the shell (and by tests); null until then.
-extern IGuiMedia* g_GuiMedia;
+// Installed by the shell (and by tests); null until it is.
 extern IGuiGame* g_GuiGame;
 
 // Null-safe forms of the calls widgets make.
 namespace gui {
-
-int CreateEmitter(const char* effect);
-void StartEmitter(int handle);
-void StopEmitter(int handle, bool atOnce);
-void UpdateEmitter(float dt, int handle);
-void SetEmitterPosition(int handle, const qelVector& point, bool carry);
-void RenderEmitter(int handle, const float* alpha);
-void DestroyEmitter(int& handle);
-bool IsEmitterActive(int handle);
-void SetEmitterLoopMode(int handle, bool loop);
-
-void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list);
-void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt);
-void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& list);
-void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list);
-
-int CreateAnimation(const char* name);
-void PlayAnimation(int id);
-void UpdateAnimation(int id, float dt);
-void RenderAnimation(int id, float x, float y, int alpha);
-void DeleteAnimation(int& id);
-void JumpAnimationToEnd(int id);
 
 bool IsButtonAllowed(CBaseGui* widget);
 void NoteButtonPressed(const std::string& uniqueName);

@@ -7,6 +7,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_services.h"
 #include "gui/toolbar_panel.h"
+#include "media/particle_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -117,23 +118,23 @@ void SetHintButtonState(int state) {
 
 void StartHintEffect() {
     if (g_HintButton.effect == -1)
-        g_HintButton.effect = gui::CreateEmitter(g_GameParams.fx_hint_loading_end.c_str());
+        g_HintButton.effect = g_particleManager.CreateEmitter(g_GameParams.fx_hint_loading_end.c_str());
     qelVector position = g_GameParams.pos_fx_hint_loading_end;
     if (CBaseGui* toolbar = Toolbar(); g_HintButton.button && toolbar)
         position = position + ToolbarOrigin(toolbar) + g_HintButton.button->position;
-    gui::SetEmitterPosition(g_HintButton.effect, position, true);
-    gui::SetEmitterLoopMode(g_HintButton.effect, false);
-    gui::StartEmitter(g_HintButton.effect);
+    g_particleManager.SetEmitterPosition(g_HintButton.effect, position, true);
+    g_particleManager.SetEmitterLoopMode(g_HintButton.effect, false);
+    g_particleManager.StartEmitter(g_HintButton.effect);
 }
 
 void UpdateHintEffect(float dt) {
-    gui::UpdateEmitter(dt, g_HintButton.effect);
-    if (!gui::IsEmitterActive(g_HintButton.effect))
-        gui::StopEmitter(g_HintButton.effect, false);
+    g_particleManager.UpdateEmitter(dt, g_HintButton.effect);
+    if (!g_particleManager.IsEmitterActive(g_HintButton.effect))
+        g_particleManager.StopEmitter(g_HintButton.effect, false);
 }
 
 void DestroyHintEffect() {
-    gui::DestroyEmitter(g_HintButton.effect);
+    g_particleManager.DestroyEmitter(g_HintButton.effect);
     g_HintButton.effect = -1;
 }
 
@@ -148,5 +149,5 @@ void RenderHintButton() {
     g_HintButton.button->SetPosition(screen.x, screen.y);
     g_HintButton.button->Render();
     g_HintButton.button->SetPosition(own.x, own.y);
-    gui::RenderEmitter(g_HintButton.effect, nullptr);
+    g_particleManager.RenderEmitter(g_HintButton.effect, nullptr, false);
 }

@@ -13,6 +13,8 @@
 #include "gui/gui_services.h"
 #include "gui/rich_text.h"
 #include "gui/text.h"
+#include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "media/translate_table.h"
 #include "modules/vfs/vfs_interface.h"
@@ -61,32 +63,32 @@ std::string GetQuickShotPath() {
 }
 
 CInventory::~CInventory() {
-    gui::DeleteAnimation(openAnim);
-    gui::DeleteAnimation(closeAnim);
-    gui::DestroyEmitter(dragEffect);
+    g_AnimationManager.DeleteAnimation(&openAnim, true);
+    g_AnimationManager.DeleteAnimation(&closeAnim, true);
+    g_particleManager.DestroyEmitter(dragEffect);
 }
 
 bool CInventory::Init() {
     CMultiElement::Init();
     descWidget = dynamic_cast<CText*>(FindChild("desc_name"));
-    gui::DeleteAnimation(closeAnim);
-    gui::DeleteAnimation(openAnim);
-    closeAnim = gui::CreateAnimation(GetProperty("close_anim").c_str());
-    openAnim = gui::CreateAnimation(GetProperty("open_anim").c_str());
+    g_AnimationManager.DeleteAnimation(&closeAnim, true);
+    g_AnimationManager.DeleteAnimation(&openAnim, true);
+    closeAnim = g_AnimationManager.CreateAnimation(GetProperty("close_anim").c_str());
+    openAnim = g_AnimationManager.CreateAnimation(GetProperty("open_anim").c_str());
     const std::string closed = GetProperty("close_spt");
     closedSprite =
         g_GuiGlobalResources && !closed.empty() ? g_GuiGlobalResources->GetSprite(closed.c_str()) : nullptr;
     animX = gui::ToFloat(GetProperty("delta_x_anim"));
     animY = gui::ToFloat(GetProperty("delta_y_anim"));
-    gui::PlayAnimation(closeAnim);
-    gui::PlayAnimation(openAnim);
+    g_AnimationManager.PlayAnimation(closeAnim);
+    g_AnimationManager.PlayAnimation(openAnim);
     itemTextX = gui::ToFloat(GetProperty("delta_x_desc"));
     itemTextY = gui::ToFloat(GetProperty("delta_y_desc"));
     dragFxX = gui::ToFloat(GetProperty("delta_x_fx"));
     dragFxY = gui::ToFloat(GetProperty("delta_y_fx"));
-    gui::DestroyEmitter(dragEffect);
-    dragEffect = gui::CreateEmitter(GetProperty("particle_obj").c_str());
-    gui::StartEmitter(dragEffect);
+    g_particleManager.DestroyEmitter(dragEffect);
+    dragEffect = g_particleManager.CreateEmitter(GetProperty("particle_obj").c_str());
+    g_particleManager.StartEmitter(dragEffect);
     return true;
 }
 
@@ -232,7 +234,7 @@ void CInventory::Update(float dt) {
 void CInventory::UpdateInventory(float dt) {
     CMultiElement::Update(dt);
     UpdateQuickShotKey();
-    gui::UpdateEmitter(dt, dragEffect);
+    g_particleManager.UpdateEmitter(dt, dragEffect);
     if (CBaseGui* inventory = GetInventoryWidget())
         if (CBaseGui* text = inventory->FindChild("template_desc_text"))
             text->Update(dt);
@@ -251,12 +253,12 @@ void CInventory::UpdateInventory(float dt) {
     switch (openState) {
     case INVENTORY_OPENING:
     case INVENTORY_OPENING_FOR_OBJECT:
-        gui::UpdateAnimation(openAnim, dt);
+        g_AnimationManager.UpdateAnimation(openAnim, dt);
         if (services.IsAnimationFinished(openAnim))
             openState = openState == INVENTORY_OPENING ? INVENTORY_OPEN : INVENTORY_OPEN_WAITING;
         break;
     case INVENTORY_CLOSING:
-        gui::UpdateAnimation(closeAnim, dt);
+        g_AnimationManager.UpdateAnimation(closeAnim, dt);
         if (services.IsAnimationFinished(closeAnim))
             openState = INVENTORY_CLOSED;
         break;
@@ -296,10 +298,11 @@ void CInventory::RenderInventory() {
                 text->SetText(L"");
     const float x = position.x + animX;
     const float y = position.y + animY;
+    const float animAlpha = static_cast<float>(alpha);
     if (openState == INVENTORY_OPENING || openState == INVENTORY_OPENING_FOR_OBJECT)
-        gui::RenderAnimation(openAnim, x, y, alpha);
+        g_AnimationManager.RenderAnimation(openAnim, x, y, 0.0f, nullptr, &animAlpha);
     else if (openState == INVENTORY_CLOSING)
-        gui::RenderAnimation(closeAnim, x, y, alpha);
+        g_AnimationManager.RenderAnimation(closeAnim, x, y, 0.0f, nullptr, &animAlpha);
     else if (openState == INVENTORY_CLOSED && closedSprite) {
         const uint32_t c = (static_cast<uint32_t>(alpha & 0xFF) << 24) | 0x00FFFFFFu;
         gui::DrawSpriteEx(closedSprite, x, y, 0.0f, 1.0f, 0.0f, &c);
@@ -349,10 +352,10 @@ void CInventory::RenderDragItem() {
 void CInventory::RenderDragEffect(qelVector pos) {
     if (dragEffect == -1)
         return;
-    gui::SetEmitterPosition(dragEffect, {pos.x + dragFxX, pos.y + dragFxY}, true);
-    if (!gui::IsEmitterActive(dragEffect))
-        gui::StartEmitter(dragEffect);
-    gui::RenderEmitter(dragEffect, nullptr);
+    g_particleManager.SetEmitterPosition(dragEffect, {pos.x + dragFxX, pos.y + dragFxY}, true);
+    if (!g_particleManager.IsEmitterActive(dragEffect))
+        g_particleManager.StartEmitter(dragEffect);
+    g_particleManager.RenderEmitter(dragEffect, nullptr, false);
 }
 
 void CInventory::RenderElementInfo(int index, qelVector pos) {

@@ -14,6 +14,8 @@
 #include "gui/rich_text.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "support/text_format.h"
 #include "support/view_transform.h"
 
@@ -56,15 +58,15 @@ CListBoxBaseElement* CListBoxBaseElement::AddSubRow(qelSprite* subSprite, intptr
 }
 
 void CListBoxBaseElement::SetParticle(const char* effect) {
-    emitter = gui::CreateEmitter(effect);
-    gui::StartEmitter(emitter);
-    gui::UpdateEmitter(gui::TimerDelta(0), emitter);
+    emitter = g_particleManager.CreateEmitter(effect);
+    g_particleManager.StartEmitter(emitter);
+    g_particleManager.UpdateEmitter(gui::TimerDelta(0), emitter);
     emitterLife = 2.0f;
 }
 
 void CListBoxBaseElement::SetAnimation(const char* name) {
     if (animation == -1)
-        animation = gui::CreateAnimation(name);
+        animation = g_AnimationManager.CreateAnimation(name);
 }
 
 void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y, const qelVector* offset) {
@@ -75,20 +77,20 @@ void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y,
     const float frame = gui::TimerDelta(0);
     emitterLife -= frame;
     if (emitterLife < 0.0f && emitter != -1) {
-        gui::StopEmitter(emitter, true);
-        gui::DestroyEmitter(emitter);
+        g_particleManager.StopEmitter(emitter, true);
+        g_particleManager.DestroyEmitter(emitter);
     }
     if (emitter != -1) {
-        gui::UpdateEmitter(frame, emitter);
-        if (!gui::IsEmitterActive(emitter))
-            gui::DestroyEmitter(emitter);
+        g_particleManager.UpdateEmitter(frame, emitter);
+        if (!g_particleManager.IsEmitterActive(emitter))
+            g_particleManager.DestroyEmitter(emitter);
     }
     if (!active) {
-        gui::PlayAnimation(animation);
+        g_AnimationManager.PlayAnimation(animation);
         if (finishAtOnce)
-            gui::JumpAnimationToEnd(animation);
+            g_AnimationManager.JumpToEnd(animation);
     }
-    gui::UpdateAnimation(animation, frame);
+    g_AnimationManager.UpdateAnimation(animation, frame);
 
     const float ox = offset ? offset->x : 0.0f;
     const float oy = offset ? offset->y : 0.0f;
@@ -132,9 +134,12 @@ void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y,
                     textAt = {textAt.x + textOffset.x, textAt.y + textOffset.y};
                 }
                 gui::DrawText(shownFont, textAt.x, textAt.y, 0, text.c_str());
-                gui::RenderAnimation(animation, x + 60.0f + ox, y + 10.0f + oy, listAlpha);
-                gui::SetEmitterPosition(emitter, qelVector(x + 60.0f + ox, y + 10.0f + oy), true);
-                gui::RenderEmitter(emitter, nullptr);
+                const float animAlpha = static_cast<float>(listAlpha);
+                g_AnimationManager.RenderAnimation(animation, x + 60.0f + ox, y + 10.0f + oy, 0.0f, nullptr,
+                                                   &animAlpha);
+                g_particleManager.SetEmitterPosition(emitter, qelVector(x + 60.0f + ox, y + 10.0f + oy),
+                                                     true);
+                g_particleManager.RenderEmitter(emitter, nullptr, false);
                 if (rich)
                     rich->SetSprite(nullptr);
                 return;
@@ -159,9 +164,10 @@ void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y,
         gui::DrawSpriteEx(sprite, x + ox, y + oy, 0.0f, 1.0f, 1.0f, &white);
     if (qelSprite* icon = open ? list->openIcon : list->closeIcon)
         gui::DrawSpriteEx(icon, x + list->ocDx + ox, y + list->ocDy + oy, 0.0f, 1.0f, 1.0f, &white);
-    gui::RenderAnimation(animation, x + 60.0f + ox, y + 10.0f + oy, listAlpha);
-    gui::SetEmitterPosition(emitter, qelVector(x + 60.0f + ox, y + 10.0f + oy), true);
-    gui::RenderEmitter(emitter, nullptr);
+    const float animAlpha = static_cast<float>(listAlpha);
+    g_AnimationManager.RenderAnimation(animation, x + 60.0f + ox, y + 10.0f + oy, 0.0f, nullptr, &animAlpha);
+    g_particleManager.SetEmitterPosition(emitter, qelVector(x + 60.0f + ox, y + 10.0f + oy), true);
+    g_particleManager.RenderEmitter(emitter, nullptr, false);
 }
 
 // ---- list ----

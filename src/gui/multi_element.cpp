@@ -14,6 +14,7 @@
 #include "gui/inventory.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
+#include "media/particle_manager.h"
 #include "media/rt_list.h"
 #include "media/sound_manager.h"
 #include "media/sprite_effect.h"
@@ -110,13 +111,13 @@ void CMultiElement::CopyStripFrom(const CMultiElement& other) {
 
 CMultiElement::~CMultiElement() {
     g_GuiEventRegistry.UnregisterUserData(this);
-    gui::DestroyEmitter(hintEffects[0]);
-    gui::DestroyEmitter(hintEffects[1]);
-    gui::DestroyEmitter(returnEffect);
+    g_particleManager.DestroyEmitter(hintEffects[0]);
+    g_particleManager.DestroyEmitter(hintEffects[1]);
+    g_particleManager.DestroyEmitter(returnEffect);
     for (TMultiElementItem& item : elements) {
         for (TMultiElementFrame& frame : item.frames)
-            gui::DestroyEmitter(frame.effect);
-        gui::DestroyEmitter(item.effect);
+            g_particleManager.DestroyEmitter(frame.effect);
+        g_particleManager.DestroyEmitter(item.effect);
     }
     ReleaseAllElements();
 }
@@ -154,8 +155,8 @@ bool CMultiElement::Init() {
     scrollSound = GetProperty("scroll_sound");
     takeSound = GetProperty("take_sound");
     giveSound = GetProperty("give_sound");
-    gui::DestroyEmitter(returnEffect);
-    returnEffect = gui::CreateEmitter(GetProperty("return_fx").c_str());
+    g_particleManager.DestroyEmitter(returnEffect);
+    returnEffect = g_particleManager.CreateEmitter(GetProperty("return_fx").c_str());
     if (leftButton)
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, leftButton, this,
                                     &OnLeftArrowClick);
@@ -164,9 +165,9 @@ bool CMultiElement::Init() {
                                     &OnRightArrowClick);
     const std::string hint = GetProperty("hint_particle");
     for (int& effect : hintEffects) {
-        gui::DestroyEmitter(effect);
-        effect = hint.empty() ? -1 : gui::CreateEmitter(hint.c_str());
-        gui::StopEmitter(effect, true);
+        g_particleManager.DestroyEmitter(effect);
+        effect = hint.empty() ? -1 : g_particleManager.CreateEmitter(hint.c_str());
+        g_particleManager.StopEmitter(effect, true);
     }
     return true;
 }
@@ -218,9 +219,9 @@ void CMultiElement::AddElement(TMultiElementFrame frame, const std::string& elem
             item.dragSprite = gui::GetLocationSprite(desc->sprite_icon.c_str());
         item.backSprite = gui::GetLocationSprite(desc->sprite_icon_back.c_str());
         if (withParticle && !desc->particle_to_inventory.empty()) {
-            gui::DestroyEmitter(frame.effect);
-            frame.effect = gui::CreateEmitter(desc->particle_to_inventory.c_str());
-            gui::StartEmitter(frame.effect);
+            g_particleManager.DestroyEmitter(frame.effect);
+            frame.effect = g_particleManager.CreateEmitter(desc->particle_to_inventory.c_str());
+            g_particleManager.StartEmitter(frame.effect);
             frame.effectTime = 2.0f;
             frame.effectX = desc->particle_to_inventory_delta.x;
             frame.effectY = desc->particle_to_inventory_delta.y;
@@ -464,8 +465,8 @@ void CMultiElement::SetCombineResult(const std::string& objectName, int n) {
 
 void CMultiElement::CreateHintEffect() {
     for (int effect : hintEffects) {
-        gui::StopEmitter(effect, true);
-        gui::StartEmitter(effect);
+        g_particleManager.StopEmitter(effect, true);
+        g_particleManager.StartEmitter(effect);
     }
     qelSprite* sprite =
         g_GuiGlobalResources ? g_GuiGlobalResources->GetSprite("spt_inventory_hint") : nullptr;
@@ -474,7 +475,8 @@ void CMultiElement::CreateHintEffect() {
 }
 
 bool CMultiElement::IsHintActive() const {
-    return gui::IsEmitterActive(hintEffects[0]) || gui::IsEmitterActive(hintEffects[1]);
+    return g_particleManager.IsEmitterActive(hintEffects[0]) ||
+           g_particleManager.IsEmitterActive(hintEffects[1]);
 }
 
 bool CMultiElement::IsOverToolbarButtons() {
@@ -495,7 +497,7 @@ bool CMultiElement::IsOverToolbarButtons() {
 void CMultiElement::RenderDragItem() {}
 
 void CMultiElement::EndDrag(bool silent) {
-    gui::StopEmitter(returnEffect, true);
+    g_particleManager.StopEmitter(returnEffect, true);
     if (!silent)
         FireEvent(GUI_EVENT_ELEMENT_DROPPED);
     returnRequested = false;
@@ -548,11 +550,11 @@ void CMultiElement::Update(float dt) {
     hintTime -= dt;
     if (hintTime <= 0.0f) {
         hintIndexes[0] = hintIndexes[1] = -1;
-        gui::StopEmitter(hintEffects[0], false);
-        gui::StopEmitter(hintEffects[1], false);
+        g_particleManager.StopEmitter(hintEffects[0], false);
+        g_particleManager.StopEmitter(hintEffects[1], false);
     }
-    gui::UpdateEmitter(dt, hintEffects[0]);
-    gui::UpdateEmitter(dt, hintEffects[1]);
+    g_particleManager.UpdateEmitter(dt, hintEffects[0]);
+    g_particleManager.UpdateEmitter(dt, hintEffects[1]);
     if (winking)
         winking->Update(dt);
     CBaseGui::Update(dt);
@@ -638,8 +640,8 @@ void CMultiElement::Update(float dt) {
             qelSprite* sprite = GetSelectedSprite();
             const qelVector half =
                 sprite ? qelVector(sprite->width / 2.0f, sprite->height / 2.0f) : qelVector();
-            gui::SetEmitterPosition(returnEffect, dragPos + half, false);
-            gui::StartEmitter(returnEffect);
+            g_particleManager.SetEmitterPosition(returnEffect, dragPos + half, false);
+            g_particleManager.StartEmitter(returnEffect);
             dragState = DRAG_RETURNING;
             returnRequested = false;
         }
@@ -656,19 +658,19 @@ void CMultiElement::Update(float dt) {
             MoveValueTowards(frame.highlightAlpha, target, 400.0f, &dt);
             if (frame.effect == -1)
                 continue;
-            gui::UpdateEmitter(dt, frame.effect);
+            g_particleManager.UpdateEmitter(dt, frame.effect);
             frame.effectTime -= dt;
             if (frame.effectTime <= 0.0f)
-                gui::StopEmitter(frame.effect, false);
-            if (!gui::IsEmitterActive(frame.effect)) {
-                gui::DestroyEmitter(frame.effect);
+                g_particleManager.StopEmitter(frame.effect, false);
+            if (!g_particleManager.IsEmitterActive(frame.effect)) {
+                g_particleManager.DestroyEmitter(frame.effect);
                 destroyed = true;
             }
         }
         if (item.effect != -1) {
-            gui::UpdateEmitter(dt, item.effect);
-            if (!gui::IsEmitterActive(item.effect))
-                gui::DestroyEmitter(item.effect);
+            g_particleManager.UpdateEmitter(dt, item.effect);
+            if (!g_particleManager.IsEmitterActive(item.effect))
+                g_particleManager.DestroyEmitter(item.effect);
         }
     }
     if (destroyed) {
@@ -689,7 +691,7 @@ void CMultiElement::Update(float dt) {
 
 void CMultiElement::UpdateEffects(float dt) {
     CBaseGui::UpdateEffects(dt);
-    gui::UpdateEmitter(dt, returnEffect);
+    g_particleManager.UpdateEmitter(dt, returnEffect);
     qelSprite* sprite = nullptr;
     if (selectedIndex >= 0 && selectedIndex < static_cast<int>(elements.size())) {
         TMultiElementItem& item = elements[static_cast<size_t>(selectedIndex)];
@@ -703,11 +705,11 @@ void CMultiElement::UpdateEffects(float dt) {
             selectedIndex = -1;
             dragState = DRAG_IDLE;
             g_GuiEventRegistry.Fire(GUI_CHANNEL_GAME, 4, this);
-            gui::StopEmitter(returnEffect, false);
+            g_particleManager.StopEmitter(returnEffect, false);
         }
     }
     const qelVector half = sprite ? qelVector(sprite->width / 2.0f, sprite->height / 2.0f) : qelVector();
-    gui::SetEmitterPosition(returnEffect, dragPos + half, true);
+    g_particleManager.SetEmitterPosition(returnEffect, dragPos + half, true);
 }
 
 void CMultiElement::FadeCombinedElements() {
@@ -751,8 +753,8 @@ void CMultiElement::StartCombineEffect(const std::string& objectName) {
     const THidingObjectDesc* desc = GameScreen().GetDescByType(objectName);
     if (!item || !desc || desc->particle_combine_objects.empty())
         return;
-    gui::DestroyEmitter(item->effect);
-    item->effect = gui::CreateEmitter(desc->particle_combine_objects.c_str());
-    gui::StartEmitter(item->effect);
-    gui::UpdateEmitter(gui::TimerDelta(0), item->effect);
+    g_particleManager.DestroyEmitter(item->effect);
+    item->effect = g_particleManager.CreateEmitter(desc->particle_combine_objects.c_str());
+    g_particleManager.StartEmitter(item->effect);
+    g_particleManager.UpdateEmitter(gui::TimerDelta(0), item->effect);
 }

@@ -9,6 +9,7 @@
 #include "gui/gui_services.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
+#include "media/particle_manager.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "support/shell_state.h"
@@ -106,7 +107,7 @@ void CMultiElement::Render() {
             for (TMultiElementFrame& frame : item.frames) {
                 if (hintTime >= 0.0f && (i == hintIndexes[0] || i == hintIndexes[1])) {
                     const qelVector hp(p.x + hintX, p.y + hintY);
-                    gui::SetEmitterPosition(hintEffects[i == hintIndexes[0] ? 0 : 1], hp, false);
+                    g_particleManager.SetEmitterPosition(hintEffects[i == hintIndexes[0] ? 0 : 1], hp, false);
                 }
                 qelSprite* sprite = i == highlighted && frame.hover ? frame.hover : frame.normal;
                 if (!sprite)
@@ -128,8 +129,8 @@ void CMultiElement::Render() {
                     frame.highlight->quad.blend = blend;
                 }
                 if (item.effect != -1) {
-                    gui::SetEmitterPosition(item.effect, p, false);
-                    gui::RenderEmitter(item.effect, nullptr);
+                    g_particleManager.SetEmitterPosition(item.effect, p, false);
+                    g_particleManager.RenderEmitter(item.effect, nullptr, false);
                 }
             }
             if (GameScreen().IsMatch3Game())
@@ -164,7 +165,7 @@ void CMultiElement::RenderOverlays() {
     }
     RenderElementParticles();
     for (int effect : hintEffects)
-        if (gui::IsEmitterActive(effect))
-            gui::RenderEmitter(effect, nullptr);
-    gui::RenderEmitter(returnEffect, nullptr);
+        if (g_particleManager.IsEmitterActive(effect))
+            g_particleManager.RenderEmitter(effect, nullptr, false);
+    g_particleManager.RenderEmitter(returnEffect, nullptr, false);
 }

@@ -8,6 +8,7 @@
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
+#include "media/particle_manager.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"
 #include "schemas/scene_objects.h"
@@ -232,7 +233,7 @@ void CStaticInventory::RenderElementParticles() {
             qelVector offset;
             GetElementOffset(static_cast<int>(i), &offset);
             p = p + offset + qelVector(frame.effectX, frame.effectY);
-            gui::SetEmitterPosition(frame.effect, p, true);
-            gui::RenderEmitter(frame.effect, nullptr);
+            g_particleManager.SetEmitterPosition(frame.effect, p, true);
+            g_particleManager.RenderEmitter(frame.effect, nullptr, false);
         }
 }

@@ -5,11 +5,12 @@
 #include "engine/qel_resource_manager.h"
 #include "gui/gui_env.h"
 #include "gui/gui_services.h"
+#include "media/particle_manager.h"
 #include "support/motion.h"
 #include "support/text_format.h"
 
 CText::~CText() {
-    gui::DestroyEmitter(emitter);
+    g_particleManager.DestroyEmitter(emitter);
 }
 
 bool CText::Init() {
@@ -36,7 +37,7 @@ bool CText::Init() {
     lineSpacing = gui::ToInt(GetProperty("delta_h"));
     revealSpeed = gui::ToFloat(GetProperty("coeff_fx"));
     if (const std::string fx = GetProperty("fx_particle"); !fx.empty())
-        emitter = gui::CreateEmitter(fx.c_str());
+        emitter = g_particleManager.CreateEmitter(fx.c_str());
     fxCoeffParticle = gui::ToFloat(GetProperty("fx_coeff_particle"));
     particleOffset = {gui::ToFloat(GetProperty("particle_dx")), gui::ToFloat(GetProperty("particle_dy"))};
     startDelay = gui::ToFloat(GetProperty("start_fx_time"));
@@ -73,7 +74,7 @@ void CText::Render() {
 
 void CText::Update(float dt) {
     CBaseGui::Update(dt);
-    gui::UpdateEmitter(dt, emitter);
+    g_particleManager.UpdateEmitter(dt, emitter);
     startTimer -= dt;
 }
 
@@ -100,7 +101,7 @@ void CText::BeginLayout() {
     firstMove = true;
     if (revealEffect) {
         revealRunning = true;
-        gui::StartEmitter(emitter);
+        g_particleManager.StartEmitter(emitter);
     }
 }
 
@@ -167,7 +168,7 @@ void CText::DrawTextLine(const std::wstring& line, int lineIndex) {
     else if (startTimer <= 0.0f)
         RevealStep(font, line, lineIndex, x + textOffset.x + textShift.x, y + textOffset.y + textShift.y);
     if (startTimer < 0.0f)
-        gui::RenderEmitter(emitter, nullptr);
+        g_particleManager.RenderEmitter(emitter, nullptr, false);
     rect.width = savedWidth;
 }
 
@@ -190,7 +191,7 @@ void CText::RevealStep(qelFont* font, const std::wstring& line, int lineIndex, f
             particlePos = pen;
         else
             MovePointTowards(&particlePos, &pen, revealSpeed / 586.2f);
-        gui::SetEmitterPosition(emitter, particlePos + particleOffset, firstMove);
+        g_particleManager.SetEmitterPosition(emitter, particlePos + particleOffset, firstMove);
         firstMove = false;
     }
     if (record.revealed >= static_cast<int>(record.narrow.size())) {
@@ -200,8 +201,8 @@ void CText::RevealStep(qelFont* font, const std::wstring& line, int lineIndex, f
                 particlePos = {-1000.0f, -1000.0f};
             next.active = true;
         } else {
-            gui::StopEmitter(emitter, false);
-            gui::SetEmitterPosition(emitter, qelVector(-1000.0f, -1000.0f), true);
+            g_particleManager.StopEmitter(emitter, false);
+            g_particleManager.SetEmitterPosition(emitter, qelVector(-1000.0f, -1000.0f), true);
             revealRunning = false;
         }
     }

@@ -7,6 +7,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
@@ -17,7 +18,7 @@
 
 CXDialog::~CXDialog() {
     for (int& handle : emitters)
-        gui::DestroyEmitter(handle);
+        g_particleManager.DestroyEmitter(handle);
     // A destroyed dialog never stays in the open-dialog list.
     std::vector<CXDialog*>& open = g_GuiManager.openDialogs;
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
@@ -56,7 +57,7 @@ bool CXDialog::Init() {
     const int density = std::max(1, gui::ToInt(GetProperty("density_particle")));
     if (!particleName.empty())
         for (int i = 0; i < density; ++i) {
-            const int handle = gui::CreateEmitter(particleName.c_str());
+            const int handle = g_particleManager.CreateEmitter(particleName.c_str());
             if (handle != 0)
                 emitters.push_back(handle);
         }
@@ -146,21 +147,21 @@ void CXDialog::Update(float dt) {
         SetFocus();
     CBaseGui::Update(dt);
     for (int handle : emitters)
-        gui::UpdateEmitter(dt, handle);
+        g_particleManager.UpdateEmitter(dt, handle);
     const float speed = g_GameParams.coeff_speed_dialog_open;
     switch (state) {
     case DIALOG_NORMAL:
         MoveValueTowards(dialogAlpha, 255.0f, 400.0f, &dt);
         if (particleTimer <= 0.0f)
             for (int handle : emitters)
-                gui::StopEmitter(handle, false);
+                g_particleManager.StopEmitter(handle, false);
         break;
     case DIALOG_ZOOMING:
         if (!MoveValueTowards(zoom, 120.0f, speed, &dt)) {
             state = DIALOG_SETTLING;
             particleTimer = particleTime;
             for (int handle : emitters)
-                gui::StartEmitter(handle);
+                g_particleManager.StartEmitter(handle);
         }
         dialogAlpha = zoom / 120.0f * 100.0f * 2.55f;
         break;
@@ -196,9 +197,9 @@ void CXDialog::Render() {
         base = base + child->position;
     }
     for (int handle : emitters) {
-        gui::SetEmitterPosition(handle, particleAnchor + base + particleOffset, true);
-        const float shown = std::trunc(particleAlpha);
-        gui::RenderEmitter(handle, &shown);
+        g_particleManager.SetEmitterPosition(handle, particleAnchor + base + particleOffset, true);
+        const int shown = static_cast<int>(std::trunc(particleAlpha));
+        g_particleManager.RenderEmitter(handle, &shown, false);
     }
 }
 
@@ -250,7 +251,7 @@ void CXDialog::CloneDialog(const char* cloneName, CBaseGui** out) {
         auto* copy = new CXDialog(*this);
         // The copy gets emitters of its own, so that each dialog destroys only its own.
         for (int& handle : copy->emitters)
-            handle = gui::CreateEmitter(particleName.c_str());
+            handle = g_particleManager.CreateEmitter(particleName.c_str());
         copy->name = cloneName ? cloneName : "";
         *out = copy;
     }

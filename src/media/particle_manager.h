@@ -14,6 +14,7 @@ class qelResourceManager;
 class qelSprite;
 class MP_Device_WRAP;
 class MP_Platform;
+struct TMagicParticleDescStruct;
 
 struct TParticleEffectDesc {
     std::string dir; // effect file, relative to the data root
@@ -51,6 +52,15 @@ public:
     void UpdateEmitter(float dt, int handle);
     void RenderEmitter(int handle, const int* alphaLimit, bool inView);
     void DestroyEmitter(int& handle);
+
+    // A particle list (a scene's drawing layer or a widget's list): every entry's emitter with its sound.
+    // An emitter that has died out waits a random time between its entry's limits and fires again.
+    void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list);
+    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& list, float dt);
+    // Draws every entry at its place.
+    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& list);
+    // Destroys the emitters and empties the list.
+    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list);
 
     void InterruptToGroup(int handle, int group);
     void RenderGroup(int group);

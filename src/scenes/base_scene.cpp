@@ -34,12 +34,6 @@ template <class T> bool ReadListFile(const char* path, const char* rootName, T& 
     return true;
 }
 
-float RandomFloat(float min, float max) {
-    EngineRef qel;
-    const float value = qel->Random_NextFloat(min, max);
-    return value;
-}
-
 } // namespace
 
 CBaseScene::CBaseScene() = default;
@@ -78,9 +72,9 @@ bool CBaseScene::LoadAnimationList(const char* path) {
 bool CBaseScene::LoadParticleList(const char* path) {
     if (!ReadListFile(path, "ParticlesScene", particleLayers))
         return false;
-    StartSceneParticles(particleLayers.lower_layer);
-    StartSceneParticles(particleLayers.middle_layer);
-    StartSceneParticles(particleLayers.upper_layer);
+    g_particleManager.StartSceneParticles(particleLayers.lower_layer);
+    g_particleManager.StartSceneParticles(particleLayers.middle_layer);
+    g_particleManager.StartSceneParticles(particleLayers.upper_layer);
     return true;
 }
 
@@ -91,49 +85,6 @@ bool CBaseScene::LoadMovieList(const char* path) {
     OpenSceneMovies(movieLayers.middle_layer);
     OpenSceneMovies(movieLayers.upper_layer);
     return true;
-}
-
-void CBaseScene::StartSceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
-    for (TMagicParticleDescStruct& entry : layer) {
-        entry.emitter = g_particleManager.CreateEmitter(entry.name.c_str());
-        g_particleManager.StartEmitter(entry.emitter);
-        g_particleManager.SetEmitterLoopMode(entry.emitter, entry.loop);
-        entry.sound.Start();
-    }
-}
-
-void CBaseScene::UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& layer, float dt) {
-    for (TMagicParticleDescStruct& entry : layer) {
-        g_particleManager.UpdateEmitter(dt, entry.emitter);
-        entry.sound.Update(dt);
-        if (g_particleManager.IsEmitterActive(entry.emitter))
-            continue;
-        if (!entry.waiting) {
-            entry.sound.StopLoop(false);
-            entry.waiting = true;
-            entry.countdown = RandomFloat(entry.period_time_min_limit, entry.period_time_max_limit);
-        } else {
-            entry.countdown -= dt;
-            if (entry.countdown <= 0.0f) {
-                g_particleManager.StartEmitter(entry.emitter);
-                entry.waiting = false;
-                entry.sound.Start();
-            }
-        }
-    }
-}
-
-void CBaseScene::RenderSceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
-    for (TMagicParticleDescStruct& entry : layer) {
-        g_particleManager.SetEmitterPosition(entry.emitter, entry.position, true);
-        g_particleManager.RenderEmitter(entry.emitter, nullptr, false);
-    }
-}
-
-void CBaseScene::DestroySceneParticles(std::vector<TMagicParticleDescStruct>& layer) {
-    for (TMagicParticleDescStruct& entry : layer)
-        g_particleManager.DestroyEmitter(entry.emitter);
-    layer.clear();
 }
 
 void CBaseScene::MuteSceneParticleSounds(std::vector<TMagicParticleDescStruct>& layer) {
@@ -190,9 +141,9 @@ void CBaseScene::Update(float dt, TFrameInput& /*input*/) {
             instance.timer = i < animationList.Objects.size() ? animationList.Objects[i].anim_idle : 0.0f;
         }
     }
-    UpdateSceneParticles(particleLayers.lower_layer, dt);
-    UpdateSceneParticles(particleLayers.middle_layer, dt);
-    UpdateSceneParticles(particleLayers.upper_layer, dt);
+    g_particleManager.UpdateSceneParticles(particleLayers.lower_layer, dt);
+    g_particleManager.UpdateSceneParticles(particleLayers.middle_layer, dt);
+    g_particleManager.UpdateSceneParticles(particleLayers.upper_layer, dt);
     UpdateSceneMovies(movieLayers.lower_layer, dt);
     UpdateSceneMovies(movieLayers.middle_layer, dt);
     UpdateSceneMovies(movieLayers.upper_layer, dt);
@@ -216,12 +167,12 @@ void CBaseScene::RenderAnimations(bool underGui) {
 void CBaseScene::RenderMiddle() {
     RenderAnimations(true);
     RenderSceneMovies(movieLayers.middle_layer);
-    RenderSceneParticles(particleLayers.middle_layer);
+    g_particleManager.RenderSceneParticles(particleLayers.middle_layer);
 }
 
 void CBaseScene::RenderBack() {
     RenderSceneMovies(movieLayers.lower_layer);
-    RenderSceneParticles(particleLayers.lower_layer);
+    g_particleManager.RenderSceneParticles(particleLayers.lower_layer);
 }
 
 void CBaseScene::RenderFront() {
@@ -229,7 +180,7 @@ void CBaseScene::RenderFront() {
     for (size_t i = 0; i < listMovies.size(); ++i)
         listMovies[i]->Render(&listMoviePositions[i]);
     RenderSceneMovies(movieLayers.upper_layer);
-    RenderSceneParticles(particleLayers.upper_layer);
+    g_particleManager.RenderSceneParticles(particleLayers.upper_layer);
 }
 
 void CBaseScene::Release() {
@@ -243,9 +194,9 @@ void CBaseScene::Release() {
         g_VarlinMovieManager.CloseMovie(movie);
     listMovies.clear();
     listMoviePositions.clear();
-    DestroySceneParticles(particleLayers.lower_layer);
-    DestroySceneParticles(particleLayers.middle_layer);
-    DestroySceneParticles(particleLayers.upper_layer);
+    g_particleManager.DestroySceneParticles(particleLayers.lower_layer);
+    g_particleManager.DestroySceneParticles(particleLayers.middle_layer);
+    g_particleManager.DestroySceneParticles(particleLayers.upper_layer);
     CloseSceneMovies(movieLayers.upper_layer);
     CloseSceneMovies(movieLayers.middle_layer);
     CloseSceneMovies(movieLayers.lower_layer);

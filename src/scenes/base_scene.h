@@ -48,10 +48,6 @@ public:
     bool LoadParticleList(const char* path);
     bool LoadMovieList(const char* path);
 
-    void StartSceneParticles(std::vector<TMagicParticleDescStruct>& layer);
-    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>& layer, float dt);
-    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>& layer);
-    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& layer);
     void MuteSceneParticleSounds(std::vector<TMagicParticleDescStruct>& layer);
     void MuteAllSceneParticleSounds();
     void OpenSceneMovies(std::vector<TMagicParticleDescStruct>& layer);

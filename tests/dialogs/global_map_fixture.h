@@ -52,6 +52,7 @@ class GlobalMapFlow : public ProfileDialogsTest {
 protected:
     void SetUp() override {
         ProfileDialogsTest::SetUp();
+        DeclareEffects({"way_fx"});
         ResetPlayState();
         UseSoundTable();
         SetBlackBlenderEventSink(&sink);

@@ -154,10 +154,14 @@ TEST_F(GlobalMapFlow, SetupBuildsTheRoomOfThePlayer) {
     ASSERT_EQ(map->transitionEnabled.size(), 1u);
     EXPECT_FALSE(map->transitionEnabled[0]);
     ASSERT_EQ(map->wayEmitters.size(), 1u);
-    const std::string wayDrawn = "emitter@:" + std::to_string(map->wayEmitters[0]);
+    const int way = map->wayEmitters[0];
+    ASSERT_TRUE(GuiEffects::Alive(way));
+    // The way's emitter is given particles of its own, which a draw would show.
+    g_particleManager.UpdateEmitter(0.3f, way);
+    const int drawnBefore = effects.ParticlesDrawnAt(GuiEffects::Position(way));
     map->Open();
     Frame();
-    EXPECT_EQ(media.Count(wayDrawn), 0);
+    EXPECT_EQ(effects.ParticlesDrawnAt(GuiEffects::Position(way)), drawnBefore);
     map->Close(false);
     RunUntilClosed(map);
 
@@ -168,9 +172,12 @@ TEST_F(GlobalMapFlow, SetupBuildsTheRoomOfThePlayer) {
     map->SetupForLocation(location, pack);
     EXPECT_TRUE(map->transitionEnabled[0]);
     // The way's effect is drawn while the way is open.
+    const int openWay = map->wayEmitters[0];
+    g_particleManager.UpdateEmitter(0.3f, openWay);
+    const int openDrawnBefore = effects.ParticlesDrawnAt(GuiEffects::Position(openWay));
     map->Open();
     Frame();
-    EXPECT_EQ(media.Count("emitter@:" + std::to_string(map->wayEmitters[0])), 1);
+    EXPECT_GT(effects.ParticlesDrawnAt(GuiEffects::Position(openWay)), openDrawnBefore);
     EXPECT_EQ(map->FindChild("MainBackGround")->tracks.back().frames.at(0).sprite,
               pack->GetSprite("level_back"));
 

@@ -237,7 +237,7 @@ TEST_F(GlobalMapTravel, HintOverlayDarkensTheMapAndShowsTheCurrentLocation) {
     g_GameParams.pos_spt_hint = qelVector(40, 50);
     g_GameParams.global_map_curent_anim = "here_anim";
     g_GameParams.global_map_curent_anim_pos = qelVector(5, 6);
-    media.knownAnimations.insert("here_anim");
+    DeclareAnimations({"here_anim"});
     profile->progress.sub_location = 2;
     CGlobalMapHidingDialog* map = OpenMap();
     ASSERT_NE(map, nullptr);
@@ -249,7 +249,11 @@ TEST_F(GlobalMapTravel, HintOverlayDarkensTheMapAndShowsTheCurrentLocation) {
         });
     };
     EXPECT_FALSE(hintDrawn());
-    EXPECT_EQ(media.Count("anim@:"), 0);
+    const std::string here = "here_anim";
+    ASSERT_FALSE(g_AnimationManager.definitions[here].partAnimations.empty()) << "an instance was made";
+    GuiEffects::MarkUndrawn(here);
+    Frame();
+    EXPECT_FALSE(GuiEffects::DrawnSinceMark(here)) << "no mark without the hint overlay";
     EXPECT_EQ(map->hintOverlayAlpha, 0.0f);
 
     map->SetHintOverlay(true);
@@ -258,15 +262,15 @@ TEST_F(GlobalMapTravel, HintOverlayDarkensTheMapAndShowsTheCurrentLocation) {
     EXPECT_GT(map->hintOverlayAlpha, 0.0f);
     EXPECT_LT(map->hintOverlayAlpha, 20.0f);
     EXPECT_TRUE(hintDrawn());
-    EXPECT_EQ(media.Count("anim@:"), 1);
+    EXPECT_TRUE(GuiEffects::DrawnSinceMark(here));
     Frames(30);
     EXPECT_EQ(map->hintOverlayAlpha, 128.0f);
 
     // The current-location mark needs the last sub-location's spot in the room shown.
     profile->progress.sub_location = 3;
-    const int before = media.Count("anim@:");
+    GuiEffects::MarkUndrawn(here);
     Frame();
-    EXPECT_EQ(media.Count("anim@:"), before);
+    EXPECT_FALSE(GuiEffects::DrawnSinceMark(here));
     EXPECT_TRUE(hintDrawn());
 
     map->SetHintOverlay(false);

@@ -76,13 +76,6 @@ protected:
     }
     void OpenGame(int n) { progress->sub_location_states[0].texts_by_game[n] = "saved"; }
     qelSprite* Sprite(const char* name) { return map->resources->GetSprite(name); }
-    std::vector<std::string> EmitterCalls(char kind) const {
-        std::vector<std::string> calls;
-        for (const std::string& line : media.log)
-            if (line.rfind(std::string("emitter") + kind, 0) == 0)
-                calls.push_back(line.substr(9));
-        return calls;
-    }
 
     fs::path before;
     TPlayerProgress* progress = nullptr;
@@ -254,36 +247,52 @@ TEST_F(MapLevels, OpeningShowsTheLevelOfTheGamePlayedElseTheLastOne) {
 }
 
 TEST_F(MapLevels, TheControlsEmittersAreDestroyedWithTheControls) {
+    DeclareEffects({"glow", "spark"});
     WriteLevels("<Level>" + Control("Game", 1, 2, "<particle x=\"3\" y=\"4\">glow</particle>") +
                 Control("Arrow", 1, 2, "<particle>spark</particle>") + Control("Sprite", -2, 1) +
                 "</Level><Level>" + Control("Game", 2, 2, "<particle>glow</particle>") + "</Level>");
     Load();
+    auto handles = [&] {
+        std::vector<int> out;
+        for (const auto& [n, controls] : map->levels)
+            for (const TMapLevelCtrl& control : controls)
+                if (control.emitter != -1)
+                    out.push_back(control.emitter);
+        return out;
+    };
     map->Open();
-    EXPECT_EQ(EmitterCalls('+'), (std::vector<std::string>{"glow", "spark", "glow"}));
+    const std::vector<int> first = handles();
+    ASSERT_EQ(first.size(), 3u) << "one emitter for each control with an effect";
+    EXPECT_EQ(effects.LiveEmitters(), 3);
     // Only the level shown starts its emitters.
-    EXPECT_EQ(EmitterCalls('>'), (std::vector<std::string>{"1", "2"}));
-    EXPECT_TRUE(EmitterCalls('-').empty());
+    for (const auto& [n, controls] : map->levels)
+        for (const TMapLevelCtrl& control : controls)
+            if (control.emitter != -1)
+                EXPECT_EQ(GuiEffects::State(control.emitter),
+                          n == map->currentLevel ? MAGIC_STATE_UPDATE : MAGIC_STATE_STOP)
+                    << "level " << n;
 
     // Reading the file again while open replaces the controls and their emitters.
     map->Open();
-    std::vector<std::string> destroyed = EmitterCalls('-');
-    std::sort(destroyed.begin(), destroyed.end());
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"1", "2", "3"}));
+    for (int handle : first)
+        EXPECT_FALSE(GuiEffects::Alive(handle));
+    const std::vector<int> second = handles();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(effects.LiveEmitters(), 3);
 
-    ClearMedia();
     map->Close(false);
-    destroyed = EmitterCalls('-');
-    std::sort(destroyed.begin(), destroyed.end());
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"4", "5", "6"})) << "closing destroys every emitter";
+    for (int handle : second)
+        EXPECT_FALSE(GuiEffects::Alive(handle)) << "closing destroys every emitter";
+    EXPECT_EQ(effects.LiveEmitters(), 0);
     for (const auto& [n, controls] : map->levels)
         for (const TMapLevelCtrl& control : controls)
             EXPECT_EQ(control.emitter, -1);
 
     // A map destroyed while open leaves no emitter behind either.
     map->Open();
-    ClearMedia();
+    EXPECT_EQ(effects.LiveEmitters(), 3);
     g_GuiManager.Reset();
-    EXPECT_EQ(EmitterCalls('-').size(), 3u);
+    EXPECT_EQ(effects.LiveEmitters(), 0);
 }
 
 TEST_F(MapLevels, EveryCloseIsAnOkAndKeepsTheTasks) {

@@ -17,24 +17,12 @@
 
 namespace {
 
-// Media whose emitters die out when told, and that refuses some effect names.
-class EffectMedia : public guitest::FakeMedia {
-public:
-    std::set<std::string> refused;
-    bool active = true;
-    int CreateEmitter(const char* effect) override {
-        if (refused.count(effect))
-            return -1;
-        return FakeMedia::CreateEmitter(effect);
-    }
-    bool IsEmitterActive(int) override { return active; }
-};
-
 class SceneBalloonsTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
-        g_GuiMedia = &effects;
+        // "sparkle" is an effect of the test's; any other name makes no emitter.
+        DeclareEffects({"sparkle"});
         UseSoundTable();
         setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
         g_GameParams.publisher = "Pub";
@@ -61,7 +49,6 @@ protected:
         return n;
     }
 
-    EffectMedia effects;
     std::unique_ptr<CWorkingFolder> here;
 };
 
@@ -241,21 +228,22 @@ TEST_F(FoundWindowTest, TheEffectPlaysTwoSecondsThenDiesOutAndGoes) {
     window->Open();
     ASSERT_NE(GetGamePresenter(), nullptr);
     GetGamePresenter()->StartFoundWindowEffect(window, "sparkle", qelVector(5, 6));
-    ASSERT_NE(window->emitter, -1);
-    EXPECT_EQ(effects.Count("emitter+:sparkle"), 1);
-    EXPECT_EQ(effects.Count("emitter>:"), 1);
+    const int handle = window->emitter;
+    ASSERT_NE(handle, -1);
+    EXPECT_EQ(effects.LiveEmitters(), 1);
+    EXPECT_EQ(GuiEffects::State(handle), MAGIC_STATE_UPDATE);
     Frames(95, 0.02f);
-    EXPECT_EQ(effects.Count("emitter|:"), 0);
+    EXPECT_EQ(GuiEffects::State(handle), MAGIC_STATE_UPDATE);
     Frames(10, 0.02f);
-    EXPECT_EQ(effects.Count("emitter|:"), 1);
-    // Stopped once; it goes only when its last particles are gone.
+    EXPECT_EQ(GuiEffects::State(handle), MAGIC_STATE_INTERRUPT) << "stopped to die out";
+    // Stopped for good; it goes only when its last particles (half a second's life) are gone.
     Frames(5, 0.02f);
-    EXPECT_EQ(effects.Count("emitter|:"), 1);
-    EXPECT_NE(window->emitter, -1);
-    effects.active = false;
-    Frame(0.02f);
+    EXPECT_EQ(GuiEffects::State(handle), MAGIC_STATE_INTERRUPT);
+    EXPECT_EQ(window->emitter, handle);
+    Frames(25, 0.02f);
     EXPECT_EQ(window->emitter, -1);
-    EXPECT_EQ(effects.Count("emitter-:"), 1);
+    EXPECT_FALSE(GuiEffects::Alive(handle));
+    EXPECT_EQ(effects.LiveEmitters(), 0);
 }
 
 TEST_F(FoundWindowTest, OpeningAgainRemovesTheRunningEffectAndARefusedEffectShowsNone) {
@@ -265,15 +253,14 @@ TEST_F(FoundWindowTest, OpeningAgainRemovesTheRunningEffectAndARefusedEffectShow
     Frames(10, 0.02f);
     window->Close(true);
     window->Open();
-    EXPECT_EQ(effects.Count("emitter-:" + std::to_string(first)), 1);
+    EXPECT_FALSE(GuiEffects::Alive(first));
     EXPECT_EQ(window->emitter, -1);
 
-    effects.refused = {"broken"};
     window->StartEffect("broken", qelVector());
     EXPECT_EQ(window->emitter, -1);
     Frames(3, 0.02f);
     EXPECT_TRUE(window->visible);
-    EXPECT_EQ(effects.Count("emitter>:"), 1);
+    EXPECT_EQ(effects.LiveEmitters(), 0);
 }
 
 // --- the tutorial cards ---
@@ -282,7 +269,7 @@ class TutorialCardTest : public SceneBalloonsTest {
 protected:
     void SetUp() override {
         SceneBalloonsTest::SetUp();
-        effects.knownAnimations = {"spin"};
+        DeclareAnimations({"spin"});
         std::filesystem::create_directories(folder / "data/scripts/Game");
         WriteFile(
             "data/scripts/Game/tutorial.xml",
@@ -343,11 +330,13 @@ TEST_F(TutorialCardTest, CardsChosenByGameTypeTheFirstOfTwoWins) {
 
     // The shown card's animation is drawn; a card without one draws none.
     card->Open();
+    GuiEffects::MarkUndrawn(card->animations[0]);
     Frame();
-    EXPECT_EQ(effects.Count("anim@:" + std::to_string(card->animations[0])), 1);
+    EXPECT_TRUE(GuiEffects::DrawnSinceMark(card->animations[0]));
     ASSERT_TRUE(card->ShowForGameType(7));
+    GuiEffects::MarkUndrawn(card->animations[0]);
     Frame();
-    EXPECT_EQ(effects.Count("anim@:"), 1);
+    EXPECT_FALSE(GuiEffects::DrawnSinceMark(card->animations[0]));
 }
 
 TEST_F(TutorialCardTest, CardsChosenByInventoryObjectByTheExactName) {

@@ -289,17 +289,27 @@ TEST_F(Dialogs, ContainsPointUsesTheBackgroundSizeWithBothEdgesInside) {
 }
 
 TEST_F(Dialogs, ParticlesStartAtFullZoomStopWhenTheirTimeIsUpAndCopiesOwnTheirEmitters) {
+    DeclareEffects({"stars"});
     CXDialog* dlg = LoadDialog("<effect_active>0.2</effect_active><particle>stars</particle>"
                                "<density_particle>2</density_particle>");
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->emitters.size(), 2u);
     EXPECT_FALSE(dlg->zoomEffect); // "0.2" read as an integer is 0: particles only
     dlg->zoomEffect = true;
+    for (int handle : dlg->emitters)
+        EXPECT_EQ(GuiEffects::State(handle), MAGIC_STATE_STOP) << "made, not started before the zoom";
     dlg->Open();
-    Frames(90, 0.01f);
-    EXPECT_EQ(media.Count("emitter>:"), 2);
-    EXPECT_GE(media.Count("emitter|:"), 2);
-    EXPECT_GE(media.Count("emitter@:"), 2);
+    std::set<int> started;
+    for (int i = 0; i < 90; ++i) {
+        Frame(0.01f);
+        for (int handle : dlg->emitters)
+            if (GuiEffects::State(handle) == MAGIC_STATE_UPDATE)
+                started.insert(handle);
+    }
+    EXPECT_EQ(started.size(), 2u);
+    for (int handle : dlg->emitters)
+        EXPECT_NE(GuiEffects::State(handle), MAGIC_STATE_UPDATE) << "stopped when their time was up";
+    EXPECT_GE(effects.ParticlesDrawn(), 2);
 
     CBaseGui* copy = nullptr;
     dlg->CloneDialog("copy", &copy);
@@ -312,17 +322,20 @@ TEST_F(Dialogs, ParticlesStartAtFullZoomStopWhenTheirTimeIsUpAndCopiesOwnTheirEm
     EXPECT_NE(copy->GetChildInterface(), dlg->GetChildInterface());
     ASSERT_NE(copy->GetChildInterface(), nullptr);
     EXPECT_TRUE(copy->GetChildInterface()->sharesResources);
-    ClearMedia();
+    EXPECT_EQ(effects.LiveEmitters(), 4);
+    const std::vector<int> own = dlg->emitters;
+    const std::vector<int> copied = copyDialog->emitters;
     delete copy;
+    // Each dialog destroys its own emitters and no other.
+    for (int handle : copied)
+        EXPECT_FALSE(GuiEffects::Alive(handle));
+    for (int handle : own)
+        EXPECT_TRUE(GuiEffects::Alive(handle)) << "the copy leaves the original's emitters alone";
+    EXPECT_EQ(effects.LiveEmitters(), 2);
     g_GuiManager.Reset();
-    // Each of the four emitters was destroyed exactly once.
-    std::vector<std::string> destroyed;
-    for (const std::string& line : media.log)
-        if (line.rfind("emitter-:", 0) == 0)
-            destroyed.push_back(line);
-    std::sort(destroyed.begin(), destroyed.end());
-    EXPECT_EQ(destroyed.size(), 4u);
-    EXPECT_EQ(std::unique(destroyed.begin(), destroyed.end()), destroyed.end());
+    for (int handle : own)
+        EXPECT_FALSE(GuiEffects::Alive(handle));
+    EXPECT_EQ(effects.LiveEmitters(), 0);
 }
 
 TEST_F(Dialogs, TheTooltipStretchesItsMiddleToItsTextsWithoutEventsOrSounds) {

@@ -1,5 +1,6 @@
 // Fixture for the GUI tests: a fresh engine and GUI per test, the real sound manager over a fake mixer with
-// a sound table of its own, fake media and game adapters that log every call, a recorded draw list, layout
+// a sound table of its own, the real particle and animation managers with effects of the test's own, a
+// fake game adapter that logs every call, a recorded draw list, layout
 // and resource files written into a temporary folder, and helpers that feed engine input events and run
 // frames in the order the shell does.
 #pragma once
@@ -11,6 +12,7 @@
 #include "fixtures/gui_classes.h"
 #include "fixtures/working_folder.h"
 #include "gui/base_gui.h"
+#include "gui/gui_effects.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_factory.h"
@@ -39,64 +41,6 @@
 #include <unistd.h>
 
 namespace guitest {
-
-// Media adapter that logs every call as one text line ("sound:button_click", "emitter+:fx", ...).
-class FakeMedia : public IGuiMedia {
-public:
-    std::vector<std::string> log;
-    std::set<std::string> knownAnimations;
-    int nextHandle = 1;
-
-    int Count(const std::string& prefix) const {
-        int n = 0;
-        for (const std::string& line : log)
-            n += line.rfind(prefix, 0) == 0;
-        return n;
-    }
-
-    int CreateEmitter(const char* effect) override {
-        log.push_back(std::string("emitter+:") + effect);
-        return nextHandle++;
-    }
-    void StartEmitter(int handle) override { log.push_back("emitter>:" + std::to_string(handle)); }
-    void StopEmitter(int handle, bool) override { log.push_back("emitter|:" + std::to_string(handle)); }
-    void UpdateEmitter(float, int) override {}
-    void SetEmitterPosition(int, const qelVector&, bool) override {}
-    void RenderEmitter(int handle, const float*) override {
-        log.push_back("emitter@:" + std::to_string(handle));
-    }
-    void DestroyEmitter(int& handle) override {
-        log.push_back("emitter-:" + std::to_string(handle));
-        handle = -1;
-    }
-    bool IsEmitterActive(int) override { return true; }
-    void StartSceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
-        for (TMagicParticleDescStruct& p : list)
-            p.emitter = CreateEmitter(p.name.c_str());
-    }
-    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>&, float) override {}
-    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>&) override {}
-    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>& list) override {
-        for (TMagicParticleDescStruct& p : list)
-            DestroyEmitter(p.emitter);
-    }
-    int CreateAnimation(const char* name) override {
-        if (!knownAnimations.count(name))
-            return -1;
-        log.push_back(std::string("anim+:") + name);
-        return nextHandle++;
-    }
-    void PlayAnimation(int id) override { log.push_back("anim>:" + std::to_string(id)); }
-    void UpdateAnimation(int, float) override {}
-    void RenderAnimation(int id, float, float, int alpha) override {
-        log.push_back("anim@:" + std::to_string(id) + ":" + std::to_string(alpha));
-    }
-    void DeleteAnimation(int& id) override {
-        log.push_back("anim-:" + std::to_string(id));
-        id = -1;
-    }
-    void JumpAnimationToEnd(int) override {}
-};
 
 // Game adapter: a tutorial that allows every button unless told otherwise, notes logged.
 class FakeGame : public IGuiGame {
@@ -185,7 +129,7 @@ protected:
         g_GuiEventRegistry.ClearAll();
         ResetGuiClassTables();
         g_GuiFrame = TGuiFrameState();
-        g_GuiMedia = &media;
+        effects.Start();
         g_GuiGame = &game;
         g_GuiDrawRecorder = &draws;
         HeldKeys().clear();
@@ -210,7 +154,7 @@ protected:
         g_GuiGlobalResources = nullptr;
         delete globalResources;
         globalResources = nullptr;
-        g_GuiMedia = nullptr;
+        effects.Stop();
         g_GuiGame = nullptr;
         g_GuiDrawRecorder = nullptr;
         g_GuiHeldKeyQuery = nullptr;
@@ -303,11 +247,13 @@ protected:
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
     void ForgetSounds() { soundsFrom = mediatest::Mixer().nextChannel; }
-    // Forgets the logged media calls and the sounds played so far.
-    void ClearMedia() {
-        media.log.clear();
-        ForgetSounds();
+    // Effects and animations of the names, for the real managers.
+    void DeclareEffects(const std::vector<std::string>& names) { effects.DeclareEffects(folder, names); }
+    void DeclareAnimations(const std::vector<std::string>& names) {
+        effects.DeclareAnimations(folder, names);
     }
+    // Forgets the sounds played so far.
+    void ClearMedia() { ForgetSounds(); }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
     // Writes the file into the test's folder and returns its full name. A layout names its child layouts
@@ -443,7 +389,7 @@ protected:
         Frame();
     }
 
-    FakeMedia media;
+    GuiEffects effects;
     FakeGame game;
     bool soundTable = false;
     uint32_t soundsFrom = 0;
@@ -459,4 +405,5 @@ protected:
 } // namespace guitest
 
 using guitest::EventLog;
+using guitest::GuiEffects;
 using guitest::GuiTest;

@@ -4,10 +4,11 @@
 
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_screen.h"
+#include "fixtures/working_folder.h"
 #include "gui/button.h"
+#include "gui/gui_effects.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
-#include "gui/gui_services.h"
 #include "gui/toolbar_panel.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -22,50 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Records the emitter calls as text lines.
-class EffectLog final : public IGuiMedia {
-public:
-    std::vector<std::string> log;
-    int nextHandle = 7;
-    bool active = true;
-    qelVector position;
-    bool carried = false;
-
-    int CreateEmitter(const char* effect) override {
-        log.push_back(std::string("create ") + effect);
-        return nextHandle++;
-    }
-    void StartEmitter(int handle) override { log.push_back("start " + std::to_string(handle)); }
-    void StopEmitter(int handle, bool atOnce) override {
-        log.push_back("stop " + std::to_string(handle) + (atOnce ? " at once" : " dying out"));
-    }
-    void UpdateEmitter(float, int handle) override { log.push_back("update " + std::to_string(handle)); }
-    void SetEmitterPosition(int handle, const qelVector& point, bool carry) override {
-        log.push_back("place " + std::to_string(handle));
-        position = point;
-        carried = carry;
-    }
-    void SetEmitterLoopMode(int handle, bool loop) override {
-        log.push_back("loop " + std::to_string(handle) + (loop ? " on" : " off"));
-    }
-    void RenderEmitter(int handle, const float*) override { log.push_back("draw " + std::to_string(handle)); }
-    void DestroyEmitter(int& handle) override {
-        log.push_back("destroy " + std::to_string(handle));
-        handle = -1;
-    }
-    bool IsEmitterActive(int) override { return active; }
-    void StartSceneParticles(std::vector<TMagicParticleDescStruct>&) override {}
-    void UpdateSceneParticles(std::vector<TMagicParticleDescStruct>&, float) override {}
-    void RenderSceneParticles(std::vector<TMagicParticleDescStruct>&) override {}
-    void DestroySceneParticles(std::vector<TMagicParticleDescStruct>&) override {}
-    int CreateAnimation(const char*) override { return -1; }
-    void PlayAnimation(int) override {}
-    void UpdateAnimation(int, float) override {}
-    void RenderAnimation(int, float, float, int) override {}
-    void DeleteAnimation(int& id) override { id = -1; }
-    void JumpAnimationToEnd(int) override {}
-};
 
 // A button that notes where it was drawn.
 class CPlacedButton final : public CButton {
@@ -89,7 +46,9 @@ protected:
         g_GameParams.pos_fx_hint_loading_end = qelVector(5.0f, 6.0f);
         g_ProfileManager.Reset();
         g_GuiManager.Reset();
-        g_GuiMedia = &media;
+        here = std::make_unique<CWorkingFolder>(folder);
+        effects.Start();
+        effects.DeclareEffects(folder, {"fx_hint_ready"});
         ResetHintButton();
 
         toolbar = new CToolbarPanel();
@@ -105,7 +64,8 @@ protected:
     void TearDown() override {
         ResetHintButton();
         g_GuiManager.Reset();
-        g_GuiMedia = nullptr;
+        effects.Stop();
+        here.reset();
         g_ProfileManager.Reset();
         g_GameParams = TGameParams();
         std::filesystem::remove_all(folder);
@@ -120,7 +80,8 @@ protected:
     }
 
     std::filesystem::path folder;
-    EffectLog media;
+    std::unique_ptr<CWorkingFolder> here;
+    guitest::GuiEffects effects;
     CInterface children;
     CToolbarPanel* toolbar = nullptr; // owned by the GUI layer
     CPlacedButton* button = nullptr;  // owned by the toolbar's child interface
@@ -212,26 +173,41 @@ TEST_F(HintButtonTest, TheProfileSettingKeepsTheButtonHiddenAndUnavailable) {
 }
 
 TEST_F(HintButtonTest, TheEffectIsMadeOncePlacedOnTheButtonAndPlayedOnce) {
+    using guitest::GuiEffects;
     StartHintEffect(); // no button bound: the parameters' position alone
-    EXPECT_FLOAT_EQ(media.position.x, 5.0f);
-    EXPECT_FLOAT_EQ(media.position.y, 6.0f);
+    const int effect = g_HintButton.effect;
+    ASSERT_TRUE(GuiEffects::Alive(effect));
+    EXPECT_EQ(GuiEffects::Position(effect), qelVector(5.0f, 6.0f));
+    EXPECT_EQ(GuiEffects::State(effect), MAGIC_STATE_UPDATE);
+    EXPECT_EQ(MP_Manager::GetInstance().GetEmitter(effect)->GetLoopMode(), 0) << "played once";
+    UpdateHintEffect(0.3f);
+    ASSERT_FALSE(MP_Manager::GetInstance().GetEmitter(effect)->Particles().empty());
+
+    // Started again on the bound button: the same emitter, moved there with its particles.
     BindHintButton();
     StartHintEffect();
-    EXPECT_FLOAT_EQ(media.position.x, 5.0f + 100.0f + 20.0f);
-    EXPECT_FLOAT_EQ(media.position.y, 6.0f + 600.0f + 30.0f);
-    EXPECT_TRUE(media.carried);
-    EXPECT_EQ(media.log, (std::vector<std::string>{"create fx_hint_ready", "place 7", "loop 7 off", "start 7",
-                                                   "place 7", "loop 7 off", "start 7"}));
+    EXPECT_EQ(g_HintButton.effect, effect);
+    EXPECT_EQ(effects.LiveEmitters(), 1);
+    const qelVector onButton(5.0f + 100.0f + 20.0f, 6.0f + 600.0f + 30.0f);
+    EXPECT_EQ(GuiEffects::Position(effect), onButton);
+    EXPECT_FLOAT_EQ(MP_Manager::GetInstance().GetEmitter(effect)->Particles()[0].x, onButton.x) << "carried";
+    EXPECT_EQ(GuiEffects::State(effect), MAGIC_STATE_UPDATE);
+    EXPECT_EQ(MP_Manager::GetInstance().GetEmitter(effect)->GetLoopMode(), 0);
 
-    media.log.clear();
+    // Updated while it plays; once its one pass is over it is no longer active, and it goes when destroyed.
     UpdateHintEffect(0.1f);
-    media.active = false;
-    UpdateHintEffect(0.1f);
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(effect));
+    for (int i = 0; i < 30; ++i)
+        UpdateHintEffect(0.1f);
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(effect));
+    EXPECT_EQ(g_HintButton.effect, effect) << "kept until destroyed";
     DestroyHintEffect();
-    EXPECT_EQ(media.log, (std::vector<std::string>{"update 7", "update 7", "stop 7 dying out", "destroy 7"}));
-    media.log.clear();
+    EXPECT_FALSE(GuiEffects::Alive(effect));
+    EXPECT_EQ(g_HintButton.effect, -1);
+    EXPECT_EQ(effects.LiveEmitters(), 0);
     StartHintEffect(); // made again after its destruction
-    EXPECT_EQ(media.log.front(), "create fx_hint_ready");
+    EXPECT_TRUE(GuiEffects::Alive(g_HintButton.effect));
+    EXPECT_EQ(effects.LiveEmitters(), 1);
 }
 
 // The toolbar's layout puts its child interface at an origin of its own (the demo's toolbar sits at the
@@ -244,8 +220,7 @@ TEST_F(HintButtonTest, TheButtonIsDrawnWhereTheToolbarsInterfacePutsIt) {
     EXPECT_FLOAT_EQ(screen.x, 100.0f + 40.0f + 20.0f);
     EXPECT_FLOAT_EQ(screen.y, 600.0f + 64.0f + 30.0f);
     StartHintEffect();
-    EXPECT_FLOAT_EQ(media.position.x, 5.0f + 160.0f);
-    EXPECT_FLOAT_EQ(media.position.y, 6.0f + 694.0f);
+    EXPECT_EQ(guitest::GuiEffects::Position(g_HintButton.effect), qelVector(5.0f + 160.0f, 6.0f + 694.0f));
     RenderHintButton();
     ASSERT_EQ(button->drawnAt.size(), 1u);
     EXPECT_FLOAT_EQ(button->drawnAt[0].x, 160.0f);
@@ -257,21 +232,23 @@ TEST_F(HintButtonTest, TheButtonIsDrawnWhereTheToolbarsInterfacePutsIt) {
 TEST_F(HintButtonTest, RenderDrawsAnEnabledButtonAtTheToolbarsPlaceThenTheEffect) {
     BindHintButton();
     StartHintEffect();
-    media.log.clear();
+    UpdateHintEffect(0.3f); // particles for a draw to show
+    const qelVector at = guitest::GuiEffects::Position(g_HintButton.effect);
     RenderHintButton();
     ASSERT_EQ(button->drawnAt.size(), 1u);
     EXPECT_FLOAT_EQ(button->drawnAt[0].x, 120.0f);
     EXPECT_FLOAT_EQ(button->drawnAt[0].y, 630.0f);
     EXPECT_FLOAT_EQ(button->position.x, 20.0f);
     EXPECT_FLOAT_EQ(button->position.y, 30.0f);
-    EXPECT_EQ(media.log, (std::vector<std::string>{"draw 7"}));
+    const int drawn = effects.ParticlesDrawnAt(at);
+    EXPECT_GT(drawn, 0) << "the effect is drawn on the button";
+    EXPECT_EQ(effects.ParticlesDrawn(), drawn);
 
     // A disabled button draws nothing, the effect included.
-    media.log.clear();
     button->SetEnabled(false);
     RenderHintButton();
     EXPECT_EQ(button->drawnAt.size(), 1u);
-    EXPECT_TRUE(media.log.empty());
+    EXPECT_EQ(effects.ParticlesDrawn(), drawn);
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(Inventories, ItemsOfAnotherSpecialGameAreLeftOut) {
 }
 
 TEST_F(Inventories, OpensWithTheFirstItemAndClosesAfterTheLast) {
-    media.knownAnimations = {"inv_open", "inv_close"};
+    DeclareAnimations({"inv_open", "inv_close"});
     Object("key");
     CInventory* inv =
         LoadInventory("CInventory", "<open_anim>inv_open</open_anim><close_anim>inv_close</close_anim>");
@@ -334,6 +334,7 @@ TEST_F(Inventories, ADropAnsweredWithAReturnFliesHome) {
 }
 
 TEST_F(Inventories, ACombinationFadesBothAndTheTargetBecomesTheResultInPlace) {
+    DeclareEffects({"sparks"});
     // Rope, lamp and hook in the strip's first three places (50 apart from x 100); the rope and the hook
     // make the grapple, whichever of the two was let go on the other.
     struct Case {
@@ -401,10 +402,11 @@ TEST_F(Inventories, ACombinationFadesBothAndTheTargetBecomesTheResultInPlace) {
         EXPECT_EQ(held, c.after);
         ASSERT_NE(FindNamedCounter(Items(), "grapple"), nullptr);
         EXPECT_EQ(FindNamedCounter(Items(), "grapple")->count, 1);
-        EXPECT_EQ(media.Count("emitter+:sparks"), 1);
         const TMultiElementItem* made = inv->FindElement("grapple");
         ASSERT_NE(made, nullptr);
         EXPECT_NE(made->effect, -1);
+        EXPECT_EQ(effects.LiveEmitters(), 1) << "one sparkle, the result's";
+        EXPECT_EQ(GuiEffects::State(made->effect), MAGIC_STATE_UPDATE);
         EXPECT_EQ(screen.usedItems, std::vector<std::string>{"grapple"});
         EXPECT_TRUE(inv->targetName.empty());
         EXPECT_TRUE(inv->resultObject.empty());

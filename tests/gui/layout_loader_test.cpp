@@ -99,6 +99,7 @@ TEST_F(LayoutLoader, AClassNameMakesAWidgetOnlyWhileItHasAConstructor) {
 }
 
 TEST_F(LayoutLoader, CommonPropertiesApplyInFileOrderAndTheRestGoToThePropertyMap) {
+    DeclareEffects({"sparks"});
     std::filesystem::create_directories(folder / "Movies");
     WriteFile("Movies/waves.xml",
               "<Scene><life_time>100</life_time><Layers><Layer><hot_spot>1</hot_spot>"
@@ -143,7 +144,8 @@ TEST_F(LayoutLoader, CommonPropertiesApplyInFileOrderAndTheRestGoToThePropertyMa
     ASSERT_EQ(bg->particles.size(), 1u);
     EXPECT_EQ(bg->particles[0].position, qelVector(5, 6));
     EXPECT_TRUE(bg->particles[0].loop);
-    EXPECT_EQ(media.Count("emitter+:sparks"), 1);
+    EXPECT_EQ(effects.LiveEmitters(), 1);
+    EXPECT_EQ(GuiEffects::State(bg->particles[0].emitter), MAGIC_STATE_UPDATE) << "the list's emitter runs";
     ASSERT_EQ(bg->movies.size(), 1u);
     EXPECT_EQ(bg->movies[0], g_VarlinMovieManager.FindLiveMovie("waves"));
     EXPECT_EQ(g_VarlinMovieManager.LiveCount(), 1u) << "a movie nobody declared is not opened";

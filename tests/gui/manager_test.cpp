@@ -376,12 +376,12 @@ TEST_F(Manager, LoopedSoundsStartOneAFrameInRandomOrderThenCycleAgain) {
 }
 
 TEST_F(Manager, TheOverlayAnimationFadesOutWhileAButtonIsHovered) {
-    media.knownAnimations = {"glow"};
+    DeclareAnimations({"glow"});
     ASSERT_TRUE(LoadLayout(Ctrls(Widget("Button", "btn", 0, 0, "a", 40, 40,
                                         "<gui_anim>glow</gui_anim><anim_delta_x>3</anim_delta_x>"))));
     auto* btn = FindAs<CButton>("btn");
     ASSERT_NE(btn->overlayAnim, -1);
-    EXPECT_EQ(media.Count("anim>:"), 1);
+    EXPECT_TRUE(g_AnimationManager.IsAnimationPlaying(btn->overlayAnim));
     MoveMouse(500, 500);
     Frames(30, 0.01f);
     EXPECT_FLOAT_EQ(btn->overlayAlpha, 255.0f);
