@@ -267,10 +267,11 @@ TEST_F(MapLevels, TheControlsEmittersAreDestroyedWithTheControls) {
     // Only the level shown starts its emitters.
     for (const auto& [n, controls] : map->levels)
         for (const TMapLevelCtrl& control : controls)
-            if (control.emitter != -1)
+            if (control.emitter != -1) {
                 EXPECT_EQ(GuiEffects::State(control.emitter),
                           n == map->currentLevel ? MAGIC_STATE_UPDATE : MAGIC_STATE_STOP)
                     << "level " << n;
+            }
 
     // Reading the file again while open replaces the controls and their emitters.
     map->Open();
