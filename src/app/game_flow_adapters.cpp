@@ -20,6 +20,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/multi_element.h"
 #include "gui/xdialog.h"
 #include "media/game_services.h"
 #include "media/particle_view.h"
@@ -286,13 +287,42 @@ public:
 
 // --- sprite effects ---
 
+// The strip of items inside the play screen's toolbar panel, or null outside a room.
+CMultiElement* InventoryStrip() {
+    CBaseGui* panel = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel");
+    return panel ? dynamic_cast<CMultiElement*>(panel->FindChild("inventory")) : nullptr;
+}
+
 class CSpriteEffectServices final : public ISpriteEffectServices {
 public:
     bool IsToolbarLocked() override { return toolbarLocked; }
     bool IsCurrentGameMatch3() override { return currentGame && currentGame->IsMatch3Game(); }
-    // The inventory strip belongs to the toolbar panel, which does not tell its elements yet.
-    bool GetInventoryStrip(float*, float*, float*) override { return false; }
-    bool GetInventorySlotPosition(int, qelVector*) override { return false; }
+    // The toolbar panel's inventory strip: the size of its slots and its alpha.
+    bool GetInventoryStrip(float* elementWidth, float* elementHeight, float* alpha) override {
+        CMultiElement* strip = InventoryStrip();
+        if (!strip)
+            return false;
+        qelVector segment;
+        strip->GetSegmentSize(&segment);
+        if (elementWidth)
+            *elementWidth = segment.x;
+        if (elementHeight)
+            *elementHeight = segment.y;
+        if (alpha)
+            *alpha = static_cast<float>(strip->alpha);
+        return true;
+    }
+    // Where the strip draws a slot now, scrolled as it is.
+    bool GetInventorySlotPosition(int slot, qelVector* screen) override {
+        CMultiElement* strip = InventoryStrip();
+        if (!strip)
+            return false;
+        qelVector at;
+        strip->GetElementPos(&at, slot, true);
+        if (screen)
+            *screen = at;
+        return true;
+    }
     qelSprite* GetInventoryIcon(const std::string& type) override {
         const TObjectDesc* desc = g_worldObjectManager.GetDescByType(type.c_str());
         if (!desc || desc->sprite_icon.empty())

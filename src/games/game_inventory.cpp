@@ -177,13 +177,15 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
                     button->GetScreenPos(true) +
                     qelVector(static_cast<float>(button->rect.width / 2) - flying->width * 0.5f,
                               static_cast<float>(button->rect.height / 2))));
-    flight->effect = std::move(effect);
     flight->intoInventory = countFlag;
     if (start) {
         flight->start = *start;
         flight->newItem = newItem;
         flight->type = type;
+        // The flight shows the icon of its type at the slot once it has arrived.
+        effect->name = type;
     }
+    flight->effect = std::move(effect);
     if (game) {
         // A flight started by the game of a mini-window belongs to the host game under it.
         CBaseGame* owner = game;

@@ -17,6 +17,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/multi_element.h"
 #include "media/game_services.h"
 #include "media/movie_player.h"
 #include "media/particle_view.h"
@@ -392,6 +393,94 @@ TEST_F(GameFlowAdapters, MediaAndEffectsSeeTheToolbarLockAndTheGame) {
     EXPECT_TRUE(effects.IsCurrentGameMatch3());
     currentGame = nullptr;
     EXPECT_EQ(effects.GetInventoryIcon("no such type"), nullptr);
+}
+
+// The effects' view of the toolbar's strip of items: nothing outside a room; in one, the size of the strip's
+// places, its alpha and where it draws a place now, moved with the strip and its scroll.
+class InventoryStripServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_GuiManager.Reset();
+        InstallGameFlowAdapters();
+    }
+    void TearDown() override {
+        if (panel)
+            panel->AttachChildInterface(-1, nullptr);
+        g_GuiManager.Reset();
+        RemoveGameFlowAdapters();
+    }
+    // The play screen's toolbar panel holding a horizontal strip of 64 x 56 places whose first place lies
+    // 80, 20 from the strip's corner at 140, 664.
+    CMultiElement* AddStrip() {
+        panel = new CBaseGui;
+        panel->name = "toolbar_panel";
+        g_GuiManager.layers[GUI_LAYER_ADVENTURE]->controls.push_back(panel);
+        auto* strip = new CMultiElement;
+        strip->name = "inventory";
+        strip->position = qelVector(140.0f, 664.0f);
+        strip->segmentWidth = 64.0f;
+        strip->segmentHeight = 56.0f;
+        strip->hotSpot = qelVector(80.0f, 20.0f);
+        strip->horizontal = true;
+        strip->maxVisible = 7;
+        strip->alpha = 200;
+        panelChildren.controls.push_back(strip);
+        panel->AttachChildInterface(79, &panelChildren);
+        return strip;
+    }
+    CBaseGui* panel = nullptr;
+    CInterface panelChildren;
+};
+
+TEST_F(InventoryStripServices, NoStripOutsideARoom) {
+    ISpriteEffectServices& effects = ShellSpriteEffectServices();
+    float w = -1.0f, h = -1.0f, alpha = -1.0f;
+    qelVector at(-1.0f, -1.0f);
+    EXPECT_FALSE(effects.GetInventoryStrip(&w, &h, &alpha));
+    EXPECT_FALSE(effects.GetInventorySlotPosition(0, &at));
+    // A panel whose "inventory" is no strip of places has none either.
+    panel = new CBaseGui;
+    panel->name = "toolbar_panel";
+    g_GuiManager.layers[GUI_LAYER_ADVENTURE]->controls.push_back(panel);
+    auto* plain = new CBaseGui;
+    plain->name = "inventory";
+    panelChildren.controls.push_back(plain);
+    panel->AttachChildInterface(79, &panelChildren);
+    EXPECT_FALSE(effects.GetInventoryStrip(&w, &h, &alpha));
+    EXPECT_FALSE(effects.GetInventorySlotPosition(0, &at));
+    EXPECT_EQ(w, -1.0f);
+    EXPECT_EQ(at.x, -1.0f);
+}
+
+TEST_F(InventoryStripServices, TheStripsPlacesItsAlphaAndWhereItDrawsAPlace) {
+    CMultiElement* strip = AddStrip();
+    ISpriteEffectServices& effects = ShellSpriteEffectServices();
+    float w = 0.0f, h = 0.0f, alpha = 0.0f;
+    ASSERT_TRUE(effects.GetInventoryStrip(&w, &h, &alpha));
+    EXPECT_EQ(w, 64.0f);
+    EXPECT_EQ(h, 56.0f);
+    EXPECT_EQ(alpha, 200.0f);
+
+    struct Case {
+        const char* what;
+        int slot;
+        int scroll;
+        qelVector moved; // the strip's position then
+        qelVector want;
+    } cases[] = {
+        {"the first place", 0, 0, qelVector(140.0f, 664.0f), qelVector(220.0f, 684.0f)},
+        {"the third place", 2, 0, qelVector(140.0f, 664.0f), qelVector(348.0f, 684.0f)},
+        {"the third place, scrolled by one", 2, 1, qelVector(140.0f, 664.0f), qelVector(284.0f, 684.0f)},
+        {"the first place of a strip sliding away", 0, 0, qelVector(140.0f, 730.0f), qelVector(220.0f, 750.0f)},
+    };
+    for (const Case& c : cases) {
+        strip->scrollIndex = c.scroll;
+        strip->position = c.moved;
+        qelVector at;
+        ASSERT_TRUE(effects.GetInventorySlotPosition(c.slot, &at)) << c.what;
+        EXPECT_EQ(at.x, c.want.x) << c.what;
+        EXPECT_EQ(at.y, c.want.y) << c.what;
+    }
 }
 
 // A world object with nothing of its own to draw or hit.

@@ -141,14 +141,15 @@ TEST_F(NewcomerFixesRun, PauseAnswersWhileThePorchsTutorialBalloonWaits) {
 // bottom edge holds no "Pantry key" while the play screen's buttons show.
 TEST_F(NewcomerFixesRun, TheWonPantrysItemCaptionLeavesWithItsInventory) {
     ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + WinThePantryAndComeBack(560)) +
-                  "QEL_MAX_FRAMES=1410 QEL_SCREENSHOTS=1000,1400"),
+                  "QEL_MAX_FRAMES=1410 QEL_SCREENSHOTS=1020,1400"),
               0)
         << output;
     ASSERT_GE(TraceFrame("inventory pantry_key 1"), 910) << output;
     ASSERT_GE(TraceFrame("controller state 4"), 910) << output;
     ASSERT_GE(TraceFrame("dialog global_map_dialog", 1), 1110) << output;
     ASSERT_GE(TraceFrameFrom("controller state 3", 1250), 1250) << output;
-    EXPECT_TRUE(ShowsText(Shot(1000), {150, 632, 300, 32}, {"Pantry key"})) << "the open inventory's caption";
+    // The key joins the strip once its icon has faded in at its place, half a second after its flight.
+    EXPECT_TRUE(ShowsText(Shot(1020), {150, 632, 300, 32}, {"Pantry key"})) << "the open inventory's caption";
     const TScreenshot again = Shot(1400);
     const qelimage::Image menu = ReadPicture(std::string(kHud) + "menu_normal.png");
     const qelimage::Image map = ReadPicture(std::string(kHud) + "map_normal.png");
