@@ -47,15 +47,11 @@ qelSprite::~qelSprite() {
         engine_->Release();
 }
 
-void qelSprite::DrawCorners() {
-    if (insetOn) {
-        quad.v[0].x += inset, quad.v[0].y += inset;
-        quad.v[1].x -= inset, quad.v[1].y += inset;
-        quad.v[2].x -= inset, quad.v[2].y -= inset;
-        quad.v[3].x += inset, quad.v[3].y -= inset;
-    }
-    if (engine_)
-        engine_->Gfx_DrawQuad(&quad);
+void qelSprite::InsetCorners() {
+    quad.v[0].x += inset, quad.v[0].y += inset;
+    quad.v[1].x -= inset, quad.v[1].y += inset;
+    quad.v[2].x -= inset, quad.v[2].y -= inset;
+    quad.v[3].x += inset, quad.v[3].y -= inset;
 }
 
 void qelSprite::Render(float x, float y) {

@@ -14,6 +14,22 @@ public:
     void Render(float x, float y);
     // A vertical scale of 0 means the horizontal scale.
     void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
+    // RenderEx(x, y, 0, scale, scale) in line: the corners of an unturned sprite placed as RenderEx places
+    // them and handed to the batcher, without the calls between (an animation instance's draw, hundreds a
+    // frame on a match-3 board).
+    void RenderUnturned(float x, float y, float scale) {
+        const float hscale = scale * scaleX;
+        float vscale = scale * scaleY;
+        if (vscale == 0.0f)
+            vscale = hscale;
+        const float x1 = x + -hotX * hscale, y1 = y + -hotY * vscale;
+        const float x2 = x + (width - hotX) * hscale, y2 = y + (height - hotY) * vscale;
+        quad.v[0].x = x1, quad.v[0].y = y1;
+        quad.v[1].x = x2, quad.v[1].y = y1;
+        quad.v[2].x = x2, quad.v[2].y = y2;
+        quad.v[3].x = x1, quad.v[3].y = y2;
+        DrawCorners();
+    }
     void RenderStretch(float x1, float y1, float x2, float y2);
     void RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
@@ -39,6 +55,13 @@ public:
 protected:
     // Writes texture coordinates for a rectangle in texels, keeping the current mirroring.
     void SetCoordinates(float left, float top, float right, float bottom);
-    void DrawCorners();
+    // The inset applied to the placed corners, and the quad into the batcher.
+    void DrawCorners() {
+        if (insetOn) [[unlikely]]
+            InsetCorners();
+        if (engine_)
+            engine_->Gfx_DrawQuad(&quad);
+    }
+    void InsetCorners();
     Qel* engine_ = nullptr;
 };

@@ -370,7 +370,10 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
             const uint32_t color = DrawColor(alpha);
             for (qelVertex& vertex : animation->quad.v)
                 vertex.col = color;
-            animation->RenderEx(x, y, rotation, drawScale, drawScale);
+            if (rotation == 0.0f)
+                animation->RenderUnturned(x, y, drawScale);
+            else
+                animation->RenderEx(x, y, rotation, drawScale, drawScale);
             return;
         }
         DrawInstanceFrame(instance, animation, x, y, rotation, drawScale, alpha);
@@ -381,11 +384,7 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
     SaveInstanceState(instance, animation);
 }
 
-void CAnimationManager::StartInstance(const TAnimationKey& key, bool start, bool rewind) {
-    auto found = instances.find(key);
-    if (found == instances.end())
-        return;
-    TAnimationInstance* instance = &found->second;
+void CAnimationManager::StartInstance(TAnimationInstance* instance, bool start, bool rewind) {
     if (!PartAnimation(instance->definition, instance->part))
         return;
     if (!rewind && instance->playing == start)
@@ -403,10 +402,12 @@ void CAnimationManager::StartInstance(const TAnimationKey& key, bool start, bool
 }
 
 bool CAnimationManager::PlayAnimation(int id, bool start, bool rewind, bool hold) {
+    // The id's entry holds its instance: it is started as found, not looked up again by id and by key
+    // (chips start their looks again every pass, and new chips start several at once).
     TAnimationInstance* instance = FindInstance(id);
     if (!instance)
         return false;
-    StartInstance(ids[id].key, start, rewind);
+    StartInstance(instance, start, rewind);
     if (hold) {
         instance->part = instance->definition->currentPart;
         qelAnimation* first = PartAnimation(instance->definition, 0);

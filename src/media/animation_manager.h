@@ -148,7 +148,7 @@ private:
     void AdvanceInstance(float dt, TAnimationDef* definition, qelAnimation* animation);
     void AdvanceInstanceState(TAnimationInstance* instance, float dt);
     void AdvanceInstanceByKey(const TAnimationKey& key, float dt);
-    void StartInstance(const TAnimationKey& key, bool start, bool rewind);
+    void StartInstance(TAnimationInstance* instance, bool start, bool rewind);
     void DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y, float rotation,
                            float scale, const float* alpha);
     void RemoveInstanceByKey(const TAnimationKey& key);
