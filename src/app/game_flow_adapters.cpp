@@ -379,7 +379,6 @@ IEffectView& ShellEffectView() {
 void InstallGameFlowAdapters() {
     SetProfileGameFlow(&ShellProfileGameFlow());
     SetWorldGame(&ShellWorldGame());
-    SetWorldMedia(&WorldMediaManagers());
     SetGameServices(&ShellGameServices());
     SetSpriteEffectServices(&ShellSpriteEffectServices());
     SetEffectView(&ShellEffectView());
@@ -388,7 +387,6 @@ void InstallGameFlowAdapters() {
 void RemoveGameFlowAdapters() {
     SetProfileGameFlow(nullptr);
     SetWorldGame(nullptr);
-    SetWorldMedia(nullptr);
     SetGameServices(nullptr);
     SetSpriteEffectServices(nullptr);
     SetEffectView(nullptr);
