@@ -409,7 +409,6 @@ IEffectView& ShellEffectView() {
 void InstallGameFlowAdapters() {
     SetProfileGameFlow(&ShellProfileGameFlow());
     SetWorldGame(&ShellWorldGame());
-    SetWorldMedia(&WorldMediaManagers());
     SetGameServices(&ShellGameServices());
     SetSpriteEffectServices(&ShellSpriteEffectServices());
     SetEffectView(&ShellEffectView());
@@ -418,7 +417,6 @@ void InstallGameFlowAdapters() {
 void RemoveGameFlowAdapters() {
     SetProfileGameFlow(nullptr);
     SetWorldGame(nullptr);
-    SetWorldMedia(nullptr);
     SetGameServices(nullptr);
     SetSpriteEffectServices(nullptr);
     SetEffectView(nullptr);

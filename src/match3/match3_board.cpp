@@ -5,11 +5,11 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "world/world_object_manager.h"
-#include "world/world_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,6 @@ CMatch3::~CMatch3() {
     cells.clear();
     chips.clear();
     hidden_objects.clear();
-    IWorldMedia& media = WorldMedia();
     for (TBonusCellAnim& entry : bonus_cell_anims)
         if (entry.animation != -1)
             g_AnimationManager.DeleteAnimation(&entry.animation, true);
@@ -60,14 +59,14 @@ CMatch3::~CMatch3() {
     for (int* id : {&arrow_spend_anim, &hint_anim, &divide_anim, &gun_anim, &trap_anim})
         if (*id != -1)
             g_AnimationManager.DeleteAnimation(id, true);
-    media.DestroyEmitter(back_fx_emitter);
-    media.DestroyEmitter(back_fx_up_emitter);
+    g_particleManager.DestroyEmitter(back_fx_emitter);
+    g_particleManager.DestroyEmitter(back_fx_up_emitter);
     for (TEffectAnim& effect : effect_anims)
         if (effect.animation != -1)
             g_AnimationManager.DeleteAnimation(&effect.animation, true);
     effect_anims.clear();
     for (int& emitter : burst_emitters)
-        media.DestroyEmitter(emitter);
+        g_particleManager.DestroyEmitter(emitter);
     burst_emitters.clear();
     // The play screen's hint button comes back for the games after this one.
     ShowHintButton(true, true);

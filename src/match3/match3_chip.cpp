@@ -4,6 +4,7 @@
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
@@ -15,6 +16,9 @@
 #include <string_view>
 
 namespace {
+
+// The alpha cap the emitters are drawn with: none, each particle keeps its own alpha.
+constexpr int kOpaque = 255;
 
 constexpr std::string_view kStateNames[] = {
     "base_default", "base_block",   "base_block_no_image", "idle",
@@ -36,12 +40,11 @@ void PlayChipSound(const char* name) {
 } // namespace
 
 CMatch3WorldObject::~CMatch3WorldObject() {
-    IWorldMedia& media = WorldMedia();
     if (teleport_emitter != -1)
-        media.DestroyEmitter(teleport_emitter);
+        g_particleManager.DestroyEmitter(teleport_emitter);
     state_anims.clear();
     if (bonus_emitter != -1)
-        media.DestroyEmitter(bonus_emitter);
+        g_particleManager.DestroyEmitter(bonus_emitter);
     if (CMatch3* game = CurrentMatch3())
         game->ForgetSelectedChip(this);
     DeleteAnimations();
@@ -134,7 +137,8 @@ void CMatch3WorldObject::ReleaseAnimations() {
 bool CMatch3WorldObject::InitFromDesc(TObjectDesc* d) {
     if (!CAnimWorldObject::InitFromDesc(d))
         return false;
-    teleport_emitter = WorldMedia().CreateEmitter(d->move_particle.empty() ? "TeleportFX" : d->move_particle);
+    teleport_emitter =
+        g_particleManager.CreateEmitter(d->move_particle.empty() ? "TeleportFX" : d->move_particle.c_str());
     return true;
 }
 
@@ -228,8 +232,8 @@ void CMatch3WorldObject::SetActionTime(float seconds) {
 void CMatch3WorldObject::FireParticle() {
     CAnimWorldObject::FireParticle();
     if (bonus_emitter != -1) {
-        WorldMedia().StopEmitter(bonus_emitter, true);
-        WorldMedia().DestroyEmitter(bonus_emitter);
+        g_particleManager.StopEmitter(bonus_emitter, true);
+        g_particleManager.DestroyEmitter(bonus_emitter);
     }
 }
 
@@ -238,12 +242,12 @@ float CMatch3WorldObject::GetScale() const {
 }
 
 void CMatch3WorldObject::Update(float dt) {
-    IWorldMedia& media = WorldMedia();
     if (bonus_emitter != -1)
-        media.UpdateEmitter(bonus_emitter, dt);
+        g_particleManager.UpdateEmitter(dt, bonus_emitter);
     start_delay -= dt;
-    if (special_active && start_delay < 0.0f && bonus_emitter != -1 && !media.IsEmitterActive(bonus_emitter))
-        media.StartEmitter(bonus_emitter);
+    if (special_active && start_delay < 0.0f && bonus_emitter != -1 &&
+        !g_particleManager.IsEmitterActive(bonus_emitter))
+        g_particleManager.StartEmitter(bonus_emitter);
 
     // The base steps: the begin delay, then the first layer's animation while it plays.
     CWorldObject::Update(dt);
@@ -258,9 +262,9 @@ void CMatch3WorldObject::Update(float dt) {
         endedA = g_AnimationManager.passEnded;
     }
     if (particle != -1)
-        media.UpdateEmitter(particle, dt);
+        g_particleManager.UpdateEmitter(dt, particle);
     if (teleport_emitter != -1)
-        media.UpdateEmitter(teleport_emitter, dt);
+        g_particleManager.UpdateEmitter(dt, teleport_emitter);
     if (phase != 1)
         return;
 
@@ -332,17 +336,19 @@ void CMatch3WorldObject::Render() {
     // Most chips carry no emitter of their own: nothing more to draw.
     if (bonus_emitter == -1 && teleport_emitter == -1)
         return;
-    IWorldMedia& media = WorldMedia();
     const float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
     if (bonus_emitter != -1) {
-        media.MoveEmitter(bonus_emitter, position.x + bonus_emitter_offset.x - ox,
-                          position.y + bonus_emitter_offset.y + oy, true);
+        g_particleManager.SetEmitterPosition(
+            bonus_emitter,
+            qelVector(position.x + bonus_emitter_offset.x - ox, position.y + bonus_emitter_offset.y + oy),
+            true);
         if (draw_effect)
-            media.RenderEmitter(bonus_emitter, 255);
+            g_particleManager.RenderEmitter(bonus_emitter, &kOpaque, true);
     }
     if (teleport_emitter != -1) {
-        media.MoveEmitter(teleport_emitter, position.x - ox, position.y + oy, true);
-        media.RenderEmitter(teleport_emitter, 255);
+        g_particleManager.SetEmitterPosition(teleport_emitter, qelVector(position.x - ox, position.y + oy),
+                                             true);
+        g_particleManager.RenderEmitter(teleport_emitter, &kOpaque, true);
     }
 }
 

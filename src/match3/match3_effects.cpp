@@ -10,11 +10,11 @@
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "world/world_object_manager.h"
-#include "world/world_services.h"
 
 #include <algorithm>
 
@@ -52,17 +52,16 @@ void CMatch3::CreateBoardEffects() {
 }
 
 void CMatch3::UpdateBackEffects(float dt) {
-    IWorldMedia& media = WorldMedia();
     back_fx_time += dt;
     back_fx_up_time += dt;
     if (back_fx_emitter != -1 && back_fx_time > level.back_fx_time_on &&
-        !media.IsEmitterActive(back_fx_emitter))
-        media.StartEmitter(back_fx_emitter);
+        !g_particleManager.IsEmitterActive(back_fx_emitter))
+        g_particleManager.StartEmitter(back_fx_emitter);
     if (back_fx_up_emitter != -1 && back_fx_up_time > level.back_fx_up_time_on &&
-        !media.IsEmitterActive(back_fx_up_emitter))
-        media.StartEmitter(back_fx_up_emitter);
-    media.UpdateEmitter(back_fx_emitter, dt);
-    media.UpdateEmitter(back_fx_up_emitter, dt);
+        !g_particleManager.IsEmitterActive(back_fx_up_emitter))
+        g_particleManager.StartEmitter(back_fx_up_emitter);
+    g_particleManager.UpdateEmitter(dt, back_fx_emitter);
+    g_particleManager.UpdateEmitter(dt, back_fx_up_emitter);
 }
 
 void CMatch3::UpdateCtrlPeek(float dt, bool ctrl) {

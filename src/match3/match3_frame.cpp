@@ -14,13 +14,13 @@
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/world_object_manager.h"
-#include "world/world_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +130,6 @@ bool CMatch3::Init() {
     if (CBaseGui* splash = PlayWidget("exit_splash"))
         if (CBaseGui* ok = splash->FindChild("button_ok"))
             ok->SetEnabled(!(record && record->no_active_continue));
-    IWorldMedia& media = WorldMedia();
     if (arrow_spend_anim == -1) {
         arrow_spend_anim = g_AnimationManager.CreateAnimation("arrow_spend");
         if (arrow_spend_anim != -1)
@@ -193,14 +192,16 @@ bool CMatch3::Init() {
     g_viewTransform.offsetX = level.start_origin.x;
     g_viewTransform.offsetY = -level.start_origin.y;
     // The ambient emitters stand where the level puts them; the frame starts them when their time comes.
-    media.DestroyEmitter(back_fx_emitter);
-    media.DestroyEmitter(back_fx_up_emitter);
-    back_fx_emitter = media.CreateEmitter(level.back_fx);
+    g_particleManager.DestroyEmitter(back_fx_emitter);
+    g_particleManager.DestroyEmitter(back_fx_up_emitter);
+    back_fx_emitter = g_particleManager.CreateEmitter(level.back_fx.c_str());
     if (back_fx_emitter != -1)
-        media.MoveEmitter(back_fx_emitter, level.back_fx_pos.x, level.back_fx_pos.y, true);
-    back_fx_up_emitter = media.CreateEmitter(level.back_fx_up);
+        g_particleManager.SetEmitterPosition(back_fx_emitter,
+                                             qelVector(level.back_fx_pos.x, level.back_fx_pos.y), true);
+    back_fx_up_emitter = g_particleManager.CreateEmitter(level.back_fx_up.c_str());
     if (back_fx_up_emitter != -1)
-        media.MoveEmitter(back_fx_up_emitter, level.back_fx_up_pos.x, level.back_fx_up_pos.y, true);
+        g_particleManager.SetEmitterPosition(back_fx_up_emitter,
+                                             qelVector(level.back_fx_up_pos.x, level.back_fx_up_pos.y), true);
     return true;
 }
 
@@ -745,12 +746,11 @@ void CMatch3::CountSpawnPeriod(float dt) {
 }
 
 void CMatch3::FinishFrame(float dt) {
-    IWorldMedia& media = WorldMedia();
     for (size_t i = 0; i < burst_emitters.size(); ++i) {
-        if (media.IsEmitterActive(burst_emitters[i])) {
-            media.UpdateEmitter(burst_emitters[i], dt);
+        if (g_particleManager.IsEmitterActive(burst_emitters[i])) {
+            g_particleManager.UpdateEmitter(dt, burst_emitters[i]);
         } else {
-            media.DestroyEmitter(burst_emitters[i]);
+            g_particleManager.DestroyEmitter(burst_emitters[i]);
             burst_emitters.erase(burst_emitters.begin() + static_cast<long>(i));
             break;
         }

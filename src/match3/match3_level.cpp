@@ -4,13 +4,13 @@
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "minigame_core/description_limits.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "schemas/match3_board_text.h"
 #include "world/object_desc.h"
 #include "world/world_object_manager.h"
-#include "world/world_services.h"
 
 #include <algorithm>
 #include <tinyxml.h>
@@ -284,8 +284,8 @@ void CMatch3::AttachBonusCellEffect(CMatch3WorldObject* chip) {
         if (rule.no_active_collect && !second_rules)
             return;
         if (chip->bonus_emitter != -1)
-            WorldMedia().DestroyEmitter(chip->bonus_emitter);
-        chip->bonus_emitter = WorldMedia().CreateEmitter(rule.special_bonus_cell_fx);
+            g_particleManager.DestroyEmitter(chip->bonus_emitter);
+        chip->bonus_emitter = g_particleManager.CreateEmitter(rule.special_bonus_cell_fx.c_str());
         chip->bonus_emitter_offset = rule.special_bonus_cell_fx_delta;
         return;
     }

@@ -11,12 +11,12 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "schemas/game_params.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/world_object_manager.h"
-#include "world/world_services.h"
 
 #include <algorithm>
 #include <array>
@@ -63,6 +63,9 @@ const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, i
 
 namespace {
 
+// The alpha cap the emitters are drawn with: none, each particle keeps its own alpha.
+constexpr int kOpaque = 255;
+
 uint32_t AlphaColour(int alpha) {
     return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu;
 }
@@ -95,7 +98,7 @@ void DrawAnimation(int id, float x, float y, float rotation, float scale, int al
 
 void CMatch3::Render() {
     RenderBoardBody();
-    WorldMedia().RenderEmitter(back_fx_up_emitter, 255);
+    g_particleManager.RenderEmitter(back_fx_up_emitter, &kOpaque, true);
 }
 
 qelVector CMatch3::GunPosition(float mouseX) {
@@ -267,7 +270,7 @@ void CMatch3::RenderWrappedChips() {
 }
 
 void CMatch3::RenderAfter() {
-    WorldMedia().RenderEmitter(back_fx_emitter, 255);
+    g_particleManager.RenderEmitter(back_fx_emitter, &kOpaque, true);
     const int alpha = appearing || collapsing ? MiniWindowAlpha() : 255;
     const uint32_t colour =
         AlphaColour(g_MiniGameInWindow ? std::min(static_cast<int>(board_alpha), alpha) : alpha);
@@ -375,9 +378,8 @@ void CMatch3::RenderEffects() {
         if (sprite && at)
             gui::DrawSpriteEx(sprite, at->x, at->y, 0.0f, 1.0f, 0.0f, nullptr);
     }
-    IWorldMedia& media = WorldMedia();
     for (int emitter : burst_emitters)
-        media.RenderEmitter(emitter, 255);
+        g_particleManager.RenderEmitter(emitter, &kOpaque, true);
 }
 
 void CMatch3::RenderOverScene() {

@@ -7,12 +7,12 @@
 #include "match3/match3_game.h"
 #include "match3/match3_random.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/world_object_manager.h"
-#include "world/world_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,7 +269,6 @@ bool CMatch3::ConsumeBonusTool() {
 }
 
 void CMatch3::PlayToolEffect(const THidingObjectDesc* tool, const qelVector& point) {
-    IWorldMedia& media = WorldMedia();
     qelVector at;
     g_viewTransform.ScreenToView(&at, &point);
     for (const TWorldAnimBind& bind : tool->animation_descs)
@@ -285,10 +284,10 @@ void CMatch3::PlayToolEffect(const THidingObjectDesc* tool, const qelVector& poi
             break;
         }
     if (!tool->states.empty() && !tool->states.front().particle.empty()) {
-        const int emitter = media.CreateEmitter(tool->states.front().particle);
+        const int emitter = g_particleManager.CreateEmitter(tool->states.front().particle.c_str());
         if (emitter != -1) {
-            media.MoveEmitter(emitter, at.x, at.y, true);
-            media.StartEmitter(emitter);
+            g_particleManager.SetEmitterPosition(emitter, qelVector(at.x, at.y), true);
+            g_particleManager.StartEmitter(emitter);
             burst_emitters.push_back(emitter);
         }
     }

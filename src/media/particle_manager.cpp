@@ -245,6 +245,8 @@ void CParticleManager::RenderEmitter(int handle, const int* alphaLimit, bool inV
     MP_Emitter* e = Emitter(handle);
     if (!e)
         return;
+    ++emitterDraws_;
+    lastDrawnEmitter_ = handle;
     qelVector draw;
     GetEmitterPosition(handle, &draw);
     MAGIC_POSITION logical;
@@ -271,7 +273,8 @@ void CParticleManager::RenderEmitter(int handle, const int* alphaLimit, bool inV
 void CParticleManager::DestroyEmitter(int& handle) {
     if (handle == -1)
         return;
-    MP_Manager::GetInstance().DeleteEmitter(handle);
+    if (!MP_Manager::GetInstance().DeleteEmitter(handle))
+        ++staleDestroys_;
     handle = -1;
 }
 
@@ -337,6 +340,9 @@ void CParticleManager::Reset() {
     ClearProfileSettings();
     screenWidth_ = 1024;
     screenHeight_ = 768;
+    emitterDraws_ = 0;
+    lastDrawnEmitter_ = -1;
+    staleDestroys_ = 0;
     CurrentEffectFolder().clear();
 }
 

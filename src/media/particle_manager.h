@@ -81,6 +81,11 @@ public:
     const std::map<int, std::vector<int>>& Groups() const { return groups_; }
     // The master copy loaded for an effect name, -1 when not loaded.
     int LoadedHandle(const std::string& name) const;
+    // Diagnostics: the draws of live emitters asked for, the last emitter drawn (-1 none) and the
+    // destructions of handles that named no emitter (destroyed before, or never made). Reset clears them.
+    unsigned EmitterDraws() const { return emitterDraws_; }
+    int LastDrawnEmitter() const { return lastDrawnEmitter_; }
+    unsigned StaleDestroys() const { return staleDestroys_; }
 
 private:
     int LoadEffectFile(const std::string& name, const TParticleEffectDesc& desc);
@@ -99,6 +104,9 @@ private:
     bool specialEffects_ = true;
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
+    unsigned emitterDraws_ = 0;
+    int lastDrawnEmitter_ = -1;
+    unsigned staleDestroys_ = 0;
 };
 
 extern CParticleManager g_particleManager;

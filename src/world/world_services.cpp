@@ -1,10 +1,9 @@
-// The installed media and game services and the do-nothing stand-ins used while none is installed.
+// The installed game service and the do-nothing stand-in used while none is installed.
 #include "world/world_services.h"
 
 namespace {
 
 IWorldGame g_noGame;
-IWorldMedia* g_media = nullptr;
 IWorldGame* g_game = nullptr;
 
 } // namespace
@@ -12,16 +11,8 @@ IWorldGame* g_game = nullptr;
 bool g_worldDebugHighlight = false;
 std::string g_lastActivatedType;
 
-IWorldMedia& WorldMedia() {
-    return g_media ? *g_media : WorldMediaManagers();
-}
-
 IWorldGame& WorldGame() {
     return g_game ? *g_game : g_noGame;
-}
-
-void SetWorldMedia(IWorldMedia* media) {
-    g_media = media;
 }
 
 void SetWorldGame(IWorldGame* game) {

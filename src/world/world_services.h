@@ -1,8 +1,7 @@
-// What match-3 asks of the particle manager, and what world objects ask of the game above them, as two
-// narrow interfaces. (The world objects and match-3's sounds and animations call the media managers
-// directly.) The shell installs the real implementations; while none is installed the media
-// answer through the managers and the game calls do nothing and answer "none" (-1, null, false), which
-// is also how the world behaves without a running game.
+// What world objects ask of the game above them, as a narrow interface. (The world objects and match-3
+// call the media managers directly.) The shell installs the real implementation; while none is installed
+// the game calls do nothing and answer "none" (-1, null, false), which is also how the world behaves
+// without a running game.
 #pragma once
 
 #include <string>
@@ -11,23 +10,6 @@ class CBaseGame;
 class CWorldObject;
 class qelSprite;
 struct THidingObjectDesc;
-
-// Particle emitters by handle.
-class IWorldMedia {
-public:
-    virtual ~IWorldMedia() = default;
-
-    // Particle emitters of declared effects by handle (-1 none).
-    virtual int CreateEmitter(const std::string& /*effect*/) { return -1; }
-    virtual void StartEmitter(int /*emitter*/) {}
-    virtual void StopEmitter(int /*emitter*/, bool /*atOnce*/) {}
-    // Destroys the emitter and sets the caller's handle to -1.
-    virtual void DestroyEmitter(int& emitter) { emitter = -1; }
-    virtual bool IsEmitterActive(int /*emitter*/) { return false; }
-    virtual void UpdateEmitter(int /*emitter*/, float /*dt*/) {}
-    virtual void MoveEmitter(int /*emitter*/, float /*x*/, float /*y*/, bool /*withParticles*/) {}
-    virtual void RenderEmitter(int /*emitter*/, int /*alphaLimit*/) {}
-};
 
 // The open close-up window of a group of scene objects.
 struct TSubLocationWindow {
@@ -100,14 +82,10 @@ public:
     virtual bool IsDialogEnabled(const char* /*name*/) { return false; }
 };
 
-// The installed services; never null. Without an installed media service the particle manager answers;
-// without an installed game service a do-nothing instance stands in (no game is running).
-IWorldMedia& WorldMedia();
-// The media service over the particle manager.
-IWorldMedia& WorldMediaManagers();
+// The installed game service; never null: without one a do-nothing instance stands in (no game is
+// running).
 IWorldGame& WorldGame();
-// Installs (or, with null, removes) the services; the caller keeps ownership.
-void SetWorldMedia(IWorldMedia* media);
+// Installs (or, with null, removes) the game service; the caller keeps ownership.
 void SetWorldGame(IWorldGame* game);
 
 // Values the shell pushes down: the debug highlight switch and the type of the last activated object.

@@ -3,6 +3,8 @@
 // the emitters it owns.
 #include "match3_fixture.h"
 
+#include "modules/particles/mp_manager.h"
+
 namespace {
 
 class Chip : public Match3Test {
@@ -14,7 +16,6 @@ protected:
         EXPECT_TRUE(StartGame(LevelDesc(spec)));
         board->chips.assign(board->cells.size(), nullptr);
         CMatch3WorldObject* chip = board->CreateChip(0, "red");
-        chipMedia.log.clear();
         ForgetSounds();
         return chip;
     }
@@ -193,32 +194,35 @@ TEST_F(Chip, IdleVariantsHoverZoomAndTheBeginDelay) {
 }
 
 TEST_F(Chip, TheBonusEffectStartsAfterItsDelayAndOnlyOwnedEmittersAreDestroyed) {
-    chipMedia.effects = {"spark"};
-    chipMedia.nextHandle = 0;
-    // Emitter 0 belongs to someone else.
-    const int foreign = chipMedia.CreateEmitter("spark");
-    ASSERT_EQ(foreign, 0);
+    DeclareEffects({"spark"});
+    MP_Manager& emitters = MP_Manager::GetInstance();
+    // This emitter belongs to someone else.
+    const int foreign = g_particleManager.CreateEmitter("spark");
+    ASSERT_NE(foreign, -1);
     CMatch3WorldObject* plain = MakeChip();
     EXPECT_EQ(plain->bonus_emitter, -1);
+    const int alive = emitters.GetEmitterCount();
     plain->SetMatchState(12, 0);
     CWorldObject* gone = plain;
     g_worldObjectManager.DeleteObject(gone);
-    EXPECT_TRUE(chipMedia.emitters.count(0)) << "a chip destroyed an emitter it does not own";
+    EXPECT_EQ(emitters.GetEmitterCount(), alive) << "a chip destroyed an emitter it does not own";
+    EXPECT_NE(emitters.GetEmitter(foreign), nullptr);
 
     board->chips.assign(board->cells.size(), nullptr);
     CMatch3WorldObject* chip = board->CreateChip(0, "red");
-    chip->bonus_emitter = chipMedia.CreateEmitter("spark");
+    chip->bonus_emitter = g_particleManager.CreateEmitter("spark");
     const int own = chip->bonus_emitter;
+    ASSERT_NE(own, -1);
     chip->SetActionTime(0.5f);
     EXPECT_TRUE(chip->special_active);
     Run(chip, 2, 0.25f);
-    EXPECT_FALSE(chipMedia.IsEmitterActive(own));
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(own));
     Run(chip, 1, 0.25f);
-    EXPECT_TRUE(chipMedia.IsEmitterActive(own));
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(own));
     chip->SetMatchState(12, 0);
     EXPECT_EQ(chip->bonus_emitter, -1);
-    EXPECT_FALSE(chipMedia.emitters.count(own));
-    EXPECT_TRUE(chipMedia.emitters.count(0));
+    EXPECT_EQ(emitters.GetEmitter(own), nullptr);
+    EXPECT_NE(emitters.GetEmitter(foreign), nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "gui/multi_element.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
+#include "modules/particles/mp_manager.h"
 #include "profiles/player_progress.h"
 
 #include <cmath>
@@ -30,13 +31,6 @@ namespace {
 struct TDrawn {
     float x, y, rotation;
     int alpha;
-};
-
-// The emitters drawn, in order.
-class DrawMedia : public FakeMedia {
-public:
-    std::vector<int> drawnEmitters;
-    void RenderEmitter(int emitter, int) override { drawnEmitters.push_back(emitter); }
 };
 
 // Marks the animation's picture as not drawn since.
@@ -60,7 +54,6 @@ class Effects : public Match3Test {
 protected:
     void SetUp() override {
         Match3Test::SetUp();
-        SetWorldMedia(&media);
         animations.Declare({"arrow", "flip", "trap", "glow", "gun"});
         g_GuiManager.Reset();
     }
@@ -92,7 +85,6 @@ protected:
         g_GuiManager.layers[2]->controls.push_back(widget);
         return widget;
     }
-    DrawMedia media;
     CInterface toolbarChildren;
 };
 
@@ -186,7 +178,7 @@ TEST_F(Effects, TheDivideArrowShowsForItsLifeThenHidesForARandomWhile) {
 }
 
 TEST_F(Effects, TheAmbientEmittersStartWhenTheirTimeComesAndAreDrawnUnderAndOverTheBoard) {
-    media.effects = {"glow", "rise"};
+    DeclareEffects({"glow", "rise"});
     InitGame({"game_accept:scores", "game_accept_param:100000"}, LevelSpec(), [](TWordsDesc& d) {
         d.back_fx = "glow";
         d.back_fx_time_on = 1.0f;
@@ -196,29 +188,32 @@ TEST_F(Effects, TheAmbientEmittersStartWhenTheirTimeComesAndAreDrawnUnderAndOver
     const int low = board->back_fx_emitter, high = board->back_fx_up_emitter;
     ASSERT_NE(low, -1);
     ASSERT_NE(high, -1);
-    EXPECT_FALSE(media.IsEmitterActive(low));
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(low));
     Play(9, 0.1f);
-    EXPECT_FALSE(media.IsEmitterActive(low)) << "not before its time";
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(low)) << "not before its time";
     Play(2, 0.1f);
-    EXPECT_TRUE(media.IsEmitterActive(low));
-    EXPECT_FALSE(media.IsEmitterActive(high));
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(low));
+    EXPECT_FALSE(g_particleManager.IsEmitterActive(high));
     Play(20, 0.1f);
-    EXPECT_TRUE(media.IsEmitterActive(high));
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(high));
     // An emitter whose effect ended starts again.
-    media.StopEmitter(low, false);
+    g_particleManager.StopEmitter(low, true);
+    ASSERT_FALSE(g_particleManager.IsEmitterActive(low));
     Play(1, 0.1f);
-    EXPECT_TRUE(media.IsEmitterActive(low));
-    EXPECT_EQ(media.Count("start emitter " + std::to_string(low)), 2);
+    EXPECT_TRUE(g_particleManager.IsEmitterActive(low));
 
+    unsigned draws = g_particleManager.EmitterDraws();
     board->RenderAfter();
-    EXPECT_EQ(media.drawnEmitters, std::vector<int>{low}) << "the low one under the cells";
-    media.drawnEmitters.clear();
+    EXPECT_EQ(g_particleManager.EmitterDraws(), draws + 1) << "one emitter under the cells";
+    EXPECT_EQ(g_particleManager.LastDrawnEmitter(), low) << "the low one under the cells";
+    draws = g_particleManager.EmitterDraws();
     board->Render();
-    EXPECT_EQ(media.drawnEmitters, std::vector<int>{high}) << "the high one over the board";
-    // The game destroys both with itself (the fake refuses a second destruction).
+    EXPECT_EQ(g_particleManager.EmitterDraws(), draws + 1) << "one emitter over the board";
+    EXPECT_EQ(g_particleManager.LastDrawnEmitter(), high) << "the high one over the board";
+    // The game destroys both with itself (the fixture refuses a second destruction).
     board.reset();
-    EXPECT_EQ(media.emitters.count(low), 0u);
-    EXPECT_EQ(media.emitters.count(high), 0u);
+    EXPECT_EQ(MP_Manager::GetInstance().GetEmitter(low), nullptr);
+    EXPECT_EQ(MP_Manager::GetInstance().GetEmitter(high), nullptr);
 }
 
 TEST_F(Effects, LayerChangesPlayOnceOnTheirCellAndGo) {

@@ -1,7 +1,8 @@
 // Test support for the match-3 board: the world fixture (in-memory data files, a clean object manager)
 // with chip descriptions written by the test, sprite animations and sounds of the test's own on the media
-// managers (the animations end after a fixed time), emitters on a recording fake, a current profile,
-// a game flow that lets points count, a scripted mouse, and levels built from a few text rows.
+// managers (the animations end after a fixed time), emitters of the test's effects on the particle manager
+// (no test may destroy an emitter twice), a current profile, a game flow that lets points count, a
+// scripted mouse, and levels built from a few text rows.
 #pragma once
 
 #include "games/games_fixture.h"
@@ -9,6 +10,7 @@
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
 #include "media/animation_manager.h"
+#include "media/particle_manager.h"
 #include "media/sound_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_fixture.h"
@@ -23,50 +25,6 @@
 #include <string>
 #include <tinyxml.h>
 #include <vector>
-
-// Records every emitter call as a line of text; handles are small numbers.
-class FakeMedia : public IWorldMedia {
-public:
-    std::vector<std::string> log;
-    std::set<int> emitters;
-    std::set<int> activeEmitters;
-    int nextHandle = 10;
-    std::set<std::string> effects;
-
-    bool Saw(const std::string& line) const {
-        for (const std::string& l : log)
-            if (l == line)
-                return true;
-        return false;
-    }
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : log)
-            n += l == line;
-        return n;
-    }
-
-    int CreateEmitter(const std::string& effect) override {
-        if (!effects.count(effect))
-            return -1;
-        log.push_back("emitter " + effect);
-        emitters.insert(nextHandle);
-        return nextHandle++;
-    }
-    void StartEmitter(int e) override {
-        log.push_back("start emitter " + std::to_string(e));
-        activeEmitters.insert(e);
-    }
-    void StopEmitter(int e, bool) override { activeEmitters.erase(e); }
-    void DestroyEmitter(int& e) override {
-        if (e != -1) {
-            EXPECT_TRUE(emitters.erase(e)) << "emitter destroyed twice: " << e;
-            activeEmitters.erase(e);
-        }
-        e = -1;
-    }
-    bool IsEmitterActive(int e) override { return activeEmitters.count(e) > 0; }
-};
 
 // The sounds the board and its chips play, counted on the sound manager.
 inline const std::vector<std::string> kMatch3Sounds = {"swap_counter", "rotate_field", "accepted_counter",
@@ -168,7 +126,6 @@ class Match3Test : public GamesTest {
 protected:
     void SetUp() override {
         GamesTest::SetUp();
-        SetWorldMedia(&chipMedia);
         DeclareSounds(kMatch3Sounds);
         SetProfileGameFlow(&flow);
         RegisterMatch3ChipFactory();
@@ -183,6 +140,9 @@ protected:
         SetProfileGameFlow(nullptr);
         SetMatch3ObjectFactory(nullptr);
         game.current = nullptr;
+        // The chips go with the objects; a handle destroyed after its emitter names no emitter.
+        g_worldObjectManager.Reset();
+        EXPECT_EQ(g_particleManager.StaleDestroys(), 0u) << "an emitter was destroyed twice";
         GamesTest::TearDown();
     }
 
@@ -395,7 +355,6 @@ protected:
     }
     void ForgetSounds() { soundsBefore = g_SoundManager.playsBySound; }
 
-    FakeMedia chipMedia;
     Match3Animations animations;
     std::map<std::string, unsigned> soundsBefore;
     TimedGameFlow flow;

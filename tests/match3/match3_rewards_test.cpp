@@ -142,7 +142,7 @@ TEST_F(Rewards, BonusCellsPayOnceWhenUncoveredOrClicked) {
 
 TEST_F(Rewards, SpecialBonusRulesGiveEffectsDelaysAndScores) {
     MakeProfile(0);
-    chipMedia.effects = {"glow"};
+    DeclareEffects({"glow"});
     TWordsDesc d = Level({"1111"}, {"0000"});
     TBonusesSpecArray glow;
     glow.type_init = "red";

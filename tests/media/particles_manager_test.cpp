@@ -358,3 +358,51 @@ TEST_F(EngineTest, DemoEffectsLoad) {
     EXPECT_EQ(g_windManager.Declarations().count("leafs1"), 1u) << "the main menu's leaves";
     ResetEffectGlobals();
 }
+
+TEST_F(ParticleManagerTest, DiagnosticsCountDrawsOfLiveEmittersAndDestructionsOfDeadHandles) {
+    Declare(Particle("sparkle", "Data/Particles/sparkle.ptc"));
+    EXPECT_EQ(manager.EmitterDraws(), 0u);
+    EXPECT_EQ(manager.LastDrawnEmitter(), -1);
+    EXPECT_EQ(manager.StaleDestroys(), 0u);
+    int first = manager.CreateEmitter("sparkle");
+    int second = manager.CreateEmitter("sparkle");
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+    manager.RenderEmitter(first, nullptr, true);
+    EXPECT_EQ(manager.EmitterDraws(), 1u);
+    EXPECT_EQ(manager.LastDrawnEmitter(), first);
+    manager.RenderEmitter(second, nullptr, false);
+    EXPECT_EQ(manager.EmitterDraws(), 2u);
+    EXPECT_EQ(manager.LastDrawnEmitter(), second);
+
+    // A destroyed emitter's handle names nothing: drawing it draws nothing, destroying it again counts.
+    const int kept = first;
+    manager.DestroyEmitter(first);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(manager.StaleDestroys(), 0u);
+    const struct {
+        const char* what;
+        int handle;
+        unsigned stale;
+    } cases[] = {
+        {"no handle", -1, 0u},
+        {"a destroyed emitter's handle", kept, 1u},
+        {"a handle never given out", 4242, 2u},
+    };
+    for (const auto& c : cases) {
+        manager.RenderEmitter(c.handle, nullptr, true);
+        EXPECT_EQ(manager.EmitterDraws(), 2u) << c.what;
+        EXPECT_EQ(manager.LastDrawnEmitter(), second) << c.what;
+        int handle = c.handle;
+        manager.DestroyEmitter(handle);
+        EXPECT_EQ(handle, -1) << c.what;
+        EXPECT_EQ(manager.StaleDestroys(), c.stale) << c.what;
+    }
+    manager.DestroyEmitter(second);
+    EXPECT_EQ(manager.StaleDestroys(), 2u) << "a live emitter's destruction is not stale";
+
+    manager.Reset();
+    EXPECT_EQ(manager.EmitterDraws(), 0u);
+    EXPECT_EQ(manager.LastDrawnEmitter(), -1);
+    EXPECT_EQ(manager.StaleDestroys(), 0u);
+}
