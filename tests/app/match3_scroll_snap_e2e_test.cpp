@@ -21,7 +21,8 @@ const int kBoardShown = 900;
 // The board's cells are 56 across; a part of it that nothing else is drawn over before or after the
 // scroll: columns 2 to 4 of rows 1 and 2.
 const int kCell = 56;
-const int kPartLeft = 288 + 2 * kCell, kPartTop = 120 + kCell, kPartWidth = 3 * kCell, kPartHeight = 2 * kCell;
+const int kPartLeft = 288 + 2 * kCell, kPartTop = 120 + kCell, kPartWidth = 3 * kCell,
+          kPartHeight = 2 * kCell;
 
 // The part of the shot at (left, top) as a picture.
 qelimage::Image Crop(const TScreenshot& shot, int left, int top, int width, int height) {

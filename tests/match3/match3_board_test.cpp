@@ -139,9 +139,8 @@ TEST_F(BoardModel, TheGameSnapsTheScrollersViewThroughTheBaseGame) {
         bool result;
         float x, y; // 99 means untouched
     } cases[] = {
-        {80, -40, 0, 0, false, 99, 99}, {90, -40, 2, 0, true, 30, 99},
-        {90, -40, -2, 0, true, -10, 99}, {120, -50, 0, -2, true, 99, -30},
-        {95, -45, 1, 1, true, 25, 5},
+        {80, -40, 0, 0, false, 99, 99},   {90, -40, 2, 0, true, 30, 99}, {90, -40, -2, 0, true, -10, 99},
+        {120, -50, 0, -2, true, 99, -30}, {95, -45, 1, 1, true, 25, 5},
     };
     for (const Case& c : cases) {
         g_viewTransform.offsetX = c.sx;
