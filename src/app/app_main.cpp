@@ -8,6 +8,7 @@
 #include "app/shell_services.h"
 #include "app/subsystem_adapters.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_lookup.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_level_file.h"
 #include "dialogs/register_dialogs.h"
@@ -114,14 +115,15 @@ public:
     }
 };
 
-// Nothing locks scrolling; the view scrolls by the screen-edge arrows while a match-3 game is played.
+// Nothing locks scrolling; the view scrolls by the screen-edge arrows while a match-3 game is played, and
+// the current game puts the view back onto its grid when it comes to rest.
 class CShellScrollHost final : public IViewScrollHost {
 public:
     bool IsScrollLocked() override { return false; }
     bool IsScrollEnabled() override { return true; }
     float BackdropZoom() override { return g_DeferredDraws.backdrop.scale; }
     bool IsCurrentGameMatch3() override { return currentGame && currentGame->IsMatch3Game(); }
-    bool GetScrollSnap(qelVector*) override { return false; }
+    bool GetScrollSnap(qelVector* offset) override { return GetCurrentGameScrollSnap(offset); }
     bool IsDialogOpen() override { return ShellGui().HasOpenDialogs(); }
     bool CurrentProfile(bool* wideScreen) override {
         TShellProfile profile;

@@ -2,6 +2,7 @@
 // implement this interface; the controller creates them through the game factory by type number.
 #pragma once
 
+#include "engine/qel_vector.h"
 #include "gui/frame_input.h"
 
 #include <map>
@@ -45,6 +46,9 @@ public:
     virtual void SetTutorialPaths(const std::string& /*name*/, const std::string& /*resources*/) {}
     virtual void Init() {}
     virtual bool IsMatch3Game() { return false; }
+    // The correction that puts a scrolled view back onto the game's grid (written into out); false when
+    // the game has none.
+    virtual bool GetScrollSnap(qelVector* /*out*/) { return false; }
     virtual bool IsHiddenObjectScene() { return false; }
     virtual bool RendersWorldObjectsAfter() { return false; }
     virtual bool ForcesMiniWindowBackground() { return false; }

@@ -79,3 +79,7 @@ bool UsesMiniWindowBackground(IAdventureGame* game, const TGame* record, int pro
         return true;
     return game->ForcesMiniWindowBackground();
 }
+
+bool GetCurrentGameScrollSnap(qelVector* out) {
+    return currentGame && currentGame->GetScrollSnap(out);
+}

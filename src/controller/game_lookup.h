@@ -36,3 +36,6 @@ bool CanShowMoveLocations();
 // Whether the window game draws the mini-window's background and frame: progress 0 with a top view and
 // progress 2 with an inside view do not; another game with a view does; otherwise the game's own answer.
 bool UsesMiniWindowBackground(IAdventureGame* game, const TGame* record, int progress);
+// The current game's correction that puts the scrolled view back onto its grid, written into out: false
+// without a current game or when the game has none.
+bool GetCurrentGameScrollSnap(qelVector* out);

@@ -178,7 +178,8 @@ public:
     virtual void RenderArrow();
     virtual bool HandleKeys() { return false; }
     virtual void ShowArrowAtMouse(bool hide);
-    virtual bool GetObjectScore(int, int) { return false; }
+    // The score a special object's description earns in this game; false when the game gives none.
+    virtual bool GetObjectScore(const THidingObjectDesc*, int*) { return false; }
     virtual void RenderOverScene() {}
     virtual bool GetTargetObject(int, int) { return false; }
     virtual std::string GetFirstBackground();
@@ -218,7 +219,9 @@ public:
     virtual void HideField() {}
     virtual void RenderDebugObjectList() {}
     virtual void RenderAttachedSprites();
-    virtual bool GetScrollSnap(int) { return false; }
+    // The correction that puts a scrolled view back onto the game's grid (written into out); false when
+    // the game has none.
+    virtual bool GetScrollSnap(qelVector*) { return false; }
     virtual void ShowMoveLocations() {}
     virtual bool TakeNextListedObject() { return false; }
     virtual bool CanUseInventory(int) { return true; }

@@ -46,6 +46,7 @@ public:
         game_->hintPathNames[1] = resources;
     }
     bool IsMatch3Game() override { return game_->IsMatch3Game(); }
+    bool GetScrollSnap(qelVector* out) override { return game_->GetScrollSnap(out); }
     bool IsHiddenObjectScene() override { return game_->IsHiddenObjectScene(); }
     bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }
     bool ForcesMiniWindowBackground() override { return game_->ForcesMiniWindowBackground(); }

@@ -9,6 +9,7 @@
 #include "media/sound_manager.h"
 #include "minigame_core/mini_game_env.h"
 #include "profiles/profile_manager.h"
+#include "support/view_transform.h"
 #include "world/world_object_manager.h"
 
 #include <algorithm>
@@ -173,7 +174,12 @@ void CMatch3::RotateBoard(bool counter) {
     rotation_left = std::fabs(target_angle - board_angle);
 }
 
-bool CMatch3::ScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const {
+bool CMatch3::GetScrollSnap(qelVector* out) {
+    return GetScrollSnap(g_viewTransform.offsetX, g_viewTransform.offsetY, g_viewScroller.velocity.x,
+                         g_viewScroller.velocity.y, out);
+}
+
+bool CMatch3::GetScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const {
     const float w = CellWidth(), h = CellHeight();
     // Cells without a size make no grid to snap to.
     if (!out || w <= 0.0f || h <= 0.0f)

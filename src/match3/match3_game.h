@@ -402,9 +402,11 @@ public:
     bool HasSpecialChipKind(int cell) const;
     // Starts a quarter turn (counter: anticlockwise on the screen).
     void RotateBoard(bool counter);
-    // The correction that puts a scrolled view (offsets sx, sy; speed vx, vy) back onto the cell grid;
-    // false, out untouched, when neither axis needs one or the cells have no size.
-    bool ScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const;
+    // The correction that puts the scrolled view back onto the cell grid, from the view scroller's offset
+    // and speed; false, out untouched, when neither axis needs one or the cells have no size.
+    bool GetScrollSnap(qelVector* out) override;
+    // The same correction for view offsets sx, sy and scroll speed vx, vy.
+    bool GetScrollSnap(float sx, float sy, float vx, float vy, qelVector* out) const;
     void ForgetSelectedChip(CMatch3WorldObject* chip);
     // A cell whose "alpha_matrix" value is set: its chip is never in a run and cannot be picked up.
     bool IsAlphaCell(int cell) const {
@@ -435,7 +437,7 @@ public:
     std::vector<int> PlainCandidates() const;
     void AttachBonusCellEffect(CMatch3WorldObject* chip);
     void RandomizeChipStartDelay(CMatch3WorldObject* chip);
-    bool GetObjectScoreOf(const THidingObjectDesc* desc, int* score) const;
+    bool GetObjectScore(const THidingObjectDesc* desc, int* score) override;
     // Creates a chip on a cell: of the named object, or of a random plain kind; null when none can be made.
     CMatch3WorldObject* CreateChip(int cell, const std::string& name = std::string());
 

@@ -304,7 +304,7 @@ void CMatch3::RandomizeChipStartDelay(CMatch3WorldObject* chip) {
     }
 }
 
-bool CMatch3::GetObjectScoreOf(const THidingObjectDesc* d, int* score) const {
+bool CMatch3::GetObjectScore(const THidingObjectDesc* d, int* score) {
     if (!d || !score)
         return false;
     for (const TBonusesSpecArray& rule : level.bonus_special_array) {

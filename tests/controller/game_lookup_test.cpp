@@ -1,5 +1,6 @@
 // Game lookups of the current location: by number, sub-game objects, the view test, the rule that
-// enables the button to the other location views and the window background rule.
+// enables the button to the other location views, the window background rule and the current game's
+// scroll snap.
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
@@ -19,6 +20,19 @@ public:
     bool forces = false;
     CBaseGame* WorldKey() override { return nullptr; }
     bool ForcesMiniWindowBackground() override { return forces; }
+};
+
+// A game that offers a fixed correction, or none.
+class SnappingGame : public IAdventureGame {
+public:
+    bool offers = false;
+    qelVector correction;
+    CBaseGame* WorldKey() override { return nullptr; }
+    bool GetScrollSnap(qelVector* out) override {
+        if (offers)
+            *out = correction;
+        return offers;
+    }
 };
 
 class GameLookupTest : public ::testing::Test {
@@ -175,6 +189,29 @@ TEST_F(GameLookupTest, WindowBackgroundRule) {
             << c.top << "|" << c.inside << "|" << c.progress;
     }
     EXPECT_FALSE(UsesMiniWindowBackground(nullptr, &record, 1));
+}
+
+TEST_F(GameLookupTest, TheScrollSnapIsTheCurrentGamesAnswer) {
+    SnappingGame game;
+    struct Case {
+        bool running, offers;
+        bool expected;
+        float x, y; // 7 means untouched
+    } cases[] = {
+        {false, true, false, 7, 7},
+        {true, false, false, 7, 7},
+        {true, true, true, -12, 30},
+    };
+    for (const Case& c : cases) {
+        currentGame = c.running ? &game : nullptr;
+        game.offers = c.offers;
+        game.correction = qelVector(-12.0f, 30.0f);
+        qelVector out(7.0f, 7.0f);
+        EXPECT_EQ(GetCurrentGameScrollSnap(&out), c.expected) << c.running << c.offers;
+        EXPECT_FLOAT_EQ(out.x, c.x) << c.running << c.offers;
+        EXPECT_FLOAT_EQ(out.y, c.y) << c.running << c.offers;
+    }
+    currentGame = nullptr;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // turns, the scroll snap, the pointer's cell and adjacency.
 #include "match3_fixture.h"
 
+#include "support/view_transform.h"
+
 #include <cmath>
 #include <map>
 #include <utility>
@@ -110,16 +112,47 @@ TEST_F(BoardModel, ScrollSnapPutsTheViewBackOnTheGridAndRefusesCellsWithoutSize)
     };
     for (const Case& c : cases) {
         qelVector out(99.0f, 99.0f);
-        EXPECT_EQ(board->ScrollSnap(c.sx, c.sy, c.vx, c.vy, &out), c.result) << c.sx << "," << c.sy;
+        EXPECT_EQ(board->GetScrollSnap(c.sx, c.sy, c.vx, c.vy, &out), c.result) << c.sx << "," << c.sy;
         EXPECT_FLOAT_EQ(out.x, c.x) << c.sx << "," << c.sy;
         EXPECT_FLOAT_EQ(out.y, c.y) << c.sx << "," << c.sy;
     }
     board->level.width_segment = 0;
     qelVector out(99.0f, 99.0f);
-    EXPECT_FALSE(board->ScrollSnap(90, -45, 1, 1, &out));
+    EXPECT_FALSE(board->GetScrollSnap(90, -45, 1, 1, &out));
     EXPECT_FLOAT_EQ(out.x, 99.0f);
     int column = -1, row = -1;
     EXPECT_FALSE(board->PointToCell(qelVector(110, 110), &column, &row, false));
+}
+
+// The game answers the scroller through the base game's operation, from the scroller's own offset and
+// speed.
+TEST_F(BoardModel, TheGameSnapsTheScrollersViewThroughTheBaseGame) {
+    LevelSpec spec;
+    spec.kinds = {"11"};
+    spec.cell = 40;
+    ASSERT_TRUE(StartGame(LevelDesc(spec)));
+    CBaseGame* game = board.get();
+    const TViewTransform savedView = g_viewTransform;
+    const qelVector savedVelocity = g_viewScroller.velocity;
+    struct Case {
+        float sx, sy, vx, vy;
+        bool result;
+        float x, y; // 99 means untouched
+    } cases[] = {
+        {80, -40, 0, 0, false, 99, 99},   {90, -40, 2, 0, true, 30, 99}, {90, -40, -2, 0, true, -10, 99},
+        {120, -50, 0, -2, true, 99, -30}, {95, -45, 1, 1, true, 25, 5},
+    };
+    for (const Case& c : cases) {
+        g_viewTransform.offsetX = c.sx;
+        g_viewTransform.offsetY = c.sy;
+        g_viewScroller.velocity = qelVector(c.vx, c.vy);
+        qelVector out(99.0f, 99.0f);
+        EXPECT_EQ(game->GetScrollSnap(&out), c.result) << c.sx << "," << c.sy;
+        EXPECT_FLOAT_EQ(out.x, c.x) << c.sx << "," << c.sy;
+        EXPECT_FLOAT_EQ(out.y, c.y) << c.sx << "," << c.sy;
+    }
+    g_viewTransform = savedView;
+    g_viewScroller.velocity = savedVelocity;
 }
 
 TEST_F(BoardModel, PointToCellTakesCellsInsideTheBoardOnlyAndFollowsTheTurn) {

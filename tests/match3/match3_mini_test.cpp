@@ -504,10 +504,11 @@ TEST_F(Mini, ASpecialBonusEntryGivesItsMaxAsTheObjectsScore) {
     red.name = "red";
     red.type = "other";
     int score = 0;
-    EXPECT_TRUE(board->GetObjectScoreOf(&red, &score));
+    CBaseGame* game = board.get();
+    EXPECT_TRUE(game->GetObjectScore(&red, &score));
     EXPECT_EQ(score, 40);
     red.name = "green";
-    EXPECT_FALSE(board->GetObjectScoreOf(&red, &score));
+    EXPECT_FALSE(game->GetObjectScore(&red, &score));
 }
 
 TEST_F(Mini, TheGaugeFillsAcrossFromItsLeftEdge) {

@@ -181,11 +181,13 @@ TEST_F(Rewards, SpecialBonusRulesGiveEffectsDelaysAndScores) {
         bool found;
         int score;
     } cases[] = {{"basket", true, 3}, {"jar", true, 0}, {"vase", true, 10000}, {"red", false, -1}};
+    // Asked as any game is asked for an object's score.
+    CBaseGame* game = board.get();
     for (const Case& c : cases) {
         THidingObjectDesc desc;
         desc.type = c.type;
         int score = -1;
-        EXPECT_EQ(board->GetObjectScoreOf(&desc, &score), c.found) << c.type;
+        EXPECT_EQ(game->GetObjectScore(&desc, &score), c.found) << c.type;
         EXPECT_EQ(score, c.score) << c.type;
     }
 }
