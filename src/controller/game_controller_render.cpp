@@ -158,7 +158,7 @@ void CGameController::RenderMiniGameWindows() {
         drew = true;
         auto* window = dynamic_cast<IMiniWindowGame*>(&game);
         if (window && window->HasOwnRender()) {
-            game.Render();
+            window->RenderOwn();
             return;
         }
         if (window && game.IsCompleted() && window->InFlightCount() == 0)

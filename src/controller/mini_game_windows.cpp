@@ -8,6 +8,7 @@
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "support/motion.h"
+#include "world/world_object_manager.h"
 
 CMiniGameWindows g_MiniGameWindows;
 
@@ -375,6 +376,8 @@ void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record, TFram
         Host().IncrementGameCounter(record->n);
     skipToInsideView = false;
     window->SetFieldHidden(false);
+    // The top view's objects go with it: the inside view brings its own.
+    g_worldObjectManager.DestroyGameFields(game->WorldKey());
     window->LoadInsideView(record);
     window->UpdateTopView(0.0f);
     game->Update(0.0f, input);

@@ -32,6 +32,8 @@ public:
     virtual void SaveProgress(TSavedGameState& /*state*/) {}
     virtual void UpdateTopView(float /*dt*/) {}
     virtual bool HasOwnRender() { return false; }
+    // Draws the game as it shows itself once its field is put away (asked only while HasOwnRender holds).
+    virtual void RenderOwn() {}
     virtual bool CanClose() { return true; }
     virtual void SkipSolve() {}
     // The window game's own inside-view flag (the close button then only fades the buttons).

@@ -95,6 +95,15 @@ bool CMiniGameAdapter::HasOwnRender() {
     return field_->HasOwnRender();
 }
 
+void CMiniGameAdapter::RenderOwn() {
+    CWindowScope scope(inWindow_);
+    field_->RenderOwn();
+}
+
+void CMiniGameAdapter::LoadInsideView(TGame* record) {
+    field_->LoadInsideViewOf(record);
+}
+
 bool CMiniGameAdapter::CanClose() {
     return field_->CanClose();
 }

@@ -35,6 +35,8 @@ public:
     void SaveProgress(TSavedGameState& state) override;
     void UpdateTopView(float dt) override;
     bool HasOwnRender() override;
+    void RenderOwn() override;
+    void LoadInsideView(TGame* record) override;
     bool CanClose() override;
     void SkipSolve() override;
     float GetSkipWait() override;
