@@ -93,27 +93,14 @@ void qelSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
         vscale = hscale;
     if (rot == 0.0f) {
         // Unturned (most sprites): the corners straight from the hot spot, as PlaceCorners places them.
-        const float x1 = x + -hotX * hscale, y1 = y + -hotY * vscale;
-        const float x2 = x + (width - hotX) * hscale, y2 = y + (height - hotY) * vscale;
-        quad.v[0].x = x1, quad.v[0].y = y1;
-        quad.v[1].x = x2, quad.v[1].y = y1;
-        quad.v[2].x = x2, quad.v[2].y = y2;
-        quad.v[3].x = x1, quad.v[3].y = y2;
-        DrawCorners();
+        RenderStretch(x + -hotX * hscale, y + -hotY * vscale, x + (width - hotX) * hscale,
+                      y + (height - hotY) * vscale);
         return;
     }
     float xs[4], ys[4];
     PlaceCorners(x, y, rot, hscale, vscale, width, height, hotX, hotY, xs, ys);
     for (int i = 0; i < 4; ++i)
         quad.v[i].x = xs[i], quad.v[i].y = ys[i];
-    DrawCorners();
-}
-
-void qelSprite::RenderStretch(float x1, float y1, float x2, float y2) {
-    quad.v[0].x = x1, quad.v[0].y = y1;
-    quad.v[1].x = x2, quad.v[1].y = y1;
-    quad.v[2].x = x2, quad.v[2].y = y2;
-    quad.v[3].x = x1, quad.v[3].y = y2;
     DrawCorners();
 }
 

@@ -22,15 +22,17 @@ public:
         float vscale = scale * scaleY;
         if (vscale == 0.0f)
             vscale = hscale;
-        const float x1 = x + -hotX * hscale, y1 = y + -hotY * vscale;
-        const float x2 = x + (width - hotX) * hscale, y2 = y + (height - hotY) * vscale;
+        RenderStretch(x + -hotX * hscale, y + -hotY * vscale, x + (width - hotX) * hscale,
+                      y + (height - hotY) * vscale);
+    }
+    // The sprite stretched over the rectangle (x1, y1)-(x2, y2).
+    void RenderStretch(float x1, float y1, float x2, float y2) {
         quad.v[0].x = x1, quad.v[0].y = y1;
         quad.v[1].x = x2, quad.v[1].y = y1;
         quad.v[2].x = x2, quad.v[2].y = y2;
         quad.v[3].x = x1, quad.v[3].y = y2;
         DrawCorners();
     }
-    void RenderStretch(float x1, float y1, float x2, float y2);
     void RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
     void SetTexture(HTEXTURE texture);
