@@ -5,6 +5,7 @@
 // the demo data whose game parameters switch the introduction on; the boathouse's places as in
 // tests/scenes/boathouse_e2e_test.cpp.
 #include "fixtures/game_run.h"
+#include "fixtures/item_flight.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
@@ -35,12 +36,6 @@ constexpr int kStripPlace[2] = {220, 684};
 // Frames whose pictures are read while the rope flies, before it passes under the toolbar.
 const std::vector<int> kShotFrames = {646, 652, 658, 664, 670, 676, 682, 688, 694, 700};
 
-struct TFlightStep {
-    int frame = -1;
-    float x = 0.0f, y = 0.0f; // the picture's anchor in view pixels
-    float scale = 1.0f;
-};
-
 class FirstItemFlightRun : public GameRunTest {
 protected:
     // Switches the introduction of the inventory on in the copy's game parameters.
@@ -58,21 +53,7 @@ protected:
     }
 
     // The rope's flight as the trace gives it, frame by frame.
-    std::vector<TFlightStep> Flight() const {
-        std::vector<TFlightStep> steps;
-        for (const auto& [frame, rest] : Lines("flight bh_rope at ")) {
-            TFlightStep step;
-            int x = 0, y = 0, scale = 0;
-            if (std::sscanf(rest.c_str(), "%d %d scale %d", &x, &y, &scale) != 3)
-                continue;
-            step.frame = frame;
-            step.x = static_cast<float>(x);
-            step.y = static_cast<float>(y);
-            step.scale = static_cast<float>(scale) / 100.0f;
-            steps.push_back(step);
-        }
-        return steps;
-    }
+    std::vector<TFlightStep> Flight() const { return FlightSteps(Lines("flight bh_rope at ")); }
 };
 
 TEST_F(FirstItemFlightRun, TheFirstItemFliesToTheButtonThatOpensTheInventory) {

@@ -5,6 +5,7 @@
 // rests on it (tools/guigen/inventory_glow_gui.py): steady before any hint, pulsing once the hint shows the
 // rope and the hook that go together.
 #include "fixtures/game_run.h"
+#include "fixtures/item_flight.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
@@ -139,30 +140,10 @@ TBlend SeenBlend(const TScreenshot& shot, const TScreenshot& background, const q
     return blend;
 }
 
-struct TFlightStep {
-    int frame = -1;
-    float x = 0.0f, y = 0.0f; // the picture's top left corner at full size, in view pixels
-    float scale = 1.0f;
-};
-
 class InventoryStripRun : public GameRunTest {
 protected:
     // The rope's flight as the trace gives it, frame by frame.
-    std::vector<TFlightStep> Flight() const {
-        std::vector<TFlightStep> steps;
-        for (const auto& [frame, rest] : Lines("flight bh_rope at ")) {
-            TFlightStep step;
-            int x = 0, y = 0, scale = 0;
-            if (std::sscanf(rest.c_str(), "%d %d scale %d", &x, &y, &scale) != 3)
-                continue;
-            step.frame = frame;
-            step.x = static_cast<float>(x);
-            step.y = static_cast<float>(y);
-            step.scale = static_cast<float>(scale) / 100.0f;
-            steps.push_back(step);
-        }
-        return steps;
-    }
+    std::vector<TFlightStep> Flight() const { return FlightSteps(Lines("flight bh_rope at ")); }
 
     static std::string Shots(const std::vector<int>& frames) {
         std::string list = "QEL_SCREENSHOTS=";
