@@ -75,18 +75,6 @@ const char* const kToTheCornersChest = "430 click 512 366\n440 text Anna\n450 cl
 const TTextBox kRewardTitle(312, 194, 400, 34);
 const int kRewardPicture[2] = {512, 324};
 
-// Clicks 15 frames apart from `frame` that swap each piece of the chest's 3 by 3 field home (cells 90
-// pixels apart from 422, 260); `dealt` is the piece in each cell as the seeded run deals them.
-std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
-    std::string clicks;
-    for (const auto& [from, home] : SwapsHome(dealt))
-        for (int cell : {from, home}) {
-            clicks += Click(frame, 422 + 90 * (cell % 3), 260 + 90 * (cell / 3));
-            frame += 15;
-        }
-    return clicks;
-}
-
 // The toolbar's Items and, on its panel, the first thing's picture and its name above it.
 const int kItems[2] = {812, 740};
 const char* const kKite = "Data/Maps/Demo/Twins/Pictures/kite.png";

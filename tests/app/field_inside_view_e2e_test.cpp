@@ -54,19 +54,6 @@ const char* const kPuzzleHome = "Data/Maps/Demo/MiniGames/Pictures/swap_home.png
 // The pieces as the puzzle deals them in this run, in each cell.
 const std::vector<int> kDealt = {2, 0, 3, 6, 8, 7, 4, 1, 5};
 
-// Clicks 15 frames apart from `frame` on that swap each piece of the puzzle's 3 by 3 field home (the field's
-// cells are 90 pixels apart).
-std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
-    std::string clicks;
-    for (const auto& [from, home] : SwapsHome(dealt))
-        for (int cell : {from, home}) {
-            clicks += std::to_string(frame) + " click " + std::to_string(422 + 90 * (cell % 3)) + " " +
-                      std::to_string(260 + 90 * (cell / 3)) + "\n";
-            frame += 15;
-        }
-    return clicks;
-}
-
 class FieldInsideViewRun : public GameRunTest {
 protected:
     // The copy of the program whose chest puzzle has the inside view.

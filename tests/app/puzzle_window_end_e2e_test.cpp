@@ -24,20 +24,6 @@ const char* const kToTheCornersChest = "470 click 512 322\n560 click 512 364\n60
                                        "650 click 932 620\n800 click 688 376\n900 click 512 364\n"
                                        "960 click 600 146\n1020 click 348 470\n";
 
-// Clicks 15 frames apart from `frame` on that swap each piece of the puzzle's 3 by 3 field home (the field's
-// cells are 90 pixels apart). The pieces are dealt the same in every seeded run: `dealt` is the piece in each
-// cell, as the trace reads it.
-std::string SwapsHomeClicks(const std::vector<int>& dealt, int frame) {
-    std::string clicks;
-    for (const auto& [from, home] : SwapsHome(dealt))
-        for (int cell : {from, home}) {
-            clicks += std::to_string(frame) + " click " + std::to_string(422 + 90 * (cell % 3)) + " " +
-                      std::to_string(260 + 90 * (cell / 3)) + "\n";
-            frame += 15;
-        }
-    return clicks;
-}
-
 // The windows over the puzzle (both at 312, 184, 400 by 300): the level end with its title, its rows and
 // the Continue button's caption; the reward panel with its title and its description.
 const TTextBox kLevelEnd(312, 184, 400, 240);
