@@ -280,20 +280,22 @@ void CMatch3::RenderAfter() {
         FindMiniGameSprite(level.back_counter_check_spt1), FindMiniGameSprite(level.back_counter_check_spt2),
         FindMiniGameSprite(level.back_counter_check_spt3), FindMiniGameSprite(level.back_counter_check_spt4),
         FindMiniGameSprite(level.back_counter_check_spt5)};
-    const TMiniGameInput input = ReadMiniGameInput();
-    const TCellPlacement place = CellPlacement();
+    // Ctrl alone decides whether this frame has work here; the rest of the input is read only when it has.
+    const bool ctrlHeld = ReadMiniGameCtrlHeld();
     const bool anySprite =
         back || std::any_of(std::begin(checks), std::end(checks), [](auto* c) { return c; });
     // Whether the peek's alphas may be handed to the chips at all this frame.
-    const bool chipAlphas = !input.ctrlHeld && !InResults() && board_phase == kBoardPlay && drag_state != 1;
+    const bool chipAlphas = !ctrlHeld && !InResults() && board_phase == kBoardPlay && drag_state != 1;
     const bool hints = prompt_shown && hint_anim != -1;
     // Most frames nothing here has work: no peek under way, no half-strength cell (or the second game,
     // which leaves its chips' alphas alone), nothing to draw.
-    const bool peekAtStart = !second_rules && (input.ctrlHeld || peek_alpha < 255.0f);
+    const bool peekAtStart = !second_rules && (ctrlHeld || peek_alpha < 255.0f);
     const bool halfCells =
         !second_rules && std::any_of(alpha_cells.begin(), alpha_cells.end(), [](int a) { return a != 0; });
     if (!peekAtStart && !halfCells && !anySprite && !hints && layer_anims.empty())
         return;
+    const TMiniGameInput input = ReadMiniGameInput();
+    const TCellPlacement place = CellPlacement();
     // The cells in order, their column and row counted along (no division per cell).
     for (int cell = 0, nextColumn = 0, nextRow = 0; cell < CellCount() && columns > 0; ++cell) {
         const int column = nextColumn, row = nextRow;
@@ -304,8 +306,8 @@ void CMatch3::RenderAfter() {
         // The Ctrl peek comes back while Ctrl is up: once per cell, so a bigger board recovers faster.
         // Without a peek the chips keep their own alphas.
         // (The second game fades its chips in with these alphas of its own.)
-        const bool peeking = !second_rules && (input.ctrlHeld || peek_alpha < 255.0f);
-        if (peeking && !input.ctrlHeld) {
+        const bool peeking = !second_rules && (ctrlHeld || peek_alpha < 255.0f);
+        if (peeking && !ctrlHeld) {
             StepValueTowards(peek_alpha, 255.0f, 2.0f, last_dt);
             if (!input.held)
                 chip_alpha = peek_alpha;

@@ -41,6 +41,12 @@ TMiniGameInput ReadMiniGameInput() {
     return input;
 }
 
+bool ReadMiniGameCtrlHeld() {
+    if (g_MiniGameInputSource)
+        return g_MiniGameInputSource().ctrlHeld;
+    return gui::KeyHeld(0x11);
+}
+
 TMiniGameMouseMover g_MiniGameMouseMover;
 TMiniGameClock g_MiniGameClock;
 

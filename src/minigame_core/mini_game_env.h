@@ -46,6 +46,9 @@ private:
 using TMiniGameInputSource = std::function<TMiniGameInput()>;
 extern TMiniGameInputSource g_MiniGameInputSource;
 TMiniGameInput ReadMiniGameInput();
+// Whether Ctrl is held, as ReadMiniGameInput answers it, without reading the rest of the frame's input (a
+// drawing step that most frames leave at once needs only this).
+bool ReadMiniGameCtrlHeld();
 
 // Where a game's move of the mouse goes; null moves the engine's mouse (the shell never sets it, tests
 // do).
