@@ -77,32 +77,23 @@ void TChipLooks::clear() {
 
 void CMatch3WorldObject::LoadAnimations() {
     // The chip binds its looks itself: every binding of the description makes and plays its animations
-    // as an animated object's do, and the chip's looks are kept by number, with no table by name.
+    // as an animated object's do, and the chip's looks are kept by number, with no table by name. What the
+    // bindings make and which look each one is were worked out once for the description, so a chip made
+    // compares no names.
     if (TObjectDesc* d = GetDesc()) {
         ReleaseAnimations();
-        TAnimInstanceNames made;
-        made.reserve(d->animation_descs.size());
-        // A binding named again replaces the earlier one of that name.
-        std::vector<std::pair<const std::string*, TChipStateAnims>> binds;
-        binds.reserve(d->animation_descs.size());
-        for (const TWorldAnimBind& bind : d->animation_descs) {
+        const TAnimBindPlan& plan = AnimBindPlanOf(*d, &StateIndexByName);
+        std::vector<int> made(plan.names.size(), -1);
+        state_anims.Reserve(plan.bindings.size());
+        for (const TAnimBindPlan::TBinding& binding : plan.bindings) {
             TChipStateAnims lists;
-            MakeBindingInstances(bind, made, lists.a, lists.b, anim_main, anim_second);
-            auto same = std::find_if(binds.begin(), binds.end(),
-                                     [&](const auto& entry) { return *entry.first == bind.name; });
-            if (same != binds.end())
-                same->second = std::move(lists);
-            else
-                binds.emplace_back(&bind.name, std::move(lists));
+            MakePlannedInstances(plan, binding, made, lists.a, lists.b, anim_main, anim_second);
+            // A binding named again replaces the earlier one of that name as the look's lists.
+            if (binding.kept && binding.look >= 0)
+                state_anims[binding.look] = std::move(lists);
         }
-        state_anims.Reserve(binds.size());
-        for (auto& [name, lists] : binds) {
-            instances_.insert(instances_.end(), lists.a.begin(), lists.a.end());
-            instances_.insert(instances_.end(), lists.b.begin(), lists.b.end());
-            const int number = StateIndexByName(*name);
-            if (number >= 0)
-                state_anims[number] = std::move(lists);
-        }
+        // Every instance made is the chip's to delete, also those of a replaced binding: one per name.
+        instances_ = std::move(made);
         std::sort(instances_.begin(), instances_.end());
         instances_.erase(std::unique(instances_.begin(), instances_.end()), instances_.end());
         std::erase(instances_, -1);

@@ -14,14 +14,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-bool IsMainName(const std::string& name) {
-    return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
-}
-
-} // namespace
-
 void MakeBindingInstances(const TWorldAnimBind& bind, TAnimInstanceNames& made, std::vector<int>& first,
                           std::vector<int>& second, int& animMain, int& animSecond) {
     // A description names a handful of animations, so a list is searched.
@@ -33,7 +25,7 @@ void MakeBindingInstances(const TWorldAnimBind& bind, TAnimInstanceNames& made, 
         made.emplace_back(&name, id);
         return id;
     };
-    const bool main = IsMainName(bind.name);
+    const bool main = IsMainLookName(bind.name);
     auto makeList = [&](const std::vector<std::string>& names, std::vector<int>& ids, int& mainId) {
         for (const std::string& name : names) {
             const int id = instance(name);

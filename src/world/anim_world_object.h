@@ -1,6 +1,7 @@
 // CAnimWorldObject: an object drawn by sprite animations chosen per state; never picked.
 #pragma once
 
+#include "world/anim_bind_plan.h"
 #include "world/world_object.h"
 
 #include <map>

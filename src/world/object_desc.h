@@ -4,8 +4,10 @@
 
 #include "schemas/scene_objects.h"
 #include "support/pixel_mask.h"
+#include "world/anim_bind_plan.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,8 @@ struct TObjectDesc : THidingObjectDesc {
     // Objects bound to the description; the shared state media are released with the last of them.
     int users = 0;
     std::vector<TStateRuntime> runtime;
+    // What the animation bindings make, worked out on first use (AnimBindPlanOf).
+    std::unique_ptr<TAnimBindPlan> bind_plan;
 };
 
 // Reads one object file (through the file layer) into the description; true when the result is accepted:

@@ -136,6 +136,67 @@ TEST_F(Chip, AnAnimationNamedTwiceIsOneInstanceMadeAndDeletedOnce) {
     }
 }
 
+// Every chip of a description binds its looks as the first one did, from what the description's bindings
+// were worked out to make once: a look bound again takes the later lists, a main look's instances loop,
+// and every instance a chip made goes with it, also those of the binding that was replaced.
+TEST_F(Chip, ChipsOfOneDescriptionBindTheSameLooksAndDeleteAllTheyMade) {
+    THidingObjectDesc d;
+    d.name = d.name_desc = d.type = "red";
+    d.sprite = "pic.png";
+    auto bind = [&](const char* look, std::vector<std::string> first, std::vector<std::string> second) {
+        TWorldAnimBind b;
+        b.name = look;
+        b.states = std::move(first);
+        b.states_second = std::move(second);
+        d.animation_descs.push_back(b);
+    };
+    bind("base_default", {"shine"}, {});
+    bind("idle", {"glow"}, {});
+    bind("base_default", {"burst"}, {"glow"});
+    TiXmlElement root("Object");
+    WriteXmlStruct(root, d);
+    TiXmlPrinter printer;
+    root.Accept(&printer);
+    LoadChipFiles({{"chips/red.xml", printer.CStr()}});
+    animations.Declare({"shine", "glow", "burst"});
+    CMatch3WorldObject* first = MakeChip("11", "00");
+    ASSERT_NE(first, nullptr);
+    const TObjectDesc* desc = first->GetDesc();
+    ASSERT_NE(desc, nullptr);
+    const TAnimBindPlan* plan = desc->bind_plan.get();
+    ASSERT_NE(plan, nullptr);
+    CMatch3WorldObject* second = board->CreateChip(1, "red");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetDesc()->bind_plan.get(), plan) << "the bindings are worked out once";
+    auto nameOf = [](int id) {
+        const TAnimationIdEntry* entry = g_AnimationManager.GetInstanceEntry(id);
+        return entry && entry->instance ? entry->instance->definition->name : std::string("none");
+    };
+    for (CMatch3WorldObject* chip : {first, second}) {
+        const TChipStateAnims& plain = chip->state_anims[kChipPlain];
+        ASSERT_EQ(plain.a.size(), 1u);
+        ASSERT_EQ(plain.b.size(), 1u);
+        EXPECT_EQ(nameOf(plain.a[0]), "burst") << "the later binding of the look";
+        EXPECT_EQ(nameOf(plain.b[0]), "glow");
+        const std::vector<int>& idle = chip->state_anims[kChipIdle].a;
+        ASSERT_EQ(idle.size(), 1u);
+        EXPECT_EQ(idle[0], plain.b[0]) << "one instance per name";
+    }
+    EXPECT_NE(first->state_anims[kChipPlain].a[0], second->state_anims[kChipPlain].a[0]);
+    EXPECT_EQ(g_AnimationManager.instances.size(), 6u) << "shine, glow and burst for each chip";
+    EXPECT_EQ(g_AnimationManager.definitions["shine"].useCount, 2);
+
+    for (CMatch3WorldObject* chip : {first, second}) {
+        CWorldObject* gone = chip;
+        g_worldObjectManager.DeleteObject(gone);
+    }
+    EXPECT_TRUE(g_AnimationManager.instances.empty()) << "the replaced binding's instances go too";
+    for (const char* name : {"shine", "glow", "burst"}) {
+        EXPECT_EQ(g_AnimationManager.definitions[name].useCount, 0) << name;
+        EXPECT_EQ(g_AnimationManager.definitions[name].resources, nullptr) << name;
+    }
+}
+
 TEST_F(Chip, AtTheEndOfItsAnimationsAChipLosesALayerOrGoesAway) {
     CMatch3WorldObject* chip = MakeChip("2", "3");
     chip->SetMatchState(1, 2);
