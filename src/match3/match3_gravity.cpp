@@ -9,6 +9,7 @@
 #include "world/world_object_manager.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -333,6 +334,10 @@ void CMatch3::ForgetDeadChips() {
     auto forget = [unchanged](std::vector<CMatch3WorldObject*>& list,
                               std::vector<const CMatch3WorldObject*>& checked) {
         const bool sameSize = unchanged && checked.size() == list.size();
+        // Nearly every frame no slot changed: one comparison of the two arrays tells it.
+        if (sameSize &&
+            (list.empty() || std::memcmp(list.data(), checked.data(), list.size() * sizeof(list[0])) == 0))
+            return;
         if (!sameSize)
             checked.assign(list.size(), nullptr);
         for (size_t i = 0; i < list.size(); ++i) {
