@@ -357,6 +357,24 @@ TEST_F(Rules, ChipsThatLeftTheSceneAreForgottenWhateverEnteredIt) {
     }
 }
 
+// A slot given a chip that is in no field (as a slot restored from an older copy of the board could be) is
+// forgotten also when nothing left the scene since the board's last look; the chips in the scene stay.
+TEST_F(Rules, AChipOutsideTheSceneIsForgottenThoughNothingLeftIt) {
+    MakeProfile(0);
+    StartRows({"111"});
+    Lay({"rg."});
+    board->ForgetDeadChips();
+    CMatch3WorldObject outside;
+    board->chips[2] = &outside;
+    for (int look = 0; look < 2; ++look) {
+        board->ForgetDeadChips();
+        EXPECT_EQ(board->chips[2], nullptr) << look;
+        EXPECT_NE(board->chips[0], nullptr) << look;
+        EXPECT_NE(board->chips[1], nullptr) << look;
+    }
+    g_worldObjectManager.DestroyGameFields(board.get());
+}
+
 TEST_F(Rules, NewChipsEnterAtTheEdgeTheBoardFallsFrom) {
     MakeProfile(0);
     struct Case {
