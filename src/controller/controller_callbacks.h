@@ -20,10 +20,10 @@ struct TGame;
 class IToolbarGameActions {
 public:
     virtual ~IToolbarGameActions() = default;
-    virtual void RotateField(bool /*left*/) {}
-    virtual void ShowMoveLocations() {}
-    virtual void UseTemplate() {}
-    virtual void UpdateHintButtons() {}
+    virtual void RotateField(bool left) = 0;
+    virtual void ShowMoveLocations() = 0;
+    virtual void UseTemplate() = 0;
+    virtual void UpdateHintButtons() = 0;
     // Lets an object of the description type fly from a screen point into the inventory.
     virtual void FlyObjectToInventory(const std::string& /*type*/, const qelVector& /*from*/) {}
 };

@@ -8,18 +8,18 @@
 class IToolbarWidgets {
 public:
     virtual ~IToolbarWidgets() = default;
-    virtual bool HasRightMenu() { return false; }
-    virtual bool Exists(const char* /*name*/) { return false; }
-    virtual bool IsEnabled(const char* /*name*/) { return false; }
-    virtual bool IsVisible(const char* /*name*/) { return false; }
+    virtual bool HasRightMenu() = 0;
+    virtual bool Exists(const char* name) = 0;
+    virtual bool IsEnabled(const char* name) = 0;
+    virtual bool IsVisible(const char* name) = 0;
     // enabled and visible set together.
-    virtual void Set(const char* /*name*/, bool /*enabled*/, bool /*visible*/) {}
-    virtual int GetButtonState(const char* /*name*/) { return 0; }
-    virtual void SetButtonState(const char* /*name*/, int /*state*/) {}
-    virtual void Check(const char* /*name*/) {}
-    virtual void SetHintButtonMode(int /*mode*/) {}
-    virtual void SetCrucible(bool /*active*/) {}
-    virtual void SetToolbarEnabled(bool /*enabled*/) {}
+    virtual void Set(const char* name, bool enabled, bool visible) = 0;
+    virtual int GetButtonState(const char* name) = 0;
+    virtual void SetButtonState(const char* name, int state) = 0;
+    virtual void Check(const char* name) = 0;
+    virtual void SetHintButtonMode(int mode) = 0;
+    virtual void SetCrucible(bool active) = 0;
+    virtual void SetToolbarEnabled(bool enabled) = 0;
 };
 
 // The lock's widgets over the GUI: the right-hand menu's children, the toolbar panel's search-list and lock

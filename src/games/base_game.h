@@ -67,19 +67,19 @@ public:
     virtual bool ShowPrompt(const TPromt& prompt) = 0;
     // Fills and shows the second prompt dialog, the one that answers clicks on find-and-open pairs; false
     // when there is none.
-    virtual bool ShowClickPrompt(const TPromt& /*prompt*/) { return false; }
+    virtual bool ShowClickPrompt(const TPromt& prompt) = 0;
     // Queues an achievement pop-up.
     virtual void EnqueueAchievement(const TAchievementDesc& achievement) = 0;
     // Starts the particle effect of a found-object window (an achievement's effect name and offset);
     // nothing where the dialogs do not show one.
-    virtual void StartFoundWindowEffect(CBaseGui* /*window*/, const std::string& /*effect*/,
-                                        const qelVector& /*offset*/) {}
+    virtual void StartFoundWindowEffect(CBaseGui* window, const std::string& effect,
+                                        const qelVector& offset) = 0;
     // Starts the conversation of the file in the play screen's conversation dialog (the adventure layer's
     // widget the game found, of class "CDialogsDialog") at its first scene; false when it cannot.
-    virtual bool StartConversation(CBaseGui* /*dialog*/, const std::string& /*file*/) { return false; }
+    virtual bool StartConversation(CBaseGui* dialog, const std::string& file) = 0;
     // Loads an object's hint description file into the object hint dialog (the adventure layer's widget the
     // game found, of class "CHintObjectDialog"); false when it cannot. The game opens the dialog itself.
-    virtual bool LoadObjectHint(CBaseGui* /*dialog*/, const std::string& /*file*/) { return false; }
+    virtual bool LoadObjectHint(CBaseGui* dialog, const std::string& file) = 0;
 };
 void SetGamePresenter(IGamePresenter* presenter);
 

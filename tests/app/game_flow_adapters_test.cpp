@@ -4,10 +4,10 @@
 
 #include "app/game_flow_adapters.h"
 #include "app/shell.h"
-#include "controller/adventure_game.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/null_adventure_game.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
@@ -56,7 +56,7 @@
 namespace {
 
 // A running game as the controller and the progress recorder see it.
-class FakeGame final : public IAdventureGame, public IRecordedGame {
+class FakeGame final : public NullAdventureGame, public IRecordedGame {
 public:
     CBaseGame* WorldKey() override { return nullptr; }
     float GetRemainingTime() override { return remaining; }

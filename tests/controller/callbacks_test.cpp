@@ -1,13 +1,13 @@
 // The play screen's remaining callbacks on a loaded layer: the difficulty offer as check boxes and as
 // instant buttons, the custom-difficulty dialog, the menu dialog's buttons, the return to the menu, the
 // pause of the game timer by the menu dialogs, the hint button and the toolbar buttons that reach the game.
-#include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/null_adventure_game.h"
 #include "controller/scene_editor_host.h"
 #include "editor/scene_editor.h"
 #include "editor/scene_editor_paths.h"
@@ -62,7 +62,7 @@ public:
 };
 
 // A game that notes the toolbar actions it receives.
-class ActionGame : public IAdventureGame, public IToolbarGameActions {
+class ActionGame : public NullAdventureGame, public IToolbarGameActions {
 public:
     std::vector<std::string> log;
     CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }

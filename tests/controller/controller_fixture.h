@@ -3,12 +3,12 @@
 // scripted fake games registered in the game factory.
 #pragma once
 
-#include "controller/adventure_game.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
+#include "controller/null_adventure_game.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_types.h"
 #include "fixtures/registry_sink.h"
@@ -47,7 +47,7 @@ public:
 };
 
 // A game whose answers the test sets; it notes the calls made to it in a shared log.
-class FakeGame : public IAdventureGame {
+class FakeGame : public NullAdventureGame {
 public:
     static inline std::vector<std::string> log;
     static inline std::vector<FakeGame*> live;

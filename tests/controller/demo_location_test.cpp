@@ -1,9 +1,9 @@
 // The demo location of the data tree beside the program, read through the real file-system module.
-#include "controller/adventure_game.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
+#include "controller/null_adventure_game.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
@@ -194,7 +194,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
 }
 
 // A game that only has to exist: the test looks at what the controller does around it.
-class QuietGame : public IAdventureGame {
+class QuietGame : public NullAdventureGame {
 public:
     CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }
 };

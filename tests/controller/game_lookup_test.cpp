@@ -1,9 +1,9 @@
 // Game lookups of the current location: by number, sub-game objects, the view test, the rule that
 // enables the button to the other location views, the window background rule and the current game's
 // scroll snap.
-#include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
+#include "controller/null_adventure_game.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "support/view_transform.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-class ForcingGame : public IAdventureGame {
+class ForcingGame : public NullAdventureGame {
 public:
     bool forces = false;
     CBaseGame* WorldKey() override { return nullptr; }
@@ -23,7 +23,7 @@ public:
 };
 
 // A game that offers a fixed correction, or none.
-class SnappingGame : public IAdventureGame {
+class SnappingGame : public NullAdventureGame {
 public:
     bool offers = false;
     qelVector correction;
@@ -94,7 +94,7 @@ TEST_F(GameLookupTest, ViewSpanHalvesOnANarrowWindow) {
         EXPECT_EQ(IsXInView(x, offset, width, window), inside) << x << " " << offset << " " << window;
 }
 
-class SceneGame : public IAdventureGame {
+class SceneGame : public NullAdventureGame {
 public:
     bool hiddenObjectScene = false;
     CBaseGame* WorldKey() override { return reinterpret_cast<CBaseGame*>(this); }

@@ -1,8 +1,8 @@
 // Preloading of game pictures: the wanted set from the running game's objects, loading once per game,
 // releasing what is no longer wanted, and the cases that leave everything as it is.
-#include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_preloader.h"
+#include "controller/null_adventure_game.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "schemas/scene_objects.h"
@@ -23,7 +23,7 @@ TSubGameDesc Entry(const std::string& clk, int game, bool miniWindow = false) {
     return entry;
 }
 
-class FakeGame : public IAdventureGame {
+class FakeGame : public NullAdventureGame {
 public:
     CBaseGame* WorldKey() override { return nullptr; }
 };

@@ -1,8 +1,8 @@
 // The hint effect: phases, the flight walking the live particles of the move emitter, arrival, the end
 // event, fades, the focus-loss fade and the target point of a hinted object.
-#include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
+#include "controller/null_adventure_game.h"
 #include "engine/qel_sprite.h"
 #include "gui/gui_event_registry.h"
 #include "media/particles_fixture.h"
@@ -21,7 +21,7 @@ const char* const kMove = "particles 1\nemitter move\ntexture spark.png 8 8\nrat
 const char* const kHint = "particles 1\nemitter hint\ntexture spark.png 8 8\nrate 20\nduration 0.3\n"
                           "life 0.2 0.2\nend\n";
 
-class HintZoomGame : public IAdventureGame {
+class HintZoomGame : public NullAdventureGame {
 public:
     float zoom = 1.0f;
     CBaseGame* WorldKey() override { return nullptr; }

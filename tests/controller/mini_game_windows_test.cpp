@@ -1,10 +1,10 @@
 // Mini-game windows with scripted fake window games and a recording host: the queue, the completed look,
 // closing everything against applying lists, the in-flight wait, the skip and its confirmation, rewards
 // granted once, free-search mode, the close button and the button fades.
-#include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
+#include "controller/null_adventure_game.h"
 #include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
 #include "profiles/player_progress.h"
@@ -23,7 +23,7 @@ namespace {
 
 std::vector<std::string> g_log;
 
-class FakeWindowGame : public IAdventureGame, public IMiniWindowGame {
+class FakeWindowGame : public NullAdventureGame, public IMiniWindowGame {
 public:
     TGame* record = nullptr;
     bool completed = false;
@@ -70,7 +70,7 @@ public:
     void SetSkipCharge(float p) override { skipCharge = p; }
 };
 
-class FakeMainGame : public IAdventureGame {
+class FakeMainGame : public NullAdventureGame {
 public:
     CBaseGame* WorldKey() override { return nullptr; }
 };

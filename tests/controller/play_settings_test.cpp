@@ -1,7 +1,7 @@
 // The difficulty table applied to the profile, and the screen shake with its zoom.
-#include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/null_adventure_game.h"
 #include "controller/play_settings.h"
 #include "fixtures/engine_fixture.h"
 #include "media/animation_manager.h"
@@ -118,7 +118,7 @@ TEST_F(PlaySettingsTest, HardDifficultyStopsTheTutorialAndDeletesTheHintAnimatio
     EXPECT_EQ(host.fired, std::vector<int>{TutorialFireStopped});
 }
 
-class ZoomGame : public IAdventureGame {
+class ZoomGame : public NullAdventureGame {
 public:
     float zoom = 1.0f;
     CBaseGame* WorldKey() override { return nullptr; }

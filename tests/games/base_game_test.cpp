@@ -2,6 +2,7 @@
 // achievement triggers, the ranking of trophies and the profile's object maps.
 #include "games_fixture.h"
 
+#include "games/null_game_presenter.h"
 #include "gui/game_screen.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ using GameTriggers = GamesTest;
 TEST_F(GameTriggers, TimePromptsFireInOrderOncePerProfile) {
     TProfile* profile = MakeProfile();
     ASSERT_NE(profile, nullptr);
-    struct Presenter : IGamePresenter {
+    struct Presenter : NullGamePresenter {
         std::vector<std::string> shown;
         bool ShowPrompt(const TPromt& p) override {
             shown.push_back(p.token);
@@ -276,7 +277,7 @@ TEST_F(GameTriggers, TrophiesOfAClassOnlyRise) {
     ASSERT_NE(MakeProfile(), nullptr);
     g_GameParams.achievement_new = true;
     LoadAchievements({"medal_1", "medal_2", "medal_3", "statue_1", "plain"});
-    struct Presenter : IGamePresenter {
+    struct Presenter : NullGamePresenter {
         std::vector<std::string> queued;
         bool ShowPrompt(const TPromt&) override { return false; }
         void EnqueueAchievement(const TAchievementDesc& a) override { queued.push_back(a.name); }
@@ -391,7 +392,7 @@ using GameAwards = GamesTest;
 // the pop-up queue it needs the achievement window of its number.
 TEST_F(GameAwards, TheManagerConsentsAndTheWindowShows) {
     LoadAchievements({"plain", "other"});
-    struct Presenter : IGamePresenter {
+    struct Presenter : NullGamePresenter {
         std::vector<std::string> queued;
         bool ShowPrompt(const TPromt&) override { return false; }
         void EnqueueAchievement(const TAchievementDesc& a) override { queued.push_back(a.name); }

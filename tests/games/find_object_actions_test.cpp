@@ -4,6 +4,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "games/find_object.h"
+#include "games/null_game_presenter.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
 #include "gui/gui_fixture.h"
@@ -35,7 +36,7 @@ namespace {
 using ActionGame = SquarePicking<CFindObject>;
 
 // Notes the conversations and object hints the games ask the dialogs for.
-class ActionPresenter : public IGamePresenter {
+class ActionPresenter : public NullGamePresenter {
 public:
     bool ShowPrompt(const TPromt&) override { return false; }
     void EnqueueAchievement(const TAchievementDesc&) override {}

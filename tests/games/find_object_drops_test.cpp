@@ -10,6 +10,7 @@
 #include "fixtures/square_pictures.h"
 #include "fixtures/working_folder.h"
 #include "games/find_object.h"
+#include "games/null_game_presenter.h"
 #include "gui/game_screen.h"
 #include "gui/gui_fixture.h"
 #include "gui/inventory.h"
@@ -44,7 +45,7 @@ std::string Ctrl(const std::string& type, const std::string& name, int x, int y,
 }
 
 // The game's presenter: the balloon files it is asked to show.
-class BalloonPresenter : public IGamePresenter {
+class BalloonPresenter : public NullGamePresenter {
 public:
     bool ShowPrompt(const TPromt&) override { return false; }
     void EnqueueAchievement(const TAchievementDesc&) override {}

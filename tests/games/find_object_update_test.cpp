@@ -5,6 +5,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "games/find_object.h"
+#include "games/null_game_presenter.h"
 #include "games/sub_location_conditions.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_fixture.h"
@@ -741,7 +742,7 @@ TEST_F(FindObjectUpdate, WhileTheBalloonWaitsForOkObjectsRunNoActionOfTheirOwn) 
 }
 
 // Notes what the games ask the second prompt dialog to show.
-class ClickPrompts : public IGamePresenter {
+class ClickPrompts : public NullGamePresenter {
 public:
     bool ShowPrompt(const TPromt&) override { return false; }
     void EnqueueAchievement(const TAchievementDesc&) override {}
