@@ -318,11 +318,20 @@ TEST_F(Match3LevelRun, TheGunLevelIsWonByShotsIntoTheRowsHangingFromTheTop) {
 }
 
 TEST_F(Match3LevelRun, TheRedChipsLevelIsWonByRunsOfRedChips) {
+    // The red chips' gauge stands left of the board (40 x 120 at 120, 200): empty at the start, filled
+    // from the bottom by each red chip found, full once the three are found.
+    const std::string empty = "Data/Maps/Demo/Match3/Pictures/gauge_back.png";
+    const std::string fill = "Data/Maps/Demo/Match3/Pictures/gauge_red.png";
     const TMatch3Board b = StartLevel(5);
     ASSERT_TRUE(b.read) << output;
     EXPECT_EQ(b.type, 0);
     EXPECT_FALSE(Won()) << "no red chip found yet\n" << output;
+    const TScreenshot start = ShotNow();
+    EXPECT_TRUE(ShowsImage(start, ReadDemoPicture(empty), empty, 120, 200));
+    EXPECT_FALSE(ShowsImage(start, ReadDemoPicture(fill), fill, 120, 200));
     ASSERT_TRUE(PlayToWin(b, Match3Way("red"))) << output;
+    const TScreenshot won = ShotNow();
+    EXPECT_TRUE(ShowsImage(won, ReadDemoPicture(fill), fill, 120, 200));
     EXPECT_EQ(Finish(), 0) << output;
     EXPECT_NE(TraceFrame("match3 0 solved"), -1) << output;
 }

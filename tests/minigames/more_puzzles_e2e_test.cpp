@@ -3,18 +3,20 @@
 // (tools/morepuzzlegen/morepuzzlegen.py). The press buttons show their order and are pressed back in it;
 // the sliding fifteen and the picture swap open shuffled, the program quits and starts again, each comes
 // back as it was left and is solved with clicks worked out from the shuffled board; the lock takes its
-// pegs, a wrong one sent back, and opens; the flowers are painted with the brush. In a fourth run the maze
-// is turned with its buttons until the ball drops out, two pieces go round four linked places to swap
-// sides, and two pieces swap ends of a row of places over a side place; that last win has the room's level
-// end, the won room is left through the in-game menu, and the map shown on the next start marks its spot
-// finished. The hint button keeps its unavailable look until each win.
+// pegs, a wrong one sent back, and opens; the flowers are painted with the brush. In a fourth run the maze's
+// board is dragged round by the mouse and back, then turned with its buttons until the ball drops out, two
+// pieces go round four linked places to swap sides, and two pieces swap ends of a row of places over a side
+// place; that last win has the room's level end, the won room is left through the in-game menu, and the map
+// shown on the next start marks its spot finished. The hint button keeps its unavailable look until each win.
 #include "fixtures/fifteen_solver.h"
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <queue>
 #include <sstream>
@@ -75,6 +77,59 @@ const int kFlowerY = 284 + 60;
 // The maze's turn buttons (80 x 80): clockwise at (690, 560), anticlockwise at (164, 560).
 const int kTurnForward[2] = {690 + 40, 560 + 40};
 const int kTurnBack[2] = {164 + 40, 560 + 40};
+// The maze's board turns about (512, 384); its outer ring lies 180 to 196 from the middle, its middle ring
+// 120 to 132, whose gap stands 0.5 anticlockwise of straight down.
+const int kMazeMiddle[2] = {512, 384};
+const int kMazeDragFrame = 700;
+// A drag round the board by its outer ring (188 from the middle): the pointer waits at its start, the
+// button goes down, five moves two frames apart carry the pointer 0.03 further round each, the button is
+// held still for four frames, five moves go back, and the button comes up where the drag began.
+std::string MazeDrag() {
+    const auto at = [](double turn, int frame, const char* verb) {
+        const int x = kMazeMiddle[0] + static_cast<int>(std::lround(188.0 * std::cos(turn)));
+        const int y = kMazeMiddle[1] + static_cast<int>(std::lround(188.0 * std::sin(turn)));
+        return std::to_string(frame) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    std::string lines = at(0.0, kMazeDragFrame - 10, "move") + at(0.0, kMazeDragFrame, "down");
+    for (int k = 1; k <= 5; ++k)
+        lines += at(0.03 * k, kMazeDragFrame + 2 * k, "move");
+    for (int k = 4; k >= 0; --k)
+        lines += at(0.03 * k, kMazeDragFrame + 22 - 2 * k, "move");
+    return lines + at(0.0, kMazeDragFrame + 26, "up");
+}
+// The points of the sector about the middle ring's gap: 100 to 150 from the middle, 1.6 to 2.6 round from
+// the right (y pointing down), clear of the pointer and the ball.
+std::vector<std::pair<int, int>> MazeGapSector() {
+    std::vector<std::pair<int, int>> points;
+    for (int y = kMazeMiddle[1]; y < kMazeMiddle[1] + 150; ++y)
+        for (int x = kMazeMiddle[0] - 150; x < kMazeMiddle[0]; ++x) {
+            const double r = std::hypot(x - kMazeMiddle[0], y - kMazeMiddle[1]);
+            const double a = std::atan2(y - kMazeMiddle[1], x - kMazeMiddle[0]);
+            if (r >= 100.0 && r <= 150.0 && a >= 1.6 && a <= 2.6)
+                points.emplace_back(x, y);
+        }
+    return points;
+}
+// The brightness of a shot at the points.
+std::vector<double> Brightness(const TScreenshot& shot, const std::vector<std::pair<int, int>>& points) {
+    std::vector<double> values;
+    for (const auto& [x, y] : points)
+        values.push_back(Brightness(shot, x, y, 1, 1).front());
+    return values;
+}
+// The brightness a shot would show at the points with its picture turned by the angle (clockwise on the
+// screen) about the maze's middle: each point read where the turn brings it from.
+std::vector<double> Turned(const TScreenshot& shot, double turn,
+                           const std::vector<std::pair<int, int>>& points) {
+    std::vector<std::pair<int, int>> from;
+    for (const auto& [x, y] : points) {
+        const double dx = x - kMazeMiddle[0], dy = y - kMazeMiddle[1];
+        const double c = std::cos(turn), s = std::sin(turn);
+        from.emplace_back(kMazeMiddle[0] + static_cast<int>(std::lround(c * dx + s * dy)),
+                          kMazeMiddle[1] + static_cast<int>(std::lround(c * dy - s * dx)));
+    }
+    return Brightness(shot, from);
+}
 // The linked places' middles, 200 apart round a square from (412, 284); the reachable places' middles, a
 // row 120 apart from (272, 384) and a sixth at (512, 244).
 const int kLinkPlace[5][2] = {{0, 0}, {412, 284}, {612, 284}, {612, 484}, {412, 484}};
@@ -256,10 +311,11 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
     ExpectHintFollowsTheWin("paint 4 ", "0 0 0 2 1");
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
-    // Fourth run: the maze. The ball drops onto the inner ring; the board turned 0.6 clockwise opens that
-    // ring under it, 0.5 anticlockwise of upright the middle ring, 0.9 clockwise the outer one.
-    std::string fourth = kContinue;
-    frame = 700;
+    // Fourth run: the maze. The ball drops onto the inner ring. First the board is dragged round its middle
+    // by its outer ring, five steps of the turn (0.03) clockwise, held, and dragged back as far; then the board turned 0.6 clockwise by its button opens the inner ring under the ball,
+    // 0.5 anticlockwise of upright the middle ring, 0.9 clockwise the outer one.
+    std::string fourth = std::string(kContinue) + MazeDrag();
+    frame = 760;
     for (const auto& [button, frames] : {std::pair{kTurnForward, 20}, {kTurnBack, 37}, {kTurnForward, 47}}) {
         fourth +=
             Line(frame, "down", button[0], button[1]) + Line(frame + frames, "up", button[0], button[1]);
@@ -283,13 +339,34 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
     // it through the in-game menu.
     frame += 200;
     fourth += Leave(frame);
-    ASSERT_EQ(Run(Script(fourth) + "QEL_MAX_FRAMES=" + std::to_string(frame + 140)), 0) << output;
+    ASSERT_EQ(Run(Script(fourth) + "QEL_MAX_FRAMES=" + std::to_string(frame + 140) + " QEL_SCREENSHOTS=" +
+                  std::to_string(kMazeDragFrame - 4) + "," + std::to_string(kMazeDragFrame + 13)),
+              0)
+        << output;
     const std::vector<std::string> maze = Lines("maze 5 ");
     ASSERT_FALSE(maze.empty()) << output;
     EXPECT_EQ(maze.front().substr(0, 23), "maze 5 angle 0 ball 512") << output;
     EXPECT_NE(std::find(maze.begin(), maze.end(), "maze 5 angle 0 ball 512,446 hint 4"), maze.end())
         << "the ball rests on the inner ring\n"
         << output;
+    // The drag turns the board with the mouse, step by step, and back to upright.
+    const int dragged = TraceFrame("maze 5 angle 15 ball 512,446 hint 4");
+    EXPECT_GT(dragged, kMazeDragFrame) << output;
+    EXPECT_LE(dragged, kMazeDragFrame + 12) << output;
+    const int back = TraceFrameFrom("maze 5 angle 0 ball 512,446 hint 4", dragged);
+    EXPECT_GT(back, kMazeDragFrame + 14) << output;
+    EXPECT_LE(back, kMazeDragFrame + 24) << output;
+    // As the player sees it: held at 0.15, the board's middle ring shows where the picture before the drag
+    // shows it turned by 0.15 about the middle, not where it stood.
+    const TScreenshot upright = Shot(kMazeDragFrame - 4);
+    const TScreenshot turned = Shot(kMazeDragFrame + 13);
+    const TLikeness asTurned =
+        Compare(Brightness(turned, MazeGapSector()), Turned(upright, 0.15, MazeGapSector()));
+    const TLikeness asBefore =
+        Compare(Brightness(turned, MazeGapSector()), Turned(upright, 0.0, MazeGapSector()));
+    EXPECT_GT(asTurned.correlation, 0.9) << asTurned.difference;
+    EXPECT_LT(asTurned.difference, 12.0) << asTurned.correlation;
+    EXPECT_LT(asBefore.correlation, asTurned.correlation - 0.1) << asBefore.difference;
     const auto out = std::find(maze.begin(), maze.end(), "maze 5 solved");
     ASSERT_NE(out, maze.end()) << output;
     for (auto it = maze.begin() + 1; it + 1 < out; ++it) {

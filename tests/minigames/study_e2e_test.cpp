@@ -1,11 +1,12 @@
 // The study in the running program: a new player chooses its spot on the location map and plays its three
 // games, each a scene of its own. The word search's help opens and closes, the search is won word by word
 // (forwards, backwards, down), the door's panels are put in order, and the carried pieces go onto their
-// places; the board is left with one piece placed, the program quits and starts again, and the board comes
-// back as it was left. The won study sends a later start back to the map, which now waits for the
-// player's choice.
+// places; while the board lies untouched a piece off its place flashes. The board is left with one piece
+// placed, the program quits and starts again, and the board comes back as it was left. The won study sends
+// a later start back to the map, which now waits for the player's choice.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/region_likeness.h"
 
 #include <gtest/gtest.h>
 
@@ -96,14 +97,17 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
         script += Click(frame + 40, PanelX(a), kPanelY) + Click(frame + 60, PanelX(b), kPanelY);
         frame += 60;
     }
-    // The board: the disc (lying at 360, 270) is carried onto its place (40, 40); then the player leaves.
+    // The board: the disc (lying at 360, 270) is carried onto its place (40, 40); the board then lies
+    // untouched until a piece not yet on its place flashes; then the player leaves.
     frame += 80;
     const int carried = frame + 20;
     script += Click(frame, PieceX(360), PieceY(270)) + Click(carried, PieceX(40), PieceY(40));
-    const int quit = carried + 40;
+    const int beforeFlash = carried + 75, flash = carried + 105;
+    const int quit = carried + 140;
     script += Click(quit, 992, 680) + Click(quit + 40, 592, 404);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(quit + 140) +
-                  " QEL_SCREENSHOTS=670,770,920,980"),
+                  " QEL_SCREENSHOTS=670,770,920,980," + std::to_string(beforeFlash) + "," +
+                  std::to_string(flash)),
               0)
         << output;
     const int started = TraceFrame("words 0 left Lamp Book Key Ink");
@@ -151,6 +155,31 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     EXPECT_EQ(boards.back(), "drag 2 0@40,40 1@40,270 2@200,270") << output;
     EXPECT_EQ(TraceFrame("drag 2 solved"), -1) << output;
     EXPECT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
+    // Three seconds of the board untouched: the square (lying at 40, 270) flashes, a burst of light over
+    // it; the triangle, the other piece still off its place, and the placed disc stay as they were.
+    struct TBox {
+        int left, top, width, height;
+    };
+    const TScreenshot still = Shot(beforeFlash), flashing = Shot(flash);
+    const TBox square = {PieceX(40) - 50, PieceY(270) - 50, 100, 100};
+    const TBox triangle = {PieceX(200) - 50, PieceY(270) - 50, 100, 100};
+    const TBox disc = {PieceX(40) - 50, PieceY(40) - 50, 100, 100};
+    const int lit = ChangedPixels(still, flashing, square);
+    EXPECT_GT(lit, square.width * square.height / 50) << "the burst over the square";
+    EXPECT_LT(lit, square.width * square.height / 3) << "a burst, not a block over the square";
+    EXPECT_LE(ChangedPixels(still, flashing, triangle), 2) << "the triangle as it was";
+    EXPECT_LE(ChangedPixels(still, flashing, disc), 2) << "the placed disc as it was";
+    const auto mean = [](const std::vector<double>& values) {
+        double sum = 0.0;
+        for (double v : values)
+            sum += v;
+        return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+    };
+    EXPECT_GT(mean(Brightness(flashing, square.left, square.top, square.width, square.height)),
+              mean(Brightness(still, square.left, square.top, square.width, square.height)) + 5.0)
+        << "the burst lightens the square";
+    ExpectColour(std::string("frame") + std::to_string(flash) + ".jpg", square.left + 14, square.top + 14, 60,
+                 120, 200, "the square under the burst");
 
     // Second run: Continue brings the board back as it was left; the square and the triangle are carried
     // onto their places and the board is won.

@@ -34,6 +34,9 @@ END_XML = "<!-- end of match-3 levels -->"
 
 CELL = 56                 # cells of 56 x 56
 ORIGIN = (288, 120)       # the corner of cell 0 of an 8 x 8 board
+GAUGE_SIZE = (40, 120)    # a find gauge, left of the board
+GAUGE_AT = (120, 200)
+GAUGE_CHIPS = ["red"]     # the chips a level asks to find
 SPOT = 64
 SPOT_Y = 688
 SPOT_X0 = 100
@@ -125,6 +128,18 @@ def tool_place_picture(colour):
         if x < 3 or y < 3 or x >= 45 or y >= 45:
             return tuple(min(255, c // 2 + 120) for c in colour) + (255,)
         return shade(colour, 0.3) + (255,)
+    return pixel
+
+
+def gauge_picture(filled):
+    """A find gauge, 40 x 120: the empty gauge is a dark slot in a light frame with notches at its thirds;
+    its fill is a red column banded in light and dark, which the game crops to the share found."""
+    def pixel(x, y):
+        if x < 4 or y < 4 or x >= GAUGE_SIZE[0] - 4 or y >= GAUGE_SIZE[1] - 4:
+            return (225, 215, 190, 255)
+        if filled:
+            return ((235, 90, 80) if (y // 10) % 2 else (150, 30, 30)) + (255,)
+        return (200, 190, 170, 255) if y % 40 in (38, 39) else (40, 36, 44, 255)
     return pixel
 
 
@@ -246,6 +261,9 @@ def write_pictures():
         object_sprites.append(("spt_m3_tool_" + name, "tool_{}.png".format(name), 48, 48))
         write_png(os.path.join(PICTURES, "tool_{}_place.png".format(name)), 48, 48, tool_place_picture(colour))
         object_sprites.append(("spt_m3_tool_{}_place".format(name), "tool_{}_place.png".format(name), 48, 48))
+    for name, filled in (("gauge_back", False), ("gauge_red", True)):
+        write_png(os.path.join(PICTURES, name + ".png"), GAUGE_SIZE[0], GAUGE_SIZE[1], gauge_picture(filled))
+        object_sprites.append(("spt_m3_" + name, name + ".png", GAUGE_SIZE[0], GAUGE_SIZE[1]))
     write_png(os.path.join(PICTURES, "back_wide.png"), WIDE_BACK, 768, background)
     sprites.append(("spt_m3_back_wide", "back_wide.png", WIDE_BACK, 768))
     for side, _, (w, h) in EDGE_ARROWS:
@@ -302,6 +320,10 @@ def write_chips():
     flags.update({n: "    <mutex>7</mutex>\n" for n, _ in TWINS})
     # Read in the description's order: the icon follows the animations and comes before "layer".
     icons = {n: "    <sprite_icon>{}</sprite_icon>\n".format(icon) for n, _, icon in GEMS}
+    # A chip that a level asks to find shows its gauge's fill and empty look; they follow the animations.
+    for name in GAUGE_CHIPS:
+        icons[name] = ("    <left_gui_norm_spt>spt_m3_gauge_{0}</left_gui_norm_spt>\n"
+                       "    <left_gui_back_spt>spt_m3_gauge_back</left_gui_back_spt>\n").format(name) + icons.get(name, "")
     for name in CHIP_NAMES:
         binds = "".join(
             "        <animation><name>{}</name><states size=\"1\"><action>m3_{}_{}</action></states></animation>\n"
@@ -372,6 +394,12 @@ def level_xml(level):
             len(level["placed"]), "".join("<counter><type_name>m3_{}</type_name><x>{}</x><y>{}</y></counter>"
                                           .format(name, x, y) for name, x, y in level["placed"]))
     ] if level.get("placed") else []) + ([
+        # The gauges of the chips to find, each at its place beside the board.
+        "    <find_counters_interface_pos size=\"{}\">{}</find_counters_interface_pos>".format(
+            len(level["gauges"]), "".join("<counter><position><x>{}</x><y>{}</y></position>"
+                                          "<counter_type>m3_{}</counter_type></counter>".format(x, y, name)
+                                          for name, x, y in level["gauges"]))
+    ] if level.get("gauges") else []) + ([
         # Each tool hidden under the cells flies into the inventory when its cell's chip goes.
         "    <bonuses_desc_array size=\"{}\">{}</bonuses_desc_array>".format(
             len(level["bonus_tools"]), "".join(
@@ -448,7 +476,8 @@ LEVELS = [
                  "skip_types:classic,group,spend,stretch"], gun_rows=3,
          effects=dict(HINT, gun_anim="m3_fx_gun", gun_delta_pos=(0, 60))),
     dict(key="finds", sub=56, caption="Red chips",
-         params=["game_type:0", "game_accept:find_objects", "finds:m3_red#3", "skip_types:group,spend,stretch"]),
+         params=["game_type:0", "game_accept:find_objects", "finds:m3_red#3", "skip_types:group,spend,stretch"],
+         gauges=[("red",) + GAUGE_AT]),
     dict(key="fallen", sub=57, caption="Acorns",
          params=["game_type:0", "game_accept:fallen_cells", "skip_types:group,spend,stretch"],
          kinds=["11171111"] + ["11111111"] * 7,

@@ -393,6 +393,8 @@ DOOR_ENTRY = """        <Sprite>
         </Sprite>"""
 
 # "words" is not empty: a piece is taken by a click, follows the mouse and is put down by the next click.
+# While the board lies untouched, a piece not yet on its place flashes now and then: its highlight burst
+# plays for "particle_effect_time" seconds.
 DRAG_DESC = """<?xml version="1.0" ?>
 <TWordsDesc>
     <Puzzle>
@@ -402,6 +404,8 @@ DRAG_DESC = """<?xml version="1.0" ?>
     <Sprites_Desc_States size="{count}">
 {pieces}
     </Sprites_Desc_States>
+    <particle_effect_time>0.5</particle_effect_time>
+    <blink_mg_objects_particle>1</blink_mg_objects_particle>
     <words>carry</words>
 </TWordsDesc>
 """
@@ -413,6 +417,8 @@ DRAG_ENTRY = """        <Sprite>
             <position><x>{x}</x><y>{y}</y></position>
             <need_position><x>{nx}</x><y>{ny}</y></need_position>
             <min_length>2</min_length>
+            <particle_fx_highlight>find_object</particle_fx_highlight>
+            <particle_fx_highlight_delta><x>50</x><y>50</y></particle_fx_highlight_delta>
             <user_sound1>button_click</user_sound1>
             <user_sound2>button_click</user_sound2>
         </Sprite>"""
