@@ -4,7 +4,7 @@
 // - a refused group of the extras catalogue (a name outside the data, a file nested too deep): the log
 //   names it although it is read before the log is opened, and the extras still show every other group;
 // - a picture whose header reads but whose data does not decode: refused once with one log line naming it
-//   and why, while the menu it belongs to plays on;
+//   and why, while the menu it belongs to plays on; so is one in JPEG form whose header does not read;
 // - damaged blocks at the head of the game-wide resource script: each named in the log by its line, and
 //   every block after them still read, so the menu draws its words in the fonts the script declares next;
 // - a particle effect file with a setting out of its bounds: refused with the line and the bounds in the log,
@@ -143,6 +143,26 @@ TEST_F(HostileDataRun, AMenuPictureWhoseDataDoesNotDecodeIsRefusedOnceWithOneLin
     const std::vector<std::string> lines = LogLines("menu_back.png");
     ASSERT_EQ(lines.size(), 1u) << EngineLog();
     EXPECT_EQ(lines[0], "Can't create texture " + picture + ": its picture data does not decode");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, AMenuPictureWhoseJpegHeaderIsDamagedIsRefusedOnceWithOneLine) {
+    const fs::path data = UseProgramCopy();
+    // A JPEG whose markers run whole to its end, but whose quantisation table names a table that cannot be.
+    std::string bytes("\xFF\xD8\xFF\xDB\x00\x43\x05", 7);
+    bytes += std::string(64, '\x10');
+    bytes += std::string("\xFF\xD9", 2);
+    const std::string picture = "Data/Gui/Authorize/Pictures/menu_back.png";
+    ASSERT_TRUE(fs::is_regular_file(data.parent_path() / picture));
+    Write(data.parent_path() / picture, bytes);
+
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    const TScreenshot menu = Shot(990);
+    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
+    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
+    const std::vector<std::string> lines = LogLines("menu_back.png");
+    ASSERT_EQ(lines.size(), 1u) << EngineLog();
+    EXPECT_EQ(lines[0], "Can't create texture " + picture);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
