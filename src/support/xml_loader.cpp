@@ -1,7 +1,5 @@
-// Root checks, declared documents and printing for the top-level XML reads and writes.
+// The root check of the top-level XML reads.
 #include "support/xml_loader.h"
-
-#include "support/xml_text.h"
 
 #include <cstring>
 
@@ -10,20 +8,4 @@ const TiXmlElement* XmlRootNamed(const TiXmlDocument& document, const char* root
     if (!root || !rootName || std::strcmp(root->Value(), rootName) != 0)
         return nullptr;
     return root;
-}
-
-std::unique_ptr<TiXmlDocument> NewXmlDocument(const char* rootName, TiXmlElement** root) {
-    auto document = std::make_unique<TiXmlDocument>();
-    document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-    *root = new TiXmlElement(rootName);
-    document->LinkEndChild(*root);
-    return document;
-}
-
-std::string XmlDocumentText(const TiXmlDocument& document) {
-    char* text = nullptr;
-    XmlDocumentToText(document, &text);
-    std::string result(text);
-    delete[] text;
-    return result;
 }

@@ -1,6 +1,5 @@
-// The one top-level read and write of bound XML documents: data files found on disk or through the
-// file-system module, checked for their exact root name and read through the bindings; saved states
-// written under the root "Serialize" of a "1.0" document, printed to text and read back from it.
+// The one top-level read of bound XML documents: data files found on disk or through the file-system
+// module, and texts, checked for their exact root name and read through the bindings.
 #pragma once
 
 #include "support/data_xml.h"
@@ -8,7 +7,6 @@
 
 #include <tinyxml.h>
 
-#include <memory>
 #include <string>
 
 // Root of the documents that hold a game's saved state.
@@ -29,13 +27,6 @@ inline bool XmlRecordRead(XmlLoadResult result) {
 // The document's first element when its name is exactly rootName (case counts), else null.
 const TiXmlElement* XmlRootNamed(const TiXmlDocument& document, const char* rootName);
 
-// A new document declared "1.0" (empty encoding and standalone) holding an empty root element of that
-// name, which *root points to.
-std::unique_ptr<TiXmlDocument> NewXmlDocument(const char* rootName, TiXmlElement** root);
-
-// The document printed as the game's saved texts are (four-blank indent, "\n" line breaks).
-std::string XmlDocumentText(const TiXmlDocument& document);
-
 // Reads the record from a document's root, which must be named rootName.
 template <class T>
 XmlLoadResult ReadXmlDocument(const TiXmlDocument& document, const char* rootName, T& record) {
@@ -52,29 +43,12 @@ XmlLoadResult ReadXmlDocument(const TiXmlDocument& document, const char* rootNam
 // read is used is the caller's choice.
 template <class T> XmlLoadResult LoadXmlRecord(const char* path, const char* rootName, T& record);
 
-// The record written under a root of that name in a "1.0" document, printed to text.
-template <class T> std::string XmlRecordToText(const T& record, const char* rootName) {
-    TiXmlElement* root = nullptr;
-    std::unique_ptr<TiXmlDocument> document = NewXmlDocument(rootName, &root);
-    WriteXmlStruct(*root, record);
-    return XmlDocumentText(*document);
-}
-
-// Parses text written by XmlRecordToText (or any document) and reads the record from its root.
+// Parses a document's text and reads the record from its root.
 template <class T> XmlLoadResult XmlRecordFromText(const std::string& text, const char* rootName, T& record) {
     TiXmlDocument document;
     if (!ParseXmlData(text, std::string("\"") + rootName + "\" text", document))
         return XmlLoadResult::Missing;
     return ReadXmlDocument(document, rootName, record);
-}
-
-// A game's saved state as text, and back. Restoring reports true only when the text held a "Serialize"
-// document whose every required member was read: only then is the state to be applied.
-template <class T> std::string SerializeState(const T& state) {
-    return XmlRecordToText(state, kSavedStateRoot);
-}
-template <class T> bool DeserializeState(const std::string& text, T& state) {
-    return XmlRecordFromText(text, kSavedStateRoot, state) == XmlLoadResult::Complete;
 }
 
 template <class T> XmlLoadResult LoadXmlRecord(const char* path, const char* rootName, T& record) {

@@ -4,7 +4,11 @@
 // - a refused group of the extras catalogue (a name outside the data, a file nested too deep): the log
 //   names it although it is read before the log is opened, and the extras still show every other group;
 // - a picture whose header reads but whose data does not decode: refused once with one log line naming it
-//   and why, while the menu it belongs to plays on.
+//   and why, while the menu it belongs to plays on; so is one in JPEG form whose header does not read;
+// - damaged blocks at the head of the game-wide resource script: each named in the log by its line, and
+//   every block after them still read, so the menu draws its words in the fonts the script declares next;
+// - a particle effect file with a setting out of its bounds: refused with the line and the bounds in the log,
+//   while the menu that plays it goes on without it.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -139,6 +143,87 @@ TEST_F(HostileDataRun, AMenuPictureWhoseDataDoesNotDecodeIsRefusedOnceWithOneLin
     const std::vector<std::string> lines = LogLines("menu_back.png");
     ASSERT_EQ(lines.size(), 1u) << EngineLog();
     EXPECT_EQ(lines[0], "Can't create texture " + picture + ": its picture data does not decode");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, AMenuPictureWhoseJpegHeaderIsDamagedIsRefusedOnceWithOneLine) {
+    const fs::path data = UseProgramCopy();
+    // A JPEG whose markers run whole to its end, but whose quantisation table names a table that cannot be.
+    std::string bytes("\xFF\xD8\xFF\xDB\x00\x43\x05", 7);
+    bytes += std::string(64, '\x10');
+    bytes += std::string("\xFF\xD9", 2);
+    const std::string picture = "Data/Gui/Authorize/Pictures/menu_back.png";
+    ASSERT_TRUE(fs::is_regular_file(data.parent_path() / picture));
+    Write(data.parent_path() / picture, bytes);
+
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    const TScreenshot menu = Shot(990);
+    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
+    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
+    const std::vector<std::string> lines = LogLines("menu_back.png");
+    ASSERT_EQ(lines.size(), 1u) << EngineLog();
+    EXPECT_EQ(lines[0], "Can't create texture " + picture);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, DamagedResourceBlocksAreNamedByLineAndTheBlocksAfterThemAreRead) {
+    const fs::path data = UseProgramCopy();
+    // Each line one fault the reader passes over or a block read whole between them; the script's own
+    // comment and then the fonts the menu writes with come right after them.
+    const std::string damaged =
+        "Texture tex_glint { filename = \"Data/Sprites/Cursors/cursor.png\" mipmap = true shine = 3 }\n"
+        "Sprite spt_glint { texture = tex_glint rect = 0,0,32,32 blendmode = COLORADD, ALPHABLEND, GLOW }\n"
+        "Sprite spt_glint_turned : spt_glint { flip = true, false }\n"
+        "StringTable str_glint { filename = \"Data/Texts/glint.txt\" }\n"
+        "Glint spt_odd { }\n"
+        "Sprite spt_glint { texture = tex_glint rect = 0,0,8,8 }\n"
+        "Sprite spt_lost texture = tex_glint }\n"
+        "Sprite spt_open { texture = tex_glint\n";
+    const fs::path script = data / "main.res";
+    std::string text = ReadTextFile(script);
+    ASSERT_EQ(text.rfind("; ", 0), 0u);
+    Write(script, damaged + text);
+
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    // The menu's buttons read their names: the fonts declared after the damage were read.
+    const TScreenshot menu = Shot(990);
+    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
+    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
+    EXPECT_TRUE(ShowsText(menu, kGreeting, {"Welcome, Anna"}));
+    for (const char* line : {
+             "Data/main.res, line 1: Unsupported resource parameter 'shine'.",
+             "Data/main.res, line 2: Unsupported value 'GLOW'.",
+             "Data/main.res, line 5: Unrecognized resource specificator 'Glint'.",
+             "Data/main.res, line 6: Resource 'spt_glint' of the same type already has been defined.",
+             "Data/main.res, line 7: Illegal resource syntax, 'texture' found; '{' expected.",
+             "Data/main.res, line 10: '}' missed, 'Font' encountered.",
+         })
+        EXPECT_EQ(LogLines(line).size(), 1u) << line << "\n" << EngineLog();
+    // The blocks between the faults were read whole: nothing else was reported against the script.
+    EXPECT_EQ(LogLines("Data/main.res, line").size(), 6u) << EngineLog();
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, AParticleEffectWithASettingOutOfBoundsIsRefusedWithItsLineAndTheMenuPlaysOn) {
+    const fs::path data = UseProgramCopy();
+    const fs::path effect = data / "Scripts/Particles/Effects/fireflies.ptc";
+    std::string text = ReadTextFile(effect);
+    const size_t life = text.find("\n  life ");
+    ASSERT_NE(life, std::string::npos);
+    const size_t end = text.find('\n', life + 1);
+    // The life takes two numbers; one alone is refused.
+    Write(effect, text.substr(0, life) + "\n  life 2" + text.substr(end));
+
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    const TScreenshot menu = Shot(990);
+    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
+    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
+    const std::vector<std::string> lines = LogLines("Particle effect \"fireflies\"");
+    ASSERT_EQ(lines.size(), 1u) << EngineLog();
+    EXPECT_NE(
+        lines[0].find("Particle effect \"fireflies\": line 8: \"life\" takes two numbers between 0 and 3600"),
+        std::string::npos)
+        << lines[0];
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -286,7 +286,6 @@ TEST_F(DataXmlTest, SavedStatesAndRecordsGoThroughTheGuard) {
     for (const std::string& text : texts) {
         TGameParams state;
         EXPECT_EQ(XmlRecordFromText(text, kSavedStateRoot, state), XmlLoadResult::Missing);
-        EXPECT_FALSE(DeserializeState(text, state));
     }
     TGameParams state;
     const std::string path = Write("record.xml", deep);

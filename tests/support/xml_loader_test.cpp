@@ -1,5 +1,5 @@
-// The shared top-level reads and writes: data files from disk or the file-system module with an exact
-// root name, and saved states as "Serialize" documents printed to text and read back.
+// The shared top-level reads: data files from disk or the file-system module, and texts, with an exact
+// root name.
 #include "schemas/game_params.h"
 #include "schemas/minigame_saves.h"
 #include "support/plugin_modules.h"
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -77,30 +78,19 @@ TEST_F(XmlLoaderTest, FilesOnDiskComeFirst) {
     EXPECT_EQ(LoadXmlRecord(path.c_str(), "Def", record), XmlLoadResult::Missing);
 }
 
-TEST(SavedStateTest, StatesRoundTripAsSerializeDocuments) {
+TEST(SavedStateTest, ATextIsReadOnlyUnderItsOwnRoot) {
+    const std::string text = "<?xml version=\"1.0\" ?>\n<Serialize>\n    <serialize_string size=\"2\">\n"
+                             "        <action>plain</action>\n        <action>a&lt;b</action>\n"
+                             "    </serialize_string>\n</Serialize>\n";
     TSVecStringSerialize state;
-    state.serialize_string = {"plain", "a<b & \"c\"", "", "caf\xC3\xA9", "broken \xE9 text"};
-    const std::string text = SerializeState(state);
-    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" ?>\n<Serialize>", 0), 0u) << text;
-    EXPECT_NE(text.find("\n    <"), std::string::npos) << "printed with a four-blank indent";
-
-    TSVecStringSerialize back;
-    ASSERT_TRUE(DeserializeState(text, back)) << text;
-    std::vector<std::string> expected = state.serialize_string;
-    expected[4] = "broken \xEF\xBF\xBD text"; // written as valid UTF-8
-    EXPECT_EQ(back.serialize_string, expected);
-    EXPECT_EQ(SerializeState(back), text) << "the written text is stable";
-
-    // Other roots, other texts: nothing to apply.
+    EXPECT_EQ(XmlRecordFromText(text, "Scene", state), XmlLoadResult::WrongRoot);
+    EXPECT_TRUE(state.serialize_string.empty());
+    ASSERT_EQ(XmlRecordFromText(text, kSavedStateRoot, state), XmlLoadResult::Complete);
+    EXPECT_EQ(state.serialize_string, (std::vector<std::string>{"plain", "a<b"}));
     TSVecStringSerialize other;
-    EXPECT_FALSE(DeserializeState("<Scene><serialize_string size=\"1\"><action>x</action></serialize_string>"
-                                  "</Scene>",
-                                  other));
+    EXPECT_EQ(XmlRecordFromText("", kSavedStateRoot, other), XmlLoadResult::Missing);
+    EXPECT_EQ(XmlRecordFromText("not xml at all", kSavedStateRoot, other), XmlLoadResult::Missing);
     EXPECT_TRUE(other.serialize_string.empty());
-    EXPECT_FALSE(DeserializeState("", other));
-    EXPECT_FALSE(DeserializeState("not xml at all", other));
-    EXPECT_EQ(XmlRecordFromText(XmlRecordToText(state, "Scene"), "Scene", other), XmlLoadResult::Complete);
-    EXPECT_EQ(other.serialize_string.size(), 5u);
 }
 
 } // namespace
