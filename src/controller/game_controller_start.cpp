@@ -179,7 +179,11 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     SetUpPlayButtons(*record);
     TakeOverProgressLists(*record, subLocationN);
     bool fresh = true;
-    if (!RestoreStartedGame(*record, subLocationN, savedText, resumeTime, restart, &fresh)) {
+    const bool restored = RestoreStartedGame(*record, subLocationN, savedText, resumeTime, restart, &fresh);
+    // The field handed over is the new game's now: a later start builds its own scene, and the fields of
+    // the game that took it go with that game.
+    g_worldObjectManager.SetFieldHandOver(nullptr, nullptr);
+    if (!restored) {
         AbandonStart(*record, subLocationN);
         return 0;
     }

@@ -30,7 +30,6 @@ std::string ChildText(const TiXmlElement* parent, const char* name) {
 TAnimationDef::TAnimationDef() = default;
 TAnimationDef::~TAnimationDef() = default;
 TAnimationDef::TAnimationDef(TAnimationDef&&) noexcept = default;
-TAnimationDef& TAnimationDef::operator=(TAnimationDef&&) noexcept = default;
 
 bool TAnimationDef::LoadFile(const char* path) {
     if (!path || !*path)
@@ -104,25 +103,13 @@ void CAnimationManager::Reset() {
     passEnded = false;
 }
 
-namespace {
-
-// A part's animation found by its name in the definition's resources: for a definition whose looked-up
-// animations do not match its parts.
-[[gnu::noinline]] qelAnimation* PartAnimationByName(TAnimationDef* definition, int part) {
-    return definition->resources->GetAnimation(definition->parts[static_cast<size_t>(part)].c_str());
-}
-
-} // namespace
-
 inline qelAnimation* CAnimationManager::PartAnimation(TAnimationDef* definition, int part) {
     if (!definition || !definition->resources || part < 0 ||
         part >= static_cast<int>(definition->parts.size()))
         return nullptr;
-    // Every instance's advance and draw asks for its part: the animations looked up at load answer without
-    // a name lookup.
-    if (definition->partAnimations.size() == definition->parts.size()) [[likely]]
-        return definition->partAnimations[static_cast<size_t>(part)];
-    return PartAnimationByName(definition, part);
+    // Every instance's advance and draw asks for its part: the animations looked up when the resources were
+    // loaded (an entry per part) answer without a name lookup.
+    return definition->partAnimations[static_cast<size_t>(part)];
 }
 
 TAnimationDef* CAnimationManager::AcquireDefinition(const char* name) {

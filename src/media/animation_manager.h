@@ -20,7 +20,6 @@ struct TAnimationDef {
     TAnimationDef();
     ~TAnimationDef();
     TAnimationDef(TAnimationDef&&) noexcept;
-    TAnimationDef& operator=(TAnimationDef&&) noexcept;
 
     // Reads an animation file: root "Animation", its "Resource" with the script's "path", and the
     // "part" entries with their "name". False when anything required is missing or no part was read.

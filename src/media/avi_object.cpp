@@ -41,21 +41,6 @@ void NotifyDeviceRestored() {
 
 CAVIObject::CAVIObject() = default;
 
-CAVIObject::CAVIObject(const CAVIObject& other)
-    : CRenderConditionListener(other), clock_(other.clock_), maskSprite_(other.maskSprite_),
-      loop_(other.loop_), x_(other.x_), y_(other.y_) {}
-
-CAVIObject& CAVIObject::operator=(const CAVIObject& other) {
-    if (this != &other) {
-        clock_ = other.clock_;
-        maskSprite_ = other.maskSprite_;
-        loop_ = other.loop_;
-        x_ = other.x_;
-        y_ = other.y_;
-    }
-    return *this;
-}
-
 CAVIObject::~CAVIObject() {
     decoder_.reset();
     alphaDecoder_.reset();

@@ -34,9 +34,9 @@ void NotifyDeviceRestored();
 class CAVIObject : public CRenderConditionListener {
 public:
     CAVIObject();
-    // Copies the settings only: copies are made while nothing is open, and a copy opens its own file.
-    CAVIObject(const CAVIObject& other);
-    CAVIObject& operator=(const CAVIObject& other);
+    // Each object owns its decoders and textures: it is never copied.
+    CAVIObject(const CAVIObject&) = delete;
+    CAVIObject& operator=(const CAVIObject&) = delete;
     // Frees the decoders, and whatever textures an owner left open.
     ~CAVIObject() override;
 

@@ -124,7 +124,7 @@ void CLightsManager::Reset() {
         delete light;
     lights_.clear();
     declarations_.clear();
-    resources_.reset();
+    ReleaseResources();
     frameMaxIntensity_ = 0.0f;
 }
 

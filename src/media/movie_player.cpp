@@ -15,7 +15,6 @@ bool g_hideMovieCloseButtons = false;
 TVarlinMovieLayer::TVarlinMovieLayer() : video(std::make_unique<CAVIObject>()) {}
 TVarlinMovieLayer::~TVarlinMovieLayer() = default;
 TVarlinMovieLayer::TVarlinMovieLayer(TVarlinMovieLayer&&) noexcept = default;
-TVarlinMovieLayer& TVarlinMovieLayer::operator=(TVarlinMovieLayer&&) noexcept = default;
 
 CVarlinMovie::CVarlinMovie(TVarlinMovie* declaration) : declaration_(declaration) {}
 

@@ -52,7 +52,6 @@ struct TVarlinMovieLayer {
     TVarlinMovieLayer();
     ~TVarlinMovieLayer();
     TVarlinMovieLayer(TVarlinMovieLayer&&) noexcept;
-    TVarlinMovieLayer& operator=(TVarlinMovieLayer&&) noexcept;
 
     std::unique_ptr<qelSprite> sprite;
     qelVector position;

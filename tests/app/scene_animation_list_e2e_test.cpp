@@ -1,6 +1,7 @@
 // A scene's list of animations and movies, in the real program: the main menu's list (which the demo leaves
 // out; the test's copy of the data gives it one) holds an animation, the green chip, and a looping scripted
-// movie, the music box; the player sees each where its entry puts it.
+// movie, the music box; the player sees each where its entry puts it. A movie's own layers of an animation
+// and of a particle effect play where the movie puts them.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
@@ -61,6 +62,61 @@ TEST_F(SceneAnimationListRun, TheMenusListDrawsEachAnimationAndMovieWhereItsEntr
             << "frame " << frame;
     }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The pixels of a box of the shot that are nearly white.
+int NearWhitePixels(const TScreenshot& shot, int left, int top, int width, int height) {
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            int r = 0, g = 0, b = 0;
+            count += shot.Pixel(x, y, &r, &g, &b) && r >= 200 && g >= 200 && b >= 170;
+        }
+    return count;
+}
+
+// A scripted movie's layers of an animation and of a particle effect: the music box's movie (in the test's
+// copy) gains a layer that plays the green chip beside the box and one that starts the laboratory's glow
+// above it; the menu's list places the movie.
+constexpr int kChipInMovieX = 150, kChipInMovieY = 40, kGlowInMovieX = 40, kGlowInMovieY = -40;
+
+TEST_F(SceneAnimationListRun, AMoviesAnimationAndEffectLayersPlayWhereTheMoviePutsThem) {
+    const std::filesystem::path data = UseProgramCopy();
+    std::ofstream(data / "Scripts" / "Scenes" / "AuthorizeAnim.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Animations>\n    <Objects size=\"1\">\n"
+           "        <object><name>ac_music_notes</name><loop>1</loop><position><x>"
+        << kBoxX << "</x><y>" << kBoxY
+        << "</y></position><rotation>0</rotation><hide>0</hide><type>3</type></object>\n"
+           "    </Objects>\n</Animations>\n";
+    const std::string layerTail = "<hot_spot>0</hot_spot><enable_time>0</enable_time><life_time>2</life_time>"
+                                  "<alpha_enable_coeff>1000</alpha_enable_coeff><alpha_disable_coeff>1000"
+                                  "</alpha_disable_coeff><max_alpha>255</max_alpha></Layer>";
+    ASSERT_TRUE(ReplaceInFile(
+        data / "Maps" / "Demo" / "Actions" / "notes_movie.xml", "</Layers>",
+        "<Layer><animation>m3_green_plain</animation><anim_loop>1</anim_loop><create_anim_position><x>" +
+            std::to_string(kChipInMovieX) + "</x><y>" + std::to_string(kChipInMovieY) +
+            "</y></create_anim_position>" + layerTail +
+            "<Layer><particle>lab_glow</particle><create_fx_position><x>" + std::to_string(kGlowInMovieX) +
+            "</x><y>" + std::to_string(kGlowInMovieY) + "</y></create_fx_position>" + layerTail +
+            "</Layers>"));
+    ASSERT_EQ(Run(Script("430 click 512 366\n440 text Anna\n450 click 437 462\n") +
+                  "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=480,610"),
+              0)
+        << output;
+    const qelimage::Image chip = PlainGreenChip();
+    const int glowX = kBoxX + kGlowInMovieX, glowY = kBoxY + kGlowInMovieY;
+    for (int frame : {480, 610}) {
+        const TScreenshot shot = Shot(frame);
+        EXPECT_TRUE(ShowsImage(shot, chip, "the movie's chip", kBoxX + kChipInMovieX - 26.0f,
+                               kBoxY + kChipInMovieY - 26.0f))
+            << "frame " << frame;
+        // The glow's light over the dark sky at the emitter, and none in the sky left of it (the menu's own
+        // sun rises to its right).
+        const int atGlow = NearWhitePixels(shot, glowX - 24, glowY - 30, 48, 48);
+        EXPECT_GE(atGlow, 40) << "frame " << frame;
+        EXPECT_LE(atGlow, 48 * 48 * 3 / 4) << "frame " << frame;
+        EXPECT_EQ(NearWhitePixels(shot, glowX - 90, glowY - 30, 48, 48), 0) << "frame " << frame;
+    }
 }
 
 } // namespace
