@@ -26,7 +26,6 @@ class Source {
 public:
     virtual ~Source() = default;
     virtual uint32_t Channels() const = 0;
-    virtual uint32_t Rate() const = 0;
     virtual uint64_t LengthFrames() const = 0;
     // Reads up to frames frames from the current position; fewer only at the end.
     virtual size_t Read(float* out, size_t frames) = 0;
@@ -57,7 +56,6 @@ class SampleSource final : public Source {
 public:
     explicit SampleSource(std::shared_ptr<const SampleData> data) : data_(std::move(data)) {}
     uint32_t Channels() const override { return data_->chans; }
-    uint32_t Rate() const override { return data_->freq; }
     uint64_t LengthFrames() const override { return data_->Frames(); }
     size_t Read(float* out, size_t frames) override;
     bool Seek(uint64_t frame) override;
@@ -73,7 +71,7 @@ public:
     static std::unique_ptr<StreamSource> Open(const void* data, size_t size);
     ~StreamSource() override;
     uint32_t Channels() const override { return chans_; }
-    uint32_t Rate() const override { return rate_; }
+    uint32_t Rate() const { return rate_; }
     uint64_t LengthFrames() const override { return frames_; }
     size_t Read(float* out, size_t frames) override;
     bool Seek(uint64_t frame) override;
@@ -102,7 +100,7 @@ public:
     static std::unique_ptr<MusicSource> Open(const void* data, size_t size, uint32_t rate);
     ~MusicSource() override;
     uint32_t Channels() const override { return 2; }
-    uint32_t Rate() const override { return rate_; }
+    uint32_t Rate() const { return rate_; }
     uint64_t LengthFrames() const override { return lengthFrames_; }
     size_t Read(float* out, size_t frames) override;
     bool Seek(uint64_t frame) override;
