@@ -219,7 +219,9 @@ public:
     void NoteDialogClosed(const std::string& name) override { ::NoteDialogClosed(name); }
     // The type of the game being played, which widgets with a game type of their own follow; -1 outside
     // play, where they keep their state.
-    int CurrentGameType() override { return currentGame && currentGameDesc ? currentGameDesc->game_type : -1; }
+    int CurrentGameType() override {
+        return currentGame && currentGameDesc ? currentGameDesc->game_type : -1;
+    }
     bool IsSpotDifferenceGame() override { return false; }
     int FindCursor(const char* name) override { return CCursorSet::FindCursor(name); }
     void SelectCursor(int index) override { g_CursorSet.SelectCursor(index); }

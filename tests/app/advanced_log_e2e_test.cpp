@@ -53,4 +53,4 @@ TEST_F(AdvancedLogRun, AStartWithTheWordLogsTheLoadingOfThePlayersBehindTheTime)
     }
 }
 
-}  // namespace
+} // namespace

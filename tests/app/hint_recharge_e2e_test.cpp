@@ -51,4 +51,4 @@ TEST_F(HintRechargeRun, TheSpentHintButtonComesBackAfterTheChargeTime) {
     EXPECT_TRUE(ShowsText(Shot(2440), TTextBox(786, 684, 52, 22), {"Hint"}));
 }
 
-}  // namespace
+} // namespace

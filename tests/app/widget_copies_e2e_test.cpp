@@ -76,17 +76,19 @@ protected:
         ExpectNamed(data / "Gui" / "Menu" / "setting_dialog.xml", "<type>StatusCheck<");
         if (HasFailure())
             return;
-        GiveASecondState(hiding / "main.xml", "<ctrl><name>toolbar_panel</name><pos x=\"0\" y=\"8\"/></ctrl>"
-                                              "<ctrl><name>inventory</name><pos x=\"0\" y=\"8\"/></ctrl>"
-                                              "<ctrl><name>setting_dialog</name><pos x=\"0\" y=\"8\"/></ctrl>");
+        GiveASecondState(hiding / "main.xml",
+                         "<ctrl><name>toolbar_panel</name><pos x=\"0\" y=\"8\"/></ctrl>"
+                         "<ctrl><name>inventory</name><pos x=\"0\" y=\"8\"/></ctrl>"
+                         "<ctrl><name>setting_dialog</name><pos x=\"0\" y=\"8\"/></ctrl>");
         GiveASecondState(data / "Gui" / "Menu" / "setting_dialog.xml",
                          "<ctrl><name>sound_effects_status_check</name><pos x=\"0\" y=\"8\"/></ctrl>");
         // The toolbar's inventory, list and description panels show the current player's state: the second
         // player's look re-declares their background, which the switch then exchanges with the first's.
         for (const char* panel : {"inventory.xml", "list.xml", "desc.xml"})
             GiveASecondState(hiding / panel, "<ctrl><name>back_inv</name><pos x=\"0\" y=\"0\"/></ctrl>");
-        GiveASecondState(hiding / "toolbar.xml", "<ctrl><name>list_game</name><pos x=\"140\" y=\"672\"/></ctrl>"
-                                                 "<ctrl><name>inventory</name><pos x=\"140\" y=\"672\"/></ctrl>");
+        GiveASecondState(hiding / "toolbar.xml",
+                         "<ctrl><name>list_game</name><pos x=\"140\" y=\"672\"/></ctrl>"
+                         "<ctrl><name>inventory</name><pos x=\"140\" y=\"672\"/></ctrl>");
     }
 };
 
@@ -128,4 +130,4 @@ TEST_F(WidgetCopiesRun, CopiedWidgetsOfASecondStateLeaveTheShownStatePlayingAndA
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-}  // namespace
+} // namespace

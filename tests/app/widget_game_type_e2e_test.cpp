@@ -38,8 +38,8 @@ TEST_F(WidgetGameTypeRun, AWidgetOfAnotherGameTypeIsHiddenAndDeafDuringPlay) {
                               "<ctrl><name>shop_btn</name><type>Button</type><game_type>7</game_type>"))
         << "the demo's adventure layout no longer holds the Shop button";
     // Mira's desk from the map; a press where the Shop button stands in the demo.
-    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
-                               Click(780, kShop);
+    const std::string script =
+        std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) + Click(780, kShop);
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=760,820 QEL_MAX_FRAMES=840"), 0) << output;
 
     const int mira = TraceFrame("playing 68 0 player 0");
@@ -55,4 +55,4 @@ TEST_F(WidgetGameTypeRun, AWidgetOfAnotherGameTypeIsHiddenAndDeafDuringPlay) {
     EXPECT_TRUE(ShowsText(pressed, kSign, {"Mira's desk"}));
 }
 
-}  // namespace
+} // namespace
