@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
+#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "dialogs/achievement_popup.h"
 #include "dialogs/notepad_dialog.h"
@@ -209,14 +210,18 @@ public:
 };
 
 // The tutorial decides which buttons may be pressed and hears of presses and dialogs (without a tutorial
-// step every button is allowed); no game runs here.
+// step every button is allowed).
 class CGuiGame final : public IGuiGame {
 public:
     bool IsButtonAllowed(CBaseGui* button) override { return g_HintBehaviorManager.IsButtonAllowed(button); }
     void NoteButtonPressed(const std::string& name) override { ::NoteButtonPressed(name); }
     void NoteDialogOpened(const std::string& name) override { ::NoteDialogOpened(name); }
     void NoteDialogClosed(const std::string& name) override { ::NoteDialogClosed(name); }
-    int CurrentGameType() override { return -1; }
+    // The type of the game being played, which widgets with a game type of their own follow; -1 outside
+    // play, where they keep their state.
+    int CurrentGameType() override {
+        return currentGame && currentGameDesc ? currentGameDesc->game_type : -1;
+    }
     bool IsSpotDifferenceGame() override { return false; }
     int FindCursor(const char* name) override { return CCursorSet::FindCursor(name); }
     void SelectCursor(int index) override { g_CursorSet.SelectCursor(index); }

@@ -2,6 +2,7 @@
 // copy of the demo data whose profiles dialog names new players in its list (no name dialogs), a new row's
 // name is typed and then the player presses on the dialog beside the list instead of pressing Enter. The
 // press ends the edit as Enter would: the player is made under the typed name, on disk and in the list.
+// Escape in the field instead takes the row back as the dialog closes: no player is made.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
@@ -54,6 +55,36 @@ TEST_F(ListRowEditRun, APressOutsideTheFieldEndsTheNewRowsNameAsEnterWould) {
     // On screen: the name being typed in the new row, then the player in the list beside Anna.
     EXPECT_TRUE(ShowsText(Shot(550), kProfileList, {"Bruno", "Anna"}));
     EXPECT_TRUE(ShowsText(Shot(600), kProfileList, {"Bruno", "Anna"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Escape in the new row's field takes the edit back and closes the dialog: no player is made, and the
+// dialog, opened again, lists Anna alone.
+TEST_F(ListRowEditRun, EscapeInTheFieldTakesTheNewRowBack) {
+    const fs::path data = UseProgramCopy();
+    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
+                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
+    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
+                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
+
+    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
+                               "530 text Bruno\n" + "560 key Escape\n" + Click(600, kProfiles);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=660 QEL_SCREENSHOTS=550,640"), 0) << output;
+    const int first = TraceFrame("dialog profile_dialog");
+    ASSERT_NE(first, -1) << output;
+    EXPECT_EQ(TraceFrameFrom("dialog none", first), 560) << output;
+    EXPECT_GT(TraceFrameFrom("dialog profile_dialog", first + 1), 600) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+
+    EXPECT_FALSE(fs::exists(Profiles() / "Bruno")) << output;
+    EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
+
+    EXPECT_TRUE(ShowsText(Shot(550), kProfileList, {"Bruno", "Anna"}));
+    EXPECT_TRUE(ShowsText(Shot(640), kProfileList, {"Anna"}));
+    EXPECT_FALSE(ShowsText(Shot(640), kProfileList, {"Bruno"}));
 }
 
 }  // namespace
