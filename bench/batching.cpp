@@ -7,6 +7,10 @@
 // draw-kept-only mode with screenshots announced, GL_RASTERIZER_DISCARD on the raw context): every vertex
 // upload, draw call, present and finish is still made, but no pixel is filled, and the ratio is the
 // engine's CPU work over the least that makes the same calls, as on a GPU where filling is nearly free.
+// Each way makes its own context current on this thread once a frame. The engine's frame keeps its context
+// current through the frame, as the game's loop does, and lets it go at the frame's end, since the raw
+// way's context is made current between; otherwise its device would make the context current and let it
+// go around each of its locks (the scene, then the finish), a cost the game does not pay.
 // Prints "batching <scene>: engine/raw=R discarded=D engine/sdl=S" per scene.
 #include "bench_support.h"
 #include "engine/gfx_area.h"
@@ -106,6 +110,11 @@ struct EngineWay {
     // Frames nobody reads fill no pixels: every call is still made.
     void Discard(bool discarded) { engine->System_SetStateBool(QEL_DRAWKEPTONLY, discarded); }
     void Frame(const std::vector<Sprite>& scene, bool fill) {
+        // As the game's loop runs it, the context stays current on this thread through the frame instead
+        // of being made current and let go around each device lock (the scene, then the finish). It is let
+        // go at the frame's end, since the raw way makes its own context current on this thread between.
+        platform::RenderDevice* device = engine->gfx->device.get();
+        device->KeepContextOnThisThread(true);
         engine->Gfx_BeginScene(nullptr);
         engine->Gfx_Clear(0xFF000000);
         qelQuad q;
@@ -120,7 +129,8 @@ struct EngineWay {
             engine->Gfx_DrawQuad(&q);
         }
         engine->Gfx_EndScene();
-        engine->gfx->device->Finish();
+        device->Finish();
+        device->KeepContextOnThisThread(false);
     }
 };
 
