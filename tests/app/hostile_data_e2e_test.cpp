@@ -45,6 +45,24 @@ protected:
     static void Write(const fs::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
+    // The main menu's ground picture replaced by these bytes in a copy of the program: the menu it is the
+    // ground of plays on, its buttons reading their names, and the picture, drawn every frame from the
+    // splash on, is read and refused once, with this line in the log.
+    void ExpectTheMenuPlaysOnItsGroundRefusedOnce(const std::string& bytes, const std::string& refusal) {
+        const fs::path data = UseProgramCopy();
+        const std::string picture = "Data/Gui/Authorize/Pictures/menu_back.png";
+        ASSERT_TRUE(fs::is_regular_file(data.parent_path() / picture));
+        Write(data.parent_path() / picture, bytes);
+
+        ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+        const TScreenshot menu = Shot(990);
+        EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
+        EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
+        const std::vector<std::string> lines = LogLines("menu_back.png");
+        ASSERT_EQ(lines.size(), 1u) << EngineLog();
+        EXPECT_EQ(lines[0], "Can't create texture " + picture + refusal);
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    }
 };
 
 // The main menu's greeting: "Welcome," with the player's name and rank under it.
@@ -120,7 +138,6 @@ uint32_t ChunkCrc(const std::string& bytes) {
 }
 
 TEST_F(HostileDataRun, AMenuPictureWhoseDataDoesNotDecodeIsRefusedOnceWithOneLine) {
-    const fs::path data = UseProgramCopy();
     // One row of 4096 pixels, its header then made to declare 4096 rows: the header reads, the data ends.
     std::vector<uint8_t> png;
     ASSERT_TRUE(qelimage::EncodePng(4096, 1, std::vector<uint32_t>(4096, 0xFF804020u).data(), &png));
@@ -130,40 +147,15 @@ TEST_F(HostileDataRun, AMenuPictureWhoseDataDoesNotDecodeIsRefusedOnceWithOneLin
     const uint32_t crc = ChunkCrc(bytes.substr(12, 17));
     for (int i = 0; i < 4; ++i)
         bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    const std::string picture = "Data/Gui/Authorize/Pictures/menu_back.png";
-    ASSERT_TRUE(fs::is_regular_file(data.parent_path() / picture));
-    Write(data.parent_path() / picture, bytes);
-
-    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
-    // The menu it is the ground of plays on: its buttons read their names.
-    const TScreenshot menu = Shot(990);
-    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
-    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
-    // Drawn every frame from the splash on, it is read and refused once.
-    const std::vector<std::string> lines = LogLines("menu_back.png");
-    ASSERT_EQ(lines.size(), 1u) << EngineLog();
-    EXPECT_EQ(lines[0], "Can't create texture " + picture + ": its picture data does not decode");
-    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    ExpectTheMenuPlaysOnItsGroundRefusedOnce(bytes, ": its picture data does not decode");
 }
 
 TEST_F(HostileDataRun, AMenuPictureWhoseJpegHeaderIsDamagedIsRefusedOnceWithOneLine) {
-    const fs::path data = UseProgramCopy();
     // A JPEG whose markers run whole to its end, but whose quantisation table names a table that cannot be.
     std::string bytes("\xFF\xD8\xFF\xDB\x00\x43\x05", 7);
     bytes += std::string(64, '\x10');
     bytes += std::string("\xFF\xD9", 2);
-    const std::string picture = "Data/Gui/Authorize/Pictures/menu_back.png";
-    ASSERT_TRUE(fs::is_regular_file(data.parent_path() / picture));
-    Write(data.parent_path() / picture, bytes);
-
-    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
-    const TScreenshot menu = Shot(990);
-    EXPECT_TRUE(ShowsText(menu, TTextBox(406, 304, 212, 36), {"Play"}));
-    EXPECT_TRUE(ShowsText(menu, TTextBox(764, 304, 212, 36), {"Extras"}));
-    const std::vector<std::string> lines = LogLines("menu_back.png");
-    ASSERT_EQ(lines.size(), 1u) << EngineLog();
-    EXPECT_EQ(lines[0], "Can't create texture " + picture);
-    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    ExpectTheMenuPlaysOnItsGroundRefusedOnce(bytes, "");
 }
 
 TEST_F(HostileDataRun, DamagedResourceBlocksAreNamedByLineAndTheBlocksAfterThemAreRead) {
