@@ -4,10 +4,28 @@
 
 #include "fuzz_support.h"
 #include "support/xml_loader.h"
+#include "support/xml_text.h"
+#include "xmlbind/binding.h"
 
 #include <string>
 
 namespace fuzz {
+
+// The record written under a root of that name in a "1.0" document, printed as the game prints the XML it
+// writes.
+template <class T> std::string XmlRecordToText(const T& record, const char* rootName) {
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    auto* root = new TiXmlElement(rootName);
+    document.LinkEndChild(root);
+    WriteXmlStruct(*root, record);
+    char* text = nullptr;
+    if (!XmlDocumentToText(document, &text) || !text)
+        return std::string();
+    std::string written(text);
+    delete[] text;
+    return written;
+}
 
 // Reads the record of that root from the bytes as a data file is read; when every member was read, the
 // record is written, read back (again whole) and written once more: both writes give the same text.
