@@ -39,9 +39,10 @@ struct Region {
 
 // Fills the region of the mask (width x height, rows of `width` pixels) from a coloured pixel that no
 // region has taken yet. The queue holds the region's pixels when it returns; its bounds are kept in locals
-// and each pixel's neighbours are reached from its index.
-void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height, FillMarks& marks,
-                         Region& region) {
+// and each pixel's neighbours are reached from its index. Kept out of line: inlined into the cut, its loop
+// would share the registers of the cut's own loops and keep its bounds on the stack.
+[[gnu::noinline]] void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height,
+                                           FillMarks& marks, Region& region) {
     const size_t start = static_cast<size_t>(y) * width + x;
     if (x < 0 || y < 0 || x >= width || y >= height || marks.Taken(start))
         return;
