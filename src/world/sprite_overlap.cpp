@@ -19,63 +19,74 @@ bool Coloured(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 0 && ((pixel >> 8) & 0xFF) > 0 && (pixel & 0xFF) > 0;
 }
 
-// One region of a mask: its bounds and the pixels it holds (its coloured pixels and the ring of
-// uncoloured ones around them), which are the pixels within the bounds that its fill marked as queued by
-// it (the fill's marks per mask pixel, the region's mark).
-struct Region {
-    const int* queuedBy = nullptr;
-    int mark = 0;
-    int left = 10000, top = 10000, right = 0, bottom = 0;
-};
-
 // The marks a cutting keeps per mask pixel: the last region that queued it (a ring pixel between two
 // regions belongs to both), 0 for none. A fill takes every pixel it queues, so a pixel some region queued
 // is taken.
 struct FillMarks {
     std::vector<int> queuedBy;
-    // The pixels queued, by column and row.
+    // The pixels the last fill queued, by column and row.
     std::vector<std::pair<int, int>> queue;
     int region = 0;
     bool Taken(size_t at) const { return queuedBy[at] != 0; }
 };
 
-void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height, int pitch,
-                         FillMarks& marks, Region& region) {
-    if (x < 0 || y < 0 || x >= width || y >= height || marks.Taken(static_cast<size_t>(y) * width + x))
+// One region of a mask: its bounds and the pixels it holds (its coloured pixels and the ring of
+// uncoloured ones around them), each once, as its fill queued them.
+struct Region {
+    const std::vector<std::pair<int, int>>* pixels = nullptr;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Fills the region of the mask (width x height, rows of `width` pixels) from a coloured pixel that no
+// region has taken yet. The queue holds the region's pixels when it returns; its bounds are kept in locals
+// and each pixel's neighbours are reached from its index. Kept out of line: inlined into the cut, its loop
+// would share the registers of the cut's own loops and keep its bounds on the stack.
+[[gnu::noinline]] void FloodFillMaskRegion(int x, int y, const uint32_t* mask, int width, int height,
+                                           FillMarks& marks, Region& region) {
+    const size_t start = static_cast<size_t>(y) * width + x;
+    if (x < 0 || y < 0 || x >= width || y >= height || marks.Taken(start))
         return;
-    ++marks.region;
-    std::vector<std::pair<int, int>>& queue = marks.queue;
-    queue.clear();
+    const int mark = ++marks.region;
     int* queuedBy = marks.queuedBy.data();
-    const int mark = marks.region;
-    auto push = [&](int px, int py) __attribute__((always_inline)) {
-        const int at = py * width + px;
-        if (queuedBy[at] != mark) {
-            queuedBy[at] = mark;
-            queue.emplace_back(px, py);
-        }
-    };
-    push(x, y);
-    region.queuedBy = queuedBy;
-    region.mark = mark;
+    // The queue is worked on as a local (its ends stay in registers) and handed back with the pixels.
+    std::vector<std::pair<int, int>> queue = std::move(marks.queue);
+    queue.clear();
+    queuedBy[start] = mark;
+    queue.emplace_back(x, y);
+    int left = x, top = y, right = x, bottom = y;
     for (size_t head = 0; head < queue.size(); ++head) {
         const auto [cx, cy] = queue[head];
-        region.left = std::min(region.left, cx);
-        region.top = std::min(region.top, cy);
-        region.right = std::max(region.right, cx);
-        region.bottom = std::max(region.bottom, cy);
-        if (Coloured(mask[static_cast<size_t>(cy) * pitch + cx])) {
-            // The neighbours inside the mask: right, left, below, above.
-            if (cx + 1 < width)
-                push(cx + 1, cy);
-            if (cx > 0)
-                push(cx - 1, cy);
-            if (cy + 1 < height)
-                push(cx, cy + 1);
-            if (cy > 0)
-                push(cx, cy - 1);
+        left = std::min(left, cx);
+        top = std::min(top, cy);
+        right = std::max(right, cx);
+        bottom = std::max(bottom, cy);
+        const size_t at = static_cast<size_t>(cy) * width + cx;
+        if (!Coloured(mask[at]))
+            continue;
+        // The neighbours inside the mask that this region has not queued yet: right, left, below, above.
+        if (cx + 1 < width && queuedBy[at + 1] != mark) {
+            queuedBy[at + 1] = mark;
+            queue.emplace_back(cx + 1, cy);
+        }
+        if (cx > 0 && queuedBy[at - 1] != mark) {
+            queuedBy[at - 1] = mark;
+            queue.emplace_back(cx - 1, cy);
+        }
+        if (cy + 1 < height && queuedBy[at + width] != mark) {
+            queuedBy[at + width] = mark;
+            queue.emplace_back(cx, cy + 1);
+        }
+        if (cy > 0 && queuedBy[at - width] != mark) {
+            queuedBy[at - width] = mark;
+            queue.emplace_back(cx, cy - 1);
         }
     }
+    marks.queue = std::move(queue);
+    region.pixels = &marks.queue;
+    region.left = left;
+    region.top = top;
+    region.right = right;
+    region.bottom = bottom;
 }
 
 qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* picture, const uint32_t* alpha,
@@ -83,7 +94,7 @@ qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* pict
     int width = region.right - region.left, height = region.bottom - region.top;
     // A region 5 pixels across or less makes no piece (its texture, as wide as the region, would be
     // dropped below): no texture is made for it.
-    if (!region.queuedBy || width + 1 <= 5 || height + 1 <= 5)
+    if (!region.pixels || width + 1 <= 5 || height + 1 <= 5)
         return nullptr;
     HTEXTURE texture = qel->Texture_Create(width + 1, height + 1, 0);
     if (!texture)
@@ -94,19 +105,18 @@ qelSprite* MakeRegionSprite(Qel* qel, const Region& region, const uint32_t* pict
         qel->Texture_Release(texture);
         return nullptr;
     }
-    // The region's pixels, row by row over its bounds; the rest of the texture stays clear.
-    for (int ty = 0; ty < th && ty <= height; ++ty) {
-        const size_t row = static_cast<size_t>(region.top + ty) * pitch + region.left;
-        uint32_t* out = pixels + static_cast<size_t>(ty) * tw;
-        for (int tx = 0; tx < tw && tx <= width; ++tx) {
-            const size_t at = row + tx;
-            if (region.queuedBy[at] != region.mark)
-                continue;
-            uint32_t p = picture[at];
-            if (alpha)
-                p = (p & 0x00FFFFFFu) | (((alpha[at] >> 16) & 0xFFu) << 24);
-            out[tx] = p;
-        }
+    // The region's pixels, each written once at its place; the rest of the texture stays clear. The
+    // texture is made as large as asked, so no pixel is clipped in practice.
+    const bool clipped = tw <= width || th <= height;
+    for (const auto& [x, y] : *region.pixels) {
+        const int tx = x - region.left, ty = y - region.top;
+        if (clipped && (tx >= tw || ty >= th))
+            continue;
+        const size_t at = static_cast<size_t>(y) * pitch + x;
+        uint32_t p = picture[at];
+        if (alpha)
+            p = (p & 0x00FFFFFFu) | (((alpha[at] >> 16) & 0xFFu) << 24);
+        pixels[static_cast<size_t>(ty) * tw + tx] = p;
     }
     // The region's shading takes its alpha from the alpha picture; without one the picture's own alpha stays.
     if (alpha)
@@ -227,10 +237,10 @@ bool CutSpritesByColourMaskPixels(const uint32_t* maskPixels, const uint32_t* pi
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const size_t at = static_cast<size_t>(y) * width + x;
-            if (!Coloured(maskPixels[at]) || marks.Taken(at))
+            if (marks.Taken(at) || !Coloured(maskPixels[at]))
                 continue;
             Region region;
-            FloodFillMaskRegion(x, y, maskPixels, width, height, width, marks, region);
+            FloodFillMaskRegion(x, y, maskPixels, width, height, marks, region);
             if (qelSprite* sprite =
                     MakeRegionSprite(qel, region, picturePixels, alphaPixels, width, height)) {
                 qelSprite*& slot = GetOrAddCellSprite(regions, region.left, region.top);
