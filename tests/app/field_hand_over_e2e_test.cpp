@@ -4,8 +4,8 @@
 // field to its win, and the room after it (Theo's) builds its own scene: the hand-over ends with the start
 // that made it.
 // Left through the menu in the moment its last find has won Mira's second game, before the room plays on,
-// the won game is ended on the way out: its end leads back to the game that handed it the field, which
-// takes over the time that was left; the main menu is drawn and Continue brings back the cottage's map.
+// the won game is ended on the way out: its end leads back to the game that handed it the field. The main
+// menu is drawn, Continue brings back the cottage's map, and Mira's room is entered again at that first game.
 // With Theo's room opened by how far the player has got in Mira's ("game:71|level": open once the game Mira's
 // room keeps for the player is past that level, or the room is won), Mira's room left through the menu while
 // her second game is played and the adventure continued, the map shows Theo's room open when the
