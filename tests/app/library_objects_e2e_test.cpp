@@ -6,7 +6,8 @@
 // - An object with a hover picture shows it while the pointer rests on it, with its hover sound once.
 // - Two objects waiting for a third to reach a state both change when a click moves it there.
 // - An animated object hidden behind a secret appears when the secret is taken.
-// - A find-and-open pair of the game answers clicks on its two objects with its texts.
+// - A find-and-open pair of the game, with a particle effect on its object to find, answers clicks on its two
+//   objects with its texts.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -244,7 +245,9 @@ TEST_F(LibraryObjectsRun, AnAnimatedObjectHiddenBehindASecretAppearsWhenTheSecre
 
 // The library's game with a find-and-open pair: the globe (a find) and a box (an object of the room that is
 // no find). A click on the box before the globe is found, on the globe, and on the box again each shows the
-// pair's text for it in the prompt at the pair's place, closed with its OK.
+// pair's text for it in the prompt at the pair's place, closed with its OK. The pair also names a particle
+// effect, which the game attaches to the globe at its start and drops with the find; the game draws no
+// such effect, so the texts and the clean shutdown are what shows.
 TEST_F(LibraryObjectsRun, AFindAndOpenPairAnswersClicksWithItsTexts) {
     ASSERT_NO_FATAL_FAILURE(
         Describe("lib_box", "    <states>\n        <state>\n            <sprite>" + kPictures +
@@ -260,7 +263,8 @@ TEST_F(LibraryObjectsRun, AFindAndOpenPairAnswersClicksWithItsTexts) {
         "</empty_click_text><find_click_text>A key inside the globe</find_click_text><open_click_text>The "
         "key "
         "opens the "
-        "box</open_click_text><dlg_pos><x>500</x><y>200</y></dlg_pos></block></find_open_objects>"));
+        "box</open_click_text><particle>sparkle</particle><dlg_pos><x>500</x><y>200</y></dlg_pos></block>"
+        "</find_open_objects>"));
     // The box, the prompt's OK, the globe, the OK, the box again.
     ASSERT_NO_FATAL_FAILURE(RunInTheLibrary("650 click 776 316\n700 click 749 313\n750 click 226 366\n"
                                             "800 click 749 313\n850 click 776 316\n",
