@@ -5,7 +5,10 @@
 // - a player renamed in the profiles dialog after two finds: the saved game goes along under the new name,
 //   and Continue brings the finds and their money back;
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
-//   menu greets the player who is left, at once and at the next start.
+//   menu greets the player who is left, at once and at the next start;
+// - "options.cfg" deleted while a player exists (named, or the automatic one of a first start left without
+//   a name): the next start is no first start; it greets that player without asking for a name and writes
+//   the file again naming the player.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -58,6 +61,8 @@ const TTextBox kCounters(4, 664, 134, 58);
 const TTextBox kSearchList(164, 668, 606, 88);
 // The menu's greeting: the player's name under "Welcome,".
 const TTextBox kWelcome(312, 192, 400, 52);
+// The name dialog's question (the dialog at 312, 264).
+const TTextBox kNameQuestion(312, 284, 400, 40);
 
 class PlayerFilesRun : public GameRunTest {
 protected:
@@ -145,6 +150,32 @@ TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheO
     EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << output;
     EXPECT_TRUE(ShowsText(Shot(470), kWelcome, {"Bruno"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(PlayerFilesRun, AStartWithoutTheOptionsFileGreetsThePlayerWhoExists) {
+    // The first start named, or left at its name dialog with the automatic player.
+    const struct {
+        const char* firstStart;
+        const char* player;
+    } cases[] = {{kNewPlayer, "Anna"}, {"", "Player"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.player);
+        fs::remove_all(GameFolder());
+        ASSERT_EQ(Run(Script(c.firstStart) + "QEL_MAX_FRAMES=470"), 0) << output;
+        ASSERT_TRUE(fs::is_regular_file(Profiles() / c.player / (std::string(c.player) + ".prf"))) << output;
+        ASSERT_TRUE(fs::remove(Profiles() / "options.cfg"));
+
+        ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=500 QEL_SCREENSHOTS=490"), 0) << output;
+        EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << output;
+        const TScreenshot menu = Shot(490);
+        EXPECT_TRUE(ShowsText(menu, kWelcome, {"Welcome", c.player}));
+        EXPECT_FALSE(ShowsText(menu, kNameQuestion, {"Who is playing"}));
+        // The file names the player again: 4 bytes of length, then the name.
+        const std::string options = ReadTextFile(Profiles() / "options.cfg");
+        ASSERT_EQ(options.size(), 4 + std::string(c.player).size());
+        EXPECT_EQ(options.substr(4), c.player);
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    }
 }
 
 } // namespace
