@@ -84,7 +84,7 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
                                "1100 click 334 332\n1160 click 600 146\n1300 click 272 380\n1320 click 648 406\n"
                                "1450 click 932 680\n1600 click 690 332\n1800 click 308 320\n1820 click 644 392\n"
                                "1950 click 932 680\n2100 click 512 444\n2600 click 945 734\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2760 QEL_SCREENSHOTS=1090,1540,2050,2200,2480,2520,2590"), 0)
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2760 QEL_SCREENSHOTS=1090,1580,2050,2200,2480,2520,2590"), 0)
         << output;
 
     // The attic's Continue ends the house: the next-location scene, then the adventure scene again, which
@@ -114,7 +114,8 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     ExpectLook(first, kMiraSpot, kOpenLook, kLockedLook, "Mira's room, open");
     ExpectLook(first, kTheoSpot, kLockedLook, kOpenLook, "Theo's room, locked");
 
-    // Mira's room plays her desk's scene; won, it plays on, and the map shows Theo's room open.
+    // Mira's room plays her desk's scene; won, it plays on, and the map shows Theo's room open (once the
+    // splash Mira's room asks for, two seconds of a shaded map, is over).
     const int mira = TraceFrame("playing 71 0 player 0");
     ASSERT_GT(mira, 1100) << output;
     EXPECT_LT(mira, 1160) << output;
@@ -124,7 +125,7 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     ASSERT_GT(mapAgain, 1450) << output;
     EXPECT_LT(mapAgain, 1500) << output;
     EXPECT_EQ(TraceFrame("map locked 72", 1), -1) << "Theo's room opens once Mira's is won\n" << output;
-    const TScreenshot second = Shot(1540);
+    const TScreenshot second = Shot(1580);
     ExpectLook(second, kTheoSpot, kOpenLook, kLockedLook, "Theo's room, open");
     EXPECT_TRUE(ShowsText(second, kTitle, {"The cottage"}));
 
