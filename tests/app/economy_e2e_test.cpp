@@ -240,4 +240,28 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     EXPECT_EQ(TraceFrame("laboratory animates lamp"), -1) << "nothing is bought again\n" << output;
 }
 
+// A double click on an article of the open category chooses its row, which the list passes on from its
+// second level; the shop buys only what is dragged out: no question, the money and the counts as they were.
+TEST_F(EconomyRun, ADoubleClickOnAnArticleBuysNothing) {
+    // The pointer then leaves the list, so that its tip does not cover it.
+    const std::string script =
+        std::string(kIntoTheRoom) + "930 click 100 170\n936 click 100 170\n960 move 600 600\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    const int shop = TraceFrame("dialog shop_dialog");
+    ASSERT_GE(shop, 900) << output;
+    ASSERT_LT(shop, 930) << output;
+    // The rose's row answered the pointer, on both clicks.
+    ExpectLine("tip Rose | Price: 30", 930, 940);
+    EXPECT_EQ(TraceFrame("dialog cast_shop_dialog"), -1) << output;
+    EXPECT_EQ(output.find("purchases rose"), std::string::npos) << output;
+    EXPECT_EQ(TraceFrame("money 170"), -1) << output;
+
+    // As the player reads the shop afterwards: the money to spend and the rose's count unchanged.
+    TScreenshot after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame990.jpg", &after));
+    EXPECT_TRUE(ShowsText(after, {300, 20, 450, 80}, {"Shop and garden", "Money: 200"}));
+    EXPECT_TRUE(ShowsText(after, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace
