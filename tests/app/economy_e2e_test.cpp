@@ -10,6 +10,7 @@
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,17 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     TScreenshot list;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame915.jpg", &list));
     EXPECT_TRUE(ShowsText(list, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
+    // Each category marked right of its caption (the list's corner (40, 120) plus the marks' offset (206,
+    // 2)): the open one by the mark pointing down, the closed ones (32 and 64 pixels under the open one's two
+    // articles) by the mark pointing right.
+    const char* const open = "Data/Gui/Shop/Pictures/row_open.png";
+    const char* const closed = "Data/Gui/Shop/Pictures/row_closed.png";
+    EXPECT_TRUE(ShowsDemoPicture(list, open, 246, 122));
+    EXPECT_FALSE(ShowsDemoPicture(list, closed, 246, 122));
+    for (int top : {266, 298}) {
+        EXPECT_TRUE(ShowsDemoPicture(list, closed, 246, top)) << top;
+        EXPECT_FALSE(ShowsDemoPicture(list, open, 246, top)) << top;
+    }
 
     // The tip of the hovered row: the article's caption and its price, drawn beside the pointer (at
     // (138, 205)) in the tip's frame.
