@@ -161,12 +161,14 @@ protected:
         ASSERT_TRUE(ReplaceInFile(
             cottage / "main.xml", backgrounds,
             backgrounds + "<dialog_before>Data/Scripts/Dialogs/cottage_hello.xml</dialog_before>"));
-        ASSERT_TRUE(ReplaceInFile(
-            cottage / "main.xml",
-            "<game_behavior size=\"2\"><action>global_map</action><action>game</action></game_behavior>",
-            "<game_behavior "
-            "size=\"3\"><action>global_map</action><action>dialog_before</action><action>game</action>"
-            "</game_behavior><wind_name>leafs1</wind_name>"));
+        // Mira's room keeps the stages before its game: the map's splash it asks for and its map.
+        const std::string before = "<action>dialog_after_global</action><action>global_map</action>";
+        ASSERT_TRUE(
+            ReplaceInFile(cottage / "main.xml",
+                          "<game_behavior size=\"3\">" + before + "<action>game</action></game_behavior>",
+                          "<game_behavior size=\"4\">" + before +
+                              "<action>dialog_before</action><action>game</action></game_behavior>"
+                              "<wind_name>leafs1</wind_name>"));
         // The question takes the look of the play screen's other question.
         const fs::path gui = data / "Gui" / "Hiding";
         std::string question = ReadTextFile(gui / "skip_confirm_dialog.xml");

@@ -10,6 +10,7 @@
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,17 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     TScreenshot list;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame915.jpg", &list));
     EXPECT_TRUE(ShowsText(list, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
+    // Each category marked right of its caption (the list's corner (40, 120) plus the marks' offset (206,
+    // 2)): the open one by the mark pointing down, the closed ones (32 and 64 pixels under the open one's two
+    // articles) by the mark pointing right.
+    const char* const open = "Data/Gui/Shop/Pictures/row_open.png";
+    const char* const closed = "Data/Gui/Shop/Pictures/row_closed.png";
+    EXPECT_TRUE(ShowsDemoPicture(list, open, 246, 122));
+    EXPECT_FALSE(ShowsDemoPicture(list, closed, 246, 122));
+    for (int top : {266, 298}) {
+        EXPECT_TRUE(ShowsDemoPicture(list, closed, 246, top)) << top;
+        EXPECT_FALSE(ShowsDemoPicture(list, open, 246, top)) << top;
+    }
 
     // The tip of the hovered row: the article's caption and its price, drawn beside the pointer (at
     // (138, 205)) in the tip's frame.
@@ -238,6 +250,30 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     ExpectLine("laboratory offers elixir candle globe quill [lamp] [telescope]", 640, 650);
     ExpectLine("laboratory particles lamp=1 telescope=2", 640, 650);
     EXPECT_EQ(TraceFrame("laboratory animates lamp"), -1) << "nothing is bought again\n" << output;
+}
+
+// A double click on an article of the open category chooses its row, which the list passes on from its
+// second level; the shop buys only what is dragged out: no question, the money and the counts as they were.
+TEST_F(EconomyRun, ADoubleClickOnAnArticleBuysNothing) {
+    // The pointer then leaves the list, so that its tip does not cover it.
+    const std::string script =
+        std::string(kIntoTheRoom) + "930 click 100 170\n936 click 100 170\n960 move 600 600\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=990"), 0) << output;
+    const int shop = TraceFrame("dialog shop_dialog");
+    ASSERT_GE(shop, 900) << output;
+    ASSERT_LT(shop, 930) << output;
+    // The rose's row answered the pointer, on both clicks.
+    ExpectLine("tip Rose | Price: 30", 930, 940);
+    EXPECT_EQ(TraceFrame("dialog cast_shop_dialog"), -1) << output;
+    EXPECT_EQ(output.find("purchases rose"), std::string::npos) << output;
+    EXPECT_EQ(TraceFrame("money 170"), -1) << output;
+
+    // As the player reads the shop afterwards: the money to spend and the rose's count unchanged.
+    TScreenshot after;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame990.jpg", &after));
+    EXPECT_TRUE(ShowsText(after, {300, 20, 450, 80}, {"Shop and garden", "Money: 200"}));
+    EXPECT_TRUE(ShowsText(after, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
 } // namespace

@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 
 // From the first start through the attic to its end: the name dialog, Play, the attic's spot and title
 // card, its five listed things, and the level end's Continue once the closing picture has closed itself.
-const char* const kThroughTheAttic = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                                     "560 click 512 364\n606 click 512 364\n"
-                                     "650 click 164 324\n660 click 732 442\n670 click 444 542\n"
-                                     "680 click 846 356\n690 click 254 182\n980 click 512 444\n";
+const char* const kThroughTheAttic =
+    "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+    "560 click 512 364\n606 click 512 364\n"
+    "650 click 164 324\n660 click 732 442\n670 click 444 542\n"
+    "680 click 846 356\n690 click 254 182\n980 click 512 444\n";
 
 // The cottage's map: its title on the plate at the top, the two rooms' spots (64 x 64) and their labels.
 const TTextBox kTitle(312, 20, 400, 28);
@@ -70,7 +71,8 @@ protected:
             }
         return opaque > 100 ? matching * 100 / opaque : -1;
     }
-    static void ExpectLook(const TScreenshot& shot, const int spot[2], int look, int other, const char* what) {
+    static void ExpectLook(const TScreenshot& shot, const int spot[2], int look, int other,
+                           const char* what) {
         EXPECT_GE(LookShown(shot, spot[0], spot[1], look), 80) << what;
         EXPECT_LE(LookShown(shot, spot[0], spot[1], other), 50) << what;
     }
@@ -80,11 +82,13 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     // On the cottage's map: Mira's room; its things (the ribbon's knot, the pencil) once the hidden-things
     // card is put away; the map button; Theo's room, now open, and its things (the kite, the ball); the map
     // button again, which brings the end of the location; its Continue; the closing comics' Skip.
-    const std::string script = std::string(kThroughTheAttic) +
-                               "1100 click 334 332\n1160 click 600 146\n1300 click 272 380\n1320 click 648 406\n"
-                               "1450 click 932 680\n1600 click 690 332\n1800 click 308 320\n1820 click 644 392\n"
-                               "1950 click 932 680\n2100 click 512 444\n2600 click 945 734\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2760 QEL_SCREENSHOTS=1090,1540,2050,2200,2480,2520,2590"), 0)
+    const std::string script =
+        std::string(kThroughTheAttic) +
+        "1100 click 334 332\n1160 click 600 146\n1300 click 272 380\n1320 click 648 406\n"
+        "1450 click 932 680\n1600 click 690 332\n1800 click 308 320\n1820 click 644 392\n"
+        "1950 click 932 680\n2100 click 512 444\n2600 click 945 734\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2760 QEL_SCREENSHOTS=1090,1580,2050,2200,2480,2520,2590"),
+              0)
         << output;
 
     // The attic's Continue ends the house: the next-location scene, then the adventure scene again, which
@@ -114,7 +118,8 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     ExpectLook(first, kMiraSpot, kOpenLook, kLockedLook, "Mira's room, open");
     ExpectLook(first, kTheoSpot, kLockedLook, kOpenLook, "Theo's room, locked");
 
-    // Mira's room plays her desk's scene; won, it plays on, and the map shows Theo's room open.
+    // Mira's room plays her desk's scene; won, it plays on, and the map shows Theo's room open (once the
+    // splash Mira's room asks for, two seconds of a shaded map, is over).
     const int mira = TraceFrame("playing 71 0 player 0");
     ASSERT_GT(mira, 1100) << output;
     EXPECT_LT(mira, 1160) << output;
@@ -124,7 +129,7 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     ASSERT_GT(mapAgain, 1450) << output;
     EXPECT_LT(mapAgain, 1500) << output;
     EXPECT_EQ(TraceFrame("map locked 72", 1), -1) << "Theo's room opens once Mira's is won\n" << output;
-    const TScreenshot second = Shot(1540);
+    const TScreenshot second = Shot(1580);
     ExpectLook(second, kTheoSpot, kOpenLook, kLockedLook, "Theo's room, open");
     EXPECT_TRUE(ShowsText(second, kTitle, {"The cottage"}));
 

@@ -3,7 +3,8 @@
 and its end completes the adventure. Small on purpose: two rooms, Mira's and Theo's, each a hidden-object
 scene that reuses one of the two desks of the house (tools/twinsgen) with its pictures, things and layout.
 Theo's room opens only once Mira's is won (the sub-location condition "subloc"); until then its spot on
-the cottage's map shows the locked look.
+the cottage's map shows the locked look. Mira's room asks for the map's splash ("dialog_after_global"): the
+map that opens after it comes dimmed for a moment.
 
 It writes the location's folder data/Data/Maps/Cottage/ (main.xml, its resource script, the objects and
 texts the rooms name, the map of its one room and the level sprites that put the map's title on it), adds
@@ -47,6 +48,10 @@ ROOMS = [
 ]
 TEXTS = {"ribbon": "Ribbon", "pencil": "Pencil", "kite": "Kite", "ball": "Ball"}
 
+# The map's splash: Mira's room asks for it, so the next map opened (after her room) comes dimmed for
+# SPLASH_MS, the player block's splash time.
+SPLASH_MS = 2000
+
 # The closing comics: the pages that end the adventure, now after the cottage.
 COMICS = '<comics_end size="2"><action>spt_comic_end1</action><action>spt_comic_end2</action></comics_end>'
 
@@ -58,13 +63,16 @@ def block(name, index, start):
             <global_map>{}/map.xml</global_map>
             <game_time>600</game_time>
             {}
+            <splash_time>{}</splash_time>
             <start_game>{}</start_game>
         </block>
-""".format(name, index, DATA_ROOT, COMICS, start)
+""".format(name, index, DATA_ROOT, COMICS, SPLASH_MS, start)
 
 
 def sub_location(n, caption, desk, things, condition):
     finds = "|".join("twins_{}#1".format(t) for t in things)
+    # The room open from the start, Mira's, asks for the splash of the next map.
+    behavior = (["dialog_after_global"] if not condition else []) + ["global_map", "game"]
     lock = ('            <enable_work_dependes size="1"><action>{}</action></enable_work_dependes>\n'.format(condition)
             if condition else "")
     return """        <SubLocation>
@@ -83,12 +91,13 @@ def sub_location(n, caption, desk, things, condition):
                     <Backgrounds size="1"><action>spt_twins_{desk}_room</action></Backgrounds>
                     <game_type>0</game_type>
                     <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
+                    <game_behavior size="{behavior_size}">{behavior}</game_behavior>
                 </Game>
             </Games>
         </SubLocation>
 """.format(n=n, default=0 if condition else 1, lock=lock, desk=desk, root=TWINS_ROOT, caption=caption,
-           finds=finds, count=len(things))
+           finds=finds, count=len(things), behavior_size=len(behavior),
+           behavior="".join("<action>{}</action>".format(b) for b in behavior))
 
 
 def main_xml():

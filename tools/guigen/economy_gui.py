@@ -107,6 +107,24 @@ def disc(size, colour):
     return pixel
 
 
+# The catalogue's marks beside a category: a triangle pointing down on the open one, right on the others
+# (ROW_MARK square, drawn ROW_MARK_AT from the row's corner, right of the captions).
+ROW_MARK = 20
+ROW_MARK_AT = (206, 2)
+
+
+def row_mark(open_row):
+    def pixel(x, y):
+        # Along the triangle's axis a runs from its base (0) to its tip (ROW_MARK - 1), b across it.
+        a, b = (y, x) if open_row else (x, y)
+        half = (ROW_MARK - 1 - a) / 2.0
+        d = abs(b + 0.5 - ROW_MARK / 2.0)
+        if a < 2 or a >= ROW_MARK - 2 or d >= half:
+            return (0, 0, 0, 0)
+        return (235, 215, 160, 255) if d < half - 2 else (110, 80, 40, 255)
+    return pixel
+
+
 def framed(fill, border, width, height, edge=3):
     def pixel(x, y):
         if x < edge or y < edge or x >= width - edge or y >= height - edge:
@@ -155,6 +173,8 @@ def write_pictures():
     write_png(os.path.join(PICS, "tip_top.png"), TIP_WIDTH, 10, tip_edge(True))
     write_png(os.path.join(PICS, "tip_middle.png"), TIP_WIDTH, 200, tip_middle)
     write_png(os.path.join(PICS, "tip_bottom.png"), TIP_WIDTH, 10, tip_edge(False))
+    write_png(os.path.join(PICS, "row_open.png"), ROW_MARK, ROW_MARK, row_mark(True))
+    write_png(os.path.join(PICS, "row_closed.png"), ROW_MARK, ROW_MARK, row_mark(False))
     for name, _, _, _, _, size, colour in ARTICLES:
         write_png(os.path.join(PICS, name + ".png"), size, size, disc(size, colour))
         write_png(os.path.join(PICS, name + "_icon.png"), 40, 40, disc(40, colour))
@@ -305,7 +325,11 @@ def write_layouts():
           'Texture tex_tip_bottom { filename = "Data/Gui/Shop/Pictures/tip_bottom.png" }\n'
           "Sprite spt_tip_top { texture = tex_tip_top rect = 0,0,%d,10 }\n"
           "Sprite spt_tip_middle { texture = tex_tip_middle rect = 0,0,%d,200 }\n"
-          "Sprite spt_tip_bottom { texture = tex_tip_bottom rect = 0,0,%d,10 }\n" % ((TIP_WIDTH,) * 3))
+          "Sprite spt_tip_bottom { texture = tex_tip_bottom rect = 0,0,%d,10 }\n" % ((TIP_WIDTH,) * 3) +
+          'Texture tex_row_open { filename = "Data/Gui/Shop/Pictures/row_open.png" }\n'
+          'Texture tex_row_closed { filename = "Data/Gui/Shop/Pictures/row_closed.png" }\n'
+          "Sprite spt_row_open { texture = tex_row_open rect = 0,0,%d,%d }\n"
+          "Sprite spt_row_closed { texture = tex_row_closed rect = 0,0,%d,%d }\n" % ((ROW_MARK,) * 4))
     # The list: a row for each category, the open row's articles under it, each with its count.
     # A row is hit over its template's height: the template takes the whole row of an article.
     # The articles' list shows the hovered article's name and price in its tip.
@@ -336,11 +360,13 @@ def write_layouts():
           text("money_caption", 320, 70, 120, "Money:") + text("money_text", 440, 70, 120) +
           text("scores_caption", 600, 70, 120, "Score:") + text("scores_text", 720, 70, 120) +
           # The two-level catalogue: its rows are the categories, its second-level list the articles of
-          # the open one.
+          # the open one; each category marked open or closed.
           ctrl("<name>list_shop</name><class_name>CCompositeListBox</class_name><pos x=\"40\" y=\"120\"/>"
                "<width>240</width>"
                "<height>520</height><height_step>32</height_step><text_id>1</text_id><listbox_id>5</listbox_id>"
-               "<ext_path>Data/Gui/Shop/shop_rows.xml</ext_path>") +
+               "<open_factor_spt>spt_row_open</open_factor_spt><close_factor_spt>spt_row_closed</close_factor_spt>"
+               "<oc_factor_dx>%d</oc_factor_dx><oc_factor_dy>%d</oc_factor_dy>"
+               "<ext_path>Data/Gui/Shop/shop_rows.xml</ext_path>" % ROW_MARK_AT) +
           switch_button("button_in_garden", "to_garden") +
           switch_button("button_in_shop", "to_shop", visible=False) +
           button("button_ok", 940, 680, "Close", ident=1)))
