@@ -220,7 +220,9 @@ TEST_F(Match3LevelRun, APathDrawnBackOntoItsChipBeforeLastLetsItsLastChipGo) {
     const char* const colours[] = {"red", "green", "blue", "yellow"};
     TCells path;
     const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    auto plainLike = [&](int c, int r, char k) { return b.Inside(c, r) && b.At(c, r) == k && b.LayersAt(c, r) == 0; };
+    auto plainLike = [&](int c, int r, char k) {
+        return b.Inside(c, r) && b.At(c, r) == k && b.LayersAt(c, r) == 0;
+    };
     for (int r = 0; r < b.Rows() && path.empty(); ++r)
         for (int c = 0; c < b.Columns() && path.empty(); ++c) {
             const char k = b.At(c, r);
@@ -259,13 +261,12 @@ TEST_F(Match3LevelRun, APathDrawnBackOntoItsChipBeforeLastLetsItsLastChipGo) {
     const int score = b.score;
     // Pressed on the first chip, drawn over the second to the third (a picture), back onto the second (a
     // picture), and let go there.
-    const long at = Send(Match3Line(2, "down", Match3CellX(path[0].first), Match3CellY(path[0].second)) +
-                         Match3Line(8, "move", Match3CellX(path[1].first), Match3CellY(path[1].second)) +
-                         Match3Line(14, "move", Match3CellX(path[2].first), Match3CellY(path[2].second)) +
-                         "+18 shot\n" +
-                         Match3Line(22, "move", Match3CellX(path[1].first), Match3CellY(path[1].second)) +
-                         "+26 shot\n" +
-                         Match3Line(30, "up", Match3CellX(path[1].first), Match3CellY(path[1].second)));
+    const long at =
+        Send(Match3Line(2, "down", Match3CellX(path[0].first), Match3CellY(path[0].second)) +
+             Match3Line(8, "move", Match3CellX(path[1].first), Match3CellY(path[1].second)) +
+             Match3Line(14, "move", Match3CellX(path[2].first), Match3CellY(path[2].second)) + "+18 shot\n" +
+             Match3Line(22, "move", Match3CellX(path[1].first), Match3CellY(path[1].second)) + "+26 shot\n" +
+             Match3Line(30, "up", Match3CellX(path[1].first), Match3CellY(path[1].second)));
     ASSERT_NE(at, -1) << output;
     const TMatch3Board after = WaitForRest(at + 40);
     ASSERT_TRUE(after.read) << output;
@@ -315,6 +316,67 @@ TEST_F(Match3LevelRun, TheGunLevelIsWonByShotsIntoTheRowsHangingFromTheTop) {
     ASSERT_TRUE(PlayToWin(b, Match3Way("gun"), 40)) << output;
     EXPECT_EQ(Finish(), 0) << output;
     EXPECT_NE(TraceFrame("match3 0 solved"), -1) << output;
+}
+
+// The gun's button on a level that offers classic play: the classic board drains and the gun takes the
+// play, with its chip waiting under the bottom row's cell nearest the pointer (the first: the pointer rests
+// on the buttons left of the board) and no other chip on the board. The classic button then deals a full
+// board again and the gun's chip goes with the gun: the bottom row's first cell shows the new board's own
+// chip, and the trace holds no chip in the gun.
+TEST_F(Match3LevelRun, TheClassicButtonTakesTheGunsWaitingChipAwayWithTheGun) {
+    const int kClassicButton[2] = {240, 150}, kGunButton[2] = {240, 350};
+    const char* const colours[] = {"red", "green", "blue", "yellow", "purple"};
+    const auto chipFile = [&](char kind) {
+        return std::string("Data/Maps/Demo/Match3/Pictures/chip_") + colours[kind - '0'] + ".png";
+    };
+    const auto showsChip = [&](const TScreenshot& shot, char kind, int column, int row) {
+        if (kind < '0' || kind > '4')
+            return ::testing::AssertionFailure() << "no chip of the level's kinds: " << kind;
+        return ShowsImage(shot, ChipLook(chipFile(kind), 0), chipFile(kind), Match3CellX(column) - 26,
+                          Match3CellY(row) - 26);
+    };
+    const std::string emptyCell = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
+    TMatch3Board b = StartLevel(0);
+    ASSERT_TRUE(b.read) << output;
+    ASSERT_EQ(b.type, 0) << "the level's offered type";
+    b = CloseTutorialCard();
+    ASSERT_TRUE(b.read) << output;
+
+    // ---- the gun's button: an empty board, the gun's chip waiting under its first column ----
+    long at = Send(Match3Line(2, "click", kGunButton[0], kGunButton[1]));
+    ASSERT_NE(at, -1) << output;
+    // The old board drains first, which takes longer than 20 frames.
+    TMatch3Board gun = WaitForRest(at + 20);
+    ASSERT_TRUE(gun.read) << output;
+    ASSERT_EQ(gun.type, 4) << output;
+    if (const long card = WaitForLine("shown tutorial_splash", at, 300); card != -1) {
+        const long ticked = Send(Match3Line(2, "click", 600, 146));
+        ASSERT_NE(WaitForLine("hidden tutorial_splash", ticked), -1) << output;
+        gun = WaitForRest(ticked + 2);
+        ASSERT_TRUE(gun.read && gun.type == 4) << output;
+    }
+    ASSERT_NE(gun.gun, '-') << "a chip waits in the gun\n" << output;
+    // The pointer back over the buttons, where the gun's chip stands under the first column.
+    ASSERT_NE(Send(Match3Line(2, "move", kClassicButton[0], kClassicButton[1]) + "+6 wait\n"), -1) << output;
+    gun = ParseMatch3Board(LastLineBeforeRead(game_ + " phase ", level_start_));
+    ASSERT_TRUE(gun.read && gun.gun != '-') << output;
+    const TScreenshot loaded = ShotNow();
+    EXPECT_TRUE(showsChip(loaded, gun.gun, 0, 7)) << "the gun's chip under the first column";
+    EXPECT_TRUE(ShowsDemoPicture(loaded, emptyCell, Match3CellX(7) - 28, Match3CellY(7) - 28))
+        << "no chip under the last column";
+    EXPECT_EQ(gun.rows[7], "........") << "the bottom row holds no chip of the board";
+
+    // ---- the classic button: a full board again, and no chip left in the gun ----
+    at = Send(Match3Line(2, "click", kClassicButton[0], kClassicButton[1]));
+    ASSERT_NE(at, -1) << output;
+    b = WaitForRest(at + 20);
+    ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.type, 0) << output;
+    EXPECT_EQ(b.gun, '-') << output;
+    const TScreenshot classic = ShotNow();
+    for (int column : {0, 1, 7})
+        EXPECT_TRUE(showsChip(classic, b.At(column, 7), column, 7)) << column << ": the new board's chip";
+    EXPECT_EQ(Finish(), 0) << output;
 }
 
 TEST_F(Match3LevelRun, TheRedChipsLevelIsWonByRunsOfRedChips) {
@@ -404,7 +466,9 @@ TEST_F(Match3LevelRun, ASelectedChipStepsIntoTheEmptyCellBesideIt) {
     ASSERT_TRUE(b.read) << output;
     b = CloseTutorialCard(false);
     ASSERT_TRUE(b.read) << output;
-    const auto anyRun = [](const TMatch3Board&, const TCells& cells) { return static_cast<int>(cells.size()); };
+    const auto anyRun = [](const TMatch3Board&, const TCells& cells) {
+        return static_cast<int>(cells.size());
+    };
     const auto move = ClassicMove(b, "0123", anyRun);
     ASSERT_FALSE(move.first.empty()) << output;
     b = WaitForRest(Send(move.first) + move.second + 2, false);
@@ -430,7 +494,8 @@ TEST_F(Match3LevelRun, ASelectedChipStepsIntoTheEmptyCellBesideIt) {
     const int row = empties(from), landing = empties(to) - 1;
     const char kind = b.At(from, row);
     const char* const colours[] = {"red", "green", "blue", "yellow"};
-    const std::string chip = std::string("Data/Maps/Demo/Match3/Pictures/chip_") + colours[kind - '0'] + ".png";
+    const std::string chip =
+        std::string("Data/Maps/Demo/Match3/Pictures/chip_") + colours[kind - '0'] + ".png";
     // The chip keeps its selection: it is drawn lit.
     const qelimage::Image lit = ChipLook(chip, 1);
     const char* const emptyCell = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
