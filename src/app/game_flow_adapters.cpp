@@ -213,6 +213,13 @@ public:
         return !game || game->flyingObjects.empty();
     }
     bool FreeSearchMode() override { return freeSearchMode; }
+    // The game most recently opened in a window (null once it closed): the objects outside its newest field
+    // give up their sparkles while it is open, and none plays its hover sound while it draws its background.
+    CBaseGame* LastWindowGame() override { return GameOf(g_MiniGameWindows.lastWindowGame); }
+    bool UsesMiniWindowBackground() override {
+        CBaseGame* window = LastWindowGame();
+        return window && window->UsesMiniWindowBackground();
+    }
     float WindowAlpha() override { return windowAlpha; }
     bool IsDialogOpen() override { return !g_GuiManager.openDialogs.empty(); }
     std::string TopDialogName() override {

@@ -217,6 +217,78 @@ TEST_F(GameFlowAdapters, AnObjectOpensASubGameOnlyInTheStateTheGamesListNames) {
     object.desc = nullptr;
 }
 
+// A game class that may ask for the mini-window background itself (it has no record, so that answer alone
+// decides whether it draws one).
+class WindowedGame final : public CBaseGame {
+public:
+    bool IsFinished() override { return false; }
+    bool IsCompleted() override { return false; }
+    bool HasResults() override { return false; }
+    bool LoadInitialState(TGame*) override { return true; }
+    bool SaveState(TSavedGameState&) override { return false; }
+    bool LoadSavedState(TSavedGameState*, bool) override { return false; }
+    bool ForcesMiniWindowBackground() override { return forcesBackground; }
+
+    bool forcesBackground = false;
+};
+
+// The world objects see the game last opened in a window and whether it draws its background; an object is
+// in the window's newest field only while that window is the last one opened and the field holds an object
+// of its name.
+TEST_F(GameFlowAdapters, WorldObjectsSeeTheLastWindowGameAndItsNewestField) {
+    auto owned = std::make_unique<WindowedGame>();
+    WindowedGame* game = owned.get();
+    CGameAdapter window(std::move(owned));
+    IWorldGame& world = ShellWorldGame();
+
+    TObjectDesc chestDesc, lampDesc;
+    chestDesc.name = "demo_chest";
+    lampDesc.name = "demo_lamp";
+    CSpriteWorldObject inField, sameName, outside;
+    inField.desc = &chestDesc;
+    sameName.desc = &chestDesc;
+    outside.desc = &lampDesc;
+    TWorldField layout;
+    layout.rect = {312, 150, 712, 550};
+    g_worldObjectManager.AddField(layout, nullptr);
+    TActiveWorldField* field = g_worldObjectManager.AddField(layout, game);
+    field->objects.insert(&inField);
+
+    struct Case {
+        IAdventureGame* last;
+        bool forcesBackground;
+        CBaseGame* seen;
+        bool background;
+    } cases[] = {
+        {nullptr, true, nullptr, false},
+        {&window, false, game, false},
+        {&window, true, game, true},
+    };
+    for (const Case& c : cases) {
+        g_MiniGameWindows.lastWindowGame = c.last;
+        game->forcesBackground = c.forcesBackground;
+        EXPECT_EQ(world.LastWindowGame(), c.seen) << (c.last ? "window" : "no window");
+        EXPECT_EQ(world.UsesMiniWindowBackground(), c.background) << (c.last ? "window" : "no window");
+        const bool open = c.last != nullptr;
+        EXPECT_EQ(inField.IsInNewestWindowField(), open);
+        EXPECT_EQ(sameName.IsInNewestWindowField(), open) << "found by name";
+        EXPECT_FALSE(outside.IsInNewestWindowField());
+    }
+
+    // A field added after the window's belongs to no window: nothing is in the window's newest field.
+    g_MiniGameWindows.lastWindowGame = &window;
+    g_worldObjectManager.AddField(layout, nullptr)->objects.insert(&inField);
+    EXPECT_FALSE(inField.IsInNewestWindowField());
+
+    g_MiniGameWindows.lastWindowGame = nullptr;
+    // The objects are this test's own: the fields let go of them before they go.
+    for (auto& [index, added] : g_worldObjectManager.fields)
+        added.objects.clear();
+    g_worldObjectManager.DeleteAllObjects();
+    for (CSpriteWorldObject* object : {&inField, &sameName, &outside})
+        object->desc = nullptr;
+}
+
 TEST_F(GameFlowAdapters, ProfilesSeeTheControllersSwitchesAndPlayer) {
     IProfileGameFlow& flow = ShellProfileGameFlow();
     struct Case {
@@ -471,7 +543,8 @@ TEST_F(InventoryStripServices, TheStripsPlacesItsAlphaAndWhereItDrawsAPlace) {
         {"the first place", 0, 0, qelVector(140.0f, 664.0f), qelVector(220.0f, 684.0f)},
         {"the third place", 2, 0, qelVector(140.0f, 664.0f), qelVector(348.0f, 684.0f)},
         {"the third place, scrolled by one", 2, 1, qelVector(140.0f, 664.0f), qelVector(284.0f, 684.0f)},
-        {"the first place of a strip sliding away", 0, 0, qelVector(140.0f, 730.0f), qelVector(220.0f, 750.0f)},
+        {"the first place of a strip sliding away", 0, 0, qelVector(140.0f, 730.0f),
+         qelVector(220.0f, 750.0f)},
     };
     for (const Case& c : cases) {
         strip->scrollIndex = c.scroll;
