@@ -301,8 +301,10 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
     Files()["o/p.xml"] = "<Object><name>p</name><name_desc>p</name_desc><type>pear</type><states>"
                          "<state><sprite>pic.png</sprite></state></states><sprite>pic.png</sprite>"
                          "<sprite_icon>icon</sprite_icon><layer>1</layer></Object>";
-    Files()["loc/Objects.xml"] = "<Objects><Object>o/a.xml</Object><Object>o/p.xml</Object></Objects>";
-    g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+    Files()["both/Objects.xml"] = "<Objects><Object>o/a.xml</Object><Object>o/p.xml</Object></Objects>";
+    Files()["both/Objects.res"] = Files()["loc/Objects.res"];
+    g_worldObjectManager.LoadLocation("both/Objects.xml", "both/Objects.res");
+    ASSERT_NE(g_worldObjectManager.GetDescByType("pear"), nullptr);
     TProfile* profile = MakeProfile();
     ASSERT_NE(profile, nullptr);
     TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
@@ -310,8 +312,15 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
         const TInventoryItem* item = FindNamedCounter(items, type);
         return item ? item->count : 0;
     };
-    for (const bool countedByThePickUp : {true, false}) {
-        SCOPED_TRACE(countedByThePickUp);
+    // The pick-up is closed from outside its children, or by a click on its picture while its children are
+    // updated, their positions then moved to the screen.
+    struct Case {
+        bool countedByThePickUp;
+        qelVector imageAt;
+    };
+    for (const Case& c : {Case{true, {136, 64}}, Case{false, {136, 64}}, Case{true, {436, 264}}}) {
+        const bool countedByThePickUp = c.countedByThePickUp;
+        SCOPED_TRACE(testing::Message() << countedByThePickUp << " " << c.imageAt.x);
         items.clear();
         CInventory* inventory = AddInventory();
         auto* dialog = new CBaseGui;
@@ -321,12 +330,13 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
         CInterface dialogChildren;
         auto* image = new CBaseGui;
         image->name = "MainImage";
-        image->position = qelVector(136, 64);
+        image->position = c.imageAt;
         dialogChildren.controls.push_back(image);
         dialog->AttachChildInterface(78, &dialogChildren);
 
         TGame record;
         record.inventory_finish.list = {"pear", "ghost", "apple"};
+        record.inventory_finish.delta_obj = qelVector(136, 64);
         if (countedByThePickUp)
             for (const std::string& name : record.inventory_finish.list)
                 items.AddItem(name, -1, -1, 0, -1);
@@ -341,10 +351,10 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
         ASSERT_EQ(flights.size(), 2u) << "a name without description gives no flight";
         EXPECT_EQ(flights[0]->type, "pear");
         EXPECT_EQ(flights[1]->type, "apple");
-        const qelVector from = image->GetScreenPos(true);
+        // They leave from the picture's place on the screen.
         for (TFlyingObject* flight : flights) {
-            EXPECT_EQ(flight->start.x, from.x);
-            EXPECT_EQ(flight->start.y, from.y);
+            EXPECT_EQ(flight->start.x, 300.0f + 136.0f);
+            EXPECT_EQ(flight->start.y, 200.0f + 64.0f);
         }
         EXPECT_EQ(held("pear"), 1);
         EXPECT_EQ(held("apple"), 1);
