@@ -363,7 +363,11 @@ void FinishLevelInventory() {
         return;
     }
     IToolbarGameActions* game = ToolbarActionsOf(currentGame);
-    const qelVector from = image->GetScreenPos(true);
+    // The picture's place on the screen: the dialog's place plus the place the pick-up gave the picture in
+    // it. A click on the picture closes the dialog while the dialog's children are being updated, when their
+    // positions are moved to the screen for the update: read then, the picture's own position would count
+    // the dialog's place twice.
+    const qelVector from = dialog->position + qelVector(finish.delta_obj.x, finish.delta_obj.y);
     for (const std::string& name : finish.list)
         if (g_worldObjectManager.GetDescByType(name.c_str()) && game)
             game->FlyObjectToInventory(name, from);

@@ -25,7 +25,7 @@ public:
     virtual void UseTemplate() = 0;
     virtual void UpdateHintButtons() = 0;
     // Lets an object of the description type fly from a screen point into the inventory.
-    virtual void FlyObjectToInventory(const std::string& /*type*/, const qelVector& /*from*/) {}
+    virtual void FlyObjectToInventory(const std::string& type, const qelVector& from) = 0;
 };
 
 // What the callbacks ask of the dialogs and the shell above the controller. The shell installs an

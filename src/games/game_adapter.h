@@ -83,6 +83,12 @@ public:
     void ShowMoveLocations() override { game_->ShowMoveLocations(); }
     void UseTemplate() override { game_->OnTemplateButton(); }
     void OnSubGameFinished(int gameN) override { game_->OnSubGameFinished(gameN); }
+    // An item given after the level flies from the pick-up dialog's picture into the inventory. The
+    // player's item list already counted it when the pick-up opened, so the flight counts nothing: the strip
+    // shows it from the item list once the flight has landed.
+    void FlyObjectToInventory(const std::string& type, const qelVector& from) override {
+        ::FlyObjectToInventory(type, game_.get(), &from, 0, false, nullptr, 0, false, false);
+    }
     std::map<std::string, int>* CounterMap() override { return &game_->foundCounts; }
     void OpenObjectCloseUp(CWorldObject* object) override { game_->ApplyObjectState(object); }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }

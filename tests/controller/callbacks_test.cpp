@@ -71,6 +71,9 @@ public:
     void ShowMoveLocations() override { log.push_back("moves"); }
     void UseTemplate() override { log.push_back("template"); }
     void UpdateHintButtons() override { log.push_back("hint"); }
+    void FlyObjectToInventory(const std::string& type, const qelVector&) override {
+        log.push_back("fly:" + type);
+    }
 };
 
 class CallbacksTest : public guitest::GuiTest {

@@ -1,5 +1,6 @@
 // The inventory slot of a type and the emotion range of scene objects, read from their descriptions; the
 // flights of picked-up objects into the inventory and their arrival; whether the whole location is done.
+#include "controller/controller_callbacks.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
 #include "games/base_game.h"
@@ -290,6 +291,89 @@ TEST_F(Flights, TheFirstItemFliesToTheInventoryButton) {
     }
     g_GameParams.first_inventory_kill = false;
     panel->AttachChildInterface(-1, nullptr);
+}
+
+// The things a won level gives: closed with OK, the after-level pick-up lets each listed thing that has a
+// description fly from its picture into the strip, in list order, through the game's own adapter. The
+// pick-up counted them in the player's item list as it opened, so each is held once after its landing, and
+// once too when the list did not hold it yet.
+TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
+    Files()["o/p.xml"] = "<Object><name>p</name><name_desc>p</name_desc><type>pear</type><states>"
+                         "<state><sprite>pic.png</sprite></state></states><sprite>pic.png</sprite>"
+                         "<sprite_icon>icon</sprite_icon><layer>1</layer></Object>";
+    Files()["both/Objects.xml"] = "<Objects><Object>o/a.xml</Object><Object>o/p.xml</Object></Objects>";
+    Files()["both/Objects.res"] = Files()["loc/Objects.res"];
+    g_worldObjectManager.LoadLocation("both/Objects.xml", "both/Objects.res");
+    ASSERT_NE(g_worldObjectManager.GetDescByType("pear"), nullptr);
+    TProfile* profile = MakeProfile();
+    ASSERT_NE(profile, nullptr);
+    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    const auto held = [&](const char* type) {
+        const TInventoryItem* item = FindNamedCounter(items, type);
+        return item ? item->count : 0;
+    };
+    // The pick-up is closed from outside its children, or by a click on its picture while its children are
+    // updated, their positions then moved to the screen.
+    struct Case {
+        bool countedByThePickUp;
+        qelVector imageAt;
+    };
+    for (const Case& c : {Case{true, {136, 64}}, Case{false, {136, 64}}, Case{true, {436, 264}}}) {
+        const bool countedByThePickUp = c.countedByThePickUp;
+        SCOPED_TRACE(testing::Message() << countedByThePickUp << " " << c.imageAt.x);
+        items.clear();
+        CInventory* inventory = AddInventory();
+        auto* dialog = new CBaseGui;
+        dialog->name = "Get_Object_After_Level";
+        dialog->position = qelVector(300, 200);
+        g_GuiManager.layers[2]->controls.push_back(dialog);
+        CInterface dialogChildren;
+        auto* image = new CBaseGui;
+        image->name = "MainImage";
+        image->position = c.imageAt;
+        dialogChildren.controls.push_back(image);
+        dialog->AttachChildInterface(78, &dialogChildren);
+
+        TGame record;
+        record.inventory_finish.list = {"pear", "ghost", "apple"};
+        record.inventory_finish.delta_obj = qelVector(136, 64);
+        if (countedByThePickUp)
+            for (const std::string& name : record.inventory_finish.list)
+                items.AddItem(name, -1, -1, 0, -1);
+        CGameAdapter game(std::make_unique<TestFindGame>());
+        currentGame = &game;
+        currentGameDesc = &record;
+        FinishLevelInventory();
+
+        std::vector<TFlyingObject*> flights;
+        for (const auto& flight : game.Game()->flyingObjects)
+            flights.push_back(flight.get());
+        ASSERT_EQ(flights.size(), 2u) << "a name without description gives no flight";
+        EXPECT_EQ(flights[0]->type, "pear");
+        EXPECT_EQ(flights[1]->type, "apple");
+        // They leave from the picture's place on the screen.
+        for (TFlyingObject* flight : flights) {
+            EXPECT_EQ(flight->start.x, 300.0f + 136.0f);
+            EXPECT_EQ(flight->start.y, 200.0f + 64.0f);
+        }
+        EXPECT_EQ(held("pear"), 1);
+        EXPECT_EQ(held("apple"), 1);
+        while (!game.Game()->flyingObjects.empty())
+            ASSERT_TRUE(game.Game()->PutIntoInventory(game.Game()->flyingObjects.front().get()));
+        EXPECT_EQ(held("pear"), 1) << "a landing counts nothing more";
+        EXPECT_EQ(held("apple"), 1);
+        EXPECT_NE(inventory->FindElementIndex("pear"), -1);
+        EXPECT_NE(inventory->FindElementIndex("apple"), -1);
+
+        // A level that gives nothing starts no flight.
+        record.inventory_finish.list.clear();
+        FinishLevelInventory();
+        EXPECT_TRUE(game.Game()->flyingObjects.empty());
+        currentGame = nullptr;
+        currentGameDesc = nullptr;
+        dialog->AttachChildInterface(-1, nullptr);
+        g_GuiManager.Reset();
+    }
 }
 
 TEST_F(GameInventory, LocationIsCompletedWhenEverySubLocationEndsOnItsLastGame) {

@@ -81,13 +81,14 @@ protected:
 TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWhoseEndCompletesTheAdventure) {
     // On the cottage's map: Mira's room; its things (the ribbon's knot, the pencil) once the hidden-things
     // card is put away; the map button; Theo's room, now open, and its things (the kite, the ball); the map
-    // button again, which brings the end of the location; its Continue; the closing comics' Skip.
+    // room's pick-up of the coin it gives, put away by a click on its picture; the map button again, which
+    // brings the end of the location; its Continue; the closing comics' Skip.
     const std::string script =
         std::string(kThroughTheAttic) +
         "1100 click 334 332\n1160 click 600 146\n1300 click 272 380\n1320 click 648 406\n"
         "1450 click 932 680\n1600 click 690 332\n1800 click 308 320\n1820 click 644 392\n"
-        "1950 click 932 680\n2100 click 512 444\n2600 click 945 734\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2760 QEL_SCREENSHOTS=1090,1580,2050,2200,2480,2520,2590"),
+        "1940 click 512 312\n2100 click 932 680\n2250 click 512 444\n2750 click 945 734\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=2910 QEL_SCREENSHOTS=1090,1580,2200,2350,2630,2670,2740"),
               0)
         << output;
 
@@ -133,37 +134,42 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     ExpectLook(second, kTheoSpot, kOpenLook, kLockedLook, "Theo's room, open");
     EXPECT_TRUE(ShowsText(second, kTitle, {"The cottage"}));
 
-    // Theo's room; won, the map brings the end of the location: the end-of-location dialog, its Continue the
-    // closing comics, whose first page turns by itself after eight seconds, their Skip the main menu.
+    // Theo's room; won, it gives its coin, and once the coin is in the inventory the map brings the end of
+    // the location: the end-of-location dialog, its Continue the closing comics, whose first page turns by
+    // itself after eight seconds, their Skip the main menu.
     const int theo = TraceFrame("playing 72 0 player 0");
     ASSERT_GT(theo, 1600) << output;
     EXPECT_LT(theo, 1660) << output;
     EXPECT_GE(TraceFrame("found twins_kite"), 1800) << output;
     EXPECT_GE(TraceFrame("found twins_ball"), 1820) << output;
+    const int reward = TraceFrame("dialog Get_Object_After_Level");
+    EXPECT_GT(reward, 1820) << output;
+    EXPECT_LT(reward, 1940) << output;
+    EXPECT_GT(TraceFrameFrom("inventory coin 1", 1820), 1820) << output;
     const int end = TraceFrame("dialog end_location_dialog");
-    ASSERT_GT(end, 1950) << output;
-    EXPECT_LT(end, 1960) << output;
-    EXPECT_TRUE(ShowsText(Shot(2050), kEndTitle, {"Level complete"}));
+    ASSERT_GT(end, 2100) << output;
+    EXPECT_LT(end, 2110) << output;
+    EXPECT_TRUE(ShowsText(Shot(2200), kEndTitle, {"Level complete"}));
     const int comics = TraceFrame("dialog comics_dialog");
-    ASSERT_GT(comics, 2100) << output;
-    EXPECT_LT(comics, 2110) << output;
+    ASSERT_GT(comics, 2250) << output;
+    EXPECT_LT(comics, 2260) << output;
     const int black[3] = {0, 0, 0};
     const struct {
         int frame;
         const char* page;
-    } pages[] = {{2200, "Data/Maps/Demo/Pictures/comic_end1.png"},
-                 {2480, "Data/Maps/Demo/Pictures/comic_end1.png"},
-                 {2520, "Data/Maps/Demo/Pictures/comic_end2.png"},
-                 {2590, "Data/Maps/Demo/Pictures/comic_end2.png"}};
+    } pages[] = {{2350, "Data/Maps/Demo/Pictures/comic_end1.png"},
+                 {2630, "Data/Maps/Demo/Pictures/comic_end1.png"},
+                 {2670, "Data/Maps/Demo/Pictures/comic_end2.png"},
+                 {2740, "Data/Maps/Demo/Pictures/comic_end2.png"}};
     for (const auto& p : pages) {
         const TScreenshot shot = Shot(p.frame);
         for (const auto& at : {std::pair{256, 192}, std::pair{768, 576}})
             ExpectPictureOver(shot, p.page, 0, 0, at.first, at.second, black, 24,
                               "the closing comics at frame " + std::to_string(p.frame));
     }
-    const int menu = TraceFrameFrom("scene 1", 2600);
-    EXPECT_GT(menu, 2600) << output;
-    EXPECT_LT(menu, 2720) << output;
+    const int menu = TraceFrameFrom("scene 1", 2750);
+    EXPECT_GT(menu, 2750) << output;
+    EXPECT_LT(menu, 2870) << output;
     EXPECT_EQ(TraceFrame("scene 5", 1), -1) << "no location follows the cottage\n" << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 

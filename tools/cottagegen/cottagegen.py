@@ -52,6 +52,16 @@ TEXTS = {"ribbon": "Ribbon", "pencil": "Pencil", "kite": "Kite", "ball": "Ball"}
 # SPLASH_MS, the player block's splash time.
 SPLASH_MS = 2000
 
+# Theo's room, the cottage's last, gives the house's coin once won: the after-level pick-up shows its big
+# picture with a title and a line, and the coin then flies into the inventory strip. The coin's description
+# and its pictures are the house's own (tools/demogen), listed among the cottage's things.
+REWARD_ROOM = 72
+REWARD = ("<inventory_finish><image>spt_reward_coin</image><delta_obj><x>136</x><y>64</y></delta_obj>"
+          "<list size=\"1\"><action>coin</action></list><title_text>reward_theo_title</title_text>"
+          "<desc_text>reward_theo_desc</desc_text></inventory_finish>")
+REWARD_TEXTS = [("reward_theo_title", "Theo's lucky coin"), ("reward_theo_desc", "It goes to your things.")]
+COIN_DESC = "Data/Maps/Demo/Objects/coin.xml"
+
 # The closing comics: the pages that end the adventure, now after the cottage.
 COMICS = '<comics_end size="2"><action>spt_comic_end1</action><action>spt_comic_end2</action></comics_end>'
 
@@ -92,12 +102,13 @@ def sub_location(n, caption, desk, things, condition):
                     <game_type>0</game_type>
                     <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
                     <game_behavior size="{behavior_size}">{behavior}</game_behavior>
-                </Game>
+{reward}                </Game>
             </Games>
         </SubLocation>
 """.format(n=n, default=0 if condition else 1, lock=lock, desk=desk, root=TWINS_ROOT, caption=caption,
            finds=finds, count=len(things), behavior_size=len(behavior),
-           behavior="".join("<action>{}</action>".format(b) for b in behavior))
+           behavior="".join("<action>{}</action>".format(b) for b in behavior),
+           reward="                    " + REWARD + "\n" if n == REWARD_ROOM else "")
 
 
 def main_xml():
@@ -170,6 +181,8 @@ Texture tex_comic_end2 {{ filename = "Data/Maps/Demo/Pictures/comic_end2.png" }}
 Sprite spt_comic_end2 {{ texture = tex_comic_end2 rect = 0,0,1024,768 }}
 Texture tex_cottage_title {{ filename = "{root}/Pictures/title.png" }}
 Sprite spt_cottage_title {{ texture = tex_cottage_title rect = 0,0,{w},{h} }}
+Texture tex_reward_coin {{ filename = "Data/Maps/Demo/Pictures/coin_big.png" }}
+Sprite spt_reward_coin {{ texture = tex_reward_coin rect = 0,0,128,128 }}
 """.format(twins=TWINS_ROOT, root=DATA_ROOT, w=TITLE_PLATE[2], h=TITLE_PLATE[3])
 
 
@@ -186,10 +199,18 @@ def level_sprites():
 def objects():
     things = [t for _, _, _, room_things, _, _ in ROOMS for t in room_things]
     listed = "".join("    <Object>{}/Objects/twins_{}.xml</Object>\n".format(TWINS_ROOT, t) for t in things)
+    listed += "    <Object>{}</Object>\n".format(COIN_DESC)
     texts = "".join("    <Element><Token>twins_find_{}</Token><Text>{}</Text></Element>\n".format(t, TEXTS[t])
                     for t in things)
+    texts += "".join("    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, words)
+                     for token, words in REWARD_TEXTS)
     write(os.path.join(FOLDER, "Objects.xml"), "<Objects>\n" + listed + "</Objects>\n")
-    write(os.path.join(FOLDER, "Objects.res"), "; The cottage's things keep their pictures in their descriptions.\n")
+    write(os.path.join(FOLDER, "Objects.res"),
+          "; The cottage's things keep their pictures in their descriptions; the coin's are sprites.\n"
+          'Texture tex_demo_coin_icon { filename = "Data/Maps/Demo/Pictures/coin_icon.png" }\n'
+          "Sprite spt_demo_coin_icon { texture = tex_demo_coin_icon rect = 0,0,40,40 }\n"
+          'Texture tex_demo_coin_big { filename = "Data/Maps/Demo/Pictures/coin_big.png" }\n'
+          "Sprite spt_demo_coin_big { texture = tex_demo_coin_big rect = 0,0,128,128 }\n")
     write(os.path.join(FOLDER, "Localization.xml"),
           '<?xml version="1.0" encoding="utf-8"?>\n<Localization>\n' + texts + "</Localization>\n")
 
