@@ -52,6 +52,19 @@ const int kBoots[2] = {162, 570};
 const int kPadlock[2] = {580, 384};
 const int kDial[3][2] = {{392, 310}, {512, 310}, {632, 310}};
 const int kCheck[2] = {512, 438};
+// The porch's tutorial balloon (400 x 64 at 312, 40), its line of text, and its panel's dark blue.
+const int kBalloon[4] = {312, 40, 400, 64};
+const TTextBox kBalloonText(330, 56, 364, 32);
+bool BalloonBlue(int r, int g, int b) {
+    return b > 50 && b - r > 25 && r < 60 && g < 60;
+}
+int BalloonPixels(const TScreenshot& shot) {
+    int n = 0, r = 0, g = 0, b = 0;
+    for (int y = kBalloon[1]; y < kBalloon[1] + kBalloon[3]; ++y)
+        for (int x = kBalloon[0]; x < kBalloon[0] + kBalloon[2]; ++x)
+            n += shot.Pixel(x, y, &r, &g, &b) && BalloonBlue(r, g, b) ? 1 : 0;
+    return n;
+}
 
 // Where the play screen shows the search list, its counters (feathers and money) and its notices.
 const TTextBox kSearchList(164, 668, 606, 88);
@@ -80,15 +93,15 @@ protected:
             for (int j = 1; j <= 5; ++j) {
                 const int px = w * i / 6, py = h * j / 6;
                 const uint32_t argb = picture.pixels[static_cast<size_t>(py) * w + px];
-                const int want[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                                     static_cast<int>(argb & 0xFF)};
+                const int want[3] = {static_cast<int>((argb >> 16) & 0xFF),
+                                     static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
                 lightest = std::max(lightest, want[0] + want[1] + want[2]);
                 darkest = std::min(darkest, want[0] + want[1] + want[2]);
                 int seen[3] = {0, 0, 0};
                 if (!shot.Pixel(left + px, top + py, &seen[0], &seen[1], &seen[2]))
                     return ::testing::AssertionFailure() << "the picture lies outside the screenshot";
-                const int distance = std::abs(seen[0] - want[0]) + std::abs(seen[1] - want[1]) +
-                                     std::abs(seen[2] - want[2]);
+                const int distance =
+                    std::abs(seen[0] - want[0]) + std::abs(seen[1] - want[1]) + std::abs(seen[2] - want[2]);
                 if (distance > 48) {
                     ++misses;
                     where << " (" << left + px << "," << top + py << ": " << seen[0] << " " << seen[1] << " "
@@ -181,7 +194,8 @@ TEST_F(RoomFlowRun, ASkippedPuzzleCountsAsSolvedAndTheRoomGoesOnToItsOwnEnd) {
 
 // The porch won (its level end pays the finds' money once and says the place is done), its padlock's dials
 // are played in their window to their win: the room stays won; the money counter keeps the money it had,
-// no second level end comes and the notice is not given again.
+// no second level end comes and the notice is not given again. Once the window has closed the porch's
+// tutorial balloon tells that the padlock is open, for three seconds.
 TEST_F(RoomFlowRun, APuzzleWindowFinishedInAWonRoomNeitherEndsItAgainNorPaysAgain) {
     const std::string script = std::string(kOntoTheMap) + Click(560, kPorchSpot) + Click(720, kPorchCardOk) +
                                Click(880, kLantern) + Click(960, kBoots) + Click(1100, kPadlock) +
@@ -212,6 +226,14 @@ TEST_F(RoomFlowRun, APuzzleWindowFinishedInAWonRoomNeitherEndsItAgainNorPaysAgai
     EXPECT_TRUE(ShowsText(after, kCounters, {counter}));
     EXPECT_TRUE(ShowsText(later, kCounters, {counter}));
     EXPECT_FALSE(ShowsText(after, kNotice, {"This place is done"}));
+    // The dials' balloon: none before the window, its panel and its words after the window has closed,
+    // none three seconds (150 frames) after that.
+    const char* const dialsWords = "The dials are set and the padlock is open";
+    EXPECT_EQ(BalloonPixels(before), 0) << "no balloon before the window";
+    EXPECT_FALSE(ShowsText(before, kBalloonText, {dialsWords}));
+    EXPECT_GT(BalloonPixels(after), kBalloon[2] * kBalloon[3] * 7 / 10) << "the balloon's panel";
+    EXPECT_TRUE(ShowsText(after, kBalloonText, {dialsWords}));
+    EXPECT_EQ(BalloonPixels(later), 0) << "the balloon has gone";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
@@ -237,7 +259,7 @@ TEST_F(RoomFlowRun, TheMapButtonInAnUnfinishedRoomSaysWhyItStays) {
         EXPECT_GE(pressed, 700) << output;
         EXPECT_LE(pressed, 703) << output;
         EXPECT_EQ(CountLines("dialog global_map_dialog"), 1u) << "only the map the room was entered from\n"
-                                                               << output;
+                                                              << output;
         EXPECT_EQ(CountLines("controller state 0"), 1u) << "the room was not started again\n" << output;
         EXPECT_FALSE(ShowsText(Shot(690), kNotice, {"not done yet"}));
         EXPECT_TRUE(ShowsText(Shot(760), kNotice, {"This place is not done yet", "leave it through Menu"}));
@@ -281,8 +303,8 @@ TEST_F(RoomFlowRun, AfterARestartContinueGoesBackIntoTheRoomLeftThroughTheMenu) 
         << output;
     ASSERT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
 
-    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"),
-              0)
+    ASSERT_EQ(
+        Run(Script("470 click 512 322\n490 click 387 471\n") + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0)
         << output;
     const int entered = TraceFrame("controller state 2");
     ASSERT_GE(entered, 490) << output;

@@ -5,6 +5,7 @@
 // their own rules, whatever chips the generator dealt.
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_moves.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
@@ -28,6 +29,12 @@ int SpotX(int level) {
 int SpotY(int level) {
     return (level < 7 ? 470 : 574) + 32;
 }
+// The balloon of the level of pairs' tutorial (256 x 192 at 760, 40, right of the board): its picture, its
+// line of text and the words of that line.
+const char* const kBalloonPicture = "Data/Maps/Demo/Pictures/background.png";
+const int kBalloonAt[2] = {760, 40};
+const TTextBox kBalloonText(760 + 16, 40 + 24, 224, 80);
+const char* const kBalloonWords = "Walk the twins side by side.";
 // The restart splash's button, which deals the board again.
 const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
 
@@ -424,6 +431,46 @@ TEST_F(Match3LevelRun, TheTwinsLevelIsWonWhenTheTwinsMeet) {
     const TMatch3Board last = ParseMatch3Board(LastLineBeforeRead("match3 0 phase "));
     for (const std::string& row : last.rows)
         EXPECT_EQ(row.find_first_of("56"), std::string::npos) << "the twins are gone";
+}
+
+// The first level of pairs a player plays has its own tutorial (tools/match3gen/match3gen.py): half a
+// second into the level its balloon shows right of the board, the demo's balloon picture with the line that
+// tells how the twins go, and two seconds later the balloon has gone.
+TEST_F(Match3LevelRun, TheFirstLevelOfPairsShowsItsBalloonHalfASecondInForTwoSeconds) {
+    ASSERT_TRUE(Start(kOntoTheMap, "QEL_MAX_FRAMES=40000")) << output;
+    ASSERT_NE(WaitForLine("dialog global_map_dialog", 0), -1) << output;
+    level_start_ = Send(Match3Line(2, "click", SpotX(8), SpotY(8)));
+    const long begun = WaitForLine("playing 59 0 player 0", level_start_);
+    ASSERT_NE(begun, -1) << output;
+    const qelimage::Image back = ReadDemoPicture(kBalloonPicture);
+    ASSERT_EQ(back.info.width, 256) << kBalloonPicture;
+    // Below its line of text the balloon shows its picture unchanged.
+    qelimage::Image below;
+    below.info.width = 256;
+    below.info.height = 192 - 112;
+    for (int y = 112; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            below.pixels.push_back(back.pixels[static_cast<size_t>(y) * 256 + x]);
+    auto balloonShown = [&](const TScreenshot& shot) {
+        return ShowsImage(shot, below, kBalloonPicture, kBalloonAt[0], kBalloonAt[1] + 112);
+    };
+    const struct {
+        long frame;
+        bool shown;
+        const char* when;
+    } cases[] = {{begun + 15, false, "under half a second in"},
+                 {begun + 25 + 10, true, "over half a second in"},
+                 {begun + 25 + 90, true, "just under two and a half seconds in"},
+                 {begun + 25 + 100 + 25, false, "three seconds in"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ASSERT_GE(WaitForFrame(c.frame), c.frame - 1) << output;
+        const TScreenshot shot = ShotNow();
+        ASSERT_GT(shot.width, 0);
+        EXPECT_EQ(static_cast<bool>(balloonShown(shot)), c.shown) << balloonShown(shot);
+        EXPECT_EQ(static_cast<bool>(ShowsText(shot, kBalloonText, {kBalloonWords})), c.shown)
+            << ShowsText(shot, kBalloonText, {kBalloonWords});
+    }
 }
 
 TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) {

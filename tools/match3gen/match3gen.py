@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from demo_files import (read, write, recount, put_sub_location_first, put_map_spot,  # noqa: E402
-                        replace_sprite_block, SUB_LOCATION_TEXT)
+                        replace_sprite_block, drop_lines, add_before, SUB_LOCATION_TEXT)
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -497,7 +497,7 @@ LEVELS = [
     dict(key="pairs", sub=59, caption="Twins",
          params=["game_type:0", "game_accept:pair_cells", "click_limit:40", "skip_types:group,spend,stretch"],
          objects=["red", "green", "blue", "yellow", "purple", "twin_a", "twin_b"],
-         placed=[("twin_a", 1, 2), ("twin_b", 5, 5)]),
+         placed=[("twin_a", 1, 2), ("twin_b", 5, 5)], tutorial="pairs_tutorial"),
     # Bonuses hidden under three cells, found by clearing their chips; then, in the same spot, a level that
     # asks for everything at once: its layered cells cleared, its bonus found and two red chips.
     dict(key="bonus", sub=60, caption="Bonuses",
@@ -532,8 +532,49 @@ GAME_ENTRY = """                <Game>
                     <game_type>{game_type}</game_type>
                     <game_params size="{count}">{params}</game_params>
                     <game_behavior size="1"><action>game</action></game_behavior>
-{inventory}                </Game>
+{inventory}{tutorial}                </Game>
 """
+TUTORIAL_ENTRY = ("                    <hint_path_name>{root}/{name}.xml</hint_path_name>\n"
+                  "                    <hint_path_res>Data/Maps/Demo/Tutorial/hint_behavior.res</hint_path_res>\n")
+# The tutorial of the first level of pairs a player plays: half a second into the level a balloon right of
+# the board tells what joins the twins, and goes two seconds later, before a quick player's level end
+# (whose buttons the balloon would hold while it shows).
+TUTORIAL_TEXTS = {"tut_m3_pairs": "Walk the twins side by side."}
+PAIRS_TUTORIAL_XML = """<?xml version="1.0" encoding="utf-8"?>
+<hint_behavior>
+    <Blocks size="1">
+        <Block>
+            <steps size="1">
+                <step>
+                    <type_action>ET_FIRST_PLAY_PAIR_GAME</type_action>
+                    <close_type>ET_TIME</close_type>
+                    <special_offline>1</special_offline>
+                    <param1>0.5</param1>
+                    <param2>2</param2>
+                    <hint_desc>
+                        <back_spt>spt_tutorial_back</back_spt>
+                        <back_positions><x>760</x><y>40</y></back_positions>
+                        <text>tut_m3_pairs</text>
+                        <text_local_pos><x>16</x><y>24</y></text_local_pos>
+                        <text_width>224</text_width>
+                        <text_height>80</text_height>
+                    </hint_desc>
+                </step>
+            </steps>
+        </Block>
+    </Blocks>
+</hint_behavior>
+"""
+
+
+def write_tutorials():
+    for level in LEVELS:
+        if level.get("tutorial"):
+            write(os.path.join(ROOT, level["tutorial"] + ".xml"), PAIRS_TUTORIAL_XML)
+    path = os.path.join(DEMO, "Localization.xml")
+    drop_lines(path, "<Token>tut_m3_")
+    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
+                      for token, text in TUTORIAL_TEXTS.items()], "</Localization>")
 
 
 def put_between(text, begin, end, block, fallback):
@@ -611,8 +652,10 @@ def update_location():
             tools = game.get("inventory", [])
             inventory = ("                    <inventory_start size=\"{}\">{}</inventory_start>\n".format(
                 len(tools), "".join("<action>{}</action>".format(t) for t in tools)) if tools else "")
+            tutorial = (TUTORIAL_ENTRY.format(root=DATA_ROOT, name=game["tutorial"]) if game.get("tutorial")
+                        else "")
             games += GAME_ENTRY.format(n=n, key=game["key"], root=DATA_ROOT, count=len(game["params"]),
-                                       params=params, inventory=inventory, game_type=14)
+                                       params=params, inventory=inventory, tutorial=tutorial, game_type=14)
         entries.append((level["sub"], SUB_LOCATION_TEXT.format(n=level["sub"], count=1 + len(level.get("chain", [])),
                                                                games=games)))
     start = text.index("    <Location size=")
@@ -781,7 +824,7 @@ def write_redeal_level():
     write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
     params = "".join("<action>{}</action>".format(p) for p in level["params"])
     game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
-                             inventory="", game_type=14)
+                             inventory="", tutorial="", game_type=14)
     # Wider than the screen: the edge arrows scroll it.
     game = game.replace("<back_width>1024</back_width>", "<back_width>{}</back_width>".format(WIDE_BACK))
     game = game.replace("<action>spt_m3_back</action>", "<action>spt_m3_back_wide</action>")
@@ -796,7 +839,7 @@ def write_second_game(level):
     write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
     params = "".join("<action>{}</action>".format(p) for p in level["params"])
     game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
-                             inventory="", game_type=51)
+                             inventory="", tutorial="", game_type=51)
     # In place of an earlier run's block; a new one goes first in the location and last on the maps.
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
@@ -830,6 +873,7 @@ def main():
     update_game_params()
     update_location()
     update_maps()
+    write_tutorials()
     write_second_game(SECOND_GAME)
     write_second_game(SECOND_BOMBS)
     write_second_game(SECOND_GROUPS)

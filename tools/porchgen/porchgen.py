@@ -128,12 +128,16 @@ PADLOCK_SIZE = (40, 48)
 WINDOW_AT = (312, 150)
 DIALS = [((40, 120), 1), ((160, 120), 2), ((280, 120), 2)]
 CHECK_AT = (172, 260)
+# The dials' game (the padlock's sub-game), and where the balloon shows once its window has closed.
+DIALS_GAME = 1
+DIALS_HINT_AT = (312, 40)
 
 TEXTS = {
     "porch_find_lantern": "Lantern",
     "porch_find_boots": "Boots",
     "tut_porch_lantern": "Click the lantern by the door to find it.",
     "tut_porch_boots": "Now find the boots on the floor.",
+    "tut_porch_dials": "The dials are set and the padlock is open.",
     "porch_padlock": "Padlock",
 }
 
@@ -199,8 +203,9 @@ def hint(text, at):
 
 def tutorial_script():
     """One block of two steps: the lantern's balloon half a second in, closed when the lantern is found; then
-    the boots' balloon, shown at once and closed when the boots are found."""
-    return ('<?xml version="1.0" encoding="utf-8"?>\n<hint_behavior>\n    <Blocks size="1">\n        <Block>\n'
+    the boots' balloon, shown at once and closed when the boots are found. A second block waits for the
+    padlock's window to close: its balloon tells what the dials did, and goes three seconds later."""
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<hint_behavior>\n    <Blocks size="2">\n        <Block>\n'
             '            <steps size="2">\n'
             "                <step>\n                    <type_action>ET_TIME</type_action>\n"
             "                    <close_type>FIND_OBJ</close_type>\n                    <param1>0.5</param1>\n"
@@ -210,6 +215,12 @@ def tutorial_script():
             "                    <close_type>FIND_OBJ</close_type>\n"
             "                    <param2>porch_boots</param2>\n" +
             hint("tut_porch_boots", BOOTS_AT) + "                </step>\n"
+            "            </steps>\n        </Block>\n"
+            "        <Block>\n            <steps size=\"1\">\n"
+            "                <step>\n                    <type_action>ET_ON_MINIGAME_CLOSED</type_action>\n"
+            "                    <close_type>ET_TIME</close_type>\n"
+            "                    <param1>{}</param1>\n                    <param2>3</param2>\n".format(DIALS_GAME) +
+            hint("tut_porch_dials", DIALS_HINT_AT) + "                </step>\n"
             "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
 
 
