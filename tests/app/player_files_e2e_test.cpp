@@ -271,7 +271,9 @@ TEST_F(PlayerFilesRun, ASaveThatWouldGrowPastItsLimitStaysAsItWasAndThePlayerIsT
     ASSERT_EQ(notices.size(), 1u) << output;
     const int attic = TraceFrame("dialog title_game_dialog");
     ASSERT_GT(attic, 560) << output;
-    EXPECT_LE(notices.front().first, attic + 1) << "told as the attic is entered\n" << output;
+    // Not at Continue, which writes back what it read, but as the attic is entered.
+    EXPECT_GT(notices.front().first, 560) << output;
+    EXPECT_LE(notices.front().first, attic + 1) << output;
     EXPECT_TRUE(
         ShowsText(Shot(640), kNotice, {"Your progress could not be saved", "larger than a saved game"}));
     // The game plays on: the apple is off the list, the rest stays.
