@@ -8,10 +8,15 @@
 // - damaged blocks at the head of the game-wide resource script: each named in the log by its line, and
 //   every block after them still read, so the menu draws its words in the fonts the script declares next;
 // - a particle effect file with a setting out of its bounds: refused with the line and the bounds in the log,
-//   while the menu that plays it goes on without it.
+//   while the menu that plays it goes on without it;
+// - the main menu's intro movie with a picture wider than a movie may be: refused once with one log line, and
+//   the intro runs its time without it before the menu asks for a player;
+// - a level of the mini-games list naming its scene and resources outside the data: both names refused with a
+//   log line each, and the mode still plays that level.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "video_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +221,62 @@ TEST_F(HostileDataRun, AParticleEffectWithASettingOutOfBoundsIsRefusedWithItsLin
         lines[0].find("Particle effect \"fireflies\": line 8: \"life\" takes two numbers between 0 and 3600"),
         std::string::npos)
         << lines[0];
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, AnIntroMovieTooWideIsRefusedOnceAndTheIntroRunsItsTimeWithoutIt) {
+    const fs::path data = UseProgramCopy();
+    // The menu plays the demo's intro as it starts; its movie is now 4100 pixels wide.
+    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "    <default_continue_pos>",
+                              "    <movie_name_first>intro</movie_name_first>\n    <default_continue_pos>"));
+    VideoSpec spec;
+    spec.width = 4100;
+    spec.height = 16;
+    spec.frames = 2;
+    std::string error;
+    ASSERT_TRUE(WriteVideo((data / "Movies/intro.avi").string(), spec,
+                           [](int, int x, int) { return x < 2050 ? 0xFF2040A0u : 0xFFE0C060u; }, &error))
+        << error;
+
+    ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=500,710"), 0) << output;
+    // The intro's time runs without the movie: the player is asked for a name only after it.
+    const int asked = TraceFrame("dialog new_profile_dialog");
+    EXPECT_GT(asked, 600) << output;
+    EXPECT_FALSE(ShowsText(Shot(500), TTextBox(330, 288, 364, 32), {"Who is playing"}));
+    EXPECT_TRUE(ShowsText(Shot(710), TTextBox(330, 288, 364, 32), {"Who is playing"}));
+    // One refusal naming the size, and the movie layer's one line that it has no movie.
+    const std::vector<std::string> refused =
+        LogLines("Video error: Video larger than 4096x4096 refused (4100x16): ");
+    ASSERT_EQ(refused.size(), 1u) << EngineLog();
+    EXPECT_NE(refused[0].find("/Data/Movies/intro.avi"), std::string::npos) << refused[0];
+    EXPECT_EQ(LogLines("intro.avi").size(), 2u) << EngineLog();
+    EXPECT_EQ(LogLines("Can't open video: Data/Movies/intro.avi").size(), 1u) << EngineLog();
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(HostileDataRun, AMiniGamesLevelNamingFilesOutsideTheDataHasThemRefusedAndStillPlays) {
+    const fs::path data = UseProgramCopy();
+    // The level a new player stands at (the first without a flag).
+    ASSERT_TRUE(ReplaceInFile(data / "Maps/MiniGames/levels.xml", "<level><title>Garden path</title>",
+                              "<level><title>Garden path</title><scene>../outside.xml</scene>"
+                              "<resources>/etc/outside.res</resources>"));
+    // Mini-games, "All levels", the part map's "Go on": the mode plays the player's level.
+    ASSERT_EQ(
+        Run(Script(std::string(kNewPlayer) + "480 click 870 490\n520 click 327 222\n640 click 955 718\n") +
+            "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=750"),
+        0)
+        << output;
+    ASSERT_GT(TraceFrame("scene 2"), 520) << output;
+    EXPECT_EQ(LogLines("mini-games level list: the scene \"../outside.xml\" is outside the data").size(), 1u)
+        << EngineLog();
+    EXPECT_EQ(
+        LogLines("mini-games level list: the resources \"/etc/outside.res\" is outside the data").size(), 1u)
+        << EngineLog();
+    // The level plays: its title, its time, its pieces and the mode's buttons.
+    const TScreenshot level = Shot(750);
+    EXPECT_TRUE(ShowsText(level, TTextBox(12, 16, 200, 72), {"Garden path", "00:02:00"}));
+    EXPECT_TRUE(ShowsText(level, TTextBox(12, 106, 200, 124), {"Pieces", "Gate", "Bench", "Lamp"}));
+    EXPECT_TRUE(ShowsText(level, TTextBox(894, 144, 102, 28), {"Again"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -8,9 +8,15 @@
 //   menu greets the player who is left, at once and at the next start;
 // - "options.cfg" deleted while a player exists (named, or the automatic one of a first start left without
 //   a name): the next start is no first start; it greets that player without asking for a name and writes
-//   the file again naming the player.
+//   the file again naming the player;
+// - a player file the game reads but would write back larger than a player file may be (an older, shorter
+//   settings block and a long rank that no rank of the table replaces): the file stays as it was, the
+//   player is told once, and the game plays on;
+// - a saved game just at the size a saved game may have, which the next find would make larger: the save
+//   stays as it was, the player is told once, and the game plays on.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "profiles/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +82,9 @@ protected:
             if (line.find(text) != std::string::npos)
                 found.push_back(line);
         return found;
+    }
+    static void Write(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
 };
 
@@ -176,6 +185,108 @@ TEST_F(PlayerFilesRun, AStartWithoutTheOptionsFileGreetsThePlayerWhoExists) {
         EXPECT_EQ(options.substr(4), c.player);
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
+}
+
+TEST_F(PlayerFilesRun, APlayerFileThatWouldGrowPastItsLimitStaysAsItWasAndThePlayerIsToldOnce) {
+    // A copy of the demo whose one rank asks for points: a player without them keeps the rank of the file.
+    const fs::path data = UseProgramCopy();
+    ASSERT_TRUE(ReplaceInFile(data / "Scripts/Game/RankProfiles.xml", "<MinScores>0</MinScores>",
+                              "<MinScores>100</MinScores>"));
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=470"), 0) << output;
+    const fs::path file = Profiles() / "Anna" / "Anna.prf";
+    TProfile anna;
+    ASSERT_TRUE(anna.DecodeProfileFile(ReadTextFile(file))) << output;
+
+    // The player file of an older game: its settings block ends before the last two switches, and its
+    // rank, which the table no longer has, is as long as leaves the file exactly at the limit. Written
+    // back with the whole block it would be two bytes over.
+    anna.rank_name = "Keeper";
+    const size_t around = anna.EncodeProfileFile().size() - anna.rank_name.size();
+    anna.rank_name = "Keeper of " + std::string(kMaxProfileFileBytes + 2 - around - 10, 'k');
+    std::string older = anna.EncodeProfileFile();
+    ASSERT_EQ(older.size(), kMaxProfileFileBytes + 2);
+    older.resize(kMaxProfileFileBytes);
+    Write(file, older);
+
+    // The next start reads it; Play opens the map, which saves, and a find in the attic saves again, each
+    // writing the player file again.
+    ASSERT_EQ(Run(Script(std::string(kPlay) + kIntoTheAttic + kTwoFinds) +
+                      "QEL_TRACE=1 QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=100,460,790",
+                  "log_adv"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("found book"), -1) << output;
+    const auto notices = Lines("notice The player's file could not be saved");
+    ASSERT_EQ(notices.size(), 1u) << output;
+    // Told over the splash, as the player is read; the menu then greets the player with the file's rank.
+    EXPECT_LT(notices.front().first, 100) << output;
+    EXPECT_TRUE(ShowsText(Shot(100), kNotice,
+                          {"The player's file could not be saved", "The last one written is kept"}));
+    EXPECT_TRUE(ShowsText(Shot(460), kWelcome, {"Welcome", "Anna"}));
+    EXPECT_TRUE(ShowsText(Shot(460), TTextBox(406, 304, 212, 36), {"Play"}));
+    EXPECT_FALSE(ShowsText(Shot(790), kNotice, {"could not be saved"}));
+    // The game plays on: the two finds are off the list and the saved game holds them.
+    EXPECT_FALSE(ShowsText(Shot(790), kSearchList, {"Apple"}));
+    EXPECT_TRUE(ShowsText(Shot(790), kSearchList, {"Cup"}));
+    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.save"));
+    // Every write was refused with its reason, and the file is the one the game read.
+    const auto refused =
+        LogLines("debug_adv.log", "Error: Anna.prf not written: " + std::to_string(kMaxProfileFileBytes + 2) +
+                                      " bytes, more than the 65536 a player file may hold; "
+                                      "the previous file stays");
+    EXPECT_GE(refused.size(), 3u) << ReadTextFile(GameFolder() / "debug_adv.log");
+    EXPECT_EQ(ReadTextFile(file), older);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(PlayerFilesRun, ASaveThatWouldGrowPastItsLimitStaysAsItWasAndThePlayerIsToldOnce) {
+    // A player on the map, which saved as it opened.
+    ASSERT_EQ(Run(Script(std::string(kNewPlayer) + kPlay) + "QEL_MAX_FRAMES=545"), 0) << output;
+    const fs::path file = Profiles() / "Anna" / "Anna.save";
+    const std::string saved = ReadTextFile(file);
+    TProfile anna;
+    ASSERT_TRUE(anna.DecodeSavedGame(saved)) << output;
+
+    // The same save with a flag whose name makes it exactly as large as a saved game may be.
+    const auto encode = [&anna, &saved] {
+        std::string bytes = anna.EncodeSavedGame();
+        return bytes.replace(0, 7, saved, 0, 7); // the version marker, put in front last
+    };
+    anna.progress.player_flags.insert("f");
+    const size_t small = encode().size();
+    anna.progress.player_flags.erase("f");
+    anna.progress.player_flags.insert(std::string(kMaxSavedGameBytes - small + 1, 'f'));
+    const std::string full = encode();
+    ASSERT_EQ(full.size(), kMaxSavedGameBytes);
+    Write(file, full);
+
+    // Continue reads it and opens the map; the attic, entered from it, adds its room's state to the save.
+    ASSERT_EQ(Run(Script(std::string(kContinue) + kIntoTheAttic + "750 click 164 324\n") +
+                      "QEL_TRACE=1 QEL_MAX_FRAMES=900 QEL_SCREENSHOTS=640,890",
+                  "log_adv"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("found apple"), -1) << output;
+    const auto notices = Lines("notice Your progress could not be saved: it grew larger");
+    ASSERT_EQ(notices.size(), 1u) << output;
+    const int attic = TraceFrame("dialog title_game_dialog");
+    ASSERT_GT(attic, 560) << output;
+    // Not at Continue, which writes back what it read, but as the attic is entered.
+    EXPECT_GT(notices.front().first, 560) << output;
+    EXPECT_LE(notices.front().first, attic + 1) << output;
+    EXPECT_TRUE(
+        ShowsText(Shot(640), kNotice, {"Your progress could not be saved", "larger than a saved game"}));
+    // The game plays on: the apple is off the list, the rest stays.
+    EXPECT_FALSE(ShowsText(Shot(890), kSearchList, {"Apple"}));
+    EXPECT_TRUE(ShowsText(Shot(890), kSearchList, {"Cup"}));
+    EXPECT_GE(LogLines("debug_adv.log", "Error: Anna.save not written: ").size(), 1u)
+        << ReadTextFile(GameFolder() / "debug_adv.log");
+    EXPECT_EQ(LogLines("debug_adv.log", " bytes, more than the 33554432 a saved game may hold; the previous "
+                                        "save stays")
+                  .size(),
+              LogLines("debug_adv.log", "Error: Anna.save not written: ").size());
+    EXPECT_TRUE(ReadTextFile(file) == full) << "the save the game read stays";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
 } // namespace
