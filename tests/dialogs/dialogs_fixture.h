@@ -7,6 +7,7 @@
 #include "games/base_game.h"
 #include "gui/gui_fixture.h"
 #include "gui/text.h"
+#include "profiles/achievements.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 
@@ -55,6 +56,9 @@ protected:
     void TearDown() override {
         g_AchievementPopupQueue.Reset();
         SetGamePresenter(nullptr);
+        // A profile made or chosen loads the achievements, whose pictures hold a reference to the engine:
+        // they go before the test's engine does, as the program lets them go before it shuts the engine.
+        g_AchievementManager.Clear();
         GuiTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "dialogs_fixture.h"
 #include "engine/memory_files.h"
 #include "fixtures/engine_fixture.h"
+#include "support/plugin_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ class GlobalMapData : public EngineTest, protected MemoryFiles {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The file-system module (loaded once a GUI test of the program ran) reads the program's own data
+        // before the load hook is asked: without it, the files come from memory alone.
+        ReleaseVfsInterface();
         InstallMemoryFiles(engine);
         GlobalMapAdvancedDesc = TGlobalMapAdvanced();
     }

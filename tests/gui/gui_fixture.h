@@ -110,11 +110,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->active = true;
-        static bool pluginsLoaded = false;
-        if (!pluginsLoaded) {
-            LoadPluginModulesFrom(QEL_GUI_PLUGIN_DIR);
-            pluginsLoaded = true;
-        }
+        // Loads the file-system module unless it is loaded already (a test of another fixture may have let
+        // it go).
+        LoadPluginModulesFrom(QEL_GUI_PLUGIN_DIR);
         ASSERT_NE(GetVfsInterface(), nullptr) << "the file-system module was not found";
         folder = std::filesystem::temp_directory_path() /
                  ("qel_gui_" + std::to_string(::getpid()) + "_" +
