@@ -105,15 +105,10 @@ TEST_F(FirstItemFlightRun, TheFirstItemFliesToTheButtonThatOpensTheInventory) {
     const qelimage::Image rope = ReadDemoPicture(kRopePicture);
     int seen = 0;
     for (int frame : kShotFrames) {
-        const TFlightStep* step = nullptr;
-        for (const TFlightStep& s : flight)
-            if (s.frame == frame - 1)
-                step = &s;
+        const TFlightStep* step = StepShownAt(flight, frame);
         if (!step)
             continue;
-        const float half = kRopeSize * 0.5f;
-        const float left = step->x + half - half * step->scale;
-        const float top = step->y + half - half * step->scale;
+        const auto [left, top] = ScaledCorner(*step, kRopeSize);
         // The trail's sparks are drawn over the picture's middle.
         EXPECT_TRUE(ShowsImage(Shot(frame), rope, kRopePicture, left, top, step->scale, 40, kRopeSize / 2,
                                kRopeSize / 2, 10))

@@ -96,15 +96,10 @@ TEST_F(LevelRewardRun, TheWonRoomsCoinIsShownThenFliesIntoTheInventoryAndIsHeldO
     const qelimage::Image icon = ReadDemoPicture(kCoinIcon);
     int seen = 0;
     for (int frame : kFlightShots) {
-        const TFlightStep* step = nullptr;
-        for (const TFlightStep& s : flight)
-            if (s.frame == frame - 1)
-                step = &s;
+        const TFlightStep* step = StepShownAt(flight, frame);
         if (!step)
             continue;
-        const float half = kIconSize * 0.5f;
-        const float left = step->x + half - half * step->scale;
-        const float top = step->y + half - half * step->scale;
+        const auto [left, top] = ScaledCorner(*step, kIconSize);
         // The trail's sparks are drawn over the picture's middle.
         EXPECT_TRUE(ShowsImage(Shot(frame), icon, kCoinIcon, left, top, step->scale, 40, 20, 20, 8))
             << "frame " << frame;
