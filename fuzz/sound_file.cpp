@@ -11,10 +11,14 @@
 
 namespace {
 
+// A rate a channel may play at.
+bool PlayableRate(uint32_t rate) {
+    return rate >= qelsound::kMinFrequency && rate <= qelsound::kMaxFrequency;
+}
+
 // Reads up to a few blocks from the source, from its start and again after a seek to its middle.
 void Play(qelsound::Source& source) {
     FUZZ_CHECK(source.Channels() >= 1 && source.Channels() <= 2);
-    FUZZ_CHECK(source.Rate() >= qelsound::kMinFrequency && source.Rate() <= qelsound::kMaxFrequency);
     constexpr size_t kFrames = 1024;
     std::vector<float> block(kFrames * source.Channels());
     for (int pass = 0; pass < 2; ++pass) {
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
         if (auto decoded = qelsound::DecodeSoundFile(file, length)) {
             FUZZ_CHECK(decoded->chans >= 1 && decoded->chans <= 2);
-            FUZZ_CHECK(decoded->freq >= qelsound::kMinFrequency && decoded->freq <= qelsound::kMaxFrequency);
+            FUZZ_CHECK(PlayableRate(decoded->freq));
             FUZZ_CHECK(decoded->bytes.size() % decoded->BytesPerFrame() == 0);
             FUZZ_CHECK(decoded->bytes.size() <= qelsound::kMaxDecodedBytes);
             qelsound::SampleSource source(decoded);
@@ -50,12 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
     case 1:
-        if (auto stream = qelsound::StreamSource::Open(file, length))
+        if (auto stream = qelsound::StreamSource::Open(file, length)) {
+            FUZZ_CHECK(PlayableRate(stream->Rate()));
             Play(*stream);
+        }
         break;
     case 2:
-        if (auto music = qelsound::MusicSource::Open(file, length, 44100))
+        if (auto music = qelsound::MusicSource::Open(file, length, 44100)) {
+            FUZZ_CHECK(PlayableRate(music->Rate()));
             Play(*music);
+        }
         break;
     }
     return 0;
