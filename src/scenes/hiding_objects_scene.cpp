@@ -136,6 +136,10 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     if (LoadingFinishedFlag())
         *LoadingFinishedFlag() = true;
     StopLoadingThread();
+    // The thread keeps the fade's events back; a fade it took to its end is told as over now, on the
+    // thread that owns the events (the end step takes no time).
+    if (CBlackBlender::state == 3)
+        CBlackBlender::Update(0.0f);
 
     if (CBaseGui* map = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "global_map_dialog_locations"))
         map->Update(0.0f);

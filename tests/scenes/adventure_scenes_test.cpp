@@ -4,6 +4,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/registry_sink.h"
 #include "gui/gui_event_registry.h"
 #include "profiles/profile_manager.h"
 #include "scenes/adventure_scenes.h"
@@ -78,6 +79,41 @@ TEST_F(AdventureScenesTest, InitLoadsBehindTheLoadingThreadAndEndsReady) {
     scene.Release();
     EXPECT_FALSE(adventureReady);
     scene.Release();
+}
+
+// The loading screen fades in from black; when the load outlasts that fade, the fade's end reaches its
+// listeners once the loading thread is joined, and the fade stands reset for the next load. A load shorter
+// than the fade leaves it running, untold.
+TEST_F(AdventureScenesTest, TheLoadingScreensFadeEndIsToldWhenTheLoadOutlastsIt) {
+    struct Case {
+        float frameStep; // the loading thread's fixed frame step; it takes at most 50 of them
+        int endsTold;
+        int stateAfter;
+    };
+    const Case cases[] = {{0.02f, 1, 0}, {0.002f, 0, 2}};
+    RegistrySink sink;
+    SetBlackBlenderEventSink(&sink);
+    RegisterAdventureScenes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameStep);
+        CHidingObjectsScene::SetLoadingFrameStep(c.frameStep);
+        CHidingObjectsScene scene;
+        auto* fade = static_cast<CBlackBlender*>(&scene);
+        int ends = 0;
+        g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventFinished, fade, &ends,
+                                    [](void*, void* count) { ++*static_cast<int*>(count); });
+        ASSERT_TRUE(scene.Init("Data/Scripts/Scenes/HidingObjectsScene.res"));
+        EXPECT_EQ(ends, c.endsTold);
+        EXPECT_EQ(fade->state, c.stateAfter);
+        if (c.stateAfter == 0)
+            EXPECT_FLOAT_EQ(fade->alpha, 0.0f);
+        else
+            EXPECT_GT(fade->alpha, 0.0f);
+        scene.Release();
+        g_GuiEventRegistry.ClearAll();
+    }
+    CHidingObjectsScene::SetLoadingFrameStep(0.0f);
+    SetBlackBlenderEventSink(nullptr);
 }
 
 TEST_F(AdventureScenesTest, AFailedLocationLoadSendsThePlayerBackToTheMenu) {
