@@ -88,6 +88,8 @@ public:
     virtual bool HasObjectsInFlight() = 0;
     // Puts every object still on its way into the inventory.
     virtual void FlushObjectsInFlight() = 0;
+    // Drops whatever is still on its way into the inventory, as the play screen is released.
+    virtual void DeleteListWidgets() = 0;
 
     // The game's counts of found things by name, merged into the profile's when the game ends; null when
     // it keeps none.

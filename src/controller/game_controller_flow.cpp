@@ -640,8 +640,8 @@ void CGameController::LeaveToMap() {
 void CGameController::OnGlobalMapButton() {
     // Outside the map mode an unfinished room holds the map, which would only pass straight back into it:
     // the button tells the player so and how to go elsewhere instead of leaving and coming back unseen.
-    const bool won = state == StateKeepPlaying ||
-                     (state == StateWindowFinishing && g_MiniGameWindows.stateAfterWindow == StateKeepPlaying);
+    const bool won = state == StateKeepPlaying || (state == StateWindowFinishing &&
+                                                   g_MiniGameWindows.stateAfterWindow == StateKeepPlaying);
     if (!g_GameParams.global_map && !freeSearchMode) {
         if (!won) {
             ShowPlayerNotice("This place is not done yet: finish it first.\n"
@@ -899,6 +899,8 @@ void CGameController::Release() {
     } else {
         StoreCurrentGameState(false);
     }
+    if (currentGame)
+        currentGame->DeleteListWidgets();
     ReleaseServices();
     DestroyGames();
     if (CToolbarPanel* toolbar = GetToolbarPanel())

@@ -73,6 +73,7 @@ public:
     bool RequestsNextLocation() override { return game_->nextLocationRequested; }
     bool HasObjectsInFlight() override { return !game_->flyingObjects.empty(); }
     void FlushObjectsInFlight() override { game_->LandAllFlights(); }
+    void DeleteListWidgets() override { game_->DeleteListWidgets(); }
     // The hint button's request: the game points at something to find.
     void UseHint() { game_->UseHint(); }
 

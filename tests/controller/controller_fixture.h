@@ -141,6 +141,9 @@ public:
     int RequestedSubLocation() override { return requestedSub; }
     bool HasObjectsInFlight() override { return inFlight > 0; }
     void FlushObjectsInFlight() override { inFlight = 0; }
+    void DeleteListWidgets() override {
+        log.push_back("drop flights " + Name() + " " + std::to_string(inFlight));
+    }
     void OnSubGameFinished(int n) override { log.push_back("subgame finished " + std::to_string(n)); }
     void OpenObjectCloseUp(CWorldObject*) override { log.push_back("close-up " + Name()); }
     bool IsMatch3Game() override { return match3; }

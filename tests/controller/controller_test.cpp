@@ -456,6 +456,17 @@ TEST_F(ControllerTest, ReleaseFinishesAFinishedGameAndCarriesItsTimeOver) {
     EXPECT_EQ(locationResources, nullptr);
 }
 
+// The play screen's release lands what is still flying into the inventory, then drops what could not land.
+TEST_F(ControllerTest, ReleaseLandsTheFlightsBeforeDroppingTheRest) {
+    MakeProfile();
+    UseLocation({Game(0)});
+    controller->StartGame(0, 0, false, false, false, false);
+    Current()->inFlight = 3;
+    controller->Release();
+    EXPECT_TRUE(Logged("drop flights game0 0"));
+    EXPECT_FALSE(Logged("drop flights game0 3"));
+}
+
 int g_okCallbacks = 0;
 void CountOk(void*, void*) {
     ++g_okCallbacks;

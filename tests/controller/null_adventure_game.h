@@ -52,6 +52,7 @@ public:
     bool RequestsNextLocation() override { return false; }
     bool HasObjectsInFlight() override { return false; }
     void FlushObjectsInFlight() override {}
+    void DeleteListWidgets() override {}
 
     std::map<std::string, int>* CounterMap() override { return nullptr; }
 
