@@ -208,8 +208,9 @@ namespace {
 // The chest's puzzle played to its win: its reward, the coin, shows in the after-level pick-up with its
 // picture, its name and its line, in a frame with all its edges; put away, the window closes and the toolbar
 // shows the player's things with the coin. The List button then shows the search list's rows, and again after
-// the strongbox's safe, solved by its dials, has closed its window. The five listed things found, the attic
-// ends the adventure with the closing picture and the log names no game the program could not make.
+// the strongbox's safe, solved by its dials, has closed its window and kept the coin. The five listed things
+// found, the attic ends the adventure with the closing picture and the log names no game the program could
+// not make.
 TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCleanly) {
     const long rewarded = SolveTheChest();
     ASSERT_NE(rewarded, -1) << output;
@@ -253,8 +254,12 @@ TEST_F(NewcomerPicturesRun, TheChestsCoinIsShownAndTheListStaysAndTheAtticEndsCl
     ASSERT_NE(safeClosed, -1) << output;
     ASSERT_GE(WaitForFrame(safeClosed + 60), safeClosed + 60) << output;
     const TScreenshot afterSafe = ShotNow();
+    // The strongbox keeps the coin: it has left the player's things.
+    EXPECT_FALSE(FindsPicture(afterSafe, "Data/Maps/Demo/Pictures/coin_icon.png", kStrip))
+        << "the coin after the strongbox opened\n"
+        << output;
     EXPECT_TRUE(
-        FindsPicture(afterSafe, "Data/Maps/Demo/Pictures/coin_icon.png", kStrip) ||
+        ShowsDemoPicture(afterSafe, "Data/Gui/Hiding/Pictures/Hud/items_pressed.png", 784, 712) ||
         ShowsText(afterSafe, {164, 668, 606, 88}, {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}))
         << "the toolbar after the safe's window closed\n"
         << output;

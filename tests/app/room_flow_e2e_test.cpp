@@ -5,6 +5,7 @@
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,11 @@ const int kSkipButton[2] = {312 + 8 + 20, 150 + 8 + 20};
 const int kSkipOk[2] = {262 + 140 + 20, 300 + 88 + 20};
 // A place of the attic beside the window where nothing lies (puts the chest's reward panel away).
 const int kBeside[2] = {200, 600};
+
+// The toolbar's Items, and the coin's picture in the first place of its strip.
+const int kItems[2] = {812, 740};
+const char* const kCoinIcon = "Data/Maps/Demo/Pictures/coin_icon.png";
+const int kFirstPlace[2] = {220, 684};
 
 // The play screen's dock: the Map button's face and the in-game menu's button; the menu's way back to the
 // main menu.
@@ -189,6 +195,29 @@ TEST_F(RoomFlowRun, ASkippedPuzzleCountsAsSolvedAndTheRoomGoesOnToItsOwnEnd) {
     EXPECT_FALSE(ShowsText(listed, kSearchList, {"Apple"}));
     EXPECT_FALSE(ShowsPicture(listed, kFinalPicture, 312, 264)) << "the room did not end";
     EXPECT_TRUE(ShowsPicture(ended, kFinalPicture, 312, 264));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The strongbox keeps a coin: the chest's puzzle skipped hands its coin to the player's things, where the
+// strip shows it; the strongbox's safe skipped then takes it, and the strip is empty.
+TEST_F(RoomFlowRun, TheStrongboxOpenedTakesTheChestsCoin) {
+    const std::string script = std::string(kOntoTheMap) + kIntoTheAttic + Click(650, kChest) +
+                               Click(850, kSkipButton) + Click(890, kSkipOk) + Click(1000, kBeside) +
+                               Click(1020, kItems) + Click(1050, kStrongbox) + Click(1250, kSkipButton) +
+                               Click(1290, kSkipOk);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1460 QEL_SCREENSHOTS=1040,1440"), 0) << output;
+
+    const int coin = TraceFrame("inventory coin 1");
+    ASSERT_GE(coin, 890) << output;
+    ASSERT_LT(coin, 900) << output;
+    const int opened = TraceFrame("state demo_strongbox 1");
+    ASSERT_GE(opened, 1290) << output;
+    ASSERT_LT(opened, 1300) << output;
+    EXPECT_EQ(TraceFrame("inventory coin gone"), opened) << output;
+
+    // As the player sees it: the coin in the strip's first place, then the place empty.
+    EXPECT_TRUE(ShowsDemoPicture(Shot(1040), kCoinIcon, kFirstPlace[0], kFirstPlace[1]));
+    EXPECT_FALSE(ShowsDemoPicture(Shot(1440), kCoinIcon, kFirstPlace[0], kFirstPlace[1]));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -108,11 +108,12 @@ protected:
         std::ofstream(demo / "TutorialItems" / "tutorial.res")
             << "Texture tex_items_balloon { filename = \"Data/Maps/Demo/Porch/Pictures/balloon.png\" }\n"
                "Sprite spt_items_balloon { texture = tex_items_balloon rect = 0,0,400,64 }\n";
-        // The attic's tutorial, after its sub-games; the strongbox's, after its parameters.
+        // The attic's tutorial, after its sub-games; the strongbox's, after its parameters and before the
+        // things it keeps (the record is read in order).
         InsertAfter(demo / "main.xml", "<unique_name>demo_room</unique_name>", "<final_image>",
                     "<hint_path_name>" + root + "/attic.xml</hint_path_name><hint_path_res>" + root +
                         "/tutorial.res</hint_path_res>\n");
-        InsertAfter(demo / "main.xml", "<unique_name>demo_safe</unique_name>", "</Game>",
+        InsertAfter(demo / "main.xml", "<unique_name>demo_safe</unique_name>", "<kill_inventory>",
                     "<hint_path_name>" + root + "/safe.xml</hint_path_name><hint_path_res>" + root +
                         "/tutorial.res</hint_path_res>\n");
         InsertAfter(demo / "Localization.xml", "<Localization>", "</Localization>",

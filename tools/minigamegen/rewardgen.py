@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The after-level pick-up in the demo: the play screen's reward panel ("Get_Object_After_Level", laid out
 as the object pick-up), and the chest's puzzle in the demo room handing out a coin through it once won: its
-picture, its name and a line under it.
+picture, its name and a line under it. The strongbox, won, keeps a coin of the player's.
 
 Run from the repository root; it changes only what it has not added yet."""
 import os
@@ -20,6 +20,10 @@ CHEST = "<unique_name>demo_chest</unique_name>"
 REWARD = ("<inventory_finish><image>spt_reward_coin</image><delta_obj><x>136</x><y>64</y></delta_obj>"
           "<list size=\"1\"><action>coin</action></list><title_text>reward_chest_title</title_text>"
           "<desc_text>reward_chest_desc</desc_text></inventory_finish>")
+# The strongbox keeps a coin: won, it takes one from the player's things (the chest's, when the player has
+# it). Its record ends with its parameters, which this follows in the record's order.
+STRONGBOX = "<unique_name>demo_safe</unique_name>"
+COIN_KEPT = "<kill_inventory><list size=\"1\"><action>coin</action></list></kill_inventory>"
 TEXTS = [("reward_chest_title", "A coin in the chest"), ("reward_chest_desc", "It goes to your things.")]
 # The coin's picture among the location's sprites, which the panel takes its picture from.
 RESOURCES = ['Texture tex_reward_coin { filename = "Data/Maps/Demo/Pictures/coin_big.png" }',
@@ -51,6 +55,14 @@ def main():
         line_end = text.rindex("\n", start, end) + 1
         indent = " " * (len(text[line_end:end]) - len(text[line_end:end].lstrip(" ")) + 4)
         text = text[:line_end] + indent + REWARD + "\n" + text[line_end:]
+        write(location, text)
+
+    start = text.index(STRONGBOX)
+    end = text.index("</Game>", start)
+    if COIN_KEPT not in text[start:end]:
+        line_end = text.rindex("\n", start, end) + 1
+        indent = " " * (len(text[line_end:end]) - len(text[line_end:end].lstrip(" ")) + 4)
+        text = text[:line_end] + indent + COIN_KEPT + "\n" + text[line_end:]
         write(location, text)
 
     resources = os.path.join(DATA, "Maps", "Demo", "location.res")
