@@ -4,7 +4,8 @@
 // sees the buttons, and Alt+Enter pressed and let go between two frames switches back to the window. On a
 // server whose window manager keeps every window at its size, full screen is refused and the game plays on
 // in its window. Another window taking the focus in a room opens the in-game menu and darkens the picture
-// until the focus comes back.
+// until the focus comes back. A key whose symbol the game has no key for is taken by its place on the
+// keyboard and leaves the name being typed as it is.
 #include "engine/image_codec.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/x_server_run.h"
@@ -138,7 +139,6 @@ const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 
 
 class XServerRun : public XServerRunTest {
 protected:
-
     // The program's window as the X server has it: X, Y, WIDTH and HEIGHT.
     std::map<std::string, int> WindowGeometry() const {
         std::map<std::string, int> geometry;
@@ -192,7 +192,6 @@ protected:
         EXPECT_GE(darkSeen * 10, dark * 8) << "the arrow's outline at the pointer " << x << "," << y;
     }
 
-
     // The lines of the engine's log that hold the text.
     int LogLines(const std::string& text) const {
         std::istringstream lines(ReadTextFile(home / "data/QelWorks/Qel/QelAdventure/qel.log"));
@@ -213,7 +212,6 @@ protected:
                 return found;
         }
     }
-
 };
 
 // Without a window manager nobody answers a request for full screen. Alt+Enter still gives a window over
@@ -413,6 +411,43 @@ TEST_F(XServerRun, FocusTakenAwayInARoomOpensTheMenuAndTheGameGoesOnWhenItReturn
     const long resumed = Send("+1 click 432 404\n+40 click 164 324\n+20 wait\n");
     ASSERT_GE(resumed, 0) << output;
     EXPECT_NE(WaitForLine("found apple", resumed, 200), -1) << "the room plays on\n" << output;
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
+// The key between the left Shift and Z of a 105-key keyboard (X key code 94) reports a symbol ("less") that
+// the key map has no virtual key for: the game takes it by the key's place instead. Struck in the name
+// dialog's field it neither types its character, which no name holds, nor acts as another key (an Enter would
+// close the dialog, a Backspace take a letter away): the field still reads the name, and the digit struck
+// after it is added to it.
+TEST_F(XServerRun, AKeyWhoseSymbolTheKeyMapLacksNeitherTypesNorActsInTheNameField) {
+    ASSERT_TRUE(StartXServer("1280x1024")) << "Xvfb (scripts/setup installs it) did not start";
+    // The field clicked, the name typed, and the pointer taken off the field, where its cursor would hide the
+    // letters.
+    ASSERT_TRUE(Start("430 click 512 366\n440 text Anna\n445 move 100 700\n", OnServer())) << output;
+    ASSERT_GE(WaitForFrame(460), 460) << output;
+    std::istringstream ids(Xdo("search --onlyvisible --pid " + std::to_string(Pid())));
+    std::string id;
+    ids >> id;
+    ASSERT_FALSE(id.empty()) << "the game's window";
+    // The game's window takes the keys (a server without a window manager gives the focus to nobody).
+    WhileStopped([&] { Xdo("windowfocus --sync " + id); });
+    const long focused = Probe();
+    ASSERT_GE(focused, 0) << output;
+
+    const TTextBox question = {312, 284, 400, 40}, field = {312, 346, 400, 36};
+    const TScreenshot typed = ShotNow();
+    ASSERT_TRUE(ShowsText(typed, field, {"Anna"}));
+    WhileStopped([&] { Xdo("key 94"); });
+    ASSERT_GE(Probe(), 0) << output;
+    WhileStopped([&] { Xdo("key 2"); });
+    const long struck = Probe();
+    ASSERT_GE(WaitForFrame(struck + 10), struck + 10) << output;
+    const TScreenshot after = ShotNow();
+    EXPECT_TRUE(ShowsText(after, question, {"Who is playing?"})) << "the name dialog stays open";
+    const std::string name = ReadScreenText(after, field);
+    EXPECT_NE(name.find("Anna2"), std::string::npos) << "read: " << name;
+    EXPECT_EQ(name.find('<'), std::string::npos) << "read: " << name;
+    EXPECT_EQ(LineFrameSince("dialog none", 0), -1) << output;
     EXPECT_EQ(Finish(), 0) << output;
 }
 

@@ -168,6 +168,13 @@ Texture tex_black { filename = "Data/Sprites/black.png" }
 Sprite spt_cursor_default { texture = tex_cursor rect = 0,0,32,32 }
 Sprite spt_cursor_custom { texture = tex_cursor rect = 0,0,32,32 }
 Sprite spt_black { texture = tex_black rect = 0,0,1280,800 }
+; The attic's hourglass, whose description names its pictures by these sprites.
+Texture tex_demo_hourglass_top { filename = "Data/Maps/Demo/Pictures/hourglass_top.png" }
+Texture tex_demo_hourglass_running { filename = "Data/Maps/Demo/Pictures/hourglass_running.png" }
+Texture tex_demo_hourglass_bottom { filename = "Data/Maps/Demo/Pictures/hourglass_bottom.png" }
+Sprite spt_demo_hourglass_top { texture = tex_demo_hourglass_top rect = 0,0,24,44 }
+Sprite spt_demo_hourglass_running { texture = tex_demo_hourglass_running rect = 0,0,24,44 }
+Sprite spt_demo_hourglass_bottom { texture = tex_demo_hourglass_bottom rect = 0,0,24,44 }
 ; The loading screen drawn while a location loads: backdrop, the bar's canvas, line and frame, and the
 ; marker on the bar's end.
 Texture tex_back_loading { filename = "Data/Sprites/Loading/loading_back.png" }

@@ -502,13 +502,14 @@ def main():
         states=state(sprite=pic + "letter.png", mode="AddToNotepad",
                      iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>", iterate_notebook=2)
         + state(sprite=pic + "nail.png"))
-    # The hourglass turned over by a click runs by itself: three seconds later its sand has run down.
+    # The hourglass turned over by a click runs by itself: three seconds later its sand has run down. Its
+    # pictures are sprites of the game's main resources (Data/main.res), drawn half a pixel inside their edges.
     files["hourglass.xml"] = object_file(
-        name="demo_hourglass", name_desc="Hourglass", type="hourglass", sprite=pic + "hourglass_top.png",
-        layer=2, decor=1,
-        states=state(sprite=pic + "hourglass_top.png", mode="Click")
-        + state(sprite=pic + "hourglass_running.png", mode="WaitTime", mode_param=3)
-        + state(sprite=pic + "hourglass_bottom.png"))
+        name="demo_hourglass", name_desc="Hourglass", type="hourglass", sprite="spt_demo_hourglass_top",
+        layer=2, decor=1, extra="\n    <clip_textures>1</clip_textures>",
+        states=state(sprite="spt_demo_hourglass_top", mode="Click")
+        + state(sprite="spt_demo_hourglass_running", mode="WaitTime", mode_param=3)
+        + state(sprite="spt_demo_hourglass_bottom"))
     # The coin is never placed: the box's state hands it over. Its text comes before its states, its
     # pictures after its own sprite, as the description's members are read in order.
     files["coin.xml"] = object_file(
