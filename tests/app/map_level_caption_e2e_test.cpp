@@ -15,8 +15,8 @@ const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437
 // The first match-3 level's spot; the attic's spot and the click that puts its title card away.
 const char* const kMatchThree = "560 click 73 502\n";
 const char* const kAttic = "560 click 512 364\n606 click 512 364\n";
-// The label and the caption under it (240 x 20 each at 24, 24 and 24, 48).
-const TTextBox kCaption(16, 20, 260, 52);
+// The label and the caption under it (200 x 20 each at 64, 24 and 64, 48).
+const TTextBox kCaption(56, 20, 216, 52);
 
 class MapLevelCaptionRun : public GameRunTest {};
 
