@@ -110,10 +110,7 @@ bool EvaluateSubLocationCondition(int kind, const TSubLocationCondition& c, bool
 bool IsSubLocationEnabled(int n, const TLocation& location, bool* emotionOk) {
     if (emotionOk)
         *emotionOk = true;
-    bool found = false;
-    for (const TSubLocation& sub : location.Location)
-        found = found || sub.n == n;
-    if (!found)
+    if (!location.FindSubLocation(n))
         return false;
     auto entry = SubLocationConditionTable.find(n);
     if (entry == SubLocationConditionTable.end())

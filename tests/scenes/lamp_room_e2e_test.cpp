@@ -3,9 +3,10 @@
 // keep their state, but a puff of dust rises from them with each click; the music box plays its tune of
 // rising notes with each click, and the magic lantern, lit by a click, its film over and over; the matches
 // from the tin light the lamp once they are carried; the four little pictures go into the extras, which the
-// saved game records; the door leaves the house for the next location, the cottage. The window shows the
-// view outside going by, and stands still with the rest of the room while the in-game menu is open; the
-// candle beside it lights the wall around it until a click puts it out.
+// saved game records, and the scene they unlock replays the room from the extras; the door leaves the house
+// for the next location, the cottage. The window shows the view outside going by, and stands still with the
+// rest of the room while the in-game menu is open; the candle beside it lights the wall around it until a
+// click puts it out.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -240,6 +241,32 @@ TEST_F(LampRoomRun, ThePicturesGoIntoTheExtrasAndTheSaveKeepsThem) {
     // What was there already stays as it was.
     EXPECT_EQ(ElementUnlocked(save, "ET_CONCEPT_ART", 0), 1);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(LampRoomRun, TheUnlockedSceneReplaysTheLampRoomFromTheExtras) {
+    // The scene's picture, the way to the main menu, then the extras' scenes tab, its second scene (the
+    // one the picture unlocked, which names no game: the room plays the game the progress keeps) and Play.
+    const std::string lines =
+        std::string(kToTheLampRoom) +
+        "840 click 800 336\n940 click 992 680\n980 click 592 404\n"
+        "1060 click 870 322\n1110 click 642 162\n1130 click 747 354\n1160 click 512 542\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1310 QEL_SCREENSHOTS=1300"), 0) << output;
+    EXPECT_GE(TraceFrame("state ac_scene 1"), 840) << output;
+    const int menu = TraceFrame("scene 1", 1);
+    ASSERT_GT(menu, 980) << output;
+    // The replay goes through the map of the locations into the room's game.
+    const int replay = TraceFrame("scene 4", 1);
+    ASSERT_GT(replay, 1160) << output;
+    EXPECT_EQ(TraceFrame("dialog global_map_dialog_locations"), replay) << output;
+    const int room = TraceFrameFrom("controller state 2", replay);
+    ASSERT_GT(room, replay) << output;
+    ASSERT_LT(room, 1300) << output;
+
+    // The lamp room's things, not the attic's.
+    const TScreenshot shot = Shot(1300);
+    ExpectThing(shot, "ac_door", kDoor[0], kDoor[1], 60, 340);
+    ExpectThing(shot, "ac_bell", kBell[0], kBell[1], 216, 212);
+    ExpectThing(shot, "ac_books", kBooks[0], kBooks[1], 104, 220);
 }
 
 TEST_F(LampRoomRun, UntouchedPicturesStayLockedInTheSave) {

@@ -111,8 +111,9 @@ EXTRAS = [("ac_wallpaper", "ExtraContentOpenWallpaper", "wallpapers", 0),
 # number yet.
 LOCKED_ELEMENTS = {
     "concept_art": '<element id="1" enabled="0" spt_name="spt_extra_evening" save_filename="lamp_room.png"/>',
-    "free_search": '<element id="1" enabled="0" spt_name="spt_extra_evening" location="Demo" sublocation="0" '
-                   'game_n="0"/>',
+    # The lamp room again, at the game the player's progress keeps for it (no game number of its own).
+    "free_search": '<element id="1" enabled="0" spt_name="spt_extra_evening" location="Demo" sublocation="48" '
+                   'game_n="-1"/>',
     "puzzles": '<element id="1" enabled="0" spt_name="spt_extra_evening" location="Demo" sublocation="0" '
                'game_n="1" parent_game="0"/>',
 }
