@@ -2,10 +2,13 @@
 // press where their picture is. On a copy of the demo data the Profiles button (220 x 44 at 402, 356) is given
 // the small button picture (110 x 36) as its mask: a press on the button's right half, outside the mask, now
 // opens nothing, while a press on its left half, inside the mask, opens the profiles dialog. The demo's own
-// button opens the dialog from its right half.
+// button opens the dialog from its right half. A button whose hover picture is smaller than its first one
+// keeps its hover look while the pointer rests outside the smaller picture only when its layout asks for the
+// first picture's test.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,52 @@ TEST_F(ButtonMaskRun, AMaskPictureDecidesWhereTheButtonTakesAPress) {
     EXPECT_FALSE(ShowsText(Shot(510), kCaption, {"Players"}));
     EXPECT_TRUE(ShowsText(Shot(550), kCaption, {"Players"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// A main-menu button whose pictures after the first are smaller than it: the Profiles button (220 x 44) with
+// the small button's pictures (110 x 36) for its hover and pressed looks. The pointer rests on its right
+// half, inside the first picture but outside the small ones. Without the flag that tests the first picture
+// only, the hover look's own picture decides: the button leaves its hover look on the next frame and takes it
+// again on the one after. With the flag the first picture decides, and the hover look stays.
+TEST_F(ButtonMaskRun, TheFirstPictureTestKeepsTheHoverLookOverTheWholeButton) {
+    const fs::path data = UseProgramCopy();
+    const fs::path layout = data / "Gui/Authorize/AuthorizeInterface.xml";
+    const std::string demo =
+        "<name>ch_profile</name><type>Button</type><subtype>box</subtype><pos x=\"402\" "
+        "y=\"356\"/><sprites><spt>spt_big_normal</spt><spt>spt_big_hover</spt><spt>"
+        "spt_big_pressed</spt><spt>spt_big_hover_pressed</spt><spt>spt_big_disabled</spt>"
+        "</sprites>";
+    const std::string small =
+        "<name>ch_profile</name><type>Button</type><subtype>box</subtype><pos x=\"402\" "
+        "y=\"356\"/><sprites><spt>spt_big_normal</spt><spt>spt_small_hover</spt><spt>"
+        "spt_small_pressed</spt><spt>spt_small_hover_pressed</spt><spt>spt_big_disabled</spt>"
+        "</sprites>";
+    const std::string normalPicture = "Data/Gui/Authorize/Pictures/big_normal.png";
+    const std::string hoverPicture = "Data/Gui/Authorize/Pictures/small_hover.png";
+    ASSERT_TRUE(ReplaceInFile(layout, demo, small));
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag ? "with the flag" : "without the flag");
+        if (flag) {
+            ASSERT_TRUE(ReplaceInFile(layout, small, small + "<first_frame_test>1</first_frame_test>"));
+        }
+        fs::remove_all(home / "data");
+        fs::create_directories(home / "data");
+        ASSERT_EQ(Run(Script(std::string(kNewPlayer) + "470 move 582 378\n") +
+                      "QEL_SCREENSHOTS=476,477 QEL_MAX_FRAMES=480"),
+                  0)
+            << output;
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+        const TScreenshot first = Shot(476), second = Shot(477);
+        if (flag) {
+            EXPECT_TRUE(ShowsDemoPicture(first, hoverPicture, 402, 356));
+            EXPECT_TRUE(ShowsDemoPicture(second, hoverPicture, 402, 356));
+        } else {
+            // One frame in the hover look, the other in the first picture.
+            const bool firstHovered = ShowsDemoPicture(first, hoverPicture, 402, 356);
+            EXPECT_NE(firstHovered, static_cast<bool>(ShowsDemoPicture(second, hoverPicture, 402, 356)));
+            EXPECT_TRUE(ShowsDemoPicture(firstHovered ? second : first, normalPicture, 402, 356));
+        }
+    }
 }
 
 }  // namespace

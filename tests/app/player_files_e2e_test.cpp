@@ -6,6 +6,7 @@
 //   and Continue brings the finds and their money back;
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
 //   menu greets the player who is left, at once and at the next start;
+// - the middle one of three players deleted in the profiles dialog: the list keeps the other two;
 // - "options.cfg" deleted while a player exists (named, or the automatic one of a first start left without
 //   a name): the next start is no first start; it greets that player without asking for a name and writes
 //   the file again naming the player;
@@ -49,6 +50,7 @@ const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 // Back; the name dialogs' OK and the delete question's Delete, both at the left button.
 const int kProfiles[2] = {512, 378};
 const int kFirstRow[2] = {452, 322};
+const int kSecondRow[2] = {452, 346};
 const int kNew[2] = {312 + 260 + 55, 264 + 44 + 18};
 const int kRename[2] = {312 + 260 + 55, 264 + 88 + 18};
 const int kDelete[2] = {312 + 260 + 55, 264 + 132 + 18};
@@ -65,6 +67,8 @@ const TTextBox kNotice(0, 680, 1024, 36);
 // The play screen's counters and its list of things to find.
 const TTextBox kCounters(4, 664, 134, 58);
 const TTextBox kSearchList(164, 668, 606, 88);
+// The profiles dialog's list of names (200 x 120 at 352, 312).
+const TTextBox kProfileList(352, 310, 200, 120);
 // The menu's greeting: the player's name under "Welcome,".
 const TTextBox kWelcome(312, 192, 400, 52);
 // The name dialog's question (the dialog at 312, 264).
@@ -158,6 +162,23 @@ TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheO
     ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=480 QEL_SCREENSHOTS=470"), 0) << output;
     EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << output;
     EXPECT_TRUE(ShowsText(Shot(470), kWelcome, {"Bruno"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(PlayerFilesRun, TheMiddleOfThreePlayersDeletedLeavesTheOtherTwoListed) {
+    // Bruno and Carl made beside Anna; the second row chosen, deleted and the question answered Delete.
+    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
+                               "530 text Bruno\n" + Click(550, kDialogOk) + Click(580, kNew) +
+                               "600 text Carl\n" + Click(620, kDialogOk) + Click(650, kSecondRow) +
+                               Click(670, kDelete) + Click(700, kDialogOk);
+    ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=640,750"), 0) << output;
+    ASSERT_NE(TraceFrame("dialog delete_profile_confirm_dialog"), -1) << output;
+    EXPECT_TRUE(ShowsText(Shot(640), kProfileList, {"Anna", "Bruno", "Carl"}));
+    EXPECT_TRUE(ShowsText(Shot(750), kProfileList, {"Anna", "Carl"}));
+    EXPECT_FALSE(ShowsText(Shot(750), kProfileList, {"Bruno"}));
+    EXPECT_FALSE(fs::exists(Profiles() / "Bruno"));
+    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.prf"));
+    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carl" / "Carl.prf"));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -193,13 +193,19 @@ def main():
     list_children = (ctrl(name="row_text", id=1, type="Text", pos=(0, 0), width=200, height=20,
                           font_name="fnt_main", second_font_name="fnt_suggest") +
                      ctrl(name="row_edit", id=2, type="Edit", pos=(0, 0), width=200, height=20,
-                          font_name="fnt_main", char_count=24, available_chars=NAME_CHARS))
+                          font_name="fnt_main", char_count=24, available_chars=NAME_CHARS) +
+                     # Held down, these scroll the names up and down when more players than rows are kept.
+                     ctrl(name="scroll_up", id=4, type="Button", subtype="box", pos=(176, 0), sprites=TICK,
+                          width=24, height=24) +
+                     ctrl(name="scroll_down", id=5, type="Button", subtype="box", pos=(176, 96), sprites=TICK,
+                          width=24, height=24))
     with open(os.path.join(OUT, "list_profiles.xml"), "w", encoding="utf-8", newline="\n") as f:
         f.write(layout("list_profiles", list_children))
     write("profile_dialog.xml",
           panel() + text("caption", 0, 14, 400, "Players") +
           ctrl(name="list_profiles", id=3, type="ListBox", pos=(40, 48), width=200, height=120, text_id=1, edit_id=2,
-               height_step=24, max_visible=5, ext_path="Data/Gui/Authorize/list_profiles.xml") +
+               height_step=24, max_visible=5, button1=4, button2=5,
+               ext_path="Data/Gui/Authorize/list_profiles.xml") +
           small("button_new", 260, 44, "New") + small("button_rename", 260, 88, "Rename") +
           small("button_delete", 260, 132, "Delete") + text("error_text", 10, 168, 380) +
           small("button_ok", 70, 190, "Choose", 1) + small("button_cancel", 220, 190, "Back", 2))
