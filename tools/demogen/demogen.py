@@ -176,6 +176,16 @@ def notepad_unfold(x, y):
     return NOTEPAD_BROWN
 
 
+def map_marker(x, y):
+    # The level map's mark of the location the player is in, 40 x 40: a dark ring about a white dot.
+    d = math.hypot(x - 19.5, y - 19.5)
+    if 11 <= d <= 19.5:
+        return (60, 25, 25, 255)
+    if d <= 8:
+        return (250, 250, 240, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     branding_dds("Data/Branding/01_qel.dds", (0.4, 0.6, 1.0))
     branding_bmp("Data/Branding/02_studio.bmp", (1.0, 0.5, 0.3))
@@ -187,6 +197,7 @@ def main():
     write_png("Data/Sprites/notebook_flash.png", 224, 56, notebook_flash_strip)
     write_png("Data/Sprites/notepad_shut.png", 240, 120, notepad_shut)
     write_png("Data/Sprites/notepad_unfold.png", 480, 120, notepad_unfold)
+    write_png("Data/Sprites/map_marker.png", 40, 40, map_marker)
 
     write_wav("Data/Sounds/click.wav", 0.12, lambda t: math.sin(2 * math.pi * 880 * t) * math.exp(-t * 30))
     write_wav("Data/Sounds/whoosh.wav", 0.6,
@@ -255,6 +266,9 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
                     'Animation notepad_unfold_part { texture = "Data/Sprites/notepad_unfold.png" rect = 0,0,240,120 '
                     "frames = 2 fps = 10 mode = FORWARD, NOLOOP hotspot = 120,60 }\n",
                     "notepad_shut_part", "notepad_unfold_part")
+    write_animation("map_marker", "; The mark of the current location on the level map, centred above its spot.\n"
+                    'Animation map_marker_part { texture = "Data/Sprites/map_marker.png" rect = 0,0,40,40 '
+                    "frames = 1 fps = 2 mode = FORWARD, LOOP hotspot = 20,20 }\n", "map_marker_part")
     write_text("Data/Scripts/Animations/Animations.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Animations>
     <Animation>
@@ -272,6 +286,10 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <Animation>
         <name>notepad_open</name>
         <path>Data/Scripts/Animations/notepad_open.xml</path>
+    </Animation>
+    <Animation>
+        <name>map_marker</name>
+        <path>Data/Scripts/Animations/map_marker.xml</path>
     </Animation>
 </Animations>
 """)
@@ -391,6 +409,8 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <mini_window_coeff_open>400</mini_window_coeff_open>
     <pages_notebook_first size="1"><param>0</param></pages_notebook_first>
     <hard_level_dialog>0</hard_level_dialog>
+    <global_map_curent_anim>map_marker</global_map_curent_anim>
+    <global_map_curent_anim_pos><x>32</x><y>-12</y></global_map_curent_anim_pos>
     <achiev_dlg_pos><x>690</x><y>20</y></achiev_dlg_pos>
     <achiev_dlg_y_offset>10</achiev_dlg_y_offset>
     <achiev_dlg_life_time>4</achiev_dlg_life_time>
