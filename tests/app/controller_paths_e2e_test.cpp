@@ -404,7 +404,7 @@ TEST_F(ControllerPathsRun, AMissingNextGameIsToldAndTheOneAfterItStarts) {
 // it away, and the corner is played on.
 TEST_F(ControllerPathsRun, AClickOnTheRewardsPictureClosesItsPanel) {
     const std::string script = std::string(kToTheCornersChest) +
-                               SwapsHomeClicks({7, 6, 8, 0, 2, 4, 3, 1, 5}, 1100) +
+                               SwapsHomeClicksEndingAt({4, 7, 0, 2, 5, 3, 8, 1, 6}, 1295) +
                                Click(1420, kRewardPicture[0], kRewardPicture[1]);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1500 QEL_SCREENSHOTS=1410,1490"), 0) << output;
     const int rewarded = TraceFrame("dialog Get_Object_After_Level");

@@ -205,10 +205,11 @@ TEST_F(DialogLayersRun, UnderTheTitleCardEveryButtonIsDimmedAlikeAndTheThingsWit
 }
 
 // Escape in the attic closes what is shown on top and nothing more: the title card, the guide, the level
-// map, the laboratory, the notes (which close only through their own request) and the skip question over the
-// safe's window; each time the room shows again where the dialog was and the in-game menu does not open. The
-// developer's list of games (the key G with cheats on) stays under Escape and closes by its button. The
-// shop's Escape is its cancel: it leaves the room for the main menu.
+// map, the laboratory, the notes (shown once their opening animation has played; they close only through
+// their own request) and the skip question over the safe's window; each time the room shows again where the
+// dialog was and the in-game menu does not open. The developer's list of games (the key G with cheats on)
+// stays under Escape and closes by its button. The shop's Escape is its cancel: it leaves the room for the
+// main menu.
 TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
     std::string script = std::string(kNewPlayer) + kPlay + kAtticSpot + Key(680, "Escape");
     // The guide, the level map, the laboratory and the notes, each opened by its button and closed by
@@ -222,7 +223,7 @@ TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
     // The shop, and Escape.
     script += Click(1500, 812, 620) + Key(1540, "Escape");
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1760 QEL_SCREENSHOTS=670,700,715,740,780,820,860,900,940,"
-                                   "980,1020,1080,1120,1150,1360,1390,1420,1530,1750",
+                                   "990,1020,1080,1120,1150,1360,1390,1420,1530,1750",
                   "cheats_on"),
               0)
         << output;
@@ -248,7 +249,7 @@ TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
          {150, 120, 620, 480}},
         {"map_levels_dialog", 840, 820, 860, {312, 30, 400, 40}, {"Level map"}, {150, 120, 620, 480}},
         {"laboratory_dialog", 920, 900, 940, {312, 16, 400, 40}, {"Laboratory"}, {150, 120, 620, 480}},
-        {"notepad_dialog", 1000, 980, 1020, {240, 564, 540, 34}, {"Back", "Next"}, {240, 200, 540, 300}},
+        {"notepad_dialog", 1000, 990, 1020, {240, 564, 540, 34}, {"Back", "Next"}, {240, 200, 540, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

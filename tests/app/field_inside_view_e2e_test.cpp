@@ -52,14 +52,15 @@ const TTextBox kItemName(150, 636, 200, 28);
 // The won puzzle: every piece home makes the whole picture, 270 by 270 at 377, 215.
 const char* const kPuzzleHome = "Data/Maps/Demo/MiniGames/Pictures/swap_home.png";
 // The pieces as the puzzle deals them in this run, in each cell.
-const std::vector<int> kDealt = {2, 0, 3, 6, 8, 7, 4, 1, 5};
+const std::vector<int> kDealt = {8, 3, 0, 2, 6, 1, 7, 4, 5};
 
 class FieldInsideViewRun : public GameRunTest {
 protected:
     // The copy of the program whose chest puzzle has the inside view.
     void GiveTheChestAnInsideView() {
         const fs::path data = UseProgramCopy();
-        ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/main.xml", kChestPath, std::string(kChestPath) + kInsidePath));
+        ASSERT_TRUE(
+            ReplaceInFile(data / "Maps/Demo/main.xml", kChestPath, std::string(kChestPath) + kInsidePath));
         std::ofstream(data / "Maps/Demo/MiniGames/chest_inside.xml", std::ios::trunc) << kInsideScene;
     }
 };
@@ -67,14 +68,16 @@ protected:
 TEST_F(FieldInsideViewRun, AWonPuzzleTurnsToItsInsideViewWhichComesBackWhenTheWindowOpensAgain) {
     GiveTheChestAnInsideView();
     // The swaps end at frame 1325; the close button at 1400; the chest again at 1480; the box at 1580.
-    const std::string script = std::string(kNewPlayer) + kToTheCornersChest + SwapsHomeClicks(kDealt, 1100) +
+    const std::string script = std::string(kNewPlayer) + kToTheCornersChest +
+                               SwapsHomeClicksEndingAt(kDealt, 1325) +
                                "1400 click 684 178\n1480 click 348 470\n1580 click 512 350\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1720 QEL_SCREENSHOTS=1310,1360,1440,1540,1710"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1720 QEL_SCREENSHOTS=1310,1360,1440,1540,1710"), 0)
+        << output;
 
     // The puzzle was played in its window in the corner as dealt and won by the last swap.
     const int window = TraceFrame("window 1 open");
     ASSERT_GT(window, TraceFrame("playing 0 4 player 0")) << output;
-    ASSERT_EQ(TraceFrame("puzzle 1 2 0 3 6 8 7 4 1 5"), window) << output;
+    ASSERT_EQ(TraceFrame("puzzle 1 8 3 0 2 6 1 7 4 5"), window) << output;
     const int solved = TraceFrame("mini-game 1 solved");
     ASSERT_GE(solved, 1325) << output;
     ASSERT_LT(solved, 1360) << output;

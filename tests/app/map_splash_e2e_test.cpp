@@ -1,6 +1,6 @@
 // The location map's splash through the real program on the demo: the cottage's first room asks for it, so
-// the map opened after that room comes dimmed, and the shade goes once the player block's splash time has
-// run out; the map itself stays and waits.
+// the map opened after that room comes dimmed, with the mark of the current location over its spot, and the
+// shade and the mark go once the player block's splash time has run out; the map itself stays and waits.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
@@ -32,6 +32,11 @@ const char* const kMapPicture = "Data/Gui/GlobalMap/Pictures/map_back.png";
 const int kMapPart[4] = {760, 390, 200, 160};
 // The splash's shade: black at alpha 128 over the whole map.
 constexpr int kShadeAlpha = 128;
+// The mark of the current location (40 x 40, centred on its point): the spot's place on the map (Mira's at
+// 302, 300; Theo's at 658, 300) and the game parameters' offset (32, -12) from it.
+const char* const kMarker = "Data/Sprites/map_marker.png";
+const int kMirasMark[2] = {302 + 32 - 20, 300 - 12 - 20};
+const int kTheosMark[2] = {658 + 32 - 20, 300 - 12 - 20};
 
 // The part of a picture from (left, top), `width` by `height`, each colour scaled by `keep` / 255.
 qelimage::Image Part(const qelimage::Image& picture, const int part[4], int keep) {
@@ -61,8 +66,9 @@ protected:
     }
 };
 
-// Mira's room asks for the splash; the map that follows her won room shows it: the map under a shade, then,
-// the splash time over, the map as it is, still waiting.
+// Mira's room asks for the splash; the map that follows her won room shows it: the map under a shade with
+// the mark over Mira's spot (her room is where the player is), then, the splash time over, the map as it
+// is, without the mark, still waiting.
 TEST_F(MapSplashRun, TheMapAfterMirasRoomComesShadedThenClears) {
     const std::string script = Click(470, kPlay) + Click(800, kMirasSpot) + Click(1000, kRibbon) +
                                Click(1020, kPencil) + Click(1200, kMapButton);
@@ -84,20 +90,29 @@ TEST_F(MapSplashRun, TheMapAfterMirasRoomComesShadedThenClears) {
                           static_cast<float>(kMapPart[1]));
     };
 
-    // Before the map: Mira's room, the map in neither look.
+    const qelimage::Image marker = ReadDemoPicture(kMarker);
+    const auto showsMark = [&](const TScreenshot& shot, const int at[2]) {
+        return ShowsImage(shot, marker, kMarker, static_cast<float>(at[0]), static_cast<float>(at[1]));
+    };
+
+    // Before the map: Mira's room, the map in neither look, no mark.
     const TScreenshot room = Shot(1190);
     EXPECT_FALSE(showsPart(room, plain));
     EXPECT_FALSE(showsPart(room, shaded));
+    EXPECT_FALSE(showsMark(room, kMirasMark));
 
-    // The splash: the map under the shade.
+    // The splash: the map under the shade, the mark over Mira's spot and not over Theo's.
     const TScreenshot splash = Shot(1240);
     EXPECT_TRUE(showsPart(splash, shaded));
     EXPECT_FALSE(showsPart(splash, plain));
+    EXPECT_TRUE(showsMark(splash, kMirasMark));
+    EXPECT_FALSE(showsMark(splash, kTheosMark));
 
-    // The splash time (2 seconds, 100 frames) over: the map as it is.
+    // The splash time (2 seconds, 100 frames) over: the map as it is, the mark gone with the shade.
     const TScreenshot after = Shot(1340);
     EXPECT_TRUE(showsPart(after, plain));
     EXPECT_FALSE(showsPart(after, shaded));
+    EXPECT_FALSE(showsMark(after, kMirasMark));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

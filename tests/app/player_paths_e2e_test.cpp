@@ -368,10 +368,23 @@ TEST_F(PlayerPathsRun, PlayersAreNamedAndRenamedInTheListItself) {
     EXPECT_FALSE(ShowsText(Shot(680), kProfileList, {"Bruno"}));
 }
 
-// The notepad (600 x 480 at 212, 144; its pages at 20, 60 in it): the letter in the attic adds the second
-// book page to the opening one, so the notepad opens on it; Back turns to the opening page and Next again to
-// the second; the Tasks tab shows the task paper, the Objects tab the objects' first page (the apple, found
-// in the room, in colour) and its Next the second (the book not found yet, in grey); Close puts it away.
+// The frame `frame` of an animation strip of frames `width` wide.
+qelimage::Image StripFrame(const qelimage::Image& strip, int frame, int width) {
+    qelimage::Image cut;
+    cut.info.width = width;
+    cut.info.height = strip.info.height;
+    for (int y = 0; y < strip.info.height; ++y)
+        for (int x = 0; x < width; ++x)
+            cut.pixels.push_back(strip.pixels[static_cast<size_t>(y) * strip.info.width + frame * width + x]);
+    return cut;
+}
+
+// The notepad (600 x 480 at 212, 144; its pages at 20, 60 in it): it opens with its animation in its middle
+// (240 x 120 about 512, 384), the shut notepad and then the notepad unfolding, before its pages show; the
+// letter in the attic adds the second book page to the opening one, so the notepad opens on it; Back turns
+// to the opening page and Next again to the second; the Tasks tab shows the task paper, the Objects tab the
+// objects' first page (the apple, found in the room, in colour) and its Next the second (the book not found
+// yet, in grey); Close puts it away.
 TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
     const char* page1 = "Data/Scripts/Notepad/page1.png";
     const char* page2 = "Data/Scripts/Notepad/page2.png";
@@ -396,7 +409,8 @@ TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
                                "660 click 436 308\n700 click 164 324\n" + Click(760, notepad) +
                                Click(810, back) + Click(870, next) + Click(930, taskTab) +
                                Click(970, objectTab) + Click(1010, next) + Click(1050, close);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=750,800,860,920,960,1000,1040,1090"),
+    ASSERT_EQ(Run(Script(script) +
+                  "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=750,764,776,800,860,920,960,1000,1040,1090"),
               0)
         << output;
     const int opened = TraceFrame("dialog notepad_dialog");
@@ -409,6 +423,17 @@ TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
     // Before it opened, the room shows there.
     EXPECT_FALSE(ShowsPicture(Shot(750), page1, left, top));
     EXPECT_FALSE(ShowsPicture(Shot(750), page2, left, top));
+    // The opening: the shut notepad, then the notepad unfolding, its pages not shown yet.
+    const qelimage::Image shut = ReadDemoPicture("Data/Sprites/notepad_shut.png");
+    const qelimage::Image unfold = ReadDemoPicture("Data/Sprites/notepad_unfold.png");
+    ASSERT_EQ(unfold.info.width, 480);
+    const qelimage::Image unfolding = StripFrame(unfold, 0, 240);
+    EXPECT_TRUE(ShowsImage(Shot(764), shut, "the shut notepad", 392, 324));
+    EXPECT_FALSE(ShowsImage(Shot(764), unfolding, "the unfolding notepad", 392, 324));
+    EXPECT_FALSE(ShowsPicture(Shot(764), page2, left, top));
+    EXPECT_TRUE(ShowsImage(Shot(776), unfolding, "the unfolding notepad", 392, 324));
+    EXPECT_FALSE(ShowsImage(Shot(776), shut, "the shut notepad", 392, 324));
+    EXPECT_FALSE(ShowsPicture(Shot(776), page2, left, top));
     // The page collected last, then the one before it, then the last again.
     EXPECT_TRUE(ShowsPicture(Shot(800), page2, left, top));
     EXPECT_FALSE(ShowsPicture(Shot(800), page1, left, top));

@@ -37,15 +37,15 @@ const TTextBox kExtrasPage(112, 192, 800, 34);
 class PuzzleWindowEndRun : public GameRunTest {};
 
 TEST_F(PuzzleWindowEndRun, AReplayedPuzzleWonInItsWindowEndsWithTheLevelEndAndLeadsBackToTheExtras) {
-    // The eight swaps end at frame 925.
+    // The swaps end at frame 925.
     const std::string script = std::string(kNewPlayer) + kToThePuzzleReplay +
-                               SwapsHomeClicks({2, 3, 4, 5, 6, 7, 1, 8, 0}, 700) + "1010 click " +
+                               SwapsHomeClicksEndingAt({3, 7, 1, 4, 6, 2, 8, 0, 5}, 925) + "1010 click " +
                                std::to_string(kContinue[0]) + " " + std::to_string(kContinue[1]) + "\n";
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=880,1000,1290"), 0) << output;
 
     // The puzzle was played in its window as dealt and won by the last swap.
     ASSERT_GT(TraceFrame("window 1 open"), 545) << output;
-    ASSERT_GT(TraceFrame("puzzle 1 2 3 4 5 6 7 1 8 0"), 545) << output;
+    ASSERT_GT(TraceFrame("puzzle 1 3 7 1 4 6 2 8 0 5"), 545) << output;
     const int solved = TraceFrame("mini-game 1 solved");
     ASSERT_GE(solved, 925) << output;
     ASSERT_LT(solved, 1000) << output;
@@ -69,9 +69,9 @@ TEST_F(PuzzleWindowEndRun, AReplayedPuzzleWonInItsWindowEndsWithTheLevelEndAndLe
 }
 
 TEST_F(PuzzleWindowEndRun, ThePuzzleWonInTheAtticsCornerHandsOutItsReward) {
-    // The seven swaps end at frame 1295.
-    const std::string script =
-        std::string(kNewPlayer) + kToTheCornersChest + SwapsHomeClicks({7, 6, 8, 0, 2, 4, 3, 1, 5}, 1100);
+    // The swaps end at frame 1295.
+    const std::string script = std::string(kNewPlayer) + kToTheCornersChest +
+                               SwapsHomeClicksEndingAt({4, 7, 0, 2, 5, 3, 8, 1, 6}, 1295);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1420 QEL_SCREENSHOTS=1280,1400"), 0) << output;
 
     // The corner is the game played, and the chest's puzzle was played in its window there as dealt.
@@ -79,7 +79,7 @@ TEST_F(PuzzleWindowEndRun, ThePuzzleWonInTheAtticsCornerHandsOutItsReward) {
     ASSERT_GT(corner, 800) << output;
     const int window = TraceFrame("window 1 open");
     ASSERT_GT(window, corner) << output;
-    ASSERT_EQ(TraceFrame("puzzle 1 7 6 8 0 2 4 3 1 5"), window) << output;
+    ASSERT_EQ(TraceFrame("puzzle 1 4 7 0 2 5 3 8 1 6"), window) << output;
     const int solved = TraceFrame("mini-game 1 solved");
     ASSERT_GE(solved, 1295) << output;
     ASSERT_LT(solved, 1400) << output;

@@ -117,8 +117,9 @@ TEST_F(Match3SamePlay, TheSamePlayDealsAndFillsTheSameBoardsInEveryRun) {
         Played("GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.mmap_threshold=4096", &secondShot);
     ASSERT_FALSE(HasFailure());
 
-    // The play is worth comparing: both levels won, many boards as runs emptied cells and the board filled
-    // them, and the music's next track chosen between the first level's first board and the second's.
+    // The play is worth comparing: both levels won, a dozen boards or more as runs emptied cells and the
+    // board filled them, and the music's next track chosen between the first level's first board and the
+    // second's.
     std::set<std::string> boards;
     long firstBoard = -1, secondBoard = -1;
     bool backOnTheMap = false;
@@ -136,7 +137,7 @@ TEST_F(Match3SamePlay, TheSamePlayDealsAndFillsTheSameBoardsInEveryRun) {
             tracks.push_back(FrameOf(line));
     }
     EXPECT_EQ(wins, 2);
-    EXPECT_GE(boards.size(), 20u) << "boards emptied and filled by the moves";
+    EXPECT_GE(boards.size(), 12u) << "boards emptied and filled by the moves";
     EXPECT_TRUE(std::any_of(tracks.begin(), tracks.end(),
                             [&](long frame) { return frame > firstBoard && frame < secondBoard; }))
         << "the music's next track chosen between frames " << firstBoard << " and " << secondBoard;

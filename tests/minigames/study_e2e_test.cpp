@@ -155,19 +155,34 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     EXPECT_EQ(boards.back(), "drag 2 0@40,40 1@40,270 2@200,270") << output;
     EXPECT_EQ(TraceFrame("drag 2 solved"), -1) << output;
     EXPECT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
-    // Three seconds of the board untouched: the square (lying at 40, 270) flashes, a burst of light over
-    // it; the triangle, the other piece still off its place, and the placed disc stay as they were.
+    // Three seconds of the board untouched: one of the two pieces still off their places (the square lying
+    // at 40, 270 and the triangle at 200, 270; the game draws which) flashes, a burst of light over it, still
+    // showing the piece under it; the other and the placed disc stay as they were. Which one flashed is read
+    // from the screen: the one whose pixels changed.
     struct TBox {
         int left, top, width, height;
     };
+    struct TOffPiece {
+        const char* name;
+        TBox box;
+        int insideX, insideY; // a point of the piece's own colour near its corner, in its box
+        int rgb[3];
+    };
     const TScreenshot still = Shot(beforeFlash), flashing = Shot(flash);
-    const TBox square = {PieceX(40) - 50, PieceY(270) - 50, 100, 100};
-    const TBox triangle = {PieceX(200) - 50, PieceY(270) - 50, 100, 100};
+    const TOffPiece square = {
+        "the square", {PieceX(40) - 50, PieceY(270) - 50, 100, 100}, 14, 14, {60, 120, 200}};
+    const TOffPiece triangle = {
+        "the triangle", {PieceX(200) - 50, PieceY(270) - 50, 100, 100}, 22, 86, {70, 170, 80}};
     const TBox disc = {PieceX(40) - 50, PieceY(40) - 50, 100, 100};
-    const int lit = ChangedPixels(still, flashing, square);
-    EXPECT_GT(lit, square.width * square.height / 50) << "the burst over the square";
-    EXPECT_LT(lit, square.width * square.height / 3) << "a burst, not a block over the square";
-    EXPECT_LE(ChangedPixels(still, flashing, triangle), 2) << "the triangle as it was";
+    const bool squareFlashed =
+        ChangedPixels(still, flashing, square.box) >= ChangedPixels(still, flashing, triangle.box);
+    const TOffPiece& flashed = squareFlashed ? square : triangle;
+    const TOffPiece& other = squareFlashed ? triangle : square;
+    const TBox& box = flashed.box;
+    const int lit = ChangedPixels(still, flashing, box);
+    EXPECT_GT(lit, box.width * box.height / 50) << "the burst over " << flashed.name;
+    EXPECT_LT(lit, box.width * box.height / 3) << "a burst, not a block over " << flashed.name;
+    EXPECT_LE(ChangedPixels(still, flashing, other.box), 2) << other.name << " as it was";
     EXPECT_LE(ChangedPixels(still, flashing, disc), 2) << "the placed disc as it was";
     const auto mean = [](const std::vector<double>& values) {
         double sum = 0.0;
@@ -175,11 +190,13 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
             sum += v;
         return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
     };
-    EXPECT_GT(mean(Brightness(flashing, square.left, square.top, square.width, square.height)),
-              mean(Brightness(still, square.left, square.top, square.width, square.height)) + 5.0)
-        << "the burst lightens the square";
-    ExpectColour(std::string("frame") + std::to_string(flash) + ".jpg", square.left + 14, square.top + 14, 60,
-                 120, 200, "the square under the burst");
+    // The burst's light is brightest about the piece's middle (40 x 40 there).
+    const TBox middle = {box.left + 30, box.top + 30, 40, 40};
+    EXPECT_GT(mean(Brightness(flashing, middle.left, middle.top, middle.width, middle.height)),
+              mean(Brightness(still, middle.left, middle.top, middle.width, middle.height)) + 5.0)
+        << "the burst lightens the middle of " << flashed.name;
+    ExpectColour(std::string("frame") + std::to_string(flash) + ".jpg", box.left + flashed.insideX,
+                 box.top + flashed.insideY, flashed.rgb[0], flashed.rgb[1], flashed.rgb[2], flashed.name);
 
     // Second run: Continue brings the board back as it was left; the square and the triangle are carried
     // onto their places and the board is won.

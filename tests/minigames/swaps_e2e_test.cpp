@@ -311,7 +311,8 @@ TEST_F(SwapsRun, TheBoilerIsWonWithTheIngredientsItAsksFor) {
             }
         }
         ASSERT_EQ(drops.size(), needed) << output;
-        for (size_t i = 0; i < asked.size(); ++i)
+        // A wrong last drop also taught the request after it, which no drop of this run asks.
+        for (size_t i = 0; i < asked.size() && i < drops.size(); ++i)
             EXPECT_EQ(drops[i].asked, asked[i]) << "drop " << i << " asks what the run before asked\n"
                                                 << output;
         std::vector<int> learnt;

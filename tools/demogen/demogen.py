@@ -118,14 +118,15 @@ def hint_arrow_strip(x, y):
     return (0, 0, 0, 0)
 
 
-def write_animation(name, script, part):
-    """An animation of the shared list: its resource script and the description naming its one part."""
+def write_animation(name, script, *parts):
+    """An animation of the shared list: its resource script and the description naming its parts, played one
+    after the other."""
     write_text(f"Data/Scripts/Animations/{name}.res", script)
+    named = "".join(f"        <part><name>{part}</name></part>\n" for part in parts)
     write_text(f"Data/Scripts/Animations/{name}.xml", f"""<?xml version="1.0" encoding="utf-8"?>
 <Animation>
     <Resource path="Data/Scripts/Animations/{name}.res">
-        <part><name>{part}</name></part>
-    </Resource>
+{named}    </Resource>
 </Animation>
 """)
 
@@ -143,6 +144,48 @@ def notebook_flash_strip(x, y):
     return (0, 0, 0, 0)
 
 
+NOTEPAD_BROWN = (150, 90, 40, 255)
+NOTEPAD_EDGE = (70, 40, 20, 255)
+NOTEPAD_PAPER = (245, 245, 235, 255)
+NOTEPAD_LINE = (150, 150, 170, 255)
+
+
+def notepad_page(y):
+    # A page of the open notepad: paper ruled every 12 pixels.
+    return NOTEPAD_LINE if y % 12 == 0 else NOTEPAD_PAPER
+
+
+def notepad_shut(x, y):
+    # The shut notepad, 240 x 120, that the notepad's opening starts with: a brown cover with a golden band.
+    # Its part is one frame of 120 x 120, but the animation draws every part with the size of its last part's
+    # frame (240 x 120), so the whole cover shows.
+    if x < 4 or x >= 236 or y < 4 or y >= 116:
+        return NOTEPAD_EDGE
+    if 100 <= x < 140:
+        return (225, 185, 60, 255)
+    return NOTEPAD_BROWN
+
+
+def notepad_unfold(x, y):
+    # Two frames of 240 x 120: the cover lifted off the first page, then both pages open about the spine.
+    frame, fx = divmod(x, 240)
+    if fx < 4 or fx >= 236 or y < 4 or y >= 116 or 118 <= fx < 122:
+        return NOTEPAD_EDGE
+    if fx < 118 or frame == 1:
+        return notepad_page(y)
+    return NOTEPAD_BROWN
+
+
+def map_marker(x, y):
+    # The level map's mark of the location the player is in, 40 x 40: a dark ring about a white dot.
+    d = math.hypot(x - 19.5, y - 19.5)
+    if 11 <= d <= 19.5:
+        return (60, 25, 25, 255)
+    if d <= 8:
+        return (250, 250, 240, 255)
+    return (0, 0, 0, 0)
+
+
 def main():
     branding_dds("Data/Branding/01_qel.dds", (0.4, 0.6, 1.0))
     branding_bmp("Data/Branding/02_studio.bmp", (1.0, 0.5, 0.3))
@@ -152,6 +195,9 @@ def main():
     write_png("Data/Sprites/black.png", 1280, 800, lambda x, y: (0, 0, 0, 255))
     write_png("Data/Sprites/hint_arrow.png", 96, 32, hint_arrow_strip)
     write_png("Data/Sprites/notebook_flash.png", 224, 56, notebook_flash_strip)
+    write_png("Data/Sprites/notepad_shut.png", 240, 120, notepad_shut)
+    write_png("Data/Sprites/notepad_unfold.png", 480, 120, notepad_unfold)
+    write_png("Data/Sprites/map_marker.png", 40, 40, map_marker)
 
     write_wav("Data/Sounds/click.wav", 0.12, lambda t: math.sin(2 * math.pi * 880 * t) * math.exp(-t * 30))
     write_wav("Data/Sounds/whoosh.wav", 0.6,
@@ -220,6 +266,16 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
                     "once, centred on the button.\n"
                     'Animation notebook_flash_part { texture = "Data/Sprites/notebook_flash.png" rect = 0,0,56,56 '
                     "frames = 4 fps = 6 mode = FORWARD hotspot = 28,28 }\n", "notebook_flash_part")
+    write_animation("notepad_open", "; The notepad's opening, played once in the middle of the notepad before its "
+                    "pages show: the shut notepad, then it unfolds.\n"
+                    'Animation notepad_shut_part { texture = "Data/Sprites/notepad_shut.png" rect = 0,0,120,120 '
+                    "frames = 1 fps = 5 mode = FORWARD, NOLOOP hotspot = 120,60 }\n"
+                    'Animation notepad_unfold_part { texture = "Data/Sprites/notepad_unfold.png" rect = 0,0,240,120 '
+                    "frames = 2 fps = 10 mode = FORWARD, NOLOOP hotspot = 120,60 }\n",
+                    "notepad_shut_part", "notepad_unfold_part")
+    write_animation("map_marker", "; The mark of the current location on the level map, centred above its spot.\n"
+                    'Animation map_marker_part { texture = "Data/Sprites/map_marker.png" rect = 0,0,40,40 '
+                    "frames = 1 fps = 2 mode = FORWARD, LOOP hotspot = 20,20 }\n", "map_marker_part")
     write_text("Data/Scripts/Animations/Animations.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Animations>
     <Animation>
@@ -233,6 +289,14 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <Animation>
         <name>notebook_flash</name>
         <path>Data/Scripts/Animations/notebook_flash.xml</path>
+    </Animation>
+    <Animation>
+        <name>notepad_open</name>
+        <path>Data/Scripts/Animations/notepad_open.xml</path>
+    </Animation>
+    <Animation>
+        <name>map_marker</name>
+        <path>Data/Scripts/Animations/map_marker.xml</path>
     </Animation>
 </Animations>
 """)
@@ -352,11 +416,15 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <mini_window_coeff_open>400</mini_window_coeff_open>
     <pages_notebook_first size="1"><param>0</param></pages_notebook_first>
     <hard_level_dialog>0</hard_level_dialog>
+    <global_map_curent_anim>map_marker</global_map_curent_anim>
+    <global_map_curent_anim_pos><x>32</x><y>-12</y></global_map_curent_anim_pos>
     <achiev_dlg_pos><x>690</x><y>20</y></achiev_dlg_pos>
     <achiev_dlg_y_offset>10</achiev_dlg_y_offset>
     <achiev_dlg_life_time>4</achiev_dlg_life_time>
     <branding_folder>Data/Branding</branding_folder>
     <achievement_new>1</achievement_new>
+    <animation_open_notepad>notepad_open</animation_open_notepad>
+    <animation_open_notepad_pos><x>512</x><y>384</y></animation_open_notepad_pos>
     <pause_game_on_menu>1</pause_game_on_menu>
 </Game_Params>
 """)

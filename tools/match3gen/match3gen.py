@@ -593,9 +593,12 @@ def update_game_params():
     path = os.path.join(DATA, "Game_Param.xml")
     text = re.sub(r"    <fallen_counters_coeff>[^<]*</fallen_counters_coeff>\n", "", read(path))
     text = re.sub(r"    <edge_field_mask>.*?</edge_field_mask>\n", "", text)
-    # Read in schema order: both follow "hard_level_dialog", the arrows first.
+    # Read in schema order: the arrows follow "hard_level_dialog"; the factor comes after the level map's
+    # current-location mark, just before "achiev_dlg_pos".
     at = text.index("\n", text.index("<hard_level_dialog>")) + 1
-    text = text[:at] + update_edge_arrows() + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" + text[at:]
+    text = text[:at] + update_edge_arrows() + text[at:]
+    at = text.index("    <achiev_dlg_pos>")
+    text = text[:at] + "    <fallen_counters_coeff>1.0</fallen_counters_coeff>\n" + text[at:]
     # The tools as the objects whose places the level's inventory shows (in place order), and where each
     # place's count ("x<n>") is written: at its bottom right. Read in schema order: before "scroll_int_coeff".
     text = re.sub(r"    <inventory_xcount_elements_shift .*?</inventory_xcount_elements_shift>\n", "", text)
