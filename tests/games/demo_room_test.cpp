@@ -53,7 +53,8 @@ protected:
         engine->System_SetStateInt(QEL_SCREENHEIGHT, 768);
         ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorText();
         engine->active = true;
-        sprites = std::make_unique<qelResourceManager>();
+        // Object images are named through the game's main resources, as in the game.
+        sprites = std::make_unique<qelResourceManager>("Data/main.res");
         g_worldSpriteResources = sprites.get();
         g_viewTransform = TViewTransform{};
         g_screenScale = TScreenScale{};
