@@ -473,6 +473,28 @@ TEST_F(Match3LevelRun, TheFirstLevelOfPairsShowsItsBalloonHalfASecondInForTwoSec
     }
 }
 
+// Whether the shot shows the cell's tile (a picture of the match-3 pictures) round the chip on it: its
+// pixels within the chip's reach of the middle are not looked at.
+::testing::AssertionResult ShowsCellTile(const TScreenshot& shot, const std::string& tile, int column,
+                                         int row) {
+    const std::string file = "Data/Maps/Demo/Match3/Pictures/" + tile + ".png";
+    return ShowsImage(shot, ReadDemoPicture(file), file, Match3CellX(column) - 28.0f,
+                      Match3CellY(row) - 28.0f, 1.0f, 40, 28, 28, 27);
+}
+
+// Whether the shot shows the crack of a layer going (the first frame of its strip) over the cell.
+::testing::AssertionResult ShowsCrack(const TScreenshot& shot, int column, int row) {
+    const std::string file = "Data/Maps/Demo/Match3/Pictures/fx_crack.png";
+    const qelimage::Image strip = ReadDemoPicture(file);
+    qelimage::Image frame;
+    frame.info = strip.info;
+    frame.info.width = std::min(strip.info.width, 56);
+    for (int y = 0; y < strip.info.height; ++y)
+        for (int x = 0; x < frame.info.width; ++x)
+            frame.pixels.push_back(strip.pixels[static_cast<size_t>(y) * strip.info.width + x]);
+    return ShowsImage(shot, frame, file, Match3CellX(column) - 28.0f, Match3CellY(row) - 28.0f);
+}
+
 TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) {
     const TMatch3Board b = StartLevel(9);
     ASSERT_TRUE(b.read) << output;
@@ -489,11 +511,27 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
     // Continue: the spot's next level asks for its layered cell, its bonus and two red chips at once.
     game_ = "match3 1";
     level_start_ = Send(Match3Line(2, "click", 512, 444));
-    const TMatch3Board next = WaitForRest(level_start_ + 2);
+    TMatch3Board next = WaitForRest(level_start_ + 2);
     ASSERT_TRUE(next.read) << output;
     EXPECT_EQ(next.LayersAt(3, 5), 1) << output;
     EXPECT_TRUE(next.BonusAt(5, 7)) << output;
-    ASSERT_TRUE(PlayToWin(next, Match3Way("everything"))) << output;
+    // Its board lies on the bare panel: the layered cell shows its tile of one layer round its chip, a
+    // plain cell no tile.
+    const TScreenshot bare = ShotNow();
+    EXPECT_TRUE(ShowsCellTile(bare, "cell_1", 3, 5));
+    EXPECT_FALSE(ShowsCellTile(bare, "cell_0", 0, 0));
+    EXPECT_FALSE(ShowsCrack(bare, 3, 5)) << "no crack before the layer goes";
+    // The move that takes the layer: the cell shows its crack over the chip while the board settles.
+    const TMatch3Chooser everything = Match3Way("everything");
+    for (int move = 0; move < 60 && next.read && next.LayersAt(3, 5) > 0 && !Won(); ++move) {
+        const auto [lines, length] = everything(next);
+        ASSERT_FALSE(lines.empty()) << output;
+        next = Play(lines, length);
+    }
+    ASSERT_TRUE(next.read) << output;
+    ASSERT_EQ(next.LayersAt(3, 5), 0) << output;
+    EXPECT_TRUE(ShowsCrack(ShotNow(), 3, 5)) << "the cell cracks as its layer goes";
+    ASSERT_TRUE(PlayToWin(next, everything)) << output;
     EXPECT_EQ(Finish(), 0) << output;
     const TMatch3Board last = ParseMatch3Board(LastLineBeforeRead("match3 1 phase "));
     EXPECT_EQ(last.LayersAt(3, 5), 0) << output;

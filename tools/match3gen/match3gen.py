@@ -169,13 +169,30 @@ def effect_picture(kind):
         if (x + y) % 14 < 2 or (x - y) % 14 < 2:
             return (200, 200, 210, 220)
         return (0, 0, 0, 0)
-    return {"hint": ring, "divide": arrow, "gun": gun, "trap": net}[kind]
+
+    def crack(x, y):
+        # Light splinters from the cell's middle towards its corners and edges, the same in each frame.
+        # Each splinter is a light line in a dark rim.
+        dx, dy = x % 56 + 0.5 - 28, y + 0.5 - 28
+        if not 6 <= math.hypot(dx, dy) <= 26:
+            return (0, 0, 0, 0)
+        d = min(abs(abs(dx) - abs(dy)) / math.sqrt(2), abs(dx), abs(dy))
+        if d < 1.2:
+            return (255, 250, 235, 255)
+        if d < 2.6:
+            return (60, 44, 30, 255)
+        return (0, 0, 0, 0)
+    return {"hint": ring, "divide": arrow, "gun": gun, "trap": net, "crack": crack}[kind]
 
 
-# The board animations (one frame each): name, picture, width, height, hot spot. The hint's ring is drawn
-# from its cell's corner, as the cell's background is, so that it rings the cell.
+# The crack a layered cell shows as it loses a layer: the same picture for two seconds, played once (a
+# looping animation would draw its next pass's delay at random when a pass ends, mid-play).
+CRACK_FRAMES = 4
+CRACK_FPS = 2
+# The board animations (one frame each, the crack's frames aside): name, picture, width, height, hot spot.
+# The hint's ring and the crack are drawn from their cell's corner, as the cell's background is.
 EFFECTS = [("hint", 56, 56, (0, 0)), ("divide", 56, 24, (28, 12)), ("gun", 56, 56, (28, 28)),
-           ("trap", 56, 56, (28, 28))]
+           ("trap", 56, 56, (28, 28)), ("crack", 56 * CRACK_FRAMES, 56, (0, 0))]
 
 
 # The screen-edge arrows that scroll a match-3 board wider than the screen (the game's parameters
@@ -291,8 +308,9 @@ def write_animations():
     for name, w, h, (hx, hy) in EFFECTS:
         anim = "m3_fx_" + name
         texture = "{}/Pictures/fx_{}.png".format(DATA_ROOT, name)
-        lines.append('Animation {}_part {{ texture = "{}" rect = 0,0,{},{} frames = 1 fps = 1 '
-                     'mode = FORWARD, LOOP hotspot = {},{} }}'.format(anim, texture, w, h, hx, hy))
+        frames, fps, mode = (CRACK_FRAMES, CRACK_FPS, "FORWARD") if name == "crack" else (1, 1, "FORWARD, LOOP")
+        lines.append('Animation {}_part {{ texture = "{}" rect = 0,0,{},{} frames = {} fps = {} '
+                     'mode = {} hotspot = {},{} }}'.format(anim, texture, w // frames, h, frames, fps, mode, hx, hy))
         with open(os.path.join(ANIMS, anim + ".xml"), "w") as f:
             f.write('<?xml version="1.0" encoding="utf-8"?>\n<Animation>\n'
                     '    <Resource path="{}/Animations/chips.res">\n'
@@ -438,8 +456,11 @@ def level_xml(level):
         "    <prompt_time_min_limit>{}</prompt_time_min_limit>".format(level.get("prompt", (30, 40))[0]),
         "    <prompt_time_max_limit>{}</prompt_time_max_limit>".format(level.get("prompt", (30, 40))[1]),
         "    <prompt_life_time>3</prompt_life_time>",
+    ] + ([] if level.get("bare_cells") else [
+        # A level with bare cells shows the panel under its plain cells and marks only its layered ones.
         "    <back_counter_spt>spt_m3_cell_0</back_counter_spt>",
-    ] + ["    <back_counter_check_spt{0}>spt_m3_cell_{0}</back_counter_check_spt{0}>".format(k) for k in range(1, 6)]
+    ]) + ["    <back_counter_check_spt{0}>spt_m3_cell_{0}</back_counter_check_spt{0}>".format(k) for k in range(1, 6)
+          ] + group(["back_translate_1", "back_translate_2", "back_translate_3"])
     return "<TWordsDesc>\n" + "\n".join(parts) + "\n</TWordsDesc>\n"
 
 
@@ -512,7 +533,11 @@ LEVELS = [
                      iterations=["00000000", "00000000", "00000000", "00000000", "00000000", "00010000",
                                  "00000000", "00000000"],
                      bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
-                            "00000000", "00000100"])]),
+                            "00000000", "00000100"],
+                     # On the bare panel, only its layered cell marked; the cell cracks as its layer goes.
+                     bare_cells=True,
+                     effects=dict(back_translate_1="m3_fx_crack", back_translate_2="m3_fx_crack",
+                                  back_translate_3="m3_fx_crack"))]),
 ]
 # Every level of the first game shows its hint.
 for _level in LEVELS:
