@@ -59,6 +59,9 @@ TWINS = [("twin_a", (240, 120, 180)), ("twin_b", (240, 120, 180))]
 # Chips that carry a special bonus in the levels whose rules name them: name, colour, the sprite that flies
 # to the inventory for them.
 GEMS = [("gem", (70, 210, 200), "spt_m3_tool_bomb")]
+# The plain chips that carry a special bonus in a level whose rules name them, and the sprite that flies to
+# the inventory for them.
+SPECIAL_ICONS = {"red": "spt_m3_tool_bomb"}
 # The bonus tools as inventory objects: name, "type", "radius_effect", colour.
 TOOLS = [("bomb", "bomb", 1, (60, 60, 60)), ("rocket", "rocket", 0, (200, 70, 60)),
          ("tri", "tri", 0, (90, 170, 220)), ("color_destroy", "color_destroy", 0, (220, 120, 220)),
@@ -337,7 +340,8 @@ def write_chips():
     flags = {n: "    <{}>1</{}>\n".format(f, f) for n, f, _ in SPECIALS}
     flags.update({n: "    <mutex>7</mutex>\n" for n, _ in TWINS})
     # Read in the description's order: the icon follows the animations and comes before "layer".
-    icons = {n: "    <sprite_icon>{}</sprite_icon>\n".format(icon) for n, _, icon in GEMS}
+    icons = {n: "    <sprite_icon>{}</sprite_icon>\n".format(icon)
+             for n, icon in [(n, icon) for n, _, icon in GEMS] + list(SPECIAL_ICONS.items())}
     # A chip that a level asks to find shows its gauge's fill and empty look; they follow the animations.
     for name in GAUGE_CHIPS:
         icons[name] = ("    <left_gui_norm_spt>spt_m3_gauge_{0}</left_gui_norm_spt>\n"
@@ -534,10 +538,15 @@ LEVELS = [
                                  "00000000", "00000000"],
                      bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
                             "00000000", "00000100"],
-                     # On the bare panel, only its layered cell marked; the cell cracks as its layer goes.
+                     # Each red chip that goes sends a bomb to the level's inventory.
+                     special=[("bomb", "red", 99)],
+                     # On the bare panel, only its layered cell marked; the cell cracks as its layer goes. The
+                     # divide arrow shows half a second into play, for ten minutes.
                      bare_cells=True,
                      effects=dict(back_translate_1="m3_fx_crack", back_translate_2="m3_fx_crack",
-                                  back_translate_3="m3_fx_crack"))]),
+                                  back_translate_3="m3_fx_crack", divide_anim_arroy="m3_fx_divide",
+                                  arroy_pos=(512, 600), arroy_rotation=0, divide_min_lim=0.5, divide_max_lim=0.5,
+                                  divide_life_Time=600))]),
 ]
 # Every level of the first game shows its hint.
 for _level in LEVELS:
