@@ -38,6 +38,8 @@ const char* const kBalloonWords = "Walk the twins side by side.";
 // The bomb's place in the first game's inventory under the board: a tool there is drawn from its top left
 // corner.
 const int kBombPlace[2] = {220, 610};
+// The crate of the level of everything: column and row.
+const int kCrate[2] = {7, 1};
 // The restart splash's button, which deals the board again.
 const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
 
@@ -603,6 +605,18 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
     ASSERT_NE(WaitForFrame(Probe() + 200), -1) << output;
     EXPECT_GE(Bombs(), 3) << output;
     EXPECT_TRUE(ShowsDemoPicture(ShotNow(), bomb, kBombPlace[0], kBombPlace[1])) << "the bombs came";
+    // A bomb dragged out of its place onto the crate takes the crate's layer with the chips round it, and
+    // the player holds one bomb fewer (before the reds it took send theirs).
+    next = WaitForRest(Probe());
+    ASSERT_TRUE(next.read) << output;
+    ASSERT_EQ(next.LayersAt(kCrate[0], kCrate[1]), 1) << output;
+    const int bombs = Bombs();
+    const auto [drag, dragLength] = ToolDragMove(0, kCrate[0], kCrate[1]);
+    const long dragAt = Probe();
+    next = Play(drag, dragLength);
+    ASSERT_TRUE(next.read) << output;
+    EXPECT_EQ(next.LayersAt(kCrate[0], kCrate[1]), 0) << output;
+    EXPECT_NE(LineFrameSince("inventory bomb " + std::to_string(bombs - 1), dragAt), -1) << output;
     // The move that takes the layer (that swap or a later one): the cell shows its crack over the chip
     // while the board settles.
     const TMatch3Chooser everything = Match3Way("everything");

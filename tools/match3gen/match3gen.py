@@ -532,12 +532,13 @@ LEVELS = [
          chain=[dict(key="everything", caption="Everything",
                      params=["game_type:0", "game_accept:solve_all_problems", "finds:m3_red#2",
                              "skip_types:group,spend,stretch"],
-                     kinds=["11111111", "11111111", "11111111", "11111111", "11111111", "11141111",
+                     kinds=["11111111", "11111112", "11111111", "11111111", "11111111", "11141111",
                             "11111111", "11111111"],
-                     iterations=["00000000", "00000000", "00000000", "00000000", "00000000", "00010000",
+                     iterations=["00000000", "00000001", "00000000", "00000000", "00000000", "00010000",
                                  "00000000", "00000000"],
                      bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
                             "00000000", "00000100"],
+                     # A crate on the second row, whose chip stays put until a run or a tool takes its layer.
                      # Each red chip that goes sends a bomb to the level's inventory.
                      special=[("bomb", "red", 99)],
                      # On the bare panel, only its layered cell marked; the cell cracks as its layer goes. The
