@@ -35,8 +35,35 @@ const char* const kBalloonPicture = "Data/Maps/Demo/Pictures/background.png";
 const int kBalloonAt[2] = {760, 40};
 const TTextBox kBalloonText(760 + 16, 40 + 24, 224, 80);
 const char* const kBalloonWords = "Walk the twins side by side.";
+// The bomb's place in the first game's inventory under the board: a tool there is drawn from its top left
+// corner.
+const int kBombPlace[2] = {220, 610};
+// The crate of the level of everything: column and row.
+const int kCrate[2] = {7, 1};
 // The restart splash's button, which deals the board again.
 const int kDealAgain[2] = {262 + 230 + 20, 250 + 88 + 20};
+
+// Whether the shot shows the cell's tile (a picture of the match-3 pictures) round the chip on it: its
+// pixels within the chip's reach of the middle are not looked at.
+::testing::AssertionResult ShowsCellTile(const TScreenshot& shot, const std::string& tile, int column,
+                                         int row) {
+    const std::string file = "Data/Maps/Demo/Match3/Pictures/" + tile + ".png";
+    return ShowsImage(shot, ReadDemoPicture(file), file, Match3CellX(column) - 28.0f,
+                      Match3CellY(row) - 28.0f, 1.0f, 40, 28, 28, 27);
+}
+
+// Whether the shot shows the crack of a layer going (the first frame of its strip) over the cell.
+::testing::AssertionResult ShowsCrack(const TScreenshot& shot, int column, int row) {
+    const std::string file = "Data/Maps/Demo/Match3/Pictures/fx_crack.png";
+    const qelimage::Image strip = ReadDemoPicture(file);
+    qelimage::Image frame;
+    frame.info = strip.info;
+    frame.info.width = std::min(strip.info.width, 56);
+    for (int y = 0; y < strip.info.height; ++y)
+        for (int x = 0; x < frame.info.width; ++x)
+            frame.pixels.push_back(strip.pixels[static_cast<size_t>(y) * strip.info.width + x]);
+    return ShowsImage(shot, frame, file, Match3CellX(column) - 28.0f, Match3CellY(row) - 28.0f);
+}
 
 class Match3LevelRun : public FollowedRunTest {
 protected:
@@ -74,6 +101,34 @@ protected:
     }
 
     bool Won() const { return LineFrameSince(game_ + " solved", level_start_) != -1; }
+
+    // The count of bombs the trace last gave ("inventory bomb <n>"), 0 before any.
+    int Bombs() const {
+        int count = 0;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("inventory bomb ", 0) == 0)
+                count = line.compare(15, 4, "gone") == 0 ? 0 : std::atoi(line.c_str() + 15);
+        return count;
+    }
+
+    // Whether a shot of frame `since` or later shows the crack of a layer going over the cell.
+    ::testing::AssertionResult AnyShotShowsCrack(long since, int column, int row) {
+        std::istringstream lines(output);
+        ::testing::AssertionResult last = ::testing::AssertionFailure() << "no shot since frame " << since;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("shot frame", 0) != 0 || std::atol(line.c_str() + 10) < since)
+                continue;
+            TScreenshot shot;
+            const std::string name = line.substr(5, line.find(' ', 5) - 5);
+            if (!ReadScreenshot(home / "shots" / name, &shot))
+                continue;
+            last = ShowsCrack(shot, column, row);
+            if (last)
+                return last;
+        }
+        return last;
+    }
 
     // The tutorial card that a new player's first level of some kinds shows a while into play (over the
     // board's top rows), closed by its tick when it comes within 600 frames; the board once it rests again.
@@ -489,11 +544,92 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
     // Continue: the spot's next level asks for its layered cell, its bonus and two red chips at once.
     game_ = "match3 1";
     level_start_ = Send(Match3Line(2, "click", 512, 444));
-    const TMatch3Board next = WaitForRest(level_start_ + 2);
+    TMatch3Board next = WaitForRest(level_start_ + 2);
     ASSERT_TRUE(next.read) << output;
     EXPECT_EQ(next.LayersAt(3, 5), 1) << output;
     EXPECT_TRUE(next.BonusAt(5, 7)) << output;
-    ASSERT_TRUE(PlayToWin(next, Match3Way("everything"))) << output;
+    // Its board lies on the bare panel: the layered cell shows its tile of one layer round its chip, a
+    // plain cell no tile.
+    const TScreenshot bare = ShotNow();
+    EXPECT_TRUE(ShowsCellTile(bare, "cell_1", 3, 5));
+    EXPECT_FALSE(ShowsCellTile(bare, "cell_0", 0, 0));
+    EXPECT_FALSE(ShowsCrack(bare, 3, 5)) << "no crack before the layer goes";
+    // The divide arrow shows under the board (its shaft bright green over the dark wood). While it shows,
+    // chips of a column or a row split by gaps are neighbours; this board has no gap, so two chips of a
+    // column or a row with a chip between them are not: a click on the second takes it in place of the
+    // first, and no move is made. The arrow comes half a second into play and takes two and a half more to
+    // show at full strength.
+    ASSERT_NE(Send("+160 wait\n"), -1) << output;
+    const TScreenshot arrowShot = ShotNow();
+    int red = 0, green = 0, blue = 0;
+    ASSERT_TRUE(arrowShot.Pixel(505, 600, &red, &green, &blue));
+    EXPECT_GT(green, 170) << red << "," << green << "," << blue;
+    EXPECT_LT(red, 150) << red << "," << green << "," << blue;
+    // The swap is the one that takes most red chips.
+    const std::optional<TMatch3Best> swap =
+        BestClassicSwap(next, "01234", [](const TMatch3Board& after, const TCells& cells) {
+            int value = 0;
+            for (const auto& [c, r] : cells)
+                value += after.At(c, r) == '0' ? 10 : 1;
+            return value;
+        });
+    ASSERT_TRUE(swap.has_value()) << output;
+    ASSERT_GE(swap->value, 30) << "a run of red chips\n" << output;
+    // Two chips apart from the swap's first chip, in its column and in its row, on plain cells.
+    const int apartRow = swap->r1 >= 2 ? swap->r1 - 2 : swap->r1 + 2;
+    const int apartColumn = swap->c1 >= 2 ? swap->c1 - 2 : swap->c1 + 2;
+    ASSERT_EQ(next.LayersAt(swap->c1, apartRow) + next.LayersAt(apartColumn, swap->r1), 0) << output;
+    const int scoreBefore = next.score, movesBefore = next.moves;
+    // A move's shots: one every 20 frames of its first 140, while the board settles.
+    std::string shots;
+    for (int frame = 20; frame <= 140; frame += 20)
+        shots += "+" + std::to_string(frame) + " shot\n";
+    next = Play(Match3Line(2, "click", Match3CellX(swap->c1), Match3CellY(apartRow)) +
+                    Match3Line(12, "click", Match3CellX(swap->c1), Match3CellY(swap->r1)) +
+                    Match3Line(22, "click", Match3CellX(apartColumn), Match3CellY(swap->r1)) +
+                    Match3Line(32, "click", Match3CellX(swap->c1), Match3CellY(swap->r1)),
+                33);
+    ASSERT_TRUE(next.read) << output;
+    EXPECT_EQ(next.moves, movesBefore) << "no swap of chips two cells apart\n" << output;
+    EXPECT_EQ(next.score, scoreBefore) << output;
+    // The click on the swap's second chip swaps it with the first, the one taken last.
+    long moveAt = Probe();
+    next = Play(Match3Line(2, "click", Match3CellX(swap->c2), Match3CellY(swap->r2)) + shots, 141);
+    ASSERT_TRUE(next.read) << output;
+    EXPECT_EQ(next.moves, movesBefore + 1) << output;
+    EXPECT_GT(next.score, scoreBefore) << "the swap made its run\n" << output;
+    // Its red chips carry a special bonus: each red of that run sends a bomb to the bomb's place in the
+    // level's inventory, which showed no bomb before.
+    const std::string bomb = "Data/Maps/Demo/Match3/Pictures/tool_bomb.png";
+    EXPECT_FALSE(ShowsDemoPicture(arrowShot, bomb, kBombPlace[0], kBombPlace[1])) << "no bomb yet";
+    ASSERT_NE(WaitForFrame(Probe() + 200), -1) << output;
+    EXPECT_GE(Bombs(), 3) << output;
+    EXPECT_TRUE(ShowsDemoPicture(ShotNow(), bomb, kBombPlace[0], kBombPlace[1])) << "the bombs came";
+    // A bomb dragged out of its place onto the crate takes the crate's layer with the chips round it, and
+    // the player holds one bomb fewer (before the reds it took send theirs).
+    next = WaitForRest(Probe());
+    ASSERT_TRUE(next.read) << output;
+    ASSERT_EQ(next.LayersAt(kCrate[0], kCrate[1]), 1) << output;
+    const int bombs = Bombs();
+    const auto [drag, dragLength] = ToolDragMove(0, kCrate[0], kCrate[1]);
+    const long dragAt = Probe();
+    next = Play(drag, dragLength);
+    ASSERT_TRUE(next.read) << output;
+    EXPECT_EQ(next.LayersAt(kCrate[0], kCrate[1]), 0) << output;
+    EXPECT_NE(LineFrameSince("inventory bomb " + std::to_string(bombs - 1), dragAt), -1) << output;
+    // The move that takes the layer (that swap or a later one): the cell shows its crack over the chip
+    // while the board settles.
+    const TMatch3Chooser everything = Match3Way("everything");
+    for (int move = 0; move < 60 && next.read && next.LayersAt(3, 5) > 0 && !Won(); ++move) {
+        const auto [lines, length] = everything(next);
+        ASSERT_FALSE(lines.empty()) << output;
+        moveAt = Probe();
+        next = Play(lines + shots, std::max(length, 141));
+    }
+    ASSERT_TRUE(next.read) << output;
+    ASSERT_EQ(next.LayersAt(3, 5), 0) << output;
+    EXPECT_TRUE(AnyShotShowsCrack(moveAt, 3, 5)) << "the cell cracks as its layer goes";
+    ASSERT_TRUE(PlayToWin(next, everything)) << output;
     EXPECT_EQ(Finish(), 0) << output;
     const TMatch3Board last = ParseMatch3Board(LastLineBeforeRead("match3 1 phase "));
     EXPECT_EQ(last.LayersAt(3, 5), 0) << output;

@@ -59,6 +59,9 @@ TWINS = [("twin_a", (240, 120, 180)), ("twin_b", (240, 120, 180))]
 # Chips that carry a special bonus in the levels whose rules name them: name, colour, the sprite that flies
 # to the inventory for them.
 GEMS = [("gem", (70, 210, 200), "spt_m3_tool_bomb")]
+# The plain chips that carry a special bonus in a level whose rules name them, and the sprite that flies to
+# the inventory for them.
+SPECIAL_ICONS = {"red": "spt_m3_tool_bomb"}
 # The bonus tools as inventory objects: name, "type", "radius_effect", colour.
 TOOLS = [("bomb", "bomb", 1, (60, 60, 60)), ("rocket", "rocket", 0, (200, 70, 60)),
          ("tri", "tri", 0, (90, 170, 220)), ("color_destroy", "color_destroy", 0, (220, 120, 220)),
@@ -169,13 +172,30 @@ def effect_picture(kind):
         if (x + y) % 14 < 2 or (x - y) % 14 < 2:
             return (200, 200, 210, 220)
         return (0, 0, 0, 0)
-    return {"hint": ring, "divide": arrow, "gun": gun, "trap": net}[kind]
+
+    def crack(x, y):
+        # Light splinters from the cell's middle towards its corners and edges, the same in each frame.
+        # Each splinter is a light line in a dark rim.
+        dx, dy = x % 56 + 0.5 - 28, y + 0.5 - 28
+        if not 6 <= math.hypot(dx, dy) <= 26:
+            return (0, 0, 0, 0)
+        d = min(abs(abs(dx) - abs(dy)) / math.sqrt(2), abs(dx), abs(dy))
+        if d < 1.2:
+            return (255, 250, 235, 255)
+        if d < 2.6:
+            return (60, 44, 30, 255)
+        return (0, 0, 0, 0)
+    return {"hint": ring, "divide": arrow, "gun": gun, "trap": net, "crack": crack}[kind]
 
 
-# The board animations (one frame each): name, picture, width, height, hot spot. The hint's ring is drawn
-# from its cell's corner, as the cell's background is, so that it rings the cell.
+# The crack a layered cell shows as it loses a layer: the same picture for two seconds, played once (a
+# looping animation would draw its next pass's delay at random when a pass ends, mid-play).
+CRACK_FRAMES = 4
+CRACK_FPS = 2
+# The board animations (one frame each, the crack's frames aside): name, picture, width, height, hot spot.
+# The hint's ring and the crack are drawn from their cell's corner, as the cell's background is.
 EFFECTS = [("hint", 56, 56, (0, 0)), ("divide", 56, 24, (28, 12)), ("gun", 56, 56, (28, 28)),
-           ("trap", 56, 56, (28, 28))]
+           ("trap", 56, 56, (28, 28)), ("crack", 56 * CRACK_FRAMES, 56, (0, 0))]
 
 
 # The screen-edge arrows that scroll a match-3 board wider than the screen (the game's parameters
@@ -291,8 +311,9 @@ def write_animations():
     for name, w, h, (hx, hy) in EFFECTS:
         anim = "m3_fx_" + name
         texture = "{}/Pictures/fx_{}.png".format(DATA_ROOT, name)
-        lines.append('Animation {}_part {{ texture = "{}" rect = 0,0,{},{} frames = 1 fps = 1 '
-                     'mode = FORWARD, LOOP hotspot = {},{} }}'.format(anim, texture, w, h, hx, hy))
+        frames, fps, mode = (CRACK_FRAMES, CRACK_FPS, "FORWARD") if name == "crack" else (1, 1, "FORWARD, LOOP")
+        lines.append('Animation {}_part {{ texture = "{}" rect = 0,0,{},{} frames = {} fps = {} '
+                     'mode = {} hotspot = {},{} }}'.format(anim, texture, w // frames, h, frames, fps, mode, hx, hy))
         with open(os.path.join(ANIMS, anim + ".xml"), "w") as f:
             f.write('<?xml version="1.0" encoding="utf-8"?>\n<Animation>\n'
                     '    <Resource path="{}/Animations/chips.res">\n'
@@ -319,7 +340,8 @@ def write_chips():
     flags = {n: "    <{}>1</{}>\n".format(f, f) for n, f, _ in SPECIALS}
     flags.update({n: "    <mutex>7</mutex>\n" for n, _ in TWINS})
     # Read in the description's order: the icon follows the animations and comes before "layer".
-    icons = {n: "    <sprite_icon>{}</sprite_icon>\n".format(icon) for n, _, icon in GEMS}
+    icons = {n: "    <sprite_icon>{}</sprite_icon>\n".format(icon)
+             for n, icon in [(n, icon) for n, _, icon in GEMS] + list(SPECIAL_ICONS.items())}
     # A chip that a level asks to find shows its gauge's fill and empty look; they follow the animations.
     for name in GAUGE_CHIPS:
         icons[name] = ("    <left_gui_norm_spt>spt_m3_gauge_{0}</left_gui_norm_spt>\n"
@@ -438,8 +460,11 @@ def level_xml(level):
         "    <prompt_time_min_limit>{}</prompt_time_min_limit>".format(level.get("prompt", (30, 40))[0]),
         "    <prompt_time_max_limit>{}</prompt_time_max_limit>".format(level.get("prompt", (30, 40))[1]),
         "    <prompt_life_time>3</prompt_life_time>",
+    ] + ([] if level.get("bare_cells") else [
+        # A level with bare cells shows the panel under its plain cells and marks only its layered ones.
         "    <back_counter_spt>spt_m3_cell_0</back_counter_spt>",
-    ] + ["    <back_counter_check_spt{0}>spt_m3_cell_{0}</back_counter_check_spt{0}>".format(k) for k in range(1, 6)]
+    ]) + ["    <back_counter_check_spt{0}>spt_m3_cell_{0}</back_counter_check_spt{0}>".format(k) for k in range(1, 6)
+          ] + group(["back_translate_1", "back_translate_2", "back_translate_3"])
     return "<TWordsDesc>\n" + "\n".join(parts) + "\n</TWordsDesc>\n"
 
 
@@ -507,12 +532,22 @@ LEVELS = [
          chain=[dict(key="everything", caption="Everything",
                      params=["game_type:0", "game_accept:solve_all_problems", "finds:m3_red#2",
                              "skip_types:group,spend,stretch"],
-                     kinds=["11111111", "11111111", "11111111", "11111111", "11111111", "11141111",
+                     kinds=["11111111", "11111112", "11111111", "11111111", "11111111", "11141111",
                             "11111111", "11111111"],
-                     iterations=["00000000", "00000000", "00000000", "00000000", "00000000", "00010000",
+                     iterations=["00000000", "00000001", "00000000", "00000000", "00000000", "00010000",
                                  "00000000", "00000000"],
                      bonus=["00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
-                            "00000000", "00000100"])]),
+                            "00000000", "00000100"],
+                     # A crate on the second row, whose chip stays put until a run or a tool takes its layer.
+                     # Each red chip that goes sends a bomb to the level's inventory.
+                     special=[("bomb", "red", 99)],
+                     # On the bare panel, only its layered cell marked; the cell cracks as its layer goes. The
+                     # divide arrow shows half a second into play, for ten minutes.
+                     bare_cells=True,
+                     effects=dict(back_translate_1="m3_fx_crack", back_translate_2="m3_fx_crack",
+                                  back_translate_3="m3_fx_crack", divide_anim_arroy="m3_fx_divide",
+                                  arroy_pos=(512, 600), arroy_rotation=0, divide_min_lim=0.5, divide_max_lim=0.5,
+                                  divide_life_Time=600))]),
 ]
 # Every level of the first game shows its hint.
 for _level in LEVELS:
