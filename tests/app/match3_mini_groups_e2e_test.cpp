@@ -98,15 +98,8 @@ bool ShowsRing(const TScreenshot& shot, int column, int row) {
 
 class Match3MiniGroupsRun : public Match3FollowedRunTest {
 protected:
-    // The count of bombs the trace last gave ("inventory bomb <n>"), 0 before any.
-    int Bombs() const {
-        int count = 0;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("inventory bomb ", 0) == 0)
-                count = line.compare(15, 4, "gone") == 0 ? 0 : std::atoi(line.c_str() + 15);
-        return count;
-    }
+    // The count of bombs the trace last gave, 0 before any.
+    int Bombs() const { return InventoryCount("bomb"); }
     // The cells the shot shows ringed.
     static std::set<TCell> Ringed(const TScreenshot& shot) {
         std::set<TCell> ringed;

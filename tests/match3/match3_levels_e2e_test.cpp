@@ -102,15 +102,8 @@ protected:
 
     bool Won() const { return LineFrameSince(game_ + " solved", level_start_) != -1; }
 
-    // The count of bombs the trace last gave ("inventory bomb <n>"), 0 before any.
-    int Bombs() const {
-        int count = 0;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("inventory bomb ", 0) == 0)
-                count = line.compare(15, 4, "gone") == 0 ? 0 : std::atoi(line.c_str() + 15);
-        return count;
-    }
+    // The count of bombs the trace last gave, 0 before any.
+    int Bombs() const { return InventoryCount("bomb"); }
 
     // Whether a shot of frame `since` or later shows the crack of a layer going over the cell.
     ::testing::AssertionResult AnyShotShowsCrack(long since, int column, int row) {
