@@ -87,8 +87,8 @@ public:
     bool match3 = false;
 };
 
-// A game class that notes the objects whose close-up it was asked to show.
-class CloseUpGame final : public CBaseGame {
+// A game class that is never over, keeps no state and answers no results: the base of the games below.
+class InertGame : public CBaseGame {
 public:
     bool IsFinished() override { return false; }
     bool IsCompleted() override { return false; }
@@ -96,6 +96,11 @@ public:
     bool LoadInitialState(TGame*) override { return true; }
     bool SaveState(TSavedGameState&) override { return false; }
     bool LoadSavedState(TSavedGameState*, bool) override { return false; }
+};
+
+// A game class that notes the objects whose close-up it was asked to show.
+class CloseUpGame final : public InertGame {
+public:
     void ApplyObjectState(CWorldObject* object) override { closeUps.push_back(object); }
 
     std::vector<CWorldObject*> closeUps;
@@ -219,14 +224,8 @@ TEST_F(GameFlowAdapters, AnObjectOpensASubGameOnlyInTheStateTheGamesListNames) {
 
 // A game class that may ask for the mini-window background itself (it has no record, so that answer alone
 // decides whether it draws one).
-class WindowedGame final : public CBaseGame {
+class WindowedGame final : public InertGame {
 public:
-    bool IsFinished() override { return false; }
-    bool IsCompleted() override { return false; }
-    bool HasResults() override { return false; }
-    bool LoadInitialState(TGame*) override { return true; }
-    bool SaveState(TSavedGameState&) override { return false; }
-    bool LoadSavedState(TSavedGameState*, bool) override { return false; }
     bool ForcesMiniWindowBackground() override { return forcesBackground; }
 
     bool forcesBackground = false;
