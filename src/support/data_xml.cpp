@@ -4,6 +4,7 @@
 #include "engine/engine_ref.h"
 #include "platform/data_paths.h"
 #include "support/plugin_modules.h"
+#include "xmlbind/read_lint.h"
 #include "xmlbind/value_text.h"
 
 #include <tinyxml.h>
@@ -11,6 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,6 +100,29 @@ void Log(const std::string& source, const std::string& message) {
         qel->System_WriteLog("XML %s: %s", source.c_str(), message.c_str());
 }
 
+// Logs, once for each place, an element a record's read skipped, with the document it came from (the name
+// ParseXmlText gave it) and its line: an element out of the order its record takes is read as nothing, and
+// resets the members before its place, so the mistake must be found from the log.
+void LogSkippedElement(const TiXmlElement& record, const TiXmlElement& skipped, const char* needed) {
+    const TiXmlDocument* document = skipped.GetDocument();
+    const std::string source = document && document->Value() ? document->Value() : "";
+    const std::string name = skipped.Value() ? skipped.Value() : "";
+    const std::string where = source + ":" + std::to_string(skipped.Row()) + ":" + name;
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(where).second)
+            return;
+    }
+    const std::string element = "line " + std::to_string(skipped.Row()) + ": element <" + name + "> in <" +
+                                (record.Value() ? record.Value() : "") + ">";
+    if (needed != nullptr)
+        Log(source, element + " stands where <" + needed + "> must come; the record is not read");
+    else
+        Log(source, element + " skipped (no member reads it there: unknown, or out of order)");
+}
+
 } // namespace
 
 int XmlNestingDepth(std::string_view text, int limit) {
@@ -165,8 +192,12 @@ namespace {
 // ParseXmlData on text the parse may change: valid text is padded and parsed in place (with no new
 // buffer when its capacity has room for the padding), other text is replaced by its repaired copy first.
 bool ParseXmlText(std::string& text, const std::string& source, TiXmlDocument& document) {
+    static const bool lintInstalled = (SetXmlSkippedElementSink(&LogSkippedElement), true);
+    (void)lintInstalled;
     document.Clear();
     document.ClearError();
+    // The document carries its source's name, which the skipped-element log gives.
+    document.SetValue(source);
     if (ValidUtf8Length(text) != text.size()) {
         text = ValidUtf8Text(text);
         Log(source, "bytes that are not UTF-8 were replaced by U+FFFD");

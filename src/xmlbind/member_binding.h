@@ -6,6 +6,7 @@
 #include "xmlbind/compact_list.h"
 #include "xmlbind/compact_text.h"
 #include "xmlbind/primitive_binding.h"
+#include "xmlbind/read_lint.h"
 #include "xmlbind/value_text.h"
 
 #include <tinyxml.h>
@@ -189,7 +190,8 @@ public:
 
     // Members are matched by position: each holder sees only the current child element. An optional
     // member may be absent (it is then reset), but one whose element is there and cannot be read fails
-    // the record, so a failure deep inside reaches the top. Each child's name is compared once per
+    // the record, so a failure deep inside reaches the top. Children left over once every member has had
+    // its turn (unknown, or out of order) are reported as skipped. Each child's name is compared once per
     // member: most members of a record are optional and absent.
     bool ReadElement(const TiXmlElement& element, T& out, const TBindingTags&) const override {
         const TiXmlElement* child = element.FirstChildElement();
@@ -207,6 +209,7 @@ public:
             }
             if (!holder->IsMemberElementNamed(childName)) {
                 if (!holder->IsOptional()) {
+                    ReportMisplacedElement(element, *child, holder->Tag(0));
                     return false;
                 }
                 holder->ResetMember(out);
@@ -217,6 +220,9 @@ public:
             }
             child = child->NextSiblingElement();
             childName = child ? child->Value() : nullptr;
+        }
+        if (child != nullptr) {
+            ReportSkippedElements(element, child);
         }
         return true;
     }

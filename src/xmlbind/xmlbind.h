@@ -6,5 +6,6 @@
 #include "xmlbind/compact_text.h"
 #include "xmlbind/member_binding.h"
 #include "xmlbind/primitive_binding.h"
+#include "xmlbind/read_lint.h"
 #include "xmlbind/value_text.h"
 #include "xmlbind/vector_binding.h"

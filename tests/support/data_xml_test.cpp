@@ -8,6 +8,7 @@
 #include "engine/qel.h"
 #include "fixtures/guarded_bytes.h"
 #include "schemas/game_params.h"
+#include "schemas/locations.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -291,6 +292,50 @@ TEST_F(DataXmlTest, SavedStatesAndRecordsGoThroughTheGuard) {
     const std::string path = Write("record.xml", deep);
     EXPECT_EQ(LoadXmlRecord(path.c_str(), kSavedStateRoot, state), XmlLoadResult::Missing);
     EXPECT_NE(Log().find("record.xml"), std::string::npos) << Log();
+}
+
+TEST_F(DataXmlTest, AnElementOutOfItsRecordsOrderIsLoggedWithItsFileAndLineOnce) {
+    // <level_time> belongs before <path>; standing after it, the read passes over it (and the members
+    // after <path> are not read from it either), so the log must say where it stands.
+    const std::string misplaced =
+        "<Game>\n<n>3</n>\n<starting_default_game_n>0</starting_default_game_n>\n"
+        "<return_to_game_n>0</return_to_game_n>\n<path>Room</path>\n"
+        "<back_width>1024</back_width>\n<back_height>768</back_height>\n<level_time>900</level_time>\n"
+        "<unknown_part>1</unknown_part>\n</Game>\n";
+    const std::string path = Write("misplaced.xml", misplaced);
+    for (int i = 0; i < 2; ++i) {
+        TGame game;
+        ASSERT_TRUE(XmlRecordRead(LoadXmlRecord(path.c_str(), "Game", game)));
+        EXPECT_EQ(game.level_time, 0) << "an element out of order is not read";
+    }
+    const std::string log = Log();
+    const std::string levelTime = "misplaced.xml: line 8: element <level_time> in <Game> skipped";
+    const std::string unknown = "misplaced.xml: line 9: element <unknown_part> in <Game> skipped";
+    ASSERT_NE(log.find(levelTime), std::string::npos) << log;
+    EXPECT_EQ(log.find(levelTime), log.rfind(levelTime)) << "told once for its place: " << log;
+    EXPECT_NE(log.find(unknown), std::string::npos) << log;
+    // Standing where a required member must come, it fails the read, and the log names both.
+    const std::string early = "<Game><n>3</n><starting_default_game_n>0</starting_default_game_n>"
+                              "<return_to_game_n>0</return_to_game_n><path>Room</path>"
+                              "<level_time>900</level_time><back_width>1024</back_width>"
+                              "<back_height>768</back_height></Game>";
+    TGame failed;
+    EXPECT_EQ(XmlRecordFromText(early, "Game", failed), XmlLoadResult::Incomplete);
+    EXPECT_NE(
+        Log().find("\"Game\" text: line 1: element <level_time> in <Game> stands where <back_width> must "
+                   "come"),
+        std::string::npos)
+        << Log();
+    // The same record in its order reads whole and logs nothing more.
+    const size_t told = Log().size();
+    const std::string ordered =
+        "<Game><n>3</n><starting_default_game_n>0</starting_default_game_n>"
+        "<return_to_game_n>0</return_to_game_n><level_time>900</level_time>"
+        "<path>Room</path><back_width>1024</back_width><back_height>768</back_height></Game>";
+    TGame game;
+    ASSERT_TRUE(XmlRecordRead(XmlRecordFromText(ordered, "Game", game)));
+    EXPECT_EQ(game.level_time, 900);
+    EXPECT_EQ(Log().size(), told) << Log();
 }
 
 TEST_F(DataXmlTest, TheReaderTakesTheDiskThenTheModuleThenTheEnginesHook) {
