@@ -12,10 +12,12 @@
 // (the engine's draw-kept-only mode with screenshots announced, GL_RASTERIZER_DISCARD on the raw context):
 // every vertex upload, draw call, present and finish is still made, but no pixel is filled, and the ratio
 // is the engine's CPU work over the least that makes the same calls, as on a GPU where filling is nearly
-// free. Each way makes its own context current on this thread once a frame. The engine's frame keeps its
-// context current through the frame, as the game's loop does, and lets it go at the frame's end, since the
-// raw way's context is made current between; otherwise its device would make the context current and let
-// it go around each of its locks (the scene, then the finish), a cost the game does not pay.
+// free. Each way makes its own context current on this thread once a frame and lets it go at the frame's
+// end, so that each pays for its own context's switches and neither for the other's (letting a context go
+// flushes it: made current over the other's, a context would pay for that one's flush). The engine's frame
+// keeps its context current through the frame, as the game's loop does; otherwise its device would make
+// the context current and let it go around each of its locks (the scene, then the finish), a cost the
+// game does not pay.
 // Prints "batching <scene>: engine/raw=R discarded=D engine/sdl=S" per scene.
 #include "bench_support.h"
 #include "engine/gfx_area.h"
@@ -201,6 +203,7 @@ struct RawWay {
             glEnable(GL_RASTERIZER_DISCARD);
         else
             glDisable(GL_RASTERIZER_DISCARD);
+        SDL_GL_MakeCurrent(window, nullptr);
     }
     // With pixels, the frame's picture is read before its present (top-down ARGB rows).
     void Frame(const std::vector<Sprite>& scene, bool fill, std::vector<uint32_t>* pixels = nullptr) {
@@ -231,6 +234,7 @@ struct RawWay {
         }
         SDL_GL_SwapWindow(window);
         glFinish();
+        SDL_GL_MakeCurrent(window, nullptr);
     }
 };
 
@@ -299,6 +303,7 @@ struct SdlWay {
         SDL_RenderPresent(renderer);
         SDL_RenderFlush(renderer);
         glFinish(); // the renderer's context is current after its calls
+        SDL_GL_MakeCurrent(window, nullptr);
     }
 };
 
@@ -418,7 +423,8 @@ int main(int argc, char** argv) {
     for (int scene = 0; scene < 2; ++scene) {
         const char* name = scene == 0 ? "fill" : "small";
         double toRaw = g_medians[scene][0], toSdl = g_medians[scene][1], discarded = g_medians[scene][2];
-        if (toRaw <= 0 || toSdl <= 0 || discarded <= 0) {
+        // A run of some of the rounds (--benchmark_filter) prints what it measured.
+        if (toRaw <= 0 && toSdl <= 0 && discarded <= 0) {
             std::printf("batching %s: not measured\n", name);
             continue;
         }

@@ -12,7 +12,8 @@
 // the device's finish (the scene's end sends what is left to the device and presents; both grow with the
 // board's vertices), and divided by the board's chip count; the draw calls of the whole scene are counted.
 // The engine's frame keeps its context current through the frame, as the game's loop does, and lets it go
-// at its end, since the lean frame's context is made current between.
+// at its end, as the lean frame lets its own go: each pays for its own context's switches and neither for
+// the other's.
 // Beside every frame of the engine runs a lean frame of the same board, in an order that turns from frame
 // to frame: the quads the board's picture at rest is made of (one textured quad a chip, from the same
 // texture page with the same blending, taken from the engine's own drawing of the board at rest) written
@@ -173,6 +174,7 @@ struct TLeanFrame {
         glGetSamplerParameteriv(deviceSampler, GL_TEXTURE_MAG_FILTER, &filter);
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
         glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, draw->matrix);
+        SDL_GL_MakeCurrent(window, nullptr);
         return true;
     }
     void Discard(bool discarded) {
@@ -181,6 +183,7 @@ struct TLeanFrame {
             glEnable(GL_RASTERIZER_DISCARD);
         else
             glDisable(GL_RASTERIZER_DISCARD);
+        SDL_GL_MakeCurrent(window, nullptr);
     }
     // With pixels, the picture is read before the present (top-down ARGB rows).
     void Frame(std::vector<uint32_t>* pixels = nullptr) {
@@ -204,6 +207,7 @@ struct TLeanFrame {
         }
         SDL_GL_SwapWindow(window);
         glFinish();
+        SDL_GL_MakeCurrent(window, nullptr);
     }
     void Close() {
         if (context)
