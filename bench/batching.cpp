@@ -1,16 +1,23 @@
-// Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one buffer upload
-// per 1000 quads (the limit), and through SDL_RenderGeometry, frame by frame in rounds, and prints the
-// medians of the per-round ratios of their frame times. Every way clears, draws the same quads with the same
-// textures in the same order, presents and waits for the GPU, so the filled figures compare the whole
-// frame. On the software rasteriser that frame is nearly all pixel filling, which both sides pay alike; so
-// the engine and the raw way also run rounds with rasterisation discarded on both sides (the engine's
-// draw-kept-only mode with screenshots announced, GL_RASTERIZER_DISCARD on the raw context): every vertex
-// upload, draw call, present and finish is still made, but no pixel is filled, and the ratio is the
-// engine's CPU work over the least that makes the same calls, as on a GPU where filling is nearly free.
-// Each way makes its own context current on this thread once a frame. The engine's frame keeps its context
-// current through the frame, as the game's loop does, and lets it go at the frame's end, since the raw
-// way's context is made current between; otherwise its device would make the context current and let it
-// go around each of its locks (the scene, then the finish), a cost the game does not pay.
+// Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one draw call per
+// texture run of at most 1000 quads (the limit), and through SDL_RenderGeometry, frame by frame in rounds,
+// and prints the medians of the per-round ratios of their frame times. Every way clears, draws the same
+// quads with the same textures in the same order, presents and waits for the GPU, so the filled figures
+// compare the whole frame. The raw way is the least that draws the frame correctly with the engine's own
+// drawing: the device's shader pair (the same matrix work per vertex), each batch sent as a store of its
+// own size filled at once (as the device sends it; a store of the largest size made for every batch would be
+// cleared whole by the software renderer) and drawn with a static quad index buffer, state set once and the
+// texture bound only when it changes. Before timing, the engine's picture and the raw way's are read and
+// must agree in every pixel. On the software rasteriser the frame is nearly all pixel filling, which both
+// sides pay alike; so the engine and the raw way also run rounds with rasterisation discarded on both sides
+// (the engine's draw-kept-only mode with screenshots announced, GL_RASTERIZER_DISCARD on the raw context):
+// every vertex upload, draw call, present and finish is still made, but no pixel is filled, and the ratio
+// is the engine's CPU work over the least that makes the same calls, as on a GPU where filling is nearly
+// free. Each way makes its own context current on this thread once a frame and lets it go at the frame's
+// end, so that each pays for its own context's switches and neither for the other's (letting a context go
+// flushes it: made current over the other's, a context would pay for that one's flush). The engine's frame
+// keeps its context current through the frame, as the game's loop does; otherwise its device would make
+// the context current and let it go around each of its locks (the scene, then the finish), a cost the
+// game does not pay.
 // Prints "batching <scene>: engine/raw=R discarded=D engine/sdl=S" per scene.
 #include "bench_support.h"
 #include "engine/gfx_area.h"
@@ -109,7 +116,8 @@ struct EngineWay {
     }
     // Frames nobody reads fill no pixels: every call is still made.
     void Discard(bool discarded) { engine->System_SetStateBool(QEL_DRAWKEPTONLY, discarded); }
-    void Frame(const std::vector<Sprite>& scene, bool fill) {
+    // With pixels, the frame's picture is read before its present (top-down ARGB rows).
+    void Frame(const std::vector<Sprite>& scene, bool fill, std::vector<uint32_t>* pixels = nullptr) {
         // As the game's loop runs it, the context stays current on this thread through the frame instead
         // of being made current and let go around each device lock (the scene, then the finish). It is let
         // go at the frame's end, since the raw way makes its own context current on this thread between.
@@ -127,6 +135,11 @@ struct EngineWay {
             q.v[2] = {s.x + w, s.y + h, 0.5f, 0xFFFFFFFF, 1, 1};
             q.v[3] = {s.x, s.y + h, 0.5f, 0xFFFFFFFF, 0, 1};
             engine->Gfx_DrawQuad(&q);
+        }
+        if (pixels) {
+            engine->Gfx_FlushBatch(false);
+            pixels->resize(static_cast<size_t>(kWidth) * kHeight);
+            device->ReadPixels(0, 0, kWidth, kHeight, pixels->data());
         }
         engine->Gfx_EndScene();
         device->Finish();
@@ -161,7 +174,6 @@ struct RawWay {
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
         SetRawVertexLayout();
         ibo = MakeRawQuadIndexBuffer(1000);
         glEnable(GL_BLEND);
@@ -178,8 +190,8 @@ struct RawWay {
     void Flush() {
         if (vertices.empty())
             return;
-        glBufferData(GL_ARRAY_BUFFER, 4000 * sizeof(RawVertex), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, vertices.size() * sizeof(RawVertex), vertices.data());
+        // A store of the batch's own size, filled at once, as the engine's device uploads a batch.
+        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(RawVertex), vertices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
                        nullptr);
         vertices.clear();
@@ -191,8 +203,10 @@ struct RawWay {
             glEnable(GL_RASTERIZER_DISCARD);
         else
             glDisable(GL_RASTERIZER_DISCARD);
+        SDL_GL_MakeCurrent(window, nullptr);
     }
-    void Frame(const std::vector<Sprite>& scene, bool fill) {
+    // With pixels, the frame's picture is read before its present (top-down ARGB rows).
+    void Frame(const std::vector<Sprite>& scene, bool fill, std::vector<uint32_t>* pixels = nullptr) {
         SDL_GL_MakeCurrent(window, context);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -211,8 +225,16 @@ struct RawWay {
             vertices.push_back({s.x, s.y + h, 0.5f, 0xFFFFFFFF, 0, 1});
         }
         Flush();
+        if (pixels) {
+            pixels->resize(static_cast<size_t>(kWidth) * kHeight);
+            glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+            for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
+                std::swap_ranges(pixels->begin() + top * kWidth, pixels->begin() + (top + 1) * kWidth,
+                                 pixels->begin() + bottom * kWidth);
+        }
         SDL_GL_SwapWindow(window);
         glFinish();
+        SDL_GL_MakeCurrent(window, nullptr);
     }
 };
 
@@ -281,6 +303,7 @@ struct SdlWay {
         SDL_RenderPresent(renderer);
         SDL_RenderFlush(renderer);
         glFinish(); // the renderer's context is current after its calls
+        SDL_GL_MakeCurrent(window, nullptr);
     }
 };
 
@@ -369,6 +392,18 @@ int main(int argc, char** argv) {
             sdl.Frame(*g_scenes[scene], scene == 0);
             engine.Frame(*g_scenes[scene], scene == 0);
         }
+        // The engine and the raw way draw the same picture, pixel for pixel.
+        std::vector<uint32_t> enginePixels, rawPixels;
+        engine.Frame(*g_scenes[scene], scene == 0, &enginePixels);
+        raw.Frame(*g_scenes[scene], scene == 0, &rawPixels);
+        if (enginePixels != rawPixels) {
+            size_t differ = 0;
+            for (size_t i = 0; i < enginePixels.size() && i < rawPixels.size(); ++i)
+                differ += enginePixels[i] != rawPixels[i];
+            std::printf("batching %s: the raw way's picture is not the engine's (%zu pixels differ)\n",
+                        scene == 0 ? "fill" : "small", differ);
+            return 1;
+        }
         uint64_t before = engine.engine->Gfx_GetDrawCalls();
         engine.Frame(*g_scenes[scene], scene == 0);
         drawCalls[scene] = static_cast<int>(engine.engine->Gfx_GetDrawCalls() - before);
@@ -388,7 +423,8 @@ int main(int argc, char** argv) {
     for (int scene = 0; scene < 2; ++scene) {
         const char* name = scene == 0 ? "fill" : "small";
         double toRaw = g_medians[scene][0], toSdl = g_medians[scene][1], discarded = g_medians[scene][2];
-        if (toRaw <= 0 || toSdl <= 0 || discarded <= 0) {
+        // A run of some of the rounds (--benchmark_filter) prints what it measured.
+        if (toRaw <= 0 && toSdl <= 0 && discarded <= 0) {
             std::printf("batching %s: not measured\n", name);
             continue;
         }

@@ -25,8 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,7 +147,8 @@ bool SamePieces() {
             break;
         }
         HTEXTURE texture = found->second->quad.tex;
-        const int tw = g_engine->Texture_GetWidth(&texture, false), th = g_engine->Texture_GetHeight(&texture, false);
+        const int tw = g_engine->Texture_GetWidth(&texture, false),
+                  th = g_engine->Texture_GetHeight(&texture, false);
         const uint32_t* pixels = g_engine->Texture_Lock(texture, true, 0, 0, 0, 0);
         same = pixels && tw == piece.width && th == piece.height &&
                std::equal(piece.pixels.begin(), piece.pixels.end(), pixels);
@@ -213,8 +214,9 @@ int main(int argc, char** argv) {
     const int engineCount = EngineCut(), leanCount = LeanCutFreed();
     std::printf("jigsaw: %d pieces\n", engineCount);
     if (engineCount != leanCount || engineCount == 0 || !SamePieces()) {
-        std::printf("jigsaw_cut: engine/lean=n/a (the two cuts disagree: %d and %d pieces, or their pixels)\n",
-                    engineCount, leanCount);
+        std::printf(
+            "jigsaw_cut: engine/lean=n/a (the two cuts disagree: %d and %d pieces, or their pixels)\n",
+            engineCount, leanCount);
         status = 1;
     } else {
         benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();

@@ -8,28 +8,39 @@
 // filling is nearly free. Each round lays the same board (a pattern without runs with several runs laid
 // over it) with the same random sequence, lets the game resolve the runs frame by frame until the board is
 // quiet again (the frames "during a cascade"), then plays frames on the quiet board ("at rest"); the board
-// sizes alternate their order from round to round. Every frame is timed on its own from the update to the
-// last drawing call into the batcher (the scene's end, which sends what is left to the device and presents,
-// and the wait for the device are not timed: they cost a frame the same whatever the board) and divided by
-// the board's chip count; the draw calls of the whole scene are counted. There is no reference side: the
-// figure is a cost per chip, and the 20 x 20 over 10 x 10 ratio says whether the frame grows faster than
-// the board. The level is set up as the demo's match-3 levels are: idle variants every 4 to 8 s and the
-// move prompt after 30 to 40 s. Prints one line per board and phase and, last, the worst of them:
-// "match3: ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S draws_per_frame=D".
+// sizes alternate their order from round to round. Every frame is timed whole, from the scene's start to
+// the device's finish (the scene's end sends what is left to the device and presents; both grow with the
+// board's vertices), and divided by the board's chip count; the draw calls of the whole scene are counted.
+// The engine's frame keeps its context current through the frame, as the game's loop does, and lets it go
+// at its end, as the lean frame lets its own go: each pays for its own context's switches and neither for
+// the other's.
+// Beside every frame of the engine runs a lean frame of the same board, in an order that turns from frame
+// to frame: the quads the board's picture at rest is made of (one textured quad a chip, from the same
+// texture page with the same blending, taken from the engine's own drawing of the board at rest) written
+// into one vertex array and drawn in one call with the device's shaders on a context of its own that shares
+// the engine's textures, cleared, presented and finished alike with pixels discarded, timed whole the
+// same way. Before the rounds, the lean frame's picture and the engine's are drawn at rest with pixels
+// filled and must agree in every pixel. The frame's ratio to the lean one is the engine's whole frame
+// (rules, animations, objects, batching and device) over the least a frame of that picture costs. The level
+// is set up as the demo's match-3 levels are: idle variants every 4 to 8 s and the move prompt after 30 to
+// 40 s. Prints one line per board and phase and, last, the worst of them: "match3: engine/lean=R
+// ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S draws_per_frame=D".
 #include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 #include "match3/match3_chip.h"
+#include "match3/match3_game.h"
 #include "media/animation_manager.h"
 #include "platform/data_paths.h"
-#include "match3/match3_game.h"
 #include "profiles/profile_manager.h"
+#include "raw_gl.h"
 #include "schemas/game_params.h"
 #include "schemas/scene_objects.h"
 #include "world/world_object_manager.h"
 #include "world/world_services.h"
 #include "xmlbind/xmlbind.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
@@ -102,6 +113,112 @@ std::vector<int> Pattern(int n) {
     return colours;
 }
 
+// ---- the lean frame ----
+
+// The board's picture at rest drawn raw: its quads copied into one vertex array, one upload, one draw.
+struct TLeanFrame {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, sampler = 0;
+    std::vector<platform::DeviceVertex> quads; // four corners a quad, as the engine drew them at rest
+    std::vector<platform::DeviceVertex> vertices;
+    GLuint deviceSampler = 0; // the sampler the engine's device draws with
+
+    // Made while the engine's context is current, so that the two share textures and samplers.
+    bool Open() {
+        GLint bound = 0;
+        glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+        deviceSampler = static_cast<GLuint>(bound);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        if (!OpenRawGl(kWidth, kHeight, window, context, program))
+            return false;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        SetRawVertexLayout();
+        ibo = MakeRawQuadIndexBuffer(platform::RenderDevice::kMaxQuads);
+        // The device's sampling: linear, edges clamped.
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindSampler(0, sampler);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, kWidth, kHeight);
+        return true;
+    }
+    // Takes the board's quads from the engine's one draw call of it; false unless it is one call of quads
+    // from one texture with the alpha blend.
+    bool Take(const std::vector<platform::DeviceCall>& calls) {
+        const platform::DeviceCall* draw = nullptr;
+        for (const platform::DeviceCall& call : calls) {
+            if (call.kind == 0)
+                continue;
+            if (draw || call.kind != 4 || call.additive || call.colorAdd)
+                return false;
+            draw = &call;
+        }
+        if (!draw || draw->primitives > platform::RenderDevice::kMaxQuads)
+            return false;
+        quads = draw->vertices;
+        vertices.reserve(quads.size());
+        SDL_GL_MakeCurrent(window, context);
+        glBindTexture(GL_TEXTURE_2D, draw->texture);
+        // Sampled with the filters the device's sampler had for the board's texture (shared objects).
+        GLint filter = GL_LINEAR;
+        glGetSamplerParameteriv(deviceSampler, GL_TEXTURE_MIN_FILTER, &filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glGetSamplerParameteriv(deviceSampler, GL_TEXTURE_MAG_FILTER, &filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, draw->matrix);
+        SDL_GL_MakeCurrent(window, nullptr);
+        return true;
+    }
+    void Discard(bool discarded) {
+        SDL_GL_MakeCurrent(window, context);
+        if (discarded)
+            glEnable(GL_RASTERIZER_DISCARD);
+        else
+            glDisable(GL_RASTERIZER_DISCARD);
+        SDL_GL_MakeCurrent(window, nullptr);
+    }
+    // With pixels, the picture is read before the present (top-down ARGB rows).
+    void Frame(std::vector<uint32_t>* pixels = nullptr) {
+        SDL_GL_MakeCurrent(window, context);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        vertices.clear();
+        for (size_t q = 0; q < quads.size(); q += 4)
+            vertices.insert(vertices.end(), quads.begin() + static_cast<ptrdiff_t>(q),
+                            quads.begin() + static_cast<ptrdiff_t>(q + 4));
+        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(platform::DeviceVertex), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
+        if (pixels) {
+            pixels->resize(static_cast<size_t>(kWidth) * kHeight);
+            glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+            for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
+                std::swap_ranges(pixels->begin() + top * kWidth, pixels->begin() + (top + 1) * kWidth,
+                                 pixels->begin() + bottom * kWidth);
+        }
+        SDL_GL_SwapWindow(window);
+        glFinish();
+        SDL_GL_MakeCurrent(window, nullptr);
+    }
+    void Close() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+    }
+};
+
 // ---- the game ----
 
 struct TGameBoard {
@@ -159,28 +276,40 @@ struct TGameBoard {
         g_worldObjectManager.Update(0.0f);
         return game->FindMatches();
     }
-    // One whole frame: the game's update, the world objects' update, the drawing calls into the batcher.
-    // Answers the nanoseconds from the update to the last drawing call; the scene's end and the wait for
-    // the device follow untimed. The scene's draw calls are added to drawCalls.
-    double Frame(uint64_t* drawCalls) {
+    // One whole frame: the scene begun and cleared, the game's update, the world objects' update, the
+    // drawing calls into the batcher, the scene's end and the device's finish. Answers its nanoseconds; the
+    // scene's draw calls are added to drawCalls. Without update, the board is drawn as it stands; with
+    // pixels, its picture is read before the present.
+    double Frame(uint64_t* drawCalls, bool update = true, std::vector<uint32_t>* pixels = nullptr) {
         const uint64_t before = g_engine->Gfx_GetDrawCalls();
+        platform::RenderDevice* device = g_engine->gfx->device.get();
+        const auto start = std::chrono::steady_clock::now();
+        device->KeepContextOnThisThread(true);
         g_engine->Gfx_BeginScene(nullptr);
         g_engine->Gfx_Clear(0xFF000000);
-        const auto start = std::chrono::steady_clock::now();
-        game->Update(kFrame);
-        g_worldObjectManager.Update(kFrame);
+        if (update) {
+            game->Update(kFrame);
+            g_worldObjectManager.Update(kFrame);
+        }
         const int alpha = 255;
         g_worldObjectManager.RenderObjects(game.get(), &alpha);
         game->Render();
         game->RenderAfter();
+        if (pixels) {
+            g_engine->Gfx_FlushBatch(false);
+            pixels->resize(static_cast<size_t>(kWidth) * kHeight);
+            device->ReadPixels(0, 0, kWidth, kHeight, pixels->data());
+        }
+        g_engine->Gfx_EndScene();
+        device->Finish();
+        device->KeepContextOnThisThread(false);
         const double ns =
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        g_engine->Gfx_EndScene();
-        g_engine->gfx->device->Finish();
         if (drawCalls)
             *drawCalls += g_engine->Gfx_GetDrawCalls() - before;
         return ns;
     }
+    TLeanFrame lean;
     // Takes the board's objects out of the scene, so that the other board's frames do not update them.
     void Clear() {
         g_worldObjectManager.DestroyGameFields(game.get());
@@ -191,7 +320,6 @@ struct TGameBoard {
     int Chips() const { return n * n; }
 };
 
-
 double Percentile(std::vector<double> values, double p) {
     if (values.empty())
         return 0.0;
@@ -201,9 +329,11 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-// Per-chip frame times of one board, by phase, gathered over the rounds.
+// Per-chip frame times of one board, by phase, gathered over the rounds, and each frame's ratio to the
+// lean frame run beside it.
 struct TSamples {
     std::vector<double> cascade, rest;
+    std::vector<double> cascadeToLean, restToLean;
     std::vector<int> cascadeFrames;
     uint64_t drawCalls = 0;
     uint64_t frames = 0;
@@ -213,6 +343,72 @@ TGameBoard g_board10, g_board20;
 TSamples g_samples10, g_samples20;
 int g_rounds = 40;
 const char* g_failure = nullptr;
+
+// A frame of the engine and one of the lean frame, in an order that turns from frame to frame; the
+// engine's frame over the lean one is added to ratios. Answers the engine's frame in nanoseconds.
+double TimedFrame(TGameBoard& board, TSamples& samples, std::vector<double>* ratios) {
+    static unsigned turn = 0;
+    double leanNs = 0.0;
+    auto lean = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        board.lean.Frame();
+        leanNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    };
+    if (++turn % 2)
+        lean();
+    const double ns = board.Frame(&samples.drawCalls);
+    if (turn % 2 == 0)
+        lean();
+    if (leanNs > 0.0)
+        ratios->push_back(ns / leanNs);
+    return ns;
+}
+
+// Lays the board, plays it until it is quiet and a second beyond, and has its lean frame take the quads of
+// the engine's drawing of it; then both draw it with pixels filled, which must agree in every pixel.
+const char* PrepareLean(TGameBoard& board) {
+    platform::RenderDevice* device = g_engine->gfx->device.get();
+    {
+        platform::RenderDeviceLock lock(device);
+        if (!board.lean.Open())
+            return "no OpenGL context for the lean frame";
+    }
+    board.lean.Discard(true);
+    g_engine->Random_SetSeed(1);
+    if (!board.Lay())
+        return "the board could not be laid with its runs";
+    for (int frame = 0; frame < kMaxCascadeFrames && (!board.game->IsSettled() || frame < 60); ++frame)
+        board.Frame(nullptr);
+    if (!board.game->IsSettled())
+        return "a cascade did not settle";
+    g_engine->System_SetStateBool(QEL_DRAWKEPTONLY, false);
+    std::vector<platform::DeviceCall> calls;
+    std::vector<uint32_t> enginePixels, leanPixels;
+    device->RecordCalls(&calls);
+    board.Frame(nullptr, false, &enginePixels);
+    device->RecordCalls(nullptr);
+    g_engine->System_SetStateBool(QEL_DRAWKEPTONLY, true);
+    const bool taken = board.lean.Take(calls);
+    if (taken) {
+        board.lean.Discard(false);
+        board.lean.Frame(&leanPixels);
+        board.lean.Discard(true);
+    }
+    board.Clear();
+    if (!taken)
+        return "the board at rest is not one draw call of quads";
+    if (enginePixels != leanPixels) {
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < enginePixels.size() && i < leanPixels.size(); ++i)
+            if (enginePixels[i] != leanPixels[i] && differ++ == 0)
+                first = i;
+        std::fprintf(stderr, "match3 %dx%d: %zu pixels differ, the first at (%zu, %zu): %08x, lean %08x\n",
+                     board.n, board.n, differ, first % kWidth, first / kWidth, enginePixels[first],
+                     leanPixels[first]);
+        return "the lean frame's picture is not the engine's";
+    }
+    return nullptr;
+}
 
 // One round of a board: the cascade from the laid board until the board is quiet, then frames at rest.
 bool PlayRound(TGameBoard& board, TSamples& samples, int round, Qel* engine) {
@@ -230,12 +426,12 @@ bool PlayRound(TGameBoard& board, TSamples& samples, int round, Qel* engine) {
             board.Clear();
             return false;
         }
-        samples.cascade.push_back(board.Frame(&samples.drawCalls) / chips);
+        samples.cascade.push_back(TimedFrame(board, samples, &samples.cascadeToLean) / chips);
     }
     samples.cascadeFrames.push_back(frames);
     samples.frames += static_cast<uint64_t>(frames + kRestFrames);
     for (int frame = 0; frame < kRestFrames; ++frame)
-        samples.rest.push_back(board.Frame(&samples.drawCalls) / chips);
+        samples.rest.push_back(TimedFrame(board, samples, &samples.restToLean) / chips);
     board.Clear();
     return true;
 }
@@ -289,7 +485,8 @@ int main(int argc, char** argv) {
     g_engine->System_SetLoadHook(QEL_LOADHOOK, &LoadFile);
     g_engine->System_SetFreeHook(QEL_FREEHOOK, &BenchFreeFile);
     if (!g_engine->System_Initiate()) {
-        std::printf("match3: ns_per_chip_median=n/a (no OpenGL context: %s)\n", g_engine->System_GetErrorText());
+        std::printf("match3: ns_per_chip_median=n/a (no OpenGL context: %s)\n",
+                    g_engine->System_GetErrorText());
         g_engine->Release();
         return 1;
     }
@@ -314,23 +511,35 @@ int main(int argc, char** argv) {
     } else {
         g_board10.Clear();
         g_board20.Clear();
-        benchmark::RunSpecifiedBenchmarks();
+        g_failure = PrepareLean(g_board10);
+        if (!g_failure)
+            g_failure = PrepareLean(g_board20);
+        if (!g_failure)
+            benchmark::RunSpecifiedBenchmarks();
         if (g_failure || g_samples10.rest.empty() || g_samples20.rest.empty()) {
             std::printf("match3: ns_per_chip_median=n/a (%s)\n", g_failure ? g_failure : "not measured");
             status = 1;
         } else {
-            double worstMedian = 0.0, worstP95 = 0.0, worstDraws = 0.0;
+            double worstMedian = 0.0, worstP95 = 0.0, worstDraws = 0.0, worstToLean = 0.0;
             auto report = [&](const char* name, const TSamples& samples) {
-                for (const auto& [phase, values] :
-                     {std::pair<const char*, const std::vector<double>*>{"cascade", &samples.cascade},
-                      std::pair<const char*, const std::vector<double>*>{"rest", &samples.rest}}) {
-                    const double median = Median(*values), p95 = Percentile(*values, 0.95);
+                struct Phase {
+                    const char* name;
+                    const std::vector<double>* values;
+                    const std::vector<double>* toLean;
+                };
+                for (const Phase& phase : {Phase{"cascade", &samples.cascade, &samples.cascadeToLean},
+                                           Phase{"rest", &samples.rest, &samples.restToLean}}) {
+                    const double median = Median(*phase.values), p95 = Percentile(*phase.values, 0.95);
+                    const double toLean = Median(*phase.toLean);
                     worstMedian = std::max(worstMedian, median);
                     worstP95 = std::max(worstP95, p95);
-                    std::printf("match3 %s %s: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f frames=%zu\n",
-                                name, phase, median, p95, values->size());
+                    worstToLean = std::max(worstToLean, toLean);
+                    std::printf("match3 %s %s: engine/lean=%.3f ns_per_chip_median=%.1f ns_per_chip_p95=%.1f "
+                                "frames=%zu\n",
+                                name, phase.name, toLean, median, p95, phase.values->size());
                 }
-                const double draws = static_cast<double>(samples.drawCalls) / static_cast<double>(samples.frames);
+                const double draws =
+                    static_cast<double>(samples.drawCalls) / static_cast<double>(samples.frames);
                 worstDraws = std::max(worstDraws, draws);
                 std::printf("match3 %s: draws_per_frame=%.1f\n", name, draws);
             };
@@ -342,12 +551,14 @@ int main(int argc, char** argv) {
                         Median(frames10), Median(frames20));
             const double scale = std::max(Median(g_samples20.cascade) / Median(g_samples10.cascade),
                                           Median(g_samples20.rest) / Median(g_samples10.rest));
-            std::printf("match3: ns_per_chip_median=%.1f ns_per_chip_p95=%.1f scale_20_over_10=%.2f "
-                        "draws_per_frame=%.1f\n",
-                        worstMedian, worstP95, scale, worstDraws);
+            std::printf("match3: engine/lean=%.3f ns_per_chip_median=%.1f ns_per_chip_p95=%.1f "
+                        "scale_20_over_10=%.2f draws_per_frame=%.1f\n",
+                        worstToLean, worstMedian, worstP95, scale, worstDraws);
         }
     }
     benchmark::Shutdown();
+    g_board10.lean.Close();
+    g_board20.lean.Close();
     g_board10.game.reset();
     g_board20.game.reset();
     g_game.current = nullptr;

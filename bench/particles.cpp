@@ -9,7 +9,10 @@
 // particles can cost. On the software rasteriser the frame is mostly pixel filling, which both pay alike,
 // so the rounds also run with rasterisation discarded on both sides (the engine's draw-kept-only mode,
 // GL_RASTERIZER_DISCARD on the raw context): every upload, draw call, present and finish is still made, and
-// that ratio is the engine's CPU work over the raw loop's. Rounds of frames run both ways in an order that
+// that ratio is the engine's CPU work over the raw loop's. Each side makes its own context current once a
+// frame and lets it go at the frame's end (the engine's frame keeps its context through the frame, as the
+// game's loop does), so that each pays for its own context's switches and neither for the other's. The raw
+// side draws with the engine device's own shader pair. Rounds of frames run both ways in an order that
 // turns from round to round; prints the medians of the rounds' ratios as
 // "particles: engine/raw=R discarded=D".
 #include "bench_support.h"
@@ -136,12 +139,17 @@ struct EngineWay {
     void Discard(bool discarded) { engine->System_SetStateBool(QEL_DRAWKEPTONLY, discarded); }
     void Frame() {
         g_particleManager.UpdateEmitter(kFrame, emitter);
+        // As the game's loop runs it, the context stays current through the frame; it is let go at the
+        // frame's end, as the raw way lets its own go.
+        platform::RenderDevice* device = engine->gfx->device.get();
+        device->KeepContextOnThisThread(true);
         engine->Gfx_BeginScene(nullptr);
         engine->Gfx_Clear(0xFF000000);
         const int limit = 255;
         g_particleManager.RenderEmitter(emitter, &limit, false);
         engine->Gfx_EndScene();
-        engine->gfx->device->Finish();
+        device->Finish();
+        device->KeepContextOnThisThread(false);
     }
     void Release() {
         g_particleManager.Reset();
@@ -241,7 +249,8 @@ struct RawWay {
         residue += d.rate * dt;
         const float whole = std::floor(residue);
         residue -= whole;
-        const int count = std::min(static_cast<int>(whole), d.maxParticles - static_cast<int>(particles.size()));
+        const int count =
+            std::min(static_cast<int>(whole), d.maxParticles - static_cast<int>(particles.size()));
         constexpr float kDegrees = 3.14159265358979f / 180.0f;
         for (int i = 0; i < count; ++i) {
             Particle p;
@@ -271,11 +280,13 @@ struct RawWay {
         for (const Particle& p : particles) {
             const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
             const float h = (d.sizeStart + (d.sizeEnd - d.sizeStart) * t) * scale * 0.5f;
-            uint32_t c = static_cast<uint32_t>(std::clamp(static_cast<int>(a0 + (a1 - a0) * t + 0.5f), 0, 255))
-                         << 24;
+            uint32_t c =
+                static_cast<uint32_t>(std::clamp(static_cast<int>(a0 + (a1 - a0) * t + 0.5f), 0, 255)) << 24;
             for (int shift = 0; shift <= 16; shift += 8) {
-                const float ca = static_cast<float>((c0 >> shift) & 0xFF), cb = static_cast<float>((c1 >> shift) & 0xFF);
-                c |= static_cast<uint32_t>(std::clamp(static_cast<int>(ca + (cb - ca) * t + 0.5f), 0, 255)) << shift;
+                const float ca = static_cast<float>((c0 >> shift) & 0xFF),
+                            cb = static_cast<float>((c1 >> shift) & 0xFF);
+                c |= static_cast<uint32_t>(std::clamp(static_cast<int>(ca + (cb - ca) * t + 0.5f), 0, 255))
+                     << shift;
             }
             vertices.push_back({p.x - h, p.y - h, 0.5f, c, 0, 0});
             vertices.push_back({p.x + h, p.y - h, 0.5f, c, 1, 0});
@@ -300,6 +311,7 @@ struct RawWay {
             glEnable(GL_RASTERIZER_DISCARD);
         else
             glDisable(GL_RASTERIZER_DISCARD);
+        SDL_GL_MakeCurrent(window, nullptr);
     }
     void Frame() {
         Update(kFrame);
@@ -311,6 +323,7 @@ struct RawWay {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
         SDL_GL_SwapWindow(window);
         glFinish();
+        SDL_GL_MakeCurrent(window, nullptr);
     }
 };
 
@@ -373,12 +386,13 @@ int main(int argc, char** argv) {
     // The raw way takes the emitter's settings and seed before the emitter's first update: an emitter the
     // manager makes is a copy of the loaded one, whose generator is seeded from the file's seed and its
     // handle.
-    if (!engine.Init([&raw](const MP_Emitter& emitter) {
-            const uint32_t seed = emitter.GetDesc().seed * 2654435761u +
-                                  static_cast<uint32_t>(emitter.GetEmitter()) * 40503u + 1u;
-            return raw.Init(emitter, seed);
-        },
-                     [&raw](float dt) { raw.Update(dt); })) {
+    if (!engine.Init(
+            [&raw](const MP_Emitter& emitter) {
+                const uint32_t seed = emitter.GetDesc().seed * 2654435761u +
+                                      static_cast<uint32_t>(emitter.GetEmitter()) * 40503u + 1u;
+                return raw.Init(emitter, seed);
+            },
+            [&raw](float dt) { raw.Update(dt); })) {
         std::printf("particles: engine/raw=n/a (%s; %s)\n", engine.failure, SDL_GetError());
         engine.Release();
         return 1;

@@ -1,5 +1,6 @@
 // The reference way of the drawing benchmarks: a hidden OpenGL window with one shader pair that does what
-// the engine's device does for textured, vertex-coloured quads, and the vertex layout it reads.
+// the engine's device does for textured, vertex-coloured quads (its vertex shader the device's, the same
+// matrix work per vertex), and the vertex layout it reads.
 #pragma once
 
 #include <GL/gl.h>
@@ -15,10 +16,11 @@ struct RawVertex {
     float u, v;
 };
 
+// The engine device's own vertex shader: positions through one matrix uniform.
 inline const char* const kRawVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
-uniform vec2 size; out vec4 vc; out vec2 vt;
-void main() { gl_Position = vec4(p.x * 2.0 / size.x - 1.0, 1.0 - p.y * 2.0 / size.y, p.z * 2.0 - 1.0, 1.0); vc = c; vt = t; }
+uniform mat4 m; out vec4 vc; out vec2 vt;
+void main() { gl_Position = m * vec4(p, 1.0); vc = c; vt = t; }
 )";
 inline const char* const kRawFragmentShader = R"(#version 330 core
 in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
@@ -56,7 +58,7 @@ inline GLuint MakeRawQuadIndexBuffer(int quads) {
 }
 
 // Opens a hidden width x height window with a current context and makes the shader pair the program in use,
-// its "size" uniform set; false when there is no OpenGL context.
+// its matrix the engine's screen matrix; false when there is no OpenGL context.
 inline bool OpenRawGl(int width, int height, SDL_Window*& window, SDL_GLContext& context, GLuint& program) {
     window = SDL_CreateWindow("raw", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -64,7 +66,10 @@ inline bool OpenRawGl(int width, int height, SDL_Window*& window, SDL_GLContext&
         return false;
     program = LinkRawProgram(kRawVertexShader, kRawFragmentShader);
     glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "size"), width, height);
+    // The matrix the engine's device gives the screen: pixels (y down) to clip space, z from [0, 1].
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float matrix[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, 2.0f, 0, -1.0f, 1.0f, -1.0f, 1.0f};
+    glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, matrix);
     return true;
 }
 

@@ -11,8 +11,12 @@
 // timed without recording, its replay of the recorded calls before or after it in turn, so the recording
 // costs the game's side nothing. The render (drawing, present and finish) is what the replay does, so the
 // discarded figure is the render against the replay; the whole frame with its update is printed beside it
-// with no target, since the replay has no update. Prints "scene_frame: engine/raw=R discarded=D", the
-// medians of the per-round ratios.
+// with no target, since the replay has no update. The replay is the least that makes those calls
+// correctly: the device's own shaders, each call's vertices sent as a store of their own size filled at
+// once (as the device sends them), and of the state only what differs from what its context holds set, as
+// the device sets only what changes. The first round's picture, kept by the game for the purpose, must
+// agree with the replay's in every pixel. Prints "scene_frame: engine/raw=R discarded=D
+// whole_discarded=W", the medians of the per-round ratios: D the render's, W the whole frame's.
 #include "app/shell.h"
 #include "bench_support.h"
 #include "controller/game_controller_state.h"
@@ -31,6 +35,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,26 +61,25 @@ const char* const kScript = "430 click 512 366\n440 text Anna\n450 click 437 462
 // The room has settled (title card gone, music and ambience running) by this frame.
 constexpr long kFirstMeasuredFrame = 700;
 
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 p; layout(location = 1) in vec4 c; layout(location = 2) in vec2 t;
-uniform mat4 m; out vec4 vc; out vec2 vt;
-void main() { gl_Position = m * vec4(p, 1.0); vc = c; vt = t; }
-)";
-const char* const kFragmentShader = R"(#version 330 core
-in vec4 vc; in vec2 vt; uniform sampler2D tex; uniform bool add; out vec4 o;
-void main() {
-    vec4 t = texture(tex, vt);
-    o = add ? vec4(min(t.rgb + vc.rgb, vec3(1.0)), t.a * vc.a) : t * vc;
-}
-)";
+// The device's shader pair: its vertex shader, and its fragment shader in the two variants the room
+// draws with (texture times vertex colour, and colour added), each its own program as on the device.
+const char* const kFragmentShaders[2] = {R"(#version 330 core
+in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
+void main() { o = texture(tex, vt) * vc; }
+)",
+                                         R"(#version 330 core
+in vec4 vc; in vec2 vt; uniform sampler2D tex; out vec4 o;
+void main() { vec4 t = texture(tex, vt); o = vec4(min(t.rgb + vc.rgb, vec3(1.0)), t.a * vc.a); }
+)"};
 
-// Replays recorded device calls with plain OpenGL: one program, one streamed vertex buffer, a static index
-// buffer for quads, and a framebuffer of its own for every render target the game drew into.
+// Replays recorded device calls with plain OpenGL: the device's programs, one streamed vertex buffer, a
+// static index buffer for quads, the device's sampling (linear, edges clamped), and a framebuffer of its
+// own for every render target the game drew into.
 struct RawReplay {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-    GLint matrixAt = -1, addAt = -1;
+    GLuint programs[2] = {}, vao = 0, vbo = 0, ibo = 0, sampler = 0;
+    GLint matrixAt[2] = {-1, -1};
     std::map<unsigned, GLuint> framebuffers;
 
     // Made while the game's context is current, so that the two share textures.
@@ -85,18 +89,23 @@ struct RawReplay {
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!context)
             return false;
-        program = LinkRawProgram(kVertexShader, kFragmentShader);
-        glUseProgram(program);
-        matrixAt = glGetUniformLocation(program, "m");
-        addAt = glGetUniformLocation(program, "add");
+        for (int i = 0; i < 2; ++i) {
+            programs[i] = LinkRawProgram(kRawVertexShader, kFragmentShaders[i]);
+            matrixAt[i] = glGetUniformLocation(programs[i], "m");
+        }
+        glUseProgram(programs[0]);
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, platform::RenderDevice::kMaxVertices * sizeof(platform::DeviceVertex),
-                     nullptr, GL_STREAM_DRAW);
         SetRawVertexLayout(); // the device's vertices have the raw way's layout
         ibo = MakeRawQuadIndexBuffer(platform::RenderDevice::kMaxQuads);
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindSampler(0, sampler);
         glEnable(GL_BLEND);
         return true;
     }
@@ -128,8 +137,12 @@ struct RawReplay {
         return framebuffer;
     }
 
-    // With discardScreen, calls on the screen fill no pixels, as the game's screen frames then.
-    void Frame(const std::vector<platform::DeviceCall>& calls, bool discardScreen) {
+    // With discardScreen, calls on the screen fill no pixels, as the game's screen frames then. State is
+    // set only where a call's differs from what this context holds, as the engine's device sets only what
+    // changes (no one else draws on this context, so what it holds lasts from frame to frame).
+    // With pixels, the screen's picture is read before the present (top-down ARGB rows).
+    void Frame(const std::vector<platform::DeviceCall>& calls, bool discardScreen,
+               std::vector<uint32_t>* pixels = nullptr) {
         SDL_GL_MakeCurrent(window, context);
         bool discarding = false;
         for (const platform::DeviceCall& call : calls) {
@@ -141,41 +154,96 @@ struct RawReplay {
                     glDisable(GL_RASTERIZER_DISCARD);
                 discarding = discard;
             }
-            glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer(call));
-            glViewport(call.viewport[0], call.viewport[1], call.viewport[2], call.viewport[3]);
-            if (call.scissor) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(call.scissorBox[0], call.scissorBox[1], call.scissorBox[2], call.scissorBox[3]);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
+            if (!held_.valid || call.framebuffer != held_.framebuffer) {
+                const bool made = call.framebuffer && !framebuffers.count(call.framebuffer);
+                glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer(call));
+                if (made)
+                    held_.texture = ~0u; // making the framebuffer bound its texture
+                held_.framebuffer = call.framebuffer;
             }
+            if (!held_.valid || std::memcmp(call.viewport, held_.viewport, sizeof call.viewport) != 0) {
+                glViewport(call.viewport[0], call.viewport[1], call.viewport[2], call.viewport[3]);
+                std::memcpy(held_.viewport, call.viewport, sizeof held_.viewport);
+            }
+            if (!held_.valid || call.scissor != held_.scissor) {
+                if (call.scissor)
+                    glEnable(GL_SCISSOR_TEST);
+                else
+                    glDisable(GL_SCISSOR_TEST);
+                held_.scissor = call.scissor;
+            }
+            if (call.scissor && std::memcmp(call.scissorBox, held_.scissorBox, sizeof call.scissorBox) != 0) {
+                glScissor(call.scissorBox[0], call.scissorBox[1], call.scissorBox[2], call.scissorBox[3]);
+                std::memcpy(held_.scissorBox, call.scissorBox, sizeof held_.scissorBox);
+            }
+            held_.valid = true;
             if (call.kind == 0) {
                 const uint32_t c = call.clearColor;
-                glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-                             (c >> 24) / 255.0f);
+                if (c != held_.clearColor || !held_.cleared) {
+                    glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                                 (c >> 24) / 255.0f);
+                    held_.clearColor = c;
+                    held_.cleared = true;
+                }
                 glClear(GL_COLOR_BUFFER_BIT);
                 continue;
             }
-            glBlendFunc(GL_SRC_ALPHA, call.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            glBindTexture(GL_TEXTURE_2D, call.texture);
-            glUniformMatrix4fv(matrixAt, 1, GL_FALSE, call.matrix);
-            glUniform1i(addAt, call.colorAdd ? 1 : 0);
-            glBufferData(GL_ARRAY_BUFFER,
-                         platform::RenderDevice::kMaxVertices * sizeof(platform::DeviceVertex), nullptr,
-                         GL_STREAM_DRAW);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, call.vertices.size() * sizeof(platform::DeviceVertex),
-                            call.vertices.data());
+            if (!held_.drawn || call.additive != held_.additive)
+                glBlendFunc(GL_SRC_ALPHA, call.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            if (!held_.drawn || call.texture != held_.texture)
+                glBindTexture(GL_TEXTURE_2D, call.texture);
+            const int variant = call.colorAdd ? 1 : 0;
+            if (!held_.drawn || call.colorAdd != held_.colorAdd)
+                glUseProgram(programs[variant]);
+            // Each program keeps the matrix it was given last.
+            if (!held_.given[variant] ||
+                std::memcmp(call.matrix, held_.matrix[variant], sizeof call.matrix) != 0) {
+                glUniformMatrix4fv(matrixAt[variant], 1, GL_FALSE, call.matrix);
+                std::memcpy(held_.matrix[variant], call.matrix, sizeof call.matrix);
+                held_.given[variant] = true;
+            }
+            held_.additive = call.additive;
+            held_.texture = call.texture;
+            held_.colorAdd = call.colorAdd;
+            held_.drawn = true;
+            // A store of the call's own size, filled at once, as the engine's device sends it.
+            glBufferData(GL_ARRAY_BUFFER, call.vertices.size() * sizeof(platform::DeviceVertex),
+                         call.vertices.data(), GL_STREAM_DRAW);
             if (call.kind == 4)
                 glDrawElements(GL_TRIANGLES, call.primitives * 6, GL_UNSIGNED_SHORT, nullptr);
             else
                 glDrawArrays(call.kind == 3 ? GL_TRIANGLES : GL_LINES, 0,
                              static_cast<GLsizei>(call.vertices.size()));
         }
+        if (pixels) {
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(window, &width, &height);
+            pixels->assign(static_cast<size_t>(width) * height, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            held_.framebuffer = 0;
+            glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+            for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+                std::swap_ranges(pixels->begin() + static_cast<ptrdiff_t>(top) * width,
+                                 pixels->begin() + static_cast<ptrdiff_t>(top + 1) * width,
+                                 pixels->begin() + static_cast<ptrdiff_t>(bottom) * width);
+        }
         SDL_GL_SwapWindow(window);
         glFinish();
         if (discarding)
             glDisable(GL_RASTERIZER_DISCARD);
     }
+
+private:
+    // The state this context holds, as the calls replayed last left it.
+    struct Held {
+        bool valid = false, drawn = false, cleared = false;
+        unsigned framebuffer = 0, texture = 0;
+        int viewport[4] = {}, scissorBox[4] = {-1, -1, -1, -1};
+        bool scissor = false, additive = false, colorAdd = false;
+        uint32_t clearColor = 0;
+        bool given[2] = {};
+        float matrix[2][16] = {};
+    } held_;
 };
 
 struct TRun {
@@ -193,6 +261,8 @@ struct TRun {
     int stage = 0;
     std::vector<double> discardedRatios, wholeRatios, discardedRenderMs, discardedRawMs;
     size_t drawCalls = 0;
+    bool pictureDiffers = false;
+    size_t differ = 0; // pixels of the first round's picture that the replay drew otherwise
     RawReplay raw;
     SDL_Window* gameWindow = nullptr;
     SDL_GLContext gameContext = nullptr;
@@ -264,6 +334,8 @@ bool DiscardedRender() {
 }
 
 bool BenchFrame() {
+    if (g_run.pictureDiffers)
+        return true;
     ++g_run.frame;
     if (g_run.frame < kFirstMeasuredFrame)
         return OnFrame();
@@ -291,8 +363,29 @@ bool BenchFrame() {
     g_run.rawBeforeMs = rawMs;
     g_run.calls.clear();
     Device()->RecordCalls(&g_run.calls);
+    // The first round's picture is kept, to be compared with the replay's.
+    if (g_run.round == 0)
+        static_cast<Qel_Impl*>(g_qel)->gfx->keepNextPicture = true;
     g_run.frameStart = Clock::now();
     return OnFrame();
+}
+
+// Whether the replay of the calls draws the picture the game kept of the frame that made them; the
+// differing pixels are counted into differ.
+bool ReplayDrawsThePicture(const std::vector<platform::DeviceCall>& calls, size_t* differ) {
+    int width = 0, height = 0;
+    Device()->GetKeptPictureSize(&width, &height);
+    std::vector<uint32_t> kept(static_cast<size_t>(width) * height), replayed;
+    if (width <= 0 || !Device()->ReadKeptPicture(0, 0, width, height, kept.data()))
+        return false;
+    g_run.raw.Frame(calls, false, &replayed);
+    SDL_GL_MakeCurrent(g_run.gameWindow, g_run.gameContext);
+    if (replayed.size() != kept.size())
+        return false;
+    *differ = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        *differ += kept[i] != replayed[i];
+    return *differ == 0;
 }
 
 bool BenchRender() {
@@ -316,6 +409,10 @@ bool BenchRender() {
         g_run.ratios.push_back(engineMs / rawMs);
     g_run.rawMs.push_back(rawMs);
     g_run.drawCalls = g_run.calls.size();
+    if (g_run.round == 0 && !ReplayDrawsThePicture(g_run.calls, &g_run.differ)) {
+        g_run.pictureDiffers = true;
+        return result;
+    }
     g_run.lastCalls.swap(g_run.calls);
     ++g_run.round;
     return result;
@@ -361,6 +458,11 @@ int main() {
         g_qel->Release();
     }
     std::filesystem::remove_all(home);
+    if (g_run.pictureDiffers) {
+        std::fprintf(stderr, "scene_frame: the replay's picture is not the game's (%zu pixels differ)\n",
+                     g_run.differ);
+        return 1;
+    }
     if (result != 0 || g_run.failed) {
         std::fprintf(stderr, "scene_frame: the game did not start (%d)\n", result);
         return 1;

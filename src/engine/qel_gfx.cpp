@@ -18,7 +18,8 @@
 #include <vector>
 
 static_assert(sizeof(qelVertex) == sizeof(platform::DeviceVertex), "vertex layouts must agree");
-static_assert(offsetof(qelVertex, col) == offsetof(platform::DeviceVertex, color), "vertex layouts must agree");
+static_assert(offsetof(qelVertex, col) == offsetof(platform::DeviceVertex, color),
+              "vertex layouts must agree");
 static_assert(offsetof(qelVertex, tx) == offsetof(platform::DeviceVertex, u), "vertex layouts must agree");
 
 namespace {
@@ -70,9 +71,15 @@ void RotationZ(float m[16], float angle) {
 
 } // namespace
 
-bool Qel_Impl::Gfx_HasDevice() const { return gfx->device != nullptr; }
-bool Qel_Impl::Gfx_IsDrawingScene() const { return gfx->vertArray != nullptr; }
-uint64_t Qel_Impl::Gfx_GetDrawCalls() const { return gfx->device ? gfx->device->DrawCalls() : 0; }
+bool Qel_Impl::Gfx_HasDevice() const {
+    return gfx->device != nullptr;
+}
+bool Qel_Impl::Gfx_IsDrawingScene() const {
+    return gfx->vertArray != nullptr;
+}
+uint64_t Qel_Impl::Gfx_GetDrawCalls() const {
+    return gfx->device ? gfx->device->DrawCalls() : 0;
+}
 
 bool Qel_Impl::Gfx_Init() {
     std::string reason;
@@ -243,7 +250,9 @@ void Qel_Impl::Gfx_SetProjection(int width, int height) {
     gfx->projHeight = static_cast<float>(height);
 }
 
-void Qel_Impl::Gfx_ResetProjection() { Gfx_SetProjection(screenWidth, screenHeight); }
+void Qel_Impl::Gfx_ResetProjection() {
+    Gfx_SetProjection(screenWidth, screenHeight);
+}
 
 bool Qel_Impl::Gfx_BeginScene(HTARGET target) {
     if (!gfx->device)
@@ -290,8 +299,9 @@ bool Qel_Impl::Gfx_BeginScene(HTARGET target) {
     device->SetPixelsDiscarded(gfx->sceneDiscarded);
     if (!target) {
         // The window may have a new size since the last frame (after a mode switch the size arrives
-        // late): viewport and clip rectangle are taken from the drawable every frame.
-        device->SetScreenPicture(gfx->frameWidth, gfx->frameHeight);
+        // late): viewport and clip rectangle are taken from the drawable every frame, by the screen
+        // frame's start; the picture's size is given first.
+        device->SetScreenPicture(gfx->frameWidth, gfx->frameHeight, false);
         device->BeginScreenFrame();
     }
     gfx->vertArray = gfx->vertices;
@@ -359,8 +369,8 @@ void Qel_Impl::Gfx_SetBlendMode(int mode) {
 void Qel_Impl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
     if (!gfx->vertArray)
         return;
-    if (gfx->primType != QELPRIM_LINES || gfx->primCount >= GfxArea::kMaxVertices / QELPRIM_LINES || gfx->curTexture ||
-        gfx->curBlend != BLEND_DEFAULT) {
+    if (gfx->primType != QELPRIM_LINES || gfx->primCount >= GfxArea::kMaxVertices / QELPRIM_LINES ||
+        gfx->curTexture || gfx->curBlend != BLEND_DEFAULT) {
         Gfx_FlushBatch(false);
         gfx->primType = QELPRIM_LINES;
         if (gfx->curBlend != BLEND_DEFAULT)
@@ -403,26 +413,33 @@ void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
 }
 
 void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
-    if (!gfx->vertArray || !quad)
+    GfxArea& g = *gfx;
+    if (!g.vertArray || !quad)
         return;
-    if (gfx->primType != QELPRIM_QUADS || gfx->primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS ||
-        gfx->curTexture != quad->tex || gfx->curBlend != quad->blend) {
+    const HTEXTURE tex = quad->tex;
+    if (g.primType != QELPRIM_QUADS || g.primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS ||
+        g.curTexture != tex || g.curBlend != quad->blend) {
         Gfx_FlushBatch(false);
-        gfx->primType = QELPRIM_QUADS;
-        if (gfx->curBlend != quad->blend)
+        g.primType = QELPRIM_QUADS;
+        if (g.curBlend != quad->blend)
             Gfx_SetBlendMode(quad->blend);
-        if (gfx->curTexture != quad->tex) {
-            Texture_Bind(quad->tex);
-            gfx->curTexture = quad->tex;
+        if (g.curTexture != tex) {
+            Texture_Bind(tex);
+            g.curTexture = tex;
         }
     }
-    StampLastUse(quad->tex);
-    std::memcpy(&gfx->vertArray[gfx->primCount * QELPRIM_QUADS], quad->v, sizeof quad->v);
-    ++gfx->primCount;
+    // The quad's texture is stamped as used this frame, as StampLastUse does, in place: this runs for
+    // every quad drawn.
+    if (tex && tex == textures->lastBound)
+        tex->lastUse = loopCounter;
+    const int count = g.primCount;
+    std::memcpy(&g.vertArray[count * QELPRIM_QUADS], quad->v, sizeof quad->v);
+    g.primCount = count + 1;
 }
 
 qelVertex* Qel_Impl::Gfx_BeginBatch(int primType, HTEXTURE* texture, int blend, int* maxPrim) {
-    if (!gfx->vertArray || (primType != QELPRIM_LINES && primType != QELPRIM_TRIPLES && primType != QELPRIM_QUADS))
+    if (!gfx->vertArray ||
+        (primType != QELPRIM_LINES && primType != QELPRIM_TRIPLES && primType != QELPRIM_QUADS))
         return nullptr;
     Gfx_FlushBatch(false);
     gfx->primType = primType;
@@ -549,11 +566,19 @@ void Qel_Impl::Target_Release(HTARGET target) {
     delete target;
 }
 
-HTEXTURE Qel_Impl::Target_GetTexture(HTARGET target) { return target ? target->tex : nullptr; }
+HTEXTURE Qel_Impl::Target_GetTexture(HTARGET target) {
+    return target ? target->tex : nullptr;
+}
 
-void Qel_Impl::Gfx_SetDevice(void* device) { gfx->handedDevice = device; }
-void* Qel_Impl::Gfx_GetDevice() { return gfx->handedDevice; }
-void* Qel_Impl::Gfx_GetDirect3D() { return gfx->device.get(); }
+void Qel_Impl::Gfx_SetDevice(void* device) {
+    gfx->handedDevice = device;
+}
+void* Qel_Impl::Gfx_GetDevice() {
+    return gfx->handedDevice;
+}
+void* Qel_Impl::Gfx_GetDirect3D() {
+    return gfx->device.get();
+}
 
 namespace {
 

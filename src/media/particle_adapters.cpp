@@ -6,6 +6,7 @@
 #include "schemas/game_params.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -142,6 +143,28 @@ void MP_Atlas_WRAP::DrawParticle(const MP_VERTEX_RECORD& vertices, const int* al
     quad_.tex = texture_;
     quad_.blend = blend_;
     qel_->Gfx_DrawQuad(&quad_);
+}
+
+static_assert(sizeof(MP_QUAD_VERTEX) == sizeof(qelVertex) &&
+                  offsetof(MP_QUAD_VERTEX, color) == offsetof(qelVertex, col) &&
+                  offsetof(MP_QUAD_VERTEX, u) == offsetof(qelVertex, tx),
+              "particle quads are written straight into the engine's vertex batch");
+
+MP_QUAD_VERTEX* MP_Atlas_WRAP::BeginQuads(int* room) {
+    if (!qel_ || !texture_)
+        return nullptr;
+    HTEXTURE texture = texture_;
+    int maxPrim = 0;
+    qelVertex* vertices = qel_->Gfx_BeginBatch(QELPRIM_QUADS, &texture, blend_, &maxPrim);
+    if (!vertices)
+        return nullptr;
+    *room = maxPrim;
+    return reinterpret_cast<MP_QUAD_VERTEX*>(vertices);
+}
+
+void MP_Atlas_WRAP::EndQuads(int count) {
+    if (qel_)
+        qel_->Gfx_EndBatch(count);
 }
 
 void MP_Atlas_WRAP::SetIntense(bool intense) {

@@ -27,6 +27,9 @@ public:
     void CleanRectangle(int x, int y, int width, int height) override;
     void DrawParticle(const MP_VERTEX_RECORD& vertices, const int* alphaLimit) override;
     void SetIntense(bool intense) override;
+    // The engine's batch of quads with the page's texture and blend.
+    MP_QUAD_VERTEX* BeginQuads(int* room) override;
+    void EndQuads(int count) override;
 
     HTEXTURE GetTexture() const { return texture_; }
     int GetBlend() const { return blend_; }

@@ -204,6 +204,96 @@ TEST(ParticleEmitterTest, SizeColourAndAlphaOverLife) {
     }
 }
 
+// An atlas page that takes quads straight into a batch of a few quads at a time.
+class BatchingAtlas : public RecordingAtlas {
+public:
+    explicit BatchingAtlas(int room) : RecordingAtlas(256, 256, nullptr), room_(room) {}
+    MP_QUAD_VERTEX* BeginQuads(int* room) override {
+        batch_.assign(static_cast<size_t>(room_) * 4, MP_QUAD_VERTEX{});
+        *room = room_;
+        ++batches;
+        return batch_.data();
+    }
+    void EndQuads(int count) override {
+        for (int q = 0; q < count; ++q) {
+            MP_VERTEX_RECORD r;
+            r.color = batch_[static_cast<size_t>(q) * 4].color;
+            for (int i = 0; i < 4; ++i) {
+                const MP_QUAD_VERTEX& v = batch_[static_cast<size_t>(q) * 4 + i];
+                r.corner[i] = {v.x, v.y, v.u, v.v};
+                EXPECT_EQ(v.z, 0.5f);
+                EXPECT_EQ(v.color, r.color) << "corner " << i;
+            }
+            quads.push_back(r);
+        }
+    }
+    std::vector<MP_VERTEX_RECORD> quads;
+    int batches = 0;
+
+private:
+    int room_;
+    std::vector<MP_QUAD_VERTEX> batch_;
+};
+
+// The quads written straight into a batch are the quads drawn one by one, the limit applied to their alpha,
+// over as many batches as they need: unturned and turned particles, several colour and alpha keys.
+TEST(ParticleEmitterTest, QuadsIntoTheBatchAreTheQuadsDrawnOneByOne) {
+    const char* const effects[] = {
+        "rate 40\nlife 1 3\nspeed 10 80\nspread 360\nsize 8 30\ncolor 0 FF8000\ncolor 1 0080FF\n"
+        "alpha 0 250\nalpha 1 20",
+        "rate 40\nlife 1 3\nspeed 10 80\nspread 360\nspin -90 90\nsize 30 4\ncolor 0 FF0000\n"
+        "color 0.4 00FF00\ncolor 1 0000FF\nalpha 0 0\nalpha 0.3 255\nalpha 1 60",
+    };
+    for (const char* effect : effects)
+        for (const int limit : {-1, 255, 120, 0}) {
+            RecordingAtlas single(256, 256, nullptr);
+            BatchingAtlas batched(3);
+            MP_Emitter a = Make(effect), b = Make(effect);
+            a.SetFrame(&single, 0.125f, 0.25f, 0.5f, 0.625f);
+            b.SetFrame(&batched, 0.125f, 0.25f, 0.5f, 0.625f);
+            for (MP_Emitter* e : {&a, &b}) {
+                e->Move({100.0f, 80.0f, 0.0f});
+                e->SetState(1);
+                e->Update(700.0);
+            }
+            a.Render(limit < 0 ? nullptr : &limit);
+            b.Render(limit < 0 ? nullptr : &limit);
+            ASSERT_GT(single.drawn.size(), 10u) << effect;
+            ASSERT_EQ(batched.quads.size(), single.drawn.size()) << effect;
+            EXPECT_EQ(batched.batches, static_cast<int>((single.drawn.size() + 2) / 3));
+            EXPECT_TRUE(batched.drawn.empty());
+            for (size_t q = 0; q < single.drawn.size(); ++q) {
+                uint32_t color = single.drawn[q].color;
+                if (limit >= 0 && (color >> 24) > static_cast<uint32_t>(limit))
+                    color = (color & 0xFFFFFFu) | static_cast<uint32_t>(limit) << 24;
+                EXPECT_EQ(batched.quads[q].color, color) << effect << " quad " << q;
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_EQ(batched.quads[q].corner[i].x, single.drawn[q].corner[i].x) << q << " " << i;
+                    EXPECT_EQ(batched.quads[q].corner[i].y, single.drawn[q].corner[i].y) << q << " " << i;
+                    EXPECT_EQ(batched.quads[q].corner[i].u, single.drawn[q].corner[i].u) << q << " " << i;
+                    EXPECT_EQ(batched.quads[q].corner[i].v, single.drawn[q].corner[i].v) << q << " " << i;
+                }
+            }
+        }
+}
+
+// Size and colour worked out together are those worked out one by one.
+TEST(ParticleEmitterTest, LookIsSizeAndColour) {
+    MP_Emitter e = Make("size 20 10\ncolor 0 FF0000\ncolor 0.5 00FF00\ncolor 1 0000FF\nalpha 0 0\n"
+                        "alpha 0.25 200\nalpha 1 100");
+    e.SetScale(1.5f);
+    for (const float age : {-0.5f, 0.0f, 0.1f, 0.33f, 0.5f, 0.77f, 1.0f, 2.0f}) {
+        MP_Particle p;
+        p.life = 1.0f;
+        p.age = age;
+        float size = 0.0f;
+        uint32_t color = 0;
+        e.ParticleLook(p, &size, &color);
+        EXPECT_EQ(size, e.ParticleSize(p)) << age;
+        EXPECT_EQ(color, e.ParticleColor(p)) << age;
+    }
+}
+
 TEST(ParticleEmitterTest, RenderDrawsOneQuadPerParticleWithItsFrameAndLimit) {
     RecordingAtlas atlas(1024, 1024, nullptr);
     MP_Emitter e = Make("rate 10\nlife 5 5\nspeed 0 0\nsize 10 10\nblend alpha");

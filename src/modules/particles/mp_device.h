@@ -31,6 +31,15 @@ struct MP_VERTEX_RECORD {
     uint32_t color = 0xFFFFFFFFu;
 };
 
+// One corner of a particle quad as it goes to the drawing batch: position, depth, ARGB colour, texture
+// coordinates (24 bytes, the batch's own vertex layout).
+struct MP_QUAD_VERTEX {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+static_assert(sizeof(MP_QUAD_VERTEX) == 24, "MP_QUAD_VERTEX is the batch's vertex layout");
+
 // The operations are declared in their slot order.
 class MP_Device {
 public:
@@ -67,6 +76,14 @@ public:
     virtual void DrawParticle(const MP_VERTEX_RECORD& vertices, const int* alphaLimit) = 0; // 7
     // Additive glow when intense, alpha blending otherwise.
     virtual void SetIntense(bool intense) = 0; // 8
+    // Room for quads written straight into the drawing batch, four corners each, with the page's texture
+    // and blend: the corners of up to *room quads; null when the page has no such batch, and particles are
+    // drawn one by one instead. EndQuads says how many were written.
+    virtual MP_QUAD_VERTEX* BeginQuads(int* room) {
+        (void)room;
+        return nullptr;
+    }                                                 // 9
+    virtual void EndQuads(int count) { (void)count; } // 10
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }

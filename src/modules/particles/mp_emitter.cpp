@@ -21,6 +21,11 @@ uint32_t MixRgb(uint32_t a, uint32_t b, float t) {
     return out;
 }
 
+// The share of its life a particle has lived, in [0, 1].
+float LifeShare(const MP_Particle& p) {
+    return p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+}
+
 } // namespace
 
 MP_Emitter::MP_Emitter(HM_EMITTER handle, std::shared_ptr<const MP_EmitterDesc> desc)
@@ -199,12 +204,24 @@ void MP_Emitter::SetDirection(float degrees) {
 }
 
 float MP_Emitter::ParticleSize(const MP_Particle& p) const {
-    const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-    return (desc_->sizeStart + (desc_->sizeEnd - desc_->sizeStart) * t) * scale_;
+    return SizeAt(LifeShare(p));
 }
 
 uint32_t MP_Emitter::ParticleColor(const MP_Particle& p) const {
-    const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+    return ColorAt(LifeShare(p));
+}
+
+void MP_Emitter::ParticleLook(const MP_Particle& p, float* size, uint32_t* color) const {
+    const float t = LifeShare(p);
+    *size = SizeAt(t);
+    *color = ColorAt(t);
+}
+
+float MP_Emitter::SizeAt(float t) const {
+    return (desc_->sizeStart + (desc_->sizeEnd - desc_->sizeStart) * t) * scale_;
+}
+
+uint32_t MP_Emitter::ColorAt(float t) const {
     const std::vector<MP_ColorKey>& colors = desc_->colors;
     uint32_t rgb = colors.front().rgb;
     if (t >= colors.back().at) {
@@ -251,33 +268,57 @@ void MP_Emitter::Render(const int* alphaLimit) const {
         return;
     page_->SetIntense(desc_->additive);
     page_->BeginDrawing();
-    MP_VERTEX_RECORD q;
-    q.corner[0].u = u0_;
-    q.corner[0].v = v0_;
-    q.corner[1].u = u1_;
-    q.corner[1].v = v0_;
-    q.corner[2].u = u1_;
-    q.corner[2].v = v1_;
-    q.corner[3].u = u0_;
-    q.corner[3].v = v1_;
     static const float kCornerX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
     static const float kCornerY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
-    for (const MP_Particle& p : particles_) {
-        const float half = ParticleSize(p) * 0.5f;
-        q.color = ParticleColor(p);
+    const float us[4] = {u0_, u1_, u1_, u0_}, vs[4] = {v0_, v0_, v1_, v1_};
+    // With a limit, no particle is drawn more opaque than it.
+    const uint32_t limit = alphaLimit ? static_cast<uint32_t>(std::clamp(*alphaLimit, 0, 255)) : 255u;
+    // Each particle's quad: its size and colour worked out once, its corners unturned or turned.
+    auto corners = [&](const MP_Particle& p, float* xs, float* ys, uint32_t* color) {
+        float size = 0.0f;
+        ParticleLook(p, &size, color);
+        const float half = size * 0.5f;
         if (p.rotation == 0.0f) {
             for (int i = 0; i < 4; ++i) {
-                q.corner[i].x = p.x + kCornerX[i] * half;
-                q.corner[i].y = p.y + kCornerY[i] * half;
+                xs[i] = p.x + kCornerX[i] * half;
+                ys[i] = p.y + kCornerY[i] * half;
             }
         } else {
             const float c = std::cos(p.rotation * kDegrees) * half;
             const float s = std::sin(p.rotation * kDegrees) * half;
             for (int i = 0; i < 4; ++i) {
-                q.corner[i].x = p.x + kCornerX[i] * c - kCornerY[i] * s;
-                q.corner[i].y = p.y + kCornerX[i] * s + kCornerY[i] * c;
+                xs[i] = p.x + kCornerX[i] * c - kCornerY[i] * s;
+                ys[i] = p.y + kCornerX[i] * s + kCornerY[i] * c;
             }
         }
+    };
+    // Straight into the page's drawing batch, as much as each batch takes.
+    size_t next = 0;
+    while (next < particles_.size()) {
+        int room = 0;
+        MP_QUAD_VERTEX* out = page_->BeginQuads(&room);
+        if (!out || room <= 0)
+            break;
+        const size_t count = std::min(particles_.size() - next, static_cast<size_t>(room));
+        for (size_t k = 0; k < count; ++k, out += 4) {
+            float xs[4], ys[4];
+            uint32_t color = 0;
+            corners(particles_[next + k], xs, ys, &color);
+            if ((color >> 24) > limit)
+                color = (color & 0x00FFFFFFu) | limit << 24;
+            for (int i = 0; i < 4; ++i)
+                out[i] = {xs[i], ys[i], 0.5f, color, us[i], vs[i]};
+        }
+        page_->EndQuads(static_cast<int>(count));
+        next += count;
+    }
+    // A page without such a batch draws them one by one.
+    MP_VERTEX_RECORD q;
+    for (; next < particles_.size(); ++next) {
+        float xs[4], ys[4];
+        corners(particles_[next], xs, ys, &q.color);
+        for (int i = 0; i < 4; ++i)
+            q.corner[i] = {xs[i], ys[i], us[i], vs[i]};
         page_->DrawParticle(q, alphaLimit);
     }
     page_->EndDrawing();

@@ -62,6 +62,8 @@ public:
     // Size and ARGB colour of a particle at its age, at the emitter's scale.
     float ParticleSize(const MP_Particle& p) const;
     uint32_t ParticleColor(const MP_Particle& p) const;
+    // Both at once, from one reading of the particle's share of its life.
+    void ParticleLook(const MP_Particle& p, float* size, uint32_t* color) const;
 
     // The atlas frame the emitter draws with: page and rectangle in texture coordinates.
     void SetFrame(MP_Atlas* page, float u0, float v0, float u1, float v1);
@@ -71,6 +73,9 @@ public:
 
 private:
     float Random(); // 0..1
+    // Size and colour at share t of a particle's life.
+    float SizeAt(float t) const;
+    uint32_t ColorAt(float t) const;
     float Between(float lo, float hi) { return lo + (hi - lo) * Random(); }
     void Emit(int count, float fromX, float fromY);
 

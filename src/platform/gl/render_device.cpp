@@ -309,11 +309,12 @@ void RenderDevice::GetScreenSize(int* width, int* height) {
     SDL_GL_GetDrawableSize(Sdl(window_), width, height);
 }
 
-void RenderDevice::SetScreenPicture(int width, int height) {
+void RenderDevice::SetScreenPicture(int width, int height, bool place) {
     RenderDeviceLock lock(this);
     pictureW_ = width > 0 && height > 0 ? width : 0;
     pictureH_ = width > 0 && height > 0 ? height : 0;
-    ComputePictureRect();
+    if (place)
+        ComputePictureRect();
 }
 
 void RenderDevice::ComputePictureRect() {
@@ -325,9 +326,60 @@ void RenderDevice::ComputePictureRect() {
 
 void RenderDevice::ApplyViewport() {
     if (target_)
-        glViewport(0, 0, target_->width, target_->height);
+        GlViewport(0, 0, target_->width, target_->height);
     else
-        glViewport(pictureX_, drawableH_ - (pictureY_ + pictureRectH_), pictureRectW_, pictureRectH_);
+        GlViewport(pictureX_, drawableH_ - (pictureY_ + pictureRectH_), pictureRectW_, pictureRectH_);
+}
+
+// The context's state is set only where it changes: each setting costs the renderer a check of its
+// state at the next draw or clear.
+void RenderDevice::GlViewport(int x, int y, int width, int height) {
+    const int box[4] = {x, y, width, height};
+    if (viewportKnown_ && std::memcmp(box, viewport_, sizeof box) == 0)
+        return;
+    glViewport(x, y, width, height);
+    std::memcpy(viewport_, box, sizeof box);
+    viewportKnown_ = true;
+}
+
+void RenderDevice::GlScissor(bool on, int x, int y, int width, int height) {
+    if (!scissorKnown_ || on != scissorOn_) {
+        if (on)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = on;
+    }
+    scissorKnown_ = true;
+    if (!on)
+        return;
+    const int box[4] = {x, y, width, height};
+    if (scissorBoxKnown_ && std::memcmp(box, scissorBox_, sizeof box) == 0)
+        return;
+    glScissor(x, y, width, height);
+    std::memcpy(scissorBox_, box, sizeof box);
+    scissorBoxKnown_ = true;
+}
+
+void RenderDevice::GlClearColor(uint32_t argb) {
+    if (clearColorKnown_ && argb == clearColor_)
+        return;
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                 static_cast<float>(argb >> 24) / 255.0f);
+    clearColor_ = argb;
+    clearColorKnown_ = true;
+}
+
+void RenderDevice::ApplyPixelsDiscarded(bool discarded) {
+    if (discarded == discardApplied_)
+        return;
+    // Rasteriser discard drops primitives before rasterisation and makes clears do nothing.
+    if (discarded)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+    discardApplied_ = discarded;
 }
 
 void RenderDevice::BeginScreenFrame() {
@@ -339,24 +391,29 @@ void RenderDevice::BeginScreenFrame() {
     // The bars beside or above and below a letterboxed picture are black; the back buffer holds no
     // earlier frame to rely on. Boxes are (left, top, right, bottom) in drawable pixels.
     int bars[2][4] = {};
+    bool barred = false;
     if (pictureRectW_ < drawableW_) {
+        barred = true;
         const int left[4] = {0, 0, pictureX_, drawableH_};
         const int right[4] = {pictureX_ + pictureRectW_, 0, drawableW_, drawableH_};
         std::memcpy(bars[0], left, sizeof left);
         std::memcpy(bars[1], right, sizeof right);
     } else if (pictureRectH_ < drawableH_) {
+        barred = true;
         const int top[4] = {0, 0, drawableW_, pictureY_};
         const int bottom[4] = {0, pictureY_ + pictureRectH_, drawableW_, drawableH_};
         std::memcpy(bars[0], top, sizeof top);
         std::memcpy(bars[1], bottom, sizeof bottom);
     }
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    for (const int* bar : bars) {
-        if (bar[2] <= bar[0] || bar[3] <= bar[1])
-            continue;
-        glScissor(bar[0], drawableH_ - bar[3], bar[2] - bar[0], bar[3] - bar[1]);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (barred) {
+        ApplyPixelsDiscarded(pixelsDiscarded_);
+        GlClearColor(0xFF000000u);
+        for (const int* bar : bars) {
+            if (bar[2] <= bar[0] || bar[3] <= bar[1])
+                continue;
+            GlScissor(true, bar[0], drawableH_ - bar[3], bar[2] - bar[0], bar[3] - bar[1]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
     ApplyScissor();
 }
@@ -456,6 +513,7 @@ GlTexture* RenderDevice::NewTexture(int width, int height, bool mipmap, const ui
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
     }
     if (mipmap && pixels) {
+        ApplyPixelsDiscarded(false);
         glGenerateMipmap(GL_TEXTURE_2D);
         texture->mipmapped = true;
     } else
@@ -479,8 +537,9 @@ GlTexture* RenderDevice::CreateRenderTarget(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 0);
+        ApplyPixelsDiscarded(false);
+        GlScissor(false, 0, 0, 0, 0);
+        GlClearColor(0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->framebuffer : 0);
@@ -524,8 +583,10 @@ void RenderDevice::UploadTexture(GlTexture* texture, int x, int y, int width, in
     texelsUploaded_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Only a texture made with its mipmaps has levels above 0 (the others are limited to level 0).
-    if (texture->mipmapped)
+    if (texture->mipmapped) {
+        ApplyPixelsDiscarded(false);
         glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->id : whiteTexture_);
 }
 
@@ -632,6 +693,10 @@ void RenderDevice::ApplyMatrix() {
                                   1.0f};
     float matrix[16];
     Multiply(view_, projection, matrix);
+    // The program in use holds matrix_ (a program taken into use is given it): an unchanged matrix is
+    // not sent again, which would have the renderer take the program's constants anew at the next draw.
+    if (std::memcmp(matrix_, matrix, sizeof matrix_) == 0 && programUsed_)
+        return;
     std::memcpy(matrix_, matrix, sizeof matrix_);
     glUniformMatrix4fv(matrixLocations_[program_], 1, GL_FALSE, matrix_);
 }
@@ -664,19 +729,14 @@ void RenderDevice::ResetClip() {
 
 void RenderDevice::ApplyScissor() {
     if (target_) {
-        if (!clipOn_) {
-            glDisable(GL_SCISSOR_TEST);
-            return;
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(clipX_, clipY_, clipW_, clipH_);
+        GlScissor(clipOn_, clipX_, clipY_, clipW_, clipH_);
         return;
     }
     // On the screen the clip rectangle is in picture pixels: scaled into the picture's place in the
     // drawable; without one, a letterboxed picture still keeps its bars untouched.
     bool letterboxed = pictureRectW_ != drawableW_ || pictureRectH_ != drawableH_;
     if (!clipOn_ && !letterboxed) {
-        glDisable(GL_SCISSOR_TEST);
+        GlScissor(false, 0, 0, 0, 0);
         return;
     }
     int x0 = pictureX_, y0 = pictureY_, x1 = pictureX_ + pictureRectW_, y1 = pictureY_ + pictureRectH_;
@@ -689,8 +749,7 @@ void RenderDevice::ApplyScissor() {
         y0 = pictureY_ + static_cast<int>(clipY_ * static_cast<long long>(pictureRectH_) / ph);
         y1 = pictureY_ + static_cast<int>((clipY_ + static_cast<long long>(clipH_)) * pictureRectH_ / ph);
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, drawableH_ - y1, x1 - x0 > 0 ? x1 - x0 : 0, y1 - y0 > 0 ? y1 - y0 : 0);
+    GlScissor(true, x0, drawableH_ - y1, x1 - x0 > 0 ? x1 - x0 : 0, y1 - y0 > 0 ? y1 - y0 : 0);
 }
 
 void RenderDevice::SetTexture(GlTexture* texture) {
@@ -763,21 +822,14 @@ void RenderDevice::SetSwapInterval(bool waitForDisplay) {
 
 void RenderDevice::SetPixelsDiscarded(bool discarded) {
     RenderDeviceLock lock(this);
-    if (discarded == pixelsDiscarded_)
-        return;
+    // Set on the context at the next clear or draw: a run of discarded frames leaves it on between them.
     pixelsDiscarded_ = discarded;
-    // Rasteriser discard drops primitives before rasterisation and makes clears do nothing.
-    if (discarded)
-        glEnable(GL_RASTERIZER_DISCARD);
-    else
-        glDisable(GL_RASTERIZER_DISCARD);
 }
 
 void RenderDevice::Clear(uint32_t argb, bool depth) {
     RenderDeviceLock lock(this);
-    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                 static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
-                 static_cast<float>(argb >> 24) / 255.0f);
+    ApplyPixelsDiscarded(pixelsDiscarded_);
+    GlClearColor(argb);
     GLbitfield bits = GL_COLOR_BUFFER_BIT;
     GLboolean depthMask = GL_FALSE;
     if (depth) {
@@ -802,7 +854,8 @@ void RenderDevice::Draw(int kind, const DeviceVertex* vertices, int primitives) 
     RenderDeviceLock lock(this);
     if (recordedCalls_)
         RecordCall(kind, primitives, 0, vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    ApplyPixelsDiscarded(pixelsDiscarded_);
+    // The vertex buffer stays bound from its making: nothing else binds an array buffer on this context.
     // A new store of the batch's own size, filled at once: a store of the largest batch's size, made for
     // every batch, was cleared whole by the software renderer each time (about a fifth of a frame's time).
     glBufferData(GL_ARRAY_BUFFER, count * sizeof(DeviceVertex), vertices, GL_STREAM_DRAW);

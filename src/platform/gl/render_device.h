@@ -71,8 +71,9 @@ public:
 
     // The size of the picture the engine draws on the screen (0 x 0: the drawable's size). When the
     // drawable has another size, the picture is scaled to fit it with its aspect kept and centred
-    // (letterboxed): viewport and clip rectangles are scaled and the bars stay black.
-    void SetScreenPicture(int width, int height);
+    // (letterboxed): viewport and clip rectangles are scaled and the bars stay black. Without place, the
+    // picture's place is worked out by the next BeginScreenFrame (which follows at once).
+    void SetScreenPicture(int width, int height, bool place = true);
     // Takes the drawable's size again (a window's new size may arrive late) and, on the screen, sets the
     // viewport and clip rectangle from it and blackens the bars; called at the start of every screen scene.
     void BeginScreenFrame();
@@ -151,6 +152,17 @@ private:
     // The picture's rectangle in the drawable, from the sizes now known.
     void ComputePictureRect();
     void ApplyViewport();
+    // Viewport, scissor test and box, clear colour and rasteriser discard, set on the context only where
+    // they differ from what it holds.
+    void GlViewport(int x, int y, int width, int height);
+    void GlScissor(bool on, int x, int y, int width, int height);
+    void GlClearColor(uint32_t argb);
+    void ApplyPixelsDiscarded(bool discarded);
+    bool viewportKnown_ = false, scissorKnown_ = false, scissorBoxKnown_ = false, clearColorKnown_ = false;
+    bool scissorOn_ = false;
+    int viewport_[4] = {}, scissorBox_[4] = {};
+    uint32_t clearColor_ = 0;
+    bool discardApplied_ = false;
 
     void* window_ = nullptr;
     void* context_ = nullptr;
