@@ -758,9 +758,18 @@ TEST_F(FindObjectActions, BrushesPaintsAndNotebookPagesAreRecorded) {
         ClickScene(110, 110);
     EXPECT_EQ(profile->progress.palette.palette_list_a, (std::vector<int>{3, 5}));
     EXPECT_TRUE(profile->progress.notepad_pages[currentPlayer].empty());
+    // The page every game starts with is held: the state's page is the player's own, which the tutorial
+    // hears of.
+    const std::vector<int> firstPages = g_GameParams.pages_notebook_first;
+    g_GameParams.pages_notebook_first = {6};
+    profile->progress.notepad_pages[currentPlayer] = {6};
+    g_TutorialNotes.firstNotebookEntry = false;
     ClickScene(110, 110);
-    EXPECT_EQ(profile->progress.notepad_pages[currentPlayer], std::vector<int>{0});
+    EXPECT_EQ(profile->progress.notepad_pages[currentPlayer], (std::vector<int>{6, 0}));
+    EXPECT_TRUE(g_TutorialNotes.firstNotebookEntry);
     EXPECT_EQ(objects["obj"]->state_index, 4);
+    g_TutorialNotes.firstNotebookEntry = false;
+    g_GameParams.pages_notebook_first = firstPages;
 }
 
 } // namespace
