@@ -52,6 +52,8 @@ qelSprite* LookSprite(const std::string& name) {
     return locationResources ? locationResources->GetSprite(name.c_str()) : nullptr;
 }
 
+const char* const kKeptLookMark = "window_look_kept";
+
 TLayoutLook& KeptLook(const char* name) {
     static std::map<std::string, TLayoutLook> looks;
     return looks[name];
@@ -62,9 +64,13 @@ void DressWindowButton(const char* name, const std::string& normal, const std::s
     CBaseGui* button = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
     if (!button)
         return;
+    // A play screen loaded anew has new buttons, possibly at an old one's address: the mark set on a button
+    // whose look was kept goes with that button.
     TLayoutLook& kept = KeptLook(name);
-    if (kept.button != button)
+    if (kept.button != button || button->GetProperty(kKeptLookMark).empty()) {
         kept = {button, button->tracks, button->rect, button->currentTrack};
+        button->SetProperty(kKeptLookMark, "1");
+    }
     if (!CFindObject::BuildButtonLook(button, LookSprite(normal), LookSprite(over), LookSprite(pressed),
                                       LookSprite(pressed), LookSprite(disabled))) {
         button->tracks = kept.tracks;
