@@ -6,6 +6,7 @@
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
+#include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
 #include "dialogs/map_levels_dialog.h"
@@ -32,6 +33,7 @@
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/mini_game_session.h"
 #include "scenes/scene_manager.h"
+#include "schemas/game_params.h"
 #include "support/draw_helpers.h"
 #include "support/localization.h"
 #include "support/shell_state.h"
@@ -43,6 +45,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -220,6 +223,8 @@ public:
         CBaseGame* window = LastWindowGame();
         return window && window->UsesMiniWindowBackground();
     }
+    // While the controller draws a window's objects they fade with the window.
+    bool RenderingInWindow() override { return renderingInWindow; }
     float WindowAlpha() override { return windowAlpha; }
     bool IsDialogOpen() override { return !g_GuiManager.openDialogs.empty(); }
     std::string TopDialogName() override {
@@ -255,7 +260,11 @@ public:
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         if (!profile)
             return;
-        profile->progress.notepad_pages[currentPlayer].push_back(page);
+        std::vector<int>& pages = profile->progress.notepad_pages[currentPlayer];
+        // A page beyond those every game starts with is the player's first own entry: the tutorial hears.
+        if (pages.size() <= g_GameParams.pages_notebook_first.size())
+            g_TutorialNotes.firstNotebookEntry = true;
+        pages.push_back(page);
         NotepadPageAdded();
     }
     void NotepadPageAdded() override {

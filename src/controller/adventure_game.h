@@ -53,6 +53,9 @@ public:
     virtual bool ForcesMiniWindowBackground() = 0;
     // The pointer is over the game's window (or the play screen's bar over it) while it plays in one.
     virtual bool IsMouseOverGameWindow() = 0;
+    // The pointer is over one of the game's objects; the way-out arrow hidden or shown at the pointer.
+    virtual bool HitTestAtMouse() { return false; }
+    virtual void ShowArrowAtMouse(bool /*hide*/) {}
     // The open circles the game sends its counters to.
     virtual void CollectUsedObjectIds(std::set<int>* ids) = 0;
 

@@ -360,6 +360,9 @@ void CGameController::LoadPlayScreenResources() {
         BindHintButton();
         if (scaleParticle == -1)
             scaleParticle = g_particleManager.CreateEmitter(g_GameParams.scale_particle.c_str());
+        // The play screen starts with its hint animation counted as run out: the hint button is not held
+        // back by it.
+        hintAnimFinished = true;
     }
     // The render target of scene switches, made once; the counters' target when the list declares it.
     if (!switchTarget) {
@@ -534,6 +537,9 @@ void CGameController::WireWidgets() {
 }
 
 void CGameController::DestroyGames() {
+    // Every world object goes first, also those no game's field holds any more, so that nothing of this
+    // location is left for the next one to draw or pick.
+    g_worldObjectManager.DeleteAllObjects();
     DropOtherGame();
     DropCurrentGame();
     for (TSubLocation& sub : currentLocation.Location)

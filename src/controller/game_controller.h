@@ -378,7 +378,9 @@ private:
     void UpdateAfterLevel(float dt);
     void UpdateWindowGames(float dt, TFrameInput& input);
     // A click outside an open window game closes its window (not one opened to stay open).
-    void HandleWindowOutsideClick(IAdventureGame* game, TFrameInput& input);
+    void HandleWindowOutsideClick(IAdventureGame* game, const TGame* record, TFrameInput& input);
+    // Whether the pointer is over the exit mask of a window game's record (showing the way-out arrow).
+    bool CheckExitMaskHover(IAdventureGame* game, const TGame* record);
     void UpdateHintCharge(float dt);
     void InstallServices();
     void ReleaseServices();

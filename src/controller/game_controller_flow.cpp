@@ -11,6 +11,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_bookkeeping.h"
 #include "editor/scene_editor.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
@@ -170,7 +171,7 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     if (currentGameDesc)
         for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
             if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
-                HandleWindowOutsideClick(window, input);
+                HandleWindowOutsideClick(window, record, input);
                 windowsUpdated = true;
             }
 
@@ -769,8 +770,10 @@ void CGameController::SwitchToClickedGame() {
     g_DeferredDraws.backdrop.scale = 1.0f;
     zoomTarget = qelVector();
     if (currentGameDesc && currentGameDesc->sub_game && !playerSwitchPending) {
-        if (g_ProfileManager.GetCurrentProfile()) {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
             StoreCurrentGameState(false);
+            // Back to the game the progress keeps for this place, unless the sub-game asked for another.
+            clickedSubGameN = GetLastGameInSubLocation(profile->progress, currentSubLocationN);
             if (currentGame->RequestedGame() != -1)
                 clickedSubGameN = currentGame->RequestedGame();
         }
@@ -784,6 +787,9 @@ void CGameController::SwitchToClickedGame() {
         return;
     }
     if (clickedSubGameN != currentGameN && FindGameInCurrentSubLocation(clickedSubGameN)) {
+        // The tutorial sees the game about to be played before the switch clears the frame's notes.
+        g_TutorialNotes.playedGameN = clickedSubGameN;
+        g_HintBehaviorManager.Update(0.0f);
         StoreCurrentGameState(false);
         switchingGames = true;
         pendingEndAction = 0;

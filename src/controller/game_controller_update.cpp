@@ -11,14 +11,17 @@
 #include "controller/play_bookkeeping.h"
 #include "editor/scene_editor.h"
 #include "engine/engine_ref.h"
+#include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/crucible.h"
+#include "gui/game_screen.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
@@ -245,15 +248,48 @@ void CGameController::UpdateWindowGames(float dt, TFrameInput& input) {
     drawOffset = saved;
 }
 
-void CGameController::HandleWindowOutsideClick(IAdventureGame* game, TFrameInput& input) {
+bool CGameController::CheckExitMaskHover(IAdventureGame* game, const TGame* record) {
+    if (!game || !record || !locationResources || !currentGame || !g_GuiManager.openDialogs.empty() ||
+        record->mask_exit.empty())
+        return false;
+    qelVector mouse;
+    GetVirtualMousePos(&mouse.x, &mouse.y);
+    // Over an object of the scene the way out counts only from the toolbar, while a window puzzle plays.
+    if (currentGame->HitTestAtMouse()) {
+        bool overToolbarOfPuzzle = false;
+        CToolbarPanel* toolbar = GetToolbarPanel();
+        if (currentGameDesc && toolbar && !g_MiniGameWindows.windowClosing)
+            for (auto& [n, sub] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+                if (sub && g_MiniGameWindows.LiveGame(n) && sub->game_type != 0 && sub->game_type != 18 &&
+                    GetGameStateInProfile(n) == 1 && toolbar->IsPointOverPanel(mouse))
+                    overToolbarOfPuzzle = true;
+        if (!overToolbarOfPuzzle)
+            return false;
+    }
+    const qelSprite* mask = locationResources->GetSprite(record->mask_exit.c_str());
+    if (!mask)
+        return false;
+    game->ShowArrowAtMouse(true);
+    const bool hit = gui::TestSpritePixelAt(mask, mouse.x - record->mask_exit_pos.x,
+                                            mouse.y - record->mask_exit_pos.y, false);
+    // The way-out arrow shows once the window stands fully open.
+    if (hit && windowAlpha >= 255.0f)
+        game->ShowArrowAtMouse(false);
+    return hit;
+}
+
+void CGameController::HandleWindowOutsideClick(IAdventureGame* game, const TGame* record,
+                                               TFrameInput& input) {
     if (!game || g_MiniGameWindows.worldActionRunning || g_MiniGameWindows.openedThisFrame)
         return;
     // A tutorial step that waits for a find in the window keeps it open.
     if (THintStep* step = g_HintBehaviorManager.GetCurrentStep(); step && step->showTypeIndex == 13)
         return;
+    // The window's exit mask is a way out even where it lies over the window itself.
+    const bool exitHover = CheckExitMaskHover(game, record);
     if (!input.pressed)
         return;
-    if (game->IsMouseOverGameWindow() || g_MiniGameWindows.KeepsOpen(game) || GetTopDialog())
+    if ((game->IsMouseOverGameWindow() && !exitHover) || g_MiniGameWindows.KeepsOpen(game) || GetTopDialog())
         return;
     if (auto* crucible = dynamic_cast<CButton*>(FindRightMenuChild("TiegelButton"));
         crucible && crucible->state == 2)

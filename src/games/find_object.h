@@ -295,6 +295,10 @@ public:
     void UpdateSceneTimers(float dt, bool down);
     // The frame's "mode_param" file of an action, refused (with a log line) when it leaves the data root.
     static bool IsActionFileAllowed(const std::string& file);
+    // Gives a button the look of its sprites: normal, over, pressed, pressed again and an optional fifth
+    // (disabled); the button's rectangle becomes the first sprite's. Nothing without the first sprite.
+    static bool BuildButtonLook(CBaseGui* button, qelSprite* normal, qelSprite* over, qelSprite* pressed,
+                                qelSprite* pressedAgain, qelSprite* fifth);
 
     bool forceFindList = false;
     // The object (or only the description) the close-up shows, and where its picture stands on the screen.

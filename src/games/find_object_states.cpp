@@ -5,6 +5,7 @@
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/game_screen.h"
@@ -13,12 +14,13 @@
 #include "gui/xdialog.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
-#include "world/world_services.h"
+#include "schemas/game_params.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
 #include "world/world_actions.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
+#include "world/world_services.h"
 #include "world/world_view.h"
 
 #include <algorithm>
@@ -119,7 +121,11 @@ void CFindObject::ApplyStateActivations(const THidingObjectDesc* desc, int state
     }
     if (state.iterate_notebook != 0)
         if (TPlayerProgress* progress = CurrentProgress()) {
-            progress->notepad_pages[currentPlayer].push_back(state.iterate_notebook - 1);
+            std::vector<int>& pages = progress->notepad_pages[currentPlayer];
+            // An entry past the pages every game starts with is a new one the tutorial hears of.
+            if (pages.size() >= g_GameParams.pages_notebook_first.size())
+                g_TutorialNotes.firstNotebookEntry = true;
+            pages.push_back(state.iterate_notebook - 1);
             WorldGame().NotepadPageAdded();
         }
     // A state that hides the item in hand keeps the inventory's items from being taken up until a state

@@ -12,6 +12,7 @@
 #include "games/silhouette_game.h"
 #include "profiles/player_progress.h"
 #include "schemas/locations.h"
+#include "support/view_transform.h"
 
 #include <set>
 #include <string>
@@ -38,6 +39,16 @@ void CGameAdapter::SetStartValues(const TGameStartValues& values) {
 
 void CGameAdapter::Init() {
     game_->Init();
+}
+
+// Only a hidden-object game has objects the pointer can be over.
+bool CGameAdapter::HitTestAtMouse() {
+    auto* find = dynamic_cast<CFindObject*>(game_.get());
+    if (!find)
+        return false;
+    float x = 0.0f, y = 0.0f;
+    GetVirtualMousePos(&x, &y);
+    return find->ObjectAtPoint(x, y, find) != nullptr;
 }
 
 bool CGameAdapter::LoadSavedState(TSavedGameState& state, bool restart) {

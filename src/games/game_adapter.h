@@ -51,6 +51,8 @@ public:
     bool RendersWorldObjectsAfter() override { return game_->RendersWorldObjectsAfter(); }
     bool ForcesMiniWindowBackground() override { return game_->ForcesMiniWindowBackground(); }
     bool IsMouseOverGameWindow() override { return game_->IsMouseOverGameWindow(); }
+    bool HitTestAtMouse() override;
+    void ShowArrowAtMouse(bool hide) override { game_->ShowArrowAtMouse(hide); }
     bool LoadInitialState(TGame* record) override { return game_->LoadInitialState(record); }
     void CollectUsedObjectIds(std::set<int>* ids) override { game_->CollectUsedObjectIds(ids); }
     bool LoadSavedState(TSavedGameState& state, bool restart) override;

@@ -58,8 +58,10 @@ void CObjectActionGame::Render() {
     CFindObject::Render();
     if (record && GameScreen().GetGameStateInProfile(record->n) == 1)
         return;
+    // Drawn in a window, the objects fade with it; played as the scene itself, they keep their own alpha
+    // (their fades and hides) and no window's alpha reaches them.
     const bool saved = renderingInWindow;
-    renderingInWindow = true;
+    renderingInWindow = GameOf(currentGame) != this;
     g_worldObjectManager.RenderObjects(this, nullptr);
     renderingInWindow = saved;
 }

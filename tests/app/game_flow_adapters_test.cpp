@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
+#include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
 #include "controller/null_adventure_game.h"
 #include "engine/qel_resource_manager.h"
@@ -390,6 +391,43 @@ TEST_F(SavedGameThroughTheFlow, AStatesTaskTextsChangeThePlayersOpenTasks) {
     EXPECT_EQ(progress.game_pairs, (std::map<int, std::set<int>>{{3, {8}}, {4, {1}}}));
     g_ProfileManager.Reset();
     g_GameParams = params;
+}
+
+// A state's notebook page goes to the current player's notepad; the first page beyond those every game
+// starts with tells the tutorial that the player wrote his first entry, and while a window draws its objects
+// they fade with it.
+TEST_F(SavedGameThroughTheFlow, ANotebookPageOfThePlayersOwnIsNotedForTheTutorial) {
+    IWorldGame& world = ShellWorldGame();
+    const TGameParams params = g_GameParams;
+    g_GameParams.publisher = "Pub";
+    g_GameParams.company = "Co";
+    g_GameParams.game_tech_name = "Game";
+    g_GameParams.pages_notebook_first = {0};
+    g_ProfileManager.Reset();
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Tester", "Newcomer"));
+    std::vector<int>& pages = g_ProfileManager.GetCurrentProfile()->progress.notepad_pages[0];
+    struct Case {
+        std::vector<int> held;
+        bool noted;
+    };
+    for (const Case& c : {Case{{0}, true}, Case{{}, true}, Case{{0, 1}, false}}) {
+        pages = c.held;
+        g_TutorialNotes.firstNotebookEntry = false;
+        world.AddNotebookPage(2);
+        EXPECT_EQ(pages.size(), c.held.size() + 1);
+        EXPECT_EQ(pages.back(), 2);
+        EXPECT_EQ(g_TutorialNotes.firstNotebookEntry, c.noted) << "pages held: " << c.held.size();
+    }
+    g_TutorialNotes.firstNotebookEntry = false;
+    g_ProfileManager.Reset();
+    g_GameParams = params;
+
+    windowAlpha = 120.0f;
+    EXPECT_FALSE(world.RenderingInWindow());
+    renderingInWindow = true;
+    EXPECT_TRUE(world.RenderingInWindow());
+    EXPECT_EQ(world.WindowAlpha(), 120.0f);
+    renderingInWindow = false;
 }
 
 TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {

@@ -11,6 +11,7 @@ qel_add_test(qel_controller_tests
             ${CMAKE_CURRENT_LIST_DIR}/controller_start_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/controller_bookkeeping_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/controller_frame_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/controller_steps_test.cpp
     LINKS qel_controller qel_test_support)
 add_dependencies(qel_controller_tests qel_controller_test_vfs)
 target_compile_definitions(qel_controller_tests PRIVATE

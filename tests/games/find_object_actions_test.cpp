@@ -3,8 +3,10 @@
 // conversations waiting for a released click), free-search mode and a data file outside the data root.
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "engine/qel_sprite.h"
 #include "games/find_object.h"
 #include "games/null_game_presenter.h"
+#include "gui/base_gui.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
 #include "gui/gui_fixture.h"
@@ -758,9 +760,52 @@ TEST_F(FindObjectActions, BrushesPaintsAndNotebookPagesAreRecorded) {
         ClickScene(110, 110);
     EXPECT_EQ(profile->progress.palette.palette_list_a, (std::vector<int>{3, 5}));
     EXPECT_TRUE(profile->progress.notepad_pages[currentPlayer].empty());
+    // The page every game starts with is held: the state's page is the player's own, which the tutorial
+    // hears of.
+    const std::vector<int> firstPages = g_GameParams.pages_notebook_first;
+    g_GameParams.pages_notebook_first = {6};
+    profile->progress.notepad_pages[currentPlayer] = {6};
+    g_TutorialNotes.firstNotebookEntry = false;
     ClickScene(110, 110);
-    EXPECT_EQ(profile->progress.notepad_pages[currentPlayer], std::vector<int>{0});
+    EXPECT_EQ(profile->progress.notepad_pages[currentPlayer], (std::vector<int>{6, 0}));
+    EXPECT_TRUE(g_TutorialNotes.firstNotebookEntry);
     EXPECT_EQ(objects["obj"]->state_index, 4);
+    g_TutorialNotes.firstNotebookEntry = false;
+    g_GameParams.pages_notebook_first = firstPages;
+}
+
+// A window button's look from sprites: the tracks are the button's states by number (normal, over, pressed,
+// pressed again, and disabled when given), a missing one shows the normal sprite, and the button takes the
+// first sprite's rectangle; without the first sprite nothing changes.
+TEST(WindowButtonLook, TheSpritesBecomeTheButtonsStates) {
+    qelSprite normal(nullptr, 0, 0, 48, 36), over(nullptr, 0, 0, 48, 36), pressed(nullptr, 0, 0, 48, 36),
+        disabled(nullptr, 0, 0, 48, 36);
+    struct Case {
+        const char* what;
+        qelSprite* over;
+        qelSprite* fifth;
+        std::vector<qelSprite*> tracks;
+    };
+    for (const Case& c :
+         {Case{"all five", &over, &disabled, {&normal, &over, &pressed, &pressed, &disabled}},
+          Case{"no over, no fifth", nullptr, nullptr, {&normal, &normal, &pressed, &pressed}}}) {
+        SCOPED_TRACE(c.what);
+        CBaseGui button;
+        button.SetRect(0, 0, 40, 40);
+        ASSERT_TRUE(CFindObject::BuildButtonLook(&button, &normal, c.over, &pressed, &pressed, c.fifth));
+        ASSERT_EQ(button.tracks.size(), c.tracks.size());
+        for (size_t i = 0; i < c.tracks.size(); ++i) {
+            ASSERT_EQ(button.tracks[i].frames.size(), 1u) << i;
+            EXPECT_EQ(button.tracks[i].frames[0].sprite, c.tracks[i]) << i;
+        }
+        EXPECT_EQ(button.rect.width, 48);
+        EXPECT_EQ(button.rect.height, 36);
+    }
+    CBaseGui untouched;
+    untouched.AddSprite(&over);
+    EXPECT_FALSE(CFindObject::BuildButtonLook(&untouched, nullptr, &over, &pressed, &pressed, nullptr));
+    ASSERT_EQ(untouched.tracks.size(), 1u);
+    EXPECT_EQ(untouched.tracks[0].frames[0].sprite, &over);
 }
 
 } // namespace

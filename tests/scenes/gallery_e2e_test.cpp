@@ -6,6 +6,7 @@
 // hidden in that search, a hidden-object game on the same scene. Its vase found, the gallery is won, and the
 // location map the map button opens waits for a choice again.
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,67 @@ TEST_F(GalleryRun, TheButtonShowsTheOpenWaysIntoTheAlcove) {
     EXPECT_NE(map, -1) << output;
     EXPECT_EQ(FirstAfter("controller state 2", 1700), -1) << "no room started behind the map\n" << output;
     EXPECT_EQ(FirstAfter("dialog none", map), -1) << "the map stays open\n" << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The gallery's tutorial balloon (400 x 64 at 40, 40; tools/worldgen/gallerygen.py) and its line of text.
+const int kBalloon[4] = {40, 40, 400, 64};
+const TTextBox kBalloonText(58, 56, 364, 32);
+
+// The balloon's dark red.
+bool BalloonRed(int r, int g, int b) {
+    return r > 60 && r < 120 && g < 50 && b < 55;
+}
+
+int CountIn(const TScreenshot& shot, const int box[4], bool (*test)(int, int, int)) {
+    int n = 0, r = 0, g = 0, b = 0;
+    for (int y = box[1]; y < box[1] + box[3]; ++y)
+        for (int x = box[0]; x < box[0] + box[2]; ++x)
+            n += shot.Pixel(x, y, &r, &g, &b) && test(r, g, b) ? 1 : 0;
+    return n;
+}
+
+// One tutorial through the three games of the gallery: the door's opening writes the player's first page of
+// his own into the notepad, and the balloon then asks him through; the far end played, its balloon names the
+// arch; the search played, its balloon asks for the vase, and goes once the vase is found.
+TEST_F(GalleryRun, TheTutorialFollowsThePlayerThroughTheViews) {
+    const std::string lines =
+        "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+        "# the gallery's spot and its tutorial card put away (the tutorial waits for it), the door opened,\n"
+        "# then through it\n560 click 657 200\n620 click 600 146\n640 click 332 405\n760 click 332 405\n"
+        "# the far end's right arrow, its arch, the search's right arrow and the vase\n"
+        "1000 click 984 372\n1120 click 524 390\n1300 click 984 372\n1420 click 696 588\n";
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1520 QEL_SCREENSHOTS=630,720,950,1390,1500"), 0) << output;
+    const int opened = TraceFrame("state gallery_door 1");
+    ASSERT_GE(opened, 640) << output;
+    ASSERT_LE(opened, 642) << output;
+    // The balloon opens a fifth of a second (ten frames) after the page came, then once in each later view.
+    const int door = FirstAfter("sound hint_activate", opened);
+    EXPECT_GE(door, opened + 9) << output;
+    EXPECT_LE(door, opened + 12) << output;
+    const int through = TraceFrame("state gallery_door 2");
+    EXPECT_GE(through, 760) << output;
+    const int farEnd = FirstAfter("controller state 10", through);
+    ASSERT_NE(farEnd, -1) << output;
+    EXPECT_GT(FirstAfter("sound hint_activate", farEnd), farEnd) << output;
+    const int search = FirstAfter("controller state 10", 1120);
+    ASSERT_NE(search, -1) << output;
+    EXPECT_GT(FirstAfter("sound hint_activate", search), search) << output;
+    EXPECT_GE(FirstAfter("found gallery_vase", 1420), 1420) << output;
+    EXPECT_EQ(output.find("misclick"), std::string::npos) << output;
+
+    const TScreenshot before = Shot(630), atTheDoor = Shot(720), atTheFarEnd = Shot(950),
+                      inTheSearch = Shot(1390), found = Shot(1500);
+    const int panel = kBalloon[2] * kBalloon[3];
+    EXPECT_EQ(CountIn(before, kBalloon, BalloonRed), 0) << "no balloon before the door's page";
+    for (const TScreenshot* shot : {&atTheDoor, &atTheFarEnd, &inTheSearch})
+        EXPECT_GT(CountIn(*shot, kBalloon, BalloonRed), panel * 7 / 10) << "the balloon's panel";
+    EXPECT_TRUE(ShowsText(atTheDoor, kBalloonText, {"new page", "notes", "Go on in"}));
+    EXPECT_TRUE(ShowsText(atTheFarEnd, kBalloonText, {"arch", "leads on", "vase"}));
+    EXPECT_FALSE(ShowsText(atTheFarEnd, kBalloonText, {"new page"}));
+    EXPECT_TRUE(ShowsText(inTheSearch, kBalloonText, {"vase is here", "find it"}));
+    EXPECT_FALSE(ShowsText(inTheSearch, kBalloonText, {"arch"}));
+    EXPECT_EQ(CountIn(found, kBalloon, BalloonRed), 0) << "the balloon has gone with the vase";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -85,6 +86,57 @@ TEST_F(PorchRun, TheTutorialBalloonAsksForEachFindInTurn) {
     EXPECT_TRUE(ShowsText(bootsShot, kBalloonText, {"Now find the boots on the floor"}));
     EXPECT_FALSE(ShowsText(bootsShot, kBalloonText, {"lantern"}));
     EXPECT_EQ(Count(after, kBalloon, Navy), 0) << "the balloon has gone";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The padlock (40 x 48 at 560, 360, clicked on its body) opens its dials' window (400 x 400 at 312, 150),
+// whose close button (40 x 40 at 664, 158) wears the porch's own look: a copper disc with a white cross. The
+// strip along the window's bottom edge (400 x 16 at 312, 534) is the window's way out: a click there closes
+// it, though it lies over the window.
+const int kPadlock[2] = {580, 395};
+const int kCloseButton[4] = {664, 158, 40, 40};
+const int kExitStrip[2] = {512, 542};
+const int kWindowInside[4] = {340, 200, 340, 300};
+
+bool Copper(int r, int g, int b) {
+    return r > 150 && r < 220 && g > 70 && g < 125 && b > 15 && b < 75;
+}
+
+bool White(int r, int g, int b) {
+    return r > 220 && g > 220 && b > 220;
+}
+
+int Changed(const TScreenshot& a, const TScreenshot& b, const int box[4]) {
+    int changed = 0, ra = 0, ga = 0, ba = 0, rb = 0, gb = 0, bb = 0;
+    for (int y = box[1]; y < box[1] + box[3]; ++y)
+        for (int x = box[0]; x < box[0] + box[2]; ++x)
+            if (a.Pixel(x, y, &ra, &ga, &ba) && b.Pixel(x, y, &rb, &gb, &bb))
+                changed += std::abs(ra - rb) + std::abs(ga - gb) + std::abs(ba - bb) > 60 ? 1 : 0;
+    return changed;
+}
+
+TEST_F(PorchRun, TheDialsWindowWearsItsOwnCloseButtonAndItsBottomEdgeLeadsOut) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                               Click(730, kPadlock) + Click(860, kExitStrip);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=725,840,1000 QEL_MAX_FRAMES=1010"), 0) << output;
+    const int opened = TraceFrame("window 1 open");
+    ASSERT_GE(opened, 730) << output;
+    ASSERT_LE(opened, 733) << output;
+    const int closed = TraceFrame("window 1 closed");
+    EXPECT_GE(closed, 860) << "the click on the window's bottom edge closed it\n" << output;
+    EXPECT_LE(closed, 960) << output;
+    EXPECT_EQ(output.find("misclick"), std::string::npos) << output;
+
+    const TScreenshot before = Shot(725), open = Shot(840), after = Shot(1000);
+    // The close button: mostly the copper disc, with its white cross; the porch behind has neither.
+    EXPECT_GT(Count(open, kCloseButton, Copper), 800) << "the close button's copper disc";
+    EXPECT_GT(Count(open, kCloseButton, White), 60) << "the close button's cross";
+    EXPECT_LT(Count(open, kCloseButton, Copper), 40 * 40 - 100) << "a disc, not a block";
+    EXPECT_LT(Count(after, kCloseButton, Copper), 40) << "the button went with the window";
+    // The window covered the porch while open, and the porch is back once it closed.
+    const int inside = kWindowInside[2] * kWindowInside[3];
+    EXPECT_GT(Changed(before, open, kWindowInside), inside / 2) << "the window over the porch";
+    EXPECT_LT(Changed(before, after, kWindowInside), inside / 50) << "the porch again";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

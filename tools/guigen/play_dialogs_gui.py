@@ -17,6 +17,9 @@ NOTEPAD2 = os.path.join(DATA, "Scripts", "Notepad2")
 
 PANEL_W, PANEL_H = 600, 480
 PAGE_W, PAGE_H = 560, 340
+# The book's pages: the first is every game's from the start; the letter of the demo room adds the second,
+# the gallery's door the third.
+BOOK_PAGES = 3
 ICON = 64
 
 # The demo objects the notepad collects: (part name = the type of the object's description, colour).
@@ -150,7 +153,7 @@ def write_layouts():
 def write_notepad():
     with open(os.path.join(NOTEPAD, "notepad.res"), "w") as f:
         f.write("; The pictures of the notepad's book pages and of the objects it collects.\n")
-        for i in range(2):
+        for i in range(BOOK_PAGES):
             f.write('Texture tex_notepad_page{0} {{ filename = "Data/Scripts/Notepad/page{0}.png" }}\n'.format(i + 1))
             f.write("Sprite spt_notepad_page{0} {{ texture = tex_notepad_page{0} rect = 0,0,{1},{2} }}\n".format(
                 i + 1, PAGE_W, PAGE_H))
@@ -161,7 +164,7 @@ def write_notepad():
                         name, kind))
                     f.write("Sprite spt_{0}_{1} {{ texture = tex_{0}_{1} rect = 0,0,{2},{2} }}\n".format(
                         name, kind, ICON))
-    for i in range(2):
+    for i in range(BOOK_PAGES):
         write_png(os.path.join(NOTEPAD, "page{}.png".format(i + 1)), PAGE_W, PAGE_H, book_page(i + 1))
     for parts in OBJECTS:
         for name, colour in parts:
@@ -169,8 +172,8 @@ def write_notepad():
             write_png(os.path.join(NOTEPAD, name + "_off.png"), ICON, ICON, icon(grey(colour)))
     pages = ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<pages>\n"
              "    <resources>Data/Scripts/Notepad/notepad.res</resources>\n"
-             "    <page><name>spt_notepad_page1</name></page>\n"
-             "    <page><name>spt_notepad_page2</name></page>\n</pages>\n")
+             + "".join("    <page><name>spt_notepad_page{}</name></page>\n".format(i + 1) for i in range(BOOK_PAGES))
+             + "</pages>\n")
     for folder in (NOTEPAD, NOTEPAD2):
         with open(os.path.join(folder, "pages.xml"), "w") as f:
             f.write(pages)

@@ -5,7 +5,9 @@ second after the room opens the tutorial balloon asks for the lantern by the doo
 is found; the next balloon asks for the boots, the room's other find, and goes once they are found. The
 padlock on the door opens its three dials in a mini-game window, judged only when its check button is
 pressed: the dials turned to the padlock's numbers, then Check, and the padlock opens. The balloons let the
-window's buttons be used while they show.
+window's buttons be used while they show. The dials' window has a close button of its own (a copper disc with a
+white cross, lighter under the pointer), and its bottom edge is the window's way out: a click on that strip of
+its frame closes the window as a click outside it does.
 
 It draws the pictures (the room, the two things, the padlock shut and open, the balloon's panel), writes the
 objects, the scene layout, the padlock's dials (a safe, with the attic safe's dial pictures), the
@@ -100,6 +102,19 @@ def balloon(x, y):
     return (28, 36, 70, 255)
 
 
+def close_button(colour):
+    """A disc of the colour with a white cross on it, on a clear ground."""
+    def pixel(x, y):
+        c = (CLOSE_SIZE - 1) / 2
+        dx, dy = x - c, y - c
+        if math.hypot(dx, dy) > c - 1:
+            return CLEAR
+        if abs(abs(dx) - abs(dy)) < 3 and abs(dx) < c * 0.55:
+            return (255, 255, 255, 255)
+        return colour + (255,)
+    return pixel
+
+
 def padlock(opened):
     """A padlock: a shackle over a brass body with a keyhole; open, the shackle stands up out of the body."""
     def pixel(x, y):
@@ -131,6 +146,13 @@ CHECK_AT = (172, 260)
 # The dials' game (the padlock's sub-game), and where the balloon shows once its window has closed.
 DIALS_GAME = 1
 DIALS_HINT_AT = (312, 40)
+# The dials' window's close button (40 x 40) and its looks; the strip along the window's bottom edge (400 x 16)
+# that leads out of it, and where it lies on the screen.
+CLOSE_SIZE = 40
+CLOSE_LOOKS = [("normal", (184, 96, 40)), ("over", (224, 136, 72)), ("press", (132, 64, 24)),
+               ("disabled", (120, 120, 120))]
+EXIT_STRIP = (400, 16)
+EXIT_AT = (WINDOW_AT[0], WINDOW_AT[1] + 400 - EXIT_STRIP[1])
 
 TEXTS = {
     "porch_find_lantern": "Lantern",
@@ -240,6 +262,8 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_name>The padlock's dials</game_name>
                     <back_width>1024</back_width>
                     <back_height>768</back_height>
+                    <mask_exit>spt_porch_exit_strip</mask_exit>
+                    <mask_exit_pos><x>{ex}</x><y>{ey}</y></mask_exit_pos>
                     <game_type>17</game_type>
                     <game_behavior size="1"><action>game</action></game_behavior>
                 </Game>
@@ -257,7 +281,7 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <game_params size="3"><action>finds:porch_lantern#1|porch_boots#1</action><action>find_count:2</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                     <subgames size="1">
-                        <subgame><clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>porch_dials_window</unique_name><back_spt>spt_mg_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>352</x><y>8</y></button_delta><button_skip_delta><x>8</x><y>8</y></button_skip_delta></sub_game_block></subgame>
+                        <subgame><clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>porch_dials_window</unique_name><back_spt>spt_mg_window</back_spt><button_spt_active>spt_porch_close_normal</button_spt_active><button_spt_over>spt_porch_close_over</button_spt_over><button_spt_press>spt_porch_close_press</button_spt_press><button_spt_disable>spt_porch_close_disabled</button_spt_disable><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>352</x><y>8</y></button_delta><button_skip_delta><x>8</x><y>8</y></button_skip_delta></sub_game_block></subgame>
                     </subgames>
                     <hint_path_name>{root}/tutorial.xml</hint_path_name>
                     <hint_path_res>{root}/tutorial.res</hint_path_res>
@@ -292,6 +316,10 @@ def main():
     write(os.path.join(OBJECTS, "porch_padlock.xml"), padlock_file())
     write(os.path.join(ROOT, "dials.xml"), dials_description())
     write_png(os.path.join(PICTURES, "balloon.png"), BALLOON[0], BALLOON[1], balloon)
+    for look, colour in CLOSE_LOOKS:
+        write_png(os.path.join(PICTURES, "close_{}.png".format(look)), CLOSE_SIZE, CLOSE_SIZE, close_button(colour))
+    write_png(os.path.join(PICTURES, "exit_strip.png"), EXIT_STRIP[0], EXIT_STRIP[1],
+              lambda x, y: (255, 255, 255, 255))
     write(os.path.join(ROOT, "scene.xml"), scene_layout())
     write(os.path.join(ROOT, "tutorial.xml"), tutorial_script())
     write(os.path.join(ROOT, "tutorial.res"),
@@ -299,10 +327,14 @@ def main():
           'Texture tex_porch_balloon {{ filename = "{}/Pictures/balloon.png" }}\n'
           "Sprite spt_porch_balloon {{ texture = tex_porch_balloon rect = 0,0,{},{} }}\n".format(DATA_ROOT, *BALLOON))
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
-                         [("spt_porch_room", "porch.png", 1024, 768, None)])
+                         [("spt_porch_room", "porch.png", 1024, 768, None),
+                          ("spt_porch_exit_strip", "exit_strip.png", EXIT_STRIP[0], EXIT_STRIP[1], None)] +
+                         [("spt_porch_close_" + look, "close_{}.png".format(look), CLOSE_SIZE, CLOSE_SIZE, None)
+                          for look, _ in CLOSE_LOOKS])
     update_objects()
     put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT, wx=WINDOW_AT[0], wy=WINDOW_AT[1]))
+                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT, wx=WINDOW_AT[0], wy=WINDOW_AT[1],
+                                                    ex=EXIT_AT[0], ey=EXIT_AT[1]))
     # Its place on the map is set by tools/guigen/map_spots_gui.py.
     put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
                  LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))

@@ -9,7 +9,12 @@ the gallery's far end, the sub-location's second view of the same scene, whose a
 sub-location's last game: a hidden-object game on that scene asking for the vase at the far end, which wins
 the gallery (a sub-location of views alone would never count as finished, and the location map passes on
 while a started sub-location is unfinished); its arch leads out into the hall. While a way to the far end is open and in view, the play screen's "ShowMoveLocation" button is
-enabled, and its click shows an arrow at each open way. The same run adds that button to the play
+enabled, and its click shows an arrow at each open way.
+
+The three games share one tutorial script, so its place carries from view to view: the door's opening adds
+the notepad's third book page, and a moment after that first page of the player's own the balloon asks the
+player to go through; once through, at the far end, it points at the arch, and once through the arch, in the
+search, at the vase. Each balloon goes when the game it asks for is played (or the vase found). The same run adds that button to the play
 screen's layout when the layout lacks it, and gives the hint arrows their life and fade in the game
 parameters.
 
@@ -25,7 +30,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from hallgen import OBJECT, state  # noqa: E402
-from demo_files import LEVEL_SPOT, MAP_SPOT, put_map_spot, put_sub_location_first, read, write  # noqa: E402
+from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
+                        put_sub_location_first, read, write)
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -49,6 +55,20 @@ SCROLL_ARROWS = [("demo_arrow_right", (960, 340, 48, 64)), ("demo_arrow_left", (
 POINT_DOWN = 1.5708
 # The vase to find at the far end, which the sub-location's last game asks for.
 VASE = (1700, 560, 40, 56)
+# The door's opening puts the notepad's third book page ("iterate_notebook" counts pages from 1).
+DOOR_PAGE = 3
+# The tutorial balloon's panel (in the screen's top left corner, over the wall) and its texts.
+BALLOON_AT = (40, 40)
+BALLOON = (400, 64)
+TEXTS = {
+    "gallery_tut_door": "A new page in your notes! Go on in.",
+    "gallery_tut_arch": "The arch leads on to the vase.",
+    "gallery_tut_vase": "The vase is here: find it.",
+}
+# The play screen's buttons the balloons leave to the player.
+BALLOON_ALLOWED = ("ShowMoveLocation", "ButtonGlobalMap", "MapLevelsBtn", "NotepadBtn", "NotepadBtnReading",
+                   "ButtonMenu", "ButtonHint", "InventoryBtn", "SearchListBtn", "template_btn",
+                   "CloseMiniWindowBtn", "SkipMiniWindowBtn")
 
 
 def door(opened):
@@ -103,7 +123,8 @@ def objects():
         # it by its arrow when the games it leads to still hold something to do.
         "gallery_door": OBJECT.format(
             name="gallery_door", name_desc="Door", type="gallery_door",
-            states=state(picture(DATA_ROOT, "door_closed"), ("mode", "Click"), *arrow_at(DOOR)) +
+            states=state(picture(DATA_ROOT, "door_closed"), ("mode", "Click"), ("iterate_notebook", DOOR_PAGE),
+                         *arrow_at(DOOR)) +
             state(picture(DATA_ROOT, "door_open"), ("mode", "Click"), ("no_hint", 1), *arrow_at(DOOR)) +
             state(picture(DATA_ROOT, "door_open"), ("mode", "AutoPlayGame"), *arrow_at(DOOR)),
             sprite=picture(DATA_ROOT, "door_closed"), layer=1, decor=1),
@@ -160,6 +181,8 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                         <subgame><clk_object>gallery_arch</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state></subgame>
                         <subgame><clk_object>gallery_arch</clk_object><game>1</game><sublocation>-1</sublocation><state>1</state></subgame>
                     </subgames>
+                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
+                    <hint_path_res>{root}/tutorial.res</hint_path_res>
                 </Game>
                 <Game>
                     <n>1</n>
@@ -178,6 +201,8 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                         <subgame><clk_object>gallery_arch</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state></subgame>
                         <subgame><clk_object>gallery_arch</clk_object><game>2</game><sublocation>-1</sublocation><state>1</state></subgame>
                     </subgames>
+                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
+                    <hint_path_res>{root}/tutorial.res</hint_path_res>
                 </Game>
                 <Game>
                     <n>2</n>
@@ -195,10 +220,56 @@ SUB_LOCATION_TEXT = """        <SubLocation>
                     <subgames size="1">
                         <subgame><clk_object>gallery_arch</clk_object><sublocation>1</sublocation></subgame>
                     </subgames>
+                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
+                    <hint_path_res>{root}/tutorial.res</hint_path_res>
                 </Game>
             </Games>
         </SubLocation>
 """
+
+
+def balloon(x, y):
+    """The tutorial balloon's panel: dark red with a light rim, so that its white text reads."""
+    w, h = BALLOON
+    if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+        return (220, 210, 170, 255)
+    return (90, 24, 28, 255)
+
+
+def hint(text):
+    allowed = "".join("<action>{}</action>".format(name) for name in BALLOON_ALLOWED)
+    return ("                    <hint_desc>\n"
+            "                        <back_spt>spt_gallery_balloon</back_spt>\n"
+            "                        <back_positions><x>{}</x><y>{}</y></back_positions>\n"
+            "                        <text>{}</text>\n"
+            "                        <text_local_pos><x>24</x><y>24</y></text_local_pos>\n"
+            "                        <text_width>352</text_width>\n"
+            "                        <text_height>24</text_height>\n"
+            "                        <allow_disabled size=\"{}\">{}</allow_disabled>\n"
+            "                    </hint_desc>\n").format(BALLOON_AT[0], BALLOON_AT[1], text, len(BALLOON_ALLOWED),
+                                                      allowed)
+
+
+def step(show, show_param, close, close_param, text):
+    params = "".join("                    <{0}>{1}</{0}>\n".format(name, value)
+                     for name, value in (("param1", show_param), ("param2", close_param)) if value is not None)
+    return ("                <step>\n                    <type_action>{}</type_action>\n"
+            "                    <close_type>{}</close_type>\n{}{}                </step>\n").format(
+                show, close, params, hint(text))
+
+
+def tutorial_script():
+    """One block of three steps, played on through the three games: a fifth of a second after the player's
+    first own notepad page (the door's) the balloon asks to go through, and goes when the far end is played;
+    half a second into the far end it names the arch, and goes when the search is played (the played game
+    also ends a step waiting for a dragged object's click); half a second into the search it asks for the
+    vase, and goes when the vase is found."""
+    steps = (step("ET_NOTEBOOK_FIRST_WRITE", 0.2, "ET_ON_PLAY_GAME", 1, "gallery_tut_door") +
+             step("ET_TIME", 0.5, "ET_ON_CLICK_DRAG_OBJ", 2, "gallery_tut_arch") +
+             step("ET_TIME", 0.5, "FIND_OBJ", "gallery_vase", "gallery_tut_vase"))
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<hint_behavior>\n    <Blocks size="1">\n        <Block>\n'
+            '            <steps size="3">\n' + steps +
+            "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
 
 
 # The play screen's button that shows the ways into the other location views, at the right edge above the
@@ -233,6 +304,13 @@ def main():
     write_png(os.path.join(PICTURES, "vase.png"), VASE[2], VASE[3], vase)
     for name, text in objects().items():
         write(os.path.join(OBJECTS, name + ".xml"), text)
+    write_png(os.path.join(PICTURES, "balloon.png"), BALLOON[0], BALLOON[1], balloon)
+    write(os.path.join(ROOT, "tutorial.xml"), tutorial_script())
+    write(os.path.join(ROOT, "tutorial.res"),
+          "; The gallery tutorial's balloon panel (tools/worldgen/gallerygen.py).\n"
+          'Texture tex_gallery_balloon {{ filename = "{}/Pictures/balloon.png" }}\n'
+          "Sprite spt_gallery_balloon {{ texture = tex_gallery_balloon rect = 0,0,{},{} }}\n".format(
+              DATA_ROOT, *BALLOON))
     write(os.path.join(ROOT, "gallery.xml"),
           scene(WIDTH, HEIGHT, [("gallery_door", DOOR), ("gallery_arch", ARCH), ("gallery_vase", VASE)] + SCROLL_ARROWS))
 
@@ -258,6 +336,11 @@ def main():
     add_once(os.path.join(DEMO, "Localization.xml"),
              "    <Element><Token>find_gallery_vase</Token><Text>Vase</Text></Element>\n", "find_gallery_vase",
              "<Localization>")
+
+    texts = os.path.join(DEMO, "Localization.xml")
+    drop_lines(texts, "<Token>gallery_tut_")
+    add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
+                       for token, text in TEXTS.items()], "</Localization>")
 
     # Where to click, in the whole picture's coordinates: the middle of each object.
     for name, (x, y, w, h) in (("door", DOOR), ("arch", ARCH)) + tuple(SCROLL_ARROWS):
