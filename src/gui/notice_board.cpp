@@ -70,8 +70,8 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     EngineRef qel;
     if (!qel)
         return;
-    // Each line fits the picture with a margin on both sides.
-    const float maxWidth = static_cast<float>(pictureWidth) - 256.0f;
+    // A line wider than the picture would lose both its ends off the screen.
+    const float maxWidth = static_cast<float>(pictureWidth);
     const auto widthOf = [this](const std::wstring& s) { return font->GetStringWidth(s.c_str()); };
     std::wstring text;
     const std::wstring whole = WidenUtf8(current);

@@ -173,7 +173,7 @@ TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderKeepsTheFileNameOnTheScreen) {
     ASSERT_TRUE(fs::exists(documents / "QelAdventure" / "evening_song.wav")) << output;
     ASSERT_NE(TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_song.wav").string()), -1)
         << output;
-    EXPECT_TRUE(ShowsText(Shot(630), kNotice, {"Saved as", "evening_song.wav"}));
+    EXPECT_TRUE(ShowsText(Shot(630), {0, 640, 1024, 84}, {"Saved as", "evening_song.wav"}));
 }
 
 } // namespace
