@@ -153,6 +153,10 @@ public:
     // The right menu's switches between a hidden-object scene and its helper game, and between players.
     void OnSwitchToHelperGame();
     void OnSwitchToHiddenGame();
+    // The helper's switch back in the right menu, the switch back to the scene hidden.
+    void RestoreHelperSwitch();
+    // Brings the helper's switch back once its window has closed without the switch back to the scene.
+    void KeepHelperSwitchWithWindow();
     void OnPlayerButton1() { OnPlayerButton(0); }
     void OnPlayerButton2() { OnPlayerButton(1); }
     void RunPendingEndAction();

@@ -212,6 +212,7 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     UpdateWindowGames(dt, input);
     const bool frameEnded = g_MiniGameWindows.UpdateWindowsPass(dt, state, input);
     windowGame = g_MiniGameWindows.windowGame;
+    KeepHelperSwitchWithWindow();
     if (frameEnded)
         return;
     UpdateHintCharge(dt);

@@ -2,6 +2,7 @@
 // and the extras location map's choice of a location and game.
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
+#include "controller/controller_callbacks_gui.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
@@ -38,6 +39,19 @@ void CGameController::OnSwitchToHelperGame() {
 }
 
 void CGameController::OnSwitchToHiddenGame() {
+    RestoreHelperSwitch();
+    CloseMiniGameWindow();
+}
+
+void CGameController::KeepHelperSwitchWithWindow() {
+    // The switch back to the scene stands for the helper's open window: once the window has closed by
+    // another way (its own close, or the scene's list done under it), the switch to the helper is back.
+    CBaseGui* back = ctlgui::Child(rightMenu, "ButtonSwitchToHiddenGame");
+    if (!windowOpen && back && back->visible)
+        RestoreHelperSwitch();
+}
+
+void CGameController::RestoreHelperSwitch() {
     ShowMenuChild("ButtonSwitchToHiddenGame", false);
     if (rightMenu && currentGame && currentGameDesc &&
         (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO)) {
@@ -49,7 +63,6 @@ void CGameController::OnSwitchToHiddenGame() {
                 ShowMenuChild("ButtonSwitchToHelperMatch3", true);
         }
     }
-    CloseMiniGameWindow();
 }
 
 int CGameController::GameOfPlayer(int player) const {

@@ -44,6 +44,25 @@ float CNoticeBoard::Opacity() const {
     return std::clamp(std::min(in, out), 0.0f, 1.0f);
 }
 
+std::wstring FitNoticeLine(const std::wstring& line, float maxWidth,
+                           const std::function<float(const std::wstring&)>& widthOf) {
+    if (widthOf(line) <= maxWidth)
+        return line;
+    const std::wstring dots = L"...";
+    // Characters kept from the start and from the end; the end (a file's name) gets the larger share.
+    size_t head = line.size() / 2, tail = line.size() - head;
+    while (head + tail > 0) {
+        if (tail > head)
+            --tail;
+        else
+            --head;
+        const std::wstring fitted = line.substr(0, head) + dots + line.substr(line.size() - tail);
+        if (widthOf(fitted) <= maxWidth || head + tail == 0)
+            return fitted;
+    }
+    return dots;
+}
+
 void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     const float opacity = Opacity();
     if (!font || opacity <= 0.0f)
@@ -51,7 +70,18 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     EngineRef qel;
     if (!qel)
         return;
-    const std::wstring text = WidenUtf8(current);
+    // A line wider than the picture would lose both its ends off the screen.
+    const float maxWidth = static_cast<float>(pictureWidth);
+    const auto widthOf = [this](const std::wstring& s) { return font->GetStringWidth(s.c_str()); };
+    std::wstring text;
+    const std::wstring whole = WidenUtf8(current);
+    for (size_t start = 0; start <= whole.size();) {
+        const size_t end = std::min(whole.find(L'\n', start), whole.size());
+        if (start > 0)
+            text += L'\n';
+        text += FitNoticeLine(whole.substr(start, end - start), maxWidth, widthOf);
+        start = end + 1;
+    }
     const float lineHeight = font->height > 0.0f ? font->height * font->scale : 16.0f;
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
     const float width = std::max(font->GetStringWidth(text.c_str()) + 48.0f, 320.0f);

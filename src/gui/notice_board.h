@@ -6,6 +6,7 @@
 #include "support/player_notice.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 class qelFont;
@@ -39,5 +40,10 @@ private:
     float shownFor = 0.0f;
     std::deque<std::string> waiting;
 };
+
+// A line of a notice made to fit the width (as the function measures it): one too wide loses characters from
+// its middle, shown as "...", so that its start and its end (a file's name) stay readable.
+std::wstring FitNoticeLine(const std::wstring& line, float maxWidth,
+                           const std::function<float(const std::wstring&)>& widthOf);
 
 extern CNoticeBoard g_NoticeBoard;

@@ -141,6 +141,10 @@ const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, i
 // The answer of the game's key handling: the left button held over a scroll arrow, or the right button
 // held (which also shows the level's cursor).
 bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld);
+// The alpha the whole board (cell backgrounds, bursts) is drawn with: in a game window the lower of the
+// board's own alpha and the window's fade, else the window's fade while the board appears or collapses,
+// else opaque.
+int Match3BoardAlpha(bool inWindow, bool appearingOrCollapsing, float boardAlpha, int windowAlpha);
 // Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
 bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
 // Registers the match-3 games of this library by type number into the controller's factory.
@@ -331,6 +335,9 @@ public:
     void DeleteGunChip();
     void SpawnGunChip();
     bool CanFireGun();
+    // Whether the pointer is over a widget of the play screen (GUI layer 2), where a press is the
+    // widget's and never a shot.
+    bool IsMouseOverWidget(const qelVector& mouse);
     void UpdateGunShot(float dt);
     void RiseChips();
 

@@ -27,6 +27,14 @@ bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld) {
     return (leftHeld && onScrollEdge) || rightHeld;
 }
 
+int Match3BoardAlpha(bool inWindow, bool appearingOrCollapsing, float boardAlpha, int windowAlpha) {
+    if (inWindow)
+        return std::clamp(std::min(static_cast<int>(boardAlpha), windowAlpha), 0, 255);
+    if (appearingOrCollapsing)
+        return std::clamp(windowAlpha, 0, 255);
+    return 255;
+}
+
 float Match3GaugePercent(int found, int needed) {
     // Nothing needed: the gauge has no share to show and stays empty.
     if (needed <= 0)
@@ -271,9 +279,8 @@ void CMatch3::RenderWrappedChips() {
 
 void CMatch3::RenderAfter() {
     g_particleManager.RenderEmitter(back_fx_emitter, &kOpaque, true);
-    const int alpha = appearing || collapsing ? MiniWindowAlpha() : 255;
-    const uint32_t colour =
-        AlphaColour(g_MiniGameInWindow ? std::min(static_cast<int>(board_alpha), alpha) : alpha);
+    const uint32_t colour = AlphaColour(
+        Match3BoardAlpha(g_MiniGameInWindow, appearing || collapsing, board_alpha, MiniWindowAlpha()));
     const float s = board_scale, theta = board_angle;
     qelSprite* back = FindMiniGameSprite(level.back_counter_spt);
     qelSprite* checks[5] = {
@@ -287,12 +294,12 @@ void CMatch3::RenderAfter() {
     // Whether the peek's alphas may be handed to the chips at all this frame.
     const bool chipAlphas = !ctrlHeld && !InResults() && board_phase == kBoardPlay && drag_state != 1;
     const bool hints = prompt_shown && hint_anim != -1;
-    // Most frames nothing here has work: no peek under way, no half-strength cell (or the second game,
-    // which leaves its chips' alphas alone), nothing to draw.
+    // The first game's chips take the peek's alpha on every frame of play (outside a peek too, so an
+    // alpha left over from elsewhere does not stay); the second game fades its chips in with alphas of
+    // its own and leaves them alone here. Without that work and nothing to draw, the walk is skipped.
+    const bool chipsTakePeek = !second_rules && chipAlphas;
     const bool peekAtStart = !second_rules && (ctrlHeld || peek_alpha < 255.0f);
-    const bool halfCells =
-        !second_rules && std::any_of(alpha_cells.begin(), alpha_cells.end(), [](int a) { return a != 0; });
-    if (!peekAtStart && !halfCells && !anySprite && !hints && layer_anims.empty())
+    if (!peekAtStart && !chipsTakePeek && !anySprite && !hints && layer_anims.empty())
         return;
     const TMiniGameInput input = ReadMiniGameInput();
     const TCellPlacement place = CellPlacement();
@@ -314,7 +321,7 @@ void CMatch3::RenderAfter() {
         }
         // A cell whose alpha is set lets its chip show through at half strength at most.
         const bool halfCell = alpha_cells[static_cast<size_t>(cell)] != 0;
-        if (chipAlphas && (peeking || (halfCell && !second_rules)))
+        if (chipsTakePeek)
             if (CMatch3WorldObject* chip = chips[static_cast<size_t>(cell)];
                 chip && !drag_cells.count(cell)) {
                 int v = static_cast<int>(peek_alpha);
@@ -380,8 +387,11 @@ void CMatch3::RenderEffects() {
         if (sprite && at)
             gui::DrawSpriteEx(sprite, at->x, at->y, 0.0f, 1.0f, 0.0f, nullptr);
     }
+    // The bursts fade with the board.
+    const int alpha =
+        Match3BoardAlpha(g_MiniGameInWindow, appearing || collapsing, board_alpha, MiniWindowAlpha());
     for (int emitter : burst_emitters)
-        g_particleManager.RenderEmitter(emitter, &kOpaque, true);
+        g_particleManager.RenderEmitter(emitter, &alpha, true);
 }
 
 void CMatch3::RenderOverScene() {

@@ -2,6 +2,9 @@
 // take; on release it clears them (bomb, rocket, tri, destroyer), shuffles them (color_destroy) and takes
 // one layer of the chip-less cells it covers, then one item of it leaves the inventory. The gun of the
 // gun game type lives here too: it loads a chip, fires it up the board's column and lands it.
+#include "gui/gui_env.h"
+#include "gui/gui_layer.h"
+#include "gui/gui_manager.h"
 #include "gui/multi_element.h"
 #include "match3/match3_chip.h"
 #include "match3/match3_game.h"
@@ -340,6 +343,33 @@ bool CMatch3::CanFireGun() {
     return ChipAtCell(CellIndex(column, row)) == nullptr;
 }
 
+bool CMatch3::IsMouseOverWidget(const qelVector& mouse) {
+    if (!g_GuiManager.layers[GUI_LAYER_ADVENTURE])
+        return false;
+    CBaseGui* hit = nullptr;
+    if (g_GuiManager.FindWidgetAtPointTop(mouse.x, mouse.y, GUI_LAYER_ADVENTURE, &hit) && hit)
+        return true;
+    // The tools' strip has no size of its own: its slots, empty or not, are where its elements are drawn.
+    CMultiElement* tools = ToolInventory();
+    if (!tools || !tools->visible)
+        return false;
+    if (tools->GetElementAtPoint(mouse) != -1)
+        return true;
+    // An empty slot shows only its background.
+    const int count = static_cast<int>(tools->elements.size());
+    for (int i = std::max(0, tools->scrollIndex); i < std::min(count, tools->scrollIndex + tools->maxVisible);
+         ++i) {
+        const qelSprite* back = tools->elements[static_cast<size_t>(i)].backSprite;
+        if (!back)
+            continue;
+        qelVector at;
+        tools->GetElementPos(&at, i, true);
+        if (gui::TestSpritePixelAt(back, mouse.x - at.x + back->hotX, mouse.y - at.y + back->hotY, true))
+            return true;
+    }
+    return false;
+}
+
 void CMatch3::UpdateGun(float dt) {
     if (gun_firing) {
         UpdateGunShot(dt);
@@ -361,7 +391,9 @@ void CMatch3::UpdateGun(float dt) {
     if (gun_chip)
         gun_chip->SetPosition(gun_position.x + level.gun_delta_pos_kernel.x,
                               gun_position.y + level.gun_delta_pos_kernel.y);
-    if (input.pressed && CanFireGun() && gun_chip) {
+    // The gun fires while the button is held over no widget of the play screen: a press on a caption, a
+    // counter or an empty tool slot is not a shot, and holding the button fires each chip once loaded.
+    if (input.held && gun_chip && CanFireGun() && !IsMouseOverWidget(input.mouse)) {
         gun_firing = true;
         gun_loaded = false;
     }

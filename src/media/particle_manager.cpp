@@ -247,6 +247,7 @@ void CParticleManager::RenderEmitter(int handle, const int* alphaLimit, bool inV
         return;
     ++emitterDraws_;
     lastDrawnEmitter_ = handle;
+    lastDrawnAlphaLimit_ = alphaLimit ? *alphaLimit : -1;
     qelVector draw;
     GetEmitterPosition(handle, &draw);
     MAGIC_POSITION logical;
@@ -342,6 +343,7 @@ void CParticleManager::Reset() {
     screenHeight_ = 768;
     emitterDraws_ = 0;
     lastDrawnEmitter_ = -1;
+    lastDrawnAlphaLimit_ = -1;
     staleDestroys_ = 0;
     CurrentEffectFolder().clear();
 }

@@ -81,10 +81,12 @@ public:
     const std::map<int, std::vector<int>>& Groups() const { return groups_; }
     // The master copy loaded for an effect name, -1 when not loaded.
     int LoadedHandle(const std::string& name) const;
-    // Diagnostics: the draws of live emitters asked for, the last emitter drawn (-1 none) and the
-    // destructions of handles that named no emitter (destroyed before, or never made). Reset clears them.
+    // Diagnostics: the draws of live emitters asked for, the last emitter drawn (-1 none) with the alpha
+    // cap it was drawn with (-1 none) and the destructions of handles that named no emitter (destroyed
+    // before, or never made). Reset clears them.
     unsigned EmitterDraws() const { return emitterDraws_; }
     int LastDrawnEmitter() const { return lastDrawnEmitter_; }
+    int LastDrawnAlphaLimit() const { return lastDrawnAlphaLimit_; }
     unsigned StaleDestroys() const { return staleDestroys_; }
 
 private:
@@ -106,6 +108,7 @@ private:
     int screenHeight_ = 768;
     unsigned emitterDraws_ = 0;
     int lastDrawnEmitter_ = -1;
+    int lastDrawnAlphaLimit_ = -1;
     unsigned staleDestroys_ = 0;
 };
 

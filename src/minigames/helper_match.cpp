@@ -3,6 +3,7 @@
 #include "minigames/helper_match.h"
 
 #include "controller/game_controller_state.h"
+#include "controller/mini_game_windows.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
@@ -443,7 +444,10 @@ bool CGameMatch3FromHidden::HelpHiddenScene() {
     if (!scene)
         return false;
     if (!scene->record || scene->record->game_type != 43) {
-        scene->TakeNextListedObject();
+        // The scene holds still under the window: once the board has found the last thing of its list,
+        // the window closes so that the scene ends its level.
+        if (scene->TakeNextListedObject() && windowOpen && scene->IsListExhausted(false))
+            g_MiniGameWindows.RequestWindowClose();
         return false;
     }
     auto* strip = dynamic_cast<CMultiElement*>(GetInventoryWidget());

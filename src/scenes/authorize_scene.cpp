@@ -479,6 +479,14 @@ void CAuthorizeScene::ApplyDifficulty(int difficulty) {
         TProfileSettings& settings = profile->settings;
         settings.difficulty = difficulty;
         switch (difficulty) {
+        case 0:
+            // Easy gives back what a harder choice took away, as the same choice in a room does.
+            settings.hint_button = true;
+            settings.skip_puzzle_button = true;
+            settings.sparkles_on_hidden_objects = true;
+            settings.sparkles_on_active_areas = true;
+            settings.hint_recharge = g_GameParams.hint_charge_time;
+            break;
         case 1:
             settings.hint_button = true;
             settings.skip_puzzle_button = true;

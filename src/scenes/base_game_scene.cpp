@@ -313,13 +313,15 @@ void CMiniGamesHost::OpenPartMap(int part, bool beginsPart) {
     map->Open();
 }
 
-bool CMiniGamesHost::ShowExitSplash(int score) {
+bool CMiniGamesHost::ShowExitSplash(int score, float seconds) {
     auto* splash = dynamic_cast<CXDialog*>(Widget("exit_splash"));
     if (!splash)
         return false;
-    // The level's score; this mode gives no time bonus.
-    if (auto* values = dynamic_cast<ILevelEndValues*>(splash))
+    // The level's score (this mode gives no time bonus) and the time the level was played.
+    if (auto* values = dynamic_cast<ILevelEndValues*>(splash)) {
         values->SetLevelEndScores(0, score);
+        values->SetLevelEndTime(seconds);
+    }
     splash->Open();
     return true;
 }

@@ -49,6 +49,11 @@ void CMiniGameSession::StartLevel(TMiniGameLevel* level, bool showHelp, bool fro
         level = chosen;
     if (!level)
         return;
+    // A level started again (a rewind, Again) goes on counting its time; a new level starts from none.
+    if (level != timedLevel) {
+        timedLevel = level;
+        playedSeconds = 0.0f;
+    }
     state = StatePlaying;
     arrowTimer = 3.0f;
     won = false;
@@ -97,6 +102,8 @@ int CMiniGameSession::ShowPartMap(bool fromStart) {
 
 void CMiniGameSession::Update(float dt) {
     IMiniGameSessionHost& h = Host();
+    if (g_currentMiniGameLevel && g_currentMiniGameLevel == timedLevel && !h.IsDialogOpen())
+        playedSeconds += std::max(0.0f, dt);
     const bool relax = h.HasProfile() && h.RelaxMode();
     UpdateState(dt);
     if (relax)
@@ -178,7 +185,7 @@ void CMiniGameSession::LevelEnd() {
         h.ResetBonus();
         return;
     }
-    if (h.ShowExitSplash(h.ScoreForLevel(g_currentMiniGameLevel)))
+    if (h.ShowExitSplash(h.ScoreForLevel(g_currentMiniGameLevel), playedSeconds))
         h.ClearFreeAnimations();
 }
 

@@ -58,7 +58,8 @@ public:
     virtual void SetText(const char* /*name*/, const std::wstring& /*text*/) {}
     virtual void OpenHelp(bool /*promptShown*/, bool /*open*/) {}
     virtual void OpenPartMap(int /*part*/, bool /*beginsPart*/) {}
-    virtual bool ShowExitSplash(int /*score*/) { return false; }
+    // The level-end window with the level's score and the seconds the level was played.
+    virtual bool ShowExitSplash(int /*score*/, float /*seconds*/) { return false; }
     virtual bool IsDialogOpen() { return false; }
     virtual void SaveLayout(const std::string& /*path*/) {}
     virtual void ClearFreeAnimations() {}
@@ -106,6 +107,9 @@ public:
     float rewindPos = -1.0f;
     int rewindFrame = -1;
     float displayedBonus = 0.0f;
+    // The level being played and how long it has been played, its runs and rewinds included.
+    TMiniGameLevel* timedLevel = nullptr;
+    float playedSeconds = 0.0f;
     TMiniGameLevel* lastShownLevel = nullptr;
     // The recorded frames of a run (sprites, animation parts and particle systems per frame).
     std::vector<std::vector<int>> recordedFrames;

@@ -60,7 +60,7 @@ TEST_P(AchievementsRun, TheBoathouseWonWithoutAHintEarnsTheMedalsShownInPopUpsAn
     EXPECT_EQ(CountLines("misclick "), static_cast<size_t>(c.misses)) << output;
     EXPECT_EQ(CountLines("hint "), 0u) << output;
     EXPECT_EQ(TraceFrame("achievement medal_sharp_eye"), found) << output;
-    EXPECT_EQ(TraceFrame("achievement medal_steady_hand"), c.steadyHand ? found : -1) << output;
+    EXPECT_EQ(TraceFrame("achievement steady_hand"), c.steadyHand ? found : -1) << output;
     EXPECT_EQ(CountLines("sound get_achi"), 1u) << output;
     EXPECT_EQ(TraceFrame("sound get_achi"), found) << output;
     // The pop-ups open at once; a second stands below the first by its height (80) and the offset (10).
@@ -95,8 +95,8 @@ TEST_P(AchievementsRun, TheBoathouseWonWithoutAHintEarnsTheMedalsShownInPopUpsAn
     // Gone once closed.
     EXPECT_FALSE(ShowsText(Shot(1300), first, {"Sharp eye"}));
 
-    // The gallery from the main menu draws each medal earned as it is over the gallery's ground; the
-    // second of a run of medals is not drawn at all while it is not earned.
+    // The gallery from the main menu draws each medal earned as it is over the gallery's ground, and one
+    // not earned yet greyed: at half strength over the ground.
     const int gallery = TraceFrame("dialog achievements_dialog");
     ASSERT_GT(gallery, 1560) << output;
     ASSERT_LT(gallery, 1690) << output;
@@ -111,10 +111,12 @@ TEST_P(AchievementsRun, TheBoathouseWonWithoutAHintEarnsTheMedalsShownInPopUpsAn
                                   24, file);
                 continue;
             }
-            int seen[3] = {0, 0, 0};
+            int whole[3] = {0, 0, 0}, seen[3] = {0, 0, 0};
+            ASSERT_TRUE(PictureColour(std::string(pictures) + file, x, y, ground, whole)) << file;
             ASSERT_TRUE(medals.Pixel(left + x, 330 + y, &seen[0], &seen[1], &seen[2]));
             for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(seen[i], ground[i], 16) << file << " is not drawn at " << x << "," << y;
+                EXPECT_NEAR(seen[i], (whole[i] + ground[i]) / 2, 16)
+                    << file << " is drawn greyed at " << x << "," << y << " channel " << i;
         }
     };
     expectMedal("sharp_eye.png", 380, true);

@@ -106,6 +106,32 @@ TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackS
     EXPECT_TRUE(taken.correlation < 0.8 || taken.difference > 24.0) << "the book is taken";
 }
 
+// The main menu's settings: Change, Hard and the offer's OK, then Change, Easy and OK. The settings name
+// Easy, and the room then played offers the dock's hint button again, which Hard had taken away.
+TEST_F(DifficultyInPlayRun, EasyChosenInTheMainMenuAfterHardGivesTheHintBack) {
+    // The offer's boxes (24 x 24 at 422, 314 + 32 n) and its OK; the settings' Change and OK.
+    const int easyBox[2] = {434, 326}, hardBox[2] = {434, 390};
+    std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+    script += Click(470, 512, 490) + Click(500, 567, 520) + Click(530, hardBox[0], hardBox[1]) +
+              Click(550, 512, 472) + Click(580, 567, 520) + Click(610, easyBox[0], easyBox[1]) +
+              Click(630, 512, 472) + Click(670, 417, 582);
+    // Play, the attic and its title card.
+    script += Click(700, 512, 322) + Click(835, 512, 364) + Click(910, 512, 364);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1030 QEL_SCREENSHOTS=660,1020"), 0) << output;
+    const int firstOffer = TraceFrame("dialog offer_dialog");
+    ASSERT_GE(firstOffer, 500) << output;
+    ASSERT_LT(firstOffer, 530) << output;
+    const int secondOffer = TraceFrameFrom("dialog offer_dialog", firstOffer + 1);
+    ASSERT_GE(secondOffer, 580) << output;
+    ASSERT_LT(secondOffer, 610) << output;
+    ASSERT_NE(TraceFrame("location loaded Demo"), -1) << output;
+
+    EXPECT_TRUE(ShowsText(Shot(660), {236, 390, 620, 145}, {"Difficulty: easy"}));
+    const TLikeness hint = HintButton(Shot(1020), "normal");
+    EXPECT_GT(hint.correlation, 0.9) << "the hint button on easy after hard";
+    EXPECT_LT(hint.difference, 16.0) << "the hint button on easy after hard";
+}
+
 // The offer's boxes in a room, each chosen after Hard and started: Normal, then Easy, each named by the
 // settings as the difficulty and ticked when the offer opens again; then Custom, which opens the custom
 // difficulty, where the hint button is unticked; its OK brings the offer back with Custom ticked, Start names
@@ -117,7 +143,9 @@ TEST_F(DifficultyInPlayRun, TheOffersBoxesInARoomChooseTheDifficultyAndCustomTak
     const int easy = 0, normal = 1, hard = 2, custom = 3;
     auto clickBox = [&](int frame, int n) { return Click(frame, box[n][0] + 12, box[n][1] + 12); };
     const std::string change = "567 520", start = "512 472";
-    auto at = [](int frame, const std::string& place) { return std::to_string(frame) + " click " + place + "\n"; };
+    auto at = [](int frame, const std::string& place) {
+        return std::to_string(frame) + " click " + place + "\n";
+    };
     // The offer's caption and the custom difficulty's, where both dialogs stand; the settings' difficulty.
     const TTextBox caption(312, 264, 400, 44);
     const TTextBox difficulty(212 + 146, 144 + 360, 150, 32);
@@ -131,8 +159,9 @@ TEST_F(DifficultyInPlayRun, TheOffersBoxesInARoomChooseTheDifficultyAndCustomTak
     // Change: Custom, the custom difficulty's hint box and OK, Start; the settings' OK.
     script += at(1070, change) + clickBox(1100, custom) + Click(1140, 534, 366) + Click(1160, 437, 472) +
               at(1200, start) + Click(1240, 417, 582);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1290 QEL_SCREENSHOTS=750,870,950,985,1060,1130,1190,1230,1280"),
-              0)
+    ASSERT_EQ(
+        Run(Script(script) + "QEL_MAX_FRAMES=1290 QEL_SCREENSHOTS=750,870,950,985,1060,1130,1190,1230,1280"),
+        0)
         << output;
     const int offer = TraceFrame("dialog offer_dialog");
     ASSERT_GE(offer, 840) << output;
@@ -179,7 +208,8 @@ TEST_F(DifficultyInPlayRun, TheOffersBoxesInARoomChooseTheDifficultyAndCustomTak
     EXPECT_LT(ready.difference, 16.0) << "the hint button on easy";
     for (const char* hintLook : {"normal", "disabled"}) {
         const TLikeness gone = HintButton(Shot(1280), hintLook);
-        EXPECT_LT(gone.correlation, 0.5) << "the hint button's " << hintLook << " look on the custom difficulty";
+        EXPECT_LT(gone.correlation, 0.5)
+            << "the hint button's " << hintLook << " look on the custom difficulty";
     }
 }
 

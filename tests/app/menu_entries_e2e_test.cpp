@@ -129,7 +129,8 @@ TEST_F(MenuEntriesRun, TheSettingsHelpOpensTheHelpBookInTheMenuAndInARoom) {
 TEST_F(MenuEntriesRun, TheExtrasMusicPanelPlaysStopsAndSavesTheTrack) {
     const fs::path documents = home / "Documents";
     const std::string script = std::string(kNewPlayer) + Click(480, kExtras[0], kExtras[1]) +
-                               Click(530, kMusicTab[0], kMusicTab[1]) + Click(560, kPlayStop[0], kPlayStop[1]) +
+                               Click(530, kMusicTab[0], kMusicTab[1]) +
+                               Click(560, kPlayStop[0], kPlayStop[1]) +
                                Click(570, kPlayStop[0], kPlayStop[1]) + Click(600, kSave[0], kSave[1]);
     ASSERT_EQ(Run(Script(script) + "XDG_DOCUMENTS_DIR='" + documents.string() +
                   "' QEL_MAX_FRAMES=640 QEL_SCREENSHOTS=555,566,576,630"),
@@ -155,6 +156,24 @@ TEST_F(MenuEntriesRun, TheExtrasMusicPanelPlaysStopsAndSavesTheTrack) {
     EXPECT_EQ(ReadFile(saved), track) << output;
     EXPECT_TRUE(ShowsText(Shot(630), kNotice, {"Saved as", "evening_song.wav"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// A documents folder with a long path: the notice of the saved track is made to fit the screen by leaving
+// out the middle of the path, so that "Saved as" and the file's name both stay on the screen to read.
+TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderKeepsTheFileNameOnTheScreen) {
+    const fs::path documents = home / "a_documents_folder_whose_name_is_long_enough" /
+                               "and_lies_below_another_long_folder_name" /
+                               "and_one_more_of_them_for_good_measure";
+    const std::string script = std::string(kNewPlayer) + Click(480, kExtras[0], kExtras[1]) +
+                               Click(530, kMusicTab[0], kMusicTab[1]) + Click(600, kSave[0], kSave[1]);
+    ASSERT_EQ(Run(Script(script) + "XDG_DOCUMENTS_DIR='" + documents.string() +
+                  "' QEL_MAX_FRAMES=640 QEL_SCREENSHOTS=630"),
+              0)
+        << output;
+    ASSERT_TRUE(fs::exists(documents / "QelAdventure" / "evening_song.wav")) << output;
+    ASSERT_NE(TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_song.wav").string()), -1)
+        << output;
+    EXPECT_TRUE(ShowsText(Shot(630), {0, 640, 1024, 84}, {"Saved as", "evening_song.wav"}));
 }
 
 } // namespace

@@ -337,17 +337,19 @@ namespace {
 
 using DemoAchievements = GamesTest;
 
-// The demo's achievement file holds the two medals the demo scene can award, and a game awards them in
-// their rank order.
-TEST_F(DemoAchievements, TheDemoMedalsLoadAndRankInOrder) {
+// The demo's achievement file holds the two achievements the demo scene can award. They are not grades of
+// one medal: each is earned whatever the other, in either order, and only once.
+TEST_F(DemoAchievements, TheDemoAchievementsLoadAndAreEarnedEachOnItsOwn) {
     ASSERT_NE(MakeProfile(), nullptr);
     g_GameParams.achievement_new = true;
     ASSERT_TRUE(g_AchievementManager.LoadFile(QEL_DEMO_DATA_DIR "Data/Scripts/Game/Achievements/main.xml"));
     ASSERT_EQ(g_AchievementManager.GetAchievements().size(), 2u);
     TestFindGame game;
-    EXPECT_TRUE(game.AwardAchievement("medal_sharp_eye", 1));
-    EXPECT_TRUE(game.AwardAchievement("medal_steady_hand", 1));
+    EXPECT_TRUE(game.AwardAchievement("steady_hand", 1));
+    EXPECT_TRUE(game.AwardAchievement("medal_sharp_eye", 1))
+        << "not held back by the other as a higher grade";
     EXPECT_FALSE(game.AwardAchievement("medal_sharp_eye", 1));
+    EXPECT_FALSE(game.AwardAchievement("steady_hand", 1));
 }
 
 TEST_F(GameTriggers, CollectablePartsAreKeptOnceAndTheFullSetPays) {

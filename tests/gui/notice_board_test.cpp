@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,27 @@ TEST_F(NoticeBoardTest, PlayerNoticesReachTheInstalledBoardOnly) {
     SetPlayerNoticeSink(nullptr);
     ShowPlayerNotice("after");
     EXPECT_EQ(board.Waiting(), 0u);
+}
+
+// A line wider than the picture loses characters from its middle (its end, a file's name, keeps the larger
+// share); one that fits is left alone. Each character is 10 wide here.
+TEST(FitNoticeLine, ALineTooWideLosesItsMiddleAndKeepsItsEnds) {
+    const auto width = [](const std::wstring& s) { return 10.0f * static_cast<float>(s.size()); };
+    const struct {
+        std::wstring line;
+        float max;
+        std::wstring fitted;
+    } cases[] = {
+        {L"Saved as /a/b/song.wav", 300.0f, L"Saved as /a/b/song.wav"},
+        {L"Saved as /home/player/Documents/Game/song.wav", 300.0f, L"Saved as /hom.../Game/song.wav"},
+        {L"abcdefghij", 70.0f, L"ab...ij"},
+        {L"abcdefghij", 20.0f, L"..."},
+        {L"", 10.0f, L""}};
+    for (const auto& c : cases) {
+        const std::wstring fitted = FitNoticeLine(c.line, c.max, width);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_LE(width(fitted), std::max(c.max, width(L"...")));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the drawing of traps, hints, the gun and wrapped chips, and the game's key answer.
 #include "match3_fixture.h"
 
+#include "controller/game_controller_state.h"
 #include "dialogs/tutorial_dialog.h"
 #include "engine/qel_animation.h"
 #include "fixtures/game_screen.h"
@@ -22,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -130,6 +132,67 @@ TEST_F(Effects, TheCtrlPeekFadesTheChipsOutAndTheDrawingBringsThemBack) {
     Play(10, 0.1f);
     EXPECT_EQ(board->chip_alpha, 255.0f);
     EXPECT_EQ(board->chips[1]->alpha, 255.0f);
+}
+
+// Outside a peek the chips of the board in play take the peek's full alpha from the drawing too: an alpha
+// left on a chip from elsewhere does not stay; a chip on an alpha cell stays at half strength.
+TEST_F(Effects, OutsideAPeekTheDrawingGivesEveryChipInPlayThePeeksAlpha) {
+    LevelSpec spec;
+    spec.alpha = std::vector<std::string>(6, "000000");
+    spec.alpha[0] = "100000";
+    InitGame({"game_accept:scores", "game_accept_param:100000"}, spec);
+    ASSERT_TRUE(UntilPlaying());
+    board->RenderAfter();
+    ASSERT_EQ(board->peek_alpha, 255.0f) << "no peek under way";
+    board->chips[1]->alpha = 40.0f;
+    board->chips[0]->alpha = 255.0f;
+    board->RenderAfter();
+    EXPECT_EQ(board->chips[1]->alpha, 255.0f);
+    EXPECT_EQ(board->chips[0]->alpha, 128.0f) << "the chip of the alpha cell";
+    // A board that is not in play (the results' drain here) keeps the alphas it is given.
+    board->board_phase = 1;
+    board->chips[1]->alpha = 40.0f;
+    board->RenderAfter();
+    EXPECT_EQ(board->chips[1]->alpha, 40.0f);
+}
+
+// The alpha the whole board is drawn with: in a game window the lower of its own alpha and the window's
+// fade, else the window's fade while the board appears or collapses, else opaque.
+TEST(Match3BoardAlpha, FollowsTheWindowsFadeInAWindowAndWhileTheBoardComesAndGoes) {
+    const struct {
+        bool inWindow, fading;
+        float boardAlpha;
+        int windowAlpha, expected;
+    } cases[] = {{true, false, 255.0f, 90, 90},   {true, false, 60.0f, 200, 60},
+                 {true, true, 255.0f, 30, 30},    {false, true, 255.0f, 120, 120},
+                 {false, true, 40.0f, 120, 120},  {false, false, 40.0f, 90, 255},
+                 {true, false, 255.0f, 255, 255}, {true, false, 300.0f, 400, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Match3BoardAlpha(c.inWindow, c.fading, c.boardAlpha, c.windowAlpha), c.expected)
+            << c.inWindow << " " << c.fading << " " << c.boardAlpha << " " << c.windowAlpha;
+}
+
+// A board drawn in a game window fades with it, its bursts too: they are drawn with the board's alpha.
+TEST_F(Effects, ABoardInAWindowDrawsItsBurstsWithTheWindowsFade) {
+    DeclareEffects({"pop"});
+    InitGame({"game_accept:scores", "game_accept_param:100000"});
+    ASSERT_TRUE(UntilPlaying());
+    const int burst = g_particleManager.CreateEmitter("pop");
+    ASSERT_NE(burst, -1);
+    g_particleManager.StartEmitter(burst);
+    board->burst_emitters.push_back(burst);
+    const bool inWindow = g_MiniGameInWindow;
+    const float fade = windowAlpha;
+    for (const auto& [shown, alpha, expected] :
+         {std::tuple{true, 100.0f, 100}, std::tuple{true, 255.0f, 255}, std::tuple{false, 100.0f, 255}}) {
+        g_MiniGameInWindow = shown;
+        windowAlpha = alpha;
+        board->RenderEffects();
+        EXPECT_EQ(g_particleManager.LastDrawnEmitter(), burst);
+        EXPECT_EQ(g_particleManager.LastDrawnAlphaLimit(), expected) << shown << " " << alpha;
+    }
+    g_MiniGameInWindow = inWindow;
+    windowAlpha = fade;
 }
 
 TEST_F(Effects, TheDivideArrowShowsForItsLifeThenHidesForARandomWhile) {

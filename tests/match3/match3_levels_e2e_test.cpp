@@ -38,6 +38,10 @@ const char* const kBalloonWords = "Walk the twins side by side.";
 // The bomb's place in the first game's inventory under the board: a tool there is drawn from its top left
 // corner.
 const int kBombPlace[2] = {220, 610};
+// The money counter ("Money:0" at 8, 694) and the first slot of the tools' strip under the board, empty
+// (48 x 48 at 220, 610), on the match-3 screen.
+const int kMoney[2] = {40, 703};
+const int kEmptySlot[2] = {243, 633};
 // The crate of the level of everything: column and row.
 const int kCrate[2] = {7, 1};
 // The restart splash's button, which deals the board again.
@@ -371,6 +375,70 @@ TEST_F(Match3LevelRun, TheGunLevelIsWonByShotsIntoTheRowsHangingFromTheTop) {
     ASSERT_TRUE(PlayToWin(b, Match3Way("gun"), 40)) << output;
     EXPECT_EQ(Finish(), 0) << output;
     EXPECT_NE(TraceFrame("match3 0 solved"), -1) << output;
+}
+
+// The gun fires only while the button is held over no widget of the play screen. A press on the "Map level"
+// caption, on the money counter or on an empty slot of the tools' strip is the widget's: the gun keeps its
+// chip and the board stays as it was, its empty cells showing; a press held over the board fires each chip
+// as the gun loads it, so one long press shoots more than once.
+TEST_F(Match3LevelRun, TheGunFiresWhileTheButtonIsHeldOverTheBoardAndNeverFromAWidget) {
+    const std::string emptyCell = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
+    TMatch3Board b = StartLevel(4);
+    ASSERT_TRUE(b.read) << output;
+    ASSERT_EQ(b.type, 4) << output;
+    ASSERT_NE(b.gun, '-') << output;
+    // The shots fired since a frame: each time the gun's chip left it.
+    const auto shotsSince = [&](long since) {
+        int shots = 0;
+        char loaded = '-';
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t frameAt = line.find(" (frame ");
+            if (line.rfind(game_ + " phase ", 0) != 0 || frameAt == std::string::npos ||
+                std::atol(line.c_str() + frameAt + 8) < since)
+                continue;
+            const TMatch3Board seen = ParseMatch3Board(line.substr(0, frameAt));
+            if (seen.read && loaded != '-' && seen.gun == '-')
+                ++shots;
+            if (seen.read)
+                loaded = seen.gun;
+        }
+        return shots;
+    };
+    const struct {
+        int x, y;
+        const char* what;
+    } widgets[] = {{100, 34, "the Map level caption"},
+                   {kMoney[0], kMoney[1], "the money counter"},
+                   {kEmptySlot[0], kEmptySlot[1], "an empty tool slot"}};
+    for (const auto& widget : widgets) {
+        const long at = Send(Match3Line(2, "click", widget.x, widget.y));
+        ASSERT_NE(at, -1) << output;
+        ASSERT_NE(WaitForFrame(at + 60), -1) << output;
+        EXPECT_EQ(shotsSince(at), 0) << widget.what << "\n" << output;
+        const TMatch3Board after = ParseMatch3Board(LastLineBeforeRead(game_ + " phase ", level_start_));
+        ASSERT_TRUE(after.read) << output;
+        EXPECT_EQ(after.rows, b.rows) << widget.what;
+        EXPECT_NE(after.gun, '-') << widget.what;
+    }
+    // No chip came onto the board's fourth row (the first the rows hanging from the top leave empty).
+    const TScreenshot untouched = ShotNow();
+    for (int column = 0; column < 8; ++column)
+        EXPECT_TRUE(ShowsDemoPicture(untouched, emptyCell, Match3CellX(column) - 28, Match3CellY(3) - 28))
+            << "column " << column;
+
+    // Held over the board's middle for four seconds, then let go.
+    const long held = Send(Match3Line(2, "down", Match3CellX(4), Match3CellY(6)));
+    ASSERT_NE(held, -1) << output;
+    ASSERT_NE(WaitForFrame(held + 200), -1) << output;
+    EXPECT_GE(shotsSince(held), 2) << output;
+    const long let = Send(Match3Line(2, "up", Match3CellX(4), Match3CellY(6)));
+    ASSERT_NE(let, -1) << output;
+    ASSERT_NE(WaitForFrame(let + 60), -1) << output;
+    const TMatch3Board fired = ParseMatch3Board(LastLineBeforeRead(game_ + " phase ", level_start_));
+    ASSERT_TRUE(fired.read) << output;
+    EXPECT_NE(fired.rows, b.rows) << "the held shots landed";
+    EXPECT_EQ(Finish(), 0) << output;
 }
 
 // The gun's button on a level that offers classic play: the classic board drains and the gun takes the

@@ -3,8 +3,10 @@
 // run reads the board from the trace and leaves; the second comes back to the same board, plays a swap
 // worked out from it, and every lock count passed on the way that is a multiple of four finds one of the
 // scene's objects for the player. The board's help button opens the help dialog with the board's own picture.
+#include "fixtures/followed_run.h"
 #include "fixtures/game_run.h"
 #include "fixtures/region_likeness.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +241,66 @@ TEST_F(HelperMatchRun, ABoardLeftAloneShowsASwapThatMakesARun) {
               swapped[static_cast<size_t>(r2)][static_cast<size_t>(c2)]);
     EXPECT_TRUE(RunThrough(swapped, c1, r1) || RunThrough(swapped, c2, r2))
         << "their swap makes a run: " << lines.back();
+}
+
+} // namespace
+
+namespace {
+
+// The gem bench (sub-location 66, its spot at 333, 332 on the map): a scene of three things whose helper is
+// the same board in a window opened by the right menu's gem switch.
+const int kBenchSpot[2] = {333 + 32, 332 + 32};
+const int kGemSwitch[2] = {844 + 28, 532 + 28};
+
+class GemBenchEndRun : public FollowedRunTest {};
+
+// Two of the bench's three things found by clicks, the board opened and played: once a run of it has
+// found the last thing for the player, its window closes by itself and the room ends, telling the player
+// that the place is done.
+TEST_F(GemBenchEndRun, TheBoardFindingTheRoomsLastThingClosesItsWindowAndTheRoomEnds) {
+    ASSERT_TRUE(Start(std::string(kOntoTheMap) + Click(560, kBenchSpot[0], kBenchSpot[1]) +
+                          Click(640, 258, 318) + Click(660, 536, 436) +
+                          Click(700, kGemSwitch[0], kGemSwitch[1]),
+                      "QEL_MAX_FRAMES=6000"))
+        << output;
+    ASSERT_NE(WaitForLine("window 1 open", 700), -1) << output;
+    ASSERT_NE(LineFrameSince("found hp_nut", 0), -1) << output;
+    ASSERT_NE(LineFrameSince("found hp_washer", 0), -1) << output;
+    long found = -1;
+    for (int swaps = 0; swaps < 12 && found == -1; ++swaps) {
+        ASSERT_NE(Send("+40 wait\n"), -1) << output;
+        found = LineFrameSince("found hp_hammer", 0);
+        if (found != -1)
+            break;
+        const std::string line = LastLineBeforeRead("helpermatch 1 state 0 ");
+        ASSERT_FALSE(line.empty()) << output;
+        TSwap swap{};
+        ASSERT_TRUE(FindSwap(BoardRows(line), &swap)) << line;
+        ASSERT_NE(Send("+2 click " + std::to_string(CellX(swap.c1)) + " " + std::to_string(CellY(swap.r1)) +
+                       "\n+22 click " + std::to_string(CellX(swap.c2)) + " " +
+                       std::to_string(CellY(swap.r2)) + "\n+100 wait\n"),
+                  -1)
+            << output;
+        found = LineFrameSince("found hp_hammer", 0);
+    }
+    ASSERT_NE(found, -1) << "the board found the bench's last thing\n" << output;
+    const long closed = WaitForLine("window 1 closed", found, 200);
+    ASSERT_NE(closed, -1) << "the board's window closes once the room's list is done\n" << output;
+    // Looked at a few frames at a time, so that the notice is seen while it shows.
+    const std::string notice = "notice This place is done. The map button leads on to the others.";
+    long told = -1;
+    for (long frame = Probe(); frame != -1 && frame < closed + 400 && told == -1; frame = Probe())
+        told = LineFrameSince(notice, closed);
+    ASSERT_NE(told, -1) << "the room ends\n" << output;
+    const long ended = LineFrameSince("controller state 3", closed);
+    ASSERT_NE(ended, -1) << output;
+    EXPECT_LE(ended, told) << output;
+    // The notice as it stands once faded in.
+    const long shown = Send("+25 wait\n");
+    ASSERT_NE(shown, -1) << output;
+    ASSERT_NE(WaitForFrame(shown + 25), -1) << output;
+    EXPECT_TRUE(ShowsText(ShotNow(), {96, 640, 832, 84}, {"This place is done"}));
+    EXPECT_EQ(Finish(), 0) << output;
 }
 
 } // namespace

@@ -64,7 +64,8 @@ protected:
             level.scene_path = Path("level" + std::to_string(i) + ".xml");
             level.resource_script = Path("scene.res");
             // Set out B, C, A: their places are 1, 2 and 0.
-            level.pieces = {{"B" + std::to_string(i + 1), 1}, {"C" + std::to_string(i + 1), 2},
+            level.pieces = {{"B" + std::to_string(i + 1), 1},
+                            {"C" + std::to_string(i + 1), 2},
                             {"A" + std::to_string(i + 1), 0}};
             g_MiniGameLevelList.levels.push_back(std::move(level));
         }
@@ -205,10 +206,10 @@ TEST_F(BaseGameSceneTest, WonLevelsLeadThroughTheSplashToTheEndOfTheList) {
         scene->play.won = true;
         scene->play.LevelEnd();
         ASSERT_TRUE(splash->visible);
-        // The level's score and no time bonus; the time played is not the mode's to tell.
+        // The level's score and no time bonus, and the time the session counted for the level.
         EXPECT_EQ(splash->score, g_MiniGameLevelList.ScoreForLevel(g_currentMiniGameLevel));
         EXPECT_EQ(splash->bonus, 0);
-        EXPECT_EQ(splash->time, -1.0f);
+        EXPECT_EQ(splash->time, scene->play.playedSeconds);
         splash->Close(true);
     }
     // After the last level the mode asks for the main menu and forgets the level.

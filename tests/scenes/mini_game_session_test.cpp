@@ -89,10 +89,12 @@ public:
         log.push_back(std::string(name) + (e ? " on" : " off") + (v ? " shown" : " hidden"));
     }
     void SetListInput(bool on) override { log.push_back(on ? "list on" : "list off"); }
-    bool ShowExitSplash(int) override {
+    bool ShowExitSplash(int, float seconds) override {
         log.push_back("exit splash");
+        splashSeconds = seconds;
         return true;
     }
+    float splashSeconds = -1.0f;
     void ChangeToMainMenu() override { log.push_back("main menu"); }
     int ProfileScore() override { return score; }
     int Bonus() override { return bonus; }
@@ -322,6 +324,35 @@ TEST_F(MiniGameSessionTest, ARunThatReachesTheGoalCountsItsBonusAndOpensTheSplas
     session.NextLevel();
     EXPECT_EQ(g_currentMiniGameLevel, host.Level(1));
     EXPECT_FALSE(session.running) << "the next level is prepared before its run";
+}
+
+// The level-end window tells how long the level was played: the pieces' setting out before Go and the run
+// alike, without the time a dialog was open; the next level counts from nothing.
+TEST_F(MiniGameSessionTest, TheLevelEndShowsTheTimeTheLevelWasPlayed) {
+    FakeSessionHost host(2);
+    CMiniGameSession session(&host, "/user/game.xml");
+    session.Start();
+    const auto playToTheSplash = [&](float setOut) {
+        for (float t = 0.0f; t < setOut - 0.05f; t += 1.0f)
+            session.Update(1.0f);
+        host.dialogOpen = true;
+        session.Update(30.0f);
+        host.dialogOpen = false;
+        session.OnGo();
+        host.runOutcome = 1;
+        for (int i = 0; i < 100 && std::count(host.log.begin(), host.log.end(), "exit splash") == 0; ++i)
+            session.Update(0.1f);
+        host.runOutcome = 0;
+        host.log.clear();
+        return host.splashSeconds;
+    };
+    const float first = playToTheSplash(40.0f);
+    EXPECT_GE(first, 40.0f);
+    EXPECT_LT(first, 43.0f) << "the run and the bonus count, not the dialog's half minute";
+    session.NextLevel();
+    const float second = playToTheSplash(5.0f);
+    EXPECT_GE(second, 5.0f);
+    EXPECT_LT(second, 8.0f) << "the next level counts its own time";
 }
 
 TEST_F(MiniGameSessionTest, AFailedRunOrOneOutOfTimeEndsIntoARewind) {

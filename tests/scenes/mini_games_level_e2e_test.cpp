@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -60,6 +61,32 @@ TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) 
     EXPECT_TRUE(ShowsText(next, kLevelName, {"Stone bridge"}));
     EXPECT_TRUE(ShowsText(next, kPieceRows, {"Arch Keystone"}));
     EXPECT_FALSE(ShowsText(next, kLevelEndTitle, {"Level complete"}));
+}
+
+// The mode's score reads as the score, and the level end tells how long the level was played: about
+// twenty seconds of setting the pieces out before Go, and the run.
+TEST_F(MiniGamesLevelRun, TheScoreIsNamedAndTheLevelEndTellsTheTimePlayed) {
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + "1600 click 945 98\n") +
+                  "QEL_SCREENSHOTS=590,1750 QEL_MAX_FRAMES=1760"),
+              0)
+        << output;
+    const int mode = TraceFrame("scene 2");
+    ASSERT_GT(mode, 520) << output;
+    const int end = TraceFrame("dialog exit_splash");
+    ASSERT_GT(end, 1600) << output;
+    ASSERT_LT(end, 1750) << output;
+    EXPECT_TRUE(ShowsText(Shot(590), {16, 40, 300, 26}, {"Score: 0"}));
+    // The level was set out a frame or so after the mode came in: its time is whole seconds of that.
+    const TScreenshot splash = Shot(1750);
+    const int most = (end - mode) / 50;
+    bool read = false;
+    for (int seconds = most - 1; seconds <= most && !read; ++seconds) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "00:%02d", seconds);
+        read = ShowsText(splash, {340, 376, 340, 30}, {std::string("Time ") + shown});
+    }
+    EXPECT_TRUE(read) << "the level end's time, about " << most
+                      << " s: " << ReadScreenText(splash, {340, 376, 340, 30});
 }
 
 TEST_F(MiniGamesLevelRun, ALineLeftOutOfOrderFailsItsRunAndRewinds) {

@@ -222,7 +222,7 @@ def scene_layout():
 
 # The medals the room awards as it is won: the "end" trigger gives the first when no hint found anything,
 # "false_clicks" the second with at most two misses (and no hint).
-ACHIEVEMENTS = "end#0%medal_sharp_eye|false_clicks#2%medal_steady_hand"
+ACHIEVEMENTS = "end#0%medal_sharp_eye|false_clicks#2%steady_hand"
 
 GAME_TEXT = """                <Game>
                     <n>0</n>
