@@ -166,6 +166,17 @@ void OnReturnToMenuConfirmed(CGameController& c) {
     ReturnToMenu(c);
 }
 
+// The map closed with cancel: after a click on a locked spot (its "locked_spot" property) the controller
+// brings the map back and tells why; otherwise the in-game menu opens.
+void OnMapCancelled(CGameController& c) {
+    CBaseGui* map = Widget("global_map_dialog");
+    if (!map || map->GetProperty("locked_spot").empty()) {
+        OpenMenu();
+        return;
+    }
+    c.RequestWhyLocked();
+}
+
 void OnMapChosenDialog(CGameController& c) {
     // The map dialog keeps the player's choice in its "chosen_game" property (the first game otherwise)
     // and in "spot_clicked" whether a click on one of its spots made it.
@@ -299,7 +310,13 @@ bool CGameController::LoadLocation(const std::string& location) {
             continue;
         }
         block->rooms = std::make_shared<TGlobalRoomDesc>();
-        LoadMapFile(block->rooms.get(), block->global_map.c_str());
+        // Without its map no room of the location can be chosen: the location does not load.
+        if (!block->global_map.empty() && !LoadMapFile(block->rooms.get(), block->global_map.c_str())) {
+            ControllerLog("Location \"%s\" cannot load: its map \"%s\" could not be read\n", location.c_str(),
+                          block->global_map.c_str());
+            locationResources.reset();
+            return false;
+        }
         if (!first)
             first = block;
     }
@@ -527,7 +544,7 @@ void CGameController::WireWidgets() {
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnMapChosenDialog>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_OK, this);
-    Bind<&OnMenuButton>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&OnMapCancelled>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnReturnToMenuConfirmed>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
     WireControllerCallbacks(*this);

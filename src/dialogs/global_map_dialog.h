@@ -150,6 +150,11 @@ public:
     // 2 while the closing comics show.
     int comicsState = 0;
     bool hintOverlay = false;
+    // What the help card says about the locked spot last clicked, and whether it opens once the map, brought
+    // back by the controller (its "tell_why_locked" property), has faded in.
+    std::string lockedCaption;
+    std::string lockedText;
+    bool tellWhyLocked = false;
     // The controller's map splash as last seen: the overlay follows its changes.
     bool splashSeen = false;
     // The darkening's alpha, moving towards 128 while the overlay is on.

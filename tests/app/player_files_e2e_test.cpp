@@ -2,8 +2,9 @@
 // - a saved game the game's folder refuses to take (a folder stands where the save is written before it
 //   takes its name): the player is told once on screen that the progress is not kept, however many saves
 //   fail after it, the advanced log names every failure, and the folder keeps what it held;
-// - a player renamed in the profiles dialog after two finds: the saved game goes along under the new name,
-//   and Continue brings the finds and their money back;
+// - a player renamed in the profiles dialog after two finds, in the same run or at a later start that plays
+//   nothing: the saved game goes along under the new name, and Continue brings the finds and their money
+//   back;
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
 //   menu greets the player who is left, at once and at the next start;
 // - the middle one of three players deleted in the profiles dialog: the list keeps the other two;
@@ -124,26 +125,46 @@ TEST_F(PlayerFilesRun, ASaveTheFolderRefusesIsToldToThePlayerOnce) {
 }
 
 TEST_F(PlayerFilesRun, ARenamedPlayerKeepsTheSavedGame) {
-    std::string script = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu +
-                         Click(1000, kProfiles) + Click(1020, kFirstRow) + Click(1040, kRename);
-    for (int i = 0; i < 4; ++i)
-        script += std::to_string(1060 + 2 * i) + " key backspace\n";
-    script += "1080 text Carla\n" + Click(1100, kDialogOk) + Click(1140, kChoose);
-    ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=1180"), 0) << output;
-    ASSERT_NE(TraceFrame("money 100"), -1) << output;
-    ASSERT_GT(TraceFrame("dialog edit_profile_dialog"), 1000) << output;
-    EXPECT_TRUE(ShowsText(Shot(1180), kWelcome, {"Carla"}));
-    // The saved game went along with the player.
-    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carla" / "Carla.save"));
-    EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
+    // Renamed in the run that played (the game writes the save again after the rename), or at a later start
+    // that plays nothing (only the rename itself carries the save along).
+    for (const bool laterStart : {false, true}) {
+        SCOPED_TRACE(laterStart ? "renamed at a later start" : "renamed in the run that played");
+        fs::remove_all(GameFolder());
+        std::string play = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu;
+        const int at = laterStart ? 480 : 1000;
+        std::string rename = Click(at, kProfiles) + Click(at + 20, kFirstRow) + Click(at + 40, kRename);
+        for (int i = 0; i < 4; ++i)
+            rename += std::to_string(at + 60 + 2 * i) + " key backspace\n";
+        rename +=
+            std::to_string(at + 80) + " text Carla\n" + Click(at + 100, kDialogOk) + Click(at + 140, kChoose);
+        if (laterStart) {
+            ASSERT_EQ(Run(Script(play) + "QEL_MAX_FRAMES=960"), 0) << output;
+            ASSERT_NE(TraceFrame("money 100"), -1) << output;
+            ASSERT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.save"));
+            play.clear();
+        }
+        const int end = at + 200;
+        ASSERT_EQ(Run(Script(play + rename) + "QEL_TRACE=1 QEL_MAX_FRAMES=" + std::to_string(end) +
+                      " QEL_SCREENSHOTS=" + std::to_string(end - 20)),
+                  0)
+            << output;
+        if (!laterStart) {
+            ASSERT_NE(TraceFrame("money 100"), -1) << output;
+        }
+        ASSERT_GT(TraceFrame("dialog edit_profile_dialog"), at) << output;
+        EXPECT_TRUE(ShowsText(Shot(end - 20), kWelcome, {"Carla"}));
+        // The saved game went along with the player.
+        EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carla" / "Carla.save"));
+        EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
 
-    // Started again, Continue goes back into the attic with the money and without the two finds.
-    ASSERT_EQ(Run(Script(kContinue) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0) << output;
-    const TScreenshot attic = Shot(690);
-    EXPECT_TRUE(ShowsText(attic, kCounters, {"Money 100"}));
-    EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
-    EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
-    EXPECT_FALSE(ShowsText(attic, kSearchList, {"Blue book"}));
+        // Started again, Continue goes back into the attic with the money and without the two finds.
+        ASSERT_EQ(Run(Script(kContinue) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0) << output;
+        const TScreenshot attic = Shot(690);
+        EXPECT_TRUE(ShowsText(attic, kCounters, {"Money 100"}));
+        EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
+        EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
+        EXPECT_FALSE(ShowsText(attic, kSearchList, {"Blue book"}));
+    }
 }
 
 TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheOtherOne) {

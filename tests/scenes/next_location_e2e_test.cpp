@@ -1,10 +1,10 @@
 // The real program on the demo data, from the house to the cottage, the adventure's second and last
 // location (tools/cottagegen/cottagegen.py): the attic's end leads through the next-location scene into
 // the cottage, whose map has a title and labels of its own and shows Theo's room locked until Mira's room
-// is won; a click on the locked room does not enter it. With both rooms won, the map opens the
-// end-of-location dialog, whose Continue leads to the closing comics, whose pages turn by themselves after
-// eight seconds until Skip ends them in the main menu: the adventure is completed. Started again after a
-// locked room's click, Play brings back the cottage.
+// is won; a click on the locked room does not enter it and the map comes back with a card that says why. With
+// both rooms won, the map opens the end-of-location dialog, whose Continue leads to the closing comics, whose
+// pages turn by themselves after eight seconds until Skip ends them in the main menu: the adventure is
+// completed. Started again after a locked room's click, Play brings back the cottage.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
@@ -181,17 +181,20 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
 }
 
 TEST_F(NextLocationRun, ALockedRoomIsNotEnteredAndPlayBringsBackTheCottage) {
-    // On the cottage's map: Theo's locked room; the in-game menu that the map's cancel leads to; its way to
-    // the main menu.
-    const std::string script = std::string(kThroughTheAttic) + "1100 click 690 332\n1200 click 592 404\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=1180"), 0) << output;
+    // On the cottage's map: Theo's locked room, which brings the map back with the card that says why; the
+    // card's OK; the map's menu button, the way to the main menu.
+    const std::string script =
+        std::string(kThroughTheAttic) + "1100 click 690 332\n1200 click 512 486\n1240 click 73 721\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1340 QEL_SCREENSHOTS=1180"), 0) << output;
     ASSERT_NE(TraceFrame("map locked 72"), -1) << output;
-    const int menu = TraceFrame("dialog menu_dialog");
-    ASSERT_GT(menu, 1100) << output;
-    EXPECT_LT(menu, 1160) << output;
-    EXPECT_TRUE(ShowsText(Shot(1180), TTextBox(312, 204, 400, 24), {"Menu"}));
+    const int card = TraceFrameFrom("dialog help_dialog", 1100);
+    ASSERT_GT(card, 1100) << output;
+    EXPECT_LT(card, 1180) << output;
+    EXPECT_EQ(TraceFrame("dialog menu_dialog"), -1) << output;
+    EXPECT_TRUE(ShowsText(Shot(1180), TTextBox(312, 266, 400, 32), {"Not yet"}));
+    EXPECT_TRUE(ShowsText(Shot(1180), kTitle, {"The cottage"}));
     EXPECT_EQ(output.find("playing 72"), std::string::npos) << "the locked room is not entered\n" << output;
-    EXPECT_GT(TraceFrameFrom("scene 1", 1200), 1200) << output;
+    EXPECT_GT(TraceFrameFrom("scene 1", 1240), 1240) << output;
 
     // Play: the saved game is the cottage's, where no room is under way yet, so nothing is asked; its map
     // opens with Theo's room still locked.
