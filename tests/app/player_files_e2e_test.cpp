@@ -2,9 +2,9 @@
 // - a saved game the game's folder refuses to take (a folder stands where the save is written before it
 //   takes its name): the player is told once on screen that the progress is not kept, however many saves
 //   fail after it, the advanced log names every failure, and the folder keeps what it held;
-// - a player renamed in the profiles dialog after two finds, in the same run or at a later start that plays
-//   nothing: the saved game goes along under the new name, and Continue brings the finds and their money
-//   back;
+// - a player renamed in the profiles dialog after two finds, in the same run or at a later start while
+//   another player is greeted: the saved game goes along under the new name, and Continue brings the finds
+//   and their money back;
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
 //   menu greets the player who is left, at once and at the next start;
 // - the middle one of three players deleted in the profiles dialog: the list keeps the other two;
@@ -125,46 +125,62 @@ TEST_F(PlayerFilesRun, ASaveTheFolderRefusesIsToldToThePlayerOnce) {
 }
 
 TEST_F(PlayerFilesRun, ARenamedPlayerKeepsTheSavedGame) {
-    // Renamed in the run that played (the game writes the save again after the rename), or at a later start
-    // that plays nothing (only the rename itself carries the save along).
-    for (const bool laterStart : {false, true}) {
-        SCOPED_TRACE(laterStart ? "renamed at a later start" : "renamed in the run that played");
-        fs::remove_all(GameFolder());
-        std::string play = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu;
-        const int at = laterStart ? 480 : 1000;
-        std::string rename = Click(at, kProfiles) + Click(at + 20, kFirstRow) + Click(at + 40, kRename);
-        for (int i = 0; i < 4; ++i)
-            rename += std::to_string(at + 60 + 2 * i) + " key backspace\n";
-        rename +=
-            std::to_string(at + 80) + " text Carla\n" + Click(at + 100, kDialogOk) + Click(at + 140, kChoose);
-        if (laterStart) {
-            ASSERT_EQ(Run(Script(play) + "QEL_MAX_FRAMES=960"), 0) << output;
-            ASSERT_NE(TraceFrame("money 100"), -1) << output;
-            ASSERT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.save"));
-            play.clear();
-        }
-        const int end = at + 200;
-        ASSERT_EQ(Run(Script(play + rename) + "QEL_TRACE=1 QEL_MAX_FRAMES=" + std::to_string(end) +
-                      " QEL_SCREENSHOTS=" + std::to_string(end - 20)),
-                  0)
-            << output;
-        if (!laterStart) {
-            ASSERT_NE(TraceFrame("money 100"), -1) << output;
-        }
-        ASSERT_GT(TraceFrame("dialog edit_profile_dialog"), at) << output;
-        EXPECT_TRUE(ShowsText(Shot(end - 20), kWelcome, {"Carla"}));
-        // The saved game went along with the player.
-        EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carla" / "Carla.save"));
-        EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
+    std::string script = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu +
+                         Click(1000, kProfiles) + Click(1020, kFirstRow) + Click(1040, kRename);
+    for (int i = 0; i < 4; ++i)
+        script += std::to_string(1060 + 2 * i) + " key backspace\n";
+    script += "1080 text Carla\n" + Click(1100, kDialogOk) + Click(1140, kChoose);
+    ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=1180"), 0) << output;
+    ASSERT_NE(TraceFrame("money 100"), -1) << output;
+    ASSERT_GT(TraceFrame("dialog edit_profile_dialog"), 1000) << output;
+    EXPECT_TRUE(ShowsText(Shot(1180), kWelcome, {"Carla"}));
+    // The saved game went along with the player.
+    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carla" / "Carla.save"));
+    EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
 
-        // Started again, Continue goes back into the attic with the money and without the two finds.
-        ASSERT_EQ(Run(Script(kContinue) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0) << output;
-        const TScreenshot attic = Shot(690);
-        EXPECT_TRUE(ShowsText(attic, kCounters, {"Money 100"}));
-        EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
-        EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
-        EXPECT_FALSE(ShowsText(attic, kSearchList, {"Blue book"}));
-    }
+    // Started again, Continue goes back into the attic with the money and without the two finds.
+    ASSERT_EQ(Run(Script(kContinue) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0) << output;
+    const TScreenshot attic = Shot(690);
+    EXPECT_TRUE(ShowsText(attic, kCounters, {"Money 100"}));
+    EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
+    EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
+    EXPECT_FALSE(ShowsText(attic, kSearchList, {"Blue book"}));
+}
+
+// A player who is not played in the run of the rename (Bruno is greeted, Anna renamed): only the rename
+// carries her saved game along, the game writes none of hers after it.
+TEST_F(PlayerFilesRun, APlayerRenamedWhileAnotherIsGreetedKeepsTheSavedGame) {
+    // Anna plays two finds; Bruno is made and chosen.
+    std::string script = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu +
+                         Click(1000, kProfiles) + Click(1030, kNew) + "1050 text Bruno\n" +
+                         Click(1070, kDialogOk) + Click(1110, kSecondRow) + Click(1130, kChoose);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=1180"), 0) << output;
+    ASSERT_NE(TraceFrame("money 100"), -1) << output;
+    ASSERT_TRUE(ShowsText(Shot(1180), kWelcome, {"Bruno"}));
+    ASSERT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.save"));
+
+    // The next start greets Bruno; Anna (the first row) is renamed Carla, and the dialog left with Back.
+    std::string rename = Click(480, kProfiles) + Click(500, kFirstRow) + Click(520, kRename);
+    for (int i = 0; i < 4; ++i)
+        rename += std::to_string(540 + 2 * i) + " key backspace\n";
+    rename += "560 text Carla\n" + Click(580, kDialogOk) + Click(620, kBack);
+    ASSERT_EQ(Run(Script(rename) + "QEL_MAX_FRAMES=680 QEL_SCREENSHOTS=470,600"), 0) << output;
+    EXPECT_TRUE(ShowsText(Shot(470), kWelcome, {"Bruno"}));
+    EXPECT_TRUE(ShowsText(Shot(600), kProfileList, {"Bruno", "Carla"}));
+    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carla" / "Carla.save"));
+    EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
+
+    // Started again, Carla (the second row) is chosen and continues in the attic with the money and without
+    // the two finds.
+    const std::string back = Click(480, kProfiles) + Click(500, kSecondRow) + Click(520, kChoose) +
+                             "560 click 512 322\n580 click 387 471\n";
+    ASSERT_EQ(Run(Script(back) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=550,790"), 0) << output;
+    EXPECT_TRUE(ShowsText(Shot(550), kWelcome, {"Carla"}));
+    const TScreenshot attic = Shot(790);
+    EXPECT_TRUE(ShowsText(attic, kCounters, {"Money 100"}));
+    EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
+    EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
 TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheOtherOne) {
