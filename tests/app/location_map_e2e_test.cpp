@@ -1,7 +1,8 @@
 // The location map as a player meets it, through the real program: a click on the cottage's locked room
 // fades the map out and brings it back with a card that says why the room is locked and what opens it, and
 // the player goes on from the same map to the open room; the locked room stays locked while the room it
-// waits on is only entered; a location whose map file is missing is told and logged.
+// waits on is only entered; a location whose map file is missing is told and logged, and conditions that
+// can never be met are logged once.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -158,6 +159,49 @@ TEST_F(LocationMapRun, AMissingMapIsToldAndLogged) {
               std::string::npos)
         << log;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// Conditions that can never be met, on a copy of the program: Theo's room waiting on a room the cottage
+// lacks, or Mira's and Theo's waiting on each other. The map shows the rooms locked, and the log says once
+// why they never open.
+TEST_F(LocationMapRun, RoomsThatNeverOpenAreNamedOnceInTheLog) {
+    const struct {
+        const char* what;
+        bool miraWaitsOnTheo;
+        const char* theosCondition;
+        const char* line;
+        const char* locked;
+    } cases[] = {
+        {"a room the cottage lacks", false, "subloc:99",
+         "Location \"Cottage\": sub-location 72 waits on sub-location 99, which the location lacks: it never "
+         "opens",
+         "map locked 72"},
+        {"two rooms waiting on each other", true, "subloc:71",
+         "Location \"Cottage\": sub-locations 71, 72 wait on each other: they never open",
+         "map locked 71 72"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path main = UseProgramCopy() / "Maps" / "Cottage" / "main.xml";
+        ASSERT_TRUE(ReplaceInFile(main, "<action>subloc:71</action>",
+                                  std::string("<action>") + c.theosCondition + "</action>"));
+        if (c.miraWaitsOnTheo) {
+            ASSERT_TRUE(
+                ReplaceInFile(main, "<n>71</n>\n            <enable_default>1</enable_default>",
+                              "<n>71</n>\n            <enable_default>1</enable_default>\n"
+                              "            <enable_work_dependes size=\"1\"><action>subloc:72</action>"
+                              "</enable_work_dependes>"));
+        }
+        const fs::path log = home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "qel.log";
+        fs::remove(log);
+        ASSERT_EQ(Run(Script(Click(470, kPlay)) + "QEL_MAX_FRAMES=700 QEL_SCREENSHOTS=690"), 0) << output;
+        EXPECT_NE(TraceFrame(c.locked), -1) << output;
+        EXPECT_TRUE(ShowsText(Shot(690), kMapTitle, {"The cottage"}));
+        const std::string text = ReadTextFile(log);
+        const size_t at = text.find(c.line);
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(c.line, at + 1), std::string::npos) << "logged once\n" << text;
+    }
 }
 
 } // namespace
