@@ -2,7 +2,8 @@
 // fades the map out and brings it back with a card that says why the room is locked and what opens it, and
 // the player goes on from the same map to the open room; the locked room stays locked while the room it
 // waits on is only entered; a location whose map file is missing is told and logged, and conditions that
-// can never be met are logged once.
+// can never be met are logged once; a new player's map leads to the house's first room, and the attic's
+// card says it ends the house.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -46,6 +47,12 @@ const char* const kSpotLooks = "Data/Gui/GlobalMap/Pictures/spots_small.png";
 constexpr int kOpenLook = 0;
 constexpr int kLockedLook = 2;
 const float kTheosSpotCorner[2] = {658.0f, 300.0f};
+// A new player's house map: the study's spot (its corner), in the look that leads a newcomer there, and the
+// attic's spot; the attic's title card (500 x 140 at 262, 250) and its text.
+const char* const kSuggestedLook = "Data/Gui/GlobalMap/Pictures/spot_suggested.png";
+const float kStudyCorner[2] = {41.0f, 64.0f};
+const int kAttic[2] = {512, 364};
+const TTextBox kTitleCardText(262, 294, 500, 56);
 // The strip of notices along the foot of the screen.
 const TTextBox kNotice(0, 680, 1024, 36);
 
@@ -202,6 +209,29 @@ TEST_F(LocationMapRun, RoomsThatNeverOpenAreNamedOnceInTheLog) {
         EXPECT_NE(at, std::string::npos) << text;
         EXPECT_EQ(text.find(c.line, at + 1), std::string::npos) << "logged once\n" << text;
     }
+}
+
+// A new player's map leads to the study, the house's first room, in a look of its own (the wide gold
+// ring), not in the look of the other rooms; the attic's title card says it is the house's last room.
+TEST_F(LocationMapRun, ANewPlayersMapLeadsToTheFirstRoomAndTheAtticSaysItEndsTheHouse) {
+    fs::remove_all(home / "data");
+    fs::create_directories(home / "data");
+    const std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                               "500 move 900 700\n" +
+                               Click(610, kAttic);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=710 QEL_SCREENSHOTS=600,700"), 0) << output;
+    ASSERT_GT(TraceFrame("dialog global_map_dialog"), 470) << output;
+    const TScreenshot map = Shot(600);
+    EXPECT_TRUE(ShowsText(map, kMapTitle, {"The old house"}));
+    const qelimage::Image suggested = ReadDemoPicture(kSuggestedLook);
+    EXPECT_TRUE(ShowsImage(map, suggested, kSuggestedLook, kStudyCorner[0], kStudyCorner[1]));
+    EXPECT_FALSE(ShowsImage(map, SpotLook(kOpenLook), kSpotLooks, kStudyCorner[0], kStudyCorner[1]));
+    // The lamp room beside it keeps the look of the others.
+    EXPECT_TRUE(ShowsImage(map, SpotLook(kOpenLook), kSpotLooks, kStudyCorner[0] + 146, kStudyCorner[1]));
+    EXPECT_FALSE(ShowsImage(map, suggested, kSuggestedLook, kStudyCorner[0] + 146, kStudyCorner[1]));
+
+    ASSERT_GT(TraceFrameFrom("dialog title_game_dialog", 610), 610) << output;
+    EXPECT_TRUE(ShowsText(Shot(700), kTitleCardText, {"The house's last room", "cottage"}));
 }
 
 } // namespace
