@@ -603,8 +603,8 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
             }
         }
         chosenGame = game < 0 ? 0 : game;
-        closeWithOk = true;
-        closedByCancel = false;
+        closeWithOk = ChoiceClosesWithOk();
+        closedByCancel = !closeWithOk;
         fade.Start(false, false, false, nullptr);
         break;
     }
@@ -813,4 +813,38 @@ void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {
     SetProperty("target_location", targetName.c_str());
     SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
     SetProperty("target_game", std::to_string(targetGame).c_str());
+}
+
+void CGlobalMapLocations::Open() {
+    // Free play (not a replay of the extras, which hands its own choice on) chooses among the rooms of the
+    // location sequence.
+    if (freeSearchMode && extraPlayMode != 1 && extraPlayMode != 2)
+        SetupRoom(*g_LocationSequence.GetRooms(), nullptr);
+    // A choice of an earlier opening is no target of this one (a cancel without a choice starts nothing).
+    for (const char* name : {"target_location", "target_sub_location", "target_game"})
+        SetProperty(name, "");
+    CGlobalMapHidingDialog::Open();
+}
+
+void CGlobalMapLocations::SetupRoom(const TGlobalMapDesc& value, qelResourceManager* resources) {
+    pack = resources;
+    CurrentGlobalRoom = value;
+    if (mainBackground)
+        if (qelSprite* back = MapSprite(value.back_sprite))
+            mainBackground->SetSprite(back);
+    if (levelName)
+        levelName->SetText(GetGlobalMapLevelText(-1, false, false));
+    std::vector<TGlobalMapSpotState> states(value.location.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+        const TGlobalMapSub& spot = value.location[i];
+        states[i].enabled = true;
+        Utf8ToWide(spot.default_name_desc, states[i].description);
+        const TStateGlobalSub* looks[4] = {&spot.state_general, &spot.state_over, &spot.state_inactive,
+                                           &spot.state_no_finished};
+        for (int look = 0; look < 4; ++look) {
+            states[i].looks[look] = MapSprite(looks[look]->sprite);
+            states[i].fonts[look] = MapFont(looks[look]->font);
+        }
+    }
+    SetRoom(value, std::move(states));
 }

@@ -171,6 +171,9 @@ public:
 
 protected:
     virtual void OnSpotChosen(const TGlobalMapSub&) {}
+    // Whether a spot's choice closes the map with OK (the play screen's map); the locations map hands its
+    // choice on by closing as cancelled.
+    virtual bool ChoiceClosesWithOk() const { return true; }
     void ShowHelp(const std::string& caption, const std::string& text);
     // A sprite or font of the map: the location's pack first, then the map's own layout resources.
     qelSprite* MapSprite(const std::string& name);
@@ -211,6 +214,11 @@ public:
     // and 4): the map holds the replay's location, sub-location, game and the puzzle's game as its target
     // and closes as cancelled, which starts the replay.
     void Update(float dt) override;
+    // In free play the map shows the room of the location sequence, each spot naming its location.
+    void Open() override;
+    // Makes the room the current one with its background; in free play every spot may be chosen again,
+    // none counts as finished.
+    void SetupRoom(const TGlobalMapDesc& room, qelResourceManager* resources);
 
     const std::string& GetTargetLocationName() const { return targetName; }
     int GetTargetSubLocation() const { return targetSubLocation; }
@@ -218,6 +226,7 @@ public:
 
 protected:
     void OnSpotChosen(const TGlobalMapSub& spot) override;
+    bool ChoiceClosesWithOk() const override { return false; }
 
 private:
     std::string targetName;

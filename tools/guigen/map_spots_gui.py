@@ -10,7 +10,8 @@ study, where a newcomer starts, in a look of its own that leads the eye there), 
 writes the labels into the map's layout (data/Data/Gui/GlobalMap/global_map.xml, between marker comments)
 with their plates and font (global_map.res). The maps of the later locations (LATER_MAPS) place their spots
 themselves; their labels join the same layout, and the map shows the labels of the spots of the room it
-shows only. Run from anywhere: python3 tools/guigen/map_spots_gui.py"""
+shows only. The house's spots also make the room that free play shows (the location sequence's). Run from
+anywhere: python3 tools/guigen/map_spots_gui.py"""
 import math
 import os
 import re
@@ -26,6 +27,9 @@ MAPS = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
 # them.
 LATER_MAPS = [os.path.join(DATA, "Maps", "Cottage", "map.xml")]
 GUI = os.path.join(DATA, "Gui", "GlobalMap")
+SEQUENCE = os.path.join(DATA, "Maps", "Global_Map_Locations.xml")
+# The location whose map the house's spots are on.
+HOUSE = "Demo"
 BEGIN, END = "<!-- spot labels (tools/guigen/map_spots_gui.py) -->", "<!-- end of spot labels -->"
 RES_BEGIN, RES_END = "; -- spot labels (tools/guigen/map_spots_gui.py) --", "; -- end of spot labels --"
 
@@ -100,7 +104,20 @@ def move_spots():
         raise ValueError("ORDER places sub-locations the map has no spot for: {}".format(sorted(missing)))
     with open(MAPS, "w") as f:
         f.write(text)
+    write_free_play_rooms(text)
     return where, captions
+
+
+def write_free_play_rooms(text):
+    """The room of the location sequence (data/Data/Maps/Global_Map_Locations.xml), the map free play shows:
+    the house's spots as its map has them, each naming its location ("Demo"), so that a spot chosen there
+    starts that room. The cottage's rooms keep to the cottage's map, whose places and labels are its own."""
+    block = re.search(r"<location size=\"\d+\">.*?</location>", text, re.S).group(0)
+    block = re.sub(r"<sub><name>[^<]*</name>", "<sub><name>{}</name>".format(HOUSE), block)
+    text = glyphs_free_read(SEQUENCE)
+    text = re.sub(r"<location size=\"\d+\">.*?</location>", lambda m: block, text, count=1, flags=re.S)
+    with open(SEQUENCE, "w") as f:
+        f.write(text)
 
 
 def later_spots(where, captions):
