@@ -38,6 +38,13 @@
 #include "world/scene_description.h"
 #include "world/world_object_manager.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 TLocation currentLocation;
 std::unique_ptr<qelResourceManager> locationResources;
 int currentSubLocationN = -1;
@@ -166,6 +173,17 @@ void OnReturnToMenuConfirmed(CGameController& c) {
     ReturnToMenu(c);
 }
 
+// The map closed with cancel: after a click on a locked spot (its "locked_spot" property) the controller
+// brings the map back and tells why; otherwise the in-game menu opens.
+void OnMapCancelled(CGameController& c) {
+    CBaseGui* map = Widget("global_map_dialog");
+    if (!map || map->GetProperty("locked_spot").empty()) {
+        OpenMenu();
+        return;
+    }
+    c.RequestWhyLocked();
+}
+
 void OnMapChosenDialog(CGameController& c) {
     // The map dialog keeps the player's choice in its "chosen_game" property (the first game otherwise)
     // and in "spot_clicked" whether a click on one of its spots made it.
@@ -278,6 +296,64 @@ CGameController::~CGameController() {
         otherPlayerGame = nullptr;
 }
 
+namespace {
+
+// The sub-locations an opening condition of the sub-location waits on: the numbers after "subloc:" and
+// "game:" (the sub-location won, or past a level of it).
+std::set<int> AwaitedSubLocations(const TSubLocation& sub) {
+    std::set<int> awaited;
+    for (const std::string& text : sub.enable_work_dependes)
+        for (const char* keyword : {"subloc", "game"}) {
+            const size_t at = text.find(keyword);
+            const size_t colon = at == std::string::npos ? at : text.find(':', at);
+            if (colon != std::string::npos && colon + 1 < text.size() &&
+                std::isdigit(static_cast<unsigned char>(text[colon + 1])))
+                awaited.insert(std::atoi(text.c_str() + colon + 1));
+        }
+    return awaited;
+}
+
+// Names in the log the sub-locations that can never open: one waiting on a sub-location the location does
+// not have, and those that wait on each other (a sub-location reached again by following what it waits on).
+void LogSubLocationsLockedForEver(const TLocation& location) {
+    std::map<int, std::set<int>> awaits;
+    for (const TSubLocation& sub : location.Location)
+        awaits[sub.n] = AwaitedSubLocations(sub);
+    for (const auto& [n, awaited] : awaits)
+        for (int other : awaited)
+            if (!awaits.count(other))
+                ControllerLog("Location \"%s\": sub-location %d waits on sub-location %d, which the location "
+                              "lacks: it never opens\n",
+                              location.TechName.c_str(), n, other);
+    // The sub-locations reached from each by following what they wait on; one that reaches itself waits,
+    // with the others of its circle (those it reaches that reach it back), on itself.
+    std::map<int, std::set<int>> reached;
+    for (const auto& [n, awaited] : awaits) {
+        std::vector<int> next(awaited.begin(), awaited.end());
+        while (!next.empty()) {
+            const int at = next.back();
+            next.pop_back();
+            if (reached[n].insert(at).second && awaits.count(at))
+                next.insert(next.end(), awaits[at].begin(), awaits[at].end());
+        }
+    }
+    std::set<int> told;
+    for (const auto& [n, from] : reached) {
+        if (told.count(n) || !from.count(n))
+            continue;
+        std::string circle;
+        for (int member : from)
+            if (reached.count(member) && reached[member].count(n)) {
+                told.insert(member);
+                circle += (circle.empty() ? "" : ", ") + std::to_string(member);
+            }
+        ControllerLog("Location \"%s\": sub-locations %s wait on each other: they never open\n",
+                      location.TechName.c_str(), circle.c_str());
+    }
+}
+
+} // namespace
+
 bool CGameController::LoadLocation(const std::string& location) {
     // The backdrop's layers are pictures of the location being replaced.
     g_DeferredDraws.backdrop.ClearLayers();
@@ -287,6 +363,7 @@ bool CGameController::LoadLocation(const std::string& location) {
     currentSubLocation = nullptr;
     if (!::LoadLocation(3, location, "-1", 0, &currentLocation))
         return false;
+    LogSubLocationsLockedForEver(currentLocation);
     locationResources = std::make_unique<qelResourceManager>(currentLocation.Resources.c_str());
     // Both players' blocks usually name one map file: it is read once and its rooms are shared.
     const TPlayerBlockDesc* first = nullptr;
@@ -299,7 +376,13 @@ bool CGameController::LoadLocation(const std::string& location) {
             continue;
         }
         block->rooms = std::make_shared<TGlobalRoomDesc>();
-        LoadMapFile(block->rooms.get(), block->global_map.c_str());
+        // Without its map no room of the location can be chosen: the location does not load.
+        if (!block->global_map.empty() && !LoadMapFile(block->rooms.get(), block->global_map.c_str())) {
+            ControllerLog("Location \"%s\" cannot load: its map \"%s\" could not be read\n", location.c_str(),
+                          block->global_map.c_str());
+            locationResources.reset();
+            return false;
+        }
         if (!first)
             first = block;
     }
@@ -530,7 +613,7 @@ void CGameController::WireWidgets() {
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnHelp>(Widget("help_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnMapChosenDialog>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_OK, this);
-    Bind<&OnMenuButton>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&OnMapCancelled>(Widget("global_map_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
     Bind<&OnReturnToMenuConfirmed>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
     WireControllerCallbacks(*this);

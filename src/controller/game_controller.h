@@ -135,6 +135,10 @@ public:
 
     void OnGameFinished();
     void LeaveToMap();
+    // A locked spot of the location map was clicked and the map faded out: at the next frame the map comes
+    // back, asked to tell why the spot is locked and what opens it.
+    void RequestWhyLocked() { whyLockedPending = true; }
+    void ShowWhyLocked();
     void OnGlobalMapButton();
     void OnSkipButton();
     void ShowLevelEndSplash();
@@ -278,6 +282,8 @@ public:
     } wonLevel;
     // Set while a won level ends without its level-end window.
     bool levelEndUntold = false;
+    // The map faded out after a locked spot's click (RequestWhyLocked).
+    bool whyLockedPending = false;
     bool cameFromLevelEnd = false;
     bool afterDialogStarted = false;
     bool skipReturnRecord = false;

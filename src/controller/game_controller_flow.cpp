@@ -93,6 +93,8 @@ void CGameController::Update(float dt, TFrameInput& input) {
     clicksHeld = g_controllerCallbacks.clickLocked;
     if (!UpdateServices(dt))
         return;
+    if (whyLockedPending)
+        ShowWhyLocked();
 
     switch (state) {
     case StateStages:
@@ -637,6 +639,14 @@ void CGameController::LeaveToMap() {
     stageQueue.push_front(StageGame);
     currentStage = StageGlobalMap;
     RunStage();
+}
+
+void CGameController::ShowWhyLocked() {
+    // Reopened at once, the map would open inside its own close, in its fade's black event.
+    whyLockedPending = false;
+    if (CXDialog* map = Dialog("global_map_dialog"))
+        map->SetProperty("tell_why_locked", "1");
+    LeaveToMap();
 }
 
 void CGameController::OnGlobalMapButton() {

@@ -769,10 +769,9 @@ void CGameController::RunStage() {
         return;
     }
     case StageGlobalMap: {
-        // A replay chosen in the extras goes through the map of the locations, which hands the choice on.
-        CXDialog* dialog = freeSearchMode && (extraPlayMode == 1 || extraPlayMode == 2)
-                               ? Dialog("global_map_dialog_locations")
-                               : nullptr;
+        // Free play, and a replay chosen in the extras, go through the map of the locations, which hands the
+        // choice on.
+        CXDialog* dialog = freeSearchMode ? Dialog("global_map_dialog_locations") : nullptr;
         if (!dialog)
             dialog = Dialog("global_map_dialog");
         if (!dialog) {

@@ -33,7 +33,9 @@
 #include "support/text_format.h"
 #include "support/view_transform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <utility>
@@ -82,6 +84,38 @@ int SpotLabelNumber(const std::string& name) {
     if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
         return -1;
     return std::stoi(digits);
+}
+
+// Why a spot cannot be entered yet, from the sub-locations its opening conditions wait on: "<spot> opens
+// once <rooms> is done." with the names the room's spots give them.
+std::string LockedSpotReason(const TGlobalMapSub& spot, const TGlobalMapDesc& room,
+                             const TLocation& location) {
+    const std::string place = spot.name.empty() ? std::string("This place") : spot.name;
+    std::vector<std::string> rooms;
+    for (const TSubLocation& sub : location.Location) {
+        if (sub.n != spot.n)
+            continue;
+        for (const std::string& condition : sub.enable_work_dependes)
+            for (const char* keyword : {"subloc", "game"}) {
+                const std::string value = ExtractConditionValue(keyword, condition);
+                if (value.empty())
+                    continue;
+                const int n = std::atoi(value.c_str());
+                std::string name = "place " + std::to_string(n);
+                for (const TGlobalMapSub& other : room.location)
+                    if (other.n == n && !other.name.empty())
+                        name = other.name;
+                if (std::find(rooms.begin(), rooms.end(), name) == rooms.end())
+                    rooms.push_back(name);
+                break;
+            }
+    }
+    if (rooms.empty())
+        return place + " is not open yet.";
+    std::string list;
+    for (size_t i = 0; i < rooms.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == rooms.size() ? " and " : ", ") + rooms[i];
+    return place + " opens once " + list + (rooms.size() == 1 ? " is done." : " are done.");
 }
 
 std::wstring FormatPlayTime(float seconds) {
@@ -285,6 +319,11 @@ void CGlobalMapHidingDialog::Open() {
     if (!dynamic_cast<CGlobalMapLocations*>(this) && locationResources)
         SetupForLocation(currentLocation, locationResources.get());
     CXDialog::Open();
+    SetProperty("locked_spot", "");
+    // Brought back after a locked spot's click: the card telling why opens once the map has faded in (the
+    // map is not stepped while a card lies over it).
+    tellWhyLocked = GetProperty("tell_why_locked") == "1";
+    SetProperty("tell_why_locked", "");
     travel = false;
     menuRequested = false;
     chosenSpot = -1;
@@ -354,6 +393,7 @@ void CGlobalMapHidingDialog::Close(bool ok) {
         return;
     chosenSpot = -1;
     chosenGame = -1;
+    SetProperty("locked_spot", "");
     closeWithOk = ok;
     closedByCancel = !ok;
     fade.Start(false, false, false, nullptr);
@@ -563,17 +603,29 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
             }
         }
         chosenGame = game < 0 ? 0 : game;
-        closeWithOk = true;
-        closedByCancel = false;
+        closeWithOk = ChoiceClosesWithOk();
+        closedByCancel = !closeWithOk;
         fade.Start(false, false, false, nullptr);
         break;
     }
-    case CLICK_SHOW_WHY:
+    case CLICK_SHOW_WHY: {
         hoveredDisabledSpot = spot.n;
+        // The controller brings the map back and asks it to tell why the spot is locked: the spot's own
+        // texts, else the rooms its opening waits on.
+        std::string caption = spot.disable_caption;
+        std::string text = spot.disable_text;
+        if (caption.empty())
+            caption = "Not yet";
+        if (text.empty())
+            text = LockedSpotReason(spot, room, location);
+        SetProperty("locked_spot", std::to_string(spot.n).c_str());
+        lockedCaption = caption;
+        lockedText = text;
         closeWithOk = false;
         closedByCancel = true;
         fade.Start(false, false, false, nullptr);
         break;
+    }
     case CLICK_HELP_DISABLED:
         if (g_GameParams.global_map)
             ShowHelp(spot.disable_caption, spot.disable_text);
@@ -639,6 +691,10 @@ void CGlobalMapHidingDialog::Update(float dt) {
     }
     if (!visible)
         return;
+    if (tellWhyLocked && fade.alpha <= 0.0f) {
+        tellWhyLocked = false;
+        ShowHelp(lockedCaption, lockedText);
+    }
     // Outside the map mode the map is only a pass: it closes at once and play goes on, unless the player
     // left a room through the in-game menu and comes back to choose where to play.
     if (!g_GameParams.global_map && !freeSearchMode && !locationComplete && !mapWaitsForChoice) {
@@ -757,4 +813,38 @@ void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {
     SetProperty("target_location", targetName.c_str());
     SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
     SetProperty("target_game", std::to_string(targetGame).c_str());
+}
+
+void CGlobalMapLocations::Open() {
+    // Free play (not a replay of the extras, which hands its own choice on) chooses among the rooms of the
+    // location sequence.
+    if (freeSearchMode && extraPlayMode != 1 && extraPlayMode != 2)
+        SetupRoom(*g_LocationSequence.GetRooms(), nullptr);
+    // A choice of an earlier opening is no target of this one (a cancel without a choice starts nothing).
+    for (const char* name : {"target_location", "target_sub_location", "target_game"})
+        SetProperty(name, "");
+    CGlobalMapHidingDialog::Open();
+}
+
+void CGlobalMapLocations::SetupRoom(const TGlobalMapDesc& value, qelResourceManager* resources) {
+    pack = resources;
+    CurrentGlobalRoom = value;
+    if (mainBackground)
+        if (qelSprite* back = MapSprite(value.back_sprite))
+            mainBackground->SetSprite(back);
+    if (levelName)
+        levelName->SetText(GetGlobalMapLevelText(-1, false, false));
+    std::vector<TGlobalMapSpotState> states(value.location.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+        const TGlobalMapSub& spot = value.location[i];
+        states[i].enabled = true;
+        Utf8ToWide(spot.default_name_desc, states[i].description);
+        const TStateGlobalSub* looks[4] = {&spot.state_general, &spot.state_over, &spot.state_inactive,
+                                           &spot.state_no_finished};
+        for (int look = 0; look < 4; ++look) {
+            states[i].looks[look] = MapSprite(looks[look]->sprite);
+            states[i].fonts[look] = MapFont(looks[look]->font);
+        }
+    }
+    SetRoom(value, std::move(states));
 }

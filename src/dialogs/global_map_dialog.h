@@ -150,6 +150,11 @@ public:
     // 2 while the closing comics show.
     int comicsState = 0;
     bool hintOverlay = false;
+    // What the help card says about the locked spot last clicked, and whether it opens once the map, brought
+    // back by the controller (its "tell_why_locked" property), has faded in.
+    std::string lockedCaption;
+    std::string lockedText;
+    bool tellWhyLocked = false;
     // The controller's map splash as last seen: the overlay follows its changes.
     bool splashSeen = false;
     // The darkening's alpha, moving towards 128 while the overlay is on.
@@ -166,6 +171,9 @@ public:
 
 protected:
     virtual void OnSpotChosen(const TGlobalMapSub&) {}
+    // Whether a spot's choice closes the map with OK (the play screen's map); the locations map hands its
+    // choice on by closing as cancelled.
+    virtual bool ChoiceClosesWithOk() const { return true; }
     void ShowHelp(const std::string& caption, const std::string& text);
     // A sprite or font of the map: the location's pack first, then the map's own layout resources.
     qelSprite* MapSprite(const std::string& name);
@@ -206,6 +214,11 @@ public:
     // and 4): the map holds the replay's location, sub-location, game and the puzzle's game as its target
     // and closes as cancelled, which starts the replay.
     void Update(float dt) override;
+    // In free play the map shows the room of the location sequence, each spot naming its location.
+    void Open() override;
+    // Makes the room the current one with its background; in free play every spot may be chosen again,
+    // none counts as finished.
+    void SetupRoom(const TGlobalMapDesc& room, qelResourceManager* resources);
 
     const std::string& GetTargetLocationName() const { return targetName; }
     int GetTargetSubLocation() const { return targetSubLocation; }
@@ -213,6 +226,7 @@ public:
 
 protected:
     void OnSpotChosen(const TGlobalMapSub& spot) override;
+    bool ChoiceClosesWithOk() const override { return false; }
 
 private:
     std::string targetName;

@@ -9,7 +9,8 @@
 // With Theo's room opened by how far the player has got in Mira's ("game:71|level": open once the game Mira's
 // room keeps for the player is past that level, or the room is won), Mira's room left through the menu while
 // her second game is played and the adventure continued, the map shows Theo's room open when the
-// condition's level is 0 and locked when it is 1; a click on it enters it only when open.
+// condition's level is 0 and locked when it is 1; a click on it enters it only when open, and otherwise
+// brings the map back with the card that says why.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -74,6 +75,8 @@ const int kContinue[2] = {387, 471};
 const TTextBox kPlayButton(412, 308, 200, 28);
 const TTextBox kWelcome(312, 192, 400, 52);
 const TTextBox kMapTitle(312, 20, 400, 28);
+// The caption of the map's help card (400 x 300 at 312, 234).
+const TTextBox kCardCaption(312, 266, 400, 32);
 
 // One spot look cut out of the looks' picture.
 qelimage::Image SpotLook(int look) {
@@ -254,9 +257,13 @@ TEST_P(RoomLevelLockRun, TheMapOpensTheNextRoomOnlyPastTheLevel) {
         EXPECT_TRUE(ShowsDemoPicture(after, kBall, 620, 368));
         EXPECT_TRUE(ShowsText(after, kSearchList, {"Kite", "Ball"}));
     } else {
+        // The locked room is not entered: the map comes back with the card that says why.
         EXPECT_EQ(theo, -1) << output;
-        EXPECT_GT(TraceFrameFrom("dialog menu_dialog", 1380), 1380) << output;
-        EXPECT_TRUE(ShowsText(after, kMenuTitle, {"Menu"}));
+        EXPECT_EQ(TraceFrameFrom("dialog menu_dialog", 1380), -1) << output;
+        EXPECT_GT(TraceFrameFrom("dialog help_dialog", 1380), 1380) << output;
+        EXPECT_TRUE(ShowsText(after, kCardCaption, {"Not yet"}));
+        EXPECT_TRUE(ShowsText(after, kMapTitle, {"The cottage"}));
+        EXPECT_FALSE(ShowsText(after, kMenuTitle, {"Menu"}));
         EXPECT_FALSE(ShowsDemoPicture(after, kBall, 620, 368));
     }
 }

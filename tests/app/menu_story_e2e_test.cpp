@@ -44,6 +44,9 @@ const int kOfferBack[2] = {312 + 270 + 55, 264 + 190 + 18};
 const TTextBox kMapTitle(322, 20, 380, 28);
 // The title of the end-of-location window (400 x 300 at 312, 184).
 const TTextBox kEndTitle(412, 202, 200, 32);
+// The house's map: the study's label; the study's word search's list of words.
+const TTextBox kStudyLabel(2, 130, 142, 22);
+const TTextBox kWordList(164, 668, 606, 88);
 
 class MenuStoryRun : public GameRunTest {
 protected:
@@ -100,8 +103,8 @@ protected:
 // the pages, which fade to black, and the menu fades in again.
 TEST_F(MenuStoryRun, TheStoryShowsItsPagesInTurnAndGoesBackToTheMenu) {
     const std::string script = std::string(kNewPlayer) + Click(472, kFreePlay[0], kFreePlay[1]) +
-                               Click(480, kStory[0], kStory[1]) +
-                               Click(620, kNext[0], kNext[1]) + Click(680, kNext[0], kNext[1]);
+                               Click(480, kStory[0], kStory[1]) + Click(620, kNext[0], kNext[1]) +
+                               Click(680, kNext[0], kNext[1]);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=820 QEL_SCREENSHOTS=470,610,670,810"), 0) << output;
     const int pages = TraceFrame("dialog comics_dialog");
     EXPECT_GT(pages, 480) << output;
@@ -135,8 +138,8 @@ TEST_F(MenuStoryRun, TheStoryShowsItsPagesInTurnAndGoesBackToTheMenu) {
 
 // Free play: the cottage's rooms played to the adventure's end as the play-through plays them (from the
 // player folder it starts that run on); back in the main menu, Free play is offered (its button drawn now)
-// and starts the adventure at once, without the question about the saved adventure that Play
-// asks: the cottage, whose rooms are all done, opens on its end-of-location window.
+// and starts at once, without the question about the saved adventure that Play asks, on the map of the
+// locations: the house's rooms, whose spot chosen there (the study) loads its location and starts it.
 TEST_F(MenuStoryRun, FreePlayOnceTheAdventureIsCompletedStartsAFreeSearch) {
     const fs::path starts = fs::path(QEL_PLAY_STARTS_DIR) / "the_cottage";
     fs::remove_all(home / "data");
@@ -145,10 +148,13 @@ TEST_F(MenuStoryRun, FreePlayOnceTheAdventureIsCompletedStartsAFreeSearch) {
     const std::string played = PlayedRun("the_cottage", "dead_ends", &end);
     ASSERT_FALSE(played.empty());
     const int press = end + 100;
-    const std::string script = played + Click(press, kFreePlay[0], kFreePlay[1]);
-    const std::string shots = std::to_string(press - 10) + "," + std::to_string(press + 100);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(press + 110) + " QEL_SCREENSHOTS=" + shots),
-              0)
+    const int study = press + 120;
+    const std::string script = played + Click(press, kFreePlay[0], kFreePlay[1]) + Click(study, 73, 96);
+    const std::string shots =
+        std::to_string(press - 10) + "," + std::to_string(press + 100) + "," + std::to_string(study + 180);
+    ASSERT_EQ(
+        Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(study + 190) + " QEL_SCREENSHOTS=" + shots),
+        0)
         << output;
     const int menu = TraceFrameFrom("scene 1", end - 100);
     ASSERT_GT(menu, 0) << output;
@@ -158,11 +164,24 @@ TEST_F(MenuStoryRun, FreePlayOnceTheAdventureIsCompletedStartsAFreeSearch) {
     EXPECT_LT(adventure, press + 90) << output;
     EXPECT_EQ(TraceFrameFrom("dialog play_game_confirm_dialog", press), -1) << output;
     EXPECT_NE(TraceFrameFrom("location loaded Cottage", press), -1) << output;
+    const int map = TraceFrameFrom("dialog global_map_dialog_locations", press);
+    EXPECT_GT(map, press) << output;
+    EXPECT_LT(map, press + 100) << output;
 
     const TScreenshot before = Shot(press - 10);
     EXPECT_TRUE(ShowsText(before, kFreePlayCaption, {"Free play"}));
     EXPECT_TRUE(ShowsImage(before, ReadDemoPicture(kFace), kFace, 760, 524, 1.0f, 12));
-    EXPECT_TRUE(ShowsText(Shot(press + 100), kEndTitle, {"Level complete"}));
+    // The map of the locations with the house's rooms, not the cottage's end.
+    const TScreenshot locations = Shot(press + 100);
+    EXPECT_TRUE(ShowsText(locations, kMapTitle, {"The old house"}));
+    EXPECT_TRUE(ShowsText(locations, kStudyLabel, {"The study"}));
+    EXPECT_FALSE(ShowsText(locations, kEndTitle, {"Level complete"}));
+
+    // The study chosen there: the house is loaded and the study's first game, the word search, plays.
+    const int playing = TraceFrameFrom("playing 14 0 player 0", study);
+    EXPECT_GT(playing, study) << output;
+    EXPECT_LT(playing, study + 120) << output;
+    EXPECT_TRUE(ShowsText(Shot(study + 180), kWordList, {"Lamp", "Book", "Key", "Ink"}));
 }
 
 // The difficulty offer of a game that asks for a difficulty before a new adventure (a copy of the demo with
@@ -177,7 +196,8 @@ TEST_F(MenuStoryRun, TheDifficultyOffersBackStartsTheAdventureAllTheSame) {
     params.replace(at, off.size(), "<hard_level_dialog>1</hard_level_dialog>");
     std::ofstream(data / "Game_Param.xml", std::ios::binary | std::ios::trunc) << params;
 
-    const std::string script = std::string(kNewPlayer) + "470 click 512 322\n" + Click(520, kOfferBack[0], kOfferBack[1]);
+    const std::string script =
+        std::string(kNewPlayer) + "470 click 512 322\n" + Click(520, kOfferBack[0], kOfferBack[1]);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=660 QEL_SCREENSHOTS=510,650"), 0) << output;
     const int offered = TraceFrame("dialog offer_dialog");
     EXPECT_GE(offered, 470) << output;

@@ -2,8 +2,9 @@
 // - a saved game the game's folder refuses to take (a folder stands where the save is written before it
 //   takes its name): the player is told once on screen that the progress is not kept, however many saves
 //   fail after it, the advanced log names every failure, and the folder keeps what it held;
-// - a player renamed in the profiles dialog after two finds: the saved game goes along under the new name,
-//   and Continue brings the finds and their money back;
+// - a player renamed in the profiles dialog after two finds, in the same run or at a later start while
+//   another player is greeted: the saved game goes along under the new name, and Continue brings the finds
+//   and their money back;
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
 //   menu greets the player who is left, at once and at the next start;
 // - the middle one of three players deleted in the profiles dialog: the list keeps the other two;
@@ -144,6 +145,42 @@ TEST_F(PlayerFilesRun, ARenamedPlayerKeepsTheSavedGame) {
     EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
     EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
     EXPECT_FALSE(ShowsText(attic, kSearchList, {"Blue book"}));
+}
+
+// A player who is not played in the run of the rename (Bruno is greeted, Anna renamed): only the rename
+// carries her saved game along, the game writes none of hers after it.
+TEST_F(PlayerFilesRun, APlayerRenamedWhileAnotherIsGreetedKeepsTheSavedGame) {
+    // Anna plays two finds; Bruno is made and chosen.
+    std::string script = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu +
+                         Click(1000, kProfiles) + Click(1030, kNew) + "1050 text Bruno\n" +
+                         Click(1070, kDialogOk) + Click(1110, kSecondRow) + Click(1130, kChoose);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=1180"), 0) << output;
+    ASSERT_NE(TraceFrame("money 100"), -1) << output;
+    ASSERT_TRUE(ShowsText(Shot(1180), kWelcome, {"Bruno"}));
+    ASSERT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.save"));
+
+    // The next start greets Bruno; Anna (the first row) is renamed Carla, and the dialog left with Back.
+    std::string rename = Click(480, kProfiles) + Click(500, kFirstRow) + Click(520, kRename);
+    for (int i = 0; i < 4; ++i)
+        rename += std::to_string(540 + 2 * i) + " key backspace\n";
+    rename += "560 text Carla\n" + Click(580, kDialogOk) + Click(620, kBack);
+    ASSERT_EQ(Run(Script(rename) + "QEL_MAX_FRAMES=680 QEL_SCREENSHOTS=470,600"), 0) << output;
+    EXPECT_TRUE(ShowsText(Shot(470), kWelcome, {"Bruno"}));
+    EXPECT_TRUE(ShowsText(Shot(600), kProfileList, {"Bruno", "Carla"}));
+    EXPECT_TRUE(fs::is_regular_file(Profiles() / "Carla" / "Carla.save"));
+    EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
+
+    // Started again, Carla (the second row) is chosen and continues in the attic with the money and without
+    // the two finds.
+    const std::string back = Click(480, kProfiles) + Click(500, kSecondRow) + Click(520, kChoose) +
+                             "560 click 512 322\n580 click 387 471\n";
+    ASSERT_EQ(Run(Script(back) + "QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=550,790"), 0) << output;
+    EXPECT_TRUE(ShowsText(Shot(550), kWelcome, {"Carla"}));
+    const TScreenshot attic = Shot(790);
+    EXPECT_TRUE(ShowsText(attic, kCounters, {"Money 100"}));
+    EXPECT_TRUE(ShowsText(attic, kSearchList, {"Cup"}));
+    EXPECT_FALSE(ShowsText(attic, kSearchList, {"Apple"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
 TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheOtherOne) {

@@ -198,10 +198,12 @@ TEST_F(GlobalMapDialog, ClicksOnSpotsOfTheRoom) {
     EXPECT_EQ(dynamic_cast<CText*>(helpDialog->FindChild("rich_text_level"))->text, L"Calm down first");
     EXPECT_EQ(map->chosenSpot, -1);
 
-    // An enabled spot travels: its number is chosen and the replay target remembered.
+    // An enabled spot travels: its number is chosen and the target remembered; the locations map hands the
+    // choice on by closing as cancelled.
     EXPECT_EQ(map->ClickAt(qelVector(120, 120)), CLICK_TRAVEL);
     EXPECT_EQ(map->chosenSpot, 0);
-    EXPECT_TRUE(map->closeWithOk);
+    EXPECT_FALSE(map->closeWithOk);
+    EXPECT_TRUE(map->closedByCancel);
     EXPECT_EQ(map->GetTargetLocationName(), "hall");
     EXPECT_EQ(map->GetTargetSubLocation(), 10);
     EXPECT_EQ(map->GetTargetGame(), 20);

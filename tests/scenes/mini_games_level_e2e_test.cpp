@@ -1,7 +1,8 @@
 // The mini-games mode played through the real program: a new player chooses the first mini-game of the
 // mini-games menu, drags the level's pieces into the order of their places, presses Go and watches the
 // run carry them there; the level ends with the level-end window and its score, and Continue sets out the
-// next level of the same mini-game. A line left out of order fails its run instead, which rewinds to it.
+// next level of the same mini-game, the mode's scene having found every file it names. A line left out of
+// order fails its run instead, which rewinds to it.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
@@ -59,6 +60,11 @@ TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) 
     ASSERT_GT(closed, 740) << output;
     const TScreenshot next = Shot(780);
     EXPECT_TRUE(ShowsText(next, kLevelName, {"Stone bridge"}));
+    // The mode's scene finds every file it names in the demo's data.
+    const std::string log = ReadTextFile(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "qel.log");
+    ASSERT_FALSE(log.empty());
+    for (const char* lacking : {"BaseGameScene.res", "GrayBG"})
+        EXPECT_EQ(log.find(lacking), std::string::npos) << lacking << "\n" << log;
     EXPECT_TRUE(ShowsText(next, kPieceRows, {"Arch Keystone"}));
     EXPECT_FALSE(ShowsText(next, kLevelEndTitle, {"Level complete"}));
 }

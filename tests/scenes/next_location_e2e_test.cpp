@@ -1,10 +1,10 @@
 // The real program on the demo data, from the house to the cottage, the adventure's second and last
 // location (tools/cottagegen/cottagegen.py): the attic's end leads through the next-location scene into
 // the cottage, whose map has a title and labels of its own and shows Theo's room locked until Mira's room
-// is won; a click on the locked room does not enter it. With both rooms won, the map opens the
-// end-of-location dialog, whose Continue leads to the closing comics, whose pages turn by themselves after
-// eight seconds until Skip ends them in the main menu: the adventure is completed. Started again after a
-// locked room's click, Play brings back the cottage.
+// is won; a click on the locked room does not enter it and the map comes back with a card that says why. With
+// both rooms won, the map opens the end-of-location dialog (its play time read), whose Continue leads to the
+// closing comics, whose pages turn by themselves after eight seconds until Skip ends them in the main menu:
+// the adventure is completed. Started again after a locked room's click, Play brings back the cottage.
 #include "engine/image_codec.h"
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,8 +42,23 @@ const TTextBox kAtticLabel(441, 430, 142, 22);
 constexpr const char* kSpotLooks = "Data/Gui/GlobalMap/Pictures/spots_small.png";
 constexpr int kOpenLook = 0;
 constexpr int kLockedLook = 2;
-// The end-of-location dialog's title.
+// The end-of-location dialog's title and its time ("MM:SS", right-aligned in its row).
 const TTextBox kEndTitle(312, 204, 400, 24);
+const TTextBox kEndTime(512, 378, 160, 28, "0123456789:");
+
+// The minutes and seconds a box reads ("MM:SS") as seconds; -1 when it reads no such time.
+int ShownMinutesAndSeconds(const TScreenshot& shot, const TTextBox& box) {
+    const std::string read = ReadScreenText(shot, box);
+    const std::vector<std::string> words = TextWords(read);
+    if (words.size() != 2 || words[0].size() != 2 || words[1].size() != 2 ||
+        read.find(':') == std::string::npos)
+        return -1;
+    for (const std::string& word : words)
+        if (word.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+    const int seconds = std::atoi(words[1].c_str());
+    return seconds < 60 ? std::atoi(words[0].c_str()) * 60 + seconds : -1;
+}
 
 class NextLocationRun : public DemoPictureRunTest {
 protected:
@@ -149,7 +165,14 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     const int end = TraceFrame("dialog end_location_dialog");
     ASSERT_GT(end, 2100) << output;
     EXPECT_LT(end, 2110) << output;
-    EXPECT_TRUE(ShowsText(Shot(2200), kEndTitle, {"Level complete"}));
+    const TScreenshot endShot = Shot(2200);
+    EXPECT_TRUE(ShowsText(endShot, kEndTitle, {"Level complete"}));
+    // Its time is the play time of the cottage's rooms: at least the searches, from Mira's card put away
+    // (1160) to her last find (1320) and from Theo's entry (after 1600) to his last find (1820), 7 seconds;
+    // no more than the time since the cottage loaded.
+    const int shownSeconds = ShownMinutesAndSeconds(endShot, kEndTime);
+    EXPECT_GE(shownSeconds, 7) << ReadScreenText(endShot, kEndTime);
+    EXPECT_LE(shownSeconds, (end - arrived) / 50 + 1) << ReadScreenText(endShot, kEndTime);
     const int comics = TraceFrame("dialog comics_dialog");
     ASSERT_GT(comics, 2250) << output;
     EXPECT_LT(comics, 2260) << output;
@@ -181,17 +204,20 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
 }
 
 TEST_F(NextLocationRun, ALockedRoomIsNotEnteredAndPlayBringsBackTheCottage) {
-    // On the cottage's map: Theo's locked room; the in-game menu that the map's cancel leads to; its way to
-    // the main menu.
-    const std::string script = std::string(kThroughTheAttic) + "1100 click 690 332\n1200 click 592 404\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=1180"), 0) << output;
+    // On the cottage's map: Theo's locked room, which brings the map back with the card that says why; the
+    // card's OK; the map's menu button, the way to the main menu.
+    const std::string script =
+        std::string(kThroughTheAttic) + "1100 click 690 332\n1240 click 512 486\n1280 click 73 721\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1380 QEL_SCREENSHOTS=1220"), 0) << output;
     ASSERT_NE(TraceFrame("map locked 72"), -1) << output;
-    const int menu = TraceFrame("dialog menu_dialog");
-    ASSERT_GT(menu, 1100) << output;
-    EXPECT_LT(menu, 1160) << output;
-    EXPECT_TRUE(ShowsText(Shot(1180), TTextBox(312, 204, 400, 24), {"Menu"}));
+    const int card = TraceFrameFrom("dialog help_dialog", 1100);
+    ASSERT_GT(card, 1100) << output;
+    EXPECT_LT(card, 1220) << output;
+    EXPECT_EQ(TraceFrame("dialog menu_dialog"), -1) << output;
+    EXPECT_TRUE(ShowsText(Shot(1220), TTextBox(312, 266, 400, 32), {"Not yet"}));
+    EXPECT_TRUE(ShowsText(Shot(1220), kTitle, {"The cottage"}));
     EXPECT_EQ(output.find("playing 72"), std::string::npos) << "the locked room is not entered\n" << output;
-    EXPECT_GT(TraceFrameFrom("scene 1", 1200), 1200) << output;
+    EXPECT_GT(TraceFrameFrom("scene 1", 1280), 1280) << output;
 
     // Play: the saved game is the cottage's, where no room is under way yet, so nothing is asked; its map
     // opens with Theo's room still locked.

@@ -131,12 +131,16 @@ def main_xml():
 
 def map_xml():
     spots = []
-    for n, caption, _, _, (x, y), _ in ROOMS:
-        # The shared spot, with the texts a locked or finished cottage room shows before its closing tag.
+    for n, caption, _, _, (x, y), condition in ROOMS:
+        # The shared spot, with the texts a locked (a room with a condition: why, and what opens it) or
+        # finished cottage room shows before its closing tag; the card's line holds about 40 letters.
         spot = MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT)
         closing = "                </sub>\n"
-        texts = ("""                    <disable_caption>Not yet</disable_caption><disable_text>{c} opens once Mira's room is searched.</disable_text>
-                    <finish_caption>Searched</finish_caption><finish_text>Nothing is left to find in {c}.</finish_text>
+        texts = ""
+        if condition:
+            texts += ("""                    <disable_caption>Not yet</disable_caption><disable_text>Locked until Mira's room is searched.</disable_text>
+""")
+        texts += ("""                    <finish_caption>Searched</finish_caption><finish_text>Nothing is left to find in {c}.</finish_text>
 """.format(c=caption))
         spots.append(spot[:-len(closing)] + texts + closing)
     return """<?xml version="1.0" encoding="utf-8"?>

@@ -357,6 +357,12 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
 </Settings>
 """)
     write_text("Data/Scripts/Scenes/SplashScene.res", "; The splash keeps its pictures itself; nothing to declare.\n")
+    # The mini-games mode's scene: the grey backdrop it sets under a level that has no background of its own.
+    write_png("Data/Scripts/Scenes/Pictures/gray_back.png", 1024, 768, lambda x, y: (96, 96, 100, 255))
+    write_text("Data/Scripts/Scenes/BaseGameScene.res",
+               "; The mini-games mode's grey backdrop, under a level without a background of its own.\n"
+               'Texture GrayBG { filename = "Data/Scripts/Scenes/Pictures/gray_back.png" }\n'
+               "Sprite spt_back_default { texture = GrayBG rect = 0,0,1024,768 }\n")
     # The game parameters in the order the game reads them. The rooms' generators add their own lines:
     # variantgen the lantern's alpha, match3gen the screen-edge arrows and the fall speed, gallerygen the hint
     # arrows' life and fade, skipgen the skip button's charge and the inventory kind. While the in-game menu,

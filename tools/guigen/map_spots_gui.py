@@ -5,11 +5,14 @@ the puzzle rooms round the attic in the middle, the match-3 levels, the last puz
 none over another, over the menu button or over the line that describes the spot pointed at.
 
 The generators of the rooms each put their spot on the map (data/Data/Scripts/Game/Maps.xml); this one
-runs after them and moves every spot to its place in ORDER, all of the small size but the attic's, and
+runs after them and moves every spot to its place in ORDER, all of the small size but the attic's (the
+study, where a newcomer starts, in a look of its own that leads the eye there), and
 writes the labels into the map's layout (data/Data/Gui/GlobalMap/global_map.xml, between marker comments)
 with their plates and font (global_map.res). The maps of the later locations (LATER_MAPS) place their spots
 themselves; their labels join the same layout, and the map shows the labels of the spots of the room it
-shows only. Run from anywhere: python3 tools/guigen/map_spots_gui.py"""
+shows only. The house's spots also make the room that free play shows (the location sequence's). Run from
+anywhere: python3 tools/guigen/map_spots_gui.py"""
+import math
 import os
 import re
 import sys
@@ -24,6 +27,9 @@ MAPS = os.path.join(DATA, "Scripts", "Game", "Maps.xml")
 # them.
 LATER_MAPS = [os.path.join(DATA, "Maps", "Cottage", "map.xml")]
 GUI = os.path.join(DATA, "Gui", "GlobalMap")
+SEQUENCE = os.path.join(DATA, "Maps", "Global_Map_Locations.xml")
+# The location whose map the house's spots are on.
+HOUSE = "Demo"
 BEGIN, END = "<!-- spot labels (tools/guigen/map_spots_gui.py) -->", "<!-- end of spot labels -->"
 RES_BEGIN, RES_END = "; -- spot labels (tools/guigen/map_spots_gui.py) --", "; -- end of spot labels --"
 
@@ -49,6 +55,10 @@ ORDER = [
                                            # either side of the line that describes a spot
 ]
 ATTIC_SUB = 0
+# The spot a newcomer is led to: the study, the house's first room, in a look of its own (a wide gold ring
+# round the open look), where the attic, the house's last room, stands out only by its size.
+SUGGESTED_SUB = 14
+SUGGESTED_PICTURE = os.path.join(GUI, "Pictures", "spot_suggested.png")
 
 
 def places():
@@ -83,6 +93,8 @@ def move_spots():
                        block)
         block = re.sub(r"<sprite>spt_map_spot_(?:small_)?(general|over|inactive|no_finished)</sprite>",
                        lambda s: "<sprite>{}{}</sprite>".format(look, s.group(1)), block)
+        if n == SUGGESTED_SUB:
+            block = re.sub(r"(<state_general><sprite>)[^<]*(</sprite>)", r"\1spt_map_spot_small_suggested\2", block)
         captions[n] = re.search(r"<default_name_desc>(.*?)</default_name_desc>", block).group(1)
         return block
 
@@ -92,7 +104,20 @@ def move_spots():
         raise ValueError("ORDER places sub-locations the map has no spot for: {}".format(sorted(missing)))
     with open(MAPS, "w") as f:
         f.write(text)
+    write_free_play_rooms(text)
     return where, captions
+
+
+def write_free_play_rooms(text):
+    """The room of the location sequence (data/Data/Maps/Global_Map_Locations.xml), the map free play shows:
+    the house's spots as its map has them, each naming its location ("Demo"), so that a spot chosen there
+    starts that room. The cottage's rooms keep to the cottage's map, whose places and labels are its own."""
+    block = re.search(r"<location size=\"\d+\">.*?</location>", text, re.S).group(0)
+    block = re.sub(r"<sub><name>[^<]*</name>", "<sub><name>{}</name>".format(HOUSE), block)
+    text = glyphs_free_read(SEQUENCE)
+    text = re.sub(r"<location size=\"\d+\">.*?</location>", lambda m: block, text, count=1, flags=re.S)
+    with open(SEQUENCE, "w") as f:
+        f.write(text)
 
 
 def later_spots(where, captions):
@@ -152,6 +177,23 @@ def write_labels(where, captions):
         f.write(text[:at] + block + text[at:])
 
 
+def suggested_look(x, y):
+    """The open look of a small spot (a magnifying glass in a ring, 64 x 64) in a wide gold ring."""
+    d = math.hypot(x + 0.5 - 32, y + 0.5 - 32)
+    if d > 31.5:
+        return (0, 0, 0, 0)
+    if d > 24:
+        return (236, 176, 40, 255) if d < 30 else (150, 96, 20, 255)
+    g = math.hypot(x + 0.5 - 29, y + 0.5 - 29)
+    if g < 9:
+        return (200, 230, 250, 255)
+    if g < 12:
+        return (60, 50, 40, 255)
+    if abs((x - 29) - (y - 29)) < 3 and 11 < (x - 29) < 19:
+        return (60, 50, 40, 255)
+    return (250, 236, 190, 255)
+
+
 def write_plate():
     # A dark plate for a label and one for the title, so that the light text reads on the pale map.
     for name, w, h in (("label_plate", LABEL_W, LABEL_H), ("title_plate", TITLE_PLATE[2], TITLE_PLATE[3])):
@@ -167,6 +209,8 @@ def write_plate():
                        "Sprite spt_map_label {{ texture = tex_map_label rect = 0,0,{},{} }}".format(LABEL_W, LABEL_H),
                        'Texture tex_map_title { filename = "Data/Gui/GlobalMap/Pictures/title_plate.png" }',
                        "Sprite spt_map_title {{ texture = tex_map_title rect = 0,0,{},{} }}".format(*TITLE_PLATE[2:]),
+                       'Texture tex_map_spot_suggested { filename = "Data/Gui/GlobalMap/Pictures/spot_suggested.png" }',
+                       "Sprite spt_map_spot_small_suggested { texture = tex_map_spot_suggested rect = 0,0,64,64 }",
                        "; The text of the spot pointed at, dark on the pale map.",
                        'Font fnt_map_dark { filename = "Data/Fonts/sans16.fnt" color = FF3A2414 }',
                        RES_END])
@@ -175,6 +219,7 @@ def write_plate():
 
 
 def main():
+    write_png(SUGGESTED_PICTURE, SMALL, SMALL, suggested_look)
     where, captions = move_spots()
     later_spots(where, captions)
     write_plate()

@@ -78,10 +78,9 @@ void AddProfile(const fs::path& folder, const std::string& name, std::vector<std
     lines->push_back(prefix + "marks:" + Joined(p.named_marks));
     for (const auto& [number, state] : p.sub_location_states)
         lines->push_back(prefix + "room " + std::to_string(number) + ": won " +
-                         std::to_string(state.completed) +
-                         " done " + std::to_string(state.done_flag) + " caption " + state.caption + " game " +
-                         GameOf(state.game_by_player) + " second game " +
-                         GameOf(state.second_game_by_player) + " sub-game " +
+                         std::to_string(state.completed) + " done " + std::to_string(state.done_flag) +
+                         " caption " + state.caption + " game " + GameOf(state.game_by_player) +
+                         " second game " + GameOf(state.second_game_by_player) + " sub-game " +
                          std::to_string(state.is_sub_game));
     // An inventory's items by name: the order the puzzle room's paints come into it is not the same on
     // every play.
@@ -101,6 +100,11 @@ void AddProfile(const fs::path& folder, const std::string& name, std::vector<std
     lines->push_back(prefix + "placed:" + placed.str());
     lines->push_back(prefix + "extras: " + Squeezed(Joined(p.extras_state)));
     lines->push_back(prefix + "dialogs shown:" + Joined(p.shown_dialogs));
+    // The medals earned, by name: they go along from one location to the next.
+    std::set<std::string> medals;
+    for (const auto& [medal, count] : p.achievement_values)
+        medals.insert(medal);
+    lines->push_back(prefix + "medals:" + Joined(medals));
 }
 
 } // namespace

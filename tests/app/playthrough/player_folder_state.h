@@ -2,10 +2,10 @@
 // of the options file, the ".prf" files and the saved games, as lines "<what>: <value>" in a fixed order:
 // the players, each one's settings, location, the room and game it continues in, its flags and marks, for
 // each room stored whether it is won and the game it stands at, the inventories' items and counts, the
-// purchases, the placed articles, the extras and the dialogs shown. Only what comes out the same on every
-// play of the same build is in it: the money and the score (from the later match-3 levels on they follow
-// the random deals), play times, the boards and counters kept in a room's state, the order of an
-// inventory's items and one room's won flag (see the source) are left out, and the save's screenshot and
+// purchases, the placed articles, the extras, the dialogs shown and the medals earned. Only what comes out
+// the same on every play of the same build is in it: the money and the score (from the later match-3 levels
+// on they follow the random deals), play times, the boards and counters kept in a room's state, the order of
+// an inventory's items and one room's won flag (see the source) are left out, and the save's screenshot and
 // the log are not read.
 #pragma once
 
