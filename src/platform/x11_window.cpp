@@ -1,4 +1,5 @@
-// Questions to the X server about a window: whether a window manager runs, and the window's real size.
+// Questions to the X server about a window (whether a window manager runs, the window's real size), and the
+// watch on its connection.
 #include "platform/x11_window.h"
 
 #include <SDL.h>
@@ -6,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <atomic>
 
 namespace platform {
 namespace {
@@ -23,7 +26,36 @@ bool X11Handles(void* sdlWindow, Display** display, ::Window* window) {
     return *display != nullptr;
 }
 
+std::atomic<bool> g_displayLost{false};
+
+// Called by the X library on the thread whose call found the connection broken (the frame's event pump,
+// or the loading screen's drawing). Neither handler may do more than note it: the connection is dead and
+// any other X call would come back here.
+int OnDisplayBroken(Display*) {
+    g_displayLost = true;
+    return 0;
+}
+
+// The library's own exit handler ends the process; returning from this one leaves the connection marked
+// broken, and the library's calls on it return without waiting for the server.
+void OnDisplayBrokenExit(Display*, void*) {
+    g_displayLost = true;
+}
+
 } // namespace
+
+void X11WatchDisplay(void* sdlWindow) {
+    Display* display = nullptr;
+    ::Window window = 0;
+    if (!X11Handles(sdlWindow, &display, &window))
+        return;
+    XSetIOErrorHandler(&OnDisplayBroken);
+    XSetIOErrorExitHandler(display, &OnDisplayBrokenExit, nullptr);
+}
+
+bool X11DisplayLost() {
+    return g_displayLost.load();
+}
 
 int X11WindowManagerRunning(void* sdlWindow) {
     Display* display = nullptr;
