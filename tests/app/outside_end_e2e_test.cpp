@@ -143,4 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                                "The display went away: the game ends as at a Quit"}),
     [](const ::testing::TestParamInfo<TEndCase>& info) { return std::string(info.param.name); });
 
+// The X server goes away while the main menu greets a new player: the program ends by itself in order
+// with exit code 0 and its log line, and the player it made is on disk.
+TEST_F(OutsideEndRun, ADisplayGoneInTheMainMenuEndsTheGameInOrder) {
+    ASSERT_TRUE(StartXServer("1024x768")) << "Xvfb (scripts/setup installs it) did not start";
+    ASSERT_TRUE(Start("430 click 512 366\n440 text Anna\n450 click 437 462\n", OnServer())) << output;
+    ASSERT_GE(WaitForFrame(480), 480) << output;
+    ASSERT_EQ(LastLineBeforeRead("scene "), "scene 1") << output;
+    WhileStopped([this] {
+        ::kill(server_, SIGKILL);
+        ::waitpid(server_, nullptr, 0);
+        server_ = -1;
+    });
+    for (int look = 0; look < 4 && Running(); ++look)
+        Send("+50 wait\n");
+    ASSERT_FALSE(Running()) << "the program ended\n" << output;
+    EXPECT_EQ(EndedHow(), "exit code 0") << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+    EXPECT_EQ(LogLines("The display went away: the game ends as at a Quit"), 1)
+        << ReadTextFile(GameFolder() / "qel.log");
+    EXPECT_TRUE(fs::is_regular_file(GameFolder() / "Profiles" / "Anna" / "Anna.prf"));
+}
+
 } // namespace
