@@ -116,11 +116,15 @@ TStep RandomStep(std::mt19937& dice, const std::string& topDialog) {
     return step;
 }
 
-// The share of a picture's pixels that are black (every channel under 16), sampled on a grid.
+// The share of the play area's pixels that are black (every channel under 16), sampled on a grid: the
+// area above the button bar, left and right of the middle where dialogs stand, so that a black screen
+// under a dialog or beside the bar counts as black too.
 double BlackShare(const TScreenshot& shot) {
     int black = 0, all = 0;
-    for (int y = 4; y < 768; y += 16)
+    for (int y = 4; y < 650; y += 16)
         for (int x = 4; x < 1024; x += 16) {
+            if (x >= 300 && x <= 724)
+                continue;
             int r = 0, g = 0, b = 0;
             if (!shot.Pixel(x, y, &r, &g, &b))
                 continue;
@@ -238,7 +242,7 @@ protected:
                     frame = Probe();
                     if (frame < 0)
                         break;
-                    if (BlackShare(shot) > 0.98) {
+                    if (BlackShare(shot) > 0.9) {
                         if (blackSince == -1)
                             blackSince = frame;
                         EXPECT_LT(frame - blackSince, kBlackFrames)
