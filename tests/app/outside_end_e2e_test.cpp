@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ struct TEndCase {
     // What the log says ended the run; empty for the game's own Quit, which logs no such line.
     const char* logLine;
 };
+
+// The case's name in the test's name and messages.
+inline void PrintTo(const TEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OutsideEndRun : public XServerRunTest {
 protected:

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,11 @@ struct TSignalCase {
     const char* name;
     int signal;
 };
+
+// The case's name in the test's name and messages.
+inline void PrintTo(const TSignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EndSignals : public ::testing::TestWithParam<TSignalCase> {};
 
