@@ -489,12 +489,29 @@ void SetUpWindow(const std::wstring& title) {
 
 } // namespace
 
+namespace {
+
+// The display went away where the X library would end the process from inside its call: the game is saved
+// and shut down as at a quit here, and the process ends with the run's own exit code.
+[[noreturn]] void EndOnLostDisplay() {
+    Log("The display went away: the game ends as at a Quit");
+    AppShutdown();
+    if (std::getenv("QEL_SHUTDOWN_REPORT"))
+        std::printf("shutdown report: %s\n", ShutdownReport().c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
+
 int AppMain(const char* commandLine) {
     // A bad input script ends an unattended run before anything starts, with the line it could not read.
     if (!ReadRunScripts())
         return kExitBadInputScript;
-    // A session's logout (SIGTERM) or Ctrl+C in a terminal (SIGINT) ends the run as the game's Quit does.
+    // A session's logout (SIGTERM) or Ctrl+C in a terminal (SIGINT) ends the run as the game's Quit does;
+    // so does the display going away.
     platform::WatchEndSignals();
+    platform::SetLostDisplayEnd(&EndOnLostDisplay);
     platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
     g_desktopWidth = g_shell.desktopWidth;
     g_desktopHeight = g_shell.desktopHeight;

@@ -47,4 +47,8 @@ bool DisplayLost() {
     return X11DisplayLost();
 }
 
+void SetLostDisplayEnd(void (*end)()) {
+    X11SetLostDisplayEnd(end);
+}
+
 } // namespace platform

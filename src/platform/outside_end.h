@@ -20,6 +20,11 @@ int EndSignal();
 void WatchWindowDisplay(void* sdlWindow);
 // True once the window's display went away.
 bool DisplayLost();
+// SDL keeps a second connection to the X server that the window does not use, whose break the X library
+// still ends the process on (from inside the call that found it). When that happens on the main thread,
+// this end runs first: the shell's in-order end, which saves what a quit saves, shuts down, logs and ends
+// the process itself. It must not return.
+void SetLostDisplayEnd(void (*end)());
 
 // True when either end was asked: the run stops waiting for anything (the followed script's next lines).
 inline bool OutsideEndAsked() {

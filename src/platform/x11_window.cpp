@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -27,12 +28,22 @@ bool X11Handles(void* sdlWindow, Display** display, ::Window* window) {
 }
 
 std::atomic<bool> g_displayLost{false};
+std::atomic<Display*> g_watched{nullptr};
+std::atomic<void (*)()> g_lostEnd{nullptr};
+std::atomic<bool> g_ending{false};
+std::thread::id g_mainThread;
 
 // Called by the X library on the thread whose call found the connection broken (the frame's event pump,
-// or the loading screen's drawing). Neither handler may do more than note it: the connection is dead and
-// any other X call would come back here.
-int OnDisplayBroken(Display*) {
+// or the loading screen's drawing). For the window's own display it only notes it: the connection is dead
+// and the library's later calls on it return at once. Another display (SDL keeps a second connection of
+// its own) still has the library's exit handler, which this cannot change any more: on the main thread the
+// end the shell installed runs first (the game saved and shut down as at a quit; it does not return).
+int OnDisplayBroken(Display* display) {
     g_displayLost = true;
+    void (*end)() = g_lostEnd.load();
+    if (display != g_watched.load() && end && std::this_thread::get_id() == g_mainThread &&
+        !g_ending.exchange(true))
+        end();
     return 0;
 }
 
@@ -49,8 +60,14 @@ void X11WatchDisplay(void* sdlWindow) {
     ::Window window = 0;
     if (!X11Handles(sdlWindow, &display, &window))
         return;
+    g_mainThread = std::this_thread::get_id();
+    g_watched = display;
     XSetIOErrorHandler(&OnDisplayBroken);
     XSetIOErrorExitHandler(display, &OnDisplayBrokenExit, nullptr);
+}
+
+void X11SetLostDisplayEnd(void (*end)()) {
+    g_lostEnd = end;
 }
 
 bool X11DisplayLost() {

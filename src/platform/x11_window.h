@@ -14,5 +14,7 @@ bool X11WindowSize(void* sdlWindow, int* width, int* height);
 void X11WatchDisplay(void* sdlWindow);
 // True once a watched display's connection broke.
 bool X11DisplayLost();
+// The end run on the main thread when a connection the window does not use breaks (see outside_end.h).
+void X11SetLostDisplayEnd(void (*end)());
 
 } // namespace platform
