@@ -94,13 +94,17 @@ protected:
         case EEnd::Terminate:
         case EEnd::Interrupt:
             // Sent while the program stands between two frames waiting for the test's next lines.
+            // Only the test's own running child: a pid of -1 would signal every process there is.
+            ASSERT_GT(Pid(), 0) << "the program ended before the signal\n" << output;
             ASSERT_EQ(::kill(Pid(), c.end == EEnd::Terminate ? SIGTERM : SIGINT), 0);
             Send("+200 wait\n");
             break;
         case EEnd::DisplayGone:
             WhileStopped([this] {
-                ::kill(server_, SIGKILL);
-                ::waitpid(server_, nullptr, 0);
+                if (server_ > 0) {
+                    ::kill(server_, SIGKILL);
+                    ::waitpid(server_, nullptr, 0);
+                }
                 server_ = -1;
             });
             // The program finds the server gone at its next call to it, in the next frame.
@@ -157,8 +161,10 @@ TEST_F(OutsideEndRun, ADisplayGoneInTheMainMenuEndsTheGameInOrder) {
     ASSERT_GE(WaitForFrame(480), 480) << output;
     ASSERT_EQ(LastLineBeforeRead("scene "), "scene 1") << output;
     WhileStopped([this] {
-        ::kill(server_, SIGKILL);
-        ::waitpid(server_, nullptr, 0);
+        if (server_ > 0) {
+            ::kill(server_, SIGKILL);
+            ::waitpid(server_, nullptr, 0);
+        }
         server_ = -1;
     });
     for (int look = 0; look < 4 && Running(); ++look)
