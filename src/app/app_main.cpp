@@ -39,6 +39,7 @@
 #include "platform/clock.h"
 #include "platform/desktop_size.h"
 #include "platform/instance_lock.h"
+#include "platform/outside_end.h"
 #include "platform/system.h"
 #include "profiles/achievements.h"
 #include "profiles/extras_catalogue.h"
@@ -59,6 +60,7 @@
 #include "world/sprite_cache.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -487,10 +489,29 @@ void SetUpWindow(const std::wstring& title) {
 
 } // namespace
 
+namespace {
+
+// The display went away where the X library would end the process from inside its call: the game is saved
+// and shut down as at a quit here, and the process ends with the run's own exit code.
+[[noreturn]] void EndOnLostDisplay() {
+    Log("The display went away: the game ends as at a Quit");
+    AppShutdown();
+    if (std::getenv("QEL_SHUTDOWN_REPORT"))
+        std::printf("shutdown report: %s\n", ShutdownReport().c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
+
 int AppMain(const char* commandLine) {
     // A bad input script ends an unattended run before anything starts, with the line it could not read.
     if (!ReadRunScripts())
         return kExitBadInputScript;
+    // A session's logout (SIGTERM) or Ctrl+C in a terminal (SIGINT) ends the run as the game's Quit does;
+    // so does the display going away.
+    platform::WatchEndSignals();
+    platform::SetLostDisplayEnd(&EndOnLostDisplay);
     platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
     g_desktopWidth = g_shell.desktopWidth;
     g_desktopHeight = g_shell.desktopHeight;
@@ -599,6 +620,12 @@ bool AppRun(std::string* reason) {
         ShellProfiles().ApplySettings();
     g_shell.runStarted = true;
     g_qel->System_Start();
+    // An end asked from outside closed the window as the player's close would, so the game is saved and
+    // shut down as at its Quit; the log says what ended it.
+    if (platform::DisplayLost())
+        Log("The display went away: the game ends as at a Quit");
+    else if (const int signal = platform::EndSignal())
+        Log(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " came: the game ends as at a Quit");
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/desktop_size.h"
 #include "platform/key_map.h"
+#include "platform/outside_end.h"
 #include "platform/synthetic_input.h"
 #include "platform/x11_window.h"
 
@@ -14,7 +15,9 @@
 namespace platform {
 namespace {
 
-SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* Sdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 KeyboardState KeyboardStateFromMod(unsigned mod) {
     KeyboardState keys;
@@ -61,7 +64,10 @@ bool NextEventIs(uint32_t type) {
 // The control characters a keyboard gives for keys that type no text.
 uint32_t ControlCharacter(int vk, const KeyboardState& keys) {
     switch (vk) {
-    case 0x08: case 0x09: case 0x0D: case 0x1B:
+    case 0x08:
+    case 0x09:
+    case 0x0D:
+    case 0x1B:
         return static_cast<uint32_t>(vk);
     default:
         break;
@@ -73,10 +79,14 @@ uint32_t ControlCharacter(int vk, const KeyboardState& keys) {
 
 int ButtonFromSdl(uint8_t button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -156,15 +166,22 @@ std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, const Windo
     }
     if (madeW != w || madeH != h)
         SDL_SetWindowSize(window, w, h);
+    WatchWindowDisplay(window);
     SDL_StartTextInput();
     return std::unique_ptr<Window>(new Window(window));
 }
 
-Window::~Window() { SDL_DestroyWindow(Sdl(window_)); }
+Window::~Window() {
+    SDL_DestroyWindow(Sdl(window_));
+}
 
-void Window::Show() { SDL_ShowWindow(Sdl(window_)); }
+void Window::Show() {
+    SDL_ShowWindow(Sdl(window_));
+}
 
-void Window::SetTitle(const std::string& titleUtf8) { SDL_SetWindowTitle(Sdl(window_), titleUtf8.c_str()); }
+void Window::SetTitle(const std::string& titleUtf8) {
+    SDL_SetWindowTitle(Sdl(window_), titleUtf8.c_str());
+}
 
 bool Window::ApplyStyle(bool fullScreen, const WindowRect& rect, std::string* refusal) {
     SDL_Window* window = Sdl(window_);
@@ -200,11 +217,17 @@ bool Window::ApplyStyle(bool fullScreen, const WindowRect& rect, std::string* re
     return true;
 }
 
-void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void Window::SetCursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
-void Window::TakeFocus() { SDL_RaiseWindow(Sdl(window_)); }
+void Window::TakeFocus() {
+    SDL_RaiseWindow(Sdl(window_));
+}
 
-void Window::WarpMouse(int x, int y) { SDL_WarpMouseInWindow(Sdl(window_), x, y); }
+void Window::WarpMouse(int x, int y) {
+    SDL_WarpMouseInWindow(Sdl(window_), x, y);
+}
 
 void Window::ScreenToClient(int* x, int* y) const {
     int wx = 0, wy = 0;
@@ -221,9 +244,13 @@ void Window::GetMousePosition(int* x, int* y) const {
     *y = gy - wy;
 }
 
-bool Window::IsMouseOver() const { return SDL_GetMouseFocus() == Sdl(window_); }
+bool Window::IsMouseOver() const {
+    return SDL_GetMouseFocus() == Sdl(window_);
+}
 
-void Window::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+void Window::CaptureMouse(bool capture) {
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
 
 bool Window::IsKeyDown(int vk) const {
     // Buttons and keys that an unattended run holds down through its own events.
@@ -255,6 +282,14 @@ int Window::ClientHeight() const {
 }
 
 bool Window::PollEvent(WindowEvent* out) {
+    // A termination signal or the display gone closes the window once, as the player's close does: the
+    // run ends through its frame loop and shutdown, never from inside the call that found it.
+    if (!endSent_ && OutsideEndAsked()) {
+        endSent_ = true;
+        *out = WindowEvent();
+        out->type = WindowEventType::Close;
+        return true;
+    }
     if (!pending_.empty()) {
         *out = pending_.front();
         pending_.pop_front();

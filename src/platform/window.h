@@ -32,8 +32,8 @@ void FitPicture(int pictureW, int pictureH, int areaW, int areaH, int* x, int* y
 class Window {
 public:
     // Creates a hidden window with a client area of rect's size; null with a reason on failure.
-    static std::unique_ptr<Window> Create(const std::string& titleUtf8, const WindowRect& rect, bool fullScreen,
-                                          std::string* error);
+    static std::unique_ptr<Window> Create(const std::string& titleUtf8, const WindowRect& rect,
+                                          bool fullScreen, std::string* error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -60,7 +60,8 @@ public:
     int ClientWidth() const;
     int ClientHeight() const;
 
-    // Takes one message; false when none is waiting. Mouse moves queued one behind another come as one.
+    // Takes one message; false when none is waiting. Mouse moves queued one behind another come as one. A
+    // termination signal or the display gone comes once as a close (platform/outside_end.h).
     bool PollEvent(WindowEvent* event);
 
     // The SDL window, for the render device only.
@@ -78,6 +79,8 @@ private:
     uint32_t keyChars_[256] = {};
     // Messages made from one SDL event beyond the first (characters of a composed text).
     std::deque<WindowEvent> pending_;
+    // The close made for an end asked from outside (platform/outside_end.h) was handed over.
+    bool endSent_ = false;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "platform/clock.h"
+#include "platform/outside_end.h"
 #include "platform/synthetic_input.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -581,7 +582,9 @@ void TickRunInputScript(long frame) {
                 std::printf("script read (frame %ld)\n", frame);
                 std::fflush(stdout);
             }
-            if (g_windowSink.ended || !g_followed.Holds(frame, g_runScript))
+            // An end asked from outside (a termination signal, the display gone) is not kept waiting for
+            // lines: the frame loop ends the run.
+            if (g_windowSink.ended || !g_followed.Holds(frame, g_runScript) || platform::OutsideEndAsked())
                 break;
             if (platform::ParentProcessId() != g_follower) {
                 std::fprintf(stderr, "input script: the run's follower has gone\n");

@@ -1,0 +1,54 @@
+// Termination signals and a lost X display, noted for the frame loop.
+#include "platform/outside_end.h"
+#include "platform/x11_window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+
+namespace platform {
+namespace {
+
+std::atomic<int> g_endSignal{0};
+
+extern "C" void OnEndSignal(int signal) {
+    int none = 0;
+    if (g_endSignal.compare_exchange_strong(none, signal))
+        return;
+    // Asked again while the first is still waiting for the frame loop: the default action ends it now.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
+void WatchEndSignals() {
+    // SDL would put its own handlers in when its video starts (they post a quit event, which a run that
+    // stands still never reads).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = &OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int EndSignal() {
+    return g_endSignal.load();
+}
+
+void WatchWindowDisplay(void* sdlWindow) {
+    X11WatchDisplay(sdlWindow);
+}
+
+bool DisplayLost() {
+    return X11DisplayLost();
+}
+
+void SetLostDisplayEnd(void (*end)()) {
+    X11SetLostDisplayEnd(end);
+}
+
+} // namespace platform

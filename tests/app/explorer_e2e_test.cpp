@@ -1,0 +1,412 @@
+// The explorer: the real program played by seeded random input, from a new player and from starts of the
+// play-through, at whatever moment the dice say (during fades, scene changes and dialogs opening too):
+// clicks and right clicks anywhere, drags, Escape, Enter and Alt+Enter, each followed by a random number of
+// frames. After every step it checks, from the trace and the screen:
+// - the program ends only after the exit question was the top dialog, with exit code 0 and a clean
+//   shutdown; never on a signal, never with a sanitizer's report;
+// - Escape with a dialog on top leaves another dialog (or none) on top, or opens the in-game menu or the
+//   exit question, unless the dialog is one that refuses a cancel;
+// - the screen is not black for longer than a fade and a location's loading take;
+// - the log names no file the demo lacks.
+// A run that ends by the exit question starts again on the folder it left, until the steps are played.
+// The suite plays a few short fixed seeds; scripts/explore plays long ones for soaks (QEL_EXPLORER_SEED,
+// QEL_EXPLORER_STEPS, QEL_EXPLORER_START) and prints the seed, so that a finding can be played again.
+#include "engine/image_codec.h"
+#include "fixtures/followed_run.h"
+#include "fixtures/screen_text.h"
+#include "fixtures/screenshot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first start's name dialog, which a new player's run answers before the dice take over.
+const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n+460 wait\n";
+// Dialogs that may keep themselves open on Escape: the list of games refuses a cancel, and the name
+// dialog has no Cancel while no player exists (a deleted last player, the first start).
+const char* const kRefusesCancel[] = {"minigames_dialog", "new_profile_dialog"};
+// The frames a screen may stay black: a fade out, the scene change and a fade in.
+constexpr long kBlackFrames = 250;
+// The frames a dialog's closing animation may take.
+constexpr int kClosingFrames = 90;
+// A shot of the screen every so many steps.
+constexpr int kStepsPerShot = 6;
+
+// Dialogs whose words the explorer reads on screen whenever the trace names them the top dialog: where
+// the layouts put them on the 1024 x 768 picture, and what they say.
+struct TDrawnDialog {
+    const char* name;
+    TTextBox box;
+    std::vector<std::string> words;
+};
+const TDrawnDialog kDrawnDialogs[] = {
+    {"exit_dialog", TTextBox(312, 330, 400, 150), {"Leave the game?"}},
+    {"menu_dialog", TTextBox(312, 244, 400, 60), {"Quit", "Settings"}},
+};
+
+struct TExplore {
+    const char* name;
+    // The play-through's start the run plays on; empty for a new player.
+    const char* start;
+    unsigned seed;
+    int steps;
+};
+
+// The case's name in the test's name and messages.
+inline void PrintTo(const TExplore& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// What a step does and the lines that do it.
+struct TStep {
+    std::string what;
+    std::string lines;
+    bool escape = false;
+};
+
+// Points the dice favour for a share of the clicks, so that the runs get past the main menu into the
+// rooms: the main menu's Play, the question's Continue, a title card's button in a room, the in-game
+// menu's button.
+const int kDoorways[][2] = {{512, 322}, {387, 471}, {512, 364}, {992, 680}};
+
+// The middle of every button the demo's layouts place, on the picture: a ctrl of type Button in a layout
+// file (one ctrl a line), moved by the place of the dialog whose file it is (a Dialog ctrl's ext_path), so
+// that a share of the clicks lands on what every screen offers. In the order of the files' paths, so the
+// dice pick the same points on every machine.
+std::vector<std::pair<int, int>> LayoutButtons() {
+    const fs::path gui = fs::path(QEL_GAME_PROGRAM).parent_path() / "Data" / "Gui";
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(gui, error))
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    auto field = [](const std::string& line, const std::string& open, const std::string& close) {
+        const size_t at = line.find(open);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t end = line.find(close, at + open.size());
+        return end == std::string::npos ? std::string()
+                                        : line.substr(at + open.size(), end - at - open.size());
+    };
+    struct TButton {
+        std::string file;
+        int x, y;
+    };
+    std::vector<TButton> buttons;
+    std::map<std::string, std::pair<int, int>> dialogAt; // a dialog's file, where its dialog stands
+    for (const fs::path& file : files) {
+        const std::string name = "Data/Gui/" + fs::relative(file, gui).generic_string();
+        std::istringstream lines(ReadTextFile(file));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("<ctrl>") == std::string::npos)
+                continue;
+            const std::string type = field(line, "<type>", "</type>");
+            const int x = std::atoi(field(line, "<pos x=\"", "\"").c_str());
+            const int y = std::atoi(field(line, "y=\"", "\"").c_str());
+            if (type == "Dialog" && !field(line, "<ext_path>", "</ext_path>").empty())
+                dialogAt[field(line, "<ext_path>", "</ext_path>")] = {x, y};
+            else if (type == "Button")
+                buttons.push_back({name, x + std::atoi(field(line, "<width>", "</width>").c_str()) / 2,
+                                   y + std::atoi(field(line, "<height>", "</height>").c_str()) / 2});
+        }
+    }
+    std::vector<std::pair<int, int>> points;
+    for (const TButton& b : buttons) {
+        const auto at = dialogAt.find(b.file);
+        const int x = b.x + (at == dialogAt.end() ? 0 : at->second.first);
+        const int y = b.y + (at == dialogAt.end() ? 0 : at->second.second);
+        if (x >= 0 && x < 1024 && y >= 0 && y < 768)
+            points.emplace_back(x, y);
+    }
+    return points;
+}
+
+TStep RandomStep(std::mt19937& dice, const std::string& topDialog) {
+    auto point = [&dice] {
+        const int x = static_cast<int>(dice() % 1024), y = static_cast<int>(dice() % 768);
+        return std::to_string(x) + " " + std::to_string(y);
+    };
+    TStep step;
+    unsigned kind = dice() % 100;
+    // The exit question is mostly turned down (Escape is its cancel), else the runs would end every few
+    // steps; now and then the dice answer it as they like.
+    if (topDialog == "exit_dialog" && dice() % 10 != 0)
+        kind = 70;
+    static const std::vector<std::pair<int, int>> buttons = LayoutButtons();
+    if (kind < 10) {
+        const int* at = kDoorways[dice() % (sizeof kDoorways / sizeof kDoorways[0])];
+        step.what = "click " + std::to_string(at[0] - 8 + static_cast<int>(dice() % 17)) + " " +
+                    std::to_string(at[1] - 8 + static_cast<int>(dice() % 17));
+        step.lines = "+1 " + step.what + "\n";
+    } else if (kind < 30 && !buttons.empty()) {
+        const std::pair<int, int>& at = buttons[dice() % buttons.size()];
+        step.what = "click " + std::to_string(at.first) + " " + std::to_string(at.second);
+        step.lines = "+1 " + step.what + "\n";
+    } else if (kind < 50) {
+        step.what = "click " + point();
+        step.lines = "+1 " + step.what + "\n";
+    } else if (kind < 60) {
+        const std::string from = point(), over = point(), to = point();
+        step.what = "drag " + from + " to " + to;
+        step.lines = "+1 down " + from + "\n+4 move " + over + "\n+8 up " + to + "\n";
+    } else if (kind < 68) {
+        step.what = "rclick " + point();
+        step.lines = "+1 " + step.what + "\n";
+    } else if (kind < 84) {
+        step.what = "key Escape";
+        step.lines = "+1 key Escape\n";
+        step.escape = true;
+    } else if (kind < 95) {
+        step.what = "key Return";
+        step.lines = "+1 key Return\n";
+    } else {
+        step.what = "key Alt+Return";
+        step.lines = "+1 key Alt+Return\n";
+    }
+    // Then a few frames, or many: the next step lands in whatever comes.
+    const unsigned wait = dice() % 4 == 0 ? 40 + dice() % 120 : 12 + dice() % 20;
+    step.lines += "+" + std::to_string(wait) + " wait\n";
+    return step;
+}
+
+// The share of the play area's pixels that are black (every channel under 6: a dark room under a
+// dialog's veil stays above), sampled on a grid: the
+// area above the button bar, left and right of the middle where dialogs stand, so that a black screen
+// under a dialog or beside the bar counts as black too.
+double BlackShare(const TScreenshot& shot) {
+    int black = 0, all = 0;
+    for (int y = 4; y < 650; y += 16)
+        for (int x = 4; x < 1024; x += 16) {
+            if (x >= 300 && x <= 724)
+                continue;
+            int r = 0, g = 0, b = 0;
+            if (!shot.Pixel(x, y, &r, &g, &b))
+                continue;
+            ++all;
+            black += r < 6 && g < 6 && b < 6;
+        }
+    return all == 0 ? 0.0 : static_cast<double>(black) / all;
+}
+
+// A soak keeps the picture of a finding beside its trace (QEL_EXPLORER_KEEP), as a PNG file.
+void KeepPicture(const TScreenshot& shot, const std::string& what) {
+    const char* keep = std::getenv("QEL_EXPLORER_KEEP");
+    if (!keep || shot.width <= 0)
+        return;
+    std::vector<uint32_t> argb(static_cast<size_t>(shot.width) * shot.height);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xFF000000u | (uint32_t{shot.rgb[i * 3]} << 16) | (uint32_t{shot.rgb[i * 3 + 1]} << 8) |
+                  shot.rgb[i * 3 + 2];
+    std::vector<uint8_t> png;
+    if (qelimage::EncodePng(shot.width, shot.height, argb.data(), &png))
+        std::ofstream(std::string(keep) + "." + what + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+class ExplorerRun : public FollowedRunTest {
+protected:
+    fs::path GameFolder() const { return home / "data" / "QelWorks" / "Qel" / "QelAdventure"; }
+
+    // The log's lines that name a file the game could not find or load.
+    std::vector<std::string> MissingFileLines() const {
+        std::vector<std::string> found;
+        std::istringstream lines(ReadTextFile(GameFolder() / "qel.log"));
+        for (std::string line; std::getline(lines, line);)
+            for (const char* words : {"Can't load", "Can't open", "not found", "Can't find", "is missing"})
+                if (line.find(words) != std::string::npos) {
+                    found.push_back(line);
+                    break;
+                }
+        return found;
+    }
+
+    // How many trace lines of the run start with the words.
+    size_t Count(const std::string& words) const {
+        size_t n = 0;
+        for (size_t at = LineStarting(output, words, 0); at != std::string::npos;
+             at = LineStarting(output, words, at + 1))
+            ++n;
+        return n;
+    }
+
+    // The top dialog the trace last named up to the last read ("none" before any line).
+    std::string TopDialog() const {
+        const std::string line = LastLineBeforeRead("dialog ");
+        return line.empty() ? "none" : line.substr(7);
+    }
+
+    void Explore(const TExplore& e) {
+        std::printf("explorer: start %s, seed %u, %d steps\n", *e.start ? e.start : "(a new player)", e.seed,
+                    e.steps);
+        std::fflush(stdout);
+        if (*e.start)
+            fs::copy(fs::path(QEL_PLAY_STARTS_DIR) / e.start, home / "data",
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::mt19937 dice(e.seed);
+        std::vector<std::string> done; // the steps so far, for the report of a finding
+        auto where = [&done, &e](long frame) {
+            std::string text = "seed " + std::to_string(e.seed) + ", start " + (*e.start ? e.start : "new") +
+                               ", frame " + std::to_string(frame) + ", step " + std::to_string(done.size()) +
+                               ":";
+            const size_t from = done.size() > 6 ? done.size() - 6 : 0;
+            for (size_t i = from; i < done.size(); ++i)
+                text += "\n  " + done[i];
+            return text;
+        };
+        int runs = 0;
+        // A soak may keep each run's trace (QEL_EXPLORER_KEEP names the file, the run's number added).
+        auto keepTrace = [this, &runs] {
+            if (const char* keep = std::getenv("QEL_EXPLORER_KEEP"))
+                std::ofstream(std::string(keep) + "." + std::to_string(runs)) << output;
+        };
+        int read = 0; // dialogs read on screen
+        for (int step = 0; step < e.steps;) {
+            ++runs;
+            ASSERT_TRUE(Start(*e.start || runs > 1 ? "+1 wait\n" : kNewPlayer)) << output;
+            long frame = Send("+1 wait\n");
+            ASSERT_GE(frame, 0) << where(frame) << "\n" << output;
+            long blackSince = -1;
+            for (; step < e.steps; ++step) {
+                const std::string topBefore = TopDialog();
+                const TStep next = RandomStep(dice, topBefore);
+                const long before = frame;
+                done.push_back("frame " + std::to_string(before) + ": " + next.what + " (top " + topBefore +
+                               ")");
+                // The step's lines are read at once; the probe after them comes once they are played.
+                frame = Send(next.lines) < 0 ? -1 : Probe();
+                if (frame < 0)
+                    break;
+                if (next.escape && topBefore != "none") {
+                    bool refuses = false;
+                    for (const char* name : kRefusesCancel)
+                        refuses = refuses || topBefore == name;
+                    // The trace names the top dialog each time it changes; a dialog's closing animation
+                    // plays before it is gone.
+                    if (LastLineBeforeRead("dialog ", before + 1).empty())
+                        frame =
+                            Send("+" + std::to_string(kClosingFrames) + " wait dialog \n") < 0 ? -1 : Probe();
+                    if (frame < 0)
+                        break;
+                    const bool changed = !LastLineBeforeRead("dialog ", before + 1).empty();
+                    const std::string after = TopDialog();
+                    EXPECT_TRUE(refuses || changed || after == "menu_dialog" || after == "exit_dialog")
+                        << where(frame) << "\nEscape over " << topBefore << " left " << after << " on top";
+                }
+                // A dialog newly on top that the explorer reads is drawn where the player sees it.
+                const std::string top = TopDialog();
+                const std::string opened = LastLineBeforeRead("dialog ", before + 1);
+                for (const TDrawnDialog& d : kDrawnDialogs) {
+                    if (top != d.name || opened.empty())
+                        continue;
+                    const TScreenshot shot = ShotNow();
+                    frame = Running() ? Probe() : -1;
+                    if (frame < 0 || TopDialog() != d.name || shot.width != 1024)
+                        break; // closed meanwhile, or a wide picture whose places differ
+                    ++read;
+                    if (!ShowsText(shot, d.box, d.words))
+                        KeepPicture(shot, std::string(d.name) + std::to_string(frame));
+                    EXPECT_TRUE(ShowsText(shot, d.box, d.words))
+                        << where(frame) << "\nthe trace names " << d.name
+                        << " the top dialog; it is not seen";
+                }
+                if (frame < 0)
+                    break;
+                if (step % kStepsPerShot == kStepsPerShot - 1) {
+                    const TScreenshot shot = ShotNow();
+                    if (!Running())
+                        break;
+                    frame = Probe();
+                    if (frame < 0)
+                        break;
+                    if (BlackShare(shot) > 0.9) {
+                        if (blackSince == -1)
+                            blackSince = frame;
+                        EXPECT_LT(frame - blackSince, kBlackFrames)
+                            << where(frame) << "\nthe screen has been black since frame " << blackSince;
+                        if (frame - blackSince >= kBlackFrames)
+                            KeepPicture(shot, "black" + std::to_string(frame));
+                        if (frame - blackSince >= kBlackFrames)
+                            blackSince = frame; // told once per stretch
+                    } else {
+                        blackSince = -1;
+                    }
+                }
+                if (HasFailure()) {
+                    keepTrace();
+                    return;
+                }
+            }
+            const bool ended = !Running();
+            if (!ended) {
+                EXPECT_EQ(Finish(), 0) << where(frame) << "\n" << output;
+            } else {
+                // Ended by itself: only through the exit question, answered.
+                EXPECT_EQ(TopDialog(), "exit_dialog") << where(frame) << "\nthe program ended\n" << output;
+                EXPECT_EQ(EndedHow(), "exit code 0") << where(frame) << "\n" << output;
+                ++step;
+            }
+            EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << where(frame) << "\n"
+                                                                                << output;
+            for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+                EXPECT_EQ(output.find(report), std::string::npos) << where(frame) << "\n" << output;
+            std::printf(
+                "explorer: run %d to step %d, %s; %zu locations loaded, %zu dialogs shown (%d read on "
+                "screen so far), %zu finds\n",
+                runs, step, ended ? "ended by the exit question" : "ended by the explorer",
+                Count("location loaded "), Count("dialog ") - Count("dialog none"), read, Count("found "));
+            std::fflush(stdout);
+            keepTrace();
+            for (const std::string& line : MissingFileLines())
+                ADD_FAILURE() << where(frame) << "\nthe log names a file the demo lacks: " << line;
+            if (HasFailure())
+                return;
+        }
+        std::printf("explorer: seed %u played %d steps in %d runs\n", e.seed, e.steps, runs);
+    }
+};
+
+class Explorer : public ExplorerRun, public ::testing::WithParamInterface<TExplore> {};
+
+TEST_P(Explorer, MeetsNoDeadEndNoCrashAndNoHiddenQuit) {
+    Explore(GetParam());
+}
+
+// Seeds that pass on today's game: the soaks (scripts/explore) look for the rest.
+INSTANTIATE_TEST_SUITE_P(Seeds, Explorer,
+                         ::testing::Values(TExplore{"NewPlayer", "", 2, 300},
+                                           TExplore{"MapRoom", "map_room", 5, 300},
+                                           TExplore{"TheCottage", "the_cottage", 4, 300},
+                                           TExplore{"Conservatory", "conservatory", 2, 300}),
+                         [](const ::testing::TestParamInfo<TExplore>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A soak: the seed, the steps and the start come from the environment (scripts/explore sets them); without
+// them it does nothing.
+TEST_F(ExplorerRun, Soak) {
+    const char* seed = std::getenv("QEL_EXPLORER_SEED");
+    if (!seed)
+        GTEST_SKIP() << "QEL_EXPLORER_SEED is not set (scripts/explore sets it)";
+    const char* steps = std::getenv("QEL_EXPLORER_STEPS");
+    const char* start = std::getenv("QEL_EXPLORER_START");
+    Explore(TExplore{"Soak", start ? start : "", static_cast<unsigned>(std::strtoul(seed, nullptr, 10)),
+                     steps ? std::atoi(steps) : 1000});
+}
+
+} // namespace
