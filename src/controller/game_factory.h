@@ -17,7 +17,12 @@ using GameConstructor = IAdventureGame* (*)();
 constexpr int kMaxGameType = game_type::kGamePutInPlace;
 
 // One row of a library's game-type table: the number, the name of the class it makes and its constructor.
+// A row is made from the constructor function itself, never from a pointer, so no row is without one (a
+// test of the pointer against null is no constant expression for g++ when null pointer checks are kept,
+// as the undefined-behaviour sanitizer keeps them).
 struct TGameTypeEntry {
+    constexpr TGameTypeEntry(int typeNumber, const char* className, IAdventureGame* (&constructor)())
+        : type(typeNumber), name(className), make(&constructor) {}
     int type;
     const char* name;
     GameConstructor make;
@@ -31,12 +36,12 @@ constexpr int MaxGameTypeOf(std::span<const TGameTypeEntry> table) {
     return highest;
 }
 
-// True when every row of the table names a type the factory takes (0 to kMaxGameType, never kNoGame) with
-// a constructor, and no type twice.
+// True when every row of the table names a type the factory takes (0 to kMaxGameType, never kNoGame), and
+// no type twice.
 constexpr bool IsValidGameTypeTable(std::span<const TGameTypeEntry> table) {
     for (size_t i = 0; i < table.size(); ++i) {
         const int type = table[i].type;
-        if (type < 0 || type > kMaxGameType || type == game_type::kNoGame || !table[i].make)
+        if (type < 0 || type > kMaxGameType || type == game_type::kNoGame)
             return false;
         for (size_t j = 0; j < i; ++j)
             if (table[j].type == type)

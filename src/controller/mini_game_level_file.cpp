@@ -7,8 +7,10 @@
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <tinyxml.h>
 #include <vector>
@@ -33,6 +35,18 @@ std::string DataName(const TiXmlElement* level, const char* name) {
         value.clear();
     }
     return value;
+}
+
+// A whole number of the level, read as atoi reads it (leading blanks, a sign, the digits up to the first
+// other character; no digits read as 0); false when the number lies outside the range of an int.
+bool WholeNumber(const std::string& text, int& value) {
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 // The level's pieces in their order; false when their places are not 0 to n-1 each once.
@@ -91,11 +105,22 @@ bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list) {
         }
         level.time_limit = static_cast<float>(seconds);
         level.remaining_time = level.time_limit;
-        level.flag = std::atoi(Text(e, "flag").c_str()) != 0 ? 1 : 0;
-        level.key = std::atoi(Text(e, "key").c_str());
+        // Like every other number of the list, a key or flag an int cannot hold leaves the level out.
+        int flag = 0;
+        const std::string flagText = Text(e, "flag");
+        const std::string keyText = Text(e, "key");
+        const bool flagRead = WholeNumber(flagText, flag);
+        if (!flagRead || !WholeNumber(keyText, level.key)) {
+            Log("mini-games level list \"" + std::string(path) + "\": the " + (flagRead ? "key" : "flag") +
+                " \"" + (flagRead ? keyText : flagText) +
+                "\" is outside -2147483648 to 2147483647; the level is left out");
+            continue;
+        }
+        level.flag = flag != 0 ? 1 : 0;
         const std::string type = Text(e, "game_type");
-        level.game_type = type.empty() ? -1 : std::atoi(type.c_str());
-        if (level.game_type < -1 || level.game_type > kMaxGameType) {
+        level.game_type = -1;
+        if ((!type.empty() && !WholeNumber(type, level.game_type)) || level.game_type < -1 ||
+            level.game_type > kMaxGameType) {
             Log("mini-games level list \"" + std::string(path) + "\": the game_type \"" + type +
                 "\" is no game type; the level is left out");
             continue;

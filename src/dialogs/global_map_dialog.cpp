@@ -119,7 +119,7 @@ std::string LockedSpotReason(const TGlobalMapSub& spot, const TGlobalMapDesc& ro
 }
 
 std::wstring FormatPlayTime(float seconds) {
-    const int total = seconds > 0.0f ? static_cast<int>(seconds) : 0;
+    const int total = WholeSeconds(seconds);
     wchar_t text[32];
     std::swprintf(text, 32, L"%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
     return text;

@@ -73,7 +73,7 @@ void CLevelEndDialog::Open() {
         std::wstring rank;
         Utf8ToWide(profile->rank_name, rank);
         SetChildText(this, "rank", rank);
-        SetChildText(this, "time_btn_int", FormatTimeMs(static_cast<int>(time)));
+        SetChildText(this, "time_btn_int", FormatTimeMs(WholeSeconds(time)));
     }
     // The circles show where the mini-games mode's current level stands; the adventure plays none.
     if (const TMiniGameLevel* currentLevel = g_currentMiniGameLevel) {

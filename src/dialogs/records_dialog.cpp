@@ -41,7 +41,7 @@ void CRecordsDialog::Open() {
         TRecordsRow row;
         row.profile = profile;
         row.scoreText = FormatThousands(profile->score);
-        row.playTime = static_cast<int>(profile->progress.play_time);
+        row.playTime = WholeSeconds(profile->progress.play_time);
         rows.push_back(std::move(row));
     }
     SortRecordsRows(rows);

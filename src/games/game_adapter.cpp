@@ -93,15 +93,15 @@ template <class TGameClass> IAdventureGame* MakeGame() {
 
 // The hidden-object games of this library by type number.
 constexpr TGameTypeEntry kGameTypes[] = {
-    {game_type::kFindObject, "CFindObject", &MakeGame<CFindObject>},
-    {game_type::kFindSilhouette, "CFindSilhouette", &MakeGame<CFindSilhouette>},
-    {game_type::kCoincidenceObjects, "CCoincidenceObjects", &MakeGame<CCoincidenceObjects>},
-    {game_type::kFindDistinction, "CFindDistinction", &MakeGame<CFindDistinction>},
-    {game_type::kFindObjectLantern, "CFindObjectLantern", &MakeGame<CFindObjectLantern>},
-    {game_type::kFindPairObject, "CFindPairObject", &MakeGame<CFindPairObject>},
-    {game_type::kLupaFinding, "CLupaFinding", &MakeGame<CLupaFinding>},
-    {game_type::kGlassFinding, "CGlassFinding", &MakeGame<CGlassFinding>},
-    {game_type::kAllToInventoryGame, "CAllToInventoryGame", &MakeGame<CAllToInventoryGame>},
+    {game_type::kFindObject, "CFindObject", MakeGame<CFindObject>},
+    {game_type::kFindSilhouette, "CFindSilhouette", MakeGame<CFindSilhouette>},
+    {game_type::kCoincidenceObjects, "CCoincidenceObjects", MakeGame<CCoincidenceObjects>},
+    {game_type::kFindDistinction, "CFindDistinction", MakeGame<CFindDistinction>},
+    {game_type::kFindObjectLantern, "CFindObjectLantern", MakeGame<CFindObjectLantern>},
+    {game_type::kFindPairObject, "CFindPairObject", MakeGame<CFindPairObject>},
+    {game_type::kLupaFinding, "CLupaFinding", MakeGame<CLupaFinding>},
+    {game_type::kGlassFinding, "CGlassFinding", MakeGame<CGlassFinding>},
+    {game_type::kAllToInventoryGame, "CAllToInventoryGame", MakeGame<CAllToInventoryGame>},
 };
 static_assert(IsValidGameTypeTable(kGameTypes));
 

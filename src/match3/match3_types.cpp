@@ -14,8 +14,8 @@ template <class T> IAdventureGame* MakeMatch3() {
 
 // The match-3 games of this library by type number.
 constexpr TGameTypeEntry kMatch3GameTypes[] = {
-    {game_type::kMatch3, "CMatch3", &MakeMatch3<CMatch3>},
-    {game_type::kMatch3Mini, "CMatch3Mini", &MakeMatch3<CMatch3Mini>},
+    {game_type::kMatch3, "CMatch3", MakeMatch3<CMatch3>},
+    {game_type::kMatch3Mini, "CMatch3Mini", MakeMatch3<CMatch3Mini>},
 };
 static_assert(IsValidGameTypeTable(kMatch3GameTypes));
 

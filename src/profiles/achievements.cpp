@@ -8,6 +8,7 @@
 #include "support/localization.h"
 
 #include <cstdlib>
+#include <limits>
 #include <tinyxml.h>
 
 CAchievementManager g_AchievementManager;
@@ -144,7 +145,10 @@ bool CAchievementManager::Award(TAchievementDesc* achievement) {
     if (achievement == nullptr) {
         return false;
     }
-    achievement->count += 1;
+    // A count a save holds at the largest int stays there.
+    if (achievement->count < std::numeric_limits<int>::max()) {
+        achievement->count += 1;
+    }
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile == nullptr) {
         return false;

@@ -25,8 +25,9 @@ void ReportProgressNotSaved() {
     }
 }
 
-void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit) {
-    ProfileLog("Error: " + file + " not written: " + std::to_string(bytes) + " bytes, more than the " +
+void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit,
+                            const std::string& unit) {
+    ProfileLog("Error: " + file + " not written: " + std::to_string(bytes) + " " + unit + ", more than the " +
                std::to_string(limit) + " a saved game may hold; the previous save stays");
     if (!g_tooLargeTold) {
         g_tooLargeTold = true;

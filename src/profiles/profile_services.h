@@ -109,9 +109,10 @@ IProfileSettingsOutput* GetProfileSettingsOutput();
 // Tells the player that the progress could not be saved: once for a run of failed saves, until a save
 // succeeds again (ReportProgressSaved, which also starts the count afresh).
 void ReportProgressNotSaved();
-// Logs that the file was not written because its bytes pass the limit the game reads, and tells the
-// player, once for a run of such saves, that the previous save stays.
-void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit);
+// Logs that the file was not written because its bytes (or another count, named by unit) pass the limit
+// the game reads, and tells the player, once for a run of such saves, that the previous save stays.
+void ReportProgressTooLarge(const std::string& file, std::size_t bytes, std::size_t limit,
+                            const std::string& unit = "bytes");
 void ReportProgressSaved();
 // Logs that the player's file (".prf", ".minisave") was not written because its bytes pass the limit the
 // game reads, and tells the player that the file kept is the last one written: once for a run of such

@@ -316,32 +316,41 @@ bool VisitSavedGame(Archive& a, Progress& p, States& states) {
 
 // Files a stored sub-location state by the rules for first and second states. A copy under the lower
 // number is only made when the rules store it: a missing state there counts as one that is not a
-// sub-game's, and nothing is created for a copy that is dropped.
-void AcceptState(TPlayerProgress& p, TSavedGameState state) {
+// sub-game's, and nothing is created for a copy that is dropped. A copy is filed by the same rules in
+// turn (a copy under 1500 is copied under 500 as well): the copies a later read of the written file would
+// make are made now, so that a save read and written again reads back to the same states instead of
+// gaining another generation of copies at every read. False when the states, copies counted, pass
+// kMaxSavedStates.
+bool AcceptState(TPlayerProgress& p, TSavedGameState state) {
     if (state.sub_location == -1) {
-        return;
+        return true;
     }
     auto game = state.game_by_player.find(p.player_index);
     if ((game != state.game_by_player.end() ? game->second : 0) == -1) {
-        return;
+        return true;
     }
-    p.sub_location_states[state.sub_location] = state;
     IProfileGameFlow* flow = GetProfileGameFlow();
-    const int number = state.sub_location;
     auto underIsSubGame = [&p](int n) {
         const TSavedGameState* under = p.FindGameState(n);
         return under != nullptr && under->is_sub_game;
     };
-    bool copy = false;
-    if (!state.is_sub_game && number >= 1000 && number <= 9999) {
-        state.sub_location = number - 1000;
-        copy = !underIsSubGame(state.sub_location) || (flow != nullptr && flow->IsFirstRestoreSwitchOn());
-    } else if (state.is_sub_game && number >= 10000) {
-        state.sub_location = number - 10000;
-        copy = !underIsSubGame(state.sub_location) && flow != nullptr && flow->IsSecondRestoreSwitchOn();
-    }
-    if (copy) {
-        p.sub_location_states[state.sub_location] = std::move(state);
+    for (;;) {
+        p.sub_location_states[state.sub_location] = state;
+        if (p.sub_location_states.size() > kMaxSavedStates) {
+            return false;
+        }
+        const int number = state.sub_location;
+        bool copy = false;
+        if (!state.is_sub_game && number >= 1000 && number <= 9999) {
+            state.sub_location = number - 1000;
+            copy = !underIsSubGame(state.sub_location) || (flow != nullptr && flow->IsFirstRestoreSwitchOn());
+        } else if (state.is_sub_game && number >= 10000) {
+            state.sub_location = number - 10000;
+            copy = !underIsSubGame(state.sub_location) && flow != nullptr && flow->IsSecondRestoreSwitchOn();
+        }
+        if (!copy) {
+            return true;
+        }
     }
 }
 
@@ -383,7 +392,9 @@ bool TProfile::DecodeSavedGame(const std::string& bytes) {
         return false;
     }
     for (TSavedGameState& state : states) {
-        AcceptState(p, std::move(state));
+        if (!AcceptState(p, std::move(state))) {
+            return false;
+        }
     }
     progress = std::move(p);
     score = progress.score;
@@ -444,6 +455,11 @@ bool TProfile::SaveOrLoadGame(bool read) {
         return false;
     }
     // A save the game would refuse to read is not written: the previous one stays.
+    if (progress.sub_location_states.size() > kMaxSavedStates) {
+        ReportProgressTooLarge(file.filename().string(), progress.sub_location_states.size(), kMaxSavedStates,
+                               "sub-location states");
+        return false;
+    }
     const std::string body = EncodeSavedGame();
     if (body.size() > kMaxSavedGameBytes) {
         ReportProgressTooLarge(file.filename().string(), body.size(), kMaxSavedGameBytes);

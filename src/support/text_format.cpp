@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -213,6 +214,15 @@ std::wstring FormatTwoDigits(int value) {
     if (text.size() == 1)
         text = FormatWString(L"0%ls", text.c_str());
     return text;
+}
+
+int WholeSeconds(float seconds) {
+    if (!(seconds > 0.0f))
+        return 0;
+    // 2^31 is the first float past the largest int.
+    if (seconds >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(seconds);
 }
 
 std::wstring FormatTimeHms(int seconds) {

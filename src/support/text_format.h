@@ -35,6 +35,9 @@ std::wstring LowerCaseWide(std::wstring text);
 std::wstring FormatThousands(int value);
 // 7 -> "07"; texts of two or more characters unchanged.
 std::wstring FormatTwoDigits(int value);
+// A time in seconds as the whole seconds the clocks show: 0 for a negative time or not a number, the
+// largest int for a time past it (a saved time of 2^31 - 1 reads back as the float 2^31).
+int WholeSeconds(float seconds);
 // 3725 -> "01:02:05".
 std::wstring FormatTimeHms(int seconds);
 // Minutes and seconds within the hour: 3725 -> "02:05".

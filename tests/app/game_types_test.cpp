@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -148,16 +149,17 @@ protected:
 };
 
 // The checks each library's table passes when it compiles refuse the type that starts no game, types out
-// of range, a type twice and a row without a constructor.
-constexpr GameConstructor kNoConstructor = nullptr;
-constexpr GameConstructor kSomeConstructor = [] { return static_cast<IAdventureGame*>(nullptr); };
-constexpr TGameTypeEntry kGoodTable[] = {{0, "A", kSomeConstructor}, {kMaxGameType, "B", kSomeConstructor}};
-constexpr TGameTypeEntry kNoGameTable[] = {{game_type::kNoGame, "A", kSomeConstructor}};
-constexpr TGameTypeEntry kAboveTable[] = {{kMaxGameType + 1, "A", kSomeConstructor}};
-constexpr TGameTypeEntry kBelowTable[] = {{-1, "A", kSomeConstructor}};
+// of range and a type twice; a row cannot be made without a constructor (nor from a pointer that may be
+// null).
+IAdventureGame* SomeConstructor() {
+    return nullptr;
+}
+constexpr TGameTypeEntry kGoodTable[] = {{0, "A", SomeConstructor}, {kMaxGameType, "B", SomeConstructor}};
+constexpr TGameTypeEntry kNoGameTable[] = {{game_type::kNoGame, "A", SomeConstructor}};
+constexpr TGameTypeEntry kAboveTable[] = {{kMaxGameType + 1, "A", SomeConstructor}};
+constexpr TGameTypeEntry kBelowTable[] = {{-1, "A", SomeConstructor}};
 constexpr TGameTypeEntry kTwiceTable[] = {
-    {5, "A", kSomeConstructor}, {7, "B", kSomeConstructor}, {5, "C", kSomeConstructor}};
-constexpr TGameTypeEntry kWithoutConstructorTable[] = {{5, "A", kNoConstructor}};
+    {5, "A", SomeConstructor}, {7, "B", SomeConstructor}, {5, "C", SomeConstructor}};
 static_assert(IsValidGameTypeTable(kGoodTable));
 static_assert(MaxGameTypeOf(kGoodTable) == kMaxGameType);
 static_assert(MaxGameTypeOf(std::span<const TGameTypeEntry>{}) == -1);
@@ -165,7 +167,8 @@ static_assert(!IsValidGameTypeTable(kNoGameTable));
 static_assert(!IsValidGameTypeTable(kAboveTable));
 static_assert(!IsValidGameTypeTable(kBelowTable));
 static_assert(!IsValidGameTypeTable(kTwiceTable));
-static_assert(!IsValidGameTypeTable(kWithoutConstructorTable));
+static_assert(!std::is_constructible_v<TGameTypeEntry, int, const char*, GameConstructor>);
+static_assert(!std::is_constructible_v<TGameTypeEntry, int, const char*, std::nullptr_t>);
 
 } // namespace
 

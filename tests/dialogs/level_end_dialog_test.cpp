@@ -83,6 +83,10 @@ TEST_F(LevelEndDialog, ShowsTheValuesItsOpenerHandsIt) {
         {199, 1234, 100.6f, L"1,433", L"199", L"1,234", L"01:40"},
         {0, 1234, 420.25f, L"1,234", L"0", L"1,234", L"07:00"},
         {0, 0, 61.0f, L"0", L"0", L"0", L"01:01"},
+        // The longest play time a save holds (2^31 - 1 seconds, read back as the float 2^31), and a
+        // negative one from a damaged save.
+        {0, 0, 2147483648.0f, L"0", L"0", L"0", L"14:07"},
+        {0, 0, -5.0f, L"0", L"0", L"0", L"00:00"},
     };
     for (const Case& c : cases) {
         values->SetLevelEndScores(c.bonus, c.score);

@@ -143,6 +143,35 @@ TEST_F(MiniGamesMenu, LevelsWithATimeLimitOrGameTypeOutOfRangeAreLeftOut) {
     EXPECT_EQ(g_MiniGameLevelList.levels[1].game_type, -1);
 }
 
+// A key, flag or game type an int cannot hold leaves its level out as a time limit out of range does, where
+// reading it as an int would wrap it to another value (2^32 to game type 0).
+TEST_F(MiniGamesMenu, LevelsWithAKeyFlagOrGameTypePastAnIntAreLeftOut) {
+    const auto level = [](const std::string& title, const std::string& values) {
+        return "<level><title>" + title + "</title>" + values + "</level>";
+    };
+    const std::string file = WriteFile(
+        "levels.xml", "<MiniGameLevels>" + level("Highest", "<key>2147483647</key><flag>2147483647</flag>") +
+                          level("Lowest", "<key>-2147483648</key><flag>-2147483648</flag>") +
+                          level("KeyPast", "<key>2147483648</key>") +
+                          level("KeyBelow", "<key>-2147483649</key>") +
+                          level("FlagPast", "<flag>2147483648</flag>") +
+                          level("FlagFarPast", "<flag>99999999999999999999999</flag>") +
+                          level("TypeWrapping", "<game_type>4294967296</game_type>") +
+                          level("Plain", "<key>3</key>") + "</MiniGameLevels>");
+    ASSERT_TRUE(LoadMiniGameLevels(file.c_str(), g_MiniGameLevelList));
+    std::vector<std::string> titles;
+    for (const TMiniGameLevel& l : g_MiniGameLevelList.levels)
+        titles.push_back(l.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Highest", "Lowest", "Plain"}));
+    ASSERT_EQ(g_MiniGameLevelList.levels.size(), 3u);
+    EXPECT_EQ(g_MiniGameLevelList.levels[0].key, 2147483647);
+    EXPECT_EQ(g_MiniGameLevelList.levels[0].flag, 1);
+    EXPECT_EQ(g_MiniGameLevelList.levels[1].key, -2147483647 - 1);
+    EXPECT_EQ(g_MiniGameLevelList.levels[1].flag, 1);
+    EXPECT_EQ(g_MiniGameLevelList.levels[2].key, 3);
+    EXPECT_EQ(g_MiniGameLevelList.levels[2].flag, 0);
+}
+
 TEST_F(MiniGamesMenu, ALevelsPiecesAreReadInOrderAndMustTakeEachPlaceOnce) {
     const auto level = [](const std::string& title, const std::string& pieces) {
         return "<level><title>" + title + "</title><pieces>" + pieces + "</pieces></level>";

@@ -73,6 +73,17 @@ TEST_F(RecordsDialog, RowsGoByScoreThenNameWithPlacesScoresAndTimesFormatted) {
     EXPECT_EQ(Lines("rank"), (std::vector<std::wstring>(4, L"Newcomer")));
 }
 
+// The longest play time a save holds, 2^31 - 1 seconds (the writer's bound, read back as the float 2^31),
+// and a negative one from a damaged save are shown as whole hours, minutes and seconds.
+TEST_F(RecordsDialog, TheLongestAndNegativeSavedTimesShowAsTimes) {
+    AddPlayer(L"Abel", 2, 2147483647.0f);
+    AddPlayer(L"Bert", 1, -5.0f);
+    Load();
+    dialog->Open();
+    Frame();
+    EXPECT_EQ(Lines("left_time"), (std::vector<std::wstring>{L"596523:14:07", L"00:00:00"}));
+}
+
 TEST_F(RecordsDialog, TheTenHighestScoresAreShown) {
     const std::vector<std::wstring> tenPlaces = {L"01", L"02", L"03", L"04", L"05",
                                                  L"06", L"07", L"08", L"09", L"10"};

@@ -152,27 +152,53 @@ TEST_F(ResourceReadTest, PasswordProtectedEntries) {
 }
 
 // A broken entry is an error: neither garbage nor a file further down the search order is handed back.
+// A compressed entry whose stated size passes what it unpacks to is refused by the read itself (its sizes
+// are plausible for deflated data), a stored one already by the sizes.
 TEST_F(ResourceReadTest, DamagedEntriesFailWhole) {
     const std::string text = "0123456789abcdef";
+    const std::string repeated = std::string(3000, 'q') + "tail";
     struct Case {
         const char* what;
+        bool stored;
         bool (*damage)(const std::string& pack);
     } cases[] = {
-        {"entry shorter than declared",
+        {"stored entry shorter than declared", true,
          [](const std::string& p) { return PatchDeclaredSize(p, "e.txt", 16 + 10); }},
-        {"declared size over the bound",
+        {"declared size over the bound", true,
          [](const std::string& p) { return PatchDeclaredSize(p, "e.txt", kMaxPackEntryBytes + 1); }},
-        {"bytes not matching the checksum",
+        {"bytes not matching the checksum", true,
          [](const std::string& p) { return PatchBytes(p, "789ab", "789AB"); }},
+        {"compressed entry unpacking to one byte less than declared", false,
+         [](const std::string& p) { return PatchDeclaredSize(p, "e.txt", 3004 + 1); }},
+        {"compressed entry unpacking to half of what it declares", false,
+         [](const std::string& p) { return PatchDeclaredSize(p, "e.txt", 2 * 3004); }},
+        {"compressed entry unpacking to more than declared", false,
+         [](const std::string& p) { return PatchDeclaredSize(p, "e.txt", 3004 - 1); }},
     };
     for (const Case& c : cases) {
+        const std::string& data = c.stored ? text : repeated;
         std::string pack = folder / "damaged.zip";
-        ASSERT_TRUE(WriteZip(pack, {{"e.txt", text, true}}));
+        ASSERT_TRUE(WriteZip(pack, {{"e.txt", data, c.stored}}));
         WriteTextFile(folder / "e.txt", "disk copy");
         ASSERT_TRUE(engine->Resource_OpenPack("damaged.zip", nullptr));
-        EXPECT_EQ(Read("e.txt"), text) << "intact before: " << c.what;
+        EXPECT_TRUE(Read("e.txt") == data) << "intact before: " << c.what;
         ASSERT_TRUE(c.damage(pack)) << c.what;
-        EXPECT_EQ(Read("e.txt"), "<null>") << c.what;
+        const std::string got = Read("e.txt");
+        EXPECT_TRUE(got == "<null>") << c.what << ": " << got.size() << " bytes handed back";
+        engine->Resource_CloseAllPacks();
+    }
+}
+
+// The same for an encrypted compressed entry, which is unpacked by the reader's own inflate.
+TEST_F(ResourceReadTest, EncryptedCompressedEntriesStatingAnotherSizeFail) {
+    for (uint32_t declared : {3004u + 1, 2 * 3004u, 3004u - 1}) {
+        std::filesystem::remove(folder / "locked.zip");
+        std::filesystem::copy_file(QEL_TEST_DATA_DIR "/files/locked.zip", folder / "locked.zip");
+        ASSERT_TRUE(engine->Resource_OpenPack("locked.zip", "key"));
+        EXPECT_EQ(Read("secret.txt").size(), 3004u) << "intact before";
+        ASSERT_TRUE(PatchDeclaredSize(folder / "locked.zip", "secret.txt", declared));
+        const std::string got = Read("secret.txt");
+        EXPECT_TRUE(got == "<null>") << declared << ": " << got.size() << " bytes handed back";
         engine->Resource_CloseAllPacks();
     }
 }

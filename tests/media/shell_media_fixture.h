@@ -4,14 +4,17 @@
 
 #include "engine/memory_files.h"
 #include "engine/qel_impl.h"
+#include "engine/resource_fixtures.h"
 #include "engine/sound_area.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/working_folder.h"
 #include "media/sound_manager.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,9 @@ class MediaTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The data reader takes names from the working folder first: an empty one, so that the files come
+        // from memory alone whatever folder the test was started in.
+        workingFolder.emplace(emptyFolder.Path());
         MemoryFiles::InstallMemoryFiles(engine);
         mediatest::ClearFakeMixer();
     }
@@ -195,7 +201,10 @@ protected:
         g_SoundManager.Reset();
         mediatest::RemoveFakeMixer(engine);
         EngineTest::TearDown();
+        workingFolder.reset();
     }
+    TempFolder emptyFolder;
+    std::optional<CWorkingFolder> workingFolder;
     // Installs the fake mixer as the engine's sound library.
     void UseFakeMixer() { mediatest::InstallFakeMixer(engine); }
     // One frame of the given length on timer 0.

@@ -1,6 +1,8 @@
 // Render-target list on a real drawing device: reading the list, creating on demand and rebuilding.
 #include "engine/gfx_fixture.h"
 #include "engine/memory_files.h"
+#include "engine/resource_fixtures.h"
+#include "fixtures/working_folder.h"
 
 #include "engine/qel_sprite.h"
 #include "media/rt_list.h"
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,6 +19,9 @@ class RenderTargetListTest : public GfxTest, protected MemoryFiles {
 protected:
     void SetUp() override {
         GfxTest::SetUp();
+        // The list comes from memory alone: the data reader, which takes names from the working folder
+        // first, works in an empty folder whatever folder the test was started in.
+        workingFolder.emplace(emptyFolder.Path());
         InstallMemoryFiles(engine);
         Files()["Data/Scripts/System/RenderTargets/RTList.xml"] = R"(<Targets>
   <Item name="full" Width="32" Height="16" Original="1"/>
@@ -29,7 +35,10 @@ protected:
     void TearDown() override {
         g_RenderTargetList.Reset();
         GfxTest::TearDown();
+        workingFolder.reset();
     }
+    TempFolder emptyFolder;
+    std::optional<CWorkingFolder> workingFolder;
 };
 
 TEST_F(RenderTargetListTest, ReadsSizedNamedItemsAndKeepsTheLaterOfAName) {

@@ -41,6 +41,7 @@ protected:
         folder = std::make_unique<CWorkingFolder>(root);
         g_ScoreCounter.Reset();
         windowAlpha = 255.0f;
+        g_MiniGameInWindow = true;
         g_MiniGameInputSource = [this] { return input; };
         g_MiniGameSpriteSource = [this](const std::string& name) -> qelSprite* {
             auto it = sprites.find(name);

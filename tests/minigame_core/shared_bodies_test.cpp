@@ -152,7 +152,8 @@ protected:
         game.elements[2].scale = 2.0f;
     }
     void TearDown() override {
-        g_MiniGameInWindow = false;
+        // Back at its resting value: outside a game's calls drawing takes the window's alpha.
+        g_MiniGameInWindow = true;
         windowAlpha = 255.0f;
         BoardPuzzleTest::TearDown();
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -160,6 +161,11 @@ TEST_F(SoundBadData, RunningOutOfMemoryWhileDecodingFailsTheLoad) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Large blocks are mapped afresh, whatever the tests before this one freed: otherwise the
+        // allocator's own threshold, raised by their large frees, serves the decode from free memory it
+        // still holds within the limit.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
         rlimit limit{};
         FILE* f = std::fopen("/proc/self/statm", "r");
         unsigned long pages = 0;

@@ -94,6 +94,23 @@ TEST_F(AchievementsTest, PartsCountOnAndDoNotLeakIntoTheNextProfile) {
     EXPECT_EQ(g_AchievementManager.GetAchievementValue("parts"), 3);
 }
 
+// A count saved at the largest int (a hand-made or very old save) stays there at the next award, which
+// still gives its points.
+TEST_F(AchievementsTest, ACountAtTheLargestIntStaysThere) {
+    g_ProfileManager.CreateProfile(L"Ann", "R");
+    g_ProfileManager.SelectProfile(L"Ann");
+    TProfile* ann = g_ProfileManager.GetCurrentProfile();
+    ann->progress.achievement_values["parts"] = std::numeric_limits<int>::max();
+    g_ScoreCounter.Reset();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(g_AchievementManager.AwardByName("parts")) << i;
+        EXPECT_EQ(g_AchievementManager.GetAchievementValue("parts"), std::numeric_limits<int>::max()) << i;
+        ann->SetAchievementValue("parts", g_AchievementManager.GetAchievementValue("parts"));
+    }
+    EXPECT_EQ(ann->progress.achievement_values.at("parts"), std::numeric_limits<int>::max());
+    EXPECT_EQ(g_ScoreCounter.points, 10);
+}
+
 TEST_F(AchievementsTest, AwardAllStoresEveryCountThatCounts) {
     g_ProfileManager.CreateProfile(L"Ann", "R");
     g_ProfileManager.SelectProfile(L"Ann");

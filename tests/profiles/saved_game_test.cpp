@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <malloc.h>
+#include <random>
 
 namespace {
 
@@ -779,6 +780,173 @@ TEST_F(SavedGameTest, DroppedCopiesLeaveNoRecordAndForeignPlayerIndexesAreRefuse
         EXPECT_FALSE(reader.LoadGame()) << index;
         EXPECT_EQ(reader.progress.money, 3) << index;
     }
+}
+
+namespace {
+
+// A progress at "Town" holding one plain state (or a sub-game's) under each number, each captioned by it.
+TPlayerProgress StatesNumbered(const std::vector<std::pair<int, bool>>& numbers) {
+    TPlayerProgress p;
+    p.location_name = "Town";
+    for (const auto& [number, subGame] : numbers) {
+        TSavedGameState state;
+        state.sub_location = number;
+        state.is_sub_game = subGame;
+        state.caption = std::to_string(number);
+        state.game_by_player = {{0, 1}, {1, 1}};
+        p.sub_location_states[number] = state;
+    }
+    return p;
+}
+
+// The bytes a profile's saved game is written to, with the version marker the file write puts in front.
+std::string SavedBytes(TProfile& profile) {
+    std::string bytes = profile.EncodeSavedGame();
+    CByteWriter marker;
+    marker.WriteString("8.7");
+    bytes.replace(0, marker.Size(), marker.Bytes());
+    return bytes;
+}
+
+std::vector<std::pair<int, bool>> PlainStatesFrom(int first, int count) {
+    std::vector<std::pair<int, bool>> numbers;
+    for (int i = 0; i < count; ++i)
+        numbers.emplace_back(first + i, false);
+    return numbers;
+}
+
+} // namespace
+
+// The copies of second states are filed by the restore rules in turn, so a save that reads is written
+// to bytes that read back into the very same states: reading and writing again neither adds states nor
+// changes one, however often it is repeated. A save whose states would pass the limit once copied is
+// refused whole.
+TEST_F(SavedGameTest, ASaveReadAndWrittenAgainKeepsItsStates) {
+    RestoreFlow flow;
+    SetProfileGameFlow(&flow);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, bool>> numbers;
+        bool firstRestore, secondRestore;
+        bool accepted;
+        std::vector<int> keys; // after the first read
+    };
+    const Case cases[] = {
+        {"second state of a second state", {{2000, false}}, false, false, true, {0, 1000, 2000}},
+        {"the highest second state",
+         {{9999, false}},
+         false,
+         false,
+         true,
+         {999, 1999, 2999, 3999, 4999, 5999, 6999, 7999, 8999, 9999}},
+        {"a later state's copy replaces the earlier one's",
+         {{1000, false}, {2000, false}},
+         false,
+         false,
+         true,
+         {0, 1000, 2000}},
+        {"a sub-game's state stops the copies",
+         {{1000, true}, {2000, false}},
+         false,
+         false,
+         true,
+         {1000, 2000}},
+        {"sub-games' second states with the switch", {{20005, true}}, false, true, true, {5, 10005, 20005}},
+        {"sub-games' second states without it", {{20005, true}}, false, false, true, {20005}},
+        {"4096 states that copies would pass the limit with",
+         PlainStatesFrom(2000, 4096),
+         false,
+         false,
+         false,
+         {}},
+        {"2048 states that their copies bring to the limit",
+         PlainStatesFrom(1000, 2048),
+         false,
+         false,
+         true,
+         {}},
+        {"a sub-game's second state copied down 200000 times", {{2000000005, true}}, false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        flow.firstRestore = c.firstRestore;
+        flow.secondRestore = c.secondRestore;
+        TProfile writer;
+        writer.progress = StatesNumbered(c.numbers);
+        const std::string file = SavedBytes(writer);
+        TProfile first;
+        ASSERT_EQ(first.DecodeSavedGame(file), c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_TRUE(first.progress.sub_location_states.empty()) << c.what;
+            continue;
+        }
+        if (!c.keys.empty()) {
+            std::vector<int> keys;
+            for (const auto& [key, state] : first.progress.sub_location_states)
+                keys.push_back(key);
+            EXPECT_EQ(keys, c.keys) << c.what;
+        }
+        EXPECT_LE(first.progress.sub_location_states.size(), 4096u) << c.what;
+        std::string written = SavedBytes(first);
+        for (int round = 0; round < 3; ++round) {
+            TProfile again;
+            ASSERT_TRUE(again.DecodeSavedGame(written)) << c.what << ", round " << round;
+            EXPECT_EQ(again.progress.sub_location_states, first.progress.sub_location_states)
+                << c.what << ", round " << round;
+            const std::string rewritten = SavedBytes(again);
+            EXPECT_TRUE(rewritten == written) << c.what << ", round " << round;
+            written = rewritten;
+        }
+    }
+}
+
+// Seeded sets of states under numbers near the offsets of second states, plain and sub-games', each
+// read with the switches as drawn: whatever the first read takes, its written bytes read back into the
+// same states and write the same bytes.
+TEST_F(SavedGameTest, DrawnSavesReadBackAsTheyWereWritten) {
+    RestoreFlow flow;
+    SetProfileGameFlow(&flow);
+    std::mt19937 random(20261225);
+    const int bases[] = {0, 1000, 2000, 8999, 9999, 10000, 11000, 20000, 30000};
+    for (int draw = 0; draw < 400; ++draw) {
+        flow.firstRestore = random() % 4 == 0;
+        flow.secondRestore = random() % 2 == 0;
+        std::vector<std::pair<int, bool>> numbers;
+        const int count = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i)
+            numbers.emplace_back(bases[random() % std::size(bases)] + static_cast<int>(random() % 3),
+                                 random() % 3 == 0);
+        TProfile writer;
+        writer.progress = StatesNumbered(numbers);
+        TProfile first;
+        ASSERT_TRUE(first.DecodeSavedGame(SavedBytes(writer))) << draw;
+        const std::string written = SavedBytes(first);
+        TProfile second;
+        ASSERT_TRUE(second.DecodeSavedGame(written)) << draw;
+        EXPECT_EQ(second.progress.sub_location_states, first.progress.sub_location_states) << draw;
+        EXPECT_TRUE(SavedBytes(second) == written) << draw;
+    }
+}
+
+// A progress holding more states than the game reads is not written, as a save too large is not.
+TEST_F(SavedGameTest, ASaveOfMoreStatesThanTheGameReadsIsNotWritten) {
+    TProfile& bob = MakeCurrent();
+    bob.progress = StatesNumbered(PlainStatesFrom(0, 4096));
+    ASSERT_TRUE(bob.SaveOrLoadGame(false));
+    const std::string atLimit = ReadAll(PlayerFile("Bob", ".save"));
+    g_profileLog.clear();
+    SetProfileLogSink(&RecordProfileLog);
+    AllNotices notices;
+    SetPlayerNoticeSink(&notices);
+    bob.progress.sub_location_states[4096] = bob.progress.sub_location_states.at(0);
+    EXPECT_FALSE(bob.SaveOrLoadGame(false));
+    EXPECT_TRUE(ReadAll(PlayerFile("Bob", ".save")) == atLimit) << "the previous save stays";
+    ASSERT_FALSE(g_profileLog.empty());
+    EXPECT_NE(g_profileLog.back().find("4097 sub-location states"), std::string::npos) << g_profileLog.back();
+    EXPECT_EQ(notices.texts.size(), 1u);
+    TProfile reader;
+    reader.name = L"Bob";
+    ASSERT_TRUE(reader.LoadGame());
+    EXPECT_EQ(reader.progress.sub_location_states.size(), 4096u);
 }
 
 TEST_F(SavedGameTest, MiniGamesModeFileHasItsOwnName) {

@@ -10,6 +10,7 @@
 #include "media/movie_manager.h"
 #include "media/movie_player.h"
 #include "media/sound_manager.h"
+#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_fixture.h"
 #include "profiles/profile_manager.h"
@@ -70,6 +71,9 @@ protected:
         g_VarlinMovieManager.Reset();
         g_SceneManager.Reset();
         g_ProfileManager.Reset();
+        // Creating a profile loads the achievements, whose resources refer to this test's engine: they go
+        // with it, or the next test's engine would be let go of in their place.
+        g_AchievementManager.Clear();
         ResetPlayState();
         g_GameParams = TGameParams();
         GuiTest::TearDown();

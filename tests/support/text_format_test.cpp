@@ -158,6 +158,28 @@ TEST(TextHelpers, NumbersAndTimes) {
     }
 }
 
+// The clocks show whole seconds of any time a save may hold: none below zero or for a time that is not a
+// number, the largest int for the largest saved time (2^31 - 1, which reads back as the float 2^31).
+TEST(TextFormat, WholeSecondsOfAnyTime) {
+    struct Case {
+        float seconds;
+        int whole;
+    } cases[] = {
+        {0.0f, 0},
+        {59.9f, 59},
+        {3725.5f, 3725},
+        {-5.0f, 0},
+        {-3e9f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {2147483520.0f, 2147483520},
+        {2147483648.0f, std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeSeconds(c.seconds), c.whole) << c.seconds;
+    EXPECT_EQ(FormatTimeHms(WholeSeconds(2147483648.0f)), L"596523:14:07");
+}
+
 TEST(RandomIntegers, EngineGenerator) {
     g_qelRandomSeed = 1234;
     EXPECT_EQ(RandomInt(5, 5), 5);
