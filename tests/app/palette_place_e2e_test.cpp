@@ -1,13 +1,16 @@
-// The play screen's palette in its small form, in the running program on the demo: the player of the
-// play-through's last house run (tests/app/playthrough/starts/the_end) holds the box of paints, so the attic
-// shows the palette in the top right corner, with its brush and its two paints, beside the Pause button and
-// not over it.
+// What the player of the play-through's last house run (tests/app/playthrough/starts/the_end) sees of what
+// they hold, in the running program on the demo, after a restart: they hold the box of paints, so the
+// attic shows the palette in the top right corner, with its brush and its two paints, beside the Pause
+// button and not over it; and they hold the pantry's key, which the toolbar's strip shows in its first
+// place once the Items button brings it up, although nothing has come into the strip since the start.
 #include "fixtures/game_run.h"
+#include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +50,44 @@ TEST_F(PalettePlaceRun, TheSmallPaletteStandsBesideThePauseButton) {
     // tolerance, still with both their light and dark pixels to be found.
     EXPECT_TRUE(ShowsDemoPicture(shot, kRedPicture, kPanel[0] + 40, kPanel[1] + 13, 60));
     EXPECT_TRUE(ShowsDemoPicture(shot, kYellowPicture, kPanel[0] + 70, kPanel[1] + 13, 60));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The share of the picture's opaque pixels that the shot shows in their colour (each channel within the
+// tolerance) with the picture's top left corner at (left, top); a picture of one colour is seen by it
+// where a check of its light and dark parts cannot tell.
+double ShareShown(const TScreenshot& shot, const qelimage::Image& picture, int left, int top, int tolerance) {
+    int opaque = 0, seen = 0;
+    for (int y = 1; y + 1 < picture.info.height; ++y)
+        for (int x = 1; x + 1 < picture.info.width; ++x) {
+            const uint32_t argb = picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+            if ((argb >> 24) != 0xFF)
+                continue;
+            ++opaque;
+            int r = 0, g = 0, b = 0;
+            if (shot.Pixel(left + x, top + y, &r, &g, &b) &&
+                std::abs(r - static_cast<int>((argb >> 16) & 0xFF)) <= tolerance &&
+                std::abs(g - static_cast<int>((argb >> 8) & 0xFF)) <= tolerance &&
+                std::abs(b - static_cast<int>(argb & 0xFF)) <= tolerance)
+                ++seen;
+        }
+    return opaque > 40 ? static_cast<double>(seen) / opaque : 0.0;
+}
+
+TEST_F(PalettePlaceRun, TheHeldKeyShowsInTheStripAfterARestart) {
+    const std::string script = std::string(kIntoTheAttic) + "880 click 812 740\n890 move 500 300\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(kInTheAttic + 50) +
+                  " QEL_MAX_FRAMES=" + std::to_string(kInTheAttic + 60)),
+              0)
+        << output;
+    ASSERT_NE(output.find("inventory pantry_key 1"), std::string::npos) << output;
+    const TScreenshot shot = Shot(kInTheAttic + 50);
+    // The key (64 x 24) in the strip's first place (220, 684), named on the strip's line above it; one
+    // place on, the strip's panel only.
+    const qelimage::Image key = ReadDemoPicture("Data/Maps/Demo/Variants/Pictures/collect_pantry_key.png");
+    EXPECT_GE(ShareShown(shot, key, 220, 684, 40), 0.8);
+    EXPECT_LT(ShareShown(shot, key, 220 + 64 * 3, 684, 40), 0.2);
+    EXPECT_TRUE(ShowsText(shot, TTextBox(200, 636, 240, 28), {"Pantry key"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
