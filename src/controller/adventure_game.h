@@ -77,6 +77,9 @@ public:
     virtual void RenderArrow() = 0;
     virtual void RenderOverScene() = 0;
     virtual void RenderNextLocationText() = 0;
+    // Draws the items on their way into the inventory or the palette: the front pass calls it after the
+    // toolbar panel and the play screen's buttons, so an item flies over them and lands on its slot.
+    virtual void RenderFlights() {}
 
     virtual bool IsFinished() = 0;
     virtual bool IsCompleted() = 0;

@@ -553,13 +553,13 @@ void CGameController::CreatePlayScreenEffects() {
         cursorTrail = std::make_unique<CCursorTrail>();
         cursorTrail->CreateTemplate();
     }
+    // The flashes of a page coming in are made when the first page comes (FlashNotepadButton): making an
+    // animation draws its pause from the game's random numbers, and a play screen that never gets a page
+    // then deals its boards as it would without them.
     const std::pair<const std::string*, int*> animations[] = {
         {&g_GameParams.anim_notebook_open, &notepad.animOpen},
-        {&g_GameParams.anim_notebook_close, &notepad.animClose},
-        {&g_GameParams.add_to_notebook_anim2, &notepad.animAdd2},
-        {&g_GameParams.add_to_notebook_anim, &notepad.animAdd}};
-    const int kinds[] = {CNotepadButton::KindOpen, CNotepadButton::KindClose, CNotepadButton::KindAdd2,
-                         CNotepadButton::KindAdd};
+        {&g_GameParams.anim_notebook_close, &notepad.animClose}};
+    const int kinds[] = {CNotepadButton::KindOpen, CNotepadButton::KindClose};
     for (size_t i = 0; i < std::size(animations); ++i)
         if (!animations[i].first->empty() && *animations[i].second == -1) {
             *animations[i].second = g_AnimationManager.CreateAnimation(animations[i].first->c_str());

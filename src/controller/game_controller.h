@@ -201,6 +201,7 @@ public:
     // menu's counters and buttons drawn over the toolbar, the hint button's charge bar and effects, the
     // mini-window's close and skip buttons with the skip button's charge.
     void RenderGameEffects();
+    void RenderFlights();
     void RenderNotepadAnimation();
     void RenderRightMenu();
     void RenderHintCharge();

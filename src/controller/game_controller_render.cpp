@@ -224,6 +224,7 @@ void CGameController::Render() {
 
     if (CBaseGui* palette = FindPlayWidget("main_palette"))
         palette->Render();
+    RenderFlights();
     if (cursorTrail)
         cursorTrail->Render();
     RenderGlobalObjectCounters();
@@ -235,6 +236,19 @@ void CGameController::Render() {
         ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderArrow(); });
     if (currentGame)
         currentGame->RenderNextLocationText();
+}
+
+// The items flying into the inventory and the palette go over the toolbar panel, the play screen's buttons
+// and the palette they were drawn under before, so an item is seen all the way onto its slot.
+void CGameController::RenderFlights() {
+    if (currentGame)
+        currentGame->RenderFlights();
+    if (otherPlayerGame) {
+        const qelVector saved = drawOffset;
+        drawOffset = otherPlayerDrawOffset;
+        otherPlayerGame->RenderFlights();
+        drawOffset = saved;
+    }
 }
 
 void CGameController::RenderGameEffects() {

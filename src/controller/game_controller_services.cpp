@@ -120,6 +120,10 @@ void CGameController::PlayNotepadParticle() {
 }
 
 void CGameController::FlashNotepadButton() {
+    for (const auto& [name, id] : {std::pair{&g_GameParams.add_to_notebook_anim2, &notepad.animAdd2},
+                                   std::pair{&g_GameParams.add_to_notebook_anim, &notepad.animAdd}})
+        if (!name->empty() && *id == -1)
+            *id = g_AnimationManager.CreateAnimation(name->c_str());
     notepad.FlashNotepadButton();
 }
 

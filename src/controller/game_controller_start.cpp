@@ -546,6 +546,13 @@ void CGameController::SetUpStartedScene(TGame& record) {
     g_Circles.PrepareOpenCircles(usedCircles);
     currentGame->Init();
     ReplaceWind(record.wind_name);
+    // The strip shows the player's items from the start of every game, also those a saved game brought
+    // back, with the element that was current kept.
+    if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget())) {
+        const std::string current = inventory->currentName;
+        inventory->RebuildItems();
+        inventory->currentName = current;
+    }
     // The game takes the active player's block as its owner: its prompts count as shown for that player,
     // room and game only.
     const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);

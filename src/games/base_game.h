@@ -258,6 +258,8 @@ public:
     bool PutIntoInventory(TFlyingObject* flight);
     // Puts every flight still on its way into the inventory at once.
     void LandAllFlights();
+    // Draws every flying object at its current position (the controller's front pass, over the toolbar).
+    void RenderFlights();
     // Whether every sub-location of the current location is done in the current profile.
     bool IsLocationCompleted();
     void AssignProgressList(const std::vector<TPromt>& list);

@@ -66,6 +66,7 @@ public:
     void RenderArrow() override { game_->RenderArrow(); }
     void RenderOverScene() override { game_->RenderOverScene(); }
     void RenderNextLocationText() override { game_->RenderNextLocationText(); }
+    void RenderFlights() override { game_->RenderFlights(); }
     bool IsFinished() override { return game_->IsFinished(); }
     bool IsCompleted() override { return game_->IsCompleted(); }
     bool HasResults() override { return game_->HasResults(); }

@@ -159,10 +159,11 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
             flight->offScreen = true;
         }
         flight->index = index;
-        target = SlotCentre(*inventory, index);
-        if (flying->hotX != 0.0f || flying->hotY != 0.0f)
-            target =
-                target + qelVector(flying->hotX - flying->width * 0.5f, flying->hotY - flying->height * 0.5f);
+        // The flight moves the sprite's anchor: its hot spot, or its top left corner when it has none. The
+        // anchor aims half the sprite's size from the slot's centre (plus the hot spot), so the picture's
+        // middle lands on the middle of the slot whatever its anchor, not its corner.
+        target = SlotCentre(*inventory, index) +
+                 qelVector(flying->hotX - flying->width * 0.5f, flying->hotY - flying->height * 0.5f);
     }
     const std::string particle = desc->accept_particle.empty() ? "get_object" : desc->accept_particle;
     const qelVector from = start ? *start : qelVector();
@@ -315,7 +316,11 @@ void CBaseGame::DeleteListWidgets() {
         flyingObjects.pop_back();
 }
 
-void CBaseGame::RenderAttachedSprites() {
+// What is attached to the pointer; the base game carries nothing. Its flying objects are drawn apart, over
+// the toolbar (RenderFlights).
+void CBaseGame::RenderAttachedSprites() {}
+
+void CBaseGame::RenderFlights() {
     for (const auto& flight : flyingObjects)
         if (flight->effect)
             flight->effect->Render(0.0f, 0.0f, 0.0f, nullptr, 1.0f, 255.0f);

@@ -414,8 +414,10 @@ int CMultiElement::GetElementAtPoint(const qelVector& point) {
         for (const TMultiElementFrame& frame : elements[static_cast<size_t>(i)].frames) {
             if (!frame.normal)
                 continue;
+            // The whole picture answers, not only its opaque pixels: a thin item (a hook, a coil with a
+            // hole) would otherwise miss most clicks that land on it.
             if (gui::TestSpritePixelAt(frame.normal, mx - p.x + frame.normal->hotX,
-                                       my - p.y + frame.normal->hotY, false))
+                                       my - p.y + frame.normal->hotY, true))
                 return i;
         }
     }

@@ -101,7 +101,7 @@ public:
     void Scroll(int delta);
     void GetElementPos(qelVector* out, int index, bool current);
     int GetElementAtMouse();
-    // The visible element with an opaque pixel of its picture at the point, -1 for none.
+    // The visible element whose picture covers the point, -1 for none.
     int GetElementAtPoint(const qelVector& point);
     qelVector GetElementCentre(const std::string& elementName);
     qelVector GetDragPos();

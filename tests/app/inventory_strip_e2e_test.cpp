@@ -1,7 +1,8 @@
 // Items going into the toolbar's strip of items, in the running program on the demo's boathouse (the places
 // as in tests/scenes/boathouse_e2e_test.cpp): the rope picked up while the strip is shown takes the size of
-// the strip's places on the last part of its flight, and once there it fades out while its icon fades in
-// at its place, which the strip then keeps. The satchel at the strip's left end glows while the pointer
+// the strip's places on the last part of its flight, over the toolbar, and lands on its place, where it
+// fades out while its icon fades in, which the strip then keeps. A click on an item lands on the item whose
+// picture lies under it. The satchel at the strip's left end glows while the pointer
 // rests on it (tools/guigen/inventory_glow_gui.py): steady before any hint, pulsing once the hint shows the
 // rope and the hook that go together.
 #include "fixtures/game_run.h"
@@ -22,8 +23,9 @@ namespace {
 // A first start's name, Play, the boathouse's spot on the location map; the toolbar's Items button brings
 // the strip up in place of the search list before the rope's coil is clicked on its ring, and the pointer
 // then rests on the strip, which keeps it up.
-const char* const kOntoTheStrip = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                                  "560 click 511 200\n600 click 812 740\n640 click 234 344\n650 move 400 700\n";
+const char* const kOntoTheStrip =
+    "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+    "560 click 511 200\n600 click 812 740\n640 click 234 344\n650 move 400 700\n";
 // The rope's picture (48 x 48) and icon (the same picture), and the strip's places: 64 x 64, the first at
 // (220, 684).
 const char* const kRopePicture = "Data/Maps/Demo/Boathouse/Pictures/rope.png";
@@ -43,28 +45,12 @@ struct TBox {
     bool Holds(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
 };
 
-// A picture drawn over the place from its top left corner (a panel that covers what is drawn under it).
-struct TCover {
-    const qelimage::Image* picture = nullptr;
-    int left = 0, top = 0;
-    // The cover's pixel at a screen point, false outside it.
-    bool At(int x, int y, uint32_t* argb) const {
-        if (!picture)
-            return false;
-        const int px = x - left, py = y - top;
-        if (px < 0 || py < 0 || px >= picture->info.width || py >= picture->info.height)
-            return false;
-        *argb = picture->pixels[static_cast<size_t>(py) * picture->info.width + px];
-        return true;
-    }
-};
-
 // How much of a picture a shot shows over what lay there before (the background shot). Each pixel of the
-// picture drawn with its own alpha times a (under the cover, when one lies over the place) changes the
-// background by a times the change the whole picture would make there; `alpha` is the a that fits the
-// shot best and `likeness` how closely the changes seen follow the picture's (their correlation over the
-// pixels and colours: 0 for a place left as it was or a solid block, low for another picture). Pixels in
-// the left-out box, faint pixels of the picture and, when it is scaled, its edges are not looked at.
+// picture drawn with its own alpha times a changes the background by a times the change the whole picture
+// would make there; `alpha` is the a that fits the shot best and `likeness` how closely the changes seen
+// follow the picture's (their correlation over the pixels and colours: 0 for a place left as it was or a
+// solid block, low for another picture). Pixels in the left-out box, faint pixels of the picture and, when it
+// is scaled, its edges are not looked at.
 struct TBlend {
     double alpha = 0.0;
     double likeness = 0.0;
@@ -72,7 +58,7 @@ struct TBlend {
 };
 
 TBlend SeenBlend(const TScreenshot& shot, const TScreenshot& background, const qelimage::Image& picture,
-                 float left, float top, float scale, const TBox& leftOut = TBox(), const TCover& cover = TCover()) {
+                 float left, float top, float scale, const TBox& leftOut = TBox()) {
     TBlend blend;
     const int w = picture.info.width, h = picture.info.height;
     if (w <= 0 || h <= 0 || picture.pixels.size() < static_cast<size_t>(w) * h)
@@ -85,7 +71,8 @@ TBlend SeenBlend(const TScreenshot& shot, const TScreenshot& background, const q
             for (int dy = -reach; dy <= reach; ++dy)
                 for (int dx = -reach; dx <= reach; ++dx)
                     least = std::min(
-                        least, static_cast<int>(picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24));
+                        least,
+                        static_cast<int>(picture.pixels[static_cast<size_t>(y + dy) * w + x + dx] >> 24));
             if (least < 96)
                 continue;
             const int sx = static_cast<int>(left + (x + 0.5f) * scale);
@@ -97,17 +84,8 @@ TBlend SeenBlend(const TScreenshot& shot, const TScreenshot& background, const q
                 continue;
             const uint32_t argb = picture.pixels[static_cast<size_t>(y) * w + x];
             const double a = static_cast<double>(argb >> 24) / 255.0;
-            double p[3] = {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
-                           static_cast<double>(argb & 0xFF)};
-            uint32_t over = 0;
-            if (cover.At(sx, sy, &over)) {
-                // Under the cover the picture shows as the cover drawn over it.
-                const double c = static_cast<double>(over >> 24) / 255.0;
-                const double o[3] = {static_cast<double>((over >> 16) & 0xFF),
-                                     static_cast<double>((over >> 8) & 0xFF), static_cast<double>(over & 0xFF)};
-                for (int i = 0; i < 3; ++i)
-                    p[i] = c * o[i] + (1.0 - c) * p[i];
-            }
+            const double p[3] = {static_cast<double>((argb >> 16) & 0xFF),
+                                 static_cast<double>((argb >> 8) & 0xFF), static_cast<double>(argb & 0xFF)};
             // The whole picture drawn there, at its own alpha, would change the background by a * (p - b).
             for (int i = 0; i < 3; ++i) {
                 seen.push_back(s[i] - b[i]);
@@ -153,27 +131,65 @@ protected:
     }
 };
 
-// The rope arrives at frame 699 (the last step of its flight in the trace); a frame's picture shows where
-// the step of the frame before left it. Flights are drawn before the toolbar, so on the strip they show
-// through its panel (Data/Gui/Hiding/Pictures/toolbar_back.png at 140, 664).
-constexpr int kArrival = 699;
-const char* const kPanelPicture = "Data/Gui/Hiding/Pictures/toolbar_back.png";
-constexpr int kPanelAt[2] = {140, 664};
+// The rope arrives at frame 701 (the last step of its flight in the trace); a frame's picture shows where
+// the step of the frame before left it. Flights are drawn over the toolbar: on the strip's panel
+// (Data/Gui/Hiding/Pictures/toolbar_back.png at 140, 664, translucent) the rope shows in its own colours.
+constexpr int kArrival = 701;
 
-TEST_F(InventoryStripRun, TheRopeTakesThePlacesSizeAndItsIconFadesInAtItsPlace) {
-    // The empty strip before the rope comes near; two steps of the straight flight above the strip; the
-    // rope arrived; the fade at its place (450 alpha a second: 9 a frame, about 29 frames); the strip
-    // afterwards.
-    const std::vector<int> above = {kArrival - 6, kArrival - 5};
+// A picture laid over a shot's place: drawn with its top left corner at (left, top), scaled, at alpha.
+struct TLayer {
+    const qelimage::Image* picture = nullptr;
+    float left = 0.0f, top = 0.0f, scale = 1.0f;
+    double alpha = 1.0;
+};
+
+// The mean difference per colour, over the box, between the shot and what the background would show with
+// the layers drawn over it in their order (each pixel of a layer at its own alpha times the layer's).
+double CompositeError(const TScreenshot& shot, const TScreenshot& background, const TBox& box,
+                      const std::vector<TLayer>& layers) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = box.top; y < box.top + box.height; ++y)
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            int b[3] = {0, 0, 0}, s[3] = {0, 0, 0};
+            if (!background.Pixel(x, y, &b[0], &b[1], &b[2]) || !shot.Pixel(x, y, &s[0], &s[1], &s[2]))
+                continue;
+            double p[3] = {static_cast<double>(b[0]), static_cast<double>(b[1]), static_cast<double>(b[2])};
+            for (const TLayer& layer : layers) {
+                const int px = static_cast<int>((x + 0.5f - layer.left) / layer.scale);
+                const int py = static_cast<int>((y + 0.5f - layer.top) / layer.scale);
+                const qelimage::Image& picture = *layer.picture;
+                if (px < 0 || py < 0 || px >= picture.info.width || py >= picture.info.height)
+                    continue;
+                const uint32_t argb = picture.pixels[static_cast<size_t>(py) * picture.info.width + px];
+                const double a = static_cast<double>(argb >> 24) / 255.0 * layer.alpha;
+                const double c[3] = {static_cast<double>((argb >> 16) & 0xFF),
+                                     static_cast<double>((argb >> 8) & 0xFF),
+                                     static_cast<double>(argb & 0xFF)};
+                for (int i = 0; i < 3; ++i)
+                    p[i] = p[i] * (1.0 - a) + c[i] * a;
+            }
+            for (int i = 0; i < 3; ++i)
+                sum += std::abs(s[i] - p[i]);
+            n += 3;
+        }
+    return n ? sum / n : 1e9;
+}
+
+TEST_F(InventoryStripRun, TheRopeFliesOverTheStripOntoItsPlaceWhereItsIconFadesIn) {
+    // The empty strip before the rope comes near; two steps of the straight flight above the strip; the last
+    // step before it arrives, over the strip's panel; the rope arrived; the fade at its place (450 alpha a
+    // second: 9 a frame, about 29 frames); the strip afterwards.
+    const std::vector<int> above = {kArrival - 8, kArrival - 7};
     const std::vector<int> fade = {3, 10, 17, 24};
-    std::vector<int> frames = {690, above[0], above[1], kArrival + 1};
+    std::vector<int> frames = {690, above[0], above[1], kArrival, kArrival + 1};
     for (int k : fade)
         frames.push_back(kArrival + 1 + k);
     frames.push_back(kArrival + 40);
     ASSERT_EQ(Run(Script(kOntoTheStrip) + Shots(frames) + "QEL_MAX_FRAMES=760"), 0) << output;
 
     // The trace: the rope's straight flight grows it from its own size to the size of the strip's places
-    // (64 for its 48 pixels), which it has when it arrives.
+    // (64 for its 48 pixels), which it has when it arrives; its middle arrives on the middle of its place.
     const std::vector<TFlightStep> flight = Flight();
     ASSERT_GE(flight.size(), 40u) << output;
     const TFlightStep& last = flight.back();
@@ -187,6 +203,9 @@ TEST_F(InventoryStripRun, TheRopeTakesThePlacesSizeAndItsIconFadesInAtItsPlace) 
         before = step.scale;
     }
     EXPECT_GE(growing, 15) << output;
+    const float half = kRopeSize * 0.5f;
+    EXPECT_NEAR(last.x + half, kFirstPlace[0] + kPlaceSize / 2, 1.0f) << output;
+    EXPECT_NEAR(last.y + half, kFirstPlace[1] + kPlaceSize / 2, 1.0f) << output;
 
     // On screen, above the strip, the rope is drawn at the trace's size about its middle, and not at its own
     // size.
@@ -197,7 +216,6 @@ TEST_F(InventoryStripRun, TheRopeTakesThePlacesSizeAndItsIconFadesInAtItsPlace) 
                 return s;
         return TFlightStep();
     };
-    const float half = kRopeSize * 0.5f;
     for (int frame : above) {
         const TFlightStep step = stepOf(frame - 1);
         ASSERT_EQ(step.frame, frame - 1) << output;
@@ -209,50 +227,57 @@ TEST_F(InventoryStripRun, TheRopeTakesThePlacesSizeAndItsIconFadesInAtItsPlace) 
         EXPECT_FALSE(ShowsImage(shot, rope, kRopePicture, step.x, step.y)) << "frame " << frame;
     }
 
-    // Arrived, the rope shows at the size of a place; then its icon fades in at its place (unscaled, at the
-    // place's corner) while the grown rope fades out where it arrived. Both lie under the strip's panel; the
-    // box where they overlap is left out of both.
-    const qelimage::Image panel = ReadDemoPicture(kPanelPicture);
-    const TCover strip{&panel, kPanelAt[0], kPanelAt[1]};
+    // Over the strip's panel, the step before it arrives and arrived, the rope shows whole, at full strength:
+    // the panel lies under it, not over it. Arrived, it covers its place, and its icon is not shown yet.
     const TScreenshot empty = Shot(690);
-    const float grownLeft = last.x + half - half * last.scale, grownTop = last.y + half - half * last.scale;
-    const TBox overlap{static_cast<int>(grownLeft) - 1, static_cast<int>(grownTop) - 1,
-                       kFirstPlace[0] + static_cast<int>(kRopeSize) - static_cast<int>(grownLeft) + 2,
-                       kFirstPlace[1] + static_cast<int>(kRopeSize) - static_cast<int>(grownTop) + 2};
-    ASSERT_GT(overlap.width, 0);
-    ASSERT_LT(overlap.width, kRopeSize);
-    const TBlend arrived = SeenBlend(Shot(kArrival + 1), empty, rope, grownLeft, grownTop, last.scale, TBox(), strip);
-    EXPECT_NEAR(arrived.alpha, 1.0, 0.15) << "the rope arrived";
-    EXPECT_GE(arrived.likeness, 0.8) << "the rope arrived";
+    for (int frame : {kArrival, kArrival + 1}) {
+        const TFlightStep step = stepOf(frame - 1);
+        ASSERT_EQ(step.frame, frame - 1) << output;
+        const auto [left, top] = ScaledCorner(step, kRopeSize);
+        ASSERT_GE(top, 664.0f) << "over the panel, frame " << frame;
+        const TBlend seen = SeenBlend(Shot(frame), empty, rope, left, top, step.scale);
+        EXPECT_NEAR(seen.alpha, 1.0, 0.12) << "the rope over the panel, frame " << frame;
+        EXPECT_GE(seen.likeness, 0.85) << "the rope over the panel, frame " << frame;
+    }
+    const TFlightStep arrived = stepOf(kArrival);
+    const auto [grownLeft, grownTop] = ScaledCorner(arrived, kRopeSize);
+    EXPECT_NEAR(grownLeft, kFirstPlace[0], 1.0f) << output;
+    EXPECT_NEAR(grownTop, kFirstPlace[1], 1.0f) << output;
     EXPECT_FALSE(ShowsImage(Shot(kArrival + 1), rope, kRopePicture, kFirstPlace[0], kFirstPlace[1]))
         << "the strip does not hold it yet";
-    double iconBefore = -1.0;
+
+    // Then its icon fades in at its place (unscaled, at the place's corner) while the grown rope, over the
+    // same place, fades out: the place shows the two drawn in that order at their alphas, and neither alone
+    // nor the empty place. Nothing of the rope shows beside the place, where an item aimed with its corner
+    // at the place's middle would lie.
+    const TBox place{kFirstPlace[0], kFirstPlace[1], static_cast<int>(kPlaceSize),
+                     static_cast<int>(kPlaceSize)};
+    const float cornerAim = kFirstPlace[0] + kPlaceSize / 2 + half - half * arrived.scale;
+    const float cornerAimTop = kFirstPlace[1] + kPlaceSize / 2 + half - half * arrived.scale;
     for (int k : fade) {
         const int frame = kArrival + 1 + k;
         const TScreenshot shot = Shot(frame);
         const double shown = 9.0 * k / 255.0;
-        const TBlend icon = SeenBlend(shot, empty, rope, kFirstPlace[0], kFirstPlace[1], 1.0f, overlap, strip);
-        const TBlend grown = SeenBlend(shot, empty, rope, grownLeft, grownTop, last.scale, overlap, strip);
-        ASSERT_GT(icon.pixels, 200) << frame;
-        ASSERT_GT(grown.pixels, 200) << frame;
-        EXPECT_NEAR(icon.alpha, shown, 0.15) << "the icon at its place, frame " << frame;
-        EXPECT_NEAR(grown.alpha, 1.0 - shown, 0.15) << "the grown rope, frame " << frame;
-        if (shown > 0.3) {
-            EXPECT_GE(icon.likeness, 0.7) << "the icon at its place, frame " << frame;
-        }
-        if (1.0 - shown > 0.3) {
-            EXPECT_GE(grown.likeness, 0.7) << "the grown rope, frame " << frame;
-        }
-        EXPECT_GT(icon.alpha, iconBefore) << frame;
-        iconBefore = icon.alpha;
+        const TLayer grown{&rope, grownLeft, grownTop, arrived.scale, 1.0 - shown};
+        const TLayer icon{&rope, static_cast<float>(kFirstPlace[0]), static_cast<float>(kFirstPlace[1]), 1.0f,
+                          shown};
+        const double fits = CompositeError(shot, empty, place, {grown, icon});
+        EXPECT_LT(fits, 10.0) << "the fade at its place, frame " << frame;
+        TLayer grownFull = grown, iconFull = icon;
+        grownFull.alpha = iconFull.alpha = 1.0;
+        for (const double other :
+             {CompositeError(shot, empty, place, {}), CompositeError(shot, empty, place, {grownFull}),
+              CompositeError(shot, empty, place, {iconFull})})
+            EXPECT_LT(fits * 1.5, other) << "frame " << frame;
+        const TBlend beside = SeenBlend(shot, empty, rope, cornerAim, cornerAimTop, arrived.scale, place);
+        EXPECT_NEAR(beside.alpha, 0.0, 0.1) << "a copy beside the place, frame " << frame;
     }
     // Then the strip holds the rope where its icon came in, and the grown rope has gone.
     const TScreenshot after = Shot(kArrival + 40);
     EXPECT_TRUE(ShowsDemoPicture(after, kRopePicture, kFirstPlace[0], kFirstPlace[1]));
-    const TBlend gone = SeenBlend(after, empty, rope, grownLeft, grownTop, last.scale,
-                                  TBox{kFirstPlace[0], kFirstPlace[1], static_cast<int>(kPlaceSize),
-                                       static_cast<int>(kPlaceSize)},
-                                  strip);
+    const TBlend gone = SeenBlend(
+        after, empty, rope, grownLeft, grownTop, arrived.scale,
+        TBox{kFirstPlace[0], kFirstPlace[1], static_cast<int>(kRopeSize), static_cast<int>(kRopeSize)});
     EXPECT_NEAR(gone.alpha, 0.0, 0.1) << "the grown rope";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
@@ -311,9 +336,10 @@ TEST_F(InventoryStripRun, TheSatchelsGlowPulsesWhileTheHintShowsTheItemsThatGoTo
         ASSERT_GT(glow.pixels, 200) << frame;
         // The pulse starts on the hint's frame; a frame's picture shows the steps up to the frame before.
         const int steps = frame - 1 - hinted;
-        const double want = std::abs(PulseAfter(steps) - glow.alpha) < std::abs(PulseAfter(steps + 1) - glow.alpha)
-                                ? PulseAfter(steps)
-                                : PulseAfter(steps + 1);
+        const double want =
+            std::abs(PulseAfter(steps) - glow.alpha) < std::abs(PulseAfter(steps + 1) - glow.alpha)
+                ? PulseAfter(steps)
+                : PulseAfter(steps + 1);
         EXPECT_NEAR(glow.alpha, want, 0.1) << "frame " << frame;
         if (glow.alpha > 0.3) {
             EXPECT_GE(glow.likeness, 0.8) << "frame " << frame;
@@ -326,6 +352,70 @@ TEST_F(InventoryStripRun, TheSatchelsGlowPulsesWhileTheHintShowsTheItemsThatGoTo
     EXPECT_GE(turns, 4);
     EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 0.85);
     EXPECT_LT(*std::min_element(seen.begin(), seen.end()), 0.3);
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// A first start, the pantry won with its key (the strip's first place, which its 64 x 24 picture fills
+// from end to end), back on the map; the boathouse's rope and hook picked up and the strip brought up: key,
+// rope and hook in the first three places (220, 284 and 348 across, 684 down).
+const char* const kKeyRopeAndHook =
+    "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n560 click 365 96\n720 click 248 "
+    "300\n"
+    "740 click 542 450\n910 click 732 312\n1110 click 932 680\n1300 click 511 200\n1460 click 234 344\n"
+    "1500 click 720 205\n1680 click 812 740\n1720 move 400 600\n";
+const char* const kHookPicture = "Data/Maps/Demo/Boathouse/Pictures/hook.png";
+const char* const kGrapplePicture = "Data/Maps/Demo/Boathouse/Pictures/grapple.png";
+
+// Whether the picture is clear (fully transparent) at its pixel (x, y).
+bool ClearAt(const qelimage::Image& picture, int x, int y) {
+    return x >= 0 && y >= 0 && x < picture.info.width && y < picture.info.height &&
+           (picture.pixels[static_cast<size_t>(y) * picture.info.width + x] >> 24) == 0;
+}
+
+// A click lands on the item whose picture lies under it, also where the picture is clear between its
+// strokes: the rope taken at the hole of its coil, let go on the hook's picture beside its shank, makes the
+// grapple, which takes the hook's place and then moves up beside the key; the grapple taken at its middle
+// and let go on the drifting crate fetches it.
+TEST_F(InventoryStripRun, AClickOnAnItemsPictureTakesItWhereverItLands) {
+    const int rope[2] = {kFirstPlace[0] + 64 + 24, kFirstPlace[1] + 24};
+    const int onHook[2] = {kFirstPlace[0] + 128 + 6, kFirstPlace[1] + 16};
+    const int grapple[2] = {kFirstPlace[0] + 64 + 26, kFirstPlace[1] + 24};
+    // The points are clear pixels of the pictures under them: a test of opaque pixels alone misses them.
+    ASSERT_TRUE(ClearAt(ReadDemoPicture(kRopePicture), 24, 24));
+    ASSERT_TRUE(ClearAt(ReadDemoPicture(kHookPicture), 6, 16));
+    const auto at = [](int frame, const char* what, const int point[2]) {
+        return std::to_string(frame) + " " + what + " " + std::to_string(point[0]) + " " +
+               std::to_string(point[1]) + "\n";
+    };
+    const std::string script = std::string(kKeyRopeAndHook) + at(1740, "click", rope) +
+                               at(1760, "move", onHook) + at(1780, "click", onHook) +
+                               at(1860, "click", grapple) + "1880 move 780 502\n1900 click 780 502\n";
+    ASSERT_EQ(Run(Script(script) + Shots({1730, 1850}) + "QEL_MAX_FRAMES=1960"), 0) << output;
+    ASSERT_GT(TraceFrame("inventory pantry_key 1"), 0) << output;
+    ASSERT_GT(TraceFrame("inventory bh_hook 1"), 0) << output;
+
+    // The strip before: rope and hook at their places beside the key.
+    const TScreenshot before = Shot(1730);
+    EXPECT_TRUE(ShowsDemoPicture(before, kRopePicture, kFirstPlace[0] + 64, kFirstPlace[1]));
+    EXPECT_TRUE(ShowsDemoPicture(before, kHookPicture, kFirstPlace[0] + 128, kFirstPlace[1]));
+
+    const int combined = TraceFrame("sound combine_inv_objs");
+    EXPECT_GE(combined, 1780) << output;
+    EXPECT_LT(combined, 1790) << output;
+    const int made = TraceFrame("inventory bh_grapple 1");
+    EXPECT_GT(made, combined) << output;
+    EXPECT_LT(made, 1850) << output;
+    // Then the strip holds, beside the key, the grapple; the rope and the hook have gone.
+    const TScreenshot after = Shot(1850);
+    EXPECT_TRUE(ShowsDemoPicture(after, kGrapplePicture, kFirstPlace[0] + 64, kFirstPlace[1]));
+    EXPECT_FALSE(ShowsDemoPicture(after, kRopePicture, kFirstPlace[0] + 64, kFirstPlace[1]));
+    EXPECT_FALSE(ShowsDemoPicture(after, kHookPicture, kFirstPlace[0] + 128, kFirstPlace[1]));
+
+    // The grapple taken and let go on the crate fetches it: a use of the item, not a miss.
+    const int found = TraceFrame("found bh_crate");
+    EXPECT_GE(found, 1900) << output;
+    EXPECT_GT(TraceFrameFrom("inventory bh_grapple gone", 1900), 0) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -369,7 +369,8 @@ TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
 }
 
 // The toy room's list shows each silhouette with its count inside the toolbar's panel (640 x 96 at
-// (140, 664)): three tall rows side by side, none below the panel or cut by its edge.
+// (140, 664)): three tall rows side by side, none below the panel, cut by its edge or lying on its frame
+// (4 pixels wide), each in a colour that stands out from the panel under it.
 TEST_F(NewcomerPicturesRun, TheToyRoomsSilhouettesStayInsideTheirPanel) {
     ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "600 click 803 96\n") +
                   "QEL_MAX_FRAMES=770 QEL_SCREENSHOTS=760"),
@@ -377,13 +378,42 @@ TEST_F(NewcomerPicturesRun, TheToyRoomsSilhouettesStayInsideTheirPanel) {
         << output;
     ASSERT_NE(TraceFrame("list toy_block reads 1"), -1) << output;
     const TScreenshot shot = Shot(760);
+    // The pictures stand from the rows' top, at the panel's top edge; their shapes lie below its frame.
     const int panel[4] = {140, 664, 780, 760};
-    for (const char* thing : {"duck", "toy_ball", "toy_block"})
-        EXPECT_TRUE(FindsShape(
-            shot, "Data/Maps/Demo/Variants/Pictures/silhouette_" + std::string(thing) + "_silhouette.png",
-            panel))
-            << thing << "'s silhouette inside the panel";
-    EXPECT_TRUE(ShowsText(shot, {140, 664, 640, 50}, {"2", "1", "1"}));
+    // The panel between the rows, where nothing of the list is drawn.
+    int under[3] = {0, 0, 0};
+    ASSERT_TRUE(shot.Pixel(400, 740, &under[0], &under[1], &under[2]));
+    for (const char* thing : {"duck", "toy_ball", "toy_block"}) {
+        const std::string file =
+            "Data/Maps/Demo/Variants/Pictures/silhouette_" + std::string(thing) + "_silhouette.png";
+        EXPECT_TRUE(FindsShape(shot, file, panel)) << thing << "'s silhouette inside the panel";
+        const qelimage::Image picture = ReadPicture(file);
+        for (uint32_t argb : picture.pixels)
+            if ((argb >> 24) == 0xFF) {
+                // None of the shape's colour on the panel's top frame.
+                int onFrame = 0;
+                for (int y = 664; y < 668; ++y)
+                    for (int x = 140; x < 780; ++x) {
+                        int r = 0, g = 0, b = 0;
+                        shot.Pixel(x, y, &r, &g, &b);
+                        onFrame += std::abs(r - static_cast<int>((argb >> 16) & 0xFF)) <= 24 &&
+                                   std::abs(g - static_cast<int>((argb >> 8) & 0xFF)) <= 24 &&
+                                   std::abs(b - static_cast<int>(argb & 0xFF)) <= 24;
+                    }
+                EXPECT_LT(onFrame, 10) << thing << "'s colour on the panel's frame";
+                const int luma =
+                    (static_cast<int>((argb >> 16) & 0xFF) * 299 +
+                     static_cast<int>((argb >> 8) & 0xFF) * 587 + static_cast<int>(argb & 0xFF) * 114) /
+                    1000;
+                const int panelLuma = (under[0] * 299 + under[1] * 587 + under[2] * 114) / 1000;
+                EXPECT_GE(std::abs(luma - panelLuma), 100) << thing << "'s silhouette against the panel";
+                break;
+            }
+    }
+    // The counts beside the silhouettes.
+    EXPECT_TRUE(ShowsText(shot, {222, 668, 44, 32}, {"2"}));
+    EXPECT_TRUE(ShowsText(shot, {422, 668, 44, 32}, {"1"}));
+    EXPECT_TRUE(ShowsText(shot, {622, 668, 44, 32}, {"1"}));
 }
 
 } // namespace

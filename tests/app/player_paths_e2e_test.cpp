@@ -457,22 +457,8 @@ TEST_F(PlayerPathsRun, TheNotepadsBookTurnsAndItsTabsSwitch) {
 // The letter in the attic brings a page into the notepad: the notepad button (56 x 56 at 964, 592) gives way
 // to its flash, a golden ring widening around a page over four frames, played once; then the button is back.
 // The opening page is unread, so the button showing is the reading one and the flash is the second of the
-// two the game parameters name. The demo declares the flash but its parameters name none (an animation made
-// at the play screen's start moves the random draws every later deal comes from): the run gives a copy's
-// parameters the flash for both, where they are read, before the loading animation.
+// two the game parameters name (the demo names the same flash for both, centred on the button).
 TEST_F(PlayerPathsRun, TheNotepadButtonFlashesAsTheLettersPageComesIn) {
-    {
-        const fs::path params = UseProgramCopy() / "Game_Param.xml";
-        std::ifstream in(params);
-        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t at = xml.find("<add_to_loading_anim>");
-        ASSERT_NE(at, std::string::npos);
-        xml.insert(at, "<add_to_notebook_anim>notebook_flash</add_to_notebook_anim>\n"
-                       "<notebook_anim_pos><x>992</x><y>620</y></notebook_anim_pos>\n"
-                       "<add_to_notebook_anim2>notebook_flash</add_to_notebook_anim2>\n"
-                       "<notebook_anim2_pos><x>992</x><y>620</y></notebook_anim2_pos>\n    ");
-        std::ofstream(params, std::ios::trunc) << xml;
-    }
     const std::string stripFile = "Data/Sprites/notebook_flash.png";
     const qelimage::Image strip = ReadDemoPicture(stripFile);
     ASSERT_EQ(strip.info.width, 4 * 56);

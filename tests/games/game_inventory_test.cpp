@@ -154,20 +154,28 @@ TEST_F(Flights, AWindowGamesFlightBelongsToItsHost) {
 }
 
 // A picked-up item flies to the middle of the slot it will take: the strip's resting place and hot spot,
-// the slots before it, and half a slot across and down.
+// the slots before it, and half a slot across and down. The flight moves the sprite's anchor (its hot
+// spot, else its corner), so the anchor aims half the 16 x 16 icon back from there, plus the hot spot:
+// the icon's middle lands on the slot's middle with or without a hot spot.
 TEST_F(Flights, AnItemFliesToTheMiddleOfItsSlot) {
     ASSERT_NE(MakeProfile(), nullptr);
     struct Case {
         bool horizontal;
         int before;
+        qelVector hot;
         qelVector target;
     } cases[] = {
-        {true, 0, {200 + 5 + 20, 50 + 6 + 15}},
-        {true, 2, {200 + 5 + 2 * 40 + 20, 50 + 6 + 15}},
-        {false, 1, {200 + 5 + 20, 50 + 6 + 30 + 15}},
+        {true, 0, {0, 0}, {200 + 5 + 20 - 8, 50 + 6 + 15 - 8}},
+        {true, 2, {0, 0}, {200 + 5 + 2 * 40 + 20 - 8, 50 + 6 + 15 - 8}},
+        {false, 1, {0, 0}, {200 + 5 + 20 - 8, 50 + 6 + 30 + 15 - 8}},
+        {true, 0, {4, 6}, {200 + 5 + 20 - 8 + 4, 50 + 6 + 15 - 8 + 6}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.before);
+        SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.before << " " << c.hot.x);
+        qelSprite* icon = g_worldObjectManager.GetLocationSprite("icon");
+        ASSERT_NE(icon, nullptr);
+        icon->hotX = c.hot.x;
+        icon->hotY = c.hot.y;
         CInventory* inventory = AddInventory();
         inventory->home = qelVector(200, 50);
         inventory->position = qelVector(900, 900);

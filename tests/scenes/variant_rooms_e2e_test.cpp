@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <regex>
@@ -279,12 +280,14 @@ protected:
     }
     // Pixels of the rectangle whose blue is well above their red: the silhouettes' slate colour, which
     // neither the list's dark panel nor its white text has.
-    static int SlatePixels(const TScreenshot& shot, int left, int top, int right, int bottom) {
+    // Pixels of the silhouettes' pale cream (236, 226, 200).
+    static int SilhouettePixels(const TScreenshot& shot, int left, int top, int right, int bottom) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
                 int r = 0, g = 0, b = 0;
-                if (shot.Pixel(x, y, &r, &g, &b) && b - r > 12 && r < 80)
+                if (shot.Pixel(x, y, &r, &g, &b) && std::abs(r - 236) <= 16 && std::abs(g - 226) <= 16 &&
+                    std::abs(b - 200) <= 16)
                     ++n;
             }
         return n;
@@ -430,14 +433,14 @@ TEST_F(VariantRoomsRun, EachRoomIsEnteredFromTheMapAndPlayedToItsLevelEnd) {
     EXPECT_GT(placeText, 400);
     EXPECT_LT(placeText, 756 * 22 / 3);
 
-    // The silhouettes: the search list of the silhouette room shows the slate shapes, the first room's not.
+    // The silhouettes: the search list of the silhouette room shows the pale shapes, the first room's not.
     TScreenshot before, list;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(listBefore) + ".jpg"), &before));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(listShot) + ".jpg"), &list));
-    EXPECT_LT(SlatePixels(before, 144, 668, 776, 758), 20);
+    EXPECT_LT(SilhouettePixels(before, 144, 668, 776, 758), 20);
     EXPECT_LT(whiteIn(before, 12, 34), 20) << "no place text over the first room";
-    EXPECT_GT(SlatePixels(list, 144, 668, 776, 758), 800);
-    EXPECT_LT(SlatePixels(list, 144, 668, 776, 758), 632 * 90 / 3) << "shapes, not a slate block";
+    EXPECT_GT(SilhouettePixels(list, 144, 668, 776, 758), 800);
+    EXPECT_LT(SilhouettePixels(list, 144, 668, 776, 758), 632 * 90 / 3) << "shapes, not a pale block";
 
     // The difference found through the other picture carries its sign in its own picture; the place of
     // the click in the other picture has none.

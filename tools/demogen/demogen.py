@@ -417,6 +417,10 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <hint_charge_time>30</hint_charge_time>
     <first_hint_charge_time>2</first_hint_charge_time>
     <scroll_int_coeff>3000</scroll_int_coeff>
+    <add_to_notebook_anim>notebook_flash</add_to_notebook_anim>
+    <notebook_anim_pos><x>992</x><y>620</y></notebook_anim_pos>
+    <add_to_notebook_anim2>notebook_flash</add_to_notebook_anim2>
+    <notebook_anim2_pos><x>992</x><y>620</y></notebook_anim2_pos>
     <add_to_loading_anim>cursor_anim</add_to_loading_anim>
     <loading_anim_pos><x>512</x><y>560</y></loading_anim_pos>
     <void_click_fx>void_click</void_click_fx>

@@ -26,9 +26,10 @@ LAYOUT_BEGIN = "        <!-- palette (tools/palettegen) -->"
 LAYOUT_END = "        <!-- end of palette -->"
 CLEAR = (0, 0, 0, 0)
 
-# The big panel stands right of the boards, above the right menu; the small one in the top right corner.
+# The big panel stands right of the boards, above the right menu; the small one in the top right corner,
+# left of the Pause button (56 x 56 at 964, 8), which it must not cover.
 PANEL_BIG = (680, 380)
-PANEL_MINI = (884, 8)
+PANEL_MINI = (836, 8)
 BRUSH = 1
 PAINTS = [(1, "red", (200, 40, 40)), (2, "yellow", (235, 200, 40))]
 

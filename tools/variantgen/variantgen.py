@@ -402,11 +402,18 @@ def picture_name(room, name, extras):
     return "{}_{}".format(room["key"], extras.get("picture", name))
 
 
+# The search list draws a row's picture from the row's top, at the top edge of the toolbar's panel: a
+# silhouette's picture has this many clear rows above its shape, which keep the shape off the panel's frame.
+SILHOUETTE_TOP = 8
+
+
 def silhouette_of(draw, w, h):
-    """The silhouette of a picture: every pixel of its mask (where the picture is not clear) in a flat
-    dark colour."""
+    """The silhouette of a picture, SILHOUETTE_TOP rows lower: every pixel of its mask (where the picture is
+    not clear) in a flat pale colour, which reads on the dark panel of the search list."""
     def pixel(x, y):
-        return (40, 44, 60, 255) if draw(x, y, w, h)[3] > 0 else CLEAR
+        if y < SILHOUETTE_TOP:
+            return CLEAR
+        return (236, 226, 200, 255) if draw(x, y - SILHOUETTE_TOP, w, h)[3] > 0 else CLEAR
     return pixel
 
 
@@ -707,7 +714,7 @@ def update_resources():
                         picture, DATA_ROOT))
                 objects_res.append(
                     "Sprite spt_var_{0}_silhouette {{ texture = tex_var_{0}_silhouette rect = 0,0,{1},{2} }}"
-                    .format(picture, w, h))
+                    .format(picture, w, h + SILHOUETTE_TOP))
     replace_block(os.path.join(DEMO, "Objects.res"), objects_res)
 
     replace_block(os.path.join(DATA, "main.res"), [
@@ -761,7 +768,8 @@ def main():
                 written.add(picture)
                 write_png(os.path.join(PICTURES, picture + ".png"), w, h, lambda x, y, d=draw: d(x, y, w, h))
                 if extras.get("silhouette"):
-                    write_png(os.path.join(PICTURES, picture + "_silhouette.png"), w, h, silhouette_of(draw, w, h))
+                    write_png(os.path.join(PICTURES, picture + "_silhouette.png"), w, h + SILHOUETTE_TOP,
+                              silhouette_of(draw, w, h))
             write(os.path.join(OBJECTS, object_name(room, name) + ".xml"), object_file(room, name, type_, (w, h),
                                                                                       extras))
         write(os.path.join(ROOT, room["key"] + ".xml"), layout(room))

@@ -518,6 +518,12 @@ def main():
               "\n    <on_get_title>closeup_coin_title</on_get_title>",
         states=state(sprite=pic + "coin_icon.png")).replace(
             "<type>coin</type>\n", "<type>coin</type>\n    <on_get_desc>closeup_coin_desc</on_get_desc>\n")
+    # The laboratory's elixir is never placed either: bought, it goes into the player's inventory, which shows
+    # it in the toolbar's strip by this description, with the laboratory's own picture of it.
+    files["elixir.xml"] = object_file(
+        name="demo_elixir", name_desc="Elixir", type="elixir", sprite="Data/Gui/Shop/Pictures/lab_elixir_icon.png",
+        layer=3, decor=1, extra="\n    <sprite_icon>spt_demo_elixir_icon</sprite_icon>",
+        states=state(sprite="Data/Gui/Shop/Pictures/lab_elixir_icon.png"))
     # The adventure scene's talking parts, the feather being the one part of the golden feather set. A click
     # on the keeper moves him into a conversation state that plays by itself once armed: the click's release
     # arms it (while the tutorial balloon is there and hidden), and when the conversation has closed the
@@ -573,7 +579,9 @@ def main():
                 "Texture tex_demo_picture_back { filename = \"Data/Maps/Demo/Pictures/picture_back.png\" }\n"
                 "Sprite spt_demo_picture_back { texture = tex_demo_picture_back rect = 0,0,40,32 }\n"
                 "Texture tex_demo_letter { filename = \"Data/Maps/Demo/Pictures/letter.png\" }\n"
-                "Sprite spt_demo_letter_icon { texture = tex_demo_letter rect = 0,0,32,24 }\n")
+                "Sprite spt_demo_letter_icon { texture = tex_demo_letter rect = 0,0,32,24 }\n"
+                "Texture tex_demo_elixir_icon { filename = \"Data/Gui/Shop/Pictures/lab_elixir_icon.png\" }\n"
+                "Sprite spt_demo_elixir_icon { texture = tex_demo_elixir_icon rect = 0,0,48,48 }\n")
 
     with open(os.path.join(ROOT, "Localization.xml"), "w") as f:
         elements = "".join("    <Element><Token>find_{}</Token><Text>{}</Text></Element>\n".format(n, t)
