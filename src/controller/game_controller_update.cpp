@@ -251,7 +251,9 @@ void CGameController::HandleWindowOutsideClick(IAdventureGame* game, TFrameInput
     // A tutorial step that waits for a find in the window keeps it open.
     if (THintStep* step = g_HintBehaviorManager.GetCurrentStep(); step && step->showTypeIndex == 13)
         return;
-    if (!input.pressed)
+    // A press a widget took (the play screen's help button beside the window, the strip) is not a click
+    // on the room: the window stays.
+    if (!input.pressed || !input.click.ForScene())
         return;
     if (game->IsMouseOverGameWindow() || g_MiniGameWindows.KeepsOpen(game) || GetTopDialog())
         return;
