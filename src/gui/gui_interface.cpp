@@ -139,6 +139,29 @@ void CInterface::Update(float dt) {
     }
 }
 
+namespace {
+
+// A button's caption is a text of its own, named after the button ("<button>_caption"): while the button
+// is disabled its caption is drawn dimmed, so that a disabled button, drawn with its disabled face, reads
+// as one and not as a label.
+constexpr int kDisabledCaptionAlpha = 110;
+
+bool IsCaptionOfDisabledButton(const std::vector<CBaseGui*>& controls, const CBaseGui* text) {
+    static const std::string kSuffix = "_caption";
+    const std::string& name = text->name;
+    if (text->typeIndex != GUI_TYPE_TEXT || name.size() <= kSuffix.size() ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    const std::string button = name.substr(0, name.size() - kSuffix.size());
+    for (const CBaseGui* control : controls)
+        if (control && control->name == button)
+            return (control->typeIndex == GUI_TYPE_BUTTON || control->typeIndex == GUI_TYPE_CHECKBOX) &&
+                   control->visible && !control->enabled;
+    return false;
+}
+
+} // namespace
+
 void CInterface::Render() {
     for (size_t i = 0; i < controls.size(); ++i) {
         CBaseGui* control = controls[i];
@@ -147,7 +170,13 @@ void CInterface::Render() {
             continue;
         const qelVector saved = control->position;
         control->position = {saved.x * control->scale + position.x, saved.y * control->scale + position.y};
+        const int alpha = control->GetAlpha();
+        const bool dimmed = IsCaptionOfDisabledButton(controls, control);
+        if (dimmed)
+            control->SetAlpha(std::min(alpha, kDisabledCaptionAlpha));
         control->Render();
+        if (dimmed)
+            control->SetAlpha(alpha);
         control->RenderParticles();
         control->position = saved;
     }
