@@ -142,11 +142,11 @@ void CInterface::Update(float dt) {
 namespace {
 
 // A button's caption is a text of its own, named after the button ("<button>_caption"): while the button
-// is disabled its caption is drawn dimmed, so that a disabled button, drawn with its disabled face, reads
-// as one and not as a label.
+// is disabled, or hidden (a book's Back on its first page), its caption is drawn dimmed, so that the button
+// reads as one the player cannot use now and not as a label.
 constexpr int kDisabledCaptionAlpha = 110;
 
-bool IsCaptionOfDisabledButton(const std::vector<CBaseGui*>& controls, const CBaseGui* text) {
+bool IsCaptionOfUnusableButton(const std::vector<CBaseGui*>& controls, const CBaseGui* text) {
     static const std::string kSuffix = "_caption";
     const std::string& name = text->name;
     if (text->typeIndex != GUI_TYPE_TEXT || name.size() <= kSuffix.size() ||
@@ -156,7 +156,7 @@ bool IsCaptionOfDisabledButton(const std::vector<CBaseGui*>& controls, const CBa
     for (const CBaseGui* control : controls)
         if (control && control->name == button)
             return (control->typeIndex == GUI_TYPE_BUTTON || control->typeIndex == GUI_TYPE_CHECKBOX) &&
-                   control->visible && !control->enabled;
+                   (!control->visible || !control->enabled);
     return false;
 }
 
@@ -168,10 +168,10 @@ void CInterface::Render() {
         if (!control || !control->visible || control->manualRender || control->typeIndex == 2 ||
             IsCheatButton(control))
             continue;
+        const bool dimmed = IsCaptionOfUnusableButton(controls, control);
         const qelVector saved = control->position;
         control->position = {saved.x * control->scale + position.x, saved.y * control->scale + position.y};
         const int alpha = control->GetAlpha();
-        const bool dimmed = IsCaptionOfDisabledButton(controls, control);
         if (dimmed)
             control->SetAlpha(std::min(alpha, kDisabledCaptionAlpha));
         control->Render();

@@ -109,7 +109,8 @@ TEST_F(TopDialogRun, TheExitQuestionOpenedOverAnotherQuestionShowsOverIt) {
 // the settings show again under it, their buttons answering; the next Escape closes the settings.
 TEST_F(TopDialogRun, EscapeOnTheHelpBookClosesItAndTheSettingsStay) {
     // The settings (512, 490) and their Help (110 x 36 at 440, 358 in the settings at 212, 144); the row of
-    // the bottom buttons' captions (the settings' OK and Cancel, the book's Back, Close and Next).
+    // the bottom buttons' captions (the settings' OK and Cancel, the book's Close and Next; its Back,
+    // unusable on the first page, is dimmed).
     const TTextBox buttonRow(230, 560, 560, 36);
     const std::string script = std::string(kNewPlayer) + Click(470, 512, 490) +
                                Click(500, 212 + 440 + 55, 144 + 358 + 18) + Key(660, "Escape") +
@@ -123,10 +124,10 @@ TEST_F(TopDialogRun, EscapeOnTheHelpBookClosesItAndTheSettingsStay) {
     EXPECT_LT(back, 670) << output;
     EXPECT_GE(TraceFrameFrom("dialog none", back), 720) << output;
 
-    EXPECT_TRUE(ShowsText(Shot(650), buttonRow, {"Back", "Close", "Next"}));
+    EXPECT_TRUE(ShowsText(Shot(650), buttonRow, {"Close", "Next"}));
     const TScreenshot settings = Shot(700);
     EXPECT_TRUE(ShowsText(settings, buttonRow, {"OK", "Cancel"}));
-    EXPECT_FALSE(ShowsText(settings, buttonRow, {"Back", "Close", "Next"}));
+    EXPECT_FALSE(ShowsText(settings, buttonRow, {"Close", "Next"}));
     const TScreenshot menu = Shot(750);
     EXPECT_FALSE(ShowsText(menu, buttonRow, {"OK", "Cancel"}));
     EXPECT_TRUE(ShowsText(menu, kPlayCaption, {"Play"}));
