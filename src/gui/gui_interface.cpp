@@ -144,7 +144,7 @@ namespace {
 // A button's caption is a text of its own, named after the button ("<button>_caption"): while the button
 // is disabled, or hidden (a book's Back on its first page), its caption is drawn dimmed, so that the button
 // reads as one the player cannot use now and not as a label.
-constexpr int kDisabledCaptionAlpha = 110;
+constexpr int kDisabledCaptionAlpha = 180;
 
 bool IsCaptionOfUnusableButton(const std::vector<CBaseGui*>& controls, const CBaseGui* text) {
     static const std::string kSuffix = "_caption";

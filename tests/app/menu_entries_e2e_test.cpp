@@ -131,8 +131,8 @@ TEST_F(MenuEntriesRun, TheSettingsHelpOpensTheHelpBookInTheMenuAndInARoom) {
         EXPECT_TRUE(ShowsText(after, kButtonRow, {"Close", "Next"}));
         // On the first page Back cannot be used: its caption is dimmed, Next's is bright.
         const TTextBox back(212 + 30, 144 + 426, 110, 24), next(212 + 460, 144 + 426, 110, 24);
-        EXPECT_LT(BrightestIn(after, back), 190) << "Back on the first page";
-        EXPECT_GT(BrightestIn(after, next), 220);
+        EXPECT_LT(BrightestIn(after, back), 215) << "Back on the first page";
+        EXPECT_GT(BrightestIn(after, next), 235);
         EXPECT_TRUE(ShowsHelpPage(after, 280, 110));
         EXPECT_TRUE(ShowsHelpPage(after, 100, 60));
         EXPECT_FALSE(ShowsHelpPage(before, 280, 110) && ShowsHelpPage(before, 100, 60)) << "not before";

@@ -154,8 +154,8 @@ TEST_F(MenuStoryRun, TheStoryShowsItsPagesInTurnAndGoesBackToTheMenu) {
     EXPECT_TRUE(FaceMatches(menu, ReadDemoPicture(kDisabledFace), 760, 524)) << "the disabled face";
     EXPECT_FALSE(FaceMatches(menu, ReadDemoPicture(kFace), 760, 524));
     EXPECT_TRUE(ShowsImage(menu, ReadDemoPicture(kFace), kFace, 760, 580, 1.0f, 12)) << "Story's face";
-    EXPECT_GT(BrightestIn(menu, kStoryCaption), 220);
-    EXPECT_LT(BrightestIn(menu, kFreePlayCaption), 190) << "the disabled button's caption is dimmed";
+    EXPECT_GT(BrightestIn(menu, kStoryCaption), 235);
+    EXPECT_LT(BrightestIn(menu, kFreePlayCaption), 215) << "the disabled button's caption is dimmed";
     EXPECT_EQ(TraceFrame("scene 4"), -1) << output;
     EXPECT_FALSE(ShowsImage(menu, first, kPages[0], 0, 0));
 
