@@ -311,93 +311,124 @@ bool OpenForEscape(IShellGui& gui, int layer, const char* name, bool visibleFlag
 
 // The dialogs of the menus and the play screen that are in neither list: Escape closes them (as their
 // cancel) while one of them is the shown top dialog. The play screen's cards (a game's title card, its
-// "How to play" cards and the skip question) are among them: Escape puts the card away, as its button
-// does, instead of opening the in-game menu over it.
+// "How to play" cards and the skip question) and the comic pages (skipped, as their Skip button does) are
+// among them: Escape puts the card away, as its button does, instead of opening the in-game menu over it.
 const char* const kClosedWhenOnTop[] = {
-    "mini_games_dialog",    "extra_dialog",         "achievements_dialog",
-    "global_object_dialog", "help_global",          "shop_dialog",
-    "cast_shop_dialog",     "laboratory_dialog",    "map_levels_dialog",
-    "strategy_guide",       "show_all_game_dialog", "title_game_dialog",
-    "help_dialog",          "minigame_help_dialog", "skip_minigame_confirm_dialog"};
+    "mini_games_dialog",    "extra_dialog",          "achievements_dialog",
+    "global_object_dialog", "help_global",           "shop_dialog",
+    "cast_shop_dialog",     "laboratory_dialog",     "map_levels_dialog",
+    "strategy_guide",       "show_all_game_dialog",  "title_game_dialog",
+    "help_dialog",          "minigame_help_dialog",  "skip_minigame_confirm_dialog",
+    "comics_dialog",        "HelperGame_Help_Dialog"};
 
-// The name of the shown top dialog when it is one Escape closes; empty otherwise.
-std::string TopDialogClosedByEscape(IShellGui& gui) {
-    std::string name;
+// The dialogs of the two lists: the layer each is looked for on, whether its visible flag (else its
+// enabled flag, besides being shown) tells it is open, and the result it is closed with.
+struct TEscapeEntry {
+    const char* name;
+    int layer;
+    bool visible;
+    bool result;
+};
+const TEscapeEntry kEscapeEntries[] = {{"screen_resolution", kCurrentGuiLayer, true, false},
+                                       {"resolution_windowed_mode", kCurrentGuiLayer, true, false},
+                                       {"new_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
+                                       {"edit_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
+                                       {"delete_profile_confirm_dialog", GUI_LAYER_MAIN_MENU, false, false},
+                                       {"records", GUI_LAYER_MAIN_MENU, false, false},
+                                       {"help_global", GUI_LAYER_ADVENTURE, false, false},
+                                       {"exit_dialog", kCurrentGuiLayer, true, false},
+                                       {"profile_dialog", GUI_LAYER_MAIN_MENU, true, false},
+                                       {"CustomDifficlutyDialog", GUI_LAYER_ADVENTURE, true, false},
+                                       {"offer_dialog", GUI_LAYER_ADVENTURE, true, false},
+                                       {"CustomDifficlutyDialog", GUI_LAYER_MAIN_MENU, false, false},
+                                       {"offer_dialog", GUI_LAYER_MAIN_MENU, true, true},
+                                       {"setting_dialog", kCurrentGuiLayer, true, false},
+                                       {"menu_dialog", GUI_LAYER_ADVENTURE, true, false},
+                                       {"notepad_dialog", GUI_LAYER_ADVENTURE, false, false},
+                                       {"play_game_confirm_dialog", GUI_LAYER_MAIN_MENU, true, true}};
+
+// The shown top dialog: the one drawn over every other open dialog, which takes the input. False when no
+// dialog is open or the top one is not shown.
+bool ShownTopDialog(IShellGui& gui, std::string* name) {
     bool enabled = false;
-    if (!gui.TopDialog(&name, &enabled))
-        return {};
+    return gui.TopDialog(name, &enabled) && OpenForEscape(gui, kCurrentGuiLayer, name->c_str(), true);
+}
+
+// What Escape does to the shown top dialog: true when it closes it, with the result it closes with.
+bool TopDialogEscape(IShellGui& gui, const std::string& top, bool* result) {
+    const int layer = gui.CurrentLayer();
+    for (const TEscapeEntry& entry : kEscapeEntries)
+        if (top == entry.name && (entry.layer == kCurrentGuiLayer || entry.layer == layer)) {
+            *result = entry.result;
+            return true;
+        }
     for (const char* closed : kClosedWhenOnTop)
-        if (name == closed && OpenForEscape(gui, kCurrentGuiLayer, closed, true))
-            return name;
-    return {};
+        if (top == closed) {
+            *result = false;
+            return true;
+        }
+    return false;
+}
+
+// The dialog of the lists that a scan in their order finds open, when no open dialog is shown on top.
+const TEscapeEntry* ListedOpenDialog(IShellGui& gui, bool closing) {
+    static const TEscapeEntry kOpenTests[] = {
+        {"screen_resolution", kCurrentGuiLayer, true, false},
+        {"resolution_windowed_mode", kCurrentGuiLayer, true, false},
+        {"new_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
+        {"edit_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
+        {"delete_profile_confirm_dialog", GUI_LAYER_MAIN_MENU, false, false},
+        {"records", GUI_LAYER_MAIN_MENU, false, false},
+        {"help_global", GUI_LAYER_ADVENTURE, false, false},
+        {"exit_dialog", kCurrentGuiLayer, true, false},
+        {"profile_dialog", kCurrentGuiLayer, true, false},
+        {"setting_dialog", kCurrentGuiLayer, true, false},
+        {"menu_dialog", GUI_LAYER_ADVENTURE, true, false},
+        {"CustomDifficlutyDialog", GUI_LAYER_ADVENTURE, true, false},
+        {"offer_dialog", GUI_LAYER_ADVENTURE, true, false},
+        {"notepad_dialog", GUI_LAYER_ADVENTURE, false, false},
+        {"CustomDifficlutyDialog", GUI_LAYER_MAIN_MENU, false, false},
+        {"offer_dialog", GUI_LAYER_MAIN_MENU, true, false},
+        {"play_game_confirm_dialog", GUI_LAYER_MAIN_MENU, false, false}};
+    if (!closing) {
+        for (const TEscapeEntry& entry : kOpenTests)
+            if (OpenForEscape(gui, entry.layer, entry.name, entry.visible))
+                return &entry;
+        return nullptr;
+    }
+    for (const TEscapeEntry& entry : kEscapeEntries)
+        if (OpenForEscape(gui, entry.layer, entry.name, entry.visible))
+            return &entry;
+    return nullptr;
 }
 
 } // namespace
 
+// Escape acts on the dialog the player sees on top: it closes the shown top dialog when it is one Escape
+// closes, and leaves the dialogs under it alone (a card over the settings closes, not the settings under
+// it). Only when no open dialog is shown on top do the lists decide, scanned in their order.
 bool IsEscapeDialogOpen(IShellGui& gui) {
-    struct Entry {
-        const char* name;
-        int layer;
-        bool visible;
-    };
-    static const Entry entries[] = {{"screen_resolution", kCurrentGuiLayer, true},
-                                    {"resolution_windowed_mode", kCurrentGuiLayer, true},
-                                    {"new_profile_dialog", GUI_LAYER_MAIN_MENU, false},
-                                    {"edit_profile_dialog", GUI_LAYER_MAIN_MENU, false},
-                                    {"delete_profile_confirm_dialog", GUI_LAYER_MAIN_MENU, false},
-                                    {"records", GUI_LAYER_MAIN_MENU, false},
-                                    {"help_global", GUI_LAYER_ADVENTURE, false},
-                                    {"exit_dialog", kCurrentGuiLayer, true},
-                                    {"profile_dialog", kCurrentGuiLayer, true},
-                                    {"setting_dialog", kCurrentGuiLayer, true},
-                                    {"menu_dialog", GUI_LAYER_ADVENTURE, true},
-                                    {"CustomDifficlutyDialog", GUI_LAYER_ADVENTURE, true},
-                                    {"offer_dialog", GUI_LAYER_ADVENTURE, true},
-                                    {"notepad_dialog", GUI_LAYER_ADVENTURE, false},
-                                    {"CustomDifficlutyDialog", GUI_LAYER_MAIN_MENU, false},
-                                    {"offer_dialog", GUI_LAYER_MAIN_MENU, true},
-                                    {"play_game_confirm_dialog", GUI_LAYER_MAIN_MENU, false}};
-    for (const Entry& entry : entries)
-        if (OpenForEscape(gui, entry.layer, entry.name, entry.visible))
-            return true;
-    return !TopDialogClosedByEscape(gui).empty();
+    std::string top;
+    bool result = false;
+    if (ShownTopDialog(gui, &top))
+        return TopDialogEscape(gui, top, &result);
+    return ListedOpenDialog(gui, false) != nullptr;
 }
 
 bool CloseEscapeDialog(IShellGui& gui) {
-    struct Entry {
-        const char* name;
-        int layer;
-        bool visible;
-        bool result;
-    };
-    static const Entry entries[] = {{"screen_resolution", kCurrentGuiLayer, false, false},
-                                    {"resolution_windowed_mode", kCurrentGuiLayer, false, false},
-                                    {"new_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
-                                    {"edit_profile_dialog", GUI_LAYER_MAIN_MENU, false, false},
-                                    {"delete_profile_confirm_dialog", GUI_LAYER_MAIN_MENU, false, false},
-                                    {"records", GUI_LAYER_MAIN_MENU, false, false},
-                                    {"help_global", GUI_LAYER_ADVENTURE, false, false},
-                                    {"exit_dialog", kCurrentGuiLayer, true, false},
-                                    {"profile_dialog", GUI_LAYER_MAIN_MENU, true, false},
-                                    {"CustomDifficlutyDialog", GUI_LAYER_ADVENTURE, true, false},
-                                    {"offer_dialog", GUI_LAYER_ADVENTURE, true, false},
-                                    {"CustomDifficlutyDialog", GUI_LAYER_MAIN_MENU, false, false},
-                                    {"offer_dialog", GUI_LAYER_MAIN_MENU, true, true},
-                                    {"setting_dialog", kCurrentGuiLayer, true, false},
-                                    {"menu_dialog", GUI_LAYER_ADVENTURE, true, false},
-                                    {"notepad_dialog", GUI_LAYER_ADVENTURE, false, false},
-                                    {"play_game_confirm_dialog", GUI_LAYER_MAIN_MENU, true, true}};
-    for (const Entry& entry : entries) {
-        if (OpenForEscape(gui, entry.layer, entry.name, entry.visible)) {
-            gui.CloseDialog(entry.layer, entry.name, entry.result);
-            return true;
-        }
+    std::string top;
+    bool result = false;
+    if (ShownTopDialog(gui, &top)) {
+        if (!TopDialogEscape(gui, top, &result))
+            return false;
+        gui.CloseDialog(kCurrentGuiLayer, top.c_str(), result);
+        return true;
     }
-    const std::string top = TopDialogClosedByEscape(gui);
-    if (top.empty())
-        return false;
-    gui.CloseDialog(kCurrentGuiLayer, top.c_str(), false);
-    return true;
+    if (const TEscapeEntry* entry = ListedOpenDialog(gui, true)) {
+        gui.CloseDialog(entry->layer, entry->name, entry->result);
+        return true;
+    }
+    return false;
 }
 
 namespace {

@@ -287,7 +287,9 @@ void CGameController::HandleWindowOutsideClick(IAdventureGame* game, const TGame
         return;
     // The window's exit mask is a way out even where it lies over the window itself.
     const bool exitHover = CheckExitMaskHover(game, record);
-    if (!input.pressed)
+    // A press a widget took (the play screen's help button beside the window, the strip) is not a click
+    // on the room: the window stays.
+    if (!input.pressed || !input.click.ForScene())
         return;
     if ((game->IsMouseOverGameWindow() && !exitHover) || g_MiniGameWindows.KeepsOpen(game) || GetTopDialog())
         return;

@@ -6,6 +6,7 @@
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/text.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_paths.h"
@@ -30,6 +31,20 @@ std::wstring WithoutTrailingBlanks(std::wstring text) {
     while (!text.empty() && text.back() == L' ')
         text.pop_back();
     return text;
+}
+
+// The delete question names the player it deletes: its layout's text holds "%s" where the name goes (a
+// text without it is shown as it is).
+void NameThePlayerAsked(CXDialog* confirm, const std::wstring& name) {
+    auto* question = confirm ? dynamic_cast<CText*>(confirm->FindChild("question")) : nullptr;
+    if (!question)
+        return;
+    std::wstring text = WidenUtf8(question->GetProperty("default_text"));
+    const size_t at = text.find(L"%s");
+    if (at == std::wstring::npos)
+        return;
+    text.replace(at, 2, name);
+    question->SetText(text);
 }
 
 template <class T, void (T::*Method)()> void Call(void*, void* self) {
@@ -462,9 +477,12 @@ void CProfileDialog::UpdateSelectedRow(TProfile* profile) {
 }
 
 void CProfileDialog::OnDelete() {
-    if (LayerDialog("delete_profile_confirm_dialog"))
+    if (CXDialog* confirm = LayerDialog("delete_profile_confirm_dialog")) {
+        CBaseListBox* list = List();
+        CListBoxBaseElement* row = list ? list->GetRow(list->selected) : nullptr;
+        NameThePlayerAsked(confirm, row ? row->text : std::wstring());
         OpenLayerDialog("delete_profile_confirm_dialog");
-    else
+    } else
         DeleteSelected();
 }
 

@@ -146,6 +146,14 @@ bool CButton::HitTestSprite(float x, float y, bool useMaskSprite) {
 }
 
 void CButton::Render() {
+    // A disabled button is not updated, and its update is what sizes the picture of its state to the
+    // button: the picture of the disabled state, made current when it was disabled, would keep the size it
+    // had when the layout was read, before the button's width and height (nothing, for a layout that gives
+    // them after the pictures).
+    if (!enabled && rect.width > 0 && rect.height > 0)
+        if (qelSprite* sprite = GetCurrentSprite())
+            sprite->SetTextureRect(0.0f, 0.0f, static_cast<float>(rect.width),
+                                   static_cast<float>(rect.height), true);
     CBaseGui::Render();
     if (cursor.empty())
         return;

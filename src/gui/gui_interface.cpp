@@ -4,6 +4,8 @@
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
 
 #include <algorithm>
 #include <map>
@@ -137,21 +139,55 @@ void CInterface::Update(float dt) {
     }
 }
 
+namespace {
+
+// A button's caption is a text of its own, named after the button ("<button>_caption"): while the button
+// is disabled, or hidden (a book's Back on its first page), its caption is drawn dimmed, so that the button
+// reads as one the player cannot use now and not as a label.
+constexpr int kDisabledCaptionAlpha = 180;
+
+bool IsCaptionOfUnusableButton(const std::vector<CBaseGui*>& controls, const CBaseGui* text) {
+    static const std::string kSuffix = "_caption";
+    const std::string& name = text->name;
+    if (text->typeIndex != GUI_TYPE_TEXT || name.size() <= kSuffix.size() ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    const std::string button = name.substr(0, name.size() - kSuffix.size());
+    for (const CBaseGui* control : controls)
+        if (control && control->name == button)
+            return (control->typeIndex == GUI_TYPE_BUTTON || control->typeIndex == GUI_TYPE_CHECKBOX) &&
+                   (!control->visible || !control->enabled);
+    return false;
+}
+
+} // namespace
+
 void CInterface::Render() {
     for (size_t i = 0; i < controls.size(); ++i) {
         CBaseGui* control = controls[i];
         if (!control || !control->visible || control->manualRender || control->typeIndex == 2 ||
             IsCheatButton(control))
             continue;
+        const bool dimmed = IsCaptionOfUnusableButton(controls, control);
         const qelVector saved = control->position;
         control->position = {saved.x * control->scale + position.x, saved.y * control->scale + position.y};
+        const int alpha = control->GetAlpha();
+        if (dimmed)
+            control->SetAlpha(std::min(alpha, kDisabledCaptionAlpha));
         control->Render();
+        if (dimmed)
+            control->SetAlpha(alpha);
         control->RenderParticles();
         control->position = saved;
     }
 }
 
-void CInterface::RenderDialogs(bool topPass, bool lowerPass) {
+namespace {
+
+// The shown dialogs of one drawing pass in the layout's order, those with a draw order of their own after
+// the others by that order (when two or more have one).
+std::vector<CBaseGui*> DialogsOfPass(const std::vector<CBaseGui*>& controls, bool topPass, bool lowerPass) {
+    std::vector<CBaseGui*> plain;
     std::vector<CBaseGui*> collected;
     std::multimap<int, CBaseGui*> ordered;
     for (CBaseGui* control : controls) {
@@ -160,25 +196,61 @@ void CInterface::RenderDialogs(bool topPass, bool lowerPass) {
         if (control->IsTopDrawPass() != topPass || control->IsLowerDrawPass() != lowerPass)
             continue;
         collected.push_back(control);
-        if (control->GetDrawOrder() != -1)
+        if (control->GetDrawOrder() == -1)
+            plain.push_back(control);
+        else
             ordered.emplace(control->GetDrawOrder(), control);
     }
-    auto draw = [this](CBaseGui* dialog) {
+    if (ordered.size() < 2)
+        return collected;
+    for (auto& [order, dialog] : ordered)
+        plain.push_back(dialog);
+    return plain;
+}
+
+} // namespace
+
+void CInterface::RenderDialogs(bool topPass, bool lowerPass) {
+    // The passes in the order a frame draws them: under the scene's front layer, the normal one, the top.
+    const bool passes[3][2] = {{false, true}, {false, false}, {true, false}};
+    std::vector<CBaseGui*> order[3];
+    int drawn = -1;
+    for (int i = 0; i < 3; ++i) {
+        order[i] = DialogsOfPass(controls, passes[i][0], passes[i][1]);
+        if (passes[i][0] == topPass && passes[i][1] == lowerPass)
+            drawn = i;
+    }
+    if (drawn == -1) {
+        order[0] = DialogsOfPass(controls, topPass, lowerPass);
+        drawn = 0;
+    } else if (this == g_GuiManager.CurrentInterface()) {
+        // A dialog opened later is drawn over the ones opened before it, whatever their places in the
+        // layout and their passes: the opened dialogs take the places the passes give them, in the order
+        // they opened. The top dialog, which takes the input, is so the one the player sees on top. Dialogs
+        // a layout shows from the start keep their places.
+        std::vector<CXDialog*> opened;
+        for (auto& pass : order)
+            for (CBaseGui* place : pass)
+                if (auto* dialog = dynamic_cast<CXDialog*>(place);
+                    dialog && dialog->openStamp != 0 &&
+                    std::find(g_GuiManager.openDialogs.begin(), g_GuiManager.openDialogs.end(), dialog) !=
+                        g_GuiManager.openDialogs.end())
+                    opened.push_back(dialog);
+        std::vector<CXDialog*> byStamp = opened;
+        std::stable_sort(byStamp.begin(), byStamp.end(),
+                         [](const CXDialog* a, const CXDialog* b) { return a->openStamp < b->openStamp; });
+        size_t next = 0;
+        for (auto& pass : order)
+            for (CBaseGui*& place : pass)
+                if (std::find(opened.begin(), opened.end(), place) != opened.end())
+                    place = byStamp[next++];
+    }
+    for (CBaseGui* dialog : order[drawn]) {
         const qelVector saved = dialog->position;
         dialog->position = dialog->position + position;
         dialog->Render();
         dialog->position = saved;
-    };
-    if (ordered.size() < 2) {
-        for (CBaseGui* dialog : collected)
-            draw(dialog);
-        return;
     }
-    for (CBaseGui* dialog : collected)
-        if (dialog->GetDrawOrder() == -1)
-            draw(dialog);
-    for (auto& [order, dialog] : ordered)
-        draw(dialog);
 }
 
 void CInterface::UpdateEffects(float dt) {

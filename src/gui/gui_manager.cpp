@@ -50,6 +50,7 @@ void CGuiManager::Reset() {
     widgets.clear();
     widgetCounter = 0;
     interfaceCounter = 7;
+    dialogOpenCount = 0;
 }
 
 CInterface* CGuiManager::CurrentInterface() {
@@ -132,7 +133,8 @@ bool FindButtonOfModelessDialog(CBaseGui* control, float x, float y, CBaseGui** 
         return false;
     for (size_t i = child->controls.size(); i-- > 0;) {
         CBaseGui* button = child->controls[i];
-        if (dynamic_cast<CButton*>(button) && button->visible && button->enabled && HitAtLastDrawn(button, x, y)) {
+        if (dynamic_cast<CButton*>(button) && button->visible && button->enabled &&
+            HitAtLastDrawn(button, x, y)) {
             if (out)
                 *out = button;
             return true;

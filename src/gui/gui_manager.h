@@ -77,6 +77,8 @@ public:
     std::vector<CXDialog*> openDialogs;
     int widgetCounter = 0;
     int interfaceCounter = 7;
+    // The dialogs opened so far (CXDialog::Open), which stamps each opening with the count.
+    unsigned dialogOpenCount = 0;
 
     // The input record of the update under way, for the widgets it updates: a widget's update is the
     // animation object's (shared with every widget and dialog class), which takes no record of its own. Set

@@ -95,6 +95,7 @@ void CXDialog::Open() {
     if (state == DIALOG_OPEN_FROM_LOAD || state == DIALOG_ZOOMING || state == DIALOG_SETTLING)
         return;
     AddOpenDialog(this);
+    openStamp = ++g_GuiManager.dialogOpenCount;
     if (zoomEffect) {
         previousState = state;
         state = DIALOG_ZOOMING;

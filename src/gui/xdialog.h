@@ -44,6 +44,9 @@ public:
     qelVector particleOffset;
     // The effect the emitters were made from, so that a copy can make its own.
     std::string particleName;
+    // When the dialog last opened, counted over the run (0: never, or shown by its layout from the start):
+    // a dialog opened later is drawn over it.
+    unsigned openStamp = 0;
 
 private:
     static void OnOkClicked(void* source, void* dialog);

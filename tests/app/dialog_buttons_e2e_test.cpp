@@ -331,13 +331,14 @@ TEST_F(DialogButtonsRun, TheNotepadsBookTabShowsTheBookAgainAfterTheTasks) {
 }
 
 // The custom difficulty (400 x 240 at 312, 264), opened from the main menu's settings: Change, then the
-// offer's Custom box (24 x 24 at 422, 410). Its recharge bars (96 x 16 at 82, 168 and 272, 168) clicked a
-// quarter and three quarters along give 34 and 71 seconds (15 to 90 seconds over the bar; it opens on 90),
-// shown beside them (30 x 20 at 182, 164 and 372, 164); OK, Easy and Custom again open it on the same values.
+// offer's Custom box (24 x 24 at 422, 410). Its recharge bars (80 x 16 at 64, 168 and 254, 168), captioned
+// "Hint" and "Skip", clicked a quarter and three quarters along give 34 and 71 seconds (15 to 90 seconds over
+// the bar; it opens on 90), shown beside them with their unit (at 158, 164 and 348, 164), clear of the knob
+// at the bar's end and inside the frame; OK, Easy and Custom again open it on the same values.
 TEST_F(DialogButtonsRun, TheCustomDifficultysRechargeBarsSetTheSecondsTheyShow) {
     const std::string script = std::string(kNewPlayer) + Click(470, kSettings[0], kSettings[1]) +
                                Click(500, 567, 520) + Click(540, 434, 422) +
-                               Click(580, 312 + 82 + 24, 264 + 176) + Click(600, 312 + 272 + 72, 264 + 176) +
+                               Click(580, 312 + 64 + 20, 264 + 176) + Click(600, 312 + 254 + 60, 264 + 176) +
                                Click(630, 437, 472) + Click(660, 434, 326) + Click(680, 434, 422);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=730 QEL_SCREENSHOTS=570,620,650,720"), 0) << output;
     ASSERT_GE(TraceFrame("dialog CustomDifficlutyDialog"), 540) << output;
@@ -345,12 +346,21 @@ TEST_F(DialogButtonsRun, TheCustomDifficultysRechargeBarsSetTheSecondsTheyShow) 
     ASSERT_GE(TraceFrame("dialog CustomDifficlutyDialog", 1), 680) << output;
     ASSERT_LT(TraceFrame("dialog CustomDifficlutyDialog", 1), 720) << output;
 
-    const TTextBox hintSeconds(488, 424, 32, 28, "0123456789"), skipSeconds(678, 424, 32, 28, "0123456789");
+    const TTextBox hintSeconds(468, 424, 30, 28, "0123456789"), skipSeconds(658, 424, 30, 28, "0123456789");
+    // The seconds with their unit, and the captions before the bars.
+    const TTextBox hintValue(468, 424, 46, 28), skipValue(658, 424, 46, 28);
+    const TTextBox hintCaption(330, 424, 44, 28), skipCaption(520, 424, 44, 28);
     // The hint bar's stretch from 40 to 80 of its hundred: filled at the 90 seconds it opens on, empty at 34.
     const auto hintStretch = [](const TScreenshot& shot) {
-        return Brightness(shot, 312 + 82 + 38, 264 + 172, 38, 8);
+        return Brightness(shot, 312 + 64 + 32, 264 + 172, 32, 8);
     };
     const TScreenshot opened = Shot(570), set = Shot(620), closed = Shot(650), again = Shot(720);
+    // Opened on 90 seconds, the knobs at the bars' ends: the seconds read whole beside them.
+    EXPECT_TRUE(ShowsText(opened, hintValue, {"90 s"}));
+    EXPECT_TRUE(ShowsText(opened, skipValue, {"90 s"}));
+    EXPECT_TRUE(ShowsText(opened, hintCaption, {"Hint"}));
+    EXPECT_TRUE(ShowsText(opened, skipCaption, {"Skip"}));
+    EXPECT_FALSE(ShowsText(opened, hintCaption, {"Hint s"}));
     EXPECT_FALSE(ShowsText(opened, hintSeconds, {"34"}));
     EXPECT_FALSE(ShowsText(opened, skipSeconds, {"71"}));
     EXPECT_TRUE(ShowsText(set, hintSeconds, {"34"}));

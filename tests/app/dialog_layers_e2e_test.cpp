@@ -249,7 +249,8 @@ TEST_F(DialogLayersRun, EscapeClosesTheTopDialogOfTheRoom) {
          {150, 120, 620, 480}},
         {"map_levels_dialog", 840, 820, 860, {312, 30, 400, 40}, {"Level map"}, {150, 120, 620, 480}},
         {"laboratory_dialog", 920, 900, 940, {312, 16, 400, 40}, {"Laboratory"}, {150, 120, 620, 480}},
-        {"notepad_dialog", 1000, 990, 1020, {240, 564, 540, 34}, {"Back", "Next"}, {240, 200, 540, 300}},
+        // The notes' Back and Next cannot be used on their only page: their captions are dimmed.
+        {"notepad_dialog", 1000, 990, 1020, {240, 564, 540, 34}, {"Close"}, {240, 200, 540, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

@@ -1,8 +1,8 @@
 // The laboratory's strip scrolled by its arrows, through the real program: a new player with the attic's
 // money buys the elixir, which opens three more purchases, so that five stand on offer in the strip's four
 // places. The right arrow slides the strip one place on (the lamp goes out on the left, the quill comes in
-// on the right; the right arrow goes and the left one comes), the left arrow slides it back. Each place is
-// checked against the purchase's own picture over the laboratory's ground.
+// on the right; the right arrow turns disabled and the left one usable), the left arrow slides it back. Each
+// place is checked against the purchase's own picture over the laboratory's ground.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
@@ -143,13 +143,11 @@ protected:
         }
     }
 
-    // The arrow shown in its normal face, or not drawn at all (it is disabled).
+    // The arrow shown in its normal face, or in its disabled face (the strip cannot go that way).
     void ExpectArrow(const TScreenshot& shot, const int at[2], bool shown, const char* what) {
-        if (shown) {
-            EXPECT_TRUE(Shows(shot, ground, {&buttons, 0, 0, 40, 40, at[0], at[1], 1.0})) << what;
-        } else {
-            EXPECT_TRUE(ShowsGround(shot, ground, at[0], at[1], 40, 40)) << what;
-        }
+        const int face = shown ? 0 : 160;
+        EXPECT_TRUE(Shows(shot, ground, {&buttons, face, 0, 40, 40, at[0], at[1], 1.0})) << what;
+        EXPECT_FALSE(ShowsGround(shot, ground, at[0], at[1], 40, 40)) << what;
     }
 
     qelimage::Image ground;
@@ -168,7 +166,7 @@ TEST_F(LaboratoryStripRun, TheArrowsSlideTheStripOfFivePurchasesOnePlaceEachWay)
     const TScreenshot before = Shot(kBefore);
     ExpectPlaces(before, {"lamp", "elixir", "candle", "globe"}, "before");
     ExpectArrow(before, kRightArrow, true, "the right arrow before");
-    ExpectArrow(before, kLeftArrow, false, "no left arrow before");
+    ExpectArrow(before, kLeftArrow, false, "the left arrow disabled before");
     // The quill waits outside the strip's four places: nothing of it is drawn beside them.
     EXPECT_TRUE(ShowsGround(before, ground, kFirstPlace[0] + 4 * kPlaceStep, kFirstPlace[1], 40, 40));
 
@@ -176,13 +174,13 @@ TEST_F(LaboratoryStripRun, TheArrowsSlideTheStripOfFivePurchasesOnePlaceEachWay)
     const TScreenshot scrolled = Shot(kScrolled);
     ExpectPlaces(scrolled, {"elixir", "candle", "globe", "quill"}, "scrolled");
     ExpectArrow(scrolled, kLeftArrow, true, "the left arrow once scrolled");
-    ExpectArrow(scrolled, kRightArrow, false, "no right arrow once scrolled");
+    ExpectArrow(scrolled, kRightArrow, false, "the right arrow disabled once scrolled");
 
     // The left arrow: back to the first four.
     const TScreenshot back = Shot(kBack);
     ExpectPlaces(back, {"lamp", "elixir", "candle", "globe"}, "back");
     ExpectArrow(back, kRightArrow, true, "the right arrow again");
-    ExpectArrow(back, kLeftArrow, false, "no left arrow again");
+    ExpectArrow(back, kLeftArrow, false, "the left arrow disabled again");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,8 +28,8 @@ std::string Click(int frame, int x, int y) {
 }
 
 // The settings and the help book stand at (212, 144): the row of their bottom buttons' captions (the
-// settings' OK and Cancel, the book's Back, Close and Next), the settings' Help button (110 x 36 at 440, 358
-// in the dialog) and the book's page (at 20, 50 in it).
+// settings' OK and Cancel, the book's Close and Next, its Back dimmed on the first page), the settings' Help
+// button (110 x 36 at 440, 358 in the dialog) and the book's page (at 20, 50 in it).
 const TTextBox kButtonRow(230, 560, 560, 36);
 const int kSettingsHelp[2] = {212 + 440 + 55, 144 + 358 + 18};
 const int kPage[2] = {232, 194};
@@ -44,6 +45,18 @@ const TTextBox kPlayStopCaption(112 + 160 + 234, 84 + 150 + 16, 102, 28);
 const TTextBox kPanelTitle(112 + 160 + 4, 84 + 150 + 16, 220, 28);
 // The notices at the bottom of the screen.
 const TTextBox kNotice(96, 640, 832, 84);
+
+// The brightness (0-255) of the brightest pixel of a box: a caption's letters.
+int BrightestIn(const TScreenshot& shot, const TTextBox& box) {
+    int most = 0;
+    for (int y = box.top; y < box.top + box.height; ++y)
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            int r = 0, g = 0, b = 0;
+            if (shot.Pixel(x, y, &r, &g, &b))
+                most = std::max(most, (r * 299 + g * 587 + b * 114) / 1000);
+        }
+    return most;
+}
 
 class MenuEntriesRun : public GameRunTest {
 protected:
@@ -113,9 +126,13 @@ TEST_F(MenuEntriesRun, TheSettingsHelpOpensTheHelpBookInTheMenuAndInARoom) {
 
         const TScreenshot before = Shot(place.help - 10);
         EXPECT_TRUE(ShowsText(before, kButtonRow, {"OK", "Cancel"}));
-        EXPECT_FALSE(ShowsText(before, kButtonRow, {"Back", "Close", "Next"}));
+        EXPECT_FALSE(ShowsText(before, kButtonRow, {"Close", "Next"}));
         const TScreenshot after = Shot(place.shown);
-        EXPECT_TRUE(ShowsText(after, kButtonRow, {"Back", "Close", "Next"}));
+        EXPECT_TRUE(ShowsText(after, kButtonRow, {"Close", "Next"}));
+        // On the first page Back cannot be used: its caption is dimmed, Next's is bright.
+        const TTextBox back(212 + 30, 144 + 426, 110, 24), next(212 + 460, 144 + 426, 110, 24);
+        EXPECT_LT(BrightestIn(after, back), 215) << "Back on the first page";
+        EXPECT_GT(BrightestIn(after, next), 235);
         EXPECT_TRUE(ShowsHelpPage(after, 280, 110));
         EXPECT_TRUE(ShowsHelpPage(after, 100, 60));
         EXPECT_FALSE(ShowsHelpPage(before, 280, 110) && ShowsHelpPage(before, 100, 60)) << "not before";

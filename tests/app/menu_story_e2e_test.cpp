@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,8 +36,42 @@ const TTextBox kStoryCaption(770, 588, 200, 28);
 // The menu's Free play button (220 x 44 at 760, 524) and its caption.
 const int kFreePlay[2] = {760 + 110, 524 + 22};
 const TTextBox kFreePlayCaption(770, 532, 200, 28);
-// The face of an enabled big button the pointer is not over.
+// The face of an enabled big button the pointer is not over, and of a disabled one.
 const char* const kFace = "Data/Gui/Authorize/Pictures/big_normal.png";
+const char* const kDisabledFace = "Data/Gui/Authorize/Pictures/big_disabled.png";
+
+// Whether the face of a big button (220 x 44) at (left, top) shows the picture: the mean colour of a patch
+// of the face left of its caption, and of one right of it, each within 10 of the picture's own there.
+bool FaceMatches(const TScreenshot& shot, const qelimage::Image& picture, int left, int top) {
+    for (int px : {6, 190}) {
+        double seen[3] = {0, 0, 0}, want[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = 8; y < 36; ++y)
+            for (int x = px; x < px + 24; ++x, ++n) {
+                int r = 0, g = 0, b = 0;
+                shot.Pixel(left + x, top + y, &r, &g, &b);
+                const uint32_t argb = picture.pixels[static_cast<size_t>(y) * picture.info.width + x];
+                seen[0] += r, seen[1] += g, seen[2] += b;
+                want[0] += (argb >> 16) & 0xFF, want[1] += (argb >> 8) & 0xFF, want[2] += argb & 0xFF;
+            }
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(seen[c] - want[c]) / n > 10.0)
+                return false;
+    }
+    return true;
+}
+
+// The brightness (0-255) of the brightest pixel of a box: a caption's letters.
+int BrightestIn(const TScreenshot& shot, const TTextBox& box) {
+    int most = 0;
+    for (int y = box.top; y < box.top + box.height; ++y)
+        for (int x = box.left; x < box.left + box.width; ++x) {
+            int r = 0, g = 0, b = 0;
+            if (shot.Pixel(x, y, &r, &g, &b))
+                most = std::max(most, (r * 299 + g * 587 + b * 114) / 1000);
+        }
+    return most;
+}
 // The difficulty offer (400 x 240 at 312, 264): its caption, its row of buttons and Back (110 x 36 at 270,
 // 190 in it); the location map's title.
 const TTextBox kOfferCaption(322, 274, 380, 32);
@@ -112,12 +148,17 @@ TEST_F(MenuStoryRun, TheStoryShowsItsPagesInTurnAndGoesBackToTheMenu) {
 
     const qelimage::Image first = ReadDemoPicture(kPages[0]);
     const qelimage::Image second = ReadDemoPicture(kPages[1]);
-    // A new player's menu shows Free play's caption without the button's face (a disabled button is not
-    // drawn), and pressing it (at 472) starts nothing.
+    // A new player's menu shows Free play disabled: its disabled face, not the enabled one, and its caption
+    // readable but dimmed, where Story's is bright; pressing it (at 472) starts nothing.
     const TScreenshot menu = Shot(470);
     EXPECT_TRUE(ShowsText(menu, kStoryCaption, {"Story"}));
     EXPECT_TRUE(ShowsText(menu, kFreePlayCaption, {"Free play"}));
     EXPECT_FALSE(ShowsImage(menu, ReadDemoPicture(kFace), kFace, 760, 524, 1.0f, 12));
+    EXPECT_TRUE(FaceMatches(menu, ReadDemoPicture(kDisabledFace), 760, 524)) << "the disabled face";
+    EXPECT_FALSE(FaceMatches(menu, ReadDemoPicture(kFace), 760, 524));
+    EXPECT_TRUE(ShowsImage(menu, ReadDemoPicture(kFace), kFace, 760, 580, 1.0f, 12)) << "Story's face";
+    EXPECT_GT(BrightestIn(menu, kStoryCaption), 235);
+    EXPECT_LT(BrightestIn(menu, kFreePlayCaption), 215) << "the disabled button's caption is dimmed";
     EXPECT_EQ(TraceFrame("scene 4"), -1) << output;
     EXPECT_FALSE(ShowsImage(menu, first, kPages[0], 0, 0));
 

@@ -324,7 +324,9 @@ TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
     EXPECT_TRUE(ShowsText(Shot(575), kProfileList, {"Anna", "Bruno"}));
     EXPECT_TRUE(ShowsText(Shot(680), kProfileList, {"Anna", "Carla"}));
     EXPECT_FALSE(ShowsText(Shot(680), kProfileList, {"Bruno"}));
-    EXPECT_TRUE(ShowsText(Shot(730), kQuestion, {"Delete this player"}));
+    // The question names the player it deletes, the chosen one.
+    EXPECT_TRUE(ShowsText(Shot(730), kQuestion, {"Delete the player Anna"}));
+    EXPECT_FALSE(ShowsText(Shot(730), kQuestion, {"Carla"}));
     EXPECT_TRUE(ShowsText(Shot(780), kProfileList, {"Carla"}));
     EXPECT_FALSE(ShowsText(Shot(780), kProfileList, {"Anna"}));
     EXPECT_TRUE(ShowsText(Shot(820), kWelcome, {"Carla"}));

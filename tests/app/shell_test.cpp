@@ -325,6 +325,49 @@ TEST(Escape, TheShownTopDialogOfTheOtherMenusCloses) {
     EXPECT_FALSE(IsEscapeDialogOpen(gui));
 }
 
+// Escape acts on the dialog shown on top, which the player sees and which takes the input: a card, a
+// comic or a question over another listed dialog closes, with the result the lists give it, and the
+// dialog under it stays; a shown top dialog Escape does not close keeps the lists from closing one under
+// it, and the layer's own Escape runs.
+TEST(Escape, TheShownTopDialogClosesAndTheOneUnderItStays) {
+    const struct Case {
+        const char* top;
+        const char* under;
+        int layer;
+        EscapeAction action;
+        const char* call;
+    } cases[] = {
+        {"help_global", "setting_dialog", 1, EscapeAction::ClosedDialog, "close -1 help_global false"},
+        {"comics_dialog", "exit_dialog", 1, EscapeAction::ClosedDialog, "close -1 comics_dialog false"},
+        {"offer_dialog", "setting_dialog", 1, EscapeAction::ClosedDialog, "close -1 offer_dialog true"},
+        {"CustomDifficlutyDialog", "offer_dialog", 1, EscapeAction::ClosedDialog,
+         "close -1 CustomDifficlutyDialog false"},
+        {"exit_dialog", "comics_dialog", 1, EscapeAction::ClosedDialog, "close -1 exit_dialog false"},
+        {"HelperGame_Help_Dialog", "menu_dialog", 2, EscapeAction::ClosedDialog,
+         "close -1 HelperGame_Help_Dialog false"},
+        {"comics_dialog", "setting_dialog", 2, EscapeAction::ClosedDialog, "close -1 comics_dialog false"},
+        {"offer_dialog", "setting_dialog", 2, EscapeAction::ClosedDialog, "close -1 offer_dialog false"},
+        {"setting_dialog", "menu_dialog", 2, EscapeAction::ClosedDialog, "close -1 setting_dialog false"},
+        {"restart_game_confirm_dialog", "setting_dialog", 1, EscapeAction::OpenedExitDialog,
+         "open 1 exit_dialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.top) + " over " + c.under);
+        FakeGui gui;
+        gui.layer = c.layer;
+        gui.top = c.top;
+        gui.widgets[{c.layer, c.top}] = {true, true};
+        gui.widgets[{c.layer, c.under}] = {true, true};
+        gui.widgets.insert({{1, "exit_dialog"}, {false, false}});
+        EXPECT_EQ(HandleEscape(gui), c.action);
+        ASSERT_EQ(gui.calls.size(), 1u);
+        EXPECT_EQ(gui.calls.back(), c.call);
+        TWidgetState under;
+        ASSERT_TRUE(gui.FindWidget(c.layer, c.under, &under));
+        EXPECT_TRUE(under.visible) << "the dialog under the top one stays";
+    }
+}
+
 // --- cursor choice ---
 
 struct FakeCursorHost : ICursorHost {

@@ -92,6 +92,50 @@ TEST_F(Manager, DialogsOfOnePassFollowTheirDrawOrderOnlyWhenTwoHaveOne) {
     }
 }
 
+// A dialog opened later is drawn over the dialogs open before it, whatever their order in the layout and
+// their passes (the question opened over a full-screen page is seen, not hidden under it); a closed one is
+// no longer drawn and the others keep their order.
+TEST_F(Manager, ADialogOpenedLaterIsDrawnOverTheOnesOpenBefore) {
+    ASSERT_TRUE(LoadLayout(Ctrls(Widget("Dialog", "question", 0, 0, "a", 10, 10, "<visible>0</visible>") +
+                                 Widget("Dialog", "page", 0, 0, "b", 10, 10, "<visible>0</visible>") +
+                                 Widget("Dialog", "card", 0, 0, "c", 10, 10, "<visible>0</visible>"))));
+    struct Case {
+        const char* name;
+        bool topPass;                      // the page is drawn in the top pass
+        std::vector<const char*> opens;    // in this order
+        const char* closes;                // then this one closes (or none)
+        std::vector<const char*> expected; // the pictures of the three passes, in the frame's order
+    };
+    const Case cases[] = {
+        {"one pass", false, {"page", "question"}, nullptr, {"b", "a"}},
+        {"the page in the top pass", true, {"page", "question"}, nullptr, {"b", "a"}},
+        {"three", true, {"card", "page", "question"}, nullptr, {"c", "b", "a"}},
+        {"in the layout's order", true, {"question", "card"}, nullptr, {"a", "c"}},
+        {"one closed", true, {"page", "card", "question"}, "card", {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"question", "page", "card"})
+            if (FindAs<CXDialog>(name)->visible)
+                FindAs<CXDialog>(name)->Close(false);
+        ASSERT_TRUE(g_GuiManager.openDialogs.empty());
+        Find("page")->SetTopDrawPass(c.topPass);
+        for (const char* name : c.opens)
+            FindAs<CXDialog>(name)->Open();
+        if (c.closes)
+            FindAs<CXDialog>(c.closes)->Close(false);
+        draws.records.clear();
+        g_GuiManager.RenderDialogs(false, true);
+        g_GuiManager.RenderDialogs(false, false);
+        g_GuiManager.RenderDialogs(true, false);
+        std::vector<const qelSprite*> expected;
+        for (const char* sprite : c.expected)
+            expected.push_back(Sprite(sprite));
+        EXPECT_EQ(draws.Sprites(), expected);
+        EXPECT_EQ(GetTopDialog(), FindAs<CXDialog>(c.opens.back())) << "the one drawn on top takes the input";
+    }
+}
+
 TEST_F(Manager, TheWidgetUnderTheMouseIsFoundInTheOrderOfTheSearch) {
     const std::string dialog = DialogFile();
     ASSERT_TRUE(LoadLayout(Ctrls(Widget("BackGround", "under", 0, 0, "a", 400, 300) +

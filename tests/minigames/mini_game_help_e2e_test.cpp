@@ -2,12 +2,16 @@
 // shows that puzzle's own rules. A new player enters the puzzle room straight from the location map (no word
 // search played before) and opens its help: the combination lock's rules, not the word search's. Then the
 // room is left through the in-game menu, the study is entered from the map, and its word search's help shows
-// the word search's rules, not the lock's it was opened after.
+// the word search's rules, not the lock's it was opened after. Two helps in one stay, with no main menu
+// between them: the lock's, then (the room's level map taking the player to its card game) the cards'. The
+// attic's strongbox plays in a window over the room: its help opens over the window, which stays open
+// after the help is put away.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,14 @@ const int kMenuButton[2] = {992, 680};
 const int kMenuToMainMenu[2] = {592, 404};
 const int kPlay[2] = {512, 322};
 const int kContinue[2] = {387, 471};
+
+// The room's level map (the dock's Levels button) and its second level's spot.
+const int kLevelsButton[2] = {932, 620};
+const int kSecondLevel[2] = {688, 376};
+// The attic's spot, its title card's button, the strongbox in the room and the dials in its window.
+const int kAtticSpot[2] = {512, 364};
+const int kTitleCard[2] = {512, 364};
+const int kStrongbox[2] = {896, 512};
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
@@ -69,6 +81,87 @@ TEST_F(MiniGameHelpRun, EachRoomsHelpShowsItsOwnRulesAlsoAfterAnotherRoomsHelp) 
         EXPECT_TRUE(ShowsText(shot, kHelpRules, c.own)) << c.room;
         EXPECT_FALSE(ShowsText(shot, kHelpRules, {c.others})) << c.room;
     }
+}
+
+// The lock's help, then the level map to the room's card game and its help, in one stay in the room: each
+// help shows its own game's rules, the second not the first's.
+TEST_F(MiniGameHelpRun, TwoHelpsInOneStayEachShowTheirOwnRules) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kPuzzleSpot) + Click(660, kHelpButton) +
+                               Click(720, kHelpOk) + Click(760, kLevelsButton) + Click(800, kSecondLevel) +
+                               Click(900, kHelpButton);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=960 QEL_SCREENSHOTS=650,700,890,950"), 0) << output;
+    EXPECT_EQ(TraceFrame("scene 1", 1), -1) << "no main menu between the helps\n" << output;
+    const int cards = TraceFrameFrom("playing 31 4 player 0", 800);
+    ASSERT_GE(cards, 800) << output;
+    ASSERT_LT(cards, 890) << output;
+    const THelpCase cases[] = {
+        {"the lock", 660, 700, {"Press the lock", "in the order of the code"}, "Turn two cards"},
+        {"the cards", 900, 950, {"Turn two cards at a time", "find every pair"}, "Press the lock"},
+    };
+    for (const THelpCase& c : cases) {
+        const int opened = TraceFrameFrom("dialog minigame_help_dialog", c.click);
+        EXPECT_GE(opened, c.click) << c.room << "\n" << output;
+        EXPECT_LE(opened, c.click + 3) << c.room << "\n" << output;
+        EXPECT_FALSE(ShowsText(Shot(c.click - 10), kHelpRules, {c.own.front()})) << c.room;
+        const TScreenshot shot = Shot(c.shot);
+        EXPECT_TRUE(ShowsText(shot, kHelpRules, c.own)) << c.room;
+        EXPECT_FALSE(ShowsText(shot, kHelpRules, {c.others})) << c.room;
+    }
+}
+
+// The mean difference (0-255 a channel) of a region of one screenshot from the same region of another, and
+// how much the region varies in brightness (a blank or a solid block does not).
+double RegionDifference(const TScreenshot& a, const TScreenshot& b, int left, int top, int w, int h) {
+    long sum = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) {
+            int r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+            if (!a.Pixel(x, y, &r1, &g1, &b1) || !b.Pixel(x, y, &r2, &g2, &b2))
+                return 255.0;
+            sum += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2);
+        }
+    return static_cast<double>(sum) / (3.0 * w * h);
+}
+double RegionVariation(const TScreenshot& shot, int left, int top, int w, int h) {
+    std::vector<double> values;
+    double mean = 0.0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) {
+            int r = 0, g = 0, b = 0;
+            shot.Pixel(x, y, &r, &g, &b);
+            values.push_back((r + g + b) / 3.0);
+            mean += values.back();
+        }
+    mean /= static_cast<double>(values.size());
+    double spread = 0.0;
+    for (double v : values)
+        spread += std::abs(v - mean);
+    return spread / static_cast<double>(values.size());
+}
+
+// The strongbox's window and its help: the help (the play screen's button beside the window) opens over
+// the window with the strongbox's rules; put away by its button, the window is still open, its dials shown
+// as before the help.
+TEST_F(MiniGameHelpRun, TheStrongboxsHelpLeavesItsWindowOpen) {
+    const std::string script = std::string(kOntoTheMap) + Click(605, kAtticSpot) + Click(680, kTitleCard) +
+                               Click(720, kStrongbox) + Click(800, kHelpButton) + Click(860, kHelpOk);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=790,850,990"), 0) << output;
+    const int open = TraceFrame("window 3 open");
+    ASSERT_GE(open, 720) << output;
+    ASSERT_LT(open, 790) << output;
+    const int help = TraceFrameFrom("dialog minigame_help_dialog", 800);
+    EXPECT_GE(help, 800) << output;
+    EXPECT_LE(help, 803) << output;
+    EXPECT_GE(TraceFrameFrom("dialog none", help), 860) << output;
+    EXPECT_EQ(TraceFrame("window 3 closed"), -1) << "the window stays open\n" << output;
+
+    EXPECT_TRUE(ShowsText(Shot(850), kHelpRules, {"Click the strongbox's dials", "strongbox opens"}));
+    // The row of the three dials in the window (at 340, 310), before the help and after it.
+    const TScreenshot before = Shot(790);
+    const TScreenshot after = Shot(990);
+    EXPECT_GT(RegionVariation(before, 340, 310, 345, 80), 12.0) << "the dials are shown before the help";
+    EXPECT_GT(RegionVariation(after, 340, 310, 345, 80), 12.0) << "the dials are shown after the help";
+    EXPECT_LT(RegionDifference(before, after, 340, 310, 345, 80), 8.0) << "the same window after the help";
 }
 
 } // namespace

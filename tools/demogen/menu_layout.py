@@ -140,14 +140,16 @@ def write(name, body, resources="Data/Gui/Authorize/authorize.res"):
 
 
 def recharge_bar(name, x, y, width, caption, value_name):
-    # A recharge time: caption, a slider (the settings dialog's track, fill and knob) and the seconds.
-    return (text(name + "_caption", x, y - 4, 60, caption, align=0) +
-            ctrl(name=name + "_track", type="BackGround", pos=(x + 62, y), width=width, height=16,
+    # A recharge time: caption, a slider (the settings dialog's track, fill and knob), then the seconds and
+    # their unit, clear of the knob (12 wide) when it stands at the track's end.
+    return (text(name + "_caption", x, y - 4, 40, caption, align=0) +
+            ctrl(name=name + "_track", type="BackGround", pos=(x + 44, y), width=width, height=16,
                  sprites=["spt_slider_track"]) +
-            ctrl(name=name, type="StatusCheck", pos=(x + 62, y), width=width, height=16,
+            ctrl(name=name, type="StatusCheck", pos=(x + 44, y), width=width, height=16,
                  sprites=["spt_slider_fill"], ext_path="Data/Gui/Menu/slider_knob.xml", act_but_id=3,
                  cur_pos_per=100) +
-            text(value_name, x + 66 + width, y - 4, 30, align=0))
+            text(value_name, x + 58 + width, y - 4, 26, align=0) +
+            text(name + "_unit", x + 86 + width, y - 4, 12, "s", align=0))
 
 
 def main():
@@ -215,8 +217,10 @@ def main():
                char_count=24, available_chars=NAME_CHARS, align=2) +
           text("error_text", 10, 130, 380) +
           small("button_ok", 70, 180, "Rename", 1) + small("button_cancel", 220, 180, "Cancel", 2))
+    # The question names the player ("%s", put in when Delete is pressed).
     write("delete_profile_confirm_dialog.xml",
-          panel() + text("question", 0, 80, 400, "Delete this player and its saved game?") +
+          panel() + text("question", 0, 70, 400, "Delete the player %s?") +
+          text("question_note", 0, 100, 400, "Their saved game is deleted too.") +
           small("button_ok", 70, 180, "Delete", 1) + small("button_cancel", 220, 180, "Keep", 2))
     write("profile_already_exist_dialog.xml",
           panel() + text("message", 0, 80, 400, "A player of that name exists already.") +
@@ -234,8 +238,8 @@ def main():
           tick("button_sparkles_on_hidden_objects", 210, 50, "Sparkling objects", 0) +
           tick("button_hint", 210, 90, "Hint button", 0) +
           tick("button_skip_puzzle", 210, 130, "Skip button", 0) +
-          recharge_bar("hint_recharge_status_check", 20, 168, 96, "Hint s", "hint_recharge_value_text") +
-          recharge_bar("skip_recharge_status_check", 210, 168, 96, "Skip s", "skip_puzzle_recharge_value_text") +
+          recharge_bar("hint_recharge_status_check", 20, 168, 80, "Hint", "hint_recharge_value_text") +
+          recharge_bar("skip_recharge_status_check", 210, 168, 80, "Skip", "skip_puzzle_recharge_value_text") +
           small("button_ok", 70, 190, "OK", 1) + small("button_cancel", 220, 190, "Cancel", 2),
           resources="Data/Gui/Menu/menu_dialogs.res")
     write("play_game_confirm_dialog.xml",
