@@ -123,8 +123,8 @@ def objects():
         # it by its arrow when the games it leads to still hold something to do.
         "gallery_door": OBJECT.format(
             name="gallery_door", name_desc="Door", type="gallery_door",
-            states=state(picture(DATA_ROOT, "door_closed"), ("mode", "Click"), ("iterate_notebook", DOOR_PAGE),
-                         *arrow_at(DOOR)) +
+            states=state(picture(DATA_ROOT, "door_closed"), ("mode", "Click"), *arrow_at(DOOR),
+                         ("iterate_notebook", DOOR_PAGE)) +
             state(picture(DATA_ROOT, "door_open"), ("mode", "Click"), ("no_hint", 1), *arrow_at(DOOR)) +
             state(picture(DATA_ROOT, "door_open"), ("mode", "AutoPlayGame"), *arrow_at(DOOR)),
             sprite=picture(DATA_ROOT, "door_closed"), layer=1, decor=1),
