@@ -226,11 +226,7 @@ struct RawWay {
         }
         Flush();
         if (pixels) {
-            pixels->resize(static_cast<size_t>(kWidth) * kHeight);
-            glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
-            for (int top = 0, bottom = kHeight - 1; top < bottom; ++top, --bottom)
-                std::swap_ranges(pixels->begin() + top * kWidth, pixels->begin() + (top + 1) * kWidth,
-                                 pixels->begin() + bottom * kWidth);
+            ReadRawPixelsTopDown(kWidth, kHeight, *pixels);
         }
         SDL_GL_SwapWindow(window);
         glFinish();

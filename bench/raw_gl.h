@@ -7,6 +7,8 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -82,4 +84,15 @@ inline void SetRawVertexLayout() {
                           reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(16));
+}
+
+// Reads the bound framebuffer's picture into pixels, rows top first (OpenGL gives them bottom first), as
+// 32-bit BGRA words.
+inline void ReadRawPixelsTopDown(int width, int height, std::vector<uint32_t>& pixels) {
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + static_cast<ptrdiff_t>(top) * width,
+                         pixels.begin() + static_cast<ptrdiff_t>(top + 1) * width,
+                         pixels.begin() + static_cast<ptrdiff_t>(bottom) * width);
 }

@@ -218,14 +218,9 @@ struct RawReplay {
         if (pixels) {
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(window, &width, &height);
-            pixels->assign(static_cast<size_t>(width) * height, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             held_.framebuffer = 0;
-            glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
-            for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-                std::swap_ranges(pixels->begin() + static_cast<ptrdiff_t>(top) * width,
-                                 pixels->begin() + static_cast<ptrdiff_t>(top + 1) * width,
-                                 pixels->begin() + static_cast<ptrdiff_t>(bottom) * width);
+            ReadRawPixelsTopDown(width, height, *pixels);
         }
         SDL_GL_SwapWindow(window);
         glFinish();
