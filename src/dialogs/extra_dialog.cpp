@@ -407,8 +407,7 @@ void CExtraDialog::DestroyMusicPanels() {
             if (CBaseGui* button = panel->FindChild(name))
                 g_GuiEventRegistry.UnregisterUserData(button);
         if (child)
-            child->controls.erase(std::remove(child->controls.begin(), child->controls.end(), panel),
-                                  child->controls.end());
+            child->controls.Remove(panel);
         g_GuiManager.UnregisterWidget(panel->number);
         panel->DestroyChildren();
         delete panel;

@@ -28,6 +28,8 @@ CBaseGui::~CBaseGui() {
     // A destroyed widget never stays the focus.
     if (g_GuiManager.focus == this)
         g_GuiManager.focus = nullptr;
+    // Nor the remembered owner of another widget.
+    NoteGuiOwnersChanged();
 }
 
 void CBaseGui::Release() {
@@ -39,6 +41,7 @@ void CBaseGui::Release() {
         child->ClearControls(true);
     childId = -1;
     childCache = nullptr;
+    NoteGuiOwnersChanged();
     auto it = g_GuiManager.widgets.find(number);
     if (it != g_GuiManager.widgets.end() && it->second == this)
         g_GuiManager.UnregisterWidget(number);
@@ -106,6 +109,8 @@ bool CBaseGui::Swap(CAnimObject* otherObject) {
         if (it != g_GuiManager.widgets.end() && (it->second == this || it->second == other))
             it->second = w;
     }
+    // The numbers and child interfaces changed hands, and with them the owners of the children.
+    NoteGuiOwnersChanged();
     return true;
 }
 
@@ -183,6 +188,7 @@ void CBaseGui::Clone(const char* cloneName, CBaseGui** out) {
     CInterface* source = GetChildInterface();
     copy->childId = -1;
     copy->childCache = nullptr;
+    NoteGuiOwnersChanged();
     if (!source)
         return;
     CInterface* layer = g_GuiManager.CurrentInterface();
@@ -243,6 +249,7 @@ void CBaseGui::DestroyChildren() {
     }
     childId = -1;
     childCache = nullptr;
+    NoteGuiOwnersChanged();
     CAnimObject::Release();
 }
 
@@ -326,6 +333,7 @@ CInterface* CBaseGui::GetChildInterface() {
 void CBaseGui::AttachChildInterface(int newId, CInterface* iface) {
     childId = newId;
     childCache = iface;
+    NoteGuiOwnersChanged();
 }
 
 CBaseGui* CBaseGui::FindChild(const char* childName) {

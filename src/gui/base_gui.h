@@ -87,6 +87,11 @@ public:
     void AttachChildInterface(int id, CInterface* iface);
 
     CInterface* childCache = nullptr;
+    // The owner CGuiManager::FindOwnerOf last found for this widget, good while GuiOwnersEpoch() is still
+    // ownerEpoch and ownerFoundFor is this widget (a copy of a widget carries the fields of its source).
+    CBaseGui* ownerFound = nullptr;
+    const CBaseGui* ownerFoundFor = nullptr;
+    unsigned long long ownerEpoch = 0;
     bool lowerPass = false;
     bool topPass = false;
     qelVector home;

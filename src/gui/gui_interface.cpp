@@ -11,6 +11,58 @@
 #include <map>
 #include <set>
 
+namespace {
+// Starts at 1, so that a widget that never looked its owner up (epoch 0) has nothing remembered.
+unsigned long long g_ownersEpoch = 1;
+} // namespace
+
+void NoteGuiOwnersChanged() {
+    ++g_ownersEpoch;
+}
+
+unsigned long long GuiOwnersEpoch() {
+    return g_ownersEpoch;
+}
+
+CControlList& CControlList::operator=(const std::vector<CBaseGui*>& list) {
+    list_ = list;
+    NoteGuiOwnersChanged();
+    return *this;
+}
+
+CControlList& CControlList::operator=(std::vector<CBaseGui*>&& list) {
+    list_ = std::move(list);
+    NoteGuiOwnersChanged();
+    return *this;
+}
+
+void CControlList::push_back(CBaseGui* w) {
+    list_.push_back(w);
+    NoteGuiOwnersChanged();
+}
+
+void CControlList::erase(const_iterator at) {
+    list_.erase(at);
+    NoteGuiOwnersChanged();
+}
+
+void CControlList::Remove(CBaseGui* w) {
+    list_.erase(std::remove(list_.begin(), list_.end(), w), list_.end());
+    NoteGuiOwnersChanged();
+}
+
+void CControlList::clear() {
+    list_.clear();
+    NoteGuiOwnersChanged();
+}
+
+std::vector<CBaseGui*> CControlList::Take() {
+    std::vector<CBaseGui*> taken = std::move(list_);
+    list_.clear();
+    NoteGuiOwnersChanged();
+    return taken;
+}
+
 CInterface::~CInterface() {
     ClearControls(true);
 }
@@ -92,8 +144,7 @@ void CInterface::ClearControls(bool destroy) {
         return;
     }
     std::set<CBaseGui*> deleted;
-    std::vector<CBaseGui*> list = std::move(controls);
-    controls.clear();
+    std::vector<CBaseGui*> list = controls.Take();
     for (CBaseGui* control : list) {
         if (!control || deleted.count(control))
             continue;

@@ -13,6 +13,46 @@ class qelResourceManager;
 
 enum : int { GUI_INTERFACE_EMPTY = -1, GUI_INTERFACE_CHILD = 7 };
 
+// Counts the changes that may move which widget holds a control (CGuiManager::FindOwnerOf): a control list
+// changed, a widget registered, unregistered, deleted, or given or left a child interface, two widgets
+// swapped. A widget's remembered owner is good while the count is the one it was found at.
+void NoteGuiOwnersChanged();
+unsigned long long GuiOwnersEpoch();
+
+// An interface's ordered control list. Reading is as a vector's; every change goes through the members
+// below, which note it, so that no widget keeps an owner the lists no longer give.
+class CControlList {
+public:
+    using const_iterator = std::vector<CBaseGui*>::const_iterator;
+
+    CControlList() = default;
+    CControlList(const CControlList&) = delete;
+    CControlList& operator=(const CControlList& other) { return *this = other.list_; }
+    CControlList& operator=(const std::vector<CBaseGui*>& list);
+    CControlList& operator=(std::vector<CBaseGui*>&& list);
+
+    const_iterator begin() const { return list_.begin(); }
+    const_iterator end() const { return list_.end(); }
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    CBaseGui* operator[](size_t i) const { return list_[i]; }
+    CBaseGui* front() const { return list_.front(); }
+    CBaseGui* back() const { return list_.back(); }
+    const std::vector<CBaseGui*>& list() const { return list_; }
+    bool operator==(const std::vector<CBaseGui*>& other) const { return list_ == other; }
+
+    void push_back(CBaseGui* w);
+    void erase(const_iterator at);
+    // Takes every entry of the widget out of the list.
+    void Remove(CBaseGui* w);
+    void clear();
+    // Hands the entries over and leaves the list empty.
+    std::vector<CBaseGui*> Take();
+
+private:
+    std::vector<CBaseGui*> list_;
+};
+
 class CInterface {
 public:
     CInterface() = default;
@@ -42,7 +82,7 @@ public:
     int type = GUI_INTERFACE_EMPTY;
     std::string name;
     std::map<int, CInterface*> children;
-    std::vector<CBaseGui*> controls;
+    CControlList controls;
     qelVector position;
     CInterface* parent = nullptr;
     bool initialised = false;

@@ -160,7 +160,7 @@ bool CGuiManager::LoadLayerFile(int n, const char* path) {
             return false;
         }
     } else {
-        LoadControls(parts.ctrls, iface, &iface->controls, iface->resources, nullptr);
+        LoadControlsInto(parts.ctrls, iface);
     }
     // The child interfaces loaded for this file were filed in the current layer's table; the new layer
     // takes them over.
@@ -204,7 +204,7 @@ bool CGuiManager::LoadChildInterface(CBaseGui* w, const char* path, CInterface* 
         if (parts.states)
             ok = LoadStates(parts.states, iface, iface->resources);
         else
-            LoadControls(parts.ctrls, iface, &iface->controls, iface->resources, nullptr);
+            LoadControlsInto(parts.ctrls, iface);
     }
     if (!ok) {
         delete iface;
@@ -214,6 +214,12 @@ bool CGuiManager::LoadChildInterface(CBaseGui* w, const char* path, CInterface* 
     layer->children[id] = iface;
     w->AttachChildInterface(id, iface);
     return true;
+}
+
+void CGuiManager::LoadControlsInto(TiXmlElement* ctrls, CInterface* iface) {
+    std::vector<CBaseGui*> list;
+    LoadControls(ctrls, iface, &list, iface->resources, nullptr);
+    iface->controls = std::move(list);
 }
 
 bool CGuiManager::LoadStates(TiXmlElement* statesElement, CInterface* iface, qelResourceManager* res) {

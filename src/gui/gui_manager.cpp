@@ -48,6 +48,7 @@ void CGuiManager::Reset() {
     MakeEmptyLayers();
     currentLayer = GUI_LAYER_NONE;
     widgets.clear();
+    NoteGuiOwnersChanged();
     widgetCounter = 0;
     interfaceCounter = 7;
     dialogOpenCount = 0;
@@ -68,6 +69,7 @@ CInterface* CGuiManager::InterfaceHolding(CBaseGui* w) {
 void CGuiManager::RegisterWidget(CBaseGui* w) {
     w->number = NextWidgetNumber();
     widgets[w->number] = w;
+    NoteGuiOwnersChanged();
 }
 
 void CGuiManager::LoadLayer(int n) {
@@ -158,7 +160,7 @@ bool CGuiManager::FindWidgetAtPointTop(float x, float y, int layer, CBaseGui** o
     }
     if (out)
         *out = nullptr;
-    std::vector<CBaseGui*>& controls = layers[layer]->controls;
+    const CControlList& controls = layers[layer]->controls;
     for (size_t i = controls.size(); i-- > 0;) {
         CBaseGui* control = controls[i];
         if (!control || !control->visible)
@@ -191,7 +193,7 @@ bool CGuiManager::FindWidgetAtPointIn(float x, float y, int layer, CBaseGui** ou
     }
     if (!iface)
         return false;
-    std::vector<CBaseGui*>& controls = iface->controls;
+    const CControlList& controls = iface->controls;
     for (size_t i = controls.size(); i-- > 0;) {
         CBaseGui* control = controls[i];
         if (!control || !control->visible || (control->typeIndex == GUI_TYPE_DIALOG && !includeDialogs))
@@ -222,16 +224,28 @@ CInterface* CGuiManager::FindInterfaceById(int id) {
 CBaseGui* CGuiManager::FindOwnerOf(CBaseGui* w) {
     if (!w)
         return nullptr;
+    // The walk below is the answer; a widget remembers it until a list, a registration or a child
+    // interface changes (drawing asks for it many times a frame, with nothing changed in between).
+    const unsigned long long epoch = GuiOwnersEpoch();
+    if (w->ownerFoundFor == w && w->ownerEpoch == epoch)
+        return w->ownerFound;
+    CBaseGui* found = nullptr;
     for (auto& [number, widget] : widgets) {
         CInterface* child = widget ? widget->GetChildInterface() : nullptr;
-        if (child && std::find(child->controls.begin(), child->controls.end(), w) != child->controls.end())
-            return widget;
+        if (child && std::find(child->controls.begin(), child->controls.end(), w) != child->controls.end()) {
+            found = widget;
+            break;
+        }
     }
-    return nullptr;
+    w->ownerFound = found;
+    w->ownerFoundFor = w;
+    w->ownerEpoch = epoch;
+    return found;
 }
 
 void CGuiManager::UnregisterWidget(int number) {
     widgets.erase(number);
+    NoteGuiOwnersChanged();
 }
 
 void CGuiManager::OnChar(int ch) {

@@ -55,6 +55,8 @@ public:
     bool LoadStates(TiXmlElement* states, CInterface* iface, qelResourceManager* res);
     bool LoadControls(TiXmlElement* ctrls, CInterface* iface, std::vector<CBaseGui*>* list,
                       qelResourceManager* res, std::vector<CBaseGui*>* inherited);
+    // Loads the controls of a layout without states as the interface's control list.
+    void LoadControlsInto(TiXmlElement* ctrls, CInterface* iface);
     CBaseGui* CreateWidgetFromXml(TiXmlElement* ctrl, CInterface* iface, qelResourceManager* res,
                                   std::vector<CBaseGui*>* inherited, CBaseGui** replaced);
     bool ReadCommonProperty(TiXmlElement* property, CBaseGui* w, CInterface* iface);

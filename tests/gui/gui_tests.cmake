@@ -5,6 +5,7 @@ qel_add_test(qel_gui_tests
             ${CMAKE_CURRENT_LIST_DIR}/anim_object_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/layout_loader_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/manager_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/owner_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/button_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
