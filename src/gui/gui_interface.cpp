@@ -219,7 +219,7 @@ void CInterface::Render() {
         if (!control || !control->visible || control->manualRender || control->typeIndex == 2 ||
             IsCheatButton(control))
             continue;
-        const bool dimmed = IsCaptionOfUnusableButton(controls, control);
+        const bool dimmed = IsCaptionOfUnusableButton(controls.list(), control);
         const qelVector saved = control->position;
         control->position = {saved.x * control->scale + position.x, saved.y * control->scale + position.y};
         const int alpha = control->GetAlpha();
@@ -267,12 +267,12 @@ void CInterface::RenderDialogs(bool topPass, bool lowerPass) {
     std::vector<CBaseGui*> order[3];
     int drawn = -1;
     for (int i = 0; i < 3; ++i) {
-        order[i] = DialogsOfPass(controls, passes[i][0], passes[i][1]);
+        order[i] = DialogsOfPass(controls.list(), passes[i][0], passes[i][1]);
         if (passes[i][0] == topPass && passes[i][1] == lowerPass)
             drawn = i;
     }
     if (drawn == -1) {
-        order[0] = DialogsOfPass(controls, topPass, lowerPass);
+        order[0] = DialogsOfPass(controls.list(), topPass, lowerPass);
         drawn = 0;
     } else if (this == g_GuiManager.CurrentInterface()) {
         // A dialog opened later is drawn over the ones opened before it, whatever their places in the
