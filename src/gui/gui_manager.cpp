@@ -51,6 +51,7 @@ void CGuiManager::Reset() {
     widgetCounter = 0;
     interfaceCounter = 7;
     dialogOpenCount = 0;
+    openingDialog.clear();
 }
 
 CInterface* CGuiManager::CurrentInterface() {
@@ -83,6 +84,7 @@ void CGuiManager::DestroyCurrentLayer() {
         return;
     layer->ClearControls(true);
     openDialogs.clear();
+    openingDialog.clear();
     // The focus may have been one of the destroyed widgets.
     focus = nullptr;
 }
@@ -240,7 +242,7 @@ void CGuiManager::OnChar(int ch) {
         return;
     if (!openDialogs.empty())
         openDialogs.back()->OnChar(ch);
-    else
+    else if (!DialogOpening())
         layer->OnChar(ch);
 }
 
@@ -250,7 +252,7 @@ void CGuiManager::OnKeyDown(int key) {
         return;
     if (!openDialogs.empty())
         openDialogs.back()->OnKeyDown(key);
-    else
+    else if (!DialogOpening())
         layer->OnKeyDown(key);
 }
 
@@ -289,6 +291,12 @@ void CGuiManager::Update(float dt, TFrameInput& input) {
             input.click.Take(EClickOwner::Dialog, dialogName);
         return;
     }
+    if (DialogOpening()) {
+        // The dialog asked for owns the input before it shows: the controls under it take nothing.
+        if (input.pressed)
+            input.click.Take(EClickOwner::Dialog, openingDialog);
+        return;
+    }
     layer->Update(dt);
 }
 
@@ -315,8 +323,10 @@ void CGuiManager::ClearLayerSounds() {
 void AddOpenDialog(CXDialog* d) {
     if (!d)
         return;
-    if (!d->IsModeless())
+    if (!d->IsModeless()) {
         g_GuiManager.openDialogs.push_back(d);
+        g_GuiManager.EndDialogOpening();
+    }
     d->SetFocus();
     d->SetVisible(true);
     d->SetEnabled(true);
