@@ -83,11 +83,15 @@ public:
     // A dialog asked for that opens later (after its scene's fade to black), empty when none: from the
     // request on it owns the input as an open one does, so a click, a key or Escape made meanwhile never
     // reaches the controls under it. The next dialog that opens ends the wait, as does
-    // EndDialogOpening().
+    // EndDialogOpening(); it holds only on the layer that asked.
     std::string openingDialog;
-    void BeginDialogOpening(const std::string& name) { openingDialog = name; }
+    int openingLayer = GUI_LAYER_NONE;
+    void BeginDialogOpening(const std::string& name) {
+        openingDialog = name;
+        openingLayer = currentLayer;
+    }
     void EndDialogOpening() { openingDialog.clear(); }
-    bool DialogOpening() const { return !openingDialog.empty(); }
+    bool DialogOpening() const { return !openingDialog.empty() && openingLayer == currentLayer; }
 
     // The input record of the update under way, for the widgets it updates: a widget's update is the
     // animation object's (shared with every widget and dialog class), which takes no record of its own. Set
