@@ -446,6 +446,9 @@ void TraceFrame(IShellGui& gui) {
 } // namespace
 
 EscapeAction HandleEscape(IShellGui& gui) {
+    // A dialog asked for and not yet shown owns the keys: Escape opens nothing that it would then cover.
+    if (!gui.HasOpenDialogs() && gui.DialogOpening())
+        return EscapeAction::None;
     if (IsEscapeDialogOpen(gui)) {
         CloseEscapeDialog(gui);
         return EscapeAction::ClosedDialog;

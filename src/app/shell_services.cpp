@@ -20,6 +20,7 @@ public:
     void HideOpenDialogs() override {}
     bool HasOpenDialogs() override { return false; }
     bool TopDialog(std::string*, bool*) override { return false; }
+    bool DialogOpening() override { return false; }
     void FocusTopDialog() override {}
     void Update(float, TFrameInput&) override {}
     void Render() override {}

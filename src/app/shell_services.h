@@ -39,6 +39,8 @@ public:
     virtual bool HasOpenDialogs() = 0;
     // The top open dialog's name and enabled flag; false when no dialog is open.
     virtual bool TopDialog(std::string* name, bool* enabled) = 0;
+    // A dialog asked for that has not opened yet (it opens after a fade): it owns the input meanwhile.
+    virtual bool DialogOpening() = 0;
     // With no widget holding the input focus, the top open dialog takes it (nothing without one).
     virtual void FocusTopDialog() = 0;
     // One frame of the GUI, with the frame's input record: its widgets and its top dialog take their clicks

@@ -101,6 +101,7 @@ public:
             *enabled = top->enabled;
         return true;
     }
+    bool DialogOpening() override { return g_GuiManager.DialogOpening(); }
     void FocusTopDialog() override {
         if (g_GuiManager.focus)
             return;

@@ -52,6 +52,7 @@ void CGuiManager::Reset() {
     widgetCounter = 0;
     interfaceCounter = 7;
     dialogOpenCount = 0;
+    openingDialog.clear();
 }
 
 CInterface* CGuiManager::CurrentInterface() {
@@ -85,6 +86,7 @@ void CGuiManager::DestroyCurrentLayer() {
         return;
     layer->ClearControls(true);
     openDialogs.clear();
+    openingDialog.clear();
     // The focus may have been one of the destroyed widgets.
     focus = nullptr;
 }
@@ -254,7 +256,7 @@ void CGuiManager::OnChar(int ch) {
         return;
     if (!openDialogs.empty())
         openDialogs.back()->OnChar(ch);
-    else
+    else if (!DialogOpening())
         layer->OnChar(ch);
 }
 
@@ -264,7 +266,7 @@ void CGuiManager::OnKeyDown(int key) {
         return;
     if (!openDialogs.empty())
         openDialogs.back()->OnKeyDown(key);
-    else
+    else if (!DialogOpening())
         layer->OnKeyDown(key);
 }
 
@@ -303,6 +305,12 @@ void CGuiManager::Update(float dt, TFrameInput& input) {
             input.click.Take(EClickOwner::Dialog, dialogName);
         return;
     }
+    if (DialogOpening()) {
+        // The dialog asked for owns the input before it shows: the controls under it take nothing.
+        if (input.pressed)
+            input.click.Take(EClickOwner::Dialog, openingDialog);
+        return;
+    }
     layer->Update(dt);
 }
 
@@ -329,8 +337,10 @@ void CGuiManager::ClearLayerSounds() {
 void AddOpenDialog(CXDialog* d) {
     if (!d)
         return;
-    if (!d->IsModeless())
+    if (!d->IsModeless()) {
         g_GuiManager.openDialogs.push_back(d);
+        g_GuiManager.EndDialogOpening();
+    }
     d->SetFocus();
     d->SetVisible(true);
     d->SetEnabled(true);

@@ -42,7 +42,8 @@ public:
     void OnChar(int ch);
     void OnKeyDown(int key);
     // One frame of the current layer: with a dialog open only the top dialog updates, and it takes every
-    // press made while it is open; else every control of the layer. The widgets reach the record through
+    // press made while it is open; with one asked for and not yet open no control updates, and the press is
+    // that dialog's; else every control of the layer. The widgets reach the record through
     // Input() while this runs.
     void Update(float dt, TFrameInput& input);
     int Render();
@@ -81,6 +82,18 @@ public:
     int interfaceCounter = 7;
     // The dialogs opened so far (CXDialog::Open), which stamps each opening with the count.
     unsigned dialogOpenCount = 0;
+    // A dialog asked for that opens later (after its scene's fade to black), empty when none: from the
+    // request on it owns the input as an open one does, so a click, a key or Escape made meanwhile never
+    // reaches the controls under it. The next dialog that opens ends the wait, as does
+    // EndDialogOpening(); it holds only on the layer that asked.
+    std::string openingDialog;
+    int openingLayer = GUI_LAYER_NONE;
+    void BeginDialogOpening(const std::string& name) {
+        openingDialog = name;
+        openingLayer = currentLayer;
+    }
+    void EndDialogOpening() { openingDialog.clear(); }
+    bool DialogOpening() const { return !openingDialog.empty() && openingLayer == currentLayer; }
 
     // The input record of the update under way, for the widgets it updates: a widget's update is the
     // animation object's (shared with every widget and dialog class), which takes no record of its own. Set

@@ -61,8 +61,28 @@ template <SceneHandler H> void Bind(CBaseGui* widget, int event, CAuthorizeScene
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, widget, scene, &Dispatch<H>);
 }
 
+// The dialog each fade's action opens once the screen is black (none for the play).
+const char* FadedDialog(int action) {
+    switch (action) {
+    case 1:
+        return "help_global";
+    case 2:
+        return "extra_dialog";
+    case 3:
+        return "achievements_dialog";
+    case 4:
+        return "comics_dialog";
+    default:
+        return nullptr;
+    }
+}
+
 void FadeTo(CAuthorizeScene& s, int action) {
     s.pendingAction = action;
+    // The dialog is asked for now and opens after the fade: it owns the input from here on, so a click or
+    // Escape during the fade opens nothing under it.
+    if (const char* dialog = FadedDialog(action); dialog && Widget(dialog))
+        g_GuiManager.BeginDialogOpening(dialog);
     s.CBlackBlender::Start(false, false, false, nullptr);
 }
 
@@ -530,6 +550,8 @@ void CAuthorizeScene::ClickToContinue() {
 }
 
 void CAuthorizeScene::OnMenuFaded() {
+    // The wait for the faded dialog ends here, whether it opens or not.
+    g_GuiManager.EndDialogOpening();
     switch (pendingAction) {
     case 0: {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();

@@ -387,15 +387,22 @@ TEST_P(Explorer, MeetsNoDeadEndNoCrashAndNoHiddenQuit) {
     Explore(GetParam());
 }
 
-// Seeds that pass on today's game: the soaks (scripts/explore) look for the rest.
-INSTANTIATE_TEST_SUITE_P(Seeds, Explorer,
-                         ::testing::Values(TExplore{"NewPlayer", "", 2, 300},
-                                           TExplore{"MapRoom", "map_room", 5, 300},
-                                           TExplore{"TheCottage", "the_cottage", 4, 300},
-                                           TExplore{"Conservatory", "conservatory", 2, 300}),
-                         [](const ::testing::TestParamInfo<TExplore>& info) {
-                             return std::string(info.param.name);
-                         });
+// Seeds that pass on today's game: the soaks (scripts/explore) look for the rest. The later ones are seeds
+// whose soaks met a dialog opened under a main-menu dialog that was still fading in (Escape or a click
+// during the fade).
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, Explorer,
+    ::testing::Values(TExplore{"NewPlayer", "", 2, 300}, TExplore{"MapRoom", "map_room", 5, 300},
+                      TExplore{"TheCottage", "the_cottage", 4, 300},
+                      TExplore{"Conservatory", "conservatory", 2, 300}, TExplore{"NewPlayer4", "", 4, 230},
+                      TExplore{"MapRoom101", "map_room", 101, 80}, TExplore{"MapRoom6", "map_room", 6, 320},
+                      TExplore{"TheCottage303", "the_cottage", 303, 40},
+                      TExplore{"TheCottage2", "the_cottage", 2, 190},
+                      TExplore{"Match3Levels2001", "first_match3_levels", 2001, 200},
+                      TExplore{"Match3Levels606", "first_match3_levels", 606, 260},
+                      TExplore{"PuzzleRoom2003", "puzzle_room", 2003, 140},
+                      TExplore{"TheEnd2008", "the_end", 2008, 530}),
+    [](const ::testing::TestParamInfo<TExplore>& info) { return std::string(info.param.name); });
 
 // A soak: the seed, the steps and the start come from the environment (scripts/explore sets them); without
 // them it does nothing.

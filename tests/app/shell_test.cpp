@@ -180,6 +180,9 @@ public:
         *enabled = true;
         return true;
     }
+    // A dialog asked for that opens after a fade.
+    bool opening = false;
+    bool DialogOpening() override { return opening; }
     void FocusTopDialog() override {}
     void Update(float, TFrameInput&) override {}
     void Render() override {}
@@ -214,6 +217,22 @@ TEST(Escape, ActionPerLayerWithoutOpenDialogs) {
         gui.widgets[{2, "menu_dialog"}] = {false, false};
         EXPECT_EQ(HandleEscape(gui), c.action) << "layer " << c.layer;
         EXPECT_EQ(gui.calls, c.calls) << "layer " << c.layer;
+    }
+}
+
+// While a dialog asked for has not opened yet (the main menu fades to black first), Escape opens neither
+// the exit question nor the in-game menu, which the dialog would then cover.
+TEST(Escape, OpensNothingWhileADialogIsOpening) {
+    for (int layer : {1, 2}) {
+        FakeGui gui;
+        gui.layer = layer;
+        gui.opening = true;
+        gui.widgets[{1, "exit_dialog"}] = {false, false};
+        gui.widgets[{2, "menu_dialog"}] = {false, false};
+        EXPECT_EQ(HandleEscape(gui), EscapeAction::None) << "layer " << layer;
+        EXPECT_TRUE(gui.calls.empty()) << "layer " << layer;
+        gui.opening = false;
+        EXPECT_NE(HandleEscape(gui), EscapeAction::None) << "layer " << layer;
     }
 }
 

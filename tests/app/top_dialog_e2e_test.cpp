@@ -2,13 +2,16 @@
 // drawn over it, so the question the player answers is the one on the screen; Escape closes the dialog
 // shown on top and leaves the one under it: the story's pages in the main menu and a room's comic (skipped,
 // no question or in-game menu behind or over them), the help book over the settings (the settings stay),
-// the workshop's help card (the puzzle's window stays, no in-game menu opens over the card).
+// the workshop's help card (the puzzle's window stays, no in-game menu opens over the card). A main-menu
+// dialog that opens after a fade owns the input from the click that asked for it: Escape or a click during
+// the fade opens nothing under it.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -184,3 +187,96 @@ TEST_F(TopDialogRun, EscapeOnARoomsComicSkipsItAndNoMenuOpens) {
 }
 
 } // namespace
+
+// A main-menu button whose dialog opens after a fade to black (How to play, Extras, Story), then, during
+// the fade, Escape or a click on another of the menu's buttons. The dialog asked for owns the input from the
+// click on: no exit question or profiles list opens under it, so the dialog opens alone, on top, and the
+// Escape that puts it away leaves the menu, with nothing left over it.
+struct TOpeningCase {
+    const char* name;
+    int button[2];
+    // The input during the fade: a key, or a click where `at` is.
+    const char* key;
+    int at[2];
+    const char* opened;
+    // Words of the opened dialog on the screen, and of the dialog that must not open under it.
+    TTextBox openedBox;
+    const char* openedWords;
+    const char* under;
+    TTextBox underBox;
+    const char* underWords;
+};
+
+// The main menu's How to play (220 x 44 at 402, 580), Extras (at 760, 300), Profiles (at 402, 356) and
+// Quit (at 402, 412); the help book's title (600 wide at 212, 160), the galleries' (800 wide at 112, 104),
+// the profiles list's (400 wide at 312, 278).
+const TOpeningCase kOpeningCases[] = {
+    {"HowToPlayThenEscape",
+     {512, 602},
+     "Escape",
+     {0, 0},
+     "help_global",
+     TTextBox(362, 156, 300, 28),
+     "How to play",
+     "exit_dialog",
+     kExitQuestion,
+     "Leave the game?"},
+    {"StoryThenQuit",
+     {kStory[0], kStory[1]},
+     nullptr,
+     {512, 434},
+     "comics_dialog",
+     TTextBox(0, 0, 0, 0),
+     nullptr,
+     "exit_dialog",
+     kExitQuestion,
+     "Leave the game?"},
+    {"ExtrasThenProfiles",
+     {870, 322},
+     nullptr,
+     {512, 378},
+     "extra_dialog",
+     TTextBox(412, 100, 200, 28),
+     "Extras",
+     "profile_dialog",
+     TTextBox(412, 274, 200, 28),
+     "Players"},
+};
+
+// The case's name in the test's messages.
+void PrintTo(const TOpeningCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OpeningDialogRun : public GameRunTest, public ::testing::WithParamInterface<TOpeningCase> {};
+
+TEST_P(OpeningDialogRun, OwnsTheInputBeforeItShows) {
+    const TOpeningCase& c = GetParam();
+    const std::string during = c.key ? Key(490, c.key) : Click(490, c.at[0], c.at[1]);
+    const std::string script =
+        std::string(kNewPlayer) + Click(480, c.button[0], c.button[1]) + during + Key(660, "Escape");
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=860 QEL_SCREENSHOTS=640,850"), 0) << output;
+    const int opened = TraceFrameFrom(std::string("dialog ") + c.opened, 480);
+    ASSERT_GT(opened, 490) << "the dialog opens after the fade\n" << output;
+    ASSERT_LT(opened, 640) << output;
+    EXPECT_EQ(TraceFrameFrom(std::string("dialog ") + c.under, 480), -1) << c.under << " never on top\n"
+                                                                         << output;
+
+    const TScreenshot shown = Shot(640);
+    if (c.openedWords) {
+        EXPECT_TRUE(ShowsText(shown, c.openedBox, {c.openedWords})) << "the dialog asked for, on top";
+    } else {
+        EXPECT_TRUE(ShowsImage(shown, ReadDemoPicture(kFirstPage), kFirstPage, 0, 0)) << "the story's page";
+    }
+    EXPECT_FALSE(ShowsText(shown, c.underBox, {c.underWords}));
+    // Escape put the dialog away: the menu, and nothing over it.
+    const TScreenshot after = Shot(850);
+    EXPECT_TRUE(ShowsText(after, kPlayCaption, {"Play"}));
+    EXPECT_FALSE(ShowsText(after, c.underBox, {c.underWords})) << c.under << " left on the menu";
+    if (c.openedWords) {
+        EXPECT_FALSE(ShowsText(after, c.openedBox, {c.openedWords}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, OpeningDialogRun, ::testing::ValuesIn(kOpeningCases),
+                         [](const ::testing::TestParamInfo<TOpeningCase>& info) { return info.param.name; });
