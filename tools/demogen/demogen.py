@@ -305,6 +305,9 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <Word><title>GameTitle</title><value>Qel Adventure</value></Word>
     <Word><title>Money</title><value>Money</value></Word>
     <Word><title>Score</title><value>Score</value></Word>
+    <Word><title>Category_1</title><value>Flowers</value></Word>
+    <Word><title>Category_2</title><value>Fountains</value></Word>
+    <Word><title>Category_3</title><value>Tools</value></Word>
 </Translates>
 """)
     write_text("Data/Scripts/System/RenderTargets/RTList.xml", """<?xml version="1.0" encoding="utf-8"?>
