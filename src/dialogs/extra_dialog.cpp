@@ -41,7 +41,7 @@ template <int Tab> void Select(void*, void* dialog) {
 }
 void OnSave(void*, void* dialog) {
     auto* self = static_cast<CExtraDialog*>(dialog);
-    if (self->currentTab != EXTRA_TAB_CONCEPT_ART)
+    if (self->currentTab != EXTRA_TAB_CONCEPT_ART && self->currentTab != EXTRA_TAB_WALLPAPERS)
         return;
     if (auto* confirm = dynamic_cast<CXDialog*>(self->FindChild("save_concept_confirm_dialog")))
         confirm->Open();
@@ -311,10 +311,17 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
     ShowButton(this, buttonLeft, show);
     ShowButton(this, buttonRight, show);
     ShowButton(this, action, show);
+    // A wallpaper cannot be made the desktop's here, but its picture is saved as a concept picture is: the
+    // wallpapers tab shows the save button beside its disabled set button.
+    const bool saved = tab == EXTRA_TAB_WALLPAPERS || tab == EXTRA_TAB_CONCEPT_ART;
+    if (tab == EXTRA_TAB_WALLPAPERS)
+        ShowButton(this, buttonSave, show);
     const bool counted = tab == EXTRA_TAB_WALLPAPERS || tab == EXTRA_TAB_CONCEPT_ART;
     if (counted)
         Show(textCount, false);
     Enable(action, false);
+    if (saved)
+        Enable(buttonSave, false);
     Enable(buttonLeft, false);
     Enable(buttonRight, false);
     if (!show)
@@ -332,8 +339,10 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
         ShowElement(first);
         if (counted)
             Show(textCount, true);
-        // Saving a concept picture and replaying a scene or puzzle are offered; not the wallpaper.
+        // Saving a picture and replaying a scene or puzzle are offered; not setting the wallpaper.
         Enable(action, tab != EXTRA_TAB_WALLPAPERS);
+        if (saved)
+            Enable(buttonSave, true);
     } else {
         ShowPicture(group->enabled_image_spt_name);
     }
@@ -358,7 +367,8 @@ bool CExtraDialog::SaveBytes(const std::string& requestedName, const std::string
 }
 
 bool CExtraDialog::SavePicture() {
-    TExtraGroup* group = g_ExtrasCatalogue.FindGroup(EXTRA_TAB_CONCEPT_ART);
+    TExtraGroup* group = g_ExtrasCatalogue.FindGroup(
+        currentTab == EXTRA_TAB_WALLPAPERS ? EXTRA_TAB_WALLPAPERS : EXTRA_TAB_CONCEPT_ART);
     if (!group || currentElement < 0 || static_cast<size_t>(currentElement) >= group->elements.size())
         return false;
     const TExtraElement& element = group->elements[static_cast<size_t>(currentElement)];

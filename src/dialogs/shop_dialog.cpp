@@ -218,12 +218,16 @@ void CShopDialog::RefillList() {
         sub->textOffset = {60.0f, 25.0f};
         sub->active = true;
     }
+    // A category's row reads the category's own name from the texts ("Category_<number>"); without one it
+    // reads the word "Category" and the number.
     std::wstring category = g_TranslateTable.GetText("Category");
     if (category.empty())
         category = L"Category";
     int index = 0, chosenRow = -1, firstFilled = -1;
     for (auto& [number, row] : rows) {
-        row.text = category + L" " + std::to_wstring(number);
+        row.text = g_TranslateTable.GetText(("Category_" + std::to_string(number)).c_str());
+        if (row.text.empty())
+            row.text = category + L" " + std::to_wstring(number);
         row.value = number;
         list->AppendRow(row);
         if (number == chosenCategory)

@@ -63,6 +63,20 @@ protected:
             }
         return n;
     }
+    // Pixels of the rectangle whose colour is off the given one by more than a little in a channel: none
+    // where an opaque panel of that colour is drawn, many where the room shows through it.
+    static int OffColour(const TScreenshot& shot, int left, int top, int right, int bottom, int r0, int g0,
+                         int b0) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                int r = 0, g = 0, b = 0;
+                if (!shot.Pixel(x, y, &r, &g, &b) || std::abs(r - r0) > 3 || std::abs(g - g0) > 3 ||
+                    std::abs(b - b0) > 3)
+                    ++n;
+            }
+        return n;
+    }
     // A demo picture's colour at a point of it (ARGB).
     uint32_t Colour(const char* file, int x, int y) {
         const std::string bytes = ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / file);
@@ -111,7 +125,13 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     // counts between it and the second.
     TScreenshot list;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame915.jpg", &list));
-    EXPECT_TRUE(ShowsText(list, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
+    EXPECT_TRUE(ShowsText(list, {40, 120, 200, 200}, {"Flowers x3 x2 Fountains Tools"}));
+    // The list's panel is opaque: under its rows it is its own colour throughout, the room behind unseen.
+    const uint32_t listPanel = Colour("Data/Gui/Shop/Pictures/shop_back.png", 150, 500);
+    EXPECT_EQ(listPanel >> 24, 0xFFu) << "the panel's picture is opaque";
+    EXPECT_EQ(OffColour(list, 30, 420, 290, 650, (listPanel >> 16) & 0xFF, (listPanel >> 8) & 0xFF,
+                        listPanel & 0xFF),
+              0);
     // Each category marked right of its caption (the list's corner (40, 120) plus the marks' offset (206,
     // 2)): the open one by the mark pointing down, the closed ones (32 and 64 pixels under the open one's two
     // articles) by the mark pointing right.
@@ -272,7 +292,7 @@ TEST_F(EconomyRun, ADoubleClickOnAnArticleBuysNothing) {
     TScreenshot after;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame990.jpg", &after));
     EXPECT_TRUE(ShowsText(after, {300, 20, 450, 80}, {"Shop and garden", "Money: 200"}));
-    EXPECT_TRUE(ShowsText(after, {40, 120, 200, 200}, {"Category 1 x3 x2 Category 2 Category 3"}));
+    EXPECT_TRUE(ShowsText(after, {40, 120, 200, 200}, {"Flowers x3 x2 Fountains Tools"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

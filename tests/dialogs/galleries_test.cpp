@@ -306,6 +306,8 @@ TEST_F(Galleries, PictureTabsPageOverTheEnabledElements) {
     EXPECT_EQ(picture(), "e");
     EXPECT_FALSE(dialog->buttonLeft->enabled);
     EXPECT_FALSE(dialog->buttonSet->enabled) << "the wallpaper cannot be set";
+    EXPECT_TRUE(dialog->buttonSave->visible) << "the wallpapers have a save of their own";
+    EXPECT_FALSE(dialog->buttonSave->enabled) << "nothing to save in a locked group";
     EXPECT_FALSE(dialog->textCount->visible);
 
     // Concept art: the first enabled element, counted among all, with paging and saving.

@@ -119,7 +119,8 @@ LOCKED_ELEMENTS = {
 }
 WALLPAPERS = ('<?xml version="1.0" encoding="utf-8"?>\n<Group type="ET_WALLPAPERS" enabled="1" '
               'disabled_image_spt_name="spt_extra_locked" enabled_image_spt_name="spt_extra_locked">\n'
-              '    <element id="0" enabled="0" spt_name="spt_extra_evening"/>\n</Group>\n')
+              '    <element id="0" enabled="0" spt_name="spt_extra_evening" '
+              'save_filename="evening_wallpaper.png"/>\n</Group>\n')
 
 
 def comic(page):

@@ -237,6 +237,9 @@ Sprite spt_loading_cursor { texture = tex_loading_cursor rect = 0,0,8,20 }
 Font fnt_cm_obj_dialog { filename = "Data/Fonts/sans16.fnt" color = FFFFE080 }
 ; The bold font of a line of the list of objects to find once its object has left a state linked to others.
 Font fnt_list_linked { filename = "Data/Fonts/sansbold16.fnt" color = FFFFFFFF }
+; The bold font of the chosen row of the players' list (a list draws its selected row in its text's second
+; font, in the text's own colour, so the row stands out by the letters' weight).
+Font fnt_row_chosen { filename = "Data/Fonts/sansbold16.fnt" color = FFFFFFFF }
 ; The crucible of the play screen: the plate under its button, the pot over the button while it rests, the
 ; pot the player carries.
 Texture tex_crucible_plate { filename = "Data/Gui/Hiding/Pictures/crucible_plate.png" }
@@ -305,6 +308,9 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <Word><title>GameTitle</title><value>Qel Adventure</value></Word>
     <Word><title>Money</title><value>Money</value></Word>
     <Word><title>Score</title><value>Score</value></Word>
+    <Word><title>Category_1</title><value>Flowers</value></Word>
+    <Word><title>Category_2</title><value>Fountains</value></Word>
+    <Word><title>Category_3</title><value>Tools</value></Word>
 </Translates>
 """)
     write_text("Data/Scripts/System/RenderTargets/RTList.xml", """<?xml version="1.0" encoding="utf-8"?>

@@ -193,7 +193,7 @@ def main():
           text("error_text", 10, 130, 380) +
           small("button_ok", 70, 180, "OK", 1) + small("button_cancel", 220, 180, "Cancel", 2))
     list_children = (ctrl(name="row_text", id=1, type="Text", pos=(0, 0), width=200, height=20,
-                          font_name="fnt_main", second_font_name="fnt_suggest") +
+                          font_name="fnt_main", second_font_name="fnt_row_chosen") +
                      ctrl(name="row_edit", id=2, type="Edit", pos=(0, 0), width=200, height=20,
                           font_name="fnt_main", char_count=24, available_chars=NAME_CHARS) +
                      # Held down, these scroll the names up and down when more players than rows are kept.

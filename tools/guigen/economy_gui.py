@@ -138,7 +138,7 @@ def shop_back(x, y):
     if left <= x < right and top <= y < bottom:
         return (110, 75, 45, 255) if (x // 24 + y // 24) % 2 else (100, 68, 40, 255)
     if 20 <= x < 300 and 100 <= y < 660:
-        return (40, 30, 24, 235)
+        return (40, 30, 24, 255)
     return (60, 120, 60, 255)
 
 

@@ -259,7 +259,7 @@ def write_layouts():
           small("btn_left", 110, 252, "Previous") + small("btn_right", 580, 252, "Next") +
           text("text_count", 0, 400, 800) +
           small("btn_save", 345, 440, "Save", visible=0) +
-          small("btn_set", 345, 440, "Wallpaper", visible=0) +
+          small("btn_set", 345, 484, "Wallpaper", visible=0) +
           small("btn_play", 345, 440, "Play", visible=0) +
           ctrl(name="music_element_panel", type="Dialog", pos=(160, 150), width=480, height=60, visible=0,
                ext_path="Data/Gui/Galleries/music_panel.xml") +
