@@ -518,7 +518,8 @@ std::string RefusalReason(const void* data, size_t size) {
                std::to_string(height) + " pixels, more than a picture may have";
     ImageInfo info;
     if (!ReadInfo(data, size, &info))
-        return kind ? std::string("its ") + kind + " header is damaged"
+        return kind ? std::string("its ") + kind +
+                          " header does not read (damaged, or of a kind not read here)"
                     : "it is not a picture the game reads (PNG, JPEG, DDS, BMP or TGA)";
     return "its picture data does not decode";
 }

@@ -200,7 +200,8 @@ TEST_P(PictureRefusalRun, AMenuPictureRefusedOnItsHeaderIsRefusedOnceWithTheReas
 INSTANTIATE_TEST_SUITE_P(
     HostileDataRun, PictureRefusalRun,
     ::testing::Values(
-        TPictureRefusal{"DamagedJpegHeader", &DamagedJpegHeader, ": its JPEG header is damaged"},
+        TPictureRefusal{"DamagedJpegHeader", &DamagedJpegHeader,
+                        ": its JPEG header does not read (damaged, or of a kind not read here)"},
         TPictureRefusal{"NotAPicture", &TextNamedAsPicture,
                         ": it is not a picture the game reads (PNG, JPEG, DDS, BMP or TGA)"},
         TPictureRefusal{"TooLarge", &PngTooLarge,
