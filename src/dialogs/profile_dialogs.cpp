@@ -204,6 +204,8 @@ void CNewProfileDialog::Close(bool ok) {
     if (!ok) {
         if (!g_ProfileManager.GetCurrentProfile())
             return;
+        // Left without a new name, the automatic player is the one chosen: it plays, and keeps what it plays.
+        g_ProfileManager.ConfirmFirstName();
         CXDialog::Close(false);
         return;
     }
@@ -223,6 +225,7 @@ void CNewProfileDialog::Close(bool ok) {
     } else if (g_ProfileManager.FindProfile(name)) {
         if (g_FirstStartFlag) {
             g_FirstStartFlag = false;
+            g_ProfileManager.ConfirmFirstName();
             CXDialog::Close(true);
             return;
         }
@@ -243,6 +246,7 @@ void CNewProfileDialog::Close(bool ok) {
         return;
     }
     g_ProfileManager.SelectProfile(name);
+    g_ProfileManager.ConfirmFirstName();
     g_ProfilesLostFlag = false;
     g_FirstStartFlag = false;
     CXDialog::Close(true);

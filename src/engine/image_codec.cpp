@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jerror.h>
@@ -24,14 +25,22 @@ bool SizeOk(long long width, long long height) {
            width * height <= kMaxImagePixels;
 }
 
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+uint32_t U16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+uint32_t U32(const uint8_t* p) {
+    return U16(p) | U16(p + 2) << 16;
+}
 
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
 
 // ---- PNG ----
 
-bool IsPng(const uint8_t* p, size_t size) { return size >= 8 && png_sig_cmp(p, 0, 8) == 0; }
+bool IsPng(const uint8_t* p, size_t size) {
+    return size >= 8 && png_sig_cmp(p, 0, 8) == 0;
+}
 
 bool PngInfo(const uint8_t* p, size_t size, ImageInfo* info) {
     png_image image;
@@ -82,14 +91,18 @@ struct JpegError {
     bool truncated = false;
 };
 
-void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void JpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 // Warnings are not printed; the one for data that ends early is remembered.
 void JpegWarn(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         reinterpret_cast<JpegError*>(info->err)->truncated = true;
 }
 
-bool IsJpeg(const uint8_t* p, size_t size) { return size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF; }
+bool IsJpeg(const uint8_t* p, size_t size) {
+    return size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF;
+}
 
 // Walks the markers up to the end-of-image marker without decoding: false when the data ends before it.
 // Segments are skipped by their lengths and entropy-coded data up to the next marker, so the walk costs
@@ -166,8 +179,8 @@ bool JpegRead(const uint8_t* p, size_t size, Image* out, bool pixels) {
         jpeg_start_decompress(&info);
         out->pixels.resize(static_cast<size_t>(info.output_width) * info.output_height);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = reinterpret_cast<JSAMPROW>(&out->pixels[static_cast<size_t>(info.output_scanline) *
-                                                                   info.output_width]);
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(
+                &out->pixels[static_cast<size_t>(info.output_scanline) * info.output_width]);
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
@@ -180,7 +193,9 @@ bool JpegRead(const uint8_t* p, size_t size, Image* out, bool pixels) {
 
 constexpr size_t kDdsHeader = 128;
 
-bool IsDds(const uint8_t* p, size_t size) { return size >= 4 && std::memcmp(p, "DDS ", 4) == 0; }
+bool IsDds(const uint8_t* p, size_t size) {
+    return size >= 4 && std::memcmp(p, "DDS ", 4) == 0;
+}
 
 size_t DxtSize(uint32_t format, int width, int height) {
     size_t blocks = static_cast<size_t>((width + 3) / 4) * static_cast<size_t>((height + 3) / 4);
@@ -257,7 +272,9 @@ bool DdsDecode(const uint8_t* p, size_t size, Image* out) {
 
 // ---- BMP ----
 
-bool IsBmp(const uint8_t* p, size_t size) { return size >= 54 && p[0] == 'B' && p[1] == 'M'; }
+bool IsBmp(const uint8_t* p, size_t size) {
+    return size >= 54 && p[0] == 'B' && p[1] == 'M';
+}
 
 // One colour channel of a bit-field pixel: its mask, where it starts and how many bits it has.
 struct BitField {
@@ -455,7 +472,9 @@ bool Read(const void* data, size_t size, Image* out, bool pixels) {
 
 } // namespace
 
-bool IsDxt(uint32_t format) { return format == kFormatDxt1 || format == kFormatDxt3 || format == kFormatDxt5; }
+bool IsDxt(uint32_t format) {
+    return format == kFormatDxt1 || format == kFormatDxt3 || format == kFormatDxt5;
+}
 
 bool ReadInfo(const void* data, size_t size, ImageInfo* info) {
     Image image;
@@ -473,8 +492,42 @@ bool Decode(const void* data, size_t size, Image* image) {
     return false;
 }
 
-bool DecodeDxtRgba(const std::vector<uint8_t>& blocks, uint32_t format, int width, int height, uint8_t* rgba) {
-    if (!IsDxt(format) || !rgba || width <= 0 || height <= 0 || blocks.size() < DxtSize(format, width, height))
+std::string RefusalReason(const void* data, size_t size) {
+    if (!data || size == 0)
+        return "the file is empty";
+    const auto* p = static_cast<const uint8_t*>(data);
+    const char* kind = IsPng(p, size)    ? "PNG"
+                       : IsJpeg(p, size) ? "JPEG"
+                       : IsDds(p, size)  ? "DDS"
+                       : IsBmp(p, size)  ? "BMP"
+                                         : nullptr;
+    // The size a header declares, where it stands at a fixed place: a picture too large is told as such.
+    long long width = 0, height = 0;
+    if (kind && std::strcmp(kind, "PNG") == 0 && size >= 24) {
+        width = static_cast<long long>(p[16]) << 24 | p[17] << 16 | p[18] << 8 | p[19];
+        height = static_cast<long long>(p[20]) << 24 | p[21] << 16 | p[22] << 8 | p[23];
+    } else if (kind && std::strcmp(kind, "DDS") == 0 && size >= 20) {
+        height = U32(p + 12);
+        width = U32(p + 16);
+    } else if (kind && std::strcmp(kind, "BMP") == 0) {
+        width = static_cast<int32_t>(U32(p + 18));
+        height = std::llabs(static_cast<int32_t>(U32(p + 22)));
+    }
+    if (width > 0 && height > 0 && !SizeOk(width, height))
+        return std::string("its ") + kind + " header declares " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels, more than a picture may have";
+    ImageInfo info;
+    if (!ReadInfo(data, size, &info))
+        return kind ? std::string("its ") + kind +
+                          " header does not read (damaged, or of a kind not read here)"
+                    : "it is not a picture the game reads (PNG, JPEG, DDS, BMP or TGA)";
+    return "its picture data does not decode";
+}
+
+bool DecodeDxtRgba(const std::vector<uint8_t>& blocks, uint32_t format, int width, int height,
+                   uint8_t* rgba) {
+    if (!IsDxt(format) || !rgba || width <= 0 || height <= 0 ||
+        blocks.size() < DxtSize(format, width, height))
         return false;
     squish::DecompressImage(rgba, width, height, blocks.data(), SquishFlag(format));
     return true;

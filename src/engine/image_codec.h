@@ -46,6 +46,9 @@ bool IsDxt(uint32_t format);
 bool ReadInfo(const void* data, size_t size, ImageInfo* info);
 // Decodes the whole image (DXT images are also decoded to ARGB, and keep their blocks).
 bool Decode(const void* data, size_t size, Image* image);
+// Why ReadInfo or Decode refuses these bytes, in words for the log: not a picture kind read here, a
+// damaged header, a size over the bounds, or data that does not decode.
+std::string RefusalReason(const void* data, size_t size);
 // Decodes DXT blocks of a width x height image into bytes R, G, B, A per pixel.
 bool DecodeDxtRgba(const std::vector<uint8_t>& blocks, uint32_t format, int width, int height, uint8_t* rgba);
 

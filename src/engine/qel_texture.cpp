@@ -188,14 +188,18 @@ HTEXTURE Qel_Impl::Texture_OpenNamed(const char* filename, bool mipmap, bool qui
     }
     qelimage::ImageInfo info;
     HTEXTURE entry = nullptr;
+    // A refused picture is named with the reason, so a damaged or foreign file is told from a missing one.
+    std::string refusal;
     if (data && qelimage::ReadInfo(data, bytes, &info)) {
         entry = Texture_AddRecord(info.width, info.height, filename, TEXTURE_UNLOADABLE);
         entry->mipmap = mipmap;
+    } else if (data) {
+        refusal = ": " + qelimage::RefusalReason(data, bytes);
     }
     if (data)
         Resource_FreeFile(data);
     if (!entry)
-        PostError(std::string("Can't create texture ") + filename);
+        PostError(std::string("Can't create texture ") + filename + refusal);
     return entry;
 }
 
@@ -212,8 +216,8 @@ const uint32_t* Texture_LockWithFreshMask(Qel* qel, HTEXTURE texture, const uint
         return nullptr;
     auto* engine = static_cast<Qel_Impl*>(qel);
     // Without a device texture and a mask, the lock reads the pixels and makes the mask from them.
-    const bool firstRead = engine->textures->Contains(texture) && !texture->texture && !texture->mask &&
-                           !texture->renderTarget;
+    const bool firstRead =
+        engine->textures->Contains(texture) && !texture->texture && !texture->mask && !texture->renderTarget;
     const uint32_t* pixels = engine->Texture_Lock(texture, true, 0, 0, 0, 0);
     if (pixels && firstRead && alphaMask && texture->mask && !qelimage::IsDxt(texture->format) &&
         texture->width == texture->surfaceWidth && texture->height == texture->surfaceHeight)
@@ -260,11 +264,11 @@ bool Qel_Impl::Texture_LoadPixels(HTEXTURE entry) {
         }
         qelimage::Image image;
         bool decoded = qelimage::Decode(data, bytes, &image);
+        const std::string refusal = decoded ? std::string() : qelimage::RefusalReason(data, bytes);
         Resource_FreeFile(data);
         if (!decoded) {
             entry->flags |= TEXTURE_UNREADABLE;
-            PostError(std::string("Can't create texture ") + entry->name.c_str() +
-                      ": its picture data does not decode");
+            PostError(std::string("Can't create texture ") + entry->name.c_str() + ": " + refusal);
             return false;
         }
         entry->surfaceWidth = image.info.width;
@@ -471,8 +475,8 @@ void Qel_Impl::Texture_Unlock(HTEXTURE entry) {
     entry->locked = false;
     // A system-memory texture that is not bound waits for its next bind; one being drawn uploads now, whole
     // when earlier edits are still waiting.
-    if (!entry->lockReadOnly && entry->systemMemory &&
-        entry != gfx->curTexture && entry != textures->lastBound) {
+    if (!entry->lockReadOnly && entry->systemMemory && entry != gfx->curTexture &&
+        entry != textures->lastBound) {
         entry->deviceStale = true;
         return;
     }

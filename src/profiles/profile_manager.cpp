@@ -49,6 +49,19 @@ std::string Utf8Of(const std::wstring& text) {
     return utf8;
 }
 
+// True when the player folder holds exactly one entry, a ".prf" file: nothing was played or kept there.
+bool OnlyTheProfileFile(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    int count = 0;
+    bool profileFile = false;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        ++count;
+        profileFile = entries->path().extension() == ".prf";
+    }
+    return !error && count == 1 && profileFile;
+}
+
 } // namespace
 
 void CProfileManager::Reset() {
@@ -57,6 +70,8 @@ void CProfileManager::Reset() {
     renamedTo_.clear();
     profiles_.clear();
     currentName_.clear();
+    awaitingFirstName_ = false;
+    automaticName_.clear();
     g_FirstStartFlag = false;
     g_ProfilesLostFlag = false;
     ResetGamePath();
@@ -71,7 +86,22 @@ void CProfileManager::LoadAll() {
     LoadRanks(kRankFile);
     bool optionsExisted = OptionsFileExists();
     CollectProfileFiles();
-    if (LoadProfiles()) {
+    std::wstring defaultName;
+    Utf8ToWide(g_GameParams.default_player_name, defaultName);
+    // Without "options.cfg", a lone player of the automatic name whose folder holds nothing but its
+    // profile file is the one a first start made and was never named (the start ended with its name
+    // dialog open, before anything was played): this start is a first start again. A player the user
+    // named, or one that has played, is greeted.
+    if (LoadProfiles() && !optionsExisted && profiles_.size() == 1 &&
+        profiles_.begin()->first == defaultName && OnlyTheProfileFile(GetPlayerFolder(defaultName))) {
+        ProfileLog("PROF:12");
+        g_FirstStartFlag = true;
+        awaitingFirstName_ = true;
+        automaticName_ = defaultName;
+        SelectProfile(defaultName);
+        return;
+    }
+    if (!profiles_.empty()) {
         ProfileLog("PROF:7");
         std::wstring last = ReadOptionsFile();
         // A rename stopped before "options.cfg" named the player again: the player is found by its folder.
@@ -92,14 +122,14 @@ void CProfileManager::LoadAll() {
         g_ProfilesLostFlag = true;
     } else {
         g_FirstStartFlag = true;
+        awaitingFirstName_ = true;
+        automaticName_ = defaultName;
     }
     ProfileLog("PROF:1");
     ProfileLog("PROF:3");
     if (ranks_.empty()) {
         ProfileLog("Error: no rank table; the default profile gets an unnamed rank");
     }
-    std::wstring defaultName;
-    Utf8ToWide(g_GameParams.default_player_name, defaultName);
     std::string rank = GetFirstRankName();
     CreateProfile(defaultName, rank.c_str());
     SelectProfile(defaultName);
@@ -198,6 +228,9 @@ void CProfileManager::SelectProfile(const std::wstring& name) {
         return;
     }
     currentName_ = name;
+    // Another player chosen is a choice made: the automatic one waits for its name no more.
+    if (awaitingFirstName_ && name != automaticName_)
+        awaitingFirstName_ = false;
     profile->ApplyEffectSettings();
     g_ExtrasCatalogue.LoadState(profile);
     // The achievement counts are the new player's from now on.
@@ -374,7 +407,16 @@ std::wstring CProfileManager::ReadOptionsFile() {
     return name;
 }
 
+void CProfileManager::ConfirmFirstName() {
+    if (!awaitingFirstName_)
+        return;
+    awaitingFirstName_ = false;
+    WriteOptionsFile();
+}
+
 bool CProfileManager::WriteOptionsFile() {
+    if (awaitingFirstName_)
+        return true;
     std::filesystem::path path = GetOptionsPath();
     if (path.empty()) {
         return false;

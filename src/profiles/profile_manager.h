@@ -60,7 +60,13 @@ public:
     std::wstring GetCurrentProfileFolder();
 
     std::wstring ReadOptionsFile();
+    // Writes "options.cfg" naming the current player; while the automatic player of a first start waits
+    // for its name, nothing is written (true).
     bool WriteOptionsFile();
+    // True while the automatic player of a first start waits for the player's name.
+    bool AwaitsFirstName() const { return awaitingFirstName_; }
+    // The first start's name dialog closed with a player chosen: "options.cfg" names it from now on.
+    void ConfirmFirstName();
     bool OptionsFileExists();
     std::filesystem::path GetOptionsPath();
 
@@ -85,6 +91,11 @@ private:
     std::map<std::wstring, std::wstring> renamedTo_;
     std::map<std::wstring, TProfile> profiles_;
     std::wstring currentName_;
+    // The automatic player of a first start is not taken as chosen until the name dialog closes: a start
+    // that ends before it (a kill, a quit with the dialog open) leaves no "options.cfg", and the next
+    // start asks again.
+    bool awaitingFirstName_ = false;
+    std::wstring automaticName_;
 };
 
 extern CProfileManager g_ProfileManager;

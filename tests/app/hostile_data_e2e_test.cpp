@@ -4,7 +4,8 @@
 // - a refused group of the extras catalogue (a name outside the data, a file nested too deep): the log
 //   names it although it is read before the log is opened, and the extras still show every other group;
 // - a picture whose header reads but whose data does not decode: refused once with one log line naming it
-//   and why, while the menu it belongs to plays on; so is one in JPEG form whose header does not read;
+//   and why, while the menu it belongs to plays on; so is one whose header does not read (a damaged JPEG
+//   header, words that are no picture, a size over the bounds), its line saying which;
 // - damaged blocks at the head of the game-wide resource script: each named in the log by its line, and
 //   every block after them still read, so the menu draws its words in the fonts the script declares next;
 // - a particle effect file with a setting out of its bounds: refused with the line and the bounds in the log,
@@ -155,13 +156,57 @@ TEST_F(HostileDataRun, AMenuPictureWhoseDataDoesNotDecodeIsRefusedOnceWithOneLin
     ExpectTheMenuPlaysOnItsGroundRefusedOnce(bytes, ": its picture data does not decode");
 }
 
-TEST_F(HostileDataRun, AMenuPictureWhoseJpegHeaderIsDamagedIsRefusedOnceWithOneLine) {
+// A picture refused on its header: the line says why, as the player's data may be damaged or of a kind the
+// game does not read.
+struct TPictureRefusal {
+    const char* name;
+    std::string (*bytes)();
+    const char* reason;
+};
+
+std::string DamagedJpegHeader() {
     // A JPEG whose markers run whole to its end, but whose quantisation table names a table that cannot be.
     std::string bytes("\xFF\xD8\xFF\xDB\x00\x43\x05", 7);
     bytes += std::string(64, '\x10');
     bytes += std::string("\xFF\xD9", 2);
-    ExpectTheMenuPlaysOnItsGroundRefusedOnce(bytes, "");
+    return bytes;
 }
+
+std::string TextNamedAsPicture() {
+    return "This file holds words, not a picture.\n";
+}
+
+std::string PngTooLarge() {
+    // A whole PNG of one row, its header then made to declare 4096 x 5000 pixels, its checksum mended.
+    std::vector<uint8_t> png;
+    if (!qelimage::EncodePng(4096, 1, std::vector<uint32_t>(4096, 0xFF804020u).data(), &png))
+        return {};
+    std::string bytes(png.begin(), png.end());
+    bytes.replace(20, 4, std::string("\x00\x00\x13\x88", 4));
+    const uint32_t crc = ChunkCrc(bytes.substr(12, 17));
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+class PictureRefusalRun : public HostileDataRun, public ::testing::WithParamInterface<TPictureRefusal> {};
+
+TEST_P(PictureRefusalRun, AMenuPictureRefusedOnItsHeaderIsRefusedOnceWithTheReason) {
+    const std::string bytes = GetParam().bytes();
+    ASSERT_FALSE(bytes.empty());
+    ExpectTheMenuPlaysOnItsGroundRefusedOnce(bytes, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileDataRun, PictureRefusalRun,
+    ::testing::Values(
+        TPictureRefusal{"DamagedJpegHeader", &DamagedJpegHeader,
+                        ": its JPEG header does not read (damaged, or of a kind not read here)"},
+        TPictureRefusal{"NotAPicture", &TextNamedAsPicture,
+                        ": it is not a picture the game reads (PNG, JPEG, DDS, BMP or TGA)"},
+        TPictureRefusal{"TooLarge", &PngTooLarge,
+                        ": its PNG header declares 4096 x 5000 pixels, more than a picture may have"}),
+    [](const ::testing::TestParamInfo<TPictureRefusal>& info) { return std::string(info.param.name); });
 
 TEST_F(HostileDataRun, DamagedResourceBlocksAreNamedByLineAndTheBlocksAfterThemAreRead) {
     const fs::path data = UseProgramCopy();

@@ -8,20 +8,22 @@
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
 //   menu greets the player who is left, at once and at the next start;
 // - the middle one of three players deleted in the profiles dialog: the list keeps the other two;
-// - "options.cfg" deleted while a player exists (named, or the automatic one of a first start left without
-//   a name): the next start is no first start; it greets that player without asking for a name and writes
-//   the file again naming the player;
+// - "options.cfg" deleted while a named player exists: the next start is no first start; it greets that
+//   player without asking for a name and writes the file again naming the player;
+// - a first start ended while its name dialog is open (killed, or quit): the automatic player is not taken
+//   as chosen, so the next start asks for the name again, and the name given then is the player's;
 // - a player file the game reads but would write back larger than a player file may be (an older, shorter
 //   settings block and a long rank that no rank of the table replaces): the file stays as it was, the
 //   player is told once, and the game plays on;
 // - a saved game just at the size a saved game may have, which the next find would make larger: the save
 //   stays as it was, the player is told once, and the game plays on.
-#include "fixtures/game_run.h"
+#include "fixtures/followed_run.h"
 #include "fixtures/screen_text.h"
 #include "profiles/profile.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,7 +77,7 @@ const TTextBox kWelcome(312, 192, 400, 52);
 // The name dialog's question (the dialog at 312, 264).
 const TTextBox kNameQuestion(312, 284, 400, 40);
 
-class PlayerFilesRun : public GameRunTest {
+class PlayerFilesRun : public FollowedRunTest {
 protected:
     fs::path GameFolder() const { return home / "data" / "QelWorks" / "Qel" / "QelAdventure"; }
     fs::path Profiles() const { return GameFolder() / "Profiles"; }
@@ -220,28 +222,57 @@ TEST_F(PlayerFilesRun, TheMiddleOfThreePlayersDeletedLeavesTheOtherTwoListed) {
 }
 
 TEST_F(PlayerFilesRun, AStartWithoutTheOptionsFileGreetsThePlayerWhoExists) {
-    // The first start named, or left at its name dialog with the automatic player.
-    const struct {
-        const char* firstStart;
-        const char* player;
-    } cases[] = {{kNewPlayer, "Anna"}, {"", "Player"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.player);
+    // The first start named the player.
+    ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_MAX_FRAMES=470"), 0) << output;
+    ASSERT_TRUE(fs::is_regular_file(Profiles() / "Anna" / "Anna.prf")) << output;
+    ASSERT_TRUE(fs::remove(Profiles() / "options.cfg"));
+
+    ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=500 QEL_SCREENSHOTS=490"), 0) << output;
+    EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << output;
+    const TScreenshot menu = Shot(490);
+    EXPECT_TRUE(ShowsText(menu, kWelcome, {"Welcome", "Anna"}));
+    EXPECT_FALSE(ShowsText(menu, kNameQuestion, {"Who is playing"}));
+    // The file names the player again: 4 bytes of length, then the name.
+    const std::string options = ReadTextFile(Profiles() / "options.cfg");
+    ASSERT_EQ(options.size(), 4 + std::string("Anna").size());
+    EXPECT_EQ(options.substr(4), "Anna");
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+TEST_F(PlayerFilesRun, AFirstStartEndedAtItsNameDialogAsksForTheNameAgainAtTheNextStart) {
+    // Killed once the name dialog is open, or quit by the end of the run's frames with the dialog open.
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
         fs::remove_all(GameFolder());
-        ASSERT_EQ(Run(Script(c.firstStart) + "QEL_MAX_FRAMES=470"), 0) << output;
-        ASSERT_TRUE(fs::is_regular_file(Profiles() / c.player / (std::string(c.player) + ".prf"))) << output;
-        ASSERT_TRUE(fs::remove(Profiles() / "options.cfg"));
+        if (killed) {
+            ASSERT_TRUE(Start("")) << output;
+            ASSERT_GT(WaitForLine("dialog new_profile_dialog", 0, 600), 0) << output;
+            // Only the test's own running child: a pid of 0 or -1 would signal other processes.
+            const pid_t pid = Pid();
+            ASSERT_GT(pid, 0);
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+            EXPECT_EQ(Finish(), -1) << "ended by the signal";
+        } else {
+            ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=470"), 0) << output;
+            ASSERT_NE(TraceFrame("dialog new_profile_dialog"), -1) << output;
+        }
+        EXPECT_FALSE(fs::exists(Profiles() / "options.cfg"));
+
+        // The next start asks, on screen, and the name given is the one greeted then and at the start after.
+        ASSERT_EQ(Run(Script(kNewPlayer) + "QEL_TRACE=1 QEL_MAX_FRAMES=500 QEL_SCREENSHOTS=425,490"), 0)
+            << output;
+        EXPECT_NE(TraceFrame("dialog new_profile_dialog"), -1) << output;
+        EXPECT_TRUE(ShowsText(Shot(425), kNameQuestion, {"Who is playing"}));
+        EXPECT_TRUE(ShowsText(Shot(490), kWelcome, {"Welcome", "Anna"}));
+        EXPECT_FALSE(fs::exists(Profiles() / "Player"));
+        const std::string options = ReadTextFile(Profiles() / "options.cfg");
+        ASSERT_EQ(options.size(), 4 + std::string("Anna").size());
+        EXPECT_EQ(options.substr(4), "Anna");
+        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
         ASSERT_EQ(Run("QEL_TRACE=1 QEL_MAX_FRAMES=500 QEL_SCREENSHOTS=490"), 0) << output;
         EXPECT_EQ(TraceFrame("dialog new_profile_dialog"), -1) << output;
-        const TScreenshot menu = Shot(490);
-        EXPECT_TRUE(ShowsText(menu, kWelcome, {"Welcome", c.player}));
-        EXPECT_FALSE(ShowsText(menu, kNameQuestion, {"Who is playing"}));
-        // The file names the player again: 4 bytes of length, then the name.
-        const std::string options = ReadTextFile(Profiles() / "options.cfg");
-        ASSERT_EQ(options.size(), 4 + std::string(c.player).size());
-        EXPECT_EQ(options.substr(4), c.player);
-        EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+        EXPECT_TRUE(ShowsText(Shot(490), kWelcome, {"Welcome", "Anna"}));
     }
 }
 

@@ -414,7 +414,9 @@ TEST_F(PictureOpen, UndrawableJpegsAreRefusedByName) {
     EXPECT_NE(ok, nullptr);
     for (const char* name : {"cmyk.jpg", "cut.jpg"}) {
         EXPECT_EQ(engine->Texture_Open(name, 0, false), nullptr) << name;
-        EXPECT_EQ(std::string(engine->System_GetErrorText()), std::string("Can't create texture ") + name);
+        EXPECT_EQ(std::string(engine->System_GetErrorText()),
+                  std::string("Can't create texture ") + name +
+                      ": its JPEG header does not read (damaged, or of a kind not read here)");
     }
     engine->Texture_Release(ok);
     g_files.clear();

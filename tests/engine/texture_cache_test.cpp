@@ -35,7 +35,9 @@ void* LoadFile(const char* name, uint32_t* size) {
         *size = static_cast<uint32_t>(it->second.size());
     return copy;
 }
-void FreeFile(void* buffer) { std::free(buffer); }
+void FreeFile(void* buffer) {
+    std::free(buffer);
+}
 
 std::vector<uint8_t> Png(int w, int h, const std::vector<uint32_t>& pixels) {
     std::vector<uint8_t> out;
@@ -105,7 +107,7 @@ TEST_F(TextureTest, OpenByNameCountsReferencesAndTellsCasesApart) {
     engine->Texture_Release(first);
     EXPECT_FALSE(engine->textures->Contains(first));
     EXPECT_EQ(engine->Texture_GetWidth(&first, true), 1); // no longer in the list
-    engine->Texture_Release(first);                      // ignored
+    engine->Texture_Release(first);                       // ignored
     engine->Texture_Release(other);
 
     // Opened again after its last release, a name makes a live record of its own from the file.
@@ -220,7 +222,9 @@ TEST_F(TextureTest, OpeningAPictureIfPresentReadsOnceAndStaysQuietWhenItIsMissin
     EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture missing-first.png");
     // A file that is there but is no picture is still an error.
     EXPECT_EQ(Texture_OpenIfPresent(engine, "broken.png"), nullptr);
-    EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture broken.png");
+    EXPECT_STREQ(
+        engine->System_GetErrorText(),
+        "Can't create texture broken.png: it is not a picture the game reads (PNG, JPEG, DDS, BMP or TGA)");
     EXPECT_EQ(Texture_OpenIfPresent(engine, nullptr), nullptr);
     EXPECT_EQ(Texture_OpenIfPresent(nullptr, "here.png"), nullptr);
     for (int i = 0; i < 3; ++i)
@@ -248,7 +252,9 @@ TEST_F(TextureTest, OpeningAPictureIfPresentReadsOnceAndStaysQuietWhenItIsMissin
     EXPECT_EQ(Pixel(ReadScreen(), 2, 2), 0xFF0000u);
     // A file that is no picture is opened as without the pixels: the same error, no record.
     EXPECT_EQ(Texture_OpenIfPresent(engine, "broken.png", false, true), nullptr);
-    EXPECT_STREQ(engine->System_GetErrorText(), "Can't create texture broken.png");
+    EXPECT_STREQ(
+        engine->System_GetErrorText(),
+        "Can't create texture broken.png: it is not a picture the game reads (PNG, JPEG, DDS, BMP or TGA)");
     engine->Texture_Release(decoded);
 }
 
@@ -400,7 +406,7 @@ TEST_F(TextureTest, ThreeByThreeMaskAndPixelTestsAtTheEdges) {
         int x, y;
         bool boundsOnly, expected;
     } cases[] = {
-        {2, 2, false, true}, {1, 1, false, true}, {0, 0, false, false}, {0, 0, true, true},
+        {2, 2, false, true}, {1, 1, false, true},  {0, 0, false, false}, {0, 0, true, true},
         {3, 0, true, false}, {0, 3, false, false}, {-1, 1, true, false}, {2, 1, false, false},
     };
     for (const Case& c : cases)
@@ -448,9 +454,9 @@ TEST_F(TextureTest, OverlapUsesBothMasksAndEdgesDoNotTouch) {
     ASSERT_TRUE(engine->Texture_Realize(dot));
     EXPECT_FALSE(engine->Texture_TestOverlap(full, 0, 0, full, 4, 0, true)); // touching edges
     EXPECT_TRUE(engine->Texture_TestOverlap(full, 0, 0, full, 3, 3, false));
-    EXPECT_TRUE(engine->Texture_TestOverlap(dot, 0, 0, full, 3, 3, false));  // the dot at (3, 3) is covered
-    EXPECT_FALSE(engine->Texture_TestOverlap(dot, 1, 1, full, 0, 0, false)); // the dot at (4, 4) is not
-    EXPECT_TRUE(engine->Texture_TestOverlap(dot, 1, 1, full, 0, 0, true));   // though the rectangles meet
+    EXPECT_TRUE(engine->Texture_TestOverlap(dot, 0, 0, full, 3, 3, false));   // the dot at (3, 3) is covered
+    EXPECT_FALSE(engine->Texture_TestOverlap(dot, 1, 1, full, 0, 0, false));  // the dot at (4, 4) is not
+    EXPECT_TRUE(engine->Texture_TestOverlap(dot, 1, 1, full, 0, 0, true));    // though the rectangles meet
     EXPECT_TRUE(engine->Texture_TestOverlap(dot, -1, -1, full, 0, 0, false)); // the dot at (2, 2)
     EXPECT_TRUE(engine->Texture_TestOverlap(dot, 0, 0, dot, 0, 0, true));
     HTEXTURE plain = SolidTexture(4, 4, 0xFFFFFFFF);
@@ -474,9 +480,9 @@ TEST_F(TextureTest, Dxt5LockOfARectangleGivesACompactDecodedCopy) {
     ASSERT_NE(rect, nullptr);
     ASSERT_EQ(engine->textures->decoded[tex].size(), 8u);
     // Bytes R, G, B, A: red shows in the low byte.
-    EXPECT_EQ(rect[0], 0xFF0000FFu);     // (2, 3): opaque red
-    EXPECT_EQ(rect[3] >> 24, 0u);        // (5, 3): transparent
-    EXPECT_EQ(rect[4], 0xFFFF0000u);     // (2, 4): opaque blue
+    EXPECT_EQ(rect[0], 0xFF0000FFu); // (2, 3): opaque red
+    EXPECT_EQ(rect[3] >> 24, 0u);    // (5, 3): transparent
+    EXPECT_EQ(rect[4], 0xFFFF0000u); // (2, 4): opaque blue
     engine->Texture_Unlock(tex);
     EXPECT_EQ(engine->textures->decoded.count(tex), 0u);
     const uint32_t* whole = engine->Texture_Lock(tex, true, 0, 0, 0, 0);
@@ -491,20 +497,23 @@ TEST_F(TextureTest, Dxt5LockOfARectangleGivesACompactDecodedCopy) {
 
 TEST_F(TextureTest, ImageFormatsDecodeToTheSamePixels) {
     // 2 x 2: red, green / blue, white, in a BMP (bottom-up, padded rows) and a TGA (RLE, top-down).
-    const uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1,
-                           0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    const uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0,
+                           0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                           0, 0,
                            // bottom row: blue, white
                            255, 0, 0, 255, 255, 255, 0, 0,
                            // top row: red, green
                            0, 0, 255, 0, 255, 0, 0, 0};
-    const uint8_t tga[] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28,
-                           0x01, 0, 0, 255, 255, 0, 255, 0, 255, // raw: red, green
-                           0x01, 255, 0, 0, 255, 255, 255, 255, 255}; // raw: blue, white
+    const uint8_t tga[] = {0,    0,   10, 0,    0,    0,   0,   0,   0,   0, 0,   0, 2,   0,
+                           2,    0,   32, 0x28, 0x01, 0,   0,   255, 255, 0, 255, 0, 255, // raw: red, green
+                           0x01, 255, 0,  0,    255,  255, 255, 255, 255};                // raw: blue, white
     const uint32_t expected[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-    for (const auto& file : {std::vector<uint8_t>(bmp, bmp + sizeof bmp), std::vector<uint8_t>(tga, tga + sizeof tga),
-                             Png(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF})}) {
+    for (const auto& file :
+         {std::vector<uint8_t>(bmp, bmp + sizeof bmp), std::vector<uint8_t>(tga, tga + sizeof tga),
+          Png(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF})}) {
         qelImageInfo info;
-        HTEXTURE tex = engine->Texture_CreateFromMemory(file.data(), static_cast<uint32_t>(file.size()), &info, nullptr);
+        HTEXTURE tex =
+            engine->Texture_CreateFromMemory(file.data(), static_cast<uint32_t>(file.size()), &info, nullptr);
         ASSERT_NE(tex, nullptr);
         EXPECT_EQ(info.width, 2u);
         EXPECT_EQ(info.height, 2u);
@@ -516,10 +525,11 @@ TEST_F(TextureTest, ImageFormatsDecodeToTheSamePixels) {
         engine->Texture_Release(tex);
     }
     // Damaged data is refused without a crash.
-    const uint8_t truncatedBmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 1, 0, 0, 0, 1,
-                                    0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 0};
-    EXPECT_EQ(engine->Texture_Open(reinterpret_cast<const char*>(truncatedBmp), sizeof truncatedBmp, false), nullptr);
+    const uint8_t truncatedBmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+                                    0,   1,   0,  0, 0, 1, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
+                                    0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
+    EXPECT_EQ(engine->Texture_Open(reinterpret_cast<const char*>(truncatedBmp), sizeof truncatedBmp, false),
+              nullptr);
     const uint8_t junk[] = {1, 2, 3, 4, 5};
     EXPECT_EQ(engine->Texture_Open(reinterpret_cast<const char*>(junk), sizeof junk, false), nullptr);
 }

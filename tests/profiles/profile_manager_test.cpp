@@ -48,13 +48,54 @@ TEST_F(ProfileManagerTest, FirstStartCreatesTheDefaultProfileAndOptions) {
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->name, L"Player");
     EXPECT_EQ(current->rank_name, "Novice");
-    EXPECT_EQ(OptionsName(), L"Player");
     EXPECT_TRUE(fs::is_regular_file(PlayerFile("Player", ".prf")));
+    // The automatic player is not chosen before its name is given: a start ended here is a first start
+    // again, with the same automatic player.
+    EXPECT_TRUE(g_ProfileManager.AwaitsFirstName());
+    EXPECT_FALSE(fs::exists(ProfilesFolder() / "options.cfg"));
+    Restart();
+    EXPECT_TRUE(g_FirstStartFlag);
+    EXPECT_TRUE(g_ProfileManager.AwaitsFirstName());
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"Player"});
+    EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"Player");
+    EXPECT_FALSE(fs::exists(ProfilesFolder() / "options.cfg"));
 
+    // Taken as it is (its name dialog closed), it is the player of every later start.
+    g_ProfileManager.ConfirmFirstName();
+    EXPECT_FALSE(g_ProfileManager.AwaitsFirstName());
+    EXPECT_EQ(OptionsName(), L"Player");
     Restart();
     EXPECT_FALSE(g_FirstStartFlag);
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"Player"});
     EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"Player");
+}
+
+TEST_F(ProfileManagerTest, AnAutomaticPlayerThatKeepsMoreThanItsProfileFileIsGreeted) {
+    g_ProfileManager.LoadAll();
+    ASSERT_TRUE(g_ProfileManager.AwaitsFirstName());
+    // Something kept in its folder (a saved game): the player played as it is, and is not asked again.
+    WriteAll(ProfilesFolder() / "Player" / "Player.save", "kept");
+    Restart();
+    EXPECT_FALSE(g_FirstStartFlag);
+    EXPECT_FALSE(g_ProfileManager.AwaitsFirstName());
+    EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"Player");
+    EXPECT_EQ(OptionsName(), L"Player");
+    EXPECT_EQ(ReadAll(ProfilesFolder() / "Player" / "Player.save"), "kept");
+}
+
+TEST_F(ProfileManagerTest, AnotherPlayerChosenAtAFirstStartIsWrittenAsChosen) {
+    g_ProfileManager.LoadAll();
+    ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Anna", "R"));
+    g_ProfileManager.SelectProfile(L"Anna");
+    EXPECT_FALSE(g_ProfileManager.AwaitsFirstName());
+    EXPECT_EQ(OptionsName(), L"Anna");
+    // A named player whose options file is lost is greeted all the same.
+    ASSERT_TRUE(g_ProfileManager.DeleteProfile(L"Player"));
+    fs::remove(ProfilesFolder() / "options.cfg");
+    Restart();
+    EXPECT_FALSE(g_FirstStartFlag);
+    EXPECT_EQ(g_ProfileManager.GetCurrentName(), L"Anna");
+    EXPECT_EQ(OptionsName(), L"Anna");
 }
 
 TEST_F(ProfileManagerTest, LostProfilesWithOptionsSetTheOtherFlagAndAnEmptyRankTableGivesAnUnnamedRank) {
@@ -292,6 +333,7 @@ TEST_F(ProfileManagerTest, RenameRefusalsChangeNothing) {
 
 TEST_F(ProfileManagerTest, DeleteStaysInsideProfilesAndFollowsNoLink) {
     g_ProfileManager.LoadAll();
+    g_ProfileManager.ConfirmFirstName();
     g_ProfileManager.CreateProfile(L"Bob", "R");
     WriteAll(root / "outside" / "precious.txt", "keep");
     fs::create_directory_symlink(root / "outside", ProfilesFolder() / "Bob" / "linked_folder");

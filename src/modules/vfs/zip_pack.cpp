@@ -36,6 +36,28 @@ bool PackEntrySizesPlausible(uint64_t compressed, uint64_t declared, int method,
     return false;
 }
 
+std::string PackEntrySizeProblem(uint64_t compressed, uint64_t declared, int method, bool encrypted,
+                                 uint64_t packLength) {
+    const std::string d = std::to_string(declared), c = std::to_string(compressed);
+    if (declared > kMaxPackEntryBytes)
+        return "it declares " + d + " bytes, more than the " + std::to_string(kMaxPackEntryBytes) +
+               " an entry may hold";
+    if (compressed > packLength)
+        return "its " + c + " compressed bytes do not fit in the pack's " + std::to_string(packLength);
+    uint64_t header = encrypted ? kPackEncryptionHeaderBytes : 0;
+    if (compressed < header)
+        return "its " + c + " compressed bytes cannot hold its encryption header";
+    uint64_t body = compressed - header;
+    if (method == 0 && body != declared)
+        return "it is stored in " + std::to_string(body) + " bytes but declares " + d;
+    if (method == Z_DEFLATED && declared > body * kMaxDeflateRatio + kMaxDeflateRatio)
+        return "it declares " + d + " bytes, more than its " + std::to_string(body) +
+               " compressed bytes hold";
+    if (method != 0 && method != Z_DEFLATED)
+        return "it is compressed by method " + std::to_string(method) + ", which is not read";
+    return {};
+}
+
 bool IsZipPack(const std::string& path) {
     unzFile zip = unzOpen(path.c_str());
     if (!zip)
@@ -152,20 +174,32 @@ bool ReadEncryptedEntry(unzFile zip, const unz_file_info& info, const std::strin
 }
 
 PackReadResult ReadCurrentEntry(unzFile zip, const unz_file_info& info, const std::string& password,
-                                uint64_t packLength, void** buffer, uint32_t* size) {
+                                uint64_t packLength, void** buffer, uint32_t* size, std::string* problem) {
     // Nothing is allocated for sizes the pack cannot hold: a damaged directory costs no memory.
     if (!PackEntrySizesPlausible(info.compressed_size, info.uncompressed_size,
-                                 static_cast<int>(info.compression_method), (info.flag & 1) != 0, packLength))
+                                 static_cast<int>(info.compression_method), (info.flag & 1) != 0,
+                                 packLength)) {
+        if (problem)
+            *problem = PackEntrySizeProblem(info.compressed_size, info.uncompressed_size,
+                                            static_cast<int>(info.compression_method), (info.flag & 1) != 0,
+                                            packLength);
         return PackReadResult::Failed;
+    }
     auto declared = static_cast<uint32_t>(info.uncompressed_size);
     char* data = static_cast<char*>(std::malloc(declared ? declared : 1));
-    if (!data)
+    if (!data) {
+        if (problem)
+            *problem = "no memory for its " + std::to_string(declared) + " bytes";
         return PackReadResult::Failed;
+    }
     // Every declared byte must arrive intact: a short or damaged entry never hands back its buffer.
     bool read = (info.flag & 1) ? ReadEncryptedEntry(zip, info, password, data, declared)
                                 : ReadPlainEntry(zip, data, declared);
     if (!read) {
         std::free(data);
+        if (problem)
+            *problem = (info.flag & 1) ? "its password does not open it, or its data is damaged"
+                                       : "its data is short of its declared size or fails its checksum";
         return PackReadResult::Failed;
     }
     *buffer = data;
@@ -176,16 +210,19 @@ PackReadResult ReadCurrentEntry(unzFile zip, const unz_file_info& info, const st
 } // namespace
 
 PackReadResult ReadOpenPackEntry(void* pack, uint64_t packLength, const std::string& password, void** buffer,
-                                 uint32_t* size) {
+                                 uint32_t* size, std::string* problem) {
     unzFile zip = static_cast<unzFile>(pack);
     unz_file_info info;
-    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (problem)
+            *problem = "its directory record does not read";
         return PackReadResult::Failed;
-    return ReadCurrentEntry(zip, info, password, packLength, buffer, size);
+    }
+    return ReadCurrentEntry(zip, info, password, packLength, buffer, size, problem);
 }
 
 PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key, const std::string& password,
-                             void** buffer, uint32_t* size) {
+                             void** buffer, uint32_t* size, std::string* problem) {
     unzFile zip = unzOpen(packPath.c_str());
     if (!zip)
         return PackReadResult::Missing;
@@ -202,7 +239,7 @@ PackReadResult ReadPackEntry(const std::string& packPath, const std::string& key
         name[sizeof(name) - 1] = '\0';
         if (PackEntryKey(name) != key)
             continue;
-        result = ReadCurrentEntry(zip, info, password, packLength, buffer, size);
+        result = ReadCurrentEntry(zip, info, password, packLength, buffer, size, problem);
         break;
     }
     unzClose(zip);
