@@ -46,18 +46,6 @@ const TTextBox kPanelTitle(112 + 160 + 4, 84 + 150 + 16, 220, 28);
 // The notices at the bottom of the screen.
 const TTextBox kNotice(96, 640, 832, 84);
 
-// The brightness (0-255) of the brightest pixel of a box: a caption's letters.
-int BrightestIn(const TScreenshot& shot, const TTextBox& box) {
-    int most = 0;
-    for (int y = box.top; y < box.top + box.height; ++y)
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            int r = 0, g = 0, b = 0;
-            if (shot.Pixel(x, y, &r, &g, &b))
-                most = std::max(most, (r * 299 + g * 587 + b * 114) / 1000);
-        }
-    return most;
-}
-
 class MenuEntriesRun : public GameRunTest {
 protected:
     // Whether a point of the screen shows the help book's first page at a point of the page; the book ships

@@ -61,17 +61,6 @@ bool FaceMatches(const TScreenshot& shot, const qelimage::Image& picture, int le
     return true;
 }
 
-// The brightness (0-255) of the brightest pixel of a box: a caption's letters.
-int BrightestIn(const TScreenshot& shot, const TTextBox& box) {
-    int most = 0;
-    for (int y = box.top; y < box.top + box.height; ++y)
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            int r = 0, g = 0, b = 0;
-            if (shot.Pixel(x, y, &r, &g, &b))
-                most = std::max(most, (r * 299 + g * 587 + b * 114) / 1000);
-        }
-    return most;
-}
 // The difficulty offer (400 x 240 at 312, 264): its caption, its row of buttons and Back (110 x 36 at 270,
 // 190 in it); the location map's title.
 const TTextBox kOfferCaption(322, 274, 380, 32);

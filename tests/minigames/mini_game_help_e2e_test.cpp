@@ -56,7 +56,22 @@ struct THelpCase {
     std::string others;
 };
 
-class MiniGameHelpRun : public GameRunTest {};
+class MiniGameHelpRun : public GameRunTest {
+protected:
+    // Each help opened at its click: before the click no help is shown; with the help open, its own game's
+    // rules and not the other's.
+    template <size_t N> void ExpectOwnHelps(const THelpCase (&cases)[N]) {
+        for (const THelpCase& c : cases) {
+            const int opened = TraceFrameFrom("dialog minigame_help_dialog", c.click);
+            EXPECT_GE(opened, c.click) << c.room << "\n" << output;
+            EXPECT_LE(opened, c.click + 3) << c.room << "\n" << output;
+            EXPECT_FALSE(ShowsText(Shot(c.click - 10), kHelpRules, {c.own.front()})) << c.room;
+            const TScreenshot shot = Shot(c.shot);
+            EXPECT_TRUE(ShowsText(shot, kHelpRules, c.own)) << c.room;
+            EXPECT_FALSE(ShowsText(shot, kHelpRules, {c.others})) << c.room;
+        }
+    }
+};
 
 TEST_F(MiniGameHelpRun, EachRoomsHelpShowsItsOwnRulesAlsoAfterAnotherRoomsHelp) {
     // The puzzle room from the map: its first game, the combination lock, starts at frame 604. Its help is
@@ -71,16 +86,7 @@ TEST_F(MiniGameHelpRun, EachRoomsHelpShowsItsOwnRulesAlsoAfterAnotherRoomsHelp) 
         {"the puzzle room", 660, 700, {"Press the lock", "in the order of the code"}, "listed word"},
         {"the study", 1230, 1270, {"Find every listed word", "first letter"}, "Press the lock"},
     };
-    for (const THelpCase& c : cases) {
-        const int opened = TraceFrameFrom("dialog minigame_help_dialog", c.click);
-        EXPECT_GE(opened, c.click) << c.room << "\n" << output;
-        EXPECT_LE(opened, c.click + 3) << c.room << "\n" << output;
-        // Before the click no help is shown; with the help open, the room's own rules and not the other's.
-        EXPECT_FALSE(ShowsText(Shot(c.click - 10), kHelpRules, {c.own.front()})) << c.room;
-        const TScreenshot shot = Shot(c.shot);
-        EXPECT_TRUE(ShowsText(shot, kHelpRules, c.own)) << c.room;
-        EXPECT_FALSE(ShowsText(shot, kHelpRules, {c.others})) << c.room;
-    }
+    ExpectOwnHelps(cases);
 }
 
 // The lock's help, then the level map to the room's card game and its help, in one stay in the room: each
@@ -98,15 +104,7 @@ TEST_F(MiniGameHelpRun, TwoHelpsInOneStayEachShowTheirOwnRules) {
         {"the lock", 660, 700, {"Press the lock", "in the order of the code"}, "Turn two cards"},
         {"the cards", 900, 950, {"Turn two cards at a time", "find every pair"}, "Press the lock"},
     };
-    for (const THelpCase& c : cases) {
-        const int opened = TraceFrameFrom("dialog minigame_help_dialog", c.click);
-        EXPECT_GE(opened, c.click) << c.room << "\n" << output;
-        EXPECT_LE(opened, c.click + 3) << c.room << "\n" << output;
-        EXPECT_FALSE(ShowsText(Shot(c.click - 10), kHelpRules, {c.own.front()})) << c.room;
-        const TScreenshot shot = Shot(c.shot);
-        EXPECT_TRUE(ShowsText(shot, kHelpRules, c.own)) << c.room;
-        EXPECT_FALSE(ShowsText(shot, kHelpRules, {c.others})) << c.room;
-    }
+    ExpectOwnHelps(cases);
 }
 
 // The mean difference (0-255 a channel) of a region of one screenshot from the same region of another, and
