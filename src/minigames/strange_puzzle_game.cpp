@@ -134,6 +134,7 @@ void CStrangePuzzleGame::Update(float dt) {
                     dragState = 1;
                     lastMouse = input.mouse;
                     dragStart = candidate->position;
+                    heldSincePick = !input.released;
                 }
             }
         }
@@ -146,8 +147,18 @@ void CStrangePuzzleGame::Update(float dt) {
             lastMouse = input.mouse;
         }
         const bool r = input.released, p = input.pressed, w = !words.words.empty(), t = words.type_no_demo;
+        // Where a piece is carried between clicks, one dragged there with the button held is dropped where
+        // the button goes up, as a player dragging it expects: left on the pointer, it would land on
+        // whatever the next click picks.
+        const bool dragged = heldSincePick && (std::fabs(e.position.x - dragStart.x) > kDragSlack ||
+                                               std::fabs(e.position.y - dragStart.y) > kDragSlack);
+        if (r)
+            heldSincePick = false;
         bool ended = false;
-        if ((r && !w) || (p && w && t)) {
+        if (r && w && !t && dragged) {
+            DropDragged();
+            ended = true;
+        } else if ((r && !w) || (p && w && t)) {
             if (t && e.position.x == dragStart.x && e.position.y == dragStart.y) {
                 e.current_angle += 1.57f;
                 if (e.current_angle >= 6.27f)

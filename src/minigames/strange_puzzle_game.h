@@ -7,6 +7,9 @@
 
 // How far (on each axis) a dropped piece may lie from its place and still snap onto it.
 constexpr float kSnapTolerance = 20.0f;
+// How far (on each axis) a piece carried with the button held must have moved for the release to drop it
+// where a piece is carried between clicks: a click's own wobble keeps the piece carried.
+constexpr float kDragSlack = 4.0f;
 
 class CStrangePuzzleGame : public CTemplateMiniGame {
 public:
@@ -45,4 +48,6 @@ public:
     float blinkInterval = 3.0f;
     int dragState = 0;
     qelVector dragStart;
+    // The button has stayed down since the carried piece was picked up.
+    bool heldSincePick = false;
 };

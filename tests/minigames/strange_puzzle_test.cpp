@@ -1,6 +1,7 @@
 // The drag-to-place puzzle: a piece dragged near its place snaps onto it, a turned piece never snaps, a
 // piece upright on its place cannot be picked up, a click without moving turns a piece, the two ways a
-// drag ends, and the board judged unsolved while a piece is carried.
+// drag ends (and, where pieces are carried between clicks, a drag let go), and the board judged unsolved
+// while a piece is carried.
 #include "minigame_core/minigames_fixture.h"
 #include "minigames/strange_puzzle_game.h"
 
@@ -113,6 +114,23 @@ TEST_F(DragTest, WithWordsThePieceFollowsUntilTheNextPress) {
     EXPECT_EQ(Piece().position, qelVector(80, 40)) << "it follows without the button";
     Frame(game, true);
     EXPECT_EQ(game.dragState, 0) << "the next press drops it";
+}
+
+// Where a piece is carried between clicks, a press carried away with the button held ends at the release:
+// dragged near its place it snaps there, dragged elsewhere it lies where it was let go. A click whose
+// pointer wobbles by a few units keeps the piece carried.
+TEST_F(DragTest, WithWordsADragEndsWhereTheButtonGoesUp) {
+    struct Case {
+        qelVector to; // where the pointer is let go, pressed at (170, 150)
+        int dragState;
+        qelVector position;
+    } cases[] = {{{122, 122}, 0, {0, 0}}, {{200, 180}, 0, {90, 70}}, {{172, 153}, 1, {62, 43}}};
+    for (const Case& c : cases) {
+        Load({60, 40}, false, "follow");
+        DragTo({170, 150}, c.to);
+        EXPECT_EQ(game.dragState, c.dragState) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(Piece().position, c.position) << c.to.x << "," << c.to.y;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -232,6 +233,93 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     const int attic = TraceFrame("list apple");
     EXPECT_GT(attic, 600) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The board reached as a player reaches it (the word search and the door won, with the clicks of the
+// play-through), its disc is dragged: pressed, carried with the button held and let go over its place. It
+// is dropped there and snaps, and the pointer taken away leaves it on its place. The next click picks up
+// the square (it does not drop the disc on it), and a click on the square's place puts it there.
+TEST_F(StudyRun, ADraggedPieceIsDroppedWhereTheButtonGoesUp) {
+    std::string script = std::string(kOntoTheMap) + Click(560, kStudySpot[0], kStudySpot[1]);
+    int frame = 740;
+    for (const auto& [from, to] : {std::pair{0, 3}, {8, 5}, {5, 15}, {12, 14}}) {
+        script += Click(frame, LetterX(from), LetterY(from)) + Click(frame + 20, LetterX(to), LetterY(to));
+        frame += 40;
+    }
+    for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}}) {
+        script += Click(frame + 40, PanelX(a), kPanelY) + Click(frame + 60, PanelX(b), kPanelY);
+        frame += 60;
+    }
+    frame += 80;
+    const auto at = [](int f, const char* what, int x, int y) {
+        return std::to_string(f) + " " + what + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    // The disc (lying at 360, 270) dragged onto its place (40, 40).
+    const int pressed = frame, released = frame + 8, away = frame + 12;
+    script += at(pressed, "down", PieceX(360), PieceY(270)) +
+              at(pressed + 2, "move", PieceX(200), PieceY(150)) +
+              at(pressed + 4, "move", PieceX(40), PieceY(40)) + at(released, "up", PieceX(40), PieceY(40)) +
+              at(away, "move", PieceX(360), PieceY(270));
+    // The square (at 40, 270) clicked, then its place (200, 40).
+    const int square = frame + 40, placed = frame + 60;
+    script += Click(square, PieceX(40), PieceY(270)) + Click(placed, PieceX(200), PieceY(40)) +
+              at(placed + 4, "move", 900, 600);
+    // The shot after the drag waits for the snap's fade-in to end.
+    const int afterDrag = square - 4, carrying = square + 10, end = placed + 30;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(end + 10) +
+                  " QEL_SCREENSHOTS=" + std::to_string(pressed - 10) + "," + std::to_string(afterDrag) + "," +
+                  std::to_string(carrying) + "," + std::to_string(end)),
+              0)
+        << output;
+    // The board was set out before the drag, as it was set out for the play-through.
+    const int board = TraceFrame("drag 2 0@360,270 1@40,270 2@200,270");
+    ASSERT_NE(board, -1) << output;
+    ASSERT_LT(board, pressed) << output;
+    // The carried disc follows the pointer onto its place; let go there, it stays when the pointer goes:
+    // the board's last change before the square's click came with the release, and leaves the disc there.
+    std::pair<int, std::string> lastBefore{-1, ""};
+    for (const auto& line : GameRunTest::Lines("drag 2 "))
+        if (line.first < square)
+            lastBefore = line;
+    EXPECT_EQ(lastBefore.second, "0@40,40 1@40,270 2@200,270") << output;
+    EXPECT_LE(lastBefore.first, released + 2) << "nothing moved after the release\n" << output;
+    const int squarePlaced = TraceFrame("drag 2 0@40,40 1@200,40 2@200,270");
+    EXPECT_GE(squarePlaced, placed - 1) << output;
+    EXPECT_LE(squarePlaced, placed + 2) << output;
+    // No board line has two pieces at one place.
+    for (const std::string& line : Lines("drag 2 ")) {
+        std::istringstream words(line.substr(7));
+        std::set<std::string> places;
+        for (std::string piece; words >> piece;) {
+            if (piece.find('@') != std::string::npos) {
+                EXPECT_TRUE(places.insert(piece.substr(piece.find('@'))).second) << line;
+            }
+        }
+    }
+
+    // As the player sees it: before the drag the disc lies on its spot and its place is empty; after it the
+    // disc stays on its place while the pointer is back on the disc's old spot, which shows the board; the
+    // square is carried with the disc left on its place; at the end the disc and the square are on their
+    // places and the triangle where it lay.
+    const std::string before = "frame" + std::to_string(pressed - 10) + ".jpg";
+    ExpectColour(before, PieceX(360), PieceY(270), 200, 60, 50, "the disc before the drag");
+    const std::string left = "frame" + std::to_string(afterDrag) + ".jpg";
+    ExpectColour(left, PieceX(40), PieceY(40), 200, 60, 50, "the disc on its place");
+    ExpectColour(left, PieceX(40), PieceY(270), 60, 120, 200, "the square where it lies");
+    TScreenshot shot;
+    ASSERT_TRUE(ReadScreenshot(home / "shots" / left, &shot));
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(shot.Pixel(PieceX(360), PieceY(270), &r, &g, &b));
+    EXPECT_FALSE(r > 150 && g < 100 && b < 100)
+        << "the disc left its old spot, not carried back: " << r << " " << g << " " << b;
+    const std::string held = "frame" + std::to_string(carrying) + ".jpg";
+    ExpectColour(held, PieceX(40), PieceY(40), 200, 60, 50, "the disc still on its place");
+    // The carried square shows its lighter picture (read beside its middle, where the pointer is).
+    ExpectColour(held, PieceX(40) - 20, PieceY(270) - 20, 121, 180, 255, "the square carried");
+    const std::string last = "frame" + std::to_string(end) + ".jpg";
+    ExpectColour(last, PieceX(40), PieceY(40), 200, 60, 50, "the disc on its place");
+    ExpectColour(last, PieceX(200), PieceY(40), 60, 120, 200, "the square on its place");
+    ExpectColour(last, PieceX(200), PieceY(270) + 15, 70, 170, 80, "the triangle where it lay");
 }
 
 } // namespace
