@@ -407,6 +407,11 @@ private:
     // The game a switch to the player goes to: the one the profile remembers for him, or the game his block
     // starts with while none is remembered; -1 when the current sub-location has no such game.
     int GameOfPlayer(int player) const;
+    // Where both players play, each wins a game of his own there: the game just won is marked won in the
+    // profile; true while the other player's game is not won yet (the sub-location then plays on).
+    bool MarkPlayersGameWon();
+    // Where both players play, the other player's game when it is not marked won; null otherwise.
+    const TGame* OtherPlayersGameLeft() const;
 
     std::unique_ptr<TControllerAdapters> adapters;
     // The games whose default game is being started, so a chain that leads back is caught.

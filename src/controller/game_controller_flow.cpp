@@ -484,6 +484,23 @@ bool CGameController::AdvanceToNextGame() {
     return ok;
 }
 
+const TGame* CGameController::OtherPlayersGameLeft() const {
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !currentSubLocation || !BothPlayersPlayHere())
+        return nullptr;
+    const int other = GameOfPlayer(currentPlayer == 1 ? 0 : 1);
+    const TGame* game = other != currentGameN ? currentSubLocation->FindGame(other) : nullptr;
+    return game && profile->progress.named_marks.count(game->unique_name) == 0 ? game : nullptr;
+}
+
+bool CGameController::MarkPlayersGameWon() {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile || !currentGameDesc || !BothPlayersPlayHere())
+        return false;
+    profile->progress.named_marks.insert(currentGameDesc->unique_name);
+    return OtherPlayersGameLeft() != nullptr;
+}
+
 bool CGameController::IsLastGameLocationDone() {
     if (!currentSubLocation || !stageGameDesc)
         return true;
@@ -530,6 +547,13 @@ void CGameController::OnGameFinished() {
         return;
     }
 
+    // A game won where both players play ends the place only with the other player's game won too (a quit
+    // or a skip must not end it sooner): until then it plays on.
+    if (OtherPlayersGameLeft()) {
+        state = StateKeepPlaying;
+        StoreCurrentGameState(false);
+        return;
+    }
     keepSubGameViews = false;
     recordAchievements = true;
     g_worldObjectManager.DeleteObjectsWithoutHideMutex();
@@ -576,6 +600,12 @@ void CGameController::OnGameFinished() {
     if (currentGame)
         if (std::map<std::string, int>* counters = currentGame->CounterMap())
             counters->clear();
+    // The two players' games of their sub-location are played side by side, not one after the other: with
+    // both won the sub-location is done, and the advance passes all of its games.
+    if (BothPlayersPlayHere() && currentSubLocation)
+        for (const TGame& game : currentSubLocation->Games)
+            if (!game.sub_game)
+                currentGameN = std::max(currentGameN, game.n);
     const int previousN = currentGameN;
     const int previousSub = currentSubLocationN;
     AdvanceToNextGame();
@@ -707,7 +737,10 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
     if (ok) {
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
             profile->score += g_ScoreCounter.points;
-        if (IsLastGameLocationDone() || g_GameParams.global_map) {
+        // Where both players play, the place is done once both have won their games, whichever first.
+        const bool otherPlayerLeft = MarkPlayersGameWon();
+        if (!otherPlayerLeft &&
+            (BothPlayersPlayHere() || IsLastGameLocationDone() || g_GameParams.global_map)) {
             OnGameFinished();
         } else {
             state = StateKeepPlaying;
@@ -717,7 +750,9 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
             // Without a level-end window the won place would look as it did before its win: the player
             // is told that it is done and how to go on.
             if (levelEndUntold)
-                ShowPlayerNotice("This place is done. The map button leads on to the others.");
+                ShowPlayerNotice(otherPlayerLeft
+                                     ? "This player's part is done. The other player's button leads on."
+                                     : "This place is done. The map button leads on to the others.");
         }
     } else {
         cameFromMap = true;

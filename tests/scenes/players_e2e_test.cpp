@@ -25,6 +25,8 @@ const TTextBox kMiraName(846, 40, 52, 20);
 const TTextBox kTheoName(906, 40, 52, 20);
 // The sign over the desk (320 x 80 at 352, 120) with its owner's name.
 const TTextBox kSign(360, 128, 304, 64);
+// Where the play screen shows its notices.
+const TTextBox kNotice(96, 640, 832, 84);
 // Mira's ribbon (64 x 40 at 240, 360; clicked on its knot) and pencil (96 x 20 at 600, 396); Theo's kite
 // (56 x 80 at 280, 300; clicked on its sail).
 const int kRibbon[4] = {240, 360, 64, 40};
@@ -202,6 +204,50 @@ TEST_F(PlayersRun, TheTutorialBalloonsYesAndNoTurnTheTutorialOnOrOff) {
         EXPECT_EQ(Count(found, kBalloon, BalloonGreen), 0);
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
+}
+
+// Each player's desk is half of the room: Theo's won first (his tutorial turned off, his kite and ball
+// found) ends neither the room nor his desk. Every frame after his last find shows his desk in full light,
+// never the black of a room started again nor the map, and the notice says his part is done and the other
+// player's button leads on. Mira's desk then won, the room is done: the map comes and marks it finished.
+TEST_F(PlayersRun, TheRoomIsFinishedOnlyOnceBothDesksAreWon) {
+    const int kBall[2] = {644, 392};
+    const int kPencilMiddle[2] = {648, 406};
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                               Click(760, kTheo) + Click(880, kNo) + Click(960, kKite) + Click(1000, kBall) +
+                               Click(1150, kMira) + Click(1300, kRibbonKnot) + Click(1320, kPencilMiddle);
+    std::string shots = "1140";
+    for (int frame = 1078; frame <= 1110; ++frame)
+        shots += "," + std::to_string(frame);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + shots + ",1500 QEL_MAX_FRAMES=1510"), 0) << output;
+    ASSERT_GE(TraceFrame("found twins_ball"), 1000) << output;
+    const int theosEnd = TraceFrame("controller state 4");
+    ASSERT_GT(theosEnd, 1000) << output;
+    ASSERT_LT(theosEnd, 1090) << "the shots below cover Theo's level end\n" << output;
+    // His desk plays on, won; the map neither opens nor marks the room until Mira's desk is won too.
+    EXPECT_EQ(TraceFrameFrom("controller state 3", theosEnd), theosEnd + 2) << output;
+    const int found = TraceFrame("found twins_pencil");
+    ASSERT_GE(found, 1320) << output;
+    EXPECT_EQ(TraceFrame("dialog global_map_dialog", 1), TraceFrameFrom("dialog global_map_dialog", found))
+        << "no map between the room's start and Mira's win\n"
+        << output;
+    const int finished = TraceFrame("map finished 68");
+    EXPECT_GT(finished, found) << output;
+    EXPECT_LT(finished, 1500) << output;
+
+    for (int frame = 1078; frame <= 1110; ++frame) {
+        const TScreenshot shot = Shot(frame);
+        EXPECT_GT(Brightness(shot), 60) << "frame " << frame;
+        EXPECT_TRUE(ShowsText(shot, kSign, {"Theo's desk"})) << "frame " << frame;
+    }
+    const TScreenshot told = Shot(1140);
+    EXPECT_TRUE(ShowsText(told, kNotice, {"part is done", "other player's button"}));
+    EXPECT_FALSE(ShowsText(told, kNotice, {"This place is done"}));
+    // Both desks won: the map, its labels over its picture.
+    const TScreenshot map = Shot(1500);
+    EXPECT_TRUE(ShowsText(map, {2, 130, 142, 22}, {"The study"}));
+    EXPECT_FALSE(ShowsText(map, kSign, {"desk"}));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
 } // namespace
