@@ -486,7 +486,9 @@ bool CGameController::AdvanceToNextGame() {
 
 const TGame* CGameController::OtherPlayersGameLeft() const {
     const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !currentSubLocation || !BothPlayersPlayHere())
+    // Only a player's own game is half of the place: a sub-game it opens plays inside it.
+    if (!profile || !currentSubLocation || !currentGameDesc || currentGameDesc->sub_game ||
+        !BothPlayersPlayHere())
         return nullptr;
     const int other = GameOfPlayer(currentPlayer == 1 ? 0 : 1);
     const TGame* game = other != currentGameN ? currentSubLocation->FindGame(other) : nullptr;
@@ -495,7 +497,7 @@ const TGame* CGameController::OtherPlayersGameLeft() const {
 
 bool CGameController::MarkPlayersGameWon() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !currentGameDesc || !BothPlayersPlayHere())
+    if (!profile || !currentGameDesc || currentGameDesc->sub_game || !BothPlayersPlayHere())
         return false;
     profile->progress.named_marks.insert(currentGameDesc->unique_name);
     return OtherPlayersGameLeft() != nullptr;
@@ -547,9 +549,9 @@ void CGameController::OnGameFinished() {
         return;
     }
 
-    // A game won where both players play ends the place only with the other player's game won too (a quit
-    // or a skip must not end it sooner): until then it plays on.
-    if (OtherPlayersGameLeft()) {
+    // A game ended where both players play (won, skipped, or won and quit) ends the place only with the
+    // other player's game won too: until then it plays on.
+    if (MarkPlayersGameWon()) {
         state = StateKeepPlaying;
         StoreCurrentGameState(false);
         return;
