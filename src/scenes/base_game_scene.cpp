@@ -313,13 +313,13 @@ void CMiniGamesHost::OpenPartMap(int part, bool beginsPart) {
     map->Open();
 }
 
-bool CMiniGamesHost::ShowExitSplash(int score, float seconds) {
+bool CMiniGamesHost::ShowExitSplash(int score, int bonus, float seconds) {
     auto* splash = dynamic_cast<CXDialog*>(Widget("exit_splash"));
     if (!splash)
         return false;
-    // The level's score (this mode gives no time bonus) and the time the level was played.
+    // The level's score, the bonus of its run's time left and the time the level was played.
     if (auto* values = dynamic_cast<ILevelEndValues*>(splash)) {
-        values->SetLevelEndScores(0, score);
+        values->SetLevelEndScores(bonus, score);
         values->SetLevelEndTime(seconds);
     }
     splash->Open();

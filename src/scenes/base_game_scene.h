@@ -48,7 +48,7 @@ public:
     void SetText(const char* name, const std::wstring& text) override;
     void OpenHelp(bool promptShown, bool open) override;
     void OpenPartMap(int part, bool beginsPart) override;
-    bool ShowExitSplash(int score, float seconds) override;
+    bool ShowExitSplash(int score, int bonus, float seconds) override;
     bool IsDialogOpen() override;
     void SaveLayout(const std::string& path) override;
     void ClearFreeAnimations() override;

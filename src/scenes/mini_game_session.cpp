@@ -5,6 +5,7 @@
 #include "support/motion.h"
 #include "support/text_format.h"
 
+#include <algorithm>
 #include <filesystem>
 
 int g_miniGamesChoice = -1;
@@ -32,6 +33,7 @@ IMiniGameSessionHost& CMiniGameSession::Host() {
 void CMiniGameSession::Start() {
     // The whole list resumes where the player stands, so that coming back keeps the progress that opens
     // the mini-games menu's slots (the first start saves the level it starts).
+    sittingPoints = 0;
     StartLevel(Host().PlayerPlace(), true, false, true);
     recordedFrames.clear();
 }
@@ -169,7 +171,7 @@ void CMiniGameSession::Render() {
     IMiniGameSessionHost& h = Host();
     if (!h.HasProfile())
         return;
-    const int shown = static_cast<int>(displayedBonus) + h.ProfileScore();
+    const int shown = static_cast<int>(displayedBonus) + h.ProfileScore() + sittingPoints;
     h.SetText("score", h.Translate("Score") + L": " + FormatThousands(shown));
 }
 
@@ -185,13 +187,19 @@ void CMiniGameSession::LevelEnd() {
         h.ResetBonus();
         return;
     }
-    if (h.ShowExitSplash(h.ScoreForLevel(g_currentMiniGameLevel), playedSeconds))
+    // The window shows what the level adds to the score: its own score and the bonus counted for its run.
+    if (h.ShowExitSplash(h.ScoreForLevel(g_currentMiniGameLevel), h.Bonus(), playedSeconds))
         h.ClearFreeAnimations();
 }
 
 void CMiniGameSession::NextLevel() {
     IMiniGameSessionHost& h = Host();
     TMiniGameLevel* next = h.NextLevel(g_currentMiniGameLevel, g_miniGamesChoice);
+    // The profile's score takes the level's points only when the whole list is played; with one mini-game
+    // chosen the score text keeps them for the sitting, so that the next level does not start lower than
+    // the last one ended.
+    if (g_miniGamesChoice != -1)
+        sittingPoints += std::max(0, h.ScoreForLevel(g_currentMiniGameLevel)) + h.Bonus();
     h.AddLevelScore(g_currentMiniGameLevel);
     if (next) {
         StartLevel(next, true, false, false);

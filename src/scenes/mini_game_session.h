@@ -58,8 +58,9 @@ public:
     virtual void SetText(const char* /*name*/, const std::wstring& /*text*/) {}
     virtual void OpenHelp(bool /*promptShown*/, bool /*open*/) {}
     virtual void OpenPartMap(int /*part*/, bool /*beginsPart*/) {}
-    // The level-end window with the level's score and the seconds the level was played.
-    virtual bool ShowExitSplash(int /*score*/, float /*seconds*/) { return false; }
+    // The level-end window with the level's score, the time bonus its run counted and the seconds the level
+    // was played.
+    virtual bool ShowExitSplash(int /*score*/, int /*bonus*/, float /*seconds*/) { return false; }
     virtual bool IsDialogOpen() { return false; }
     virtual void SaveLayout(const std::string& /*path*/) {}
     virtual void ClearFreeAnimations() {}
@@ -86,7 +87,8 @@ public:
     void StartLevel(TMiniGameLevel* level, bool showHelp, bool fromSavedLayout, bool fromStart);
     void Update(float dt);
     void UpdateState(float dt);
-    // The score text: the profile's score plus the bonus counted so far (only with a profile).
+    // The score text: the profile's score and the points of this sitting's levels, plus the bonus counted so
+    // far (only with a profile).
     void Render();
     void LevelEnd();
     void NextLevel();
@@ -111,6 +113,9 @@ public:
     TMiniGameLevel* timedLevel = nullptr;
     float playedSeconds = 0.0f;
     TMiniGameLevel* lastShownLevel = nullptr;
+    // The points (level score and bonus) of the levels won since the mode began while one mini-game of the
+    // menu is played: the profile's score does not take them, and the score text goes on from them.
+    int sittingPoints = 0;
     // The recorded frames of a run (sprites, animation parts and particle systems per frame).
     std::vector<std::vector<int>> recordedFrames;
 

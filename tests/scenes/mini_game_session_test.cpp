@@ -89,10 +89,23 @@ public:
         log.push_back(std::string(name) + (e ? " on" : " off") + (v ? " shown" : " hidden"));
     }
     void SetListInput(bool on) override { log.push_back(on ? "list on" : "list off"); }
-    bool ShowExitSplash(int, float seconds) override {
+    bool ShowExitSplash(int levelScore, int levelBonus, float seconds) override {
         log.push_back("exit splash");
+        splashScore = levelScore;
+        splashBonus = levelBonus;
         splashSeconds = seconds;
         return true;
+    }
+    int splashScore = -1;
+    int splashBonus = -1;
+    // The level list's score of a level (100 for each place from the first) and, as the list does, its
+    // addition to the profile's score only when the whole list is played.
+    int ScoreForLevel(TMiniGameLevel* level) override {
+        return level ? 100 * (AsFake(level)->index + 1) : -1;
+    }
+    void AddLevelScore(TMiniGameLevel* level) override {
+        if (g_miniGamesChoice == -1)
+            score += ScoreForLevel(level) + bonus;
     }
     float splashSeconds = -1.0f;
     void ChangeToMainMenu() override { log.push_back("main menu"); }
@@ -407,6 +420,47 @@ TEST_F(MiniGameSessionTest, NothingRunsBeforeGoNorAfterGoDuringARewind) {
     EXPECT_EQ(host.runsBegun, 0) << "Go in a rewind only brings the run's start back";
     session.UpdateState(0.5f);
     EXPECT_EQ(session.state, CMiniGameSession::StatePlaying);
+}
+
+// A won level's window shows the level's score and the bonus its run counted; the next level's score text
+// starts from what the last one ended with plus the level's score, whether the whole list is played (the
+// profile's score takes the points) or one mini-game chosen in the menu (the score text keeps them for the
+// sitting, the profile's score stays).
+TEST_F(MiniGameSessionTest, TheNextLevelsScoreGoesOnFromTheLastLevelsEnd) {
+    for (const int choice : {-1, 1}) {
+        SCOPED_TRACE(choice);
+        Reset();
+        FakeSessionHost host(3, {0, 1, 2});
+        host.score = 1000;
+        g_miniGamesChoice = choice;
+        g_miniGamesChosenLevel = choice == -1 ? nullptr : host.Level(0);
+        CMiniGameSession session(&host, "/user/game.xml");
+        session.Start();
+        int ended = 0;
+        for (int level = 0; level < 2; ++level) {
+            session.OnGo();
+            host.runOutcome = 1;
+            for (int i = 0; i < 100 && host.log.back() != "exit splash"; ++i)
+                session.Update(0.1f);
+            host.runOutcome = 0;
+            ASSERT_EQ(host.log.back(), "exit splash");
+            session.Render();
+            const std::wstring atTheEnd = host.texts["score"];
+            EXPECT_EQ(host.splashScore, 100 * (level + 1));
+            EXPECT_EQ(host.splashBonus, 75 * CMiniGameSession::kBonusPerSecond);
+            ended = 1000 + (level == 0 ? 0 : 100 + 750) + 750;
+            EXPECT_EQ(atTheEnd, L"Score: " + std::to_wstring(ended / 1000) + L"," +
+                                    std::to_wstring(ended % 1000 + 1000).substr(1));
+            session.NextLevel();
+            host.log.push_back("next");
+            session.Render();
+            const int next = ended + 100 * (level + 1);
+            EXPECT_EQ(host.texts["score"], L"Score: " + std::to_wstring(next / 1000) + L"," +
+                                               std::to_wstring(next % 1000 + 1000).substr(1));
+        }
+        EXPECT_EQ(host.score, choice == -1 ? 1000 + 100 + 750 + 200 + 750 : 1000)
+            << "the profile's score takes the points of the whole list only";
+    }
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // The mini-games mode played through the real program: a new player chooses the first mini-game of the
 // mini-games menu, drags the level's pieces into the order of their places, presses Go and watches the
-// run carry them there; the level ends with the level-end window and its score, and Continue sets out the
-// next level of the same mini-game, the mode's scene having found every file it names. A line left out of
-// order fails its run instead, which rewinds to it.
+// run carry them there; the level ends with the level-end window, its score and its run's bonus, and
+// Continue sets out the next level of the same mini-game, whose score goes on from the last level's end, the
+// mode's scene having found every file it names. A line left out of order fails its run instead, which
+// rewinds to it.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +29,36 @@ const TTextBox kPieceRows(16, 136, 308, 70);
 // The level-end window (400 x 300 at 312, 184): its title and its values.
 const TTextBox kLevelEndTitle(312, 200, 400, 36);
 const TTextBox kLevelEndValues(340, 246, 340, 120);
+
+// The mode's score text (the level's name above it).
+const TTextBox kScore(16, 40, 300, 26);
+
+// A number as the game writes it, its thousands set apart by commas.
+std::string Thousands(int n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// The number read after the first word `word` of a text (its thousands' commas skipped); -1 when none is.
+int NumberAfter(const std::string& text, const std::string& word) {
+    const size_t at = text.find(word);
+    if (at == std::string::npos)
+        return -1;
+    size_t i = at + word.size();
+    while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i])) && text[i] != '\n')
+        ++i;
+    int n = -1;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i)
+        if (text[i] != ',')
+            n = (n < 0 ? 0 : n * 10) + (text[i] - '0');
+    return n;
+}
 
 class MiniGamesLevelRun : public GameRunTest {};
 
@@ -51,8 +83,12 @@ TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) 
     ASSERT_LT(end, 700) << output;
     const TScreenshot splash = Shot(700);
     EXPECT_TRUE(ShowsText(splash, kLevelEndTitle, {"Level complete"}));
-    // The first level's score, and no time bonus in this mode.
-    EXPECT_TRUE(ShowsText(splash, kLevelEndValues, {"Score 100", "Time bonus 0", "Total 100"}));
+    // The first level's score, the bonus of the time left when its run reached the goal, and their sum.
+    const int bonus = NumberAfter(ReadScreenText(splash, kLevelEndValues), "bonus");
+    EXPECT_GT(bonus, 0) << ReadScreenText(splash, kLevelEndValues);
+    EXPECT_TRUE(
+        ShowsText(splash, kLevelEndValues,
+                  {"Score 100", "Time bonus " + Thousands(bonus), "Total " + Thousands(100 + bonus)}));
     EXPECT_FALSE(ShowsText(start, kLevelEndTitle, {"Level complete"})) << "not before the end";
 
     // Continue: the next level of the first mini-game, its pieces set out anew.
@@ -107,6 +143,32 @@ TEST_F(MiniGamesLevelRun, ALineLeftOutOfOrderFailsItsRunAndRewinds) {
     EXPECT_TRUE(ShowsText(after, kPieceRows, {"Wheel Millstone"}));
     EXPECT_FALSE(ShowsText(after, kPieceRows, {"wrong place"}));
     EXPECT_TRUE(ShowsText(after, kLevelName, {"Old mill"}));
+}
+
+// One mini-game chosen in the menu: its first level won, the score text has counted the run's bonus, and the
+// level-end window shows the level's score and that bonus. Continue sets out the next level, whose score
+// text goes on from there with the level's score added, never lower than the last level ended.
+TEST_F(MiniGamesLevelRun, TheNextLevelsScoreGoesOnFromTheLastLevelsEnd) {
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kGo + "740 click 512 444\n") +
+                  "QEL_SCREENSHOTS=590,700,780 QEL_MAX_FRAMES=790"),
+              0)
+        << output;
+    ASSERT_GT(TraceFrame("scene 2"), 520) << output;
+    const int end = TraceFrame("dialog exit_splash");
+    ASSERT_GT(end, 640) << output;
+    ASSERT_LT(end, 700) << output;
+    EXPECT_TRUE(ShowsText(Shot(590), kScore, {"Score: 0"}));
+    // The level ends on the bonus its run counted into the score text; its window shows that bonus.
+    const TScreenshot splash = Shot(700);
+    const int bonus = NumberAfter(ReadScreenText(splash, kScore), "Score");
+    ASSERT_GT(bonus, 0) << ReadScreenText(splash, kScore);
+    EXPECT_TRUE(
+        ShowsText(splash, kLevelEndValues,
+                  {"Score 100", "Time bonus " + Thousands(bonus), "Total " + Thousands(100 + bonus)}));
+    // The next level starts from it and the level's score.
+    const TScreenshot next = Shot(780);
+    EXPECT_TRUE(ShowsText(next, kLevelName, {"Stone bridge"}));
+    EXPECT_TRUE(ShowsText(next, kScore, {"Score: " + Thousands(100 + bonus)}));
 }
 
 } // namespace
