@@ -1,7 +1,7 @@
 // How a room goes on in the real program, from a new player: a puzzle skipped in its window counts as solved
 // and the room plays on to its own end; a puzzle window finished in a won room neither ends the room again
 // nor pays again; the play screen's Map button always answers; and after a new start Continue goes back into
-// the room played last.
+// the room played last, where the level end counts the score earned before the room was left.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
@@ -342,6 +342,34 @@ TEST_F(RoomFlowRun, AfterARestartContinueGoesBackIntoTheRoomLeftThroughTheMenu) 
     const TScreenshot shot = Shot(690);
     EXPECT_TRUE(ShowsText(shot, kSearchList, {"Apple", "Blue book", "Cup"}));
     EXPECT_FALSE(ShowsText(shot, {2, 130, 142, 22}, {"The study"}));
+}
+
+// The score a room earned is kept when the room is left unfinished: the attic's apple, book and cup found
+// (100, 200 and 300 points as their finds follow on), the attic left through the in-game menu, the program
+// ended and started again, Continue goes back into it; its star and bottle found (100 and 200 again), its
+// level-end window counts the whole score, 900.
+TEST_F(RoomFlowRun, AResumedRoomsLevelEndCountsTheScoreEarnedBeforeItWasLeft) {
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + kIntoTheAttic + Click(750, kThings[0]) +
+                         Click(770, kThings[1]) + Click(810, kThings[2]) + Click(900, kMenuButton) +
+                         Click(940, kMenuToMainMenu)) +
+                  "QEL_MAX_FRAMES=1000"),
+              0)
+        << output;
+    ASSERT_NE(TraceFrame("score 600"), -1) << output;
+    ASSERT_NE(TraceFrame("scene 1", 1), -1) << "back in the main menu\n" << output;
+
+    ASSERT_EQ(Run(Script("470 click 512 322\n490 click 387 471\n540 click 512 364\n" +
+                         Click(650, kThings[3]) + Click(670, kThings[4])) +
+                  "QEL_MAX_FRAMES=910 QEL_SCREENSHOTS=905"),
+              0)
+        << output;
+    ASSERT_GE(TraceFrame("found star"), 650) << output;
+    const int end = TraceFrame("dialog exit_splash");
+    ASSERT_GT(end, 670) << output;
+    ASSERT_LT(end, 905) << output;
+    const TScreenshot shot = Shot(905);
+    EXPECT_TRUE(ShowsText(shot, {340, 200, 340, 80}, {"Level complete", "Score 900"}));
+    EXPECT_FALSE(ShowsText(shot, {340, 246, 340, 30}, {"Score 300"})) << "not the resumed part's alone";
 }
 
 } // namespace
