@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +148,8 @@ bool Match3KeysBusy(bool leftHeld, bool onScrollEdge, bool rightHeld);
 int Match3BoardAlpha(bool inWindow, bool appearingOrCollapsing, float boardAlpha, int windowAlpha);
 // Takes exactly one item of the name (its reserve first) out of the list; false when none is held.
 bool TakeOneInventoryItem(TInventoryItemList& items, const std::string& name);
+// The match-3 games of this library by type number, as RegisterMatch3GameTypes enters them in the factory.
+std::span<const TGameTypeEntry> Match3GameTypes();
 // Registers the match-3 games of this library by type number into the controller's factory.
 void RegisterMatch3GameTypes();
 
