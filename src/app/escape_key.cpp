@@ -1,5 +1,5 @@
-// The Escape key: the dialog it closes (the shown top dialog when Escape closes it, else the first open one of
-// the lists, in their order), or what it opens or ends where none is open.
+// The Escape key: the dialog it closes (the shown top dialog when Escape closes it, else the first open one
+// of the lists, in their order), or what it opens or ends where none is open.
 #include "app/shell.h"
 
 #include "app/shell_services.h"

@@ -1,7 +1,7 @@
-// The location map dialog: built for a location and the player's progress, faded in on open and out on
-// close, the hovered spot's caption, clicks that choose a spot (the controller then starts its game), open
-// help texts or change rooms, and the map's menu button. Its drawing and the map of the locations for free
-// play have files of their own.
+// The location map dialog: built for a location and the player's progress, faded in on open and out on close,
+// the hovered spot's caption, clicks that choose a spot (the controller then starts its game), open help
+// texts or change rooms, and the map's menu button. Its drawing and the map of the locations for free play
+// have files of their own.
 #include "dialogs/global_map_dialog.h"
 
 #include "controller/adventure_game.h"

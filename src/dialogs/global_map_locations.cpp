@@ -1,5 +1,5 @@
-// The map of the locations for free play and the extras' replay: its rooms from the location sequence, each spot's
-// choice handed to the controller as the map's target properties.
+// The map of the locations for free play and the extras' replay: its rooms from the location sequence, each
+// spot's choice handed to the controller as the map's target properties.
 #include "dialogs/global_map_dialog.h"
 
 #include "controller/game_controller_state.h"

@@ -1,5 +1,5 @@
-// The location map dialog's drawing: the map, its spots in their looks, the ways between rooms, the hovered spot's
-// caption, the hint overlay and the fade.
+// The location map dialog's drawing: the map, its spots in their looks, the ways between rooms, the hovered
+// spot's caption, the hint overlay and the fade.
 #include "dialogs/global_map_dialog.h"
 
 #include "controller/game_controller_state.h"

@@ -1,6 +1,6 @@
 // The match-3 game's plain values and pure helpers: its game types, board phases and cell kinds, the
-// win-condition names, the records of a run line, a bonus, a find counter and an effect, the level
-// parameters of the game record, and the sums its board and gauges are drawn and played with.
+// win-condition names, the records of a run line, a bonus, a find counter and an effect, the level parameters
+// of the game record, and the sums its board and gauges are drawn and played with.
 #pragma once
 
 #include "engine/qel_vector.h"

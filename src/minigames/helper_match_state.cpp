@@ -133,7 +133,8 @@ bool CGameMatch3FromHidden::DeserializeState(const std::string& text) {
             }
             RemoveLocks(n);
             CountLockedCells();
-            const int owed = (kHelperMatchLocksPerHelp - lockedCount % kHelperMatchLocksPerHelp) % kHelperMatchLocksPerHelp;
+            const int owed = (kHelperMatchLocksPerHelp - lockedCount % kHelperMatchLocksPerHelp) %
+                             kHelperMatchLocksPerHelp;
             for (int k = 0; k < owed; ++k)
                 lamps.LightNext();
         }

@@ -1,5 +1,5 @@
-// CWorldObject: binding and release, initialisation and state activation, and the per-state effects (the state
-// queries have a file of their own).
+// CWorldObject: binding and release, initialisation and state activation, and the per-state effects (the
+// state queries have a file of their own).
 #include "world/world_object.h"
 
 #include "engine/engine_ref.h"

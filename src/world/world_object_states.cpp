@@ -1,5 +1,5 @@
-// CWorldObject's state queries: the current state and its runtime, the sprites it draws and tests with, and the
-// state's flags, texts, sounds and cast objects.
+// CWorldObject's state queries: the current state and its runtime, the sprites it draws and tests with, and
+// the state's flags, texts, sounds and cast objects.
 #include "world/world_object.h"
 
 #include "engine/qel_sprite.h"

@@ -152,7 +152,8 @@ TEST_F(DemoCatalogue, EveryGameTypeMakesAGameAndIsPlayedByTheDemo) {
     }
     // And every type the demo names is one the factory knows, or the record that starts no game.
     for (const auto& [type, where] : uses)
-        EXPECT_TRUE(type == game_type::kNoGame || IsGameTypeRegistered(type)) << where << " names game type " << type;
+        EXPECT_TRUE(type == game_type::kNoGame || IsGameTypeRegistered(type))
+            << where << " names game type " << type;
 }
 
 TEST_F(DemoCatalogue, EveryDialogClassIsNamedByADemoLayout) {

@@ -270,7 +270,8 @@ TEST_F(DemoLocationTest, EveryGameOfEveryListedRoomStarts) {
                         GetVfsInterface()->FreeFile(&file);
                 }
                 for (const std::string& background : game.Backgrounds)
-                    EXPECT_NE(locationResources->GetSprite(background.c_str()), nullptr) << where << ": " << background;
+                    EXPECT_NE(locationResources->GetSprite(background.c_str()), nullptr)
+                        << where << ": " << background;
                 if (game.game_type == game_type::kNoGame)
                     continue;
                 EXPECT_EQ(controller.StartGame(room.n, game.n, false, false, false, false), 1) << where;

@@ -125,7 +125,8 @@ TEST_F(MiniGamesMenu, LevelsWithATimeLimitOrGameTypeOutOfRangeAreLeftOut) {
     };
     const auto typeValue = [](int type) { return "<game_type>" + std::to_string(type) + "</game_type>"; };
     const std::string file = WriteFile(
-        "levels.xml", "<MiniGameLevels>" + level("Kept", "<time_limit>86400</time_limit>" + typeValue(kMaxGameType)) +
+        "levels.xml", "<MiniGameLevels>" +
+                          level("Kept", "<time_limit>86400</time_limit>" + typeValue(kMaxGameType)) +
                           level("Endless", "<time_limit>inf</time_limit>") +
                           level("NotANumber", "<time_limit>nan</time_limit>") +
                           level("Huge", "<time_limit>1e40</time_limit>") +

@@ -1,5 +1,5 @@
-// The render device's screen picture: the drawable's size, the picture's place in it, the viewport, the scissor
-// and the clear colour as set, the frame begun on the screen, and the picture kept and read back.
+// The render device's screen picture: the drawable's size, the picture's place in it, the viewport, the
+// scissor and the clear colour as set, the frame begun on the screen, and the picture kept and read back.
 #include "platform/gl/render_device.h"
 
 #include "platform/gl/gl_texture.h"
