@@ -1,6 +1,7 @@
-// The location map dialog: built for a location and the player's progress, faded in on open and out on
-// close, the spots drawn in their looks with the hovered one's caption, clicks that choose a spot (the
-// controller then starts its game), open help texts or change rooms, and the map's menu button.
+// The location map dialog: built for a location and the player's progress, faded in on open and out on close,
+// the hovered spot's caption, clicks that choose a spot (the controller then starts its game), open help
+// texts or change rooms, and the map's menu button. Its drawing and the map of the locations for free play
+// have files of their own.
 #include "dialogs/global_map_dialog.h"
 
 #include "controller/adventure_game.h"
@@ -41,9 +42,6 @@
 #include <utility>
 
 namespace {
-
-// The alpha of a fully opaque animation draw.
-const float kOpaque = 255.0f;
 
 void OnFadeBlack(void* /*source*/, void* dialog) {
     static_cast<CGlobalMapHidingDialog*>(dialog)->OnFadeDone();
@@ -727,124 +725,4 @@ void CGlobalMapHidingDialog::Update(float dt) {
             ClickAt(point);
     }
     mouseWasDown = down;
-}
-
-void CGlobalMapHidingDialog::Render() {
-    CXDialog::Render();
-    if (!visible)
-        return;
-    std::wstring text;
-    for (size_t i = 0; i < room.location.size() && i < spotStates.size(); ++i) {
-        const TGlobalMapSub& spot = room.location[i];
-        const TGlobalMapSpotState state = EffectiveSpotState(i);
-        const bool isHovered = static_cast<int>(i) == hovered;
-        if (state.emotionOk) {
-            qelSprite* look = state.looks[LocationLook(state, isHovered)];
-            if (!look)
-                look = state.looks[LOOK_GENERAL];
-            gui::DrawSpriteEx(look, spot.position.x, spot.position.y, 0.0f, 1.0f, 0.0f, nullptr);
-            if (state.finished && finishSprite)
-                gui::DrawSpriteEx(finishSprite, spot.position.x, spot.position.y, 0.0f, 1.0f, 0.0f, nullptr);
-        }
-        if (i < spotEmitters.size() && spotEmitters[i] != -1)
-            g_particleManager.RenderEmitter(spotEmitters[i], nullptr, false);
-        if (isHovered) {
-            gui::SelectCursor(gui::FindCursor("spt_cursor_hand"));
-            if (state.emotionOk && !state.finished) {
-                text = state.description;
-                if (!state.extraText.empty())
-                    text += L" " + state.extraText;
-            }
-        }
-    }
-    if (descName)
-        descName->SetText(text);
-    for (size_t i = 0; i < wayEmitters.size() && i < transitionEnabled.size(); ++i)
-        if (transitionEnabled[i] && wayEmitters[i] != -1)
-            g_particleManager.RenderEmitter(wayEmitters[i], nullptr, false);
-    for (const TLevelSprite& sprite : levelSprites)
-        gui::DrawSpriteEx(sprite.sprite, sprite.coord.x, sprite.coord.y, 0.0f, 1.0f, 0.0f, nullptr);
-    if (arrowAnimation != -1) {
-        bool hasState = false;
-        TProfile* profile = g_ProfileManager.GetCurrentProfile();
-        const int level = profile ? GetGlobalMapLevel(profile->progress, currentPlayer, &hasState) : -1;
-        const qelVector arrow = GetGlobalMapArrowPos(level);
-        g_AnimationManager.RenderAnimation(arrowAnimation, arrow.x, arrow.y, 0.0f, nullptr, &kOpaque);
-    }
-    if (hintAnimation != -1)
-        g_AnimationManager.RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x,
-                                           g_GameParams.pos_anim_hint.y, 0.0f, nullptr, &kOpaque);
-    if (levelMovie)
-        levelMovie->Render();
-    if (hintOverlay) {
-        hintShade.alpha = hintOverlayAlpha;
-        hintShade.Render();
-        qelVector at;
-        if (currentAnimation != -1 && CurrentLocationPos(&at))
-            g_AnimationManager.RenderAnimation(currentAnimation, at.x, at.y, 0.0f, nullptr, &kOpaque);
-        if (hintSprite)
-            gui::DrawSpriteEx(hintSprite, g_GameParams.pos_spt_hint.x, g_GameParams.pos_spt_hint.y, 0.0f,
-                              1.0f, 0.0f, nullptr);
-    }
-    fade.Render();
-}
-
-void CGlobalMapLocations::Update(float dt) {
-    // Only the map shown for the replay hands it on.
-    if (visible && (extraPlayMode == 1 || extraPlayMode == 2)) {
-        extraPlayMode += 2;
-        targetName = g_extraReplay.location;
-        targetSubLocation = g_extraReplay.subLocation;
-        targetGame = g_extraReplay.game;
-        SetProperty("target_location", targetName.c_str());
-        SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
-        SetProperty("target_game", std::to_string(targetGame).c_str());
-        SetProperty("parent_game", std::to_string(g_extraReplay.parentGame).c_str());
-        Close(false);
-    }
-    CGlobalMapHidingDialog::Update(dt);
-}
-
-void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {
-    targetName = spot.name;
-    targetSubLocation = spot.sub_location;
-    targetGame = spot.start_game;
-    // The controller reads the target when the map closes.
-    SetProperty("target_location", targetName.c_str());
-    SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
-    SetProperty("target_game", std::to_string(targetGame).c_str());
-}
-
-void CGlobalMapLocations::Open() {
-    // Free play (not a replay of the extras, which hands its own choice on) chooses among the rooms of the
-    // location sequence.
-    if (freeSearchMode && extraPlayMode != 1 && extraPlayMode != 2)
-        SetupRoom(*g_LocationSequence.GetRooms(), nullptr);
-    // A choice of an earlier opening is no target of this one (a cancel without a choice starts nothing).
-    for (const char* name : {"target_location", "target_sub_location", "target_game"})
-        SetProperty(name, "");
-    CGlobalMapHidingDialog::Open();
-}
-
-void CGlobalMapLocations::SetupRoom(const TGlobalMapDesc& value, qelResourceManager* resources) {
-    pack = resources;
-    CurrentGlobalRoom = value;
-    if (mainBackground)
-        if (qelSprite* back = MapSprite(value.back_sprite))
-            mainBackground->SetSprite(back);
-    if (levelName)
-        levelName->SetText(GetGlobalMapLevelText(-1, false, false));
-    std::vector<TGlobalMapSpotState> states(value.location.size());
-    for (size_t i = 0; i < states.size(); ++i) {
-        const TGlobalMapSub& spot = value.location[i];
-        states[i].enabled = true;
-        Utf8ToWide(spot.default_name_desc, states[i].description);
-        const TStateGlobalSub* looks[4] = {&spot.state_general, &spot.state_over, &spot.state_inactive,
-                                           &spot.state_no_finished};
-        for (int look = 0; look < 4; ++look) {
-            states[i].looks[look] = MapSprite(looks[look]->sprite);
-            states[i].fonts[look] = MapFont(looks[look]->font);
-        }
-    }
-    SetRoom(value, std::move(states));
 }

@@ -107,6 +107,10 @@ static_assert(IsValidGameTypeTable(kGameTypes));
 
 } // namespace
 
+std::span<const TGameTypeEntry> GameTypes() {
+    return kGameTypes;
+}
+
 void RegisterGameTypes() {
-    RegisterGameTypeTable(kGameTypes);
+    RegisterGameTypeTable(GameTypes());
 }

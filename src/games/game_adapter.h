@@ -10,6 +10,7 @@
 #include "profiles/profile_services.h"
 
 #include <memory>
+#include <span>
 
 class CGameAdapter : public IAdventureGame,
                      public IRecordedGame,
@@ -140,5 +141,7 @@ private:
 // The game behind a controller game made by this library, null for any other.
 CBaseGame* GameOf(IAdventureGame* game);
 
+// The game classes of this library by type number, as RegisterGameTypes enters them in the factory.
+std::span<const TGameTypeEntry> GameTypes();
 // Registers the game classes of this library by type number into the controller's game factory.
 void RegisterGameTypes();

@@ -42,7 +42,6 @@ void CButton::OnClick() {
     }
     const std::string unique = uniqueName;
     FireEvent(GUI_EVENT_CLICK);
-    g_GuiFrame.clickedButtons.insert(unique);
     g_GuiManager.Input().click.Take(EClickOwner::Widget, unique);
 }
 
@@ -98,8 +97,6 @@ void CButton::Update(float dt) {
     }
     if (released)
         armed = false;
-    if (over)
-        g_GuiFrame.pointerOverButton = true;
 }
 
 bool CButton::HitTest(float x, float y) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 class qelFont;
@@ -15,12 +14,6 @@ class qelSprite;
 
 // Flags shared by the frame callback, the widgets and the game controller.
 struct TGuiFrameState {
-    // Unique names of the buttons clicked this frame; the frame callback empties it after every frame.
-    std::set<std::string> clickedButtons;
-    // Cleared at the start of every frame; set by a button under the pointer.
-    bool pointerOverButton = false;
-    // Set by every dialog close; read and cleared by the game controller.
-    bool dialogClosed = false;
     // Dialogs play their opening sound only while it is set (cleared while a location loads).
     bool dialogSound = true;
     // The "cheats_on" command-line word.

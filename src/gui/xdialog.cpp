@@ -119,7 +119,6 @@ void CXDialog::Open() {
 void CXDialog::Close(bool ok) {
     if (!visible && !enabled)
         return;
-    g_GuiFrame.dialogClosed = true;
     SetVisible(false);
     SetEnabled(false);
     RemoveOpenDialog(this);

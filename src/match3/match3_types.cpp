@@ -21,6 +21,10 @@ static_assert(IsValidGameTypeTable(kMatch3GameTypes));
 
 } // namespace
 
+std::span<const TGameTypeEntry> Match3GameTypes() {
+    return kMatch3GameTypes;
+}
+
 void RegisterMatch3GameTypes() {
-    RegisterGameTypeTable(kMatch3GameTypes);
+    RegisterGameTypeTable(Match3GameTypes());
 }

@@ -1,5 +1,5 @@
-// The helper match board: building, swaps and runs, the fall, locks and lamps, help for the scene, the
-// hint, drawing and the saved cells.
+// The helper match board: building, swaps and runs, the fall, locks and lamps, help for the scene and the
+// hint (its drawing and its saved cells have files of their own).
 #include "minigames/helper_match.h"
 
 #include "controller/game_controller_state.h"
@@ -8,7 +8,6 @@
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
-#include "games/trace_sink.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
@@ -18,11 +17,9 @@
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "minigame_core/mini_game_env.h"
-#include "minigame_core/mini_game_state.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_types.h"
-#include "schemas/shared_values.h"
 #include "support/draw_helpers.h"
 #include "support/match_grid.h"
 #include "support/text_format.h"
@@ -42,12 +39,7 @@ constexpr float kDefaultStep = 50.0f;
 constexpr float kDefaultHintDelay = 5.0f;
 constexpr int kDefaultHintPlays = 5;
 constexpr float kDragThreshold = 10.0f;
-constexpr float kHoverScale = 1.1f;
 constexpr float kLampsOutDelay = 0.5f;
-constexpr int kLocksPerHelp = 4;
-// The locks a board starts with less the ones it owes the scene: a scene that found nothing leaves a
-// board of twelve helps' worth.
-constexpr int kLocksOfAFreshScene = 48;
 const char* const kHelpDialog = "HelperGame_Help_Dialog";
 
 // The decimal number that starts at character i of a text (leading blanks and a sign allowed), or 0.
@@ -66,10 +58,6 @@ void RestartAnim(int id) {
         return;
     g_AnimationManager.RewindAnimation(id);
     g_AnimationManager.PlayAnimation(id, true, true);
-}
-
-bool Playing(int id) {
-    return id != -1 && g_AnimationManager.IsAnimationPlaying(id);
 }
 
 // The help button's click opens the board's help.
@@ -683,7 +671,7 @@ void CGameMatch3FromHidden::UpdateClearing(float dt) {
             if (level != 0) {
                 CountLockedCells();
                 lamps.LightNext();
-                if (lockedCount % kLocksPerHelp == 0)
+                if (lockedCount % kHelperMatchLocksPerHelp == 0)
                     HelpHiddenScene();
             }
         }
@@ -766,208 +754,4 @@ void CGameMatch3FromHidden::Update(float dt) {
     if (state == kSettled && !solved)
         state = kIdle;
     ShowHintForSolved();
-}
-
-// ---- drawing ----
-
-void CGameMatch3FromHidden::Render() {
-    const uint32_t colour = MiniWindowColour(MiniWindowAlpha());
-    if (backgroundSprite) {
-        const qelVector at = words.Puzzle.field_data.position + words.dynamic_border_local_position;
-        DrawSpriteEx(backgroundSprite, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
-    }
-    if (helpButton)
-        helpButton->Render();
-    const qelVector field = words.Puzzle.field_data.position;
-    for (size_t k = 0; k < lamps.elements.size(); ++k) {
-        const TTemplateElement& lamp = elements[static_cast<size_t>(lamps.elements[k])];
-        if (lamps.lit[k] && !lamp.sprites.empty() && lamp.sprites.front()) {
-            const qelVector at = field + lamp.position;
-            DrawSpriteEx(lamp.sprites.front(), at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
-        }
-    }
-    const TTemplateElement* lock = lockElement != -1 ? &elements[static_cast<size_t>(lockElement)] : nullptr;
-    for (const THelperMatchCell& cell : cells) {
-        if (lock && cell.lockLevel >= 0 && cell.lockLevel < static_cast<int>(lock->sprites.size()) &&
-            lock->sprites[static_cast<size_t>(cell.lockLevel)])
-            DrawSpriteEx(lock->sprites[static_cast<size_t>(cell.lockLevel)], cell.position.x, cell.position.y,
-                         0.0f, 1.0f, 0.0f, &colour);
-        if (cell.lockBreakAnim != -1)
-            g_AnimationManager.RenderAnimation(cell.lockBreakAnim, cell.position.x, cell.position.y, 0.0f);
-    }
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const THelperMatchCell& cell = cells[i];
-        const qelVector at = cell.chip.drawPosition;
-        bool drawn = false;
-        for (int n : {kChipVanish, kChipSelected, kChipLanding})
-            if (Playing(cell.chip.anims[static_cast<size_t>(n)])) {
-                g_AnimationManager.RenderAnimation(cell.chip.anims[static_cast<size_t>(n)], at.x, at.y, 0.0f);
-                drawn = true;
-                break;
-            }
-        if (drawn)
-            continue;
-        if (qelSprite* picture = CellPicture(static_cast<int>(i))) {
-            const float scale = static_cast<int>(i) == hoveredCell ? kHoverScale : 1.0f;
-            const float w = picture->width;
-            const float h = picture->height;
-            DrawSpriteEx(picture, at.x - (scale * w - w) * 0.5f, at.y - (scale * h - h) * 0.5f, 0.0f, scale,
-                         0.0f, &colour);
-        }
-        if (cell.chip.anims[kChipIdle] != -1)
-            g_AnimationManager.RenderAnimation(cell.chip.anims[kChipIdle], at.x, at.y, 0.0f);
-    }
-    if (hint.shown)
-        for (int i : {hint.a, hint.b}) {
-            if (i < 0 || i >= static_cast<int>(cells.size()))
-                continue;
-            const qelVector at = cells[static_cast<size_t>(i)].position;
-            if (hint.anim == -1) {
-                if (qelSprite* picture = CellPicture(i))
-                    DrawSpriteEx(picture, at.x, at.y, 0.0f, RandomFloat(0.9f, 1.1f), 0.0f, &colour);
-            } else {
-                const float alpha = static_cast<float>(colour >> 24);
-                const float one = 1.0f;
-                g_AnimationManager.RenderAnimation(hint.anim, at.x, at.y, 0.0f, &one, &alpha);
-            }
-        }
-}
-
-// ---- saving ----
-
-void CGameMatch3FromHidden::SettleMove() {
-    const bool sound = soundOn;
-    soundOn = false;
-    for (int step = 0; step < kHelperMatchSettleSteps; ++step) {
-        // Every chip on its way stands at its target and every vanishing chip has vanished, so the next
-        // pass of the move's own update takes its next step.
-        for (THelperMatchCell& cell : cells) {
-            if (cell.chip.moving)
-                cell.chip.drawPosition = cell.chip.target;
-            cell.DeleteAnimation(kChipVanish);
-        }
-        if (state == kSwapping)
-            UpdateSwap(0.0f);
-        else if (state == kClearing)
-            UpdateClearing(0.0f);
-        else if (state == kFalling)
-            UpdateFalling(0.0f);
-        else
-            break;
-    }
-    if (state == kSettled && !solved)
-        state = kIdle;
-    soundOn = sound;
-}
-
-std::string CGameMatch3FromHidden::SerializeState() {
-    SettleMove();
-    TSerializeQelVectorArray record;
-    for (const THelperMatchCell& cell : cells)
-        record.qel_vec_array.emplace_back(static_cast<float>(cell.lockLevel),
-                                          static_cast<float>(cell.chip.kindIndex));
-    return SerializeRecord(record);
-}
-
-void CGameMatch3FromHidden::RemoveLocks(int n) {
-    if (n <= 0 || columns <= 0 || rows <= 0)
-        return;
-    // Random cells are tried as long as locks are owed and left; a run of misses long enough to be
-    // hopeless takes the rest in cell order, so the removal always ends.
-    const int patience = 64 * static_cast<int>(cells.size());
-    int misses = 0;
-    while (n > 0 && CountLockedCells() > 0) {
-        if (misses < patience) {
-            const int r = RandomInt(0, rows - 1);
-            const int c = RandomInt(0, columns - 1);
-            THelperMatchCell& cell = cells[static_cast<size_t>(r * columns + c)];
-            if (cell.lockLevel > 0) {
-                cell.lockLevel = 0;
-                --n;
-            } else {
-                ++misses;
-            }
-            continue;
-        }
-        for (THelperMatchCell& cell : cells)
-            if (n > 0 && cell.lockLevel > 0) {
-                cell.lockLevel = 0;
-                --n;
-            }
-    }
-}
-
-void CGameMatch3FromHidden::DealAwayRuns() {
-    // The runs dealt away here are none of the player's: no cell counts them towards its lock.
-    std::vector<int> counts;
-    for (const THelperMatchCell& cell : cells)
-        counts.push_back(cell.matchCount);
-    for (int pass = 0; pass < kHelperMatchRedealPasses && FindMatches(); ++pass)
-        for (int i : matched) {
-            THelperMatchCell& cell = cells[static_cast<size_t>(i)];
-            cell.ClearChip();
-            AssignRandomChip(cell);
-            cell.chip.drawPosition = cell.position;
-        }
-    matched.clear();
-    for (size_t i = 0; i < cells.size(); ++i)
-        cells[i].matchCount = counts[i];
-}
-
-bool CGameMatch3FromHidden::DeserializeState(const std::string& text) {
-    bool read = false;
-    TSerializeQelVectorArray record;
-    if (!text.empty() && DeserializeRecord(text, record, "a helper match board")) {
-        read = true;
-        for (size_t i = 0; i < cells.size() && i < record.qel_vec_array.size(); ++i) {
-            THelperMatchCell& cell = cells[i];
-            cell.lockLevel = static_cast<int>(record.qel_vec_array[i].x);
-            const int k = static_cast<int>(record.qel_vec_array[i].y);
-            if (k >= 0 && k < static_cast<int>(kinds.size()))
-                cell.chip.kindIndex = k;
-        }
-    }
-    if (currentGame) {
-        CountLockedCells();
-        if (g_ProfileManager.GetCurrentProfile()) {
-            int n = 0;
-            if (CFindObject* scene = SceneGame()) {
-                if (scene->record && scene->record->game_type == game_type::kRevertXO) {
-                    if (auto* strip = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
-                        n = lockedCount - kLocksPerHelp * strip->GetElementCount();
-                } else {
-                    int found = 0;
-                    for (const auto& [type, count] : scene->foundCounts)
-                        found += count;
-                    n = lockedCount + kLocksPerHelp * found - kLocksOfAFreshScene;
-                }
-            }
-            RemoveLocks(n);
-            CountLockedCells();
-            const int owed = (kLocksPerHelp - lockedCount % kLocksPerHelp) % kLocksPerHelp;
-            for (int k = 0; k < owed; ++k)
-                lamps.LightNext();
-        }
-    }
-    DealAwayRuns();
-    solved = HasNoLockedCells();
-    soundOn = true;
-    return read;
-}
-
-// The run trace's line: the board's update state, its locked cells, the lamps lit, and each cell's gem by
-// kind ('.' for none), rows from the top separated by '/'.
-void CGameMatch3FromHidden::DescribeProgress(ITraceSink& sink) const {
-    std::string board;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0 && columns > 0 && i % static_cast<size_t>(columns) == 0)
-            board += '/';
-        const int k = cells[i].chip.kindIndex;
-        board += k >= 0 && k < 10 ? static_cast<char>('0' + k) : '.';
-    }
-    int locks = 0;
-    for (const THelperMatchCell& cell : cells)
-        locks += cell.lockLevel > 0 ? 1 : 0;
-    sink.Progress("helpermatch", "state " + std::to_string(state) + " locks " + std::to_string(locks) +
-                                     " lamps " + std::to_string(lamps.LitCount()) + " board " + board);
 }

@@ -169,6 +169,8 @@ private:
     void DealAwayRuns();
 };
 
+// The locks opened for each object the board finds in the scene.
+constexpr int kHelperMatchLocksPerHelp = 4;
 // The passes a restore deals new chips into the board's runs before it gives up (a board with one chip
 // kind three or more cells wide or high keeps its runs whatever is dealt).
 constexpr int kHelperMatchRedealPasses = 100;

@@ -139,6 +139,10 @@ static_assert(IsValidGameTypeTable(kMiniGameTypes));
 
 } // namespace
 
+std::span<const TGameTypeEntry> MiniGameTypes() {
+    return kMiniGameTypes;
+}
+
 void RegisterMiniGameTypes() {
-    RegisterGameTypeTable(kMiniGameTypes);
+    RegisterGameTypeTable(MiniGameTypes());
 }

@@ -183,15 +183,8 @@ void TraceMusicAndFades(long frame) {
     g_trace.fading = std::move(fading);
 }
 
-// The score after every change, the search list's rows, the combo multiple of every find, each missed click
-// with its run toward the current difficulty's threshold, the misclick penalty with its blocking time and
-// each hint's target.
-void TraceGame(long frame, CBaseGame& game) {
-    if (game.score != g_trace.score)
-        Print(frame, "score " + std::to_string(game.score));
-    g_trace.score = game.score;
-
-    // The search list: each row when it shows, when it greys out and when it leaves the list.
+// The search list: each row when it shows, when it greys out and when it leaves the list.
+void TraceSearchList(long frame, CBaseGame& game) {
     if (game.listWidget) {
         std::set<std::string> shown;
         std::set<std::pair<std::string, std::string>> texts;
@@ -218,9 +211,11 @@ void TraceGame(long frame, CBaseGame& game) {
             }
         g_trace.listTexts = std::move(texts);
     }
+}
 
-    // The player's inventory, in every kind of game (a match-3 level's tools come from it): each item as it
-    // comes, changes its count or goes.
+// The player's inventory, in every kind of game (a match-3 level's tools come from it): each item as it
+// comes, changes its count or goes.
+void TraceInventory(long frame) {
     std::map<std::string, int> items;
     if (TProfile* current = g_ProfileManager.GetCurrentProfile())
         for (const TInventoryItem& item :
@@ -235,9 +230,11 @@ void TraceGame(long frame, CBaseGame& game) {
         if (items.count(name) == 0)
             Print(frame, "inventory " + name + " gone");
     g_trace.inventory = std::move(items);
+}
 
-    // Each item flying into the inventory, as it moves: its type, its place (the top left corner of its
-    // picture at full size, in view pixels) and its scale in percent.
+// Each item flying into the inventory, as it moves: its type, its place (the top left corner of its
+// picture at full size, in view pixels) and its scale in percent.
+void TraceFlights(long frame, CBaseGame& game) {
     std::vector<std::string> flights;
     for (const auto& flying : game.flyingObjects)
         if (const auto* fly =
@@ -251,51 +248,57 @@ void TraceGame(long frame, CBaseGame& game) {
         if (std::find(g_trace.flights.begin(), g_trace.flights.end(), line) == g_trace.flights.end())
             Print(frame, line);
     g_trace.flights = std::move(flights);
+}
 
-    auto* find = dynamic_cast<CFindObject*>(&game);
-    if (!find)
-        return;
+// The combo of every find, each missed click with its run toward the current difficulty's threshold, and
+// the misclick penalty with its blocking time.
+void TraceFindsAndMisclicks(long frame, CFindObject& find) {
     // A find raises the combo once after scoring with it.
-    if (g_trace.finds != kUnknown && find->findSerial > g_trace.finds)
-        Print(frame, "combo " + std::to_string(find->combo - 1));
-    g_trace.finds = find->findSerial;
+    if (g_trace.finds != kUnknown && find.findSerial > g_trace.finds)
+        Print(frame, "combo " + std::to_string(find.combo - 1));
+    g_trace.finds = find.findSerial;
 
     TMisclickPenalty row{};
     const TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const bool known = profile && GetMisclickPenalty(profile->settings.difficulty, row);
-    const bool penaltyStarted = find->penaltyRunning && !g_trace.penalty;
-    if (g_trace.misclicks != kUnknown && find->misclicks > g_trace.misclicks) {
+    const bool penaltyStarted = find.penaltyRunning && !g_trace.penalty;
+    if (g_trace.misclicks != kUnknown && find.misclicks > g_trace.misclicks) {
         // The run is cleared when the penalty starts: then it has reached the threshold.
-        const int run = penaltyStarted ? row.threshold : find->misclickRun;
+        const int run = penaltyStarted ? row.threshold : find.misclickRun;
         Print(frame,
               "misclick " + std::to_string(run) + " of " + (known ? std::to_string(row.threshold) : "?"));
     }
-    g_trace.misclicks = find->misclicks;
+    g_trace.misclicks = find.misclicks;
     if (penaltyStarted)
         Print(frame, "penalty " + std::to_string(static_cast<int>(row.time * 1000.0f + 0.5f)) + " ms");
-    else if (!find->penaltyRunning && g_trace.penalty)
+    else if (!find.penaltyRunning && g_trace.penalty)
         Print(frame, "penalty over");
-    g_trace.penalty = find->penaltyRunning;
+    g_trace.penalty = find.penaltyRunning;
+}
 
-    // The game's zoom in percent, as it changes after the game's first frame.
+// The game's zoom in percent, as it changes after the game's first frame, and the view's scroll.
+void TraceZoomAndScroll(long frame, CBaseGame& game, CFindObject& find) {
     const int zoom = static_cast<int>(std::lround(game.zoom * 100.0f));
     if (g_trace.zoom != kUnknown && zoom != g_trace.zoom)
         Print(frame, "zoom " + std::to_string(zoom));
     g_trace.zoom = zoom;
 
     // The view scroll: where it heads as it starts, where the view stands as it ends.
-    const bool scrolling = find->viewScrollState == 1;
+    const bool scrolling = find.viewScrollState == 1;
     if (scrolling && !g_trace.scrolling)
-        Print(frame, "scroll to " + std::to_string(static_cast<int>(find->scrollTarget.x)) + " " +
-                         std::to_string(static_cast<int>(find->scrollTarget.y)));
+        Print(frame, "scroll to " + std::to_string(static_cast<int>(find.scrollTarget.x)) + " " +
+                         std::to_string(static_cast<int>(find.scrollTarget.y)));
     else if (!scrolling && g_trace.scrolling)
         Print(frame, "view at " + std::to_string(static_cast<int>(g_viewTransform.offsetX)) + " " +
                          std::to_string(static_cast<int>(g_viewTransform.offsetY)));
     g_trace.scrolling = scrolling;
+}
 
-    if (find->hintTarget != g_trace.hint && find->hintTarget)
-        Print(frame, "hint " + find->hintTarget->GetName());
-    g_trace.hint = find->hintTarget;
+// Each hint's target, the inventory's own hint on two elements that combine and each hint arrow.
+void TraceHints(long frame, CFindObject& find) {
+    if (find.hintTarget != g_trace.hint && find.hintTarget)
+        Print(frame, "hint " + find.hintTarget->GetName());
+    g_trace.hint = find.hintTarget;
 
     // The inventory's own hint on two elements that combine, as it starts.
     std::string inventoryHint;
@@ -309,7 +312,7 @@ void TraceGame(long frame, CBaseGame& game) {
 
     // Each hint arrow as it comes (or comes back) into play, at its place in the picture.
     std::vector<std::pair<int, int>> arrows;
-    for (const THintArrow& arrow : find->hintArrows)
+    for (const THintArrow& arrow : find.hintArrows)
         if (arrow.active)
             arrows.emplace_back(static_cast<int>(arrow.position.x), static_cast<int>(arrow.position.y));
     for (const auto& [x, y] : arrows)
@@ -317,19 +320,23 @@ void TraceGame(long frame, CBaseGame& game) {
             g_trace.arrows.end())
             Print(frame, "arrow " + std::to_string(x) + " " + std::to_string(y));
     g_trace.arrows = std::move(arrows);
+}
 
-    // A new wrong-click mark, where it shows; the item the inventory let go of over the scene.
-    if (find->wrongClickMarks.size() > g_trace.marks) {
-        const auto& mark = find->wrongClickMarks.back();
+// A new wrong-click mark, where it shows; the item the inventory let go of over the scene.
+void TraceMarksAndHand(long frame, CFindObject& find) {
+    if (find.wrongClickMarks.size() > g_trace.marks) {
+        const auto& mark = find.wrongClickMarks.back();
         Print(frame, "mark " + std::to_string(static_cast<int>(mark.x)) + " " +
                          std::to_string(static_cast<int>(mark.y)));
     }
-    g_trace.marks = find->wrongClickMarks.size();
+    g_trace.marks = find.wrongClickMarks.size();
     if (g_inventoryObjectInHand != g_trace.inHand && !g_inventoryObjectInHand.empty())
         Print(frame, "in hand " + g_inventoryObjectInHand);
     g_trace.inHand = g_inventoryObjectInHand;
+}
 
-    // Every change of a scene object's state, and objects that leave the scene.
+// Every change of a scene object's state, and objects that leave the scene.
+void TraceObjectStates(long frame, CBaseGame& game) {
     std::map<std::string, int> states;
     for (auto& [index, field] : g_worldObjectManager.fields)
         if (field.owner == &game)
@@ -341,9 +348,11 @@ void TraceGame(long frame, CBaseGame& game) {
             Print(frame, "state " + name + " " + std::to_string(state));
     }
     g_trace.objectStates = std::move(states);
+}
 
-    // The palette's brushes and paints as the player collects them, each list in increasing order (the
-    // things of one scene may arrive in any order).
+// The palette's brushes and paints as the player collects them, each list in increasing order (the
+// things of one scene may arrive in any order).
+void TracePalette(long frame) {
     std::string palette;
     if (TProfile* current = g_ProfileManager.GetCurrentProfile()) {
         std::vector<int> brushes = current->progress.palette.palette_list_a;
@@ -362,6 +371,26 @@ void TraceGame(long frame, CBaseGame& game) {
     if (palette != g_trace.palette && !palette.empty())
         Print(frame, palette);
     g_trace.palette = palette;
+}
+
+// The score after every change, the search list's rows, the inventory, the flights into it and, in a
+// hidden-object game, its finds, misclicks, view, hints, marks, object states and the palette.
+void TraceGame(long frame, CBaseGame& game) {
+    if (game.score != g_trace.score)
+        Print(frame, "score " + std::to_string(game.score));
+    g_trace.score = game.score;
+    TraceSearchList(frame, game);
+    TraceInventory(frame);
+    TraceFlights(frame, game);
+    auto* find = dynamic_cast<CFindObject*>(&game);
+    if (!find)
+        return;
+    TraceFindsAndMisclicks(frame, *find);
+    TraceZoomAndScroll(frame, game, *find);
+    TraceHints(frame, *find);
+    TraceMarksAndHand(frame, *find);
+    TraceObjectStates(frame, game);
+    TracePalette(frame);
 }
 
 // The rows the records table shows as it opens: place, name, score and play time.

@@ -135,7 +135,7 @@ TEST_F(DemoCatalogue, EveryGameTypeMakesAGameAndIsPlayedByTheDemo) {
     const std::multimap<int, std::string> uses = DemoGameTypes();
     ASSERT_FALSE(uses.empty());
     for (int type = 0; type <= kMaxGameType; ++type) {
-        if (type == 1) {
+        if (type == game_type::kNoGame) {
             // The type that makes no game: the factory never holds a class for it.
             EXPECT_FALSE(IsGameTypeRegistered(type));
             continue;
@@ -150,9 +150,10 @@ TEST_F(DemoCatalogue, EveryGameTypeMakesAGameAndIsPlayedByTheDemo) {
         EXPECT_NE(CreateGame(type), nullptr) << "game type " << type << " makes no game";
         EXPECT_TRUE(used) << "game type " << type << " is played by no demo game";
     }
-    // And every type the demo names is one the factory knows (type 1 is the record that starts no game).
+    // And every type the demo names is one the factory knows, or the record that starts no game.
     for (const auto& [type, where] : uses)
-        EXPECT_TRUE(type == 1 || IsGameTypeRegistered(type)) << where << " names game type " << type;
+        EXPECT_TRUE(type == game_type::kNoGame || IsGameTypeRegistered(type))
+            << where << " names game type " << type;
 }
 
 TEST_F(DemoCatalogue, EveryDialogClassIsNamedByADemoLayout) {

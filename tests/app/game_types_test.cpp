@@ -1,6 +1,7 @@
-// The game factory as the three game libraries fill it: a game of each type number made through the
-// factory's create path, each library alone and all together. Every type but the one that starts no game
-// makes the class it is named after, and exactly one library registers it.
+// The game factory as the three game libraries fill it, from their own type tables: together the tables
+// name every type number up to the factory's limit but the one that starts no game, each in exactly one
+// library; each library's registration enters exactly its table; and every row's constructor makes the
+// class the row names.
 #include "controller/game_factory.h"
 #include "fixtures/game_types.h"
 #include "games/game_adapter.h"
@@ -23,99 +24,38 @@ namespace {
 
 struct TGameLibrary {
     const char* name;
+    std::span<const TGameTypeEntry> (*table)();
     void (*registerTypes)();
 };
 
 const TGameLibrary kGameLibraries[] = {
-    {"games", &RegisterGameTypes},
-    {"minigames", &RegisterMiniGameTypes},
-    {"match3", &RegisterMatch3GameTypes},
+    {"games", &GameTypes, &RegisterGameTypes},
+    {"minigames", &MiniGameTypes, &RegisterMiniGameTypes},
+    {"match3", &Match3GameTypes, &RegisterMatch3GameTypes},
 };
 
-struct TGameClass {
-    int type;
-    const char* name;
-};
-
-// Each type number with the class a game of it is: the number's constant is named after its class.
-const TGameClass kGameClasses[] = {
-    {game_type::kFindObject, "CFindObject"},
-    {game_type::kFindSilhouette, "CFindSilhouette"},
-    {game_type::kCoincidenceObjects, "CCoincidenceObjects"},
-    {game_type::kFindDistinction, "CFindDistinction"},
-    {game_type::kPuzzleGame, "CPuzzleGame"},
-    {game_type::kFindObjectLantern, "CFindObjectLantern"},
-    {game_type::kFindPairObject, "CFindPairObject"},
-    {game_type::kLupaFinding, "CLupaFinding"},
-    {game_type::kGlassFinding, "CGlassFinding"},
-    {game_type::kTag, "CTag"},
-    {game_type::kFindWords, "CFindWords"},
-    {game_type::kReadWords, "CReadWords"},
-    {game_type::kClassicPuzzle, "CClassicPuzzle"},
-    {game_type::kMatch3, "CMatch3"},
-    {game_type::kFindPairMiniGame, "CFindPairMiniGame"},
-    {game_type::kMemoryGame, "CMemoryGame"},
-    {game_type::kOpenSafeGame, "COpenSafeGame"},
-    {game_type::kObjectActionGame, "CObjectActionGame"},
-    {game_type::kStrangePuzzleGame, "CStrangePuzzleGame"},
-    {game_type::kCollectRightGame, "CCollectRightGame"},
-    {game_type::kPressButtonsGame, "CPressButtonsGame"},
-    {game_type::kAddsCorrect, "CAddsCorrect"},
-    {game_type::kMagicCircles, "CMagicCircles"},
-    {game_type::kSwapCounters, "CSwapCounters"},
-    {game_type::kAllToInventoryGame, "CAllToInventoryGame"},
-    {game_type::kOpenDoorGame, "COpenDoorGame"},
-    {game_type::kOpenLockGame, "COpenLockGame"},
-    {game_type::kHeightControlGame, "CHeightControlGame"},
-    {game_type::kNotePadGame, "CNotePadGame"},
-    {game_type::kSuperMagicCircles, "CSuperMagicCircles"},
-    {game_type::kEnergyChain, "CEnergyChain"},
-    {game_type::kStoneLines, "CStoneLines"},
-    {game_type::kLocker, "CLocker"},
-    {game_type::kMaze, "CMaze"},
-    {game_type::kDoorGarden, "CDoorGarden"},
-    {game_type::kClock, "CClock"},
-    {game_type::kTable, "CTable"},
-    {game_type::kBasRelief, "CBasRelief"},
-    {game_type::kLockGate, "CLockGate"},
-    {game_type::kBarnGate, "CBarnGate"},
-    {game_type::kGears, "CGears"},
-    {game_type::kDoorAdel, "CDoorAdel"},
-    {game_type::kRevertXO, "CRevertXO"},
-    {game_type::kPaletteFlower, "CPaletteFlower"},
-    {game_type::kKeys, "CKeys"},
-    {game_type::kFlower, "CFlower"},
-    {game_type::kSphere, "CSphere"},
-    {game_type::kLift, "CLift"},
-    {game_type::kShield, "CShield"},
-    {game_type::kDoorPolice, "CDoorPolice"},
-    {game_type::kMatch3Mini, "CMatch3Mini"},
-    {game_type::kGameBoxRotate, "CGameBoxRotate"},
-    {game_type::kMotionElement, "CMotionElement"},
-    {game_type::kGameCard, "CGameCard"},
-    {game_type::kGamePuzzle, "CGamePuzzle"},
-    {game_type::kLinkPointGame, "CLinkPointGame"},
-    {game_type::kGameNewTag, "CGameNewTag"},
-    {game_type::kGameEyes, "CGameEyes"},
-    {game_type::kGameSwapObject, "CGameSwapObject"},
-    {game_type::kGameRotateDisc, "CGameRotateDisc"},
-    {game_type::kGameGatherColumn, "CGameGatherColumn"},
-    {game_type::kGameLevers, "CGameLevers"},
-    {game_type::kGameRotationAround, "CGameRotationAround"},
-    {game_type::kHelperPuzzle, "CHelperPuzzle"},
-    {game_type::kGameMatch3FromHidden, "CGameMatch3FromHidden"},
-    {game_type::kCollectorPuzzle, "CCollectorPuzzle"},
-    {game_type::kGamePaint, "CGamePaint"},
-    {game_type::kGameInsertShapeInPoint, "CGameInsertShapeInPoint"},
-    {game_type::kDoll, "CDoll"},
-    {game_type::kGameCombinationLock, "CGameCombinationLock"},
-    {game_type::kGamePutInPlace, "CGamePutInPlace"},
-};
-
-std::map<int, std::string> ExpectedClasses() {
+// The class each row of a library's table names, by type number.
+std::map<int, std::string> TableClasses(const TGameLibrary& library) {
     std::map<int, std::string> classes;
-    for (const TGameClass& row : kGameClasses)
+    for (const TGameTypeEntry& row : library.table())
         classes[row.type] = row.name;
+    return classes;
+}
+
+// The rows of all three tables, by type number, with the libraries that list each.
+std::map<int, std::vector<std::string>> ListedBy() {
+    std::map<int, std::vector<std::string>> listed;
+    for (const TGameLibrary& library : kGameLibraries)
+        for (const TGameTypeEntry& row : library.table())
+            listed[row.type].push_back(library.name);
+    return listed;
+}
+
+std::map<int, std::string> AllTableClasses() {
+    std::map<int, std::string> classes;
+    for (const TGameLibrary& library : kGameLibraries)
+        for (const auto& [type, name] : TableClasses(library))
+            classes[type] = name;
     return classes;
 }
 
@@ -172,39 +112,37 @@ static_assert(!std::is_constructible_v<TGameTypeEntry, int, const char*, std::nu
 
 } // namespace
 
-TEST_F(GameTypeRegistration, TheTypesNameEveryNumberUpToTheFactoryLimitButTheOneThatStartsNoGame) {
-    const std::map<int, std::string> expected = ExpectedClasses();
-    EXPECT_EQ(expected.size(), std::size(kGameClasses)) << "a type number twice";
-    EXPECT_EQ(expected.size(), static_cast<size_t>(kMaxGameType)) << "the numbers 0 to the limit, less one";
-    EXPECT_EQ(expected.count(game_type::kNoGame), 0u);
-    EXPECT_EQ(expected.begin()->first, 0);
-    EXPECT_EQ(expected.rbegin()->first, kMaxGameType);
+TEST_F(GameTypeRegistration, TheTablesNameEveryNumberUpToTheFactoryLimitOnceButTheOneThatStartsNoGame) {
+    const std::map<int, std::vector<std::string>> listed = ListedBy();
+    for (int type = -1; type <= kMaxGameType + 1; ++type) {
+        const auto found = listed.find(type);
+        const size_t libraries = found == listed.end() ? 0 : found->second.size();
+        const bool wanted = type >= 0 && type <= kMaxGameType && type != game_type::kNoGame;
+        EXPECT_EQ(libraries, wanted ? 1u : 0u) << "type " << type;
+    }
+    // The rows name each class once: two numbers making the same class is a row copied without its class.
+    std::map<std::string, int> numberOf;
+    for (const auto& [type, name] : AllTableClasses())
+        EXPECT_TRUE(numberOf.emplace(name, type).second)
+            << name << " named by types " << numberOf[name] << " and " << type;
 }
 
-TEST_F(GameTypeRegistration, EachTypeIsRegisteredByExactlyOneLibraryAndMakesItsClass) {
-    const std::map<int, std::string> expected = ExpectedClasses();
-    std::map<int, std::vector<std::string>> registeredBy;
+TEST_F(GameTypeRegistration, EachLibraryRegistersItsTableAndEachRowMakesTheClassItNames) {
     for (const TGameLibrary& library : kGameLibraries) {
         SCOPED_TRACE(library.name);
         ClearGameTypes();
         library.registerTypes();
-        const std::map<int, std::string> made = ClassesMade();
-        EXPECT_FALSE(made.empty());
-        for (const auto& [type, name] : made) {
-            registeredBy[type].push_back(library.name);
-            auto wanted = expected.find(type);
-            EXPECT_EQ(name, wanted != expected.end() ? wanted->second : "(none)") << "type " << type;
-        }
+        const std::map<int, std::string> expected = TableClasses(library);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ClassesMade(), expected);
     }
-    for (int type = -1; type <= kMaxGameType + 1; ++type)
-        EXPECT_EQ(registeredBy[type].size(), expected.count(type)) << "type " << type;
 }
 
 TEST_F(GameTypeRegistration, RegisteredTogetherEveryTypeMakesItsClass) {
     for (const TGameLibrary& library : kGameLibraries)
         library.registerTypes();
     std::map<int, std::string> made = ClassesMade();
-    EXPECT_EQ(made, ExpectedClasses());
+    EXPECT_EQ(made, AllTableClasses());
 
     // A type taken out again makes nothing; the others still make theirs.
     RegisterGameType(game_type::kMatch3, nullptr);

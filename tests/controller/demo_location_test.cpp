@@ -8,6 +8,7 @@
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_types.h"
+#include "modules/vfs/vfs_interface.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
 #include "support/view_transform.h"
@@ -17,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,18 +79,13 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(desk->path,
                   player == 0 ? "Data/Maps/Demo/Twins/mira.xml" : "Data/Maps/Demo/Twins/theo.xml");
     }
-    // The two desks (68), the porch (67), the gallery (64), the boathouse (65), the gem bench (66), the
-    // workshop (45), the lamp room (48), the dead-ends match-3 level (63), the second match-3 game's levels
-    // (its gem groups, 70, its bombs, 69, and 62), the match-3 levels (51 to 60), the word room (44), the
-    // pairs room (46), the swaps room (43), the discs room (42), the puzzle room (31), the "more puzzles"
-    // room (41), the variant rooms (21 to 28), the hall (sub-location 1), the study (14) and the attic (0):
-    // the attic comes last, so the location ends with the attic's last game.
-    const std::vector<int> order = {68, 67, 64, 65, 66, 45, 48, 63, 70, 69, 62, 51, 52,
-                                    53, 54, 55, 56, 57, 58, 59, 60, 44, 46, 43, 42, 31,
-                                    41, 21, 22, 23, 24, 25, 26, 27, 28, 1,  14, 0};
-    ASSERT_EQ(currentLocation.Location.size(), order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
+    // The rooms as the generators list them: each number once, and the attic (0) last, so the location
+    // ends with the attic's last game (every room of the list is started in a test below).
+    std::set<int> numbers;
+    for (const TSubLocation& sub : currentLocation.Location)
+        EXPECT_TRUE(numbers.insert(sub.n).second) << "sub-location " << sub.n << " twice";
+    ASSERT_FALSE(currentLocation.Location.empty());
+    EXPECT_EQ(currentLocation.Location.back().n, 0);
     // The gem bench's scene comes after its helper, the match board it opens beside itself.
     const TSubLocation* bench = currentLocation.FindSubLocation(66);
     ASSERT_NE(bench, nullptr);
@@ -240,6 +240,47 @@ TEST_F(DemoLocationTest, TheCottageFollowsTheHouseAndEndsTheAdventure) {
     ASSERT_TRUE(controller.LoadLocation("Demo"));
     for (const TPlayerBlockDesc& block : currentLocation.Players_Desc_Blocks)
         EXPECT_TRUE(block.comics_end.empty()) << block.Name;
+}
+
+// Every room of the location's list, as the generators wrote it, is one the game can play: each game's scene
+// file reads, each background is a picture of the location's resources, and the controller starts every game
+// (a quiet game stands in for each class, which the game libraries' own tests make).
+TEST_F(DemoLocationTest, EveryGameOfEveryListedRoomStarts) {
+    ClearGameTypes();
+    for (int type = 0; type <= kMaxGameType; ++type)
+        if (type != game_type::kNoGame)
+            RegisterGameType(type, &MakeQuietGame);
+    {
+        CGameController controller;
+        ASSERT_TRUE(controller.LoadLocation("Demo"));
+        ASSERT_NE(locationResources, nullptr);
+        ASSERT_FALSE(currentLocation.Location.empty());
+        adventureReady = true;
+        const std::vector<TSubLocation> rooms = currentLocation.Location;
+        for (const TSubLocation& room : rooms) {
+            EXPECT_FALSE(room.Games.empty()) << "sub-location " << room.n;
+            for (const TGame& game : room.Games) {
+                const std::string where = "sub-location " + std::to_string(room.n) + " game " +
+                                          std::to_string(game.n) + " (" + game.unique_name + ")";
+                if (!game.path.empty()) {
+                    uint32_t size = 0;
+                    void* file = GetVfsInterface()->ReadFile(game.path.c_str(), &size);
+                    EXPECT_NE(file, nullptr) << where << ": " << game.path;
+                    if (file)
+                        GetVfsInterface()->FreeFile(&file);
+                }
+                for (const std::string& background : game.Backgrounds)
+                    EXPECT_NE(locationResources->GetSprite(background.c_str()), nullptr)
+                        << where << ": " << background;
+                if (game.game_type == game_type::kNoGame)
+                    continue;
+                EXPECT_EQ(controller.StartGame(room.n, game.n, false, false, false, false), 1) << where;
+                EXPECT_NE(currentGame, nullptr) << where;
+            }
+        }
+        controller.Release();
+    }
+    ClearGameTypes();
 }
 
 TEST_F(DemoLocationTest, TheMatch3ObjectsOfTheLocationReadTheirFlags) {

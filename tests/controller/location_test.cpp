@@ -259,13 +259,14 @@ TEST(MiniGameLevelListTest, IndexesNextLevelsAndScores) {
 }
 
 TEST_F(ControllerTest, FactoryMakesRegisteredTypesOnly) {
-    for (int type : {1, 72, -1, 3})
+    for (int type : {game_type::kNoGame, kMaxGameType + 1, -1, 3})
         EXPECT_EQ(CreateGame(type), nullptr) << type;
-    EXPECT_FALSE(RegisterGameType(1, &MakeFakeGame<0>));
-    EXPECT_FALSE(RegisterGameType(72, &MakeFakeGame<0>));
-    EXPECT_TRUE(RegisterGameType(71, &MakeFakeGame<7>));
-    auto a = CreateGame(71);
-    auto b = CreateGame(71);
+    EXPECT_FALSE(RegisterGameType(game_type::kNoGame, &MakeFakeGame<0>));
+    EXPECT_FALSE(RegisterGameType(kMaxGameType + 1, &MakeFakeGame<0>));
+    EXPECT_FALSE(RegisterGameType(-1, &MakeFakeGame<0>));
+    EXPECT_TRUE(RegisterGameType(kMaxGameType, &MakeFakeGame<7>));
+    auto a = CreateGame(kMaxGameType);
+    auto b = CreateGame(kMaxGameType);
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(static_cast<FakeGame*>(a.get())->type, 7);

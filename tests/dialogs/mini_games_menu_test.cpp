@@ -123,15 +123,17 @@ TEST_F(MiniGamesMenu, LevelsWithATimeLimitOrGameTypeOutOfRangeAreLeftOut) {
     const auto level = [](const std::string& title, const std::string& values) {
         return "<level><title>" + title + "</title>" + values + "</level>";
     };
+    const auto typeValue = [](int type) { return "<game_type>" + std::to_string(type) + "</game_type>"; };
     const std::string file = WriteFile(
-        "levels.xml", "<MiniGameLevels>" + level("Kept", "<time_limit>86400</time_limit><game_type>71</game_type>") +
+        "levels.xml", "<MiniGameLevels>" +
+                          level("Kept", "<time_limit>86400</time_limit>" + typeValue(kMaxGameType)) +
                           level("Endless", "<time_limit>inf</time_limit>") +
                           level("NotANumber", "<time_limit>nan</time_limit>") +
                           level("Huge", "<time_limit>1e40</time_limit>") +
                           level("Negative", "<time_limit>-1</time_limit>") +
                           level("OverADay", "<time_limit>86401</time_limit>") +
                           level("BelowNone", "<game_type>-7</game_type>") +
-                          level("PastTheTypes", "<game_type>72</game_type>") +
+                          level("PastTheTypes", typeValue(kMaxGameType + 1)) +
                           level("None", "<game_type>-1</game_type>") + "</MiniGameLevels>");
     ASSERT_TRUE(LoadMiniGameLevels(file.c_str(), g_MiniGameLevelList));
     std::vector<std::string> titles;
@@ -139,7 +141,7 @@ TEST_F(MiniGamesMenu, LevelsWithATimeLimitOrGameTypeOutOfRangeAreLeftOut) {
         titles.push_back(l.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Kept", "None"}));
     EXPECT_FLOAT_EQ(g_MiniGameLevelList.levels[0].time_limit, 86400.0f);
-    EXPECT_EQ(g_MiniGameLevelList.levels[0].game_type, 71);
+    EXPECT_EQ(g_MiniGameLevelList.levels[0].game_type, kMaxGameType);
     EXPECT_EQ(g_MiniGameLevelList.levels[1].game_type, -1);
 }
 

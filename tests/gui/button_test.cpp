@@ -151,11 +151,11 @@ TEST_F(Buttons, TransitionTableOfAPushButton) {
     }
 }
 
-TEST_F(Buttons, AClickMarksTheFrameFlags) {
+// The press on a button and its release are the button's: the frame's click is taken by it, by name.
+TEST_F(Buttons, APressAndItsReleaseAreTakenByTheButton) {
     ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("Button", "btn", 0))));
     MoveMouse(20, 20);
     Frame();
-    EXPECT_TRUE(g_GuiFrame.pointerOverButton);
     input.click.Clear();
     Button(true);
     Frame();
@@ -165,7 +165,7 @@ TEST_F(Buttons, AClickMarksTheFrameFlags) {
     Button(false);
     Frame();
     EXPECT_EQ(input.click.Owner(), EClickOwner::Widget);
-    EXPECT_EQ(g_GuiFrame.clickedButtons, std::set<std::string>{"u_btn"});
+    EXPECT_EQ(input.click.TakenBy(), "u_btn");
 }
 
 // A check box takes the press that toggles it, as a button does, so the room under it never takes it; a

@@ -7,6 +7,7 @@
 #include "layout_text.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -161,7 +162,6 @@ TEST_F(Dialogs, ButtonsAndEnterCloseInTheirEventOrder) {
         EXPECT_EQ(EventLog(), c.events) << c.what;
         EXPECT_FALSE(dlg->visible) << c.what;
         EXPECT_EQ(GetTopDialog(), nullptr) << c.what;
-        EXPECT_TRUE(g_GuiFrame.dialogClosed) << c.what;
         EXPECT_EQ(Sounds(), c.sounds) << c.what;
         EXPECT_EQ(game.notes.back(), "closed:u_dlg") << c.what;
     }
