@@ -86,14 +86,22 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     ASSERT_EQ(currentLocation.Location.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(currentLocation.Location[i].n, order[i]) << i;
-    // The gem bench's scene comes after its helper, the match board it opens beside itself.
+    // The gem bench's scene comes after its helper, the match board it opens beside itself, and after the
+    // game its jewel case opens in the mini-game window, played on the case's own objects.
     const TSubLocation* bench = currentLocation.FindSubLocation(66);
     ASSERT_NE(bench, nullptr);
-    ASSERT_EQ(bench->Games.size(), 2u);
+    ASSERT_EQ(bench->Games.size(), 3u);
     EXPECT_EQ(bench->Games[0].game_type, 65);
     EXPECT_TRUE(bench->Games[0].sub_game);
-    EXPECT_EQ(bench->Games[1].game_type, 0);
-    EXPECT_EQ(bench->Games[1].helper_game_number, std::to_string(bench->Games[0].n));
+    EXPECT_EQ(bench->Games[1].game_type, 18);
+    EXPECT_TRUE(bench->Games[1].sub_game);
+    const TGame& benchScene = bench->Games[2];
+    EXPECT_EQ(benchScene.game_type, 0);
+    EXPECT_EQ(benchScene.helper_game_number, std::to_string(bench->Games[0].n));
+    ASSERT_EQ(benchScene.subgames.size(), 2u);
+    EXPECT_EQ(benchScene.subgames[1].clk_object, "hp_case");
+    EXPECT_EQ(benchScene.subgames[1].game, bench->Games[1].n);
+    EXPECT_TRUE(benchScene.subgames[1].mini_window);
     const TSubLocation* second = currentLocation.FindSubLocation(62);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->Games.size(), 1u);

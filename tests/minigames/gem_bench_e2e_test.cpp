@@ -2,8 +2,8 @@
 // (tools/helpergen/helpergen.py): a hidden-object scene whose helper game is the match board. The right
 // menu's gem switch opens the board beside the scene and the glass switch takes the player back, after
 // which the gem switch shows again and opens the board a second time. The board fades in and out with its
-// window. The bench's jewel case opens a game of its own in the same window, played on the case's lid: the
-// lid fades in and out with its window too.
+// window. The bench's jewel case opens a game of its own in the same window, played on the case's lid, and
+// its gem tray a match-3 level: the lid and the level's board fade in and out with their window too.
 #include "fixtures/game_run.h"
 #include "fixtures/picture_strength.h"
 #include "fixtures/screenshot_file.h"
@@ -59,6 +59,13 @@ const int kLidMiddle[2] = {352 + 80, 300 + 56};
 const char* const kLockedCellPicture = "Data/Maps/Demo/Helper/Pictures/locked.png";
 const int kLockedCellAt[2] = {152 + 48 * 5, 216 + 48 * 3};
 const int kGemRadius = 21;
+// The gem tray on the bench, which opens the match-3 level in the window, and a cell of that level's board
+// (eight by eight cells of 56 at 288, 120): cell (0, 7), at the bottom of the board, where no chip falls
+// past its own; its chip covers its middle.
+const int kTray[2] = {840 + 32, 440 + 20};
+const char* const kBoardCellPicture = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
+const int kBoardCellAt[2] = {288, 120 + 56 * 7};
+const int kChipRadius = 26;
 // The close button of the window (at 112, 176), at its place from the window's corner (600, 8), 40 wide.
 const int kClose[2] = {112 + 600 + 20, 176 + 8 + 20};
 
@@ -198,6 +205,54 @@ TEST_F(GemBenchRun, TheMatchBoardFadesInAndOutWithItsWindow) {
     for (const std::vector<int>* away : {&before, &gone})
         for (int frame : *away)
             EXPECT_LT(Strength(kLockedCellPicture, kLockedCellAt, frame, kGemRadius).contrast, 0.05) << frame;
+}
+
+TEST_F(GemBenchRun, TheTraysMatch3BoardFadesInAndOutWithItsWindow) {
+    const double step = WindowFadeStep();
+    ASSERT_GT(step, 0.0);
+    // The tray opens the level in the window; the window's close button closes it, fading.
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
+                               Click(640, kTray[0], kTray[1]) + Click(760, kClose[0], kClose[1]);
+    const std::vector<int> frames = Range(636, 820, 2);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + Listed(frames) + " QEL_MAX_FRAMES=830"), 0) << output;
+    const int opened = TraceFrame("window 3 open");
+    ASSERT_GE(opened, 640) << output;
+    const int closed = TraceFrame("window 3 closed");
+    ASSERT_GT(closed, 760) << output;
+    ASSERT_LT(closed, 810) << output;
+    // It is the match-3 game that plays in the window: its board is dealt there.
+    EXPECT_EQ(Lines("match3 3 phase").empty(), false) << output;
+
+    // As the player sees it: a cell of the board (round its chip) is not there before the window opens,
+    // comes up with the window to the whole picture, stays, goes with the window as it fades out and is gone
+    // after it closed.
+    std::vector<int> before, fadingIn, fadingOut, gone;
+    for (int frame : frames)
+        (frame < opened   ? before
+         : frame < 760    ? fadingIn
+         : frame < closed ? fadingOut
+                          : gone)
+            .push_back(frame);
+    ASSERT_GE(fadingIn.size(), 40u);
+    ASSERT_GE(fadingOut.size(), 12u);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(gone.empty());
+    // While the window comes up the board makes its own entrance (its cells come up and its chips fall in):
+    // the window's alpha caps it, and once both are done the cell shows whole until the window fades.
+    for (int frame : fadingIn) {
+        const double window = std::clamp(FadingIn(frame, opened, step), 0.0, 255.0) / 255.0;
+        const TPictureStrength seen = Strength(kBoardCellPicture, kBoardCellAt, frame, kChipRadius);
+        EXPECT_LT(seen.contrast, window + 0.1) << frame;
+        if (frame >= 720) {
+            EXPECT_NEAR(seen.contrast, 1.0, 0.1) << frame;
+            EXPECT_GT(seen.correlation, 0.9) << frame;
+        }
+    }
+    ExpectFadesWithTheWindow(kBoardCellPicture, kBoardCellAt, fadingOut, FadingOut, closed, step,
+                             kChipRadius);
+    for (const std::vector<int>* away : {&before, &gone})
+        for (int frame : *away)
+            EXPECT_LT(Strength(kBoardCellPicture, kBoardCellAt, frame, kChipRadius).contrast, 0.05) << frame;
 }
 
 TEST_F(GemBenchRun, TheJewelCasesLidFadesInAndOutWithTheWindowItIsDrawnIn) {

@@ -13,7 +13,8 @@ button puts it away.
 A second room, the gem bench (sub-location 66, its spot at (860, 140)), is a smaller scene whose helper game
 is that match board: the right menu's gem switch opens it beside the scene and the glass switch goes back.
 The bench's jewel case, right of the board's window, opens in that window a game played on its own scene: the
-case's lid, closed, which a click opens on the gem inside; the window then closes by itself.
+case's lid, closed, which a click opens on the gem inside; the window then closes by itself. The bench's gem
+tray opens a match-3 level of the demo's in the same window.
 
 It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
 sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
@@ -115,6 +116,10 @@ MATCH_SWITCH_AT = (844, 532)
 # window at WINDOW).
 CASE = ("case", (64, 40), (830, 150))
 CASE_LID = ("case_lid", (160, 112), (352, 300))
+# The bench's gem tray (name, size, place), below the case: it opens in the same window a match-3 level of the
+# demo's (a board of eight by eight, its chips falling in), played there over the bench.
+TRAY = ("tray", (64, 40), (840, 440))
+TRAY_LEVEL = "Data/Maps/Demo/Match3/scores.xml"
 
 sprites = []  # (name, file, width, height, hot spot) in the location's resource script
 menu_sprites = []  # the same in the right menu's resource script
@@ -269,6 +274,17 @@ def case(x, y, w, h):
     if x < 2 or y < 2 or x >= w - 2 or y >= h - 2 or y in (14, 15):
         return (60, 20, 24, 255)
     return (170, 50, 60, 255) if y < 14 else (130, 36, 46, 255)
+
+
+def tray(x, y, w, h):
+    """A shallow wooden tray on the bench with three gems in a row."""
+    for k, (colour, light) in enumerate(GEMS[:3]):
+        d = math.hypot(x + 0.5 - (12 + 20 * k), y + 0.5 - h / 2)
+        if d < 7:
+            return light if d < 2.5 else colour
+    if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+        return (90, 60, 30, 255)
+    return (150, 110, 70, 255)
 
 
 def case_opened(x, y, w, h):
@@ -517,7 +533,7 @@ SUB_LOCATION_TEXT = """        <SubLocation>
 BENCH_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
-            <Games size="3">
+            <Games size="4">
                 <Game>
                     <n>1</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -529,6 +545,18 @@ BENCH_TEXT = """        <SubLocation>
                     <back_width>1024</back_width>
                     <back_height>768</back_height>
                     <game_type>65</game_type>
+                </Game>
+                <Game>
+                    <n>3</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>bench_tray</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{tray_level}</path>
+                    <game_name>The bench's gem tray</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>14</game_type>
                 </Game>
                 <Game>
                     <n>2</n>
@@ -556,9 +584,10 @@ BENCH_TEXT = """        <SubLocation>
                     <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                     <helper_game_number>1</helper_game_number>
-                    <subgames size="2">
+                    <subgames size="3">
                         <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
                         <subgame><clk_object>hp_{case}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_case_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                        <subgame><clk_object>hp_{tray}</clk_object><game>3</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_tray_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
                     </subgames>
                 </Game>
             </Games>
@@ -569,7 +598,7 @@ BENCH_TEXT = """        <SubLocation>
 def update_objects():
     path = os.path.join(DEMO, "Objects.xml")
     drop_lines(path, DATA_ROOT + "/Objects/")
-    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0], NOTEBOOK[0], CASE[0], CASE_LID[0]]
+    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0], NOTEBOOK[0], CASE[0], CASE_LID[0], TRAY[0]]
     add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
                "</Objects>")
     path = os.path.join(DEMO, "Localization.xml")
@@ -674,7 +703,10 @@ def main():
     write(os.path.join(ROOT, "scene.xml"), scene_layout(
         [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2]), (NOTEBOOK[0], NOTEBOOK[2])]))
     picture("bench", 1024, 768, bench)
-    write(os.path.join(ROOT, "bench.xml"), scene_layout(BENCH_THINGS + [(CASE[0], CASE[2])]))
+    write(os.path.join(ROOT, "bench.xml"), scene_layout(BENCH_THINGS + [(CASE[0], CASE[2]), (TRAY[0], TRAY[2])]))
+    name, (w, h), _ = TRAY
+    write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: tray(x, y, w, h))
+    write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
     name, (w, h), _ = CASE
     write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: case(x, y, w, h))
     write_png(os.path.join(PICTURES, name + "_open.png"), w, h, lambda x, y: case_opened(x, y, w, h))
@@ -707,7 +739,8 @@ def main():
         cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0], notebook=NOTEBOOK[0], notepad=NOTEPAD_PATH))
     put_sub_location_first(os.path.join(DEMO, "main.xml"), BENCH_SUB_LOCATION, BENCH_TEXT.format(
         n=BENCH_SUB_LOCATION, root=DATA_ROOT, finds="|".join("hp_{}#1".format(name) for name, _ in BENCH_THINGS),
-        count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40, case=CASE[0]))
+        count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40, case=CASE[0], tray=TRAY[0],
+        tray_level=TRAY_LEVEL))
     for caption, n, (x, y) in (("Workshop", SUB_LOCATION, SPOT), ("Gem bench", BENCH_SUB_LOCATION, BENCH_SPOT)):
         put_map_spot(caption, n, MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT_SIZE),
                      LEVEL_SPOT.format(caption=caption, n=n))
