@@ -300,4 +300,32 @@ TEST_F(GemBenchRun, TheJewelCasesLidFadesInAndOutWithTheWindowItIsDrawnIn) {
     }
 }
 
+TEST_F(GemBenchRun, TheBenchLeftWithTheCasesWindowOpenComesBackWithNothingOfIt) {
+    // The case's window open, the in-game menu leaves the adventure for the main menu; Play and Continue
+    // lead to the map, whose bench spot enters the bench again.
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
+                               Click(640, kCase[0], kCase[1]) + Click(700, 992, 680) + Click(740, 592, 404) +
+                               Click(860, 512, 322) + Click(900, 387, 471) + Click(1000, kSpot[0], kSpot[1]);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=690,1100 QEL_MAX_FRAMES=1110"), 0) << output;
+    EXPECT_EQ(TraceFrame("window 2 open"), 640) << output;
+    const int menu = TraceFrameFrom("scene 1", 740);
+    ASSERT_GT(menu, 740) << output;
+    EXPECT_EQ(TraceFrame("window 2 closed"), menu) << output;
+    const int again = TraceFrame("playing 66 0 player 0", 1);
+    ASSERT_GT(again, 1000) << output;
+    EXPECT_LT(again, 1100) << output;
+    EXPECT_EQ(TraceFrame("window 2 open", 1), -1) << output;
+    EXPECT_GE(TraceFrame("list hp_nut", 1), again) << output;
+
+    // As the player sees it: the lid in its window over the bench before the bench was left; the bench
+    // entered again shows its own things, the case shut and the tray, and nothing of the case's game.
+    EXPECT_TRUE(ShowsDemoPicture(Shot(690), kLidShut, kLidAt[0], kLidAt[1]));
+    const TScreenshot back = Shot(1100);
+    EXPECT_LT(PictureStrength(back, ReadDemoPicture(kLidShut), kLidAt[0], kLidAt[1]).contrast, 0.05);
+    EXPECT_TRUE(ShowsDemoPicture(back, "Data/Maps/Demo/Helper/Pictures/case.png", kCaseAt[0], kCaseAt[1]));
+    EXPECT_TRUE(ShowsDemoPicture(back, "Data/Maps/Demo/Helper/Pictures/tray.png", 840, 440));
+    EXPECT_TRUE(ShowsDemoPicture(back, "Data/Maps/Demo/Helper/Pictures/nut.png", 240, 300));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace
