@@ -5,7 +5,9 @@
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
+#include "controller/mini_game_windows.h"
 #include "engine/engine_ref.h"
+#include "games/game_adapter.h"
 #include "games/sub_location_conditions.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
@@ -110,7 +112,11 @@ bool CFindObject::Init() {
         g_worldObjectManager.QueueTakenObjects(profile->progress.found_global_objects);
     if (CBaseGui* w = rightMenu->FindChild("place_desc"))
         w->SetVisible(false);
-    if (UsesFindList() || forceFindList)
+    // A game without things to find, opened in a mini-game window over the scene, plays on its own
+    // objects: the toolbar's search list stays the scene's, which would otherwise read its list as found
+    // and end when the window closes.
+    const bool listOfItsOwn = !findsText.empty() || GameOf(g_MiniGameWindows.lastWindowGame) != this;
+    if ((UsesFindList() || forceFindList) && listOfItsOwn)
         BuildFindList(findsText);
     elapsedTime = 0.0f;
     searchListMode = -1;

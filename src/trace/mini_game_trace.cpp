@@ -46,12 +46,16 @@ void TraceMiniGames(long frame, void (*print)(long frame, const std::string& tex
     std::set<int> open;
     if (currentGameDesc)
         for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc)) {
-            auto* adapter = dynamic_cast<CMiniGameAdapter*>(g_MiniGameWindows.LiveGame(n));
-            if (!adapter)
+            // Every window game tells when its window opens and closes; the field games also their boards.
+            IAdventureGame* live = g_MiniGameWindows.LiveGame(n);
+            if (!live)
                 continue;
             open.insert(n);
             if (!g_miniTrace.openWindows.count(n))
                 print(frame, "window " + std::to_string(n) + " open");
+            auto* adapter = dynamic_cast<CMiniGameAdapter*>(live);
+            if (!adapter)
+                continue;
             const TDescribed described = Describe(*adapter->Field());
             const std::string& board = described.text;
             if (!described.kind.empty() && board != g_miniTrace.boards[n])

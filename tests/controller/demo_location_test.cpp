@@ -86,14 +86,32 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_TRUE(numbers.insert(sub.n).second) << "sub-location " << sub.n << " twice";
     ASSERT_FALSE(currentLocation.Location.empty());
     EXPECT_EQ(currentLocation.Location.back().n, 0);
-    // The gem bench's scene comes after its helper, the match board it opens beside itself.
+    // The gem bench's scene comes after its helper, the match board it opens beside itself, and after the
+    // games its gem tray and its jewel case open in the mini-game window: a match-3 level and a game played
+    // on the case's own objects.
     const TSubLocation* bench = currentLocation.FindSubLocation(66);
     ASSERT_NE(bench, nullptr);
-    ASSERT_EQ(bench->Games.size(), 2u);
+    ASSERT_EQ(bench->Games.size(), 4u);
     EXPECT_EQ(bench->Games[0].game_type, 65);
-    EXPECT_TRUE(bench->Games[0].sub_game);
-    EXPECT_EQ(bench->Games[1].game_type, 0);
-    EXPECT_EQ(bench->Games[1].helper_game_number, std::to_string(bench->Games[0].n));
+    const TGame& benchScene = bench->Games[3];
+    EXPECT_EQ(benchScene.game_type, 0);
+    EXPECT_EQ(benchScene.helper_game_number, std::to_string(bench->Games[0].n));
+    ASSERT_EQ(benchScene.subgames.size(), 3u);
+    const struct {
+        const TGame& game;
+        int type;
+        const char* trigger;
+    } windows[] = {{bench->Games[1], 14, "hp_tray"}, {bench->Games[2], 18, "hp_case"}};
+    for (const auto& window : windows) {
+        EXPECT_EQ(window.game.game_type, window.type);
+        EXPECT_TRUE(window.game.sub_game) << window.type;
+        const auto opening =
+            std::find_if(benchScene.subgames.begin(), benchScene.subgames.end(),
+                         [&](const TSubGameDesc& entry) { return entry.game == window.game.n; });
+        ASSERT_NE(opening, benchScene.subgames.end()) << window.type;
+        EXPECT_EQ(opening->clk_object, window.trigger);
+        EXPECT_TRUE(opening->mini_window) << window.type;
+    }
     const TSubLocation* second = currentLocation.FindSubLocation(62);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->Games.size(), 1u);

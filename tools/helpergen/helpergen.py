@@ -12,6 +12,9 @@ button puts it away.
 
 A second room, the gem bench (sub-location 66, its spot at (860, 140)), is a smaller scene whose helper game
 is that match board: the right menu's gem switch opens it beside the scene and the glass switch goes back.
+The bench's jewel case, right of the board's window, opens in that window a game played on its own scene: the
+case's lid, closed, which a click opens on the gem inside; the window then closes by itself. The bench's gem
+tray opens a match-3 level of the demo's in the same window.
 
 It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
 sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
@@ -108,6 +111,15 @@ BENCH_SUB_LOCATION = 66
 BENCH_SPOT = (860, 140)
 BENCH_THINGS = [("nut", (240, 300)), ("washer", (520, 420)), ("hammer", (700, 250))]
 MATCH_SWITCH_AT = (844, 532)
+# The bench's jewel case (name, size, place), clear of the window and of the things to find, and the case
+# seen close in its window: its lid, closed, then open on a gem (name, size, place on the screen, inside the
+# window at WINDOW).
+CASE = ("case", (64, 40), (830, 150))
+CASE_LID = ("case_lid", (160, 112), (352, 300))
+# The bench's gem tray (name, size, place), below the case: it opens in the same window a match-3 level of the
+# demo's (a board of eight by eight, its chips falling in), played there over the bench.
+TRAY = ("tray", (64, 40), (840, 440))
+TRAY_LEVEL = "Data/Maps/Demo/Match3/scores.xml"
 
 sprites = []  # (name, file, width, height, hot spot) in the location's resource script
 menu_sprites = []  # the same in the right menu's resource script
@@ -255,6 +267,60 @@ def notebook(x, y, w, h):
     return (60, 80, 160, 255)
 
 
+def case(x, y, w, h):
+    """A small jewel case on the bench: a dark red box with a lighter lid and a brass clasp."""
+    if abs(x + 0.5 - w / 2) < 5 and 10 <= y < 20:
+        return (220, 180, 60, 255)
+    if x < 2 or y < 2 or x >= w - 2 or y >= h - 2 or y in (14, 15):
+        return (60, 20, 24, 255)
+    return (170, 50, 60, 255) if y < 14 else (130, 36, 46, 255)
+
+
+def tray(x, y, w, h):
+    """A shallow wooden tray on the bench with three gems in a row."""
+    for k, (colour, light) in enumerate(GEMS[:3]):
+        d = math.hypot(x + 0.5 - (12 + 20 * k), y + 0.5 - h / 2)
+        if d < 7:
+            return light if d < 2.5 else colour
+    if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+        return (90, 60, 30, 255)
+    return (150, 110, 70, 255)
+
+
+def case_opened(x, y, w, h):
+    """The jewel case on the bench once its window has closed: the lid stands open behind the red gem."""
+    if y < 14:
+        return (110, 30, 40, 255) if 2 <= x < w - 2 else (60, 20, 24, 255)
+    if math.hypot(x + 0.5 - w / 2, y + 0.5 - 26) < 8:
+        return (210, 30, 40, 255)
+    if x < 2 or y >= h - 2 or x >= w - 2:
+        return (60, 20, 24, 255)
+    return (40, 50, 140, 255)
+
+
+def case_lid(opened):
+    """The case seen close: shut, its lid with a brass clasp and two hinges; open, the lid stands up behind
+    a blue velvet tray with a red gem on it."""
+    w, h = CASE_LID[1]
+
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+            return (60, 20, 24, 255)
+        if not opened:
+            if abs(x + 0.5 - w / 2) < 10 and h // 2 - 10 <= y < h // 2 + 10:
+                return (220, 180, 60, 255)
+            if y < 10 and (20 <= x < 36 or w - 36 <= x < w - 20):
+                return (200, 160, 50, 255)
+            return (176, 54, 62, 255) if (x // 8) % 2 == 0 else (156, 44, 54, 255)
+        if y < h // 3:
+            return (110, 30, 40, 255)
+        if math.hypot(x + 0.5 - w / 2, y + 0.5 - 2 * h / 3) < 18:
+            return (255, 200, 200, 255) if math.hypot(x + 0.5 - w / 2 + 6, y + 0.5 - 2 * h / 3 + 6) < 6 \
+                else (210, 30, 40, 255)
+        return (40, 50, 140, 255) if (x // 6 + y // 6) % 2 == 0 else (34, 42, 120, 255)
+    return pixel
+
+
 def gem_chip(colour, light):
     """A round gem inside a cell, with a light spot."""
     def pixel(x, y):
@@ -306,14 +372,43 @@ def object_file(name, size):
             "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=picture_path)
 
 
-def scene_layout(placed):
+def case_file():
+    """The jewel case on the bench: its click opens the case's window; once that game is done it stands
+    open."""
+    name = CASE[0]
+    shut = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    opened = "{}/Pictures/{}_open.png".format(DATA_ROOT, name)
+    return ("<Object>\n    <name>hp_{n}</name>\n    <name_desc>hp_find_{n}</name_desc>\n    <type>hp_{n}</type>\n"
+            "    <states>\n        <state>\n            <sprite>{s}</sprite>\n        </state>\n"
+            "        <state>\n            <sprite>{o}</sprite>\n        </state>\n    </states>\n"
+            "    <sprite>{s}</sprite>\n    <layer>4</layer>\n    <decor>1</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, s=shut, o=opened)
+
+
+def lid_file():
+    """The case's lid in its window: shut, a click opens it (its last state) at once, without the states'
+    cross-fade, so that the open case goes with its window as that fades out."""
+    name = CASE_LID[0]
+    shut = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+    opened = "{}/Pictures/{}_open.png".format(DATA_ROOT, name)
+    return ("<Object>\n    <name>hp_{n}</name>\n    <name_desc>hp_find_{n}</name_desc>\n    <type>hp_{n}</type>\n"
+            "    <states>\n        <state>\n            <sprite>{s}</sprite>\n            <mode>Click</mode>\n"
+            "            <sound_fx>button_click</sound_fx>\n            <fast_iterate>1</fast_iterate>\n"
+            "        </state>\n"
+            "        <state>\n            <sprite>{o}</sprite>\n            <fast_iterate>1</fast_iterate>\n"
+            "        </state>\n    </states>\n"
+            "    <sprite>{s}</sprite>\n    <layer>4</layer>\n    <decor>1</decor>\n"
+            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, s=shut, o=opened)
+
+
+def scene_layout(placed, rect=(0, 0, 1024, 768)):
     rows = "".join(
         "                <object><name>hp_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
         "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, at in placed)
     return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
-            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
+            "            <rect><left>{}</left><top>{}</top><right>{}</right><bottom>{}</bottom></rect>\n"
             "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(placed), rows)
+            "</Scene>\n").format(*rect, len(placed), rows)
 
 
 def element(states, at, mutex, need=None):
@@ -438,7 +533,7 @@ SUB_LOCATION_TEXT = """        <SubLocation>
 BENCH_TEXT = """        <SubLocation>
             <n>{n}</n>
             <enable_default>1</enable_default>
-            <Games size="2">
+            <Games size="4">
                 <Game>
                     <n>1</n>
                     <starting_default_game_n>-1</starting_default_game_n>
@@ -450,6 +545,30 @@ BENCH_TEXT = """        <SubLocation>
                     <back_width>1024</back_width>
                     <back_height>768</back_height>
                     <game_type>65</game_type>
+                </Game>
+                <Game>
+                    <n>3</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>bench_tray</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{tray_level}</path>
+                    <game_name>The bench's gem tray</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>14</game_type>
+                </Game>
+                <Game>
+                    <n>2</n>
+                    <starting_default_game_n>-1</starting_default_game_n>
+                    <return_to_game_n>-1</return_to_game_n>
+                    <unique_name>bench_case</unique_name>
+                    <sub_game>1</sub_game>
+                    <path>{root}/case.xml</path>
+                    <game_name>The bench's jewel case</game_name>
+                    <back_width>1024</back_width>
+                    <back_height>768</back_height>
+                    <game_type>18</game_type>
                 </Game>
                 <Game>
                     <n>0</n>
@@ -465,8 +584,10 @@ BENCH_TEXT = """        <SubLocation>
                     <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
                     <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
                     <helper_game_number>1</helper_game_number>
-                    <subgames size="1">
+                    <subgames size="3">
                         <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                        <subgame><clk_object>hp_{case}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_case_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
+                        <subgame><clk_object>hp_{tray}</clk_object><game>3</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_tray_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
                     </subgames>
                 </Game>
             </Games>
@@ -477,7 +598,7 @@ BENCH_TEXT = """        <SubLocation>
 def update_objects():
     path = os.path.join(DEMO, "Objects.xml")
     drop_lines(path, DATA_ROOT + "/Objects/")
-    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0], NOTEBOOK[0]]
+    names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0], NOTEBOOK[0], CASE[0], CASE_LID[0], TRAY[0]]
     add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
                "</Objects>")
     path = os.path.join(DEMO, "Localization.xml")
@@ -582,7 +703,21 @@ def main():
     write(os.path.join(ROOT, "scene.xml"), scene_layout(
         [(name, at) for name, _, _, at in THINGS] + [(TOOLBOX[0], TOOLBOX[2]), (NOTEBOOK[0], NOTEBOOK[2])]))
     picture("bench", 1024, 768, bench)
-    write(os.path.join(ROOT, "bench.xml"), scene_layout(BENCH_THINGS))
+    write(os.path.join(ROOT, "bench.xml"), scene_layout(BENCH_THINGS + [(CASE[0], CASE[2]), (TRAY[0], TRAY[2])]))
+    name, (w, h), _ = TRAY
+    write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: tray(x, y, w, h))
+    write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), object_file(name, (w, h)))
+    name, (w, h), _ = CASE
+    write_png(os.path.join(PICTURES, name + ".png"), w, h, lambda x, y: case(x, y, w, h))
+    write_png(os.path.join(PICTURES, name + "_open.png"), w, h, lambda x, y: case_opened(x, y, w, h))
+    write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), case_file())
+    name, (w, h), _ = CASE_LID
+    write_png(os.path.join(PICTURES, name + ".png"), w, h, case_lid(False))
+    write_png(os.path.join(PICTURES, name + "_open.png"), w, h, case_lid(True))
+    write(os.path.join(OBJECTS, "hp_{}.xml".format(name)), lid_file())
+    # The case's own scene covers its window.
+    write(os.path.join(ROOT, "case.xml"), scene_layout(
+        [(name, CASE_LID[2])], (WINDOW[0], WINDOW[1], WINDOW[0] + WINDOW_SIZE[0], WINDOW[1] + WINDOW_SIZE[1])))
     picture("window", WINDOW_SIZE[0], WINDOW_SIZE[1], window_back)
     picture("faint", GRID * PIECE, GRID * PIECE, faint)
     picture("border", GRID * PIECE + 16, GRID * PIECE + 16, border)
@@ -604,7 +739,8 @@ def main():
         cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0], notebook=NOTEBOOK[0], notepad=NOTEPAD_PATH))
     put_sub_location_first(os.path.join(DEMO, "main.xml"), BENCH_SUB_LOCATION, BENCH_TEXT.format(
         n=BENCH_SUB_LOCATION, root=DATA_ROOT, finds="|".join("hp_{}#1".format(name) for name, _ in BENCH_THINGS),
-        count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40))
+        count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40, case=CASE[0], tray=TRAY[0],
+        tray_level=TRAY_LEVEL))
     for caption, n, (x, y) in (("Workshop", SUB_LOCATION, SPOT), ("Gem bench", BENCH_SUB_LOCATION, BENCH_SPOT)):
         put_map_spot(caption, n, MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT_SIZE),
                      LEVEL_SPOT.format(caption=caption, n=n))
