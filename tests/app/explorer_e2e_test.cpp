@@ -9,7 +9,8 @@
 // - every dialog the trace names the top dialog is drawn where the player sees it: its place on the screen
 //   once it has opened differs from the same place once it has closed (and the exit question and the
 //   in-game menu are read by their words);
-// - the screen is not black for longer than a fade and a location's loading take;
+// - the screen is not black for longer than a fade and a location's loading take, nor frozen: a fade's
+//   length after the trace names a new scene, the picture is no longer the one before the change;
 // - the log names no file the demo lacks.
 // A run that ends by the exit question starts again on the folder it left, until the steps are played.
 // The suite plays a few short fixed seeds; scripts/explore plays long ones for soaks (QEL_EXPLORER_SEED,
@@ -316,6 +317,25 @@ protected:
         return n;
     }
 
+    // The trace lines starting with the prefix of frames `from` to `to`, as (frame, line without its frame).
+    std::vector<std::pair<long, std::string>> LinesSince(const std::string& prefix, long from,
+                                                         long to) const {
+        std::vector<std::pair<long, std::string>> found;
+        for (size_t at = LineStarting(output, prefix, 0); at != std::string::npos;
+             at = LineStarting(output, prefix, at + 1)) {
+            const size_t end = output.find('\n', at);
+            const std::string line =
+                output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const size_t mark = line.rfind(" (frame ");
+            if (mark == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + mark + 8);
+            if (frame >= from && frame <= to)
+                found.emplace_back(frame, line.substr(0, mark));
+        }
+        return found;
+    }
+
     // The top dialog the trace last named up to the last read ("none" before any line).
     std::string TopDialog() const {
         const std::string line = LastLineBeforeRead("dialog ");
@@ -346,8 +366,9 @@ protected:
             if (const char* keep = std::getenv("QEL_EXPLORER_KEEP"))
                 std::ofstream(std::string(keep) + "." + std::to_string(runs)) << output;
         };
-        int read = 0;     // dialogs read on screen
-        int compared = 0; // dialogs compared open and closed
+        int read = 0;       // dialogs read on screen
+        int compared = 0;   // dialogs compared open and closed
+        int scenesSeen = 0; // scene changes compared before and after
         static const std::map<std::string, TRect> dialogs = LayoutDialogs();
         for (int step = 0; step < e.steps;) {
             ++runs;
@@ -355,6 +376,17 @@ protected:
             long frame = Send("+1 wait\n");
             ASSERT_GE(frame, 0) << where(frame) << "\n" << output;
             long blackSince = -1;
+            // The last shot of the screen, its frame and the scene the trace had named by then; the scene
+            // change waiting to be seen.
+            TScreenshot lastShot;
+            long lastShotFrame = frame;
+            std::string lastScene = LastLineBeforeRead("scene ");
+            struct {
+                bool active = false;
+                std::string name;
+                long frame = 0;
+                TScreenshot before;
+            } sceneChange;
             // The dialog last seen opened, waiting to be compared with its place once it has closed.
             struct {
                 bool active = false;
@@ -464,12 +496,42 @@ protected:
                     }
                 }
                 if (step % kStepsPerShot == kStepsPerShot - 1) {
+                    const long shotFrame = frame;
                     const TScreenshot shot = ShotNow();
                     if (!Running())
                         break;
                     frame = Probe();
                     if (frame < 0)
                         break;
+                    // A scene change shows: a fade's length after the trace names the new scene, the picture
+                    // is no longer the one before the change (a screen frozen on the old scene fails).
+                    const auto scenes = LinesSince("scene ", lastShotFrame + 1, shotFrame);
+                    if (sceneChange.active && shotFrame >= sceneChange.frame + kBlackFrames) {
+                        if (scenes.empty() && shot.width == 1024) {
+                            ++scenesSeen;
+                            const double share = ChangedShare(sceneChange.before, shot, {0, 0, 1024, 650});
+                            if (share < kShownShare)
+                                KeepPicture(shot, "frozen" + std::to_string(shotFrame));
+                            EXPECT_GE(share, kShownShare)
+                                << where(frame) << "\nthe trace named " << sceneChange.name << " at frame "
+                                << sceneChange.frame << "; the screen at frame " << shotFrame
+                                << " still shows the picture from before it (" << share << " of it changed)";
+                        }
+                        sceneChange.active = false;
+                    }
+                    if (!scenes.empty()) {
+                        // One change between two shots, to a scene other than the one shot before it, is
+                        // judged; more are not (the first picture may be the last one's too), nor one from a
+                        // black picture (the black check's to judge).
+                        sceneChange.active = scenes.size() == 1 && lastShot.width == 1024 &&
+                                             scenes[0].second != lastScene && BlackShare(lastShot) <= 0.9;
+                        sceneChange.before = lastShot;
+                        sceneChange.frame = scenes[0].first;
+                        sceneChange.name = scenes[0].second;
+                        lastScene = scenes.back().second;
+                    }
+                    lastShot = shot;
+                    lastShotFrame = shotFrame;
                     if (BlackShare(shot) > 0.9) {
                         if (blackSince == -1)
                             blackSince = frame;
@@ -503,10 +565,10 @@ protected:
                 EXPECT_EQ(output.find(report), std::string::npos) << where(frame) << "\n" << output;
             std::printf(
                 "explorer: run %d to step %d, %s; %zu locations loaded, %zu dialogs shown (%d read and %d "
-                "compared open and closed on screen so far), %zu finds\n",
+                "compared open and closed on screen so far), %zu finds, %d scene changes seen\n",
                 runs, step, ended ? "ended by the exit question" : "ended by the explorer",
                 Count("location loaded "), Count("dialog ") - Count("dialog none"), read, compared,
-                Count("found "));
+                Count("found "), scenesSeen);
             std::fflush(stdout);
             keepTrace();
             for (const std::string& line : MissingFileLines())
