@@ -84,10 +84,8 @@ void CSceneManager::Update(float dt, TFrameInput& input) {
             currentScene->Update(dt, input);
         break;
     case kSceneChangeWaiting: {
-        // The wait goes on under a menu dialog that pauses the play's time (opened as the screen went black).
         const float target = 0.5f;
-        const float step = UnpausedFrameDelta();
-        if (!MoveValueTowards(changeTimer, target, 1.0f, &step))
+        if (!MoveValueTowards(changeTimer, target, 1.0f))
             changeState = kSceneChangeCreate;
         break;
     }
