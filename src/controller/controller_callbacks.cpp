@@ -315,6 +315,10 @@ void WireControllerCallbacks(CGameController& c) {
     }
 }
 
+void EndMenuPause() {
+    PauseTimer(false);
+}
+
 void OpenMenu() {
     if (CXDialog* menu = ctlgui::Dialog("menu_dialog")) {
         menu->SetDrawOrder(100);

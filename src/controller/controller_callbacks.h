@@ -102,6 +102,9 @@ void OnCustomDifficultyButton(CBaseGui* pressed);
 void OnDifficultyOk();
 void OnCustomDifficultyDialogOk();
 void OpenMenu();
+// Ends the pause of the play's time that an open menu dialog (the in-game menu, the exit question, the
+// settings, the difficulty offer) holds: for dialogs taken off the screen without their close handling.
+void EndMenuPause();
 void AskReturnToMenu(CGameController& controller);
 void ReturnToMenu(CGameController& controller);
 void FinishLevelInventory();

@@ -510,6 +510,9 @@ void CGameController::Release() {
         dialog->SetEnabled(false);
         RemoveOpenDialog(dialog);
     }
+    // A menu dialog opened during the fade out of the play goes without its close event: the pause of time
+    // it set would hold the next scene still (its fade in never lightening).
+    EndMenuPause();
     releaseInProgress = true;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile)

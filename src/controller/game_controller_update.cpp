@@ -92,7 +92,9 @@ bool CGameController::UpdateServices(float dt) {
 
     idleTimer -= dt;
     g_worldObjectManager.Update(dt);
-    CBlackBlender::Update(dt);
+    // The play's fade goes on under a menu dialog that pauses the play: a menu opened while the screen
+    // darkens or lightens is neither held under a fade that stopped nor holds the room's way out.
+    CBlackBlender::UpdateBy(UnpausedFrameDelta());
     if (CTiegel* crucible = CTiegel::GetInstance())
         crucible->Update(dt);
 

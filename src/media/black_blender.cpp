@@ -41,6 +41,10 @@ void CBlackBlender::Update(float) {
     Step(nullptr);
 }
 
+void CBlackBlender::UpdateBy(float dt) {
+    Step(&dt);
+}
+
 bool CBlackBlender::StepWithoutEvents(float dt) {
     if (state != 1 && !(state == 2 && !pendingBlackEvent))
         return false;

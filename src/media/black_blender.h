@@ -24,6 +24,8 @@ public:
     void Start(bool fromBlack, bool silent, bool keepAlpha, const float* speed);
     // One step; the owner calls it every frame. Steps by the engine's frame time.
     void Update(float dt);
+    // One step of dt seconds (a fade timed by another clock than the engine's frame time).
+    void UpdateBy(float dt);
     // One step of dt seconds, taken only when it cannot send an event (darkening, or lightening with no
     // black event due); false and nothing done otherwise. For a thread that keeps a fade moving while the
     // main thread, which owns the events, is busy: the main thread's next Update sends what is due.

@@ -15,6 +15,10 @@ float FrameDelta() {
 
 } // namespace
 
+float UnpausedFrameDelta() {
+    return EngineRef()->Timer_GetDelta(1);
+}
+
 bool MoveValueTowards(float& value, const float& target, float speed, const float* step) {
     const float dt = step ? *step : FrameDelta();
     const float diff = value - target;

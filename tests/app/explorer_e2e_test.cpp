@@ -6,7 +6,11 @@
 //   shutdown; never on a signal, never with a sanitizer's report;
 // - Escape with a dialog on top leaves another dialog (or none) on top, or opens the in-game menu or the
 //   exit question, unless the dialog is one that refuses a cancel;
-// - the screen is not black for longer than a fade and a location's loading take;
+// - every dialog the trace names the top dialog is drawn where the player sees it: its place on the screen
+//   once it has opened differs from the same place once it has closed (and the exit question and the
+//   in-game menu are read by their words);
+// - the screen is not black for longer than a fade and a location's loading take, nor frozen: a fade's
+//   length after the trace names a new scene, the picture is no longer the one before the change;
 // - the log names no file the demo lacks.
 // A run that ends by the exit question starts again on the folder it left, until the steps are played.
 // The suite plays a few short fixed seeds; scripts/explore plays long ones for soaks (QEL_EXPLORER_SEED,
@@ -46,6 +50,10 @@ constexpr long kBlackFrames = 250;
 constexpr int kClosingFrames = 90;
 // A shot of the screen every so many steps.
 constexpr int kStepsPerShot = 6;
+// The frames a dialog's opening animation may take before the explorer looks at it.
+constexpr long kOpeningFrames = 30;
+// The least share of a dialog's place that its opening changes on the screen.
+constexpr double kShownShare = 0.02;
 
 // Dialogs whose words the explorer reads on screen whenever the trace names them the top dialog: where
 // the layouts put them on the 1024 x 768 picture, and what they say.
@@ -84,11 +92,25 @@ struct TStep {
 // menu's button.
 const int kDoorways[][2] = {{512, 322}, {387, 471}, {512, 364}, {992, 680}};
 
-// The middle of every button the demo's layouts place, on the picture: a ctrl of type Button in a layout
-// file (one ctrl a line), moved by the place of the dialog whose file it is (a Dialog ctrl's ext_path), so
-// that a share of the clicks lands on what every screen offers. In the order of the files' paths, so the
-// dice pick the same points on every machine.
-std::vector<std::pair<int, int>> LayoutButtons() {
+// The text between `open` and `close` in a layout file's line; empty when the line has none.
+std::string Field(const std::string& line, const std::string& open, const std::string& close) {
+    const size_t at = line.find(open);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = line.find(close, at + open.size());
+    return end == std::string::npos ? std::string() : line.substr(at + open.size(), end - at - open.size());
+}
+
+// A ctrl of a layout file (one ctrl a line): its file, name, type, place and size, and the file it opens
+// (a Dialog's ext_path).
+struct TLayoutCtrl {
+    std::string file, name, type, ext;
+    int x, y, width, height;
+};
+
+// Every ctrl of the demo's layouts, in the order of the files' paths, so that the dice pick the same points
+// on every machine.
+std::vector<TLayoutCtrl> LayoutCtrls() {
     const fs::path gui = fs::path(QEL_GAME_PROGRAM).parent_path() / "Data" / "Gui";
     std::vector<fs::path> files;
     std::error_code error;
@@ -96,45 +118,95 @@ std::vector<std::pair<int, int>> LayoutButtons() {
         if (entry.path().extension() == ".xml")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    auto field = [](const std::string& line, const std::string& open, const std::string& close) {
-        const size_t at = line.find(open);
-        if (at == std::string::npos)
-            return std::string();
-        const size_t end = line.find(close, at + open.size());
-        return end == std::string::npos ? std::string()
-                                        : line.substr(at + open.size(), end - at - open.size());
-    };
-    struct TButton {
-        std::string file;
-        int x, y;
-    };
-    std::vector<TButton> buttons;
-    std::map<std::string, std::pair<int, int>> dialogAt; // a dialog's file, where its dialog stands
+    std::vector<TLayoutCtrl> ctrls;
     for (const fs::path& file : files) {
         const std::string name = "Data/Gui/" + fs::relative(file, gui).generic_string();
         std::istringstream lines(ReadTextFile(file));
         for (std::string line; std::getline(lines, line);) {
             if (line.find("<ctrl>") == std::string::npos)
                 continue;
-            const std::string type = field(line, "<type>", "</type>");
-            const int x = std::atoi(field(line, "<pos x=\"", "\"").c_str());
-            const int y = std::atoi(field(line, "y=\"", "\"").c_str());
-            if (type == "Dialog" && !field(line, "<ext_path>", "</ext_path>").empty())
-                dialogAt[field(line, "<ext_path>", "</ext_path>")] = {x, y};
-            else if (type == "Button")
-                buttons.push_back({name, x + std::atoi(field(line, "<width>", "</width>").c_str()) / 2,
-                                   y + std::atoi(field(line, "<height>", "</height>").c_str()) / 2});
+            ctrls.push_back({name, Field(line, "<name>", "</name>"), Field(line, "<type>", "</type>"),
+                             Field(line, "<ext_path>", "</ext_path>"),
+                             std::atoi(Field(line, "<pos x=\"", "\"").c_str()),
+                             std::atoi(Field(line, "y=\"", "\"").c_str()),
+                             std::atoi(Field(line, "<width>", "</width>").c_str()),
+                             std::atoi(Field(line, "<height>", "</height>").c_str())});
         }
     }
+    return ctrls;
+}
+
+// Where each dialog's file stands: the place of the Dialog ctrl that opens it.
+std::map<std::string, std::pair<int, int>> DialogFilePlaces(const std::vector<TLayoutCtrl>& ctrls) {
+    std::map<std::string, std::pair<int, int>> at;
+    for (const TLayoutCtrl& c : ctrls)
+        if (c.type == "Dialog" && !c.ext.empty())
+            at[c.ext] = {c.x, c.y};
+    return at;
+}
+
+// The middle of every button the demo's layouts place, on the picture: a ctrl of type Button, moved by the
+// place of the dialog whose file it is, so that a share of the clicks lands on what every screen offers.
+std::vector<std::pair<int, int>> LayoutButtons() {
+    const std::vector<TLayoutCtrl> ctrls = LayoutCtrls();
+    const auto dialogAt = DialogFilePlaces(ctrls);
     std::vector<std::pair<int, int>> points;
-    for (const TButton& b : buttons) {
+    for (const TLayoutCtrl& b : ctrls) {
+        if (b.type != "Button")
+            continue;
         const auto at = dialogAt.find(b.file);
-        const int x = b.x + (at == dialogAt.end() ? 0 : at->second.first);
-        const int y = b.y + (at == dialogAt.end() ? 0 : at->second.second);
+        const int x = b.x + b.width / 2 + (at == dialogAt.end() ? 0 : at->second.first);
+        const int y = b.y + b.height / 2 + (at == dialogAt.end() ? 0 : at->second.second);
         if (x >= 0 && x < 1024 && y >= 0 && y < 768)
             points.emplace_back(x, y);
     }
     return points;
+}
+
+// A rectangle of the 1024 x 768 picture.
+struct TRect {
+    int x0, y0, x1, y1;
+};
+
+// Where each dialog of the layouts stands on the picture, by name: its Dialog ctrl's rectangle (moved by the
+// place of the dialog whose file holds it); a name placed apart in two layouts covers both places.
+std::map<std::string, TRect> LayoutDialogs() {
+    const std::vector<TLayoutCtrl> ctrls = LayoutCtrls();
+    const auto dialogAt = DialogFilePlaces(ctrls);
+    std::map<std::string, TRect> dialogs;
+    for (const TLayoutCtrl& d : ctrls) {
+        if (d.type != "Dialog" || d.name.empty() || d.width <= 0 || d.height <= 0)
+            continue;
+        const auto at = dialogAt.find(d.file);
+        const int x = d.x + (at == dialogAt.end() ? 0 : at->second.first);
+        const int y = d.y + (at == dialogAt.end() ? 0 : at->second.second);
+        const TRect r{std::max(x, 0), std::max(y, 0), std::min(x + d.width, 1024),
+                      std::min(y + d.height, 768)};
+        if (r.x1 <= r.x0 || r.y1 <= r.y0)
+            continue;
+        const auto known = dialogs.find(d.name);
+        if (known == dialogs.end())
+            dialogs[d.name] = r;
+        else
+            known->second = {std::min(known->second.x0, r.x0), std::min(known->second.y0, r.y0),
+                             std::max(known->second.x1, r.x1), std::max(known->second.y1, r.y1)};
+    }
+    return dialogs;
+}
+
+// The share of the rectangle's pixels (sampled on a grid) that two pictures show apart: a channel off by
+// more than the pictures' compression blurs. 0 when they cannot be compared.
+double ChangedShare(const TScreenshot& a, const TScreenshot& b, const TRect& r) {
+    int changed = 0, all = 0;
+    for (int y = r.y0 + 2; y < r.y1; y += 8)
+        for (int x = r.x0 + 2; x < r.x1; x += 8) {
+            int ar = 0, ag = 0, ab = 0, br = 0, bg = 0, bb = 0;
+            if (!a.Pixel(x, y, &ar, &ag, &ab) || !b.Pixel(x, y, &br, &bg, &bb))
+                continue;
+            ++all;
+            changed += std::abs(ar - br) > 32 || std::abs(ag - bg) > 32 || std::abs(ab - bb) > 32;
+        }
+    return all == 0 ? 0.0 : static_cast<double>(changed) / all;
 }
 
 TStep RandomStep(std::mt19937& dice, const std::string& topDialog) {
@@ -245,6 +317,25 @@ protected:
         return n;
     }
 
+    // The trace lines starting with the prefix of frames `from` to `to`, as (frame, line without its frame).
+    std::vector<std::pair<long, std::string>> LinesSince(const std::string& prefix, long from,
+                                                         long to) const {
+        std::vector<std::pair<long, std::string>> found;
+        for (size_t at = LineStarting(output, prefix, 0); at != std::string::npos;
+             at = LineStarting(output, prefix, at + 1)) {
+            const size_t end = output.find('\n', at);
+            const std::string line =
+                output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const size_t mark = line.rfind(" (frame ");
+            if (mark == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + mark + 8);
+            if (frame >= from && frame <= to)
+                found.emplace_back(frame, line.substr(0, mark));
+        }
+        return found;
+    }
+
     // The top dialog the trace last named up to the last read ("none" before any line).
     std::string TopDialog() const {
         const std::string line = LastLineBeforeRead("dialog ");
@@ -275,13 +366,35 @@ protected:
             if (const char* keep = std::getenv("QEL_EXPLORER_KEEP"))
                 std::ofstream(std::string(keep) + "." + std::to_string(runs)) << output;
         };
-        int read = 0; // dialogs read on screen
+        int read = 0;       // dialogs read on screen
+        int compared = 0;   // dialogs compared open and closed
+        int scenesSeen = 0; // scene changes compared before and after
+        static const std::map<std::string, TRect> dialogs = LayoutDialogs();
         for (int step = 0; step < e.steps;) {
             ++runs;
             ASSERT_TRUE(Start(*e.start || runs > 1 ? "+1 wait\n" : kNewPlayer)) << output;
             long frame = Send("+1 wait\n");
             ASSERT_GE(frame, 0) << where(frame) << "\n" << output;
             long blackSince = -1;
+            // The last shot of the screen, its frame and the scene the trace had named by then; the scene
+            // change waiting to be seen.
+            TScreenshot lastShot;
+            long lastShotFrame = frame;
+            std::string lastScene = LastLineBeforeRead("scene ");
+            struct {
+                bool active = false;
+                std::string name;
+                long frame = 0;
+                TScreenshot before;
+            } sceneChange;
+            // The dialog last seen opened, waiting to be compared with its place once it has closed.
+            struct {
+                bool active = false;
+                std::string name, under;
+                long frame = 0;
+                TRect place{0, 0, 0, 0};
+                TScreenshot shot;
+            } pending;
             for (; step < e.steps; ++step) {
                 const std::string topBefore = TopDialog();
                 const TStep next = RandomStep(dice, topBefore);
@@ -327,13 +440,98 @@ protected:
                 }
                 if (frame < 0)
                     break;
+                // Every dialog newly on top is drawn where the player sees it: its place on a picture taken
+                // once it has opened differs from the same place once it has closed again (back to the
+                // dialog under it, or none). A dialog drawn under a full-screen picture, or under the black
+                // of a fade that has stopped, leaves the two the same.
+                if (!LastLineBeforeRead("dialog ", before + 1).empty() && pending.active) {
+                    const std::string now = TopDialog();
+                    if (now == "none" || now == pending.under) {
+                        const TScreenshot closed = ShotNow();
+                        frame = Running() ? Probe() : -1;
+                        if (frame < 0)
+                            break;
+                        if (TopDialog() == now && closed.width == 1024) {
+                            ++compared;
+                            const double share = ChangedShare(pending.shot, closed, pending.place);
+                            if (share < kShownShare) {
+                                KeepPicture(pending.shot,
+                                            pending.name + std::to_string(pending.frame) + "-open");
+                                KeepPicture(closed, pending.name + std::to_string(frame) + "-closed");
+                            }
+                            EXPECT_GE(share, kShownShare)
+                                << where(frame) << "\nthe trace named " << pending.name
+                                << " the top dialog at frame " << pending.frame
+                                << "; its place looks the same once it has closed (" << share
+                                << " of it changed): it was not seen";
+                        }
+                    }
+                    pending.active = false;
+                }
+                if (const std::string now = TopDialog();
+                    now != "none" && !LastLineBeforeRead("dialog ", before + 1).empty()) {
+                    const auto place = dialogs.find(now);
+                    const long openedAt = LineFrameSince("dialog " + now, before + 1);
+                    if (place != dialogs.end() && openedAt >= 0) {
+                        if (frame < openedAt + kOpeningFrames)
+                            frame =
+                                Send("+" + std::to_string(openedAt + kOpeningFrames - frame) + " wait\n") < 0
+                                    ? -1
+                                    : Probe();
+                        if (frame < 0)
+                            break;
+                        if (TopDialog() == now && LastLineBeforeRead("dialog ", openedAt + 1).empty()) {
+                            pending.shot = ShotNow();
+                            frame = Running() ? Probe() : -1;
+                            if (frame < 0)
+                                break;
+                            // Seen whole, at rest, on top.
+                            pending.active = pending.shot.width == 1024 && TopDialog() == now &&
+                                             LastLineBeforeRead("dialog ", openedAt + 1).empty();
+                            pending.name = now;
+                            pending.under = topBefore;
+                            pending.frame = openedAt;
+                            pending.place = place->second;
+                        }
+                    }
+                }
                 if (step % kStepsPerShot == kStepsPerShot - 1) {
+                    const long shotFrame = frame;
                     const TScreenshot shot = ShotNow();
                     if (!Running())
                         break;
                     frame = Probe();
                     if (frame < 0)
                         break;
+                    // A scene change shows: a fade's length after the trace names the new scene, the picture
+                    // is no longer the one before the change (a screen frozen on the old scene fails).
+                    const auto scenes = LinesSince("scene ", lastShotFrame + 1, shotFrame);
+                    if (sceneChange.active && shotFrame >= sceneChange.frame + kBlackFrames) {
+                        if (scenes.empty() && shot.width == 1024) {
+                            ++scenesSeen;
+                            const double share = ChangedShare(sceneChange.before, shot, {0, 0, 1024, 650});
+                            if (share < kShownShare)
+                                KeepPicture(shot, "frozen" + std::to_string(shotFrame));
+                            EXPECT_GE(share, kShownShare)
+                                << where(frame) << "\nthe trace named " << sceneChange.name << " at frame "
+                                << sceneChange.frame << "; the screen at frame " << shotFrame
+                                << " still shows the picture from before it (" << share << " of it changed)";
+                        }
+                        sceneChange.active = false;
+                    }
+                    if (!scenes.empty()) {
+                        // One change between two shots, to a scene other than the one shot before it, is
+                        // judged; more are not (the first picture may be the last one's too), nor one from a
+                        // black picture (the black check's to judge).
+                        sceneChange.active = scenes.size() == 1 && lastShot.width == 1024 &&
+                                             scenes[0].second != lastScene && BlackShare(lastShot) <= 0.9;
+                        sceneChange.before = lastShot;
+                        sceneChange.frame = scenes[0].first;
+                        sceneChange.name = scenes[0].second;
+                        lastScene = scenes.back().second;
+                    }
+                    lastShot = shot;
+                    lastShotFrame = shotFrame;
                     if (BlackShare(shot) > 0.9) {
                         if (blackSince == -1)
                             blackSince = frame;
@@ -366,10 +564,11 @@ protected:
             for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
                 EXPECT_EQ(output.find(report), std::string::npos) << where(frame) << "\n" << output;
             std::printf(
-                "explorer: run %d to step %d, %s; %zu locations loaded, %zu dialogs shown (%d read on "
-                "screen so far), %zu finds\n",
+                "explorer: run %d to step %d, %s; %zu locations loaded, %zu dialogs shown (%d read and %d "
+                "compared open and closed on screen so far), %zu finds, %d scene changes seen\n",
                 runs, step, ended ? "ended by the exit question" : "ended by the explorer",
-                Count("location loaded "), Count("dialog ") - Count("dialog none"), read, Count("found "));
+                Count("location loaded "), Count("dialog ") - Count("dialog none"), read, compared,
+                Count("found "), scenesSeen);
             std::fflush(stdout);
             keepTrace();
             for (const std::string& line : MissingFileLines())

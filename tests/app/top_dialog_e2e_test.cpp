@@ -186,6 +186,54 @@ TEST_F(TopDialogRun, EscapeOnARoomsComicSkipsItAndNoMenuOpens) {
     EXPECT_FALSE(ShowsText(after, kMenuWords, {"Resume"})) << "no in-game menu";
 }
 
+// The in-game menu's Main menu fades the room out; the player asks for the in-game menu again while the
+// screen is black (its button, or Escape), just before the main menu comes. That menu goes with the room:
+// the main menu fades in all the same, its buttons readable, and the exit question that Escape then asks
+// shows over it.
+struct TMenuDuringLeaveCase {
+    const char* name;
+    std::string during;
+};
+const TMenuDuringLeaveCase kMenuDuringLeaveCases[] = {
+    {"MenuButton", Click(844, 992, 680)},
+    {"Escape", Key(844, "Escape")},
+};
+
+void PrintTo(const TMenuDuringLeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MenuDuringLeaveRun : public GameRunTest, public ::testing::WithParamInterface<TMenuDuringLeaveCase> {};
+
+TEST_P(MenuDuringLeaveRun, TheMainMenuStillFadesInAndItsExitQuestionShows) {
+    // The puzzle room from the location map, the in-game menu's button on the dock, its Main menu.
+    const std::string script = std::string(kNewPlayer) + kPlay + Click(560, 219, 364) + Click(760, 992, 680) +
+                               Click(800, 592, 404) + GetParam().during + Key(1000, "Escape");
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1060 QEL_SCREENSHOTS=846,990,1050"), 0) << output;
+    const int again = TraceFrameFrom("dialog menu_dialog", 840);
+    const int menu = TraceFrameFrom("scene 1", 800);
+    ASSERT_GE(again, 844) << "the menu asked for during the fade\n" << output;
+    ASSERT_GT(menu, again) << "the main menu comes after it\n" << output;
+    ASSERT_LT(menu, 900) << output;
+    const int asked = TraceFrameFrom("dialog exit_dialog", 1000);
+    ASSERT_GE(asked, 1000) << output;
+    ASSERT_LT(asked, 1010) << output;
+
+    // The room's fade had turned the screen black when the menu was asked for.
+    EXPECT_FALSE(ShowsText(Shot(846), kPauseCaption, {"Pause"}));
+    const TScreenshot menuShown = Shot(990);
+    EXPECT_TRUE(ShowsText(menuShown, kPlayCaption, {"Play"})) << "the main menu faded in";
+    EXPECT_FALSE(ShowsText(menuShown, kMenuWords, {"Resume"})) << "no in-game menu left over it";
+    const TScreenshot asking = Shot(1050);
+    EXPECT_TRUE(ShowsText(asking, kExitQuestion, {"Leave the game?"}));
+    EXPECT_TRUE(ShowsText(asking, kExitButtons, {"Quit", "Stay"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeavingTheRoom, MenuDuringLeaveRun, ::testing::ValuesIn(kMenuDuringLeaveCases),
+                         [](const ::testing::TestParamInfo<TMenuDuringLeaveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 
 // A main-menu button whose dialog opens after a fade to black (How to play, Extras, Story), then, during

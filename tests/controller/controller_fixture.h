@@ -272,7 +272,10 @@ protected:
     // One frame of the controller with the engine's frame time set to dt.
     void Step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
+            // The engine's frame advances every timer that is not paused: the play's (0) and the one no
+            // menu pauses (1), which the fades step by.
             engine->timers[0].delta = dt;
+            engine->timers[1].delta = dt;
             input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
             controller->Update(dt, input);
         }
