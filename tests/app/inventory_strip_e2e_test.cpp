@@ -1,10 +1,11 @@
 // Items going into the toolbar's strip of items, in the running program on the demo's boathouse (the places
 // as in tests/scenes/boathouse_e2e_test.cpp): the rope picked up while the strip is shown takes the size of
 // the strip's places on the last part of its flight, over the toolbar, and lands on its place, where it
-// fades out while its icon fades in, which the strip then keeps. A click on an item lands on the item whose
-// picture lies under it. The satchel at the strip's left end glows while the pointer
-// rests on it (tools/guigen/inventory_glow_gui.py): steady before any hint, pulsing once the hint shows the
-// rope and the hook that go together.
+// fades out while its icon fades in, which the strip then keeps. With more things carried than its places
+// show, the strip scrolled by its arrow, a thing of a type it holds flies onto that type's place in the
+// scrolled strip. A click on an item lands on the item whose picture lies under it. The satchel at the
+// strip's left end glows while the pointer rests on it (tools/guigen/inventory_glow_gui.py): steady before
+// any hint, pulsing once the hint shows the rope and the hook that go together.
 #include "fixtures/game_run.h"
 #include "fixtures/item_flight.h"
 #include "fixtures/screenshot_file.h"

@@ -22,8 +22,8 @@ object sprites, the room's picture in the location's sprites, the sub-location a
 map. Shared files are edited additively (between marker lines, or by whole entries of this room), so a new
 run replaces what an earlier run added.
 
-The positions below are what the end-to-end run clicks: keep tests/scenes/boathouse_e2e_test.cpp in step
-when they change.
+The positions below are what the end-to-end runs click: keep tests/scenes/boathouse_e2e_test.cpp and
+tests/app/inventory_strip_e2e_test.cpp in step when they change.
 
 Run from the project root: tools/boathousegen/boathousegen.py
 """
