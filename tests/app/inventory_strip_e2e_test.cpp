@@ -1,10 +1,11 @@
 // Items going into the toolbar's strip of items, in the running program on the demo's boathouse (the places
 // as in tests/scenes/boathouse_e2e_test.cpp): the rope picked up while the strip is shown takes the size of
 // the strip's places on the last part of its flight, over the toolbar, and lands on its place, where it
-// fades out while its icon fades in, which the strip then keeps. A click on an item lands on the item whose
-// picture lies under it. The satchel at the strip's left end glows while the pointer
-// rests on it (tools/guigen/inventory_glow_gui.py): steady before any hint, pulsing once the hint shows the
-// rope and the hook that go together.
+// fades out while its icon fades in, which the strip then keeps. With more things carried than its places
+// show, the strip scrolled by its arrow, a thing of a type it holds flies onto that type's place in the
+// scrolled strip. A click on an item lands on the item whose picture lies under it. The satchel at the
+// strip's left end glows while the pointer rests on it (tools/guigen/inventory_glow_gui.py): steady before
+// any hint, pulsing once the hint shows the rope and the hook that go together.
 #include "fixtures/game_run.h"
 #include "fixtures/item_flight.h"
 #include "fixtures/screenshot_file.h"
@@ -279,6 +280,104 @@ TEST_F(InventoryStripRun, TheRopeFliesOverTheStripOntoItsPlaceWhereItsIconFadesI
         after, empty, rope, grownLeft, grownTop, arrived.scale,
         TBox{kFirstPlace[0], kFirstPlace[1], static_cast<int>(kRopeSize), static_cast<int>(kRopeSize)});
     EXPECT_NEAR(gone.alpha, 0.0, 0.1) << "the grown rope";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The jetty's things picked up one after another, each on its picture, past what the strip shows: the rope,
+// the hook, the lantern, the oar, the bucket, the bottle, the float and a shell, the eighth flying past the
+// strip's end. The Items button brings the strip up and its right arrow (40 x 40 at 720, 692) scrolls it by
+// one; then the second shell, of the first one's type, is picked up, and the pointer rests on the strip.
+const char* const kPastTheStripsEnd =
+    "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n560 click 511 200\n"
+    "640 click 234 344\n680 click 720 205\n720 click 110 230\n760 click 312 332\n800 click 402 362\n"
+    "840 click 612 324\n880 click 578 488\n920 click 124 404\n1000 click 812 740\n1010 move 190 750\n"
+    "1040 click 740 712\n1050 move 190 750\n1080 click 524 404\n1090 move 190 750\n";
+constexpr int kSecondShellTaken = 1080;
+// The things' pictures, which are their icons in the strip, in the order they go into it.
+const char* const kCarried[] = {"rope", "hook", "lantern", "oar", "bucket", "bottle", "float", "shell"};
+std::string CarriedPicture(const char* name) {
+    return std::string("Data/Maps/Demo/Boathouse/Pictures/") + name + ".png";
+}
+constexpr int kStripPlaces = 7;
+// Frames: the strip up before it scrolls; scrolled, before the second shell is taken; the second shell in
+// the air, above the room; the frames its flight may end in, each shot; the strip left as it keeps it.
+constexpr int kUnscrolled = 1030;
+constexpr int kScrolled = 1075;
+constexpr int kInTheAir = 1100;
+constexpr int kFlightEnds[2] = {1110, 1170};
+constexpr int kSettled = 1240;
+
+TEST_F(InventoryStripRun, AnItemFliesOntoItsPlaceInTheScrolledStrip) {
+    std::vector<int> frames = {kUnscrolled, kScrolled, kInTheAir};
+    for (int frame = kFlightEnds[0]; frame <= kFlightEnds[1]; ++frame)
+        frames.push_back(frame);
+    frames.push_back(kSettled);
+    ASSERT_EQ(Run(Script(kPastTheStripsEnd) + Shots(frames) + "QEL_MAX_FRAMES=1250"), 0) << output;
+    for (const char* name : kCarried)
+        ASSERT_GT(TraceFrame(std::string("inventory bh_") + name + " 1"), 0) << name << "\n" << output;
+    EXPECT_EQ(TraceFrame("inventory bh_shell 2"), kSecondShellTaken) << output;
+
+    // Unscrolled, the strip shows the first seven things at its places, the shell at none of them.
+    const auto place = [](int i) { return kFirstPlace[0] + 64 * i; };
+    const TScreenshot unscrolled = Shot(kUnscrolled);
+    for (int i = 0; i < kStripPlaces; ++i) {
+        EXPECT_TRUE(ShowsDemoPicture(unscrolled, CarriedPicture(kCarried[i]), place(i), kFirstPlace[1]));
+        EXPECT_FALSE(ShowsDemoPicture(unscrolled, CarriedPicture("shell"), place(i), kFirstPlace[1])) << i;
+    }
+    // Scrolled by one, its places show the hook to the shell: the rope has gone out at the left.
+    const TScreenshot scrolled = Shot(kScrolled);
+    for (int i = 0; i < kStripPlaces; ++i)
+        EXPECT_TRUE(ShowsDemoPicture(scrolled, CarriedPicture(kCarried[i + 1]), place(i), kFirstPlace[1]));
+    EXPECT_FALSE(ShowsDemoPicture(scrolled, CarriedPicture("rope"), place(0), kFirstPlace[1]));
+
+    // The second shell's flight, as the trace gives it: it grows the shell to the width of the strip's
+    // places (64 for its 48 pixels) and ends with its middle on the middle of the shell's place in the
+    // scrolled strip, the seventh; the place the shell would have unscrolled lies one further right.
+    std::vector<TFlightStep> flight;
+    for (const TFlightStep& step : FlightSteps(Lines("flight bh_shell at ")))
+        if (step.frame >= kSecondShellTaken)
+            flight.push_back(step);
+    ASSERT_GE(flight.size(), 20u) << output;
+    const TFlightStep& last = flight.back();
+    const int arrival = last.frame;
+    ASSERT_GE(arrival, kFlightEnds[0]) << output;
+    ASSERT_LE(arrival + 11, kFlightEnds[1]) << output;
+    const qelimage::Image shell = ReadDemoPicture(CarriedPicture("shell"));
+    const float width = static_cast<float>(shell.info.width), height = static_cast<float>(shell.info.height);
+    EXPECT_NEAR(last.scale, kPlaceSize / width, 0.03f) << output;
+    const float shellsPlace = static_cast<float>(place(kStripPlaces - 1));
+    const float unscrolledPlace = static_cast<float>(place(kStripPlaces));
+    EXPECT_NEAR(last.x + width / 2, shellsPlace + kPlaceSize / 2, 1.0f) << output;
+    EXPECT_NEAR(last.y + height / 2, kFirstPlace[1] + kPlaceSize / 2, 1.0f) << output;
+
+    // On screen, over what lay there while it flew above the room (the scrolled strip, the first shell's
+    // icon at its place): once arrived the grown shell shows whole with its middle on the middle of the
+    // shell's place, then fades there (450 alpha a second: 9 a frame); nothing of it shows at the place
+    // the shell would have unscrolled.
+    const TScreenshot before = Shot(kInTheAir);
+    const auto grownCorner = [&](float placeLeft) {
+        return std::pair<float, float>(placeLeft + kPlaceSize / 2 - width * last.scale / 2,
+                                       kFirstPlace[1] + kPlaceSize / 2 - height * last.scale / 2);
+    };
+    const auto [left, top] = grownCorner(shellsPlace);
+    const auto [offLeft, offTop] = grownCorner(unscrolledPlace);
+    const std::vector<std::pair<int, double>> shownAt = {{arrival + 1, 1.0},
+                                                         {arrival + 11, 1.0 - 90.0 / 255}};
+    for (const auto& [frame, shown] : shownAt) {
+        const TScreenshot shot = Shot(frame);
+        const TBlend seen = SeenBlend(shot, before, shell, left, top, last.scale);
+        EXPECT_NEAR(seen.alpha, shown, 0.15) << "the shell at its place, frame " << frame;
+        EXPECT_GE(seen.likeness, 0.85) << "the shell at its place, frame " << frame;
+        const TBlend off = SeenBlend(shot, before, shell, offLeft, offTop, last.scale);
+        EXPECT_NEAR(off.alpha, 0.0, 0.1) << "the shell at the unscrolled place, frame " << frame;
+    }
+    EXPECT_TRUE(ShowsImage(Shot(arrival + 1), shell, CarriedPicture("shell"), left, top, last.scale));
+    // Then the strip keeps the shell's picture at that place beside the float, the grown shell gone.
+    const TScreenshot settled = Shot(kSettled);
+    EXPECT_TRUE(ShowsDemoPicture(settled, CarriedPicture("shell"), place(kStripPlaces - 1), kFirstPlace[1]));
+    EXPECT_TRUE(ShowsDemoPicture(settled, CarriedPicture("float"), place(kStripPlaces - 2), kFirstPlace[1]));
+    EXPECT_NEAR(SeenBlend(settled, before, shell, left, top, last.scale).alpha, 0.0, 0.1)
+        << "the grown shell";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -229,11 +229,17 @@ TEST_F(HintTargetsRun, InTheLanternRoomAMissLeavesNoMarkWhereTheLanternShines) {
 
 TEST_F(HintTargetsRun, InTheBoathouseTheHintLeadsThroughTheCrateToTheRopeAndTheHook) {
     const std::vector<TBox> objects = RoomObjects("Boathouse", "scene.xml");
-    ASSERT_EQ(objects.size(), 4u);
-    const TBox& rope = objects[0];
-    const TBox& hook = objects[1];
-    ASSERT_EQ(rope.name, "bh_rope");
-    ASSERT_EQ(hook.name, "bh_hook");
+    const auto named = [&objects](const std::string& name) {
+        const auto it =
+            std::find_if(objects.begin(), objects.end(), [&name](const TBox& o) { return o.name == name; });
+        return it == objects.end() ? TBox() : *it;
+    };
+    const TBox rope = named("bh_rope");
+    const TBox hook = named("bh_hook");
+    ASSERT_GT(rope.width, 0);
+    ASSERT_GT(hook.width, 0);
+    ASSERT_GT(named("bh_board").width, 0);
+    ASSERT_GT(named("bh_coin").width, 0);
     int spotX = 0, spotY = 0;
     SpotCentre(65, &spotX, &spotY);
     ASSERT_GT(spotX, 0);
@@ -247,16 +253,17 @@ TEST_F(HintTargetsRun, InTheBoathouseTheHintLeadsThroughTheCrateToTheRopeAndTheH
     EXPECT_EQ(TraceFrame("hint bh_rope"), hinted) << output;
     EXPECT_EQ(TraceFrame("found bh_crate"), -1) << output;
 
-    // The rope and the hook shown before the hint; with it the glow covers both, and the board and the
-    // coin's place stay as they were.
+    // The rope and the hook shown before the hint; with it the glow covers both, and every other thing of
+    // the room (the board, the coin's place, the jetty's odds and ends) stays as it was.
     const TScreenshot before = Shot(698);
     const TScreenshot glow = Shot(850);
     EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/rope.png", rope.left, rope.top));
     EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/hook.png", hook.left, hook.top));
     for (const TBox* o : {&rope, &hook})
         EXPECT_GT(ChangedPixels(before, glow, *o), o->width * o->height / 6) << "the glow on " << o->name;
-    for (const TBox* o : {&objects[2], &objects[3]})
-        EXPECT_LE(ChangedPixels(before, glow, *o), 2) << o->name;
+    for (const TBox& o : objects)
+        if (o.name != rope.name && o.name != hook.name)
+            EXPECT_LE(ChangedPixels(before, glow, o), 2) << o.name;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

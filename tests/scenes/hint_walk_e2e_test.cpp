@@ -172,8 +172,9 @@ protected:
         ASSERT_TRUE(Replace(maps, "<hint_path_res>Data/Maps/Demo/Porch/tutorial.res</hint_path_res>", ""));
     }
 
-    // A copy of the demo's data whose boathouse crate takes the rope itself, and neither the crate nor the
-    // hook is ever pointed out ("no_hint" in the file's order: after "mode", before "inventory_cast_obj").
+    // A copy of the demo's data whose boathouse crate takes the rope itself, and neither the crate nor any
+    // thing to take but the rope (the hook, the jetty's odds and ends) is ever pointed out ("no_hint" in the
+    // file's order: after "mode", before "inventory_cast_obj").
     void BoathouseWhoseCrateTakesTheRope() {
         data = UseProgramCopy();
         const fs::path objects = data / "Maps/Demo/Boathouse/Objects";
@@ -182,8 +183,13 @@ protected:
                     "<no_hint>1</no_hint>\n            <inventory_cast_obj>bh_rope</inventory_cast_obj>"));
         ASSERT_TRUE(Replace(objects / "bh_crate.xml",
                             "<linked_objects>bh_grapple;bh_rope;bh_hook</linked_objects>", ""));
-        ASSERT_TRUE(Replace(objects / "bh_hook.xml", "<mode>ToInventory</mode>",
-                            "<mode>ToInventory</mode>\n            <no_hint>1</no_hint>"));
+        int unhinted = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(objects))
+            if (entry.path().filename() != "bh_rope.xml" &&
+                Replace(entry.path(), "<mode>ToInventory</mode>",
+                        "<mode>ToInventory</mode>\n            <no_hint>1</no_hint>"))
+                ++unhinted;
+        ASSERT_GT(unhinted, 0);
     }
 
     // A copy of the demo's data whose boathouse crate is made of its parts: it receives what the rope and the

@@ -8,6 +8,9 @@ other's place shows a golden rim), and the grapple let go on the crate finds it,
 hint button never points at the crate but at what fetches it: the rope and the hook while they lie in the
 room; with both held, the inventory's own hint marks them; once the grapple is made, the hint brings the
 toolbar's inventory up and points at the grapple there.
+The jetty's odds and ends (a lantern, an oar, a bucket, a bottle, a float and two shells) go into the
+inventory too and are of no further use: with the rope and the hook they are more than the strip's seven
+places show, so the strip scrolls by its arrows; the second shell, of the first one's type, joins its place.
 A loose board on the wall hides a secret: clicked, it is taken and a silver coin shows beside its place for a
 few seconds (it fades out over the last three); clicked in that time, the coin is found for its bonus.
 The room awards the demo's two medals as it is won: "Sharp eye" when no hint found anything, and "Steady
@@ -19,8 +22,8 @@ object sprites, the room's picture in the location's sprites, the sub-location a
 map. Shared files are edited additively (between marker lines, or by whole entries of this room), so a new
 run replaces what an earlier run added.
 
-The positions below are what the end-to-end run clicks: keep tests/scenes/boathouse_e2e_test.cpp in step
-when they change.
+The positions below are what the end-to-end runs click: keep tests/scenes/boathouse_e2e_test.cpp and
+tests/app/inventory_strip_e2e_test.cpp in step when they change.
 
 Run from the project root: tools/boathousegen/boathousegen.py
 """
@@ -102,6 +105,80 @@ def grapple(x, y, w, h):
     return rope(x - w // 2, y + 4 - h // 4, w - w // 2, h // 2 + 8)
 
 
+def lantern(x, y, w, h):
+    """A lantern: a ring to hang it by, a dark frame round a lit glass, a base."""
+    cx = w / 2
+    d = math.hypot(x + 0.5 - cx, y + 0.5 - 6)
+    if y < 12:
+        return IRON if 3 <= d <= 6 else CLEAR
+    if y < 16 or y >= h - 6:
+        return IRON if abs(x + 0.5 - cx) < w / 2 - 2 else CLEAR
+    if x < 4 or x >= w - 4 or abs(x + 0.5 - cx) < 2:
+        return IRON
+    return (250, 210, 90, 255) if abs(x + 0.5 - cx) < 8 else (230, 170, 60, 255)
+
+
+def oar(x, y, w, h):
+    """An oar standing on its blade: a thin shaft, a grip at the top, a broad blade below."""
+    cx = w / 2
+    if y >= h - 24:
+        return (140, 96, 50, 255) if abs(x + 0.5 - cx) < w / 2 - 1 - (h - 1 - y) // 12 else CLEAR
+    if y < 8:
+        return (90, 60, 34, 255) if abs(x + 0.5 - cx) < 5 else CLEAR
+    return (190, 140, 80, 255) if abs(x + 0.5 - cx) < 3 else CLEAR
+
+
+def bucket(x, y, w, h):
+    """A tin bucket: its handle's arc over a body narrowing to its foot, two dark bands round it."""
+    cx = w / 2
+    if y < 14:
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - 14)
+        return IRON if w / 2 - 6 <= d <= w / 2 - 3 else CLEAR
+    half = w / 2 - 1 - (y - 14) * 6 / (h - 14)
+    if abs(x + 0.5 - cx) > half:
+        return CLEAR
+    if y < 18 or 28 <= y < 31 or y >= h - 4:
+        return IRON
+    return IRON_LIGHT
+
+
+def bottle(x, y, w, h):
+    """A green bottle: a cork, a narrow neck, a round shoulder and a body."""
+    cx = w / 2
+    if y < 6:
+        return (180, 140, 90, 255) if abs(x + 0.5 - cx) < 4 else CLEAR
+    if y < 18:
+        return (40, 120, 60, 255) if abs(x + 0.5 - cx) < 4 else CLEAR
+    if y < 24:
+        return (40, 120, 60, 255) if abs(x + 0.5 - cx) < 4 + (y - 17) * (w / 2 - 5) / 6 else CLEAR
+    if abs(x + 0.5 - cx) >= w / 2 - 1:
+        return CLEAR
+    return (120, 200, 140, 255) if x + 0.5 - cx < -4 and y < h - 6 else (40, 120, 60, 255)
+
+
+def net_float(x, y, w, h):
+    """A fishing net's float: a red and white disc, a dark rim."""
+    d = math.hypot(x + 0.5 - w / 2, y + 0.5 - h / 2)
+    if d > w / 2 - 1:
+        return CLEAR
+    if d > w / 2 - 4:
+        return (90, 30, 30, 255)
+    return (220, 50, 40, 255) if y < h / 2 else (240, 240, 235, 255)
+
+
+def shell(x, y, w, h):
+    """A scallop shell: a fan of pale ribs from its hinge at the bottom, dark lines between them."""
+    dx, dy = x + 0.5 - w / 2, h - 2 - (y + 0.5)
+    r = math.hypot(dx, dy)
+    if dy < 0:
+        return (200, 150, 130, 255) if abs(dx) < 8 and dy > -2 else CLEAR
+    if r > min(w / 2, h - 2) - 1:
+        return CLEAR
+    rib = int((math.atan2(dy, dx) / math.pi) * 9)
+    line = abs((math.atan2(dy, dx) / math.pi) * 9 - rib - 0.5) > 0.42
+    return (150, 90, 80, 255) if line else ((245, 200, 180, 255) if rib % 2 else (235, 170, 150, 255))
+
+
 def glow(x, y, w, h):
     """The mark of an inventory element the carried item combines with: a golden rim round its place."""
     if 3 <= x < w - 3 and 3 <= y < h - 3:
@@ -149,7 +226,16 @@ THINGS = [
     ("crate", crate, (80, 64), (740, 470), "listed"),
     ("board", loose_board, (40, 96), (440, 220), "secret"),
     ("coin", coin, (36, 36), (520, 260), "hidden"),
+    ("lantern", lantern, (40, 52), (90, 200), "take"),
+    ("oar", oar, (24, 64), (300, 300), "take"),
+    ("bucket", bucket, (44, 44), (380, 340), "take"),
+    ("bottle", bottle, (24, 48), (600, 300), "take"),
+    ("float", net_float, (36, 36), (560, 470), "take"),
+    ("shell", shell, (48, 28), (100, 388), "take"),
 ]
+# A second of a thing, placed elsewhere: an object of its own, of the thing's type and with its picture, so
+# that both go into one place of the strip, counted.
+COPIES = [("shell_2", "shell", (500, 388))]
 # The secret's group, how long (seconds) the coin it opens stays, and what finding the coin scores.
 SECRET = 1
 SECRET_SECONDS = 6
@@ -157,11 +243,14 @@ SECRET_BONUS = 500
 # The rim's size: the strip's places are 64 apart.
 GLOW = 60
 TEXTS = {"bh_find_crate": "Drifting crate", "bh_rope": "Rope", "bh_hook": "Hook", "bh_grapple": "Grapple",
-         "bh_board": "Loose board", "bh_coin": "Silver coin"}
+         "bh_board": "Loose board", "bh_coin": "Silver coin", "bh_lantern": "Lantern", "bh_oar": "Oar",
+         "bh_bucket": "Bucket", "bh_bottle": "Bottle", "bh_float": "Net float", "bh_shell": "Shell"}
 
 
-def object_file(name, kind, size):
-    path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
+def object_file(name, kind, size, thing=None):
+    """The object's description; a copy names the thing whose type, picture and texts it shares."""
+    thing = thing or name
+    path = "{}/Pictures/{}.png".format(DATA_ROOT, thing)
     if kind == "take":
         state = ("            <sprite>{}</sprite>\n            <mode>ToInventory</mode>\n"
                  "            <sound_fx>pick_up</sound_fx>\n").format(path)
@@ -184,15 +273,16 @@ def object_file(name, kind, size):
     if partner:
         more += "    <inventory_combi>bh_{}</inventory_combi>\n    <combi_result>bh_grapple</combi_result>\n".format(
             partner)
-    icon = "    <sprite_icon>spt_bh_{}_icon</sprite_icon>\n".format(name) if kind in ("take", "made") else ""
+    icon = "    <sprite_icon>spt_bh_{}_icon</sprite_icon>\n".format(thing) if kind in ("take", "made") else ""
     if partner:
         # Shown on this item's place while its partner is carried.
         icon += "    <sprite_icon_add>spt_bh_glow</sprite_icon_add>\n"
-    return ("<Object>\n    <name>bh_{n}</name>\n    <name_desc>{desc}</name_desc>\n    <type>bh_{n}</type>\n"
+    return ("<Object>\n    <name>bh_{n}</name>\n    <name_desc>{desc}</name_desc>\n    <type>bh_{t}</type>\n"
             "    <states>\n        <state>\n{state}        </state>\n    </states>\n{more}"
             "    <sprite>{p}</sprite>\n{icon}    <layer>3</layer>\n    <decor>{decor}</decor>\n"
             "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(
-                n=name, desc="bh_find_crate" if kind == "listed" else "bh_" + name, state=state, more=more, p=path,
+                n=name, t=thing, desc="bh_find_crate" if kind == "listed" else "bh_" + thing, state=state, more=more,
+                p=path,
                 icon=icon, decor=0 if kind in ("listed", "hidden") else 1)
 
 
@@ -209,6 +299,8 @@ def secret_fields(kind):
 
 def scene_layout():
     placed = [(name, at, kind) for name, _, _, at, kind in THINGS if at]
+    kinds = {name: kind for name, _, _, _, kind in THINGS}
+    placed += [(name, at, kinds[thing]) for name, thing, at in COPIES]
     rows = "".join(
         "                <object><name>bh_{}</name>{}<position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
         "<hide>0</hide><type>0</type>{}</object>\n".format(
@@ -244,8 +336,9 @@ GAME_TEXT = """                <Game>
 def update_objects():
     path = os.path.join(DEMO, "Objects.xml")
     drop_lines(path, DATA_ROOT + "/Objects/")
-    add_before(path, ["    <Object>{}/Objects/bh_{}.xml</Object>\n".format(DATA_ROOT, name)
-                      for name, _, _, _, _ in THINGS], "</Objects>")
+    names = [name for name, _, _, _, _ in THINGS] + [name for name, _, _ in COPIES]
+    add_before(path, ["    <Object>{}/Objects/bh_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
+               "</Objects>")
     path = os.path.join(DEMO, "Localization.xml")
     drop_lines(path, "<Token>bh_")
     add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
@@ -262,6 +355,10 @@ def main():
         write(os.path.join(OBJECTS, "bh_{}.xml".format(name)), object_file(name, kind, (w, h)))
         if kind in ("take", "made"):
             icons.append(("spt_bh_{}_icon".format(name), name + ".png", w, h, None))
+    sizes = {name: (size, kind) for name, _, size, _, kind in THINGS}
+    for name, thing, _ in COPIES:
+        size, kind = sizes[thing]
+        write(os.path.join(OBJECTS, "bh_{}.xml".format(name)), object_file(name, kind, size, thing))
     write_png(os.path.join(PICTURES, "glow.png"), GLOW, GLOW, lambda x, y: glow(x, y, GLOW, GLOW))
     icons.append(("spt_bh_glow", "glow.png", GLOW, GLOW, None))
     write(os.path.join(ROOT, "scene.xml"), scene_layout())
