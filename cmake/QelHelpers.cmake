@@ -37,6 +37,13 @@ function(qel_add_test name)
     endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    # The test programs' shared precompiled header (tests/CMakeLists.txt).
+    if(TARGET qel_test_headers)
+        target_precompile_headers(${name} REUSE_FROM qel_test_headers)
+        if(QEL_TEST_COMPILER_LAUNCHER)
+            set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${QEL_TEST_COMPILER_LAUNCHER}")
+        endif()
+    endif()
     # Tests that need no game run in an empty folder of their own, whatever folder they start in.
     if(NOT "e2e" IN_LIST ARG_LABELS)
         target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fixtures/empty_start_folder.cpp)

@@ -684,6 +684,9 @@ TEST_F(Drops, APenaltyEndsThePreviousPenaltysEffect) {
     g_GameParams.false_clicks_fx = "blocked";
     MakeGame({{"lock", {""}, 100, 100}}, "lock#1");
     profile->settings.difficulty = 0;
+    // The misses land on the bare scene: a new engine starts with the pointer where an earlier test left
+    // it, and a miss over the play screen's widgets is none.
+    MoveMouse(400, 300);
     int alive = -1;
     for (int n = 0; n < 4; ++n) {
         game->OnMisclick();

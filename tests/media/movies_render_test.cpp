@@ -217,15 +217,29 @@ TEST_F(MovieRenderTest, DemoIntroPlaysFromTheShippedData) {
 #include "media/movie_video_canvas.h"
 #include "platform/module_loader.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <iterator>
+
 namespace {
+
+// The video plug-in module beside the program, its interface; null (with a failure) when it is missing.
+IVideoModule* LoadVideoModule(const std::string& program) {
+    void* module = platform::LoadModule(program + "libqel_video.so");
+    EXPECT_NE(module, nullptr);
+    if (!module)
+        return nullptr;
+    auto describe = reinterpret_cast<void* (*)()>(platform::GetModuleSymbol(module, "GetModuleDescription"));
+    EXPECT_NE(describe, nullptr);
+    return describe ? static_cast<IVideoModule*>(describe()) : nullptr;
+}
 
 // The video plug-in module beside the program plays the demo intro through the engine's canvas.
 TEST_F(MovieRenderTest, VideoModulePlaysThroughTheEngineCanvas) {
-    void* module = platform::LoadModule(program + "libqel_video.so");
-    ASSERT_NE(module, nullptr);
-    auto describe = reinterpret_cast<void* (*)()>(platform::GetModuleSymbol(module, "GetModuleDescription"));
-    ASSERT_NE(describe, nullptr);
-    auto* video = static_cast<IVideoModule*>(describe());
+    IVideoModule* video = LoadVideoModule(program);
+    ASSERT_NE(video, nullptr);
     CEngineVideoCanvas canvas(engine);
     ASSERT_TRUE(video->Open(&canvas, nullptr, "Data/Movies/intro.avi"));
     engine->timers[0].delta = 0.04f;
@@ -241,6 +255,32 @@ TEST_F(MovieRenderTest, VideoModulePlaysThroughTheEngineCanvas) {
     EXPECT_EQ(video->GetPosition(), 40);
     video->ReleaseDevice();
     EXPECT_FALSE(video->IsFinished());
+}
+
+// The module decodes with a copy of the game's video stream of its own, and the video library keeps one
+// message callback for the whole process: a movie the module opens, before or after the game routes the
+// library's messages to its log, leaves them going there.
+TEST_F(MovieRenderTest, AMovieOfTheVideoModuleLeavesTheLibraryMessagesInTheGameLog) {
+    const std::string log = program + folder + "/game.log";
+    engine->System_SetStateString(QEL_LOGFILE, log.c_str());
+    IVideoModule* video = LoadVideoModule(program);
+    ASSERT_NE(video, nullptr);
+    CEngineVideoCanvas canvas(engine);
+    for (const bool routedFirst : {true, false}) {
+        if (routedFirst)
+            RouteVideoMessagesToLog(engine, false);
+        ASSERT_TRUE(video->Open(&canvas, nullptr, "Data/Movies/intro.avi"));
+        if (!routedFirst)
+            RouteVideoMessagesToLog(engine, false);
+        av_log(nullptr, AV_LOG_ERROR, "message %d\n", routedFirst ? 1 : 2);
+        video->ReleaseDevice();
+        RouteVideoMessagesToLog(nullptr, false);
+    }
+    engine->System_SetStateString(QEL_LOGFILE, nullptr);
+    std::ifstream in(log);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Video error: message 1\n"), std::string::npos) << "routed before the movie\n" << text;
+    EXPECT_NE(text.find("Video error: message 2\n"), std::string::npos) << "routed after the movie\n" << text;
 }
 
 } // namespace

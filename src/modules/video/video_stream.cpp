@@ -18,6 +18,7 @@ extern "C" {
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -31,10 +32,38 @@ constexpr double kFallbackFrameRate = 25.0;
 
 std::atomic<VideoLogSink> g_logSink{nullptr};
 
+// The library keeps one message callback for the whole process, and a process may hold more than one copy
+// of this file: a program's own and the video plug-in module's. A probe message, above every level the
+// library's own callback prints, tells whether a copy of this routing holds the callback: each copy answers
+// it, whatever its sink.
+constexpr int kProbeLevel = 0xFF;
+constexpr char kProbeName[] = "video message routing probe";
+const AVClass kProbeClass = [] {
+    AVClass probe{};
+    probe.class_name = kProbeName;
+    probe.item_name = av_default_item_name;
+    probe.version = LIBAVUTIL_VERSION_INT;
+    return probe;
+}();
+struct TRoutingProbe {
+    const AVClass* cls = &kProbeClass;
+    bool answered = false;
+};
+
+bool AnswerProbe(void* source, int level) {
+    if (level != kProbeLevel || !source)
+        return false;
+    const AVClass* cls = *static_cast<const AVClass* const*>(source);
+    if (!cls || !cls->class_name || std::strcmp(cls->class_name, kProbeName) != 0)
+        return false;
+    static_cast<TRoutingProbe*>(source)->answered = true;
+    return true;
+}
+
 // The video library's messages, each as one line to the sink (the library's default writes to the
 // terminal). Verbose and debug messages are dropped before they are formatted.
 void RouteLibraryMessage(void* source, int level, const char* format, va_list args) {
-    if (level > AV_LOG_INFO)
+    if (AnswerProbe(source, level) || level > AV_LOG_INFO)
         return;
     VideoLogSink sink = g_logSink.load();
     if (!sink)
@@ -54,10 +83,14 @@ void RouteLibraryMessage(void* source, int level, const char* format, va_list ar
     sink(mapped, text.c_str());
 }
 
-// Installs the routing once; the library keeps one callback for the whole process.
-void RouteLibraryMessages() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(&RouteLibraryMessage); });
+// Keeps the library off the terminal once a stream opens: the callback is this copy's unless a copy of the
+// routing holds it already (one whose sink was set keeps it, so a stream of another copy opened after it
+// takes no messages away from it).
+void KeepLibraryMessagesRouted() {
+    TRoutingProbe probe;
+    av_log(&probe, kProbeLevel, "%s", "");
+    if (!probe.answered)
+        av_log_set_callback(&RouteLibraryMessage);
 }
 
 void LogStreamLine(VideoLogLevel level, const std::string& text) {
@@ -95,7 +128,8 @@ bool RefuseLargeStreams(const AVFormatContext* format, const std::string& path) 
 
 void SetVideoLogSink(VideoLogSink sink) {
     g_logSink.store(sink);
-    RouteLibraryMessages();
+    // The copy whose sink is set takes the library's messages, whichever copy held them before.
+    av_log_set_callback(&RouteLibraryMessage);
 }
 
 void SetVideoDataRoot(const std::string& folder) {
@@ -129,7 +163,7 @@ CVideoStream::~CVideoStream() {
 
 bool CVideoStream::Open(const std::string& path) {
     Close();
-    RouteLibraryMessages();
+    KeepLibraryMessagesRouted();
     // Only plain files are read: no other protocol of the library may be reached through a name.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);

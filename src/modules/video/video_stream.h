@@ -33,7 +33,9 @@ enum class VideoLogLevel { Error, Warning, Info };
 // Receives each message of the video library as one line without its line end, from any thread.
 using VideoLogSink = void (*)(VideoLogLevel level, const char* line);
 // Routes the video library's messages (and the stream's own refusals) to the sink; null drops them. The
-// library never writes to the terminal once a stream was opened or a sink set.
+// library never writes to the terminal once a stream was opened or a sink set. The library's messages go to
+// the copy of this code (the program's own, or the video module's) whose sink was set last; a stream opened
+// by another copy leaves them there.
 void SetVideoLogSink(VideoLogSink sink);
 
 // A movie's clock: the time played, summed in double milliseconds so that frame steps of any length add up
